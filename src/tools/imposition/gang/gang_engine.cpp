@@ -51,9 +51,15 @@ std::filesystem::path gang_output_path(const std::filesystem::path& pdf_in, cons
     return output_name(pdf_in, gang_layout_suffix(settings.type) + gang_side_suffix(settings, side) + ".pdf");
 }
 
-std::string gang_no_page_text(const std::filesystem::path& pdf_in, const std::filesystem::path& output) {
-    return "No page of " + pdf_in.filename().string() + " fits on the sheet, so " +
-           output.filename().string() + " was not written.";
+std::string gang_no_page_text(const std::filesystem::path& pdf_in,
+                              const std::vector<std::filesystem::path>& outputs) {
+    std::string names;
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        if (k > 0) names += k + 1 == outputs.size() ? " and " : ", ";
+        names += outputs[k].filename().string();
+    }
+    return "No page of " + pdf_in.filename().string() + " fits on the sheet, so " + names +
+           (outputs.size() > 1 ? " were" : " was") + " not written.";
 }
 
 std::vector<gang_page> gang_pages(const pdf::reader_state& reader) {
@@ -88,9 +94,10 @@ gang_settings gang_pass_settings(const gang_settings& settings, gang_side side) 
     return s;
 }
 
-gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit u,
-                                   const std::vector<gang_page>& pages, gang_side side,
-                                   const sheets::plate& plate) {
+namespace {
+
+gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
+                              gang_side side, const sheets::plate& plate) {
     gang_pass_layout pass;
     pass.settings = gang_pass_settings(settings, side);
     // The back of a two-sided run is laid out as its front and each place
@@ -125,6 +132,56 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     return pass;
 }
 
+std::size_t placed(const gang_pass_layout& pass) { return pass.sheet.ups.size(); }
+
+}  // namespace
+
+gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit u,
+                                   const std::vector<gang_page>& pages, gang_side side,
+                                   const sheets::plate& plate) {
+    // A page left off still shaped the sheet: the cell, the turn of the
+    // sheet and the block all come from every page. So the pass is laid out
+    // again without the pages it left off, until it leaves none off: then a
+    // page left off is one that cannot be placed, and the job without it
+    // places every other page where it lies. A layout that would place fewer
+    // pages than the one before is not taken.
+    const std::int64_t partner = settings.two_sided() && side == gang_side::back ? 1 : 0;
+    std::vector<gang_page> job = pages;
+    std::vector<char> dropped(pages.size(), 0);
+    gang_pass_layout pass = lay_out_once(settings, u, job, side, plate);
+    while (pass.details.error.empty() && !pass.sheet.left_off.empty() && placed(pass) > 0) {
+        std::vector<gang_page> fewer = job;
+        bool any = false;
+        for (const std::int64_t shown : pass.sheet.left_off) {
+            const std::int64_t front = shown - partner;
+            for (const std::int64_t k : {front, settings.two_sided() ? front + 1 : front}) {
+                if (k < 0 || static_cast<std::size_t>(k) >= fewer.size()) continue;
+                if (fewer[static_cast<std::size_t>(k)].form != 0) any = true;
+                fewer[static_cast<std::size_t>(k)].form = 0;
+            }
+        }
+        if (!any) break;
+        gang_pass_layout again = lay_out_once(settings, u, fewer, side, plate);
+        if (!again.details.error.empty() || placed(again) < placed(pass)) break;
+        for (std::size_t k = 0; k < job.size(); ++k)
+            if (job[k].form != 0 && fewer[k].form == 0) dropped[k] = 1;
+        job = std::move(fewer);
+        pass = std::move(again);
+    }
+    // The pages dropped on the way are left off this side's sheet too.
+    std::vector<char> named(pages.size() + 1, 0);
+    for (const std::int64_t shown : pass.sheet.left_off)
+        if (shown >= 0 && static_cast<std::size_t>(shown) < named.size()) named[static_cast<std::size_t>(shown)] = 1;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        if (!dropped[k] || pages[k].form == 0) continue;
+        const bool this_side = !settings.two_sided() || (k % 2 == 1) == (partner == 1);
+        if (!this_side || named[k]) continue;
+        named[k] = 1;
+        pass.sheet.left_off.push_back(static_cast<std::int64_t>(k));
+    }
+    return pass;
+}
+
 gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesystem::path& pdf_in,
                                  const gang_settings& settings, geometry::unit u, gang_side side,
                                  const gang_file_options& options, base::user_port& user,
@@ -149,7 +206,12 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     // A sheet without a page is no output: it would replace an earlier
     // output with a blank sheet.
     if (result.sheet.ups.empty()) {
-        user.message(gang_no_page_text(pdf_in, result.output));
+        // The back pass places where the front does, so a two-sided run
+        // refused at its front writes neither file.
+        std::vector<std::filesystem::path> not_written{result.output};
+        if (settings.two_sided() && side == gang_side::front)
+            not_written.push_back(gang_output_path(pdf_in, settings, gang_side::back));
+        user.message(gang_no_page_text(pdf_in, not_written));
         return result;
     }
     if (laid.type == gang_type::size_wise) {

@@ -35,8 +35,11 @@ std::filesystem::path gang_output_path(const std::filesystem::path& pdf_in, cons
                                        gang_side side);
 
 // "No page of a.pdf fits on the sheet, so a_gang_height.pdf was not
-// written.": a pass whose layout places no page writes nothing.
-std::string gang_no_page_text(const std::filesystem::path& pdf_in, const std::filesystem::path& output);
+// written.": a pass whose layout places no page writes nothing. A refused
+// two-sided run names its front and back files: "..., so a_front.pdf and
+// a_back.pdf were not written."
+std::string gang_no_page_text(const std::filesystem::path& pdf_in,
+                              const std::vector<std::filesystem::path>& outputs);
 
 // The pages of the reader state as the layout takes them.
 std::vector<gang_page> gang_pages(const pdf::reader_state& reader);

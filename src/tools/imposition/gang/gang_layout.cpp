@@ -6,6 +6,7 @@
 
 #include "base/limits.h"
 #include "base/list_text.h"
+#include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_objects.h"
@@ -37,9 +38,7 @@ double field_spoints(std::string_view field, geometry::unit u) {
 // Cells of `cell` points that fit in `room` points. Bounded so that two
 // counts multiply without overflow.
 std::int64_t cells_in(double room, double cell) {
-    if (!(cell > 0) || !(room > 0)) return 0;
-    const double q = std::floor(room / cell);
-    return q >= 1e9 ? std::int64_t{1'000'000'000} : static_cast<std::int64_t>(q);
+    return std::min<std::int64_t>(geometry::fitting_count(room, cell), 1'000'000'000);
 }
 
 std::string num(double v) { return geometry::default_number(v); }
@@ -67,17 +66,16 @@ std::string centring_line(const print_frame& f) { return "1 0 0 1 " + num(f.dx) 
 // the print area: that page itself, or on a back its partner centred on the
 // same place (turned a quarter where only so it fits), mirrored across the
 // print area (and so across the sheet) when Back is ticked. A page whose
-// place would reach off the sheet is left off, on both sides of a pair.
-void place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const print_frame& f,
+// place would reach off the sheet is not drawn (false), on both sides of a
+// pair: the caller leaves it off and keeps its cursor where it was.
+bool place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const print_frame& f,
               const std::vector<gang_page>& pages, std::int64_t index, double x, double y,
               gang_backing backing) {
     const gang_page& front = pages[static_cast<std::size_t>(index)];
     const std::int64_t drawn = index + backing.partner;
     if (drawn < 0 || static_cast<std::size_t>(drawn) >= pages.size() ||
-        pages[static_cast<std::size_t>(drawn)].form == 0) {
-        sheet.left_off.push_back(drawn);
-        return;
-    }
+        pages[static_cast<std::size_t>(drawn)].form == 0)
+        return false;
     const gang_page& p = pages[static_cast<std::size_t>(drawn)];
     const bool quarter = backing.partner != 0 && gang_fit_back(front, p) == gang_fit::turned;
     const double pw = quarter ? p.height : p.width, ph = quarter ? p.width : p.height;
@@ -93,10 +91,8 @@ void place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
     if (!gang_on_sheet(f.dx + place, f.dy + y, f.dx + place + front.width, f.dy + y + front.height, f.sheet_w,
                        f.sheet_h) ||
         !gang_on_sheet(f.dx + left, f.dy + bottom, f.dx + left + pw, f.dy + bottom + ph, f.sheet_w,
-                       f.sheet_h)) {
-        sheet.left_off.push_back(drawn);
-        return;
-    }
+                       f.sheet_h))
+        return false;
     // A back turns the way the back sheet turns its strip pages: clockwise
     // as the sheet lies, anticlockwise seen through it from the front.
     const int quarters = quarter ? (s.back ? 3 : 1) : 0;
@@ -104,6 +100,7 @@ void place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
                                          gang_cut_marks(s, u, p.width, p.height), " Q\r");
     sheet.ups.push_back({drawn, up.x, up.y});
     sheet.content += up.text;
+    return true;
 }
 
 }  // namespace
@@ -142,8 +139,14 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
         return d;
     }
     std::vector<double> widths, heights, areas;
+    // The sides of each size group as its pages have them: the largest of
+    // the group, unrounded, so that the group's pages fit the cell and a
+    // cell rounded up from its key loses no exact fit.
+    std::vector<double> group_w, group_h;
     double min_w = 0, min_h = 0;
     bool first = true;
+    const bool any_form = std::any_of(considered.begin(), considered.end(),
+                                      [&](std::int64_t i) { return pages[static_cast<std::size_t>(i)].form != 0; });
     for (const std::int64_t i : considered) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
         // A page without extent would make a cell of no size: nothing fits
@@ -156,21 +159,28 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
         d.pages_no.push_back(i);
         widths.push_back(p.width);
         heights.push_back(p.height);
-        if (first || p.width < min_w) min_w = p.width;
-        if (first || p.height < min_h) min_h = p.height;
-        first = false;
         const auto x = key.find('x');
         const double a = geometry::read_number(key.substr(0, x)) * geometry::read_number(key.substr(x + 1));
         areas.push_back(a);
+        d.page_area_str.push_back(gang_page_area_key(a, i));
+        // A page that takes no place shapes no cell: it is only named.
+        if (p.form == 0 && any_form) continue;
+        if (first || p.width < min_w) min_w = p.width;
+        if (first || p.height < min_h) min_h = p.height;
+        first = false;
         const auto found = std::find(d.page_size.begin(), d.page_size.end(), key);
         if (found == d.page_size.end()) {
             d.page_size.push_back(key);
             d.page_size_count.push_back(1);
             d.page_area.push_back(gang_area_key(a));
+            group_w.push_back(p.width);
+            group_h.push_back(p.height);
         } else {
-            ++d.page_size_count[static_cast<std::size_t>(found - d.page_size.begin())];
+            const auto g = static_cast<std::size_t>(found - d.page_size.begin());
+            ++d.page_size_count[g];
+            group_w[g] = std::max(group_w[g], p.width);
+            group_h[g] = std::max(group_h[g], p.height);
         }
-        d.page_area_str.push_back(gang_page_area_key(a, i));
     }
 
     const auto order_by = [](const std::vector<double>& key) {
@@ -194,10 +204,10 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
         reorder(d.page_area, idx);
         reorder(d.page_size, idx);
         reorder(d.page_size_count, idx);
-        const auto& k = d.page_size.front();
-        const auto x = k.find('x');
-        d.cell_width = geometry::read_number(k.substr(0, x));
-        d.cell_height = geometry::read_number(k.substr(x + 1));
+        reorder(group_w, idx);
+        reorder(group_h, idx);
+        d.cell_width = group_w.front();
+        d.cell_height = group_h.front();
     } else {
         const auto idx = order_by(settings.type == gang_type::height_wise ? heights : widths);
         reorder(d.pages_no, idx);
@@ -220,7 +230,10 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
         const std::int64_t down =
             cells_in(geometry::read_number(geometry::points(prt_wd - strip, u)), d.cell_height);
         if (d.cell_hor * d.cell_ver < across * down) {
-            do_switch(settings);
+            // The margins stay with the edges of the sheet that is printed:
+            // a left margin swapped into the top one would hang the block
+            // from the top edge, down off the sheet.
+            turn_sheet(settings);
             d.switched = true;
             d.cell_hor = across;
             d.cell_ver = down;
@@ -255,9 +268,9 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
 }
 
 gang_fit gang_fit_in(double place_width, double place_height, double width, double height) {
-    constexpr double slack = 0.01;
-    if (width <= place_width + slack && height <= place_height + slack) return gang_fit::upright;
-    if (height <= place_width + slack && width <= place_height + slack) return gang_fit::turned;
+    using geometry::fits_within;
+    if (fits_within(width, place_width) && fits_within(height, place_height)) return gang_fit::upright;
+    if (fits_within(height, place_width) && fits_within(width, place_height)) return gang_fit::turned;
     return gang_fit::none;
 }
 
@@ -294,8 +307,8 @@ gang_up_text gang_draw_up(double left, double bottom, double width, double heigh
 }
 
 bool gang_on_sheet(double left, double bottom, double right, double top, double width, double height) {
-    constexpr double slack = 0.01;
-    return left >= -slack && bottom >= -slack && right <= width + slack && top <= height + slack;
+    using geometry::fits_within;
+    return fits_within(0, left) && fits_within(0, bottom) && fits_within(right, width) && fits_within(top, height);
 }
 
 std::string gang_left_off_text(const std::filesystem::path& output,
@@ -351,18 +364,20 @@ gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
             sheet.left_off.push_back(i + backing.partner);
             continue;
         }
-        if (x + p.width > f.print_w) {
-            y = y + row + yg;
-            x = 0;
-            row = 0;
-        }
-        if (f.print_h > y + p.height) {
-            place_up(sheet, settings, u, f, pages, i, x, y, backing);
+        // The page goes on in the row, or starts the next one; a page that
+        // finds no place there moves nothing, so the pages after it have
+        // the room it would have taken.
+        const bool breaks = !geometry::fits_within(x + p.width, f.print_w);
+        const double at_x = breaks ? 0 : x, at_y = breaks ? y + row + yg : y;
+        if (geometry::fits_within(at_y + p.height, f.print_h) &&
+            place_up(sheet, settings, u, f, pages, i, at_x, at_y, backing)) {
+            if (breaks) row = 0;
+            y = at_y;
             row = std::max(row, p.height);
+            x = at_x + p.width + xg;
         } else {
             sheet.left_off.push_back(i + backing.partner);
         }
-        x = x + p.width + xg;
     }
     return sheet;
 }
@@ -381,18 +396,17 @@ gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
             sheet.left_off.push_back(i + backing.partner);
             continue;
         }
-        if (y + p.height > f.print_h) {
-            y = 0;
-            x = x + column + xg;
-            column = 0;
-        }
-        if (f.print_w > x + p.width) {
-            place_up(sheet, settings, u, f, pages, i, x, y, backing);
+        const bool breaks = !geometry::fits_within(y + p.height, f.print_h);
+        const double at_x = breaks ? x + column + xg : x, at_y = breaks ? 0 : y;
+        if (geometry::fits_within(at_x + p.width, f.print_w) &&
+            place_up(sheet, settings, u, f, pages, i, at_x, at_y, backing)) {
+            if (breaks) column = 0;
+            x = at_x;
             column = std::max(column, p.width);
+            y = at_y + p.height + yg;
         } else {
             sheet.left_off.push_back(i + backing.partner);
         }
-        y = y + p.height + yg;
     }
     return sheet;
 }

@@ -51,8 +51,9 @@ struct gang_details {
 
 // Groups the considered pages, fixes the cell and counts the cells. When the
 // turned print area holds more cells (never in a two-sided run) `settings`
-// is turned through do_switch and `switched` is set: the caller turns it back
-// after the file, or works on a copy.
+// is turned through turn_sheet (its sheet and print area; the margins stay
+// as typed, from the edges of the sheet that is printed) and `switched` is
+// set: the caller turns it back after the file, or works on a copy.
 gang_details get_gang_details(gang_settings& settings, const std::vector<gang_page>& pages, gang_side side,
                               geometry::unit u);
 
@@ -150,13 +151,15 @@ std::string gang_left_off_text(const std::filesystem::path& output,
 
 // Height-wise: rows upwards from the lower left of the centred print area,
 // a row broken when the next page passes the print width, a page left off
-// unless it ends below the print area's top (or when it would reach off
-// the sheet).
+// unless it ends within the print area's top (or when it would reach off
+// the sheet). Lengths fit to a hundredth of a point. A page left off moves
+// neither the row nor the place in it, so it takes no room from the pages
+// after it.
 gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
                           const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
                           gang_backing backing = {});
 // Width-wise: the same in columns, broken on the print height, a page left
-// off unless it ends left of the print area's right edge.
+// off unless it ends within the print area's right edge.
 gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
                              const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
                              gang_backing backing = {});

@@ -47,10 +47,15 @@ struct gang_settings {
     bool operator==(const gang_settings&) const = default;
 };
 
+// The run's turn of the sheet: sheet and print area exchange width and
+// height. The margins stay: they are measured from the edges of the sheet
+// that is printed, as their captions say. Twice restores the four fields.
+inline void turn_sheet(gang_settings& s) { defaults::switch_sheet(defaults::sheet_fields_of(s)); }
+
 // The "Switch" button: sheet, print area and margins exchange width and
 // height. Twice restores all six fields.
 inline void do_switch(gang_settings& s) {
-    defaults::switch_sheet(defaults::sheet_fields_of(s));
+    turn_sheet(s);
     s.left_margin.swap(s.top_margin);
 }
 

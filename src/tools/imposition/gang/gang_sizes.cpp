@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/fitting.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "sheet_marks/sheet_marks.h"
@@ -103,8 +104,12 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
     if (plate.chosen()) {
         b.bottom = geometry::read_number(geometry::spoints(plate.pl_g + 5, u));
     } else if (!s.top_margin.empty()) {
-        b.bottom = value_points(geometry::read_number(s.sh_ht) - geometry::read_number(s.top_margin), u) -
-                   (s.color_strip ? geometry::read_number(geometry::mm(5)) : 0) - block_h;
+        const double line =
+            value_points(geometry::read_number(s.sh_ht) - geometry::read_number(s.top_margin), u) -
+            (s.color_strip ? geometry::read_number(geometry::mm(5)) : 0);
+        const std::int64_t rows = std::min(d.cell_ver, geometry::fitting_count(line, d.cell_height));
+        b.bottom = rows > 0 ? line - static_cast<double>(rows) * d.cell_height : line - block_h;
+        b.ceiling = line;
     } else {
         b.bottom = (field_points(s.sh_ht, u) - block_h) / 2;
     }
@@ -171,22 +176,23 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     // The shelves may use the print area, but no more than the sheet leaves
     // beside and above the block: a block centred on its cells starts well
     // inside the sheet, and a full print area from there runs off its edge.
+    // A typed top margin keeps the room above it free.
+    const double top_edge = block.ceiling && !plain ? *block.ceiling : sheet_h;
     const double room_w = std::min(print_w, sheet_w - block.left);
-    const double room_h = std::min(print_h, sheet_h - block.bottom);
+    const double room_h = std::min(print_h, top_edge - block.bottom);
 
     std::vector<char> drawn_front(pages.size(), 0);
     // Draws the page for the place the packing gave page `index`: a box of
     // `bw` by `bh` points at (bx, by) in the block, the page upright or
     // turned a quarter. On a back the partner is drawn centred on that box,
-    // turned a quarter more where only so it fits.
+    // turned a quarter more where only so it fits. False, with nothing
+    // drawn, where the box would reach off the sheet or past a typed top
+    // margin: the pass then leaves the page off or tries another place.
     const auto draw = [&](std::int64_t index, double bx, double by, bool turned, const std::string& end) {
         const gang_page* front = page_of(index);
         const std::int64_t shown = index + partner;
         const gang_page* p = page_of(shown);
-        if (!front || !p || p->form == 0) {
-            sheet.left_off.push_back(shown);
-            return;
-        }
+        if (!front || !p || p->form == 0) return false;
         const bool quarter = partner != 0 && gang_fit_back(*front, *p) == gang_fit::turned;
         const bool across = turned != quarter;
         const double fw = turned ? front->height : front->width, fh = turned ? front->width : front->height;
@@ -198,11 +204,9 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         }
         const double at_x = origin_x + left, at_y = block.bottom + bottom;
         if (!gang_on_sheet(origin_x + place, block.bottom + by, origin_x + place + fw, block.bottom + by + fh,
-                           sheet_w, sheet_h) ||
-            !gang_on_sheet(at_x, at_y, at_x + pw, at_y + ph, sheet_w, sheet_h)) {
-            sheet.left_off.push_back(shown);
-            return;
-        }
+                           sheet_w, top_edge) ||
+            !gang_on_sheet(at_x, at_y, at_x + pw, at_y + ph, sheet_w, top_edge))
+            return false;
         drawn_front[static_cast<std::size_t>(index)] = 1;
         // The front sheet turns its strip pages anticlockwise and the back
         // sheet clockwise, so that they lie back to back; a back turned to
@@ -213,6 +217,7 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             gang_draw_up(left, bottom, p->width, p->height, quarters, p->form, marks(*p), end);
         sheet.ups.push_back({shown, up.x, up.y});
         sheet.content += up.text;
+        return true;
     };
     const auto takes_place = [&](std::int64_t index) {
         return gang_takes_place(pages, index, options.backing);
@@ -236,18 +241,22 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         }
         const gang_page* p = page_of(e.index);
         if (!takes_place(e.index)) continue;
-        if (x + p->width > room_w) {
-            if (room.rcx > ch && room.rcy > cw) strips.push_back({x, base, room.rcx, room.rcy});
-            base += mht;
-            mht = 0;
-            x = 0;
-        }
-        if (room_h > base + p->height && p->width <= room_w) {
-            draw(e.index, x, base, false, close);
+        // The page goes on along the shelf, or starts the next one; a page
+        // that finds no place there moves nothing, so the pages after it
+        // have the room it would have taken.
+        const bool breaks = !geometry::fits_within(x + p->width, room_w);
+        const double at_x = breaks ? 0 : x, at_base = breaks ? base + mht : base;
+        if (geometry::fits_within(at_base + p->height, room_h) && geometry::fits_within(p->width, room_w) &&
+            draw(e.index, at_x, at_base, false, close)) {
+            if (breaks) {
+                if (room.rcx > ch && room.rcy > cw) strips.push_back({x, base, room.rcx, room.rcy});
+                base = at_base;
+                mht = 0;
+            }
             mht = std::max(mht, p->height);
-            room = gang_mark_cells(grid, x, base, p->width, p->height, mht);
+            room = gang_mark_cells(grid, at_x, base, p->width, p->height, mht);
+            x = at_x + p->width;
         }
-        x += p->width;
     }
     if (room.rcx > ch && room.rcy > cw) strips.push_back({x, base, room.rcx, room.rcy});
 
@@ -268,12 +277,17 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         const gang_page* p = page_of(e.index);
         const gang_fit fit = p ? gang_fit_in(cw, ch, p->width, p->height) : gang_fit::none;
         if (takes_place(e.index) && fit != gang_fit::none) {
-            if (r > grid.ver() || c > grid.hor()) break;
-            while (!grid.is_free(r, c) && r <= grid.ver()) step();
-            if (r > grid.ver()) break;
-            const double gx = static_cast<double>(c - 1) * cw, gy = static_cast<double>(r - 1) * ch;
-            draw(e.index, gx, gy, fit == gang_fit::turned, back ? "Q\r" : close);
-            step();
+            // A cell off the sheet (or past a typed top margin) holds no
+            // page: the page takes the next cell that lies on it.
+            bool placed = false;
+            while (!placed && r <= grid.ver()) {
+                while (r <= grid.ver() && !grid.is_free(r, c)) step();
+                if (r > grid.ver()) break;
+                const double gx = static_cast<double>(c - 1) * cw, gy = static_cast<double>(r - 1) * ch;
+                placed = draw(e.index, gx, gy, fit == gang_fit::turned, back ? "Q\r" : close);
+                step();
+            }
+            if (!placed) break;
         }
         ++j;
         if (r > grid.ver()) break;
@@ -289,9 +303,9 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(j)]);
             const gang_page* p = page_of(e.index);
             if (takes_place(e.index)) {
-                if (sbase + p->width > strip.y + strip.h || p->height > strip.w) break;
-                draw(e.index, strip.x, sbase, true, back ? "Q\r" : close);
-                sbase += p->width;
+                using geometry::fits_within;
+                if (!fits_within(sbase + p->width, strip.y + strip.h) || !fits_within(p->height, strip.w)) break;
+                if (draw(e.index, strip.x, sbase, true, back ? "Q\r" : close)) sbase += p->width;
             }
             ++j;
             --remaining;
@@ -326,7 +340,8 @@ gang_plain_objects gang_plain_size_objects(const gang_settings& settings, geomet
     // The block centred on the sheet by its cells.
     const gang_block centred{
         (field_points(settings.sh_wd, u) - static_cast<double>(details.cell_hor) * details.cell_width) / 2,
-        (field_points(settings.sh_ht, u) - static_cast<double>(details.cell_ver) * details.cell_height) / 2};
+        (field_points(settings.sh_ht, u) - static_cast<double>(details.cell_ver) * details.cell_height) / 2,
+        std::nullopt};
     o.sheet = gang_pack_sizes_with_room(settings, u, pages, details, centred, {}, plain).sheet;
     o.page = gang_sheet_page_text(settings, u, last_obj + 1, pages);
     o.content = gang_content_object_text(last_obj + 3, o.sheet.content);

@@ -5,6 +5,7 @@
 // the shelves leave at their right ends.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,15 @@ gang_room gang_mark_cells(gang_grid& grid, double x, double y, double w, double 
 // Where the block of ups lies on the sheet, points from its lower left
 // corner: under the top margin (5 mm lower with the colour strip) or
 // centred in height, above the plate's gripper when a plate is chosen;
-// after the left margin or centred in width.
+// after the left margin or centred in width. A typed margin is measured
+// from that edge of the printed sheet, and the block hangs from the top
+// margin by as many rows as the sheet holds below it, so it never reaches
+// off the sheet's bottom edge.
 struct gang_block {
     double left = 0, bottom = 0;
+    // Where a typed top margin stops the pages, points from the sheet's
+    // bottom edge; without one the sheet's top edge does.
+    std::optional<double> ceiling;
 };
 gang_block gang_block_edges(const gang_settings& settings, geometry::unit u, const gang_details& details,
                             const sheets::plate& plate);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/text_compare.h"
+#include "geometry/fitting.h"
 
 namespace orvane {
 
@@ -158,13 +159,15 @@ bool next_page_stops(const manual_layout& l, const manual_row& prev, const manua
     const double across = (upright ? cell_value(next[col_width]) : cell_value(next[col_height])) * sc;
     const double along = (upright ? cell_value(next[col_height]) : cell_value(next[col_width])) * sc;
     const double gx = cell_value(l.g_x), gy = cell_value(l.g_y);
+    using geometry::fits_within;
+    const double slack = geometry::fit_slack_in(geometry::unit::mm);
     switch (d) {
         case manual_direction::right:
-            return e.right + gx + across > cell_value(l.sh_wd) - cell_value(l.right_m);
-        case manual_direction::left: return e.left - gx - across < cell_value(l.left_m);
-        case manual_direction::above: return e.top - gy - along < cell_value(l.top_m);
+            return !fits_within(e.right + gx + across, cell_value(l.sh_wd) - cell_value(l.right_m), slack);
+        case manual_direction::left: return !fits_within(cell_value(l.left_m), e.left - gx - across, slack);
+        case manual_direction::above: return !fits_within(cell_value(l.top_m), e.top - gy - along, slack);
         case manual_direction::below:
-            return e.bottom + gy + along > cell_value(l.sh_ht) - cell_value(l.bottom_m);
+            return !fits_within(e.bottom + gy + along, cell_value(l.sh_ht) - cell_value(l.bottom_m), slack);
     }
     return false;
 }
@@ -272,6 +275,7 @@ bool manual_auto_fill(manual_layout& l, int row, double s, base::user_port& user
     const double left = cell_value(l.left_m);
     const double start_y = cell_value(l.sh_ht) - cell_value(l.bottom_m);
     double x = left, y = start_y, row_height = 0;
+    const double slack = geometry::fit_slack_in(geometry::unit::mm);
     const int step = l.duplex ? 2 : 1;
     for (int i = row; i >= 0 && i < static_cast<int>(l.rows.size()); i += step) {
         manual_row& r = l.rows[static_cast<std::size_t>(i)];
@@ -279,12 +283,14 @@ bool manual_auto_fill(manual_layout& l, int row, double s, base::user_port& user
         const bool upright = r[col_r].empty() || r[col_r] == "180";
         const double w = (upright ? cell_value(r[col_width]) : cell_value(r[col_height])) * s;
         const double h = (upright ? cell_value(r[col_height]) : cell_value(r[col_width])) * s;
-        if (x + w > cell_value(l.prt_wd) + left) {
+        // Lengths fit to a hundredth of a point: a row of pages exactly as
+        // wide as the print area stays one row.
+        if (!geometry::fits_within(x + w, cell_value(l.prt_wd) + left, slack)) {
             x = left;
             y = y - cell_value(l.g_y) - row_height;
             row_height = 0;
         }
-        if (cell_value(l.top_m) > y - h) {
+        if (!geometry::fits_within(cell_value(l.top_m), y - h, slack)) {
             if (l.centre_page) manual_centre(l);
             if (l.auto_fill_sheet) {
                 row = -1;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/limits.h"
+#include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
 #include "sheet_marks/sheet_text.h"
@@ -229,9 +230,10 @@ std::string manual_step(single_copy_layout& l, const single_copy_settings& s, co
 }
 
 // Columns and rows of upright (or, with the sides exchanged, turned) cells
-// that fit the print area with the mark spaces kept free.
-std::int64_t fitting(double area, double cell, double gutter, double reserved) {
-    return reduce_to_fit(geometry::bounded_count(area / cell), cell, gutter, reserved, area, true);
+// that fit the print area with the mark spaces kept free, to a hundredth
+// of a point.
+std::int64_t fitting(double area, double cell, double gutter, double reserved, geometry::unit u) {
+    return geometry::fitting_count(area, cell, gutter, reserved, geometry::fit_slack_in(u));
 }
 
 // The grid's margin along one axis: from the sheet's left edge to the first
@@ -256,20 +258,20 @@ double grid_margin(const std::string& typed, double sheet, std::int64_t count, d
     return (sheet - n * cell - (n - 1) * gutter) / 2;
 }
 
-std::string grid_step(single_copy_layout& l, const single_copy_settings& s) {
+std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geometry::unit u) {
     l.manual = false;
     const double typed_cols = read_number(l.columns), typed_rows = read_number(l.rows);
     l.ocol =
-        typed_cols != 0 ? geometry::bounded_count(typed_cols) : fitting(l.opx, l.card_wd, l.ogx, 2 * l.ssp);
+        typed_cols != 0 ? geometry::bounded_count(typed_cols) : fitting(l.opx, l.card_wd, l.ogx, 2 * l.ssp, u);
     l.orow = typed_rows != 0 ? geometry::bounded_count(typed_rows)
-                             : fitting(l.opy, l.card_ht, l.ogy, l.msp + l.tsp);
+                             : fitting(l.opy, l.card_ht, l.ogy, l.msp + l.tsp, u);
     l.pmode = 'P';
     const bool auto_rotate = s.auto_rotate && !l.counts_found;
     if (typed_cols > 0 || typed_rows > 0) {
         if (auto_rotate) l.pmode = 'L';
     } else if (auto_rotate) {
-        const std::int64_t c = fitting(l.opx, l.card_ht, l.ogx, 2 * l.ssp);
-        const std::int64_t r = fitting(l.opy, l.card_wd, l.ogy, l.msp + l.tsp);
+        const std::int64_t c = fitting(l.opx, l.card_ht, l.ogx, 2 * l.ssp, u);
+        const std::int64_t r = fitting(l.opy, l.card_wd, l.ogy, l.msp + l.tsp, u);
         if (l.ocol * l.orow < c * r) {
             l.pmode = 'L';
             l.ocol = c;
@@ -319,7 +321,7 @@ single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s
     l.ogy = read_number(s.yg);
 
     const std::string lay = pdf::single_space(s.layout);
-    auto m = lay.empty() ? grid_step(l, s) : manual_step(l, s, lay);
+    auto m = lay.empty() ? grid_step(l, s, u) : manual_step(l, s, lay);
     if (!m.empty()) return stop(std::move(m));
     // Fold marks divide the grid's trims; a manual layout draws none.
     if (s.cut_marks && !l.manual) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/limits.h"
+#include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "sheet_marks/sheet_text.h"
 
@@ -15,10 +16,12 @@ double tile_points(const std::string& text, geometry::unit u) {
 
 namespace {
 
-// ceiling((extent - print) / (print - overlap)) + 1, kept as a double so
-// that a huge count is caught before it becomes an integer.
+// The first tile, then as many more as cover what it leaves, each adding
+// its print length less the overlap; a page a hair longer than a whole
+// number of tiles needs no extra one. A double, so that a huge count is
+// caught before it becomes an integer.
 double tiles_along(double extent, double print, double overlap) {
-    return std::ceil((extent - print) / (print - overlap)) + 1;
+    return static_cast<double>(geometry::covering_count(extent - print, print - overlap)) + 1;
 }
 
 void fill_offsets(std::vector<double>& offsets, std::int64_t count, double print, double start,

@@ -47,12 +47,12 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     auto columns_of = [&](double cell, double gutter) {
         if (typed_cols != 0) return typed_cols;
         const double reserved = 2 * side_allow + (turn ? l.centre_gap - gutter : 0);
-        return ups_fit_count(opx, cell, gutter, reserved);
+        return ups_fit_count(opx, cell, gutter, reserved, u);
     };
     auto rows_of = [&](double cell, double gutter) {
         if (typed_rows != 0) return typed_rows;
         const double reserved = mark_allow + top_allow + (turn ? 0 : l.centre_gap - gutter);
-        return ups_fit_count(opy, cell, gutter, reserved);
+        return ups_fit_count(opy, cell, gutter, reserved, u);
     };
     l.ocol = columns_of(page_w, l.ogx);
     l.orow = rows_of(page_h, l.ogy);

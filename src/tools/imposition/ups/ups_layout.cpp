@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/limits.h"
+#include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
@@ -103,20 +104,8 @@ std::string ups_opa_marks(const ups_settings& s, geometry::unit u) {
 
 std::int64_t ups_typed_count(const std::string& text) { return geometry::bounded_count(read_number(text)); }
 
-std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved) {
-    if (!(cell > 0) || !std::isfinite(cell)) return 0;
-    std::int64_t n = std::max<std::int64_t>(0, geometry::bounded_count(std::floor(area / cell)));
-    auto too_big = [&](std::int64_t k) {
-        return double(k) * cell + double(k - 1) * gutter + reserved > area;
-    };
-    if (n == 0 || !too_big(n)) return n;
-    // A gutter as negative as the cell is wide makes fewer cells no smaller:
-    // the search ends at 0 instead of running on.
-    if (!(cell + gutter > 0)) return 0;
-    const double estimate = std::floor((area - reserved + gutter) / (cell + gutter));
-    if (estimate + 2 < double(n)) n = std::max<std::int64_t>(0, geometry::bounded_count(estimate) + 2);
-    while (n > 0 && too_big(n)) --n;
-    return n;
+std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved, geometry::unit u) {
+    return geometry::fitting_count(area, cell, gutter, reserved, geometry::fit_slack_in(u));
 }
 
 ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
@@ -154,10 +143,10 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         return r;
     }
     auto columns_of = [&](double cell, double gutter) {
-        return typed_cols == 0 ? ups_fit_count(l.opx, cell, gutter, 2 * l.side_allow) : typed_cols;
+        return typed_cols == 0 ? ups_fit_count(l.opx, cell, gutter, 2 * l.side_allow, u) : typed_cols;
     };
     auto rows_of = [&](double cell, double gutter) {
-        return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, l.mark_allow + l.top_allow) : typed_rows;
+        return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, l.mark_allow + l.top_allow, u) : typed_rows;
     };
     l.ocol = columns_of(l.cell_wd, l.ogx);
     l.orow = rows_of(l.cell_ht, l.ogy);

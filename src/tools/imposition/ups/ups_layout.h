@@ -66,9 +66,10 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
                                    const sheets::plate& plate = {});
 
 // How many cells of `cell` with `gutter` between them fit `area` with
-// `reserved` beside them (equality fits). Never below 0, whatever the
-// gutter; at most one more than the typed count limit.
-std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved);
+// `reserved` beside them, lengths in unit `u` and fitting to a hundredth
+// of a point. Never below 0, whatever the gutter; at most one more than
+// the typed count limit.
+std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved, geometry::unit u);
 
 // The room kept for marks around the cells when they are counted: the cut
 // marks' on every side, raised to 5 mm beside the cells for the side

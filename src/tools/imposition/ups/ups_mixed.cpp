@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/limits.h"
+#include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "sheet_marks/cell_marks.h"
@@ -19,14 +20,6 @@ namespace {
 using geometry::read_number;
 
 constexpr auto even = ups_even;
-
-// A count from a quotient, cut toward zero, never below 0 and at most one
-// past the typed-count limit.
-std::int64_t floor_count(double d) {
-    if (!(d >= 1)) return 0;
-    if (d > double(base::limits::max_user_count + 1)) return base::limits::max_user_count + 1;
-    return static_cast<std::int64_t>(d);
-}
 
 // What front and back share: the copy, the sheet values, the mark spaces
 // and the main grid's counts upright.
@@ -55,36 +48,38 @@ bool common_layout(mixed_result& r, const ups_settings& s, const ups_page_box& b
     return true;
 }
 
-std::int64_t columns_of(const ups_settings& s, const mixed_layout& l, double cell, double gutter) {
+std::int64_t columns_of(const ups_settings& s, const mixed_layout& l, double cell, double gutter,
+                        geometry::unit u) {
     const std::int64_t typed = ups_typed_count(s.columns);
-    return typed != 0 ? typed : ups_fit_count(l.opx, cell, gutter, 2 * l.side_space);
+    return typed != 0 ? typed : ups_fit_count(l.opx, cell, gutter, 2 * l.side_space, u);
 }
 
-std::int64_t rows_of(const ups_settings& s, const mixed_layout& l, double cell, double gutter) {
+std::int64_t rows_of(const ups_settings& s, const mixed_layout& l, double cell, double gutter,
+                     geometry::unit u) {
     const std::int64_t typed = ups_typed_count(s.rows);
-    return typed != 0 ? typed : ups_fit_count(l.opy, cell, gutter, l.cut_space + l.top_space);
+    return typed != 0 ? typed : ups_fit_count(l.opy, cell, gutter, l.cut_space + l.top_space, u);
 }
 
 // The strips of turned cells in the room the main grid leaves. The right
 // strip spans the print height and the top strip the print width, so where
 // both would exist their cards would overlap: the top strip is left out
 // beside a right strip.
-void strips(mixed_layout& l) {
-    const double w = l.w(), h = l.h();
+void strips(mixed_layout& l, geometry::unit u) {
+    const double w = l.w(), h = l.h(), slack = geometry::fit_slack_in(u);
     const double spare_wd = l.opx - double(l.ocol) * w - double(l.ocol - 1) * l.ogx;
     const double spare_ht = l.opy - double(l.orow) * h - double(l.orow - 1) * l.ogy;
-    if (spare_wd >= h + l.ogx && h + l.ogx > 0) {
-        l.right_cols = floor_count(spare_wd / (h + l.ogx));
-        l.right_rows = ups_fit_count(l.opy, w, l.ogy, l.cut_space + l.top_space);
+    if (h + l.ogx > 0 && geometry::fits_within(h + l.ogx, spare_wd, slack)) {
+        l.right_cols = geometry::fitting_count(spare_wd, h + l.ogx, 0, 0, slack);
+        l.right_rows = ups_fit_count(l.opy, w, l.ogy, l.cut_space + l.top_space, u);
         l.right_cells = l.right_cols * l.right_rows;
         if (l.right_cells > 0)
             l.right_strip_wd = double(l.right_cols) * (h + l.ogx);
         else
             l.right_cols = l.right_rows = 0;
     }
-    if (l.right_cells == 0 && spare_ht >= w + l.ogy && w + l.ogy > 0) {
-        l.top_rows = floor_count(spare_ht / (w + l.ogy));
-        l.top_cols = ups_fit_count(l.opx, h, l.ogx, 2 * l.side_space);
+    if (l.right_cells == 0 && w + l.ogy > 0 && geometry::fits_within(w + l.ogy, spare_ht, slack)) {
+        l.top_rows = geometry::fitting_count(spare_ht, w + l.ogy, 0, 0, slack);
+        l.top_cols = ups_fit_count(l.opx, h, l.ogx, 2 * l.side_space, u);
         l.top_cells = l.top_cols * l.top_rows;
         if (l.top_cells > 0)
             l.top_strip_ht = double(l.top_rows) * (w + l.ogy);
@@ -150,14 +145,14 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
     mixed_result r;
     mixed_layout& l = r.layout;
     if (!common_layout(r, s, box, u)) return r;
-    l.ocol = columns_of(s, l, l.w(), l.ogx);
+    l.ocol = columns_of(s, l, l.w(), l.ogx, u);
     if (s.turn) l.ocol = even(l.ocol);
-    l.orow = rows_of(s, l, l.h(), l.ogy);
+    l.orow = rows_of(s, l, l.h(), l.ogy, u);
     bool mixed = s.mixed;
     if (s.auto_rotate) {
-        std::int64_t aocol = columns_of(s, l, l.h(), l.ogy);
+        std::int64_t aocol = columns_of(s, l, l.h(), l.ogy, u);
         if (s.turn) aocol = even(aocol);
-        const std::int64_t aorow = rows_of(s, l, l.w(), l.ogx);
+        const std::int64_t aorow = rows_of(s, l, l.w(), l.ogx, u);
         if (l.orow * l.ocol < aorow * aocol) {
             std::swap(l.page.cell_wd, l.page.cell_ht);
             l.grid_turned = true;
@@ -167,7 +162,7 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
             r.untick_mixed_and_back_side = true;
         }
     }
-    if (mixed && l.ocol > 0 && l.orow > 0) strips(l);
+    if (mixed && l.ocol > 0 && l.orow > 0) strips(l, u);
     if (!check_counts(r, box, u)) return r;
     position(l, s, plate, s.equal_margins);
     l.page.trim_wd = l.w() - 2 * l.bleed;
@@ -183,12 +178,12 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& bo
     mixed_layout& l = r.layout;
     l.back = true;
     if (!common_layout(r, s, box, u)) return r;
-    l.ocol = columns_of(s, l, l.w(), l.ogx);
-    l.orow = rows_of(s, l, l.h(), l.ogy);
-    if (s.mixed && l.ocol > 0 && l.orow > 0) strips(l);
+    l.ocol = columns_of(s, l, l.w(), l.ogx, u);
+    l.orow = rows_of(s, l, l.h(), l.ogy, u);
+    if (s.mixed && l.ocol > 0 && l.orow > 0) strips(l, u);
     if (s.auto_rotate) {
-        const std::int64_t rocol = columns_of(s, l, l.h(), l.ogy);
-        const std::int64_t rorow = rows_of(s, l, l.w(), l.ogx);
+        const std::int64_t rocol = columns_of(s, l, l.h(), l.ogy, u);
+        const std::int64_t rorow = rows_of(s, l, l.w(), l.ogx, u);
         if (l.orow * l.ocol + l.right_cells + l.top_cells < rorow * rocol) {
             // The sheet turns a quarter: its fields exchanged for this sheet
             // only, the pages upright on it.

@@ -68,8 +68,10 @@ TEST(gang_details, the_default_print_area_turns_for_a4_unless_two_sided) {
     EXPECT_EQ(s.prt_wd, "450.00");
     EXPECT_EQ(s.prt_ht, "315.00");
     EXPECT_EQ(s.sh_wd, "475.00");
-    EXPECT_EQ(s.left_margin, "3");
-    do_switch(s);
+    // The margins stay with the edges of the printed sheet.
+    EXPECT_EQ(s.left_margin, "2");
+    EXPECT_EQ(s.top_margin, "3");
+    turn_sheet(s);
     EXPECT_EQ(s.prt_wd, "315.00");
     EXPECT_EQ(s.sh_ht, "475.00");
     EXPECT_EQ(s.top_margin, "3");

@@ -147,15 +147,19 @@ TEST(gang_run, a_run_that_places_no_page_is_refused_and_keeps_the_earlier_output
         bool frontback, turn;
         std::string top_margin;
         std::string output;
+        std::string named;  // the files the message says were not written
     };
     const std::vector<case_> cases = {
-        {gang_type::height_wise, false, false, "", "a_gang_height.pdf"},
-        {gang_type::width_wise, false, false, "", "a_gang_width.pdf"},
-        {gang_type::size_wise, false, false, "", "a_gang_size.pdf"},
-        {gang_type::height_wise, true, false, "", "a_gang_height_front.pdf"},
-        {gang_type::width_wise, false, true, "", "a_gang_width_front.pdf"},
-        {gang_type::size_wise, false, false, "500", "a_gang_size.pdf"},
-        {gang_type::size_wise, true, false, "500", "a_gang_size_front.pdf"},
+        {gang_type::height_wise, false, false, "", "a_gang_height.pdf", "a_gang_height.pdf was"},
+        {gang_type::width_wise, false, false, "", "a_gang_width.pdf", "a_gang_width.pdf was"},
+        {gang_type::size_wise, false, false, "", "a_gang_size.pdf", "a_gang_size.pdf was"},
+        {gang_type::height_wise, true, false, "", "a_gang_height_front.pdf",
+         "a_gang_height_front.pdf and a_gang_height_back.pdf were"},
+        {gang_type::width_wise, false, true, "", "a_gang_width_front.pdf",
+         "a_gang_width_front.pdf and a_gang_width_back.pdf were"},
+        {gang_type::size_wise, false, false, "500", "a_gang_size.pdf", "a_gang_size.pdf was"},
+        {gang_type::size_wise, true, false, "500", "a_gang_size_front.pdf",
+         "a_gang_size_front.pdf and a_gang_size_back.pdf were"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output + " " + c.top_margin);
@@ -173,7 +177,7 @@ TEST(gang_run, a_run_that_places_no_page_is_refused_and_keeps_the_earlier_output
         EXPECT_TRUE(run.outputs.empty());
         EXPECT_EQ(run.summary, "");
         EXPECT_EQ(user.messages, std::vector<std::string>{"No page of a.pdf fits on the sheet, so " +
-                                                          c.output + " was not written."});
+                                                          c.named + " not written."});
         EXPECT_EQ(test::read_bytes(dir / c.output).substr(0, 100), earlier);
         EXPECT_FALSE(fs::exists(dir / "a_gang_height_back.pdf"));
         EXPECT_FALSE(fs::exists(dir / "a_gang_width_back.pdf"));

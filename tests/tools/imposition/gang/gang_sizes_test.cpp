@@ -161,7 +161,7 @@ TEST(gang_furniture, plate_pieces_keep_their_colours_inside_q_and_q) {
     p.plate_desc_size = "big";
     sheets::description_fields fields;
     fields.file_name = "a.pdf";
-    const std::string t = gang_furniture(s, unit::mm, d, {100, 200}, p, fields);
+    const std::string t = gang_furniture(s, unit::mm, d, {100, 200, std::nullopt}, p, fields);
     EXPECT_EQ(t.rfind("1 0 0 1 113.385 56.690 cm \r", 0), 0u) << t;
     EXPECT_NE(t.find("q 0 0 0 1 k BT /Tpage 36 Tf"), std::string::npos);
     EXPECT_NE(t.find("(Plate a.pdf)Tj ET Q\r"), std::string::npos);
@@ -183,7 +183,7 @@ TEST(gang_furniture, plate_pieces_keep_their_colours_inside_q_and_q) {
     s.top_strip = true;
     s.job_desc = "Job";
     s.job_desc_size = "x";
-    const std::string u = gang_furniture(s, unit::mm, d, {100, 200}, none, fields);
+    const std::string u = gang_furniture(s, unit::mm, d, {100, 200, std::nullopt}, none, fields);
     EXPECT_NE(u.find(" re f"), std::string::npos);  // the bar's patches
     EXPECT_EQ(u.find("(C)"), std::string::npos);
     EXPECT_NE(u.find("0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Job)Tj ET Q\r"), std::string::npos);

@@ -349,6 +349,63 @@ TEST(ManualAutoFill, RefusedClearingChangesNothing) {
     EXPECT_EQ(user.questions, (std::vector<std::string>{"This sheet has contents. Clear its contents ?"}));
 }
 
+// Auto Fill Sheet with uniform pages: the first sheet takes as many pages
+// as its print width and the height between the margins hold, counted by
+// hand here with the gutters between pages. Sizes carried in inches or with
+// decimals add up with binary noise (3 x 88.9 is 266.70000000000005), and
+// an exact fit still holds.
+TEST(ManualAutoFill, UniformPagesFillWhatTheSheetHolds) {
+    struct size {
+        const char* w;
+        const char* h;
+    };
+    const size sizes[] = {{"85", "55"},    {"90", "50"},    {"90", "55"},      {"105", "148"},  {"148", "210"},
+                          {"99", "210"},   {"50", "50"},    {"88.9", "50.8"},  {"101.6", "152.4"}};
+    struct sheet {
+        const char* w;
+        const char* h;
+        const char* prt_wd;
+    };
+    const sheet sheets[] = {{"320", "450", "310"},   {"320", "475", "315"},       {"320", "450", "266.7"},
+                            {"297", "420", "287"},   {"304.8", "457.2", "304.8"}, {"500", "707", "490"}};
+    const auto by_hand = [](double room, double len, double gutter) {
+        std::int64_t k = 0;
+        while ((k + 1) * len + k * gutter <= room + 0.01 * 25.4 / 72) ++k;
+        return k;
+    };
+    int cases = 0;
+    for (const auto& z : sizes) {
+        for (const auto& sh : sheets) {
+            for (const char* gutter : {"0", "5", "0.3"}) {
+                ++cases;
+                manual_layout l;
+                l.sheet_no = "1";
+                l.sheet_count = 1;
+                l.sh_wd = sh.w;
+                l.sh_ht = sh.h;
+                l.prt_wd = sh.prt_wd;
+                l.left_m = "2.5";
+                l.top_m = "12.5";
+                l.bottom_m = "7.5";
+                l.g_x = l.g_y = gutter;
+                l.auto_fill_sheet = true;
+                const double w = std::stod(z.w), h = std::stod(z.h), g = std::stod(gutter);
+                const std::int64_t expected = by_hand(std::stod(sh.prt_wd), w, g) *
+                                              by_hand(std::stod(sh.h) - 7.5 - 12.5, h, g);
+                for (std::int64_t i = 0; i < expected + 3; ++i) l.rows.push_back(page(z.w, z.h));
+                test::recording_user_port user;
+                base::random_source rnd(1);
+                manual_cell_click(l, 0, col_page, user, rnd);
+                std::int64_t placed = 0;
+                for (const auto& r : l.rows) placed += r[col_sheet] == "1";
+                EXPECT_EQ(placed, expected) << z.w << " x " << z.h << " on " << sh.w << " x " << sh.h
+                                            << ", print width " << sh.prt_wd << ", gutter " << gutter;
+            }
+        }
+    }
+    EXPECT_EQ(cases, 9 * 6 * 3);
+}
+
 TEST(ManualCentre, EqualGapsOnOppositeSides) {
     manual_layout l;
     l.sheet_no = "1";

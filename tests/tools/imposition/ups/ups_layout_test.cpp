@@ -64,12 +64,80 @@ TEST(ups_layout, counts_fit_the_print_area_with_gutters_and_allowances) {
 }
 
 TEST(ups_layout, fit_count_never_goes_below_zero_nor_runs_on) {
-    EXPECT_EQ(ups_fit_count(300, 100, 5, 0), 2);
-    EXPECT_EQ(ups_fit_count(300, 100, -150, 0), 3);
-    EXPECT_EQ(ups_fit_count(300, 100, -150, 350), 0);
-    EXPECT_EQ(ups_fit_count(300, 100, 5, 400), 0);
-    EXPECT_EQ(ups_fit_count(1e9, 0.001, 0, 0), 100'001);
-    EXPECT_EQ(ups_fit_count(300, 0, 5, 0), 0);
+    EXPECT_EQ(ups_fit_count(300, 100, 5, 0, unit::mm), 2);
+    EXPECT_EQ(ups_fit_count(300, 100, -150, 0, unit::mm), 3);
+    EXPECT_EQ(ups_fit_count(300, 100, -150, 350, unit::mm), 0);
+    EXPECT_EQ(ups_fit_count(300, 100, 5, 400, unit::mm), 0);
+    EXPECT_EQ(ups_fit_count(1e9, 0.001, 0, 0, unit::mm), 100'001);
+    EXPECT_EQ(ups_fit_count(300, 0, 5, 0, unit::mm), 0);
+}
+
+// Uniform pages on common sheets: the copies placed are as many as the
+// print area holds, counted by hand here from the print area less the mark
+// room, with the gutters between copies, in the better of the two
+// orientations (Auto Rotate turns only for strictly more). Exact fits, as
+// 90 x 55 mm cards eight high in 440 mm, are kept in every unit.
+TEST(ups_layout, uniform_copies_fill_what_the_print_area_holds) {
+    struct size {
+        const char* name;
+        double w, h;  // millimetres
+    };
+    const size pages[] = {{"card 85 x 55", 85, 55}, {"card 90 x 50", 90, 50}, {"card 90 x 55", 90, 55},
+                          {"A6", 105, 148},         {"A5", 148, 210},         {"DL", 99, 210},
+                          {"50 mm square", 50, 50}, {"3.5 x 2 in", 88.9, 50.8}, {"4 x 6 in", 101.6, 152.4}};
+    struct sheet {
+        const char* name;
+        double sw, sh, pw, ph;
+    };
+    const sheet sheets[] = {{"320 x 450", 320, 450, 310, 440},  {"320 x 475", 320, 475, 315, 440},
+                            {"SRA3", 320, 450, 300, 420},       {"A3", 297, 420, 287, 410},
+                            {"12 x 18 in", 304.8, 457.2, 304.8, 457.2}, {"B2", 500, 707, 490, 697}};
+    const unit units[] = {unit::mm, unit::cm, unit::in};
+    const auto typed = [](double mm, unit u) {
+        return geometry::fixed_number(u == unit::mm ? mm : u == unit::cm ? mm / 10 : mm / 25.4, 2);
+    };
+    const auto by_hand = [](double room, double len, double gutter) {
+        std::int64_t k = 0;
+        while ((k + 1) * len + k * gutter <= room + 0.01) ++k;
+        return k;
+    };
+    int cases = 0;
+    for (const auto& page : pages) {
+        for (const auto& sh : sheets) {
+            for (int variant = 0; variant < 8; ++variant) {
+                const unit u = units[(variant + cases) % 3];
+                ++cases;
+                const bool strips = variant & 1, gutter = variant & 2, bleed = variant & 4;
+                ups_settings s = plain();
+                s.auto_rotate = true;
+                s.sh_wd = typed(sh.sw, u), s.sh_ht = typed(sh.sh, u);
+                s.prt_wd = typed(sh.pw, u), s.prt_ht = typed(sh.ph, u);
+                s.xg = s.yg = typed(gutter ? 5 : 0, u);
+                s.bleed = typed(bleed ? 3 : 0, u);
+                s.r_mark = s.top_strip = strips;
+                const double w = pt(page.w + (bleed ? 6 : 0)), h = pt(page.h + (bleed ? 6 : 0));
+                const auto points = [u](const std::string& f) {
+                    return geometry::to_points(geometry::read_number(f), u);
+                };
+                const double pw = points(s.prt_wd), ph = points(s.prt_ht), g = points(s.xg);
+                // The strips keep 5 mm (as points to two decimals) free.
+                const double five = geometry::read_number(geometry::mm(5));
+                const double side = strips ? 2 * five : 0, top = strips ? five : 0;
+                const std::int64_t upright = by_hand(pw - side, w, g) * by_hand(ph - top, h, g);
+                const std::int64_t turned = by_hand(pw - side, h, g) * by_hand(ph - top, w, g);
+                const auto got = ups_sheet_layout(s, {0, 0, w, h}, u);
+                const std::string what = std::string(page.name) + " on " + sh.name + " in " +
+                                         std::string(geometry::unit_text(u)) + (strips ? ", strips" : "") +
+                                         (gutter ? ", gutters" : "") + (bleed ? ", bleed" : "");
+                if (!got.ok) {
+                    EXPECT_EQ(std::max(upright, turned), 0) << what << ": " << got.message;
+                    continue;
+                }
+                EXPECT_EQ(got.layout.ocol * got.layout.orow, std::max(upright, turned)) << what;
+            }
+        }
+    }
+    EXPECT_EQ(cases, 9 * 6 * 8);
 }
 
 TEST(ups_layout, worked_block_positions) {

@@ -1,0 +1,36 @@
+#include "geometry/fitting.h"
+
+#include <cmath>
+
+#include "geometry/number_text.h"
+
+namespace orvane::geometry {
+
+double fit_slack_in(unit u) { return fit_slack / to_points(1, u); }
+
+std::int64_t fitting_count(double room, double cell, double gutter, double reserved, double slack) {
+    if (!(cell > 0) || !std::isfinite(cell) || !std::isfinite(gutter) || !std::isfinite(reserved)) return 0;
+    const auto fits = [&](std::int64_t k) {
+        return reserved + double(k) * cell + double(k - 1) * gutter <= room + slack;
+    };
+    // Never more cells than lie side by side in the room, whatever the
+    // gutter: a negative one overlaps them, it does not add any.
+    std::int64_t n = std::max<std::int64_t>(0, bounded_count(std::floor((room + slack) / cell)));
+    if (n == 0 || fits(n)) return n;
+    // A gutter as negative as the cell is wide makes fewer cells no smaller.
+    if (!(cell + gutter > 0)) return 0;
+    // The closed form lands next to the answer, so a tiny cell or a wide
+    // gutter costs a step or two, never one step per cell.
+    const double estimate = std::floor((room + slack - reserved + gutter) / (cell + gutter));
+    if (estimate + 2 < double(n)) n = std::max<std::int64_t>(0, bounded_count(estimate) + 2);
+    while (n > 0 && !fits(n)) --n;
+    return n;
+}
+
+std::int64_t covering_count(double extent, double piece, double slack) {
+    if (!(piece > 0) || !std::isfinite(extent) || !std::isfinite(piece)) return 0;
+    if (!(extent > slack)) return 0;
+    return bounded_count(std::ceil((extent - slack) / piece));
+}
+
+}  // namespace orvane::geometry

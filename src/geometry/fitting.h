@@ -1,0 +1,39 @@
+#pragma once
+// Counts of what fits: how many cells go into a length, how many pieces
+// cover one, and whether one length fits another. Lengths typed with two
+// decimals and page sides read unrounded differ by binary and rounding
+// noise, so an exact fit can come out a hair short (1247.24 / 155.9055 is
+// 7.99997). Every comparison therefore allows a hundredth of a point: far
+// below what a printer can see, far above that noise.
+
+#include <cstdint>
+
+#include "geometry/units.h"
+
+namespace orvane::geometry {
+
+// The allowance, in points.
+inline constexpr double fit_slack = 0.01;
+
+// The allowance in unit `u` (a hundredth of a point in millimetres, ...).
+double fit_slack_in(unit u);
+
+// Whether `length` fits in `room`, to within `slack`.
+inline bool fits_within(double length, double room, double slack = fit_slack) {
+    return length <= room + slack;
+}
+
+// The most cells of `cell` with `gutter` between neighbours that fit `room`
+// beside `reserved`: the largest k, no more than lie side by side in the
+// room, with reserved + k cells + (k - 1) gutters within room + slack.
+// 0 for a cell without extent or a value that is not finite; clamped as
+// bounded_count clamps, so the caller's bound check refuses a huge count.
+std::int64_t fitting_count(double room, double cell, double gutter = 0, double reserved = 0,
+                           double slack = fit_slack);
+
+// The fewest pieces of `piece` that cover `extent` (0 for an extent within
+// the slack): an extent a hair past a whole number of pieces needs no extra
+// piece.
+std::int64_t covering_count(double extent, double piece, double slack = fit_slack);
+
+}  // namespace orvane::geometry
