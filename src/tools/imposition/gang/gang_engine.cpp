@@ -96,8 +96,9 @@ gang_settings gang_pass_settings(const gang_settings& settings, gang_side side) 
 
 namespace {
 
-gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
-                              gang_side side, const sheets::plate& plate) {
+gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
+                              const std::vector<gang_page>& pages, gang_side side,
+                              const sheets::plate& plate) {
     gang_pass_layout pass;
     pass.settings = gang_pass_settings(settings, side);
     // The back of a two-sided run is laid out as its front and each place
@@ -149,7 +150,13 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     std::vector<gang_page> job = pages;
     std::vector<char> dropped(pages.size(), 0);
     gang_pass_layout pass = lay_out_once(settings, u, job, side, plate);
-    while (pass.details.error.empty() && !pass.sheet.left_off.empty() && placed(pass) > 0) {
+    // Each round drops at least one page; a few rounds settle every sheet
+    // seen, and the bound keeps a long file from being laid out once per
+    // page.
+    constexpr int most_rounds = 8;
+    for (int round = 0; round < most_rounds && pass.details.error.empty() && !pass.sheet.left_off.empty() &&
+                        placed(pass) > 0;
+         ++round) {
         std::vector<gang_page> fewer = job;
         bool any = false;
         for (const std::int64_t shown : pass.sheet.left_off) {
@@ -171,7 +178,8 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     // The pages dropped on the way are left off this side's sheet too.
     std::vector<char> named(pages.size() + 1, 0);
     for (const std::int64_t shown : pass.sheet.left_off)
-        if (shown >= 0 && static_cast<std::size_t>(shown) < named.size()) named[static_cast<std::size_t>(shown)] = 1;
+        if (shown >= 0 && static_cast<std::size_t>(shown) < named.size())
+            named[static_cast<std::size_t>(shown)] = 1;
     for (std::size_t k = 0; k < pages.size(); ++k) {
         if (!dropped[k] || pages[k].form == 0) continue;
         const bool this_side = !settings.two_sided() || (k % 2 == 1) == (partner == 1);

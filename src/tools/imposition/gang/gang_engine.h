@@ -53,7 +53,9 @@ gang_settings gang_pass_settings(const gang_settings& settings, gang_side side);
 // pass, the sheet turned when turned it holds more), the layout details, the
 // block of a size-wise sheet and the packed sheet, without the size-wise
 // sheet's furniture. The back of a two-sided run is packed as its front, each
-// place taking the page after its front's.
+// place taking the page after its front's. A pass that leaves pages off is
+// laid out again without them (while that places no fewer), so that a page
+// left off is one the sheet cannot hold, not one that only shaped it.
 struct gang_pass_layout {
     gang_settings settings;
     gang_details details;

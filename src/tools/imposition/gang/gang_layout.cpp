@@ -145,8 +145,9 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
     std::vector<double> group_w, group_h;
     double min_w = 0, min_h = 0;
     bool first = true;
-    const bool any_form = std::any_of(considered.begin(), considered.end(),
-                                      [&](std::int64_t i) { return pages[static_cast<std::size_t>(i)].form != 0; });
+    const bool any_form = std::any_of(considered.begin(), considered.end(), [&](std::int64_t i) {
+        return pages[static_cast<std::size_t>(i)].form != 0;
+    });
     for (const std::int64_t i : considered) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
         // A page without extent would make a cell of no size: nothing fits
@@ -206,8 +207,13 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
         reorder(d.page_size_count, idx);
         reorder(group_w, idx);
         reorder(group_h, idx);
-        d.cell_width = group_w.front();
-        d.cell_height = group_h.front();
+        // A group whose size key rounds to nothing has no cell.
+        const auto& k = d.page_size.front();
+        const auto x = k.find('x');
+        const bool keyed =
+            geometry::read_number(k.substr(0, x)) > 0 && geometry::read_number(k.substr(x + 1)) > 0;
+        d.cell_width = keyed ? group_w.front() : 0;
+        d.cell_height = keyed ? group_h.front() : 0;
     } else {
         const auto idx = order_by(settings.type == gang_type::height_wise ? heights : widths);
         reorder(d.pages_no, idx);
@@ -308,7 +314,8 @@ gang_up_text gang_draw_up(double left, double bottom, double width, double heigh
 
 bool gang_on_sheet(double left, double bottom, double right, double top, double width, double height) {
     using geometry::fits_within;
-    return fits_within(0, left) && fits_within(0, bottom) && fits_within(right, width) && fits_within(top, height);
+    return fits_within(0, left) && fits_within(0, bottom) && fits_within(right, width) &&
+           fits_within(top, height);
 }
 
 std::string gang_left_off_text(const std::filesystem::path& output,

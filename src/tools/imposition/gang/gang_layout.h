@@ -49,7 +49,10 @@ struct gang_details {
     std::string error;  // empty unless the file stops
 };
 
-// Groups the considered pages, fixes the cell and counts the cells. When the
+// Groups the considered pages, fixes the cell and counts the cells (to a
+// hundredth of a point). A page without a form number is only named: it
+// shapes no cell. The size-wise cell is the smallest group's largest sides,
+// unrounded. When the
 // turned print area holds more cells (never in a two-sided run) `settings`
 // is turned through turn_sheet (its sheet and print area; the margins stay
 // as typed, from the edges of the sheet that is printed) and `switched` is

@@ -304,7 +304,8 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             const gang_page* p = page_of(e.index);
             if (takes_place(e.index)) {
                 using geometry::fits_within;
-                if (!fits_within(sbase + p->width, strip.y + strip.h) || !fits_within(p->height, strip.w)) break;
+                if (!fits_within(sbase + p->width, strip.y + strip.h) || !fits_within(p->height, strip.w))
+                    break;
                 if (draw(e.index, strip.x, sbase, true, back ? "Q\r" : close)) sbase += p->width;
             }
             ++j;

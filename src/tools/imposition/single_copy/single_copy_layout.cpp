@@ -261,8 +261,8 @@ double grid_margin(const std::string& typed, double sheet, std::int64_t count, d
 std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geometry::unit u) {
     l.manual = false;
     const double typed_cols = read_number(l.columns), typed_rows = read_number(l.rows);
-    l.ocol =
-        typed_cols != 0 ? geometry::bounded_count(typed_cols) : fitting(l.opx, l.card_wd, l.ogx, 2 * l.ssp, u);
+    l.ocol = typed_cols != 0 ? geometry::bounded_count(typed_cols)
+                             : fitting(l.opx, l.card_wd, l.ogx, 2 * l.ssp, u);
     l.orow = typed_rows != 0 ? geometry::bounded_count(typed_rows)
                              : fitting(l.opy, l.card_ht, l.ogy, l.msp + l.tsp, u);
     l.pmode = 'P';

@@ -146,7 +146,8 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         return typed_cols == 0 ? ups_fit_count(l.opx, cell, gutter, 2 * l.side_allow, u) : typed_cols;
     };
     auto rows_of = [&](double cell, double gutter) {
-        return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, l.mark_allow + l.top_allow, u) : typed_rows;
+        return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, l.mark_allow + l.top_allow, u)
+                               : typed_rows;
     };
     l.ocol = columns_of(l.cell_wd, l.ogx);
     l.orow = rows_of(l.cell_ht, l.ogy);

@@ -206,15 +206,21 @@ TEST(gang_pack_rows, edges_of_the_print_area) {
     gang_settings s;
     s.sh_wd = s.prt_wd = "2.5";  // 180 pt
     s.sh_ht = s.prt_ht = "2";    // 144 pt
-    // Exactly the room left stays in the row; a top on the edge is left off.
+    // Exactly the room left stays in the row, and a top on the edge fits
+    // (to a hundredth of a point); a page 0.02 pt taller is left off and
+    // takes no place in the row.
     auto sheet = gang_pack_rows(s, unit::in, {page(90, 50), page(90, 50), page(90, 94), page(90, 93.99)},
                                 {0, 1, 2, 3});
-    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {90, 0}, {90, 50}}));
+    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {90, 0}, {0, 50}, {90, 50}}));
+    sheet = gang_pack_rows(s, unit::in, {page(90, 50), page(90, 50), page(90, 94.02), page(90, 94.005)},
+                           {0, 1, 2, 3});
+    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {90, 0}, {0, 50}}));
+    EXPECT_EQ(sheet.left_off, (std::vector<std::int64_t>{2}));
     // An entry without a number is skipped and moves nothing.
     sheet = gang_pack_rows(s, unit::in, {page(90, 50), page(90, 50, 0), page(90, 50)}, {0, 1, 2});
     EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {90, 0}}));
     // Nothing fits: the translation line alone.
-    sheet = gang_pack_rows(s, unit::in, {page(90, 144)}, {0});
+    sheet = gang_pack_rows(s, unit::in, {page(90, 144.02)}, {0});
     EXPECT_EQ(sheet.content, "1 0 0 1 0 0 cm\r");
 }
 
@@ -240,10 +246,15 @@ TEST(gang_pack_columns, edges_of_the_print_area) {
     gang_settings s;
     s.sh_wd = s.prt_wd = "2.5";  // 180 pt
     s.sh_ht = s.prt_ht = "2";    // 144 pt
-    // A top on the edge stays in the column; a right edge on the edge is left off.
-    const auto sheet = gang_pack_columns(
-        s, unit::in, {page(90, 72), page(90, 72), page(90, 72), page(89.99, 72)}, {0, 1, 2, 3});
-    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {0, 72}, {90, 72}}));
+    // A top on the edge stays in the column, and a right edge on the edge
+    // fits; a page 0.02 pt wider is left off and takes no column.
+    auto sheet = gang_pack_columns(s, unit::in, {page(90, 72), page(90, 72), page(90, 72), page(89.99, 72)},
+                                   {0, 1, 2, 3});
+    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {0, 72}, {90, 0}, {90, 72}}));
+    sheet = gang_pack_columns(s, unit::in, {page(90, 72), page(90, 72), page(90.02, 72), page(90, 72)},
+                              {0, 1, 2, 3});
+    EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {0, 72}, {90, 0}}));
+    EXPECT_EQ(sheet.left_off, (std::vector<std::int64_t>{2}));
 }
 
 }  // namespace

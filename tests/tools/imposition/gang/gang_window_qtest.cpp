@@ -19,9 +19,11 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
 #include "tools/imposition/gang/gang_window.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/window_registry.h"
@@ -70,6 +72,7 @@ private slots:
     void run_from_the_window();
     void work_and_turn_from_the_window();
     void a_long_left_off_message_fits_on_the_screen();
+    void size_wise_on_the_default_sheet_places_every_page_that_fits();
 };
 
 void gang_window_test::opening_state() {
@@ -428,6 +431,48 @@ void gang_window_test::a_long_left_off_message_fits_on_the_screen() {
                                                              .arg(ok_place.width())
                                                              .arg(ok_place.height())));
     QVERIFY(shown.contains(QStringLiteral("were left off: 10\u20131000.")));
+}
+
+// Size Wise on the window's default sheet, as a new user runs it: 24
+// business cards of 90 x 55 mm fill eight rows of three exactly (the print
+// height less the strip), and eight A6 pages with a typed Left Margin on the
+// sheet the run turns are all placed, the margin kept from the left edge.
+void gang_window_test::size_wise_on_the_default_sheet_places_every_page_that_fits() {
+    struct job {
+        const char* file;
+        double w, h;  // points
+        int pages;
+        const char* left_margin;
+    };
+    const job jobs[] = {{"cards.pdf", 255.1181, 155.9055, 24, ""}, {"a6.pdf", 297.6378, 419.5276, 8, "20"}};
+    for (const job& j : jobs) {
+        test::temp_folder dir;
+        test::pdf_builder b;
+        for (int k = 0; k < j.pages; ++k) {
+            test::page_spec p;
+            p.media = test::box{0, 0, j.w, j.h};
+            b.add_page(p);
+        }
+        test::write_bytes(dir / j.file, b.build());
+        app_state state;
+        state.pref_unit = "mm";
+        state.files = {dir / j.file};
+        gang_window w(nullptr, state);
+        w.gang_type(0)->click();
+        if (*j.left_margin) test::controls::type_into(&w, "left_margin", QString::fromLatin1(j.left_margin));
+        QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("color_strip"))->isChecked());
+        QString shown;
+        test::when_message_box([&](QWidget* box) {
+            shown = test::modal_text(box);
+            test::close_modal(box);
+        });
+        w.do_action();
+        const std::string stem = fs::path(j.file).stem().string();
+        QCOMPARE(
+            shown,
+            QStringLiteral("Ganged up file %1_gang_size.pdf created.").arg(QString::fromStdString(stem)));
+        QVERIFY_QPDF_CHECK_OK(dir / (stem + "_gang_size.pdf"));
+    }
 }
 
 QTEST_MAIN(gang_window_test)

@@ -359,15 +359,15 @@ TEST(ManualAutoFill, UniformPagesFillWhatTheSheetHolds) {
         const char* w;
         const char* h;
     };
-    const size sizes[] = {{"85", "55"},    {"90", "50"},    {"90", "55"},      {"105", "148"},  {"148", "210"},
-                          {"99", "210"},   {"50", "50"},    {"88.9", "50.8"},  {"101.6", "152.4"}};
+    const size sizes[] = {{"85", "55"},  {"90", "50"}, {"90", "55"},     {"105", "148"},    {"148", "210"},
+                          {"99", "210"}, {"50", "50"}, {"88.9", "50.8"}, {"101.6", "152.4"}};
     struct sheet {
         const char* w;
         const char* h;
         const char* prt_wd;
     };
-    const sheet sheets[] = {{"320", "450", "310"},   {"320", "475", "315"},       {"320", "450", "266.7"},
-                            {"297", "420", "287"},   {"304.8", "457.2", "304.8"}, {"500", "707", "490"}};
+    const sheet sheets[] = {{"320", "450", "310"}, {"320", "475", "315"},       {"320", "450", "266.7"},
+                            {"297", "420", "287"}, {"304.8", "457.2", "304.8"}, {"500", "707", "490"}};
     const auto by_hand = [](double room, double len, double gutter) {
         std::int64_t k = 0;
         while ((k + 1) * len + k * gutter <= room + 0.01 * 25.4 / 72) ++k;
@@ -390,8 +390,8 @@ TEST(ManualAutoFill, UniformPagesFillWhatTheSheetHolds) {
                 l.g_x = l.g_y = gutter;
                 l.auto_fill_sheet = true;
                 const double w = std::stod(z.w), h = std::stod(z.h), g = std::stod(gutter);
-                const std::int64_t expected = by_hand(std::stod(sh.prt_wd), w, g) *
-                                              by_hand(std::stod(sh.h) - 7.5 - 12.5, h, g);
+                const std::int64_t expected =
+                    by_hand(std::stod(sh.prt_wd), w, g) * by_hand(std::stod(sh.h) - 7.5 - 12.5, h, g);
                 for (std::int64_t i = 0; i < expected + 3; ++i) l.rows.push_back(page(z.w, z.h));
                 test::recording_user_port user;
                 base::random_source rnd(1);

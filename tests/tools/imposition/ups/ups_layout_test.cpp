@@ -82,17 +82,29 @@ TEST(ups_layout, uniform_copies_fill_what_the_print_area_holds) {
         const char* name;
         double w, h;  // millimetres
     };
-    const size pages[] = {{"card 85 x 55", 85, 55}, {"card 90 x 50", 90, 50}, {"card 90 x 55", 90, 55},
-                          {"A6", 105, 148},         {"A5", 148, 210},         {"DL", 99, 210},
-                          {"50 mm square", 50, 50}, {"3.5 x 2 in", 88.9, 50.8}, {"4 x 6 in", 101.6, 152.4}};
+    // The copy's size is taken to two decimals of the unit, so the inch
+    // sizes are worked in inches and the metric ones in mm and cm.
+    struct size_in_unit : size {
+        bool inches;
+    };
+    const size_in_unit pages[] = {{{"card 85 x 55", 85, 55}, false},  {{"card 90 x 50", 90, 50}, false},
+                                  {{"card 90 x 55", 90, 55}, false},  {{"A6", 105, 148}, false},
+                                  {{"A5", 148, 210}, false},          {{"DL", 99, 210}, false},
+                                  {{"50 mm square", 50, 50}, false},  {{"3.5 x 2 in", 88.9, 50.8}, true},
+                                  {{"4 x 6 in", 101.6, 152.4}, true}, {{"5 x 7 in", 127, 177.8}, true}};
     struct sheet {
         const char* name;
         double sw, sh, pw, ph;
     };
-    const sheet sheets[] = {{"320 x 450", 320, 450, 310, 440},  {"320 x 475", 320, 475, 315, 440},
-                            {"SRA3", 320, 450, 300, 420},       {"A3", 297, 420, 287, 410},
-                            {"12 x 18 in", 304.8, 457.2, 304.8, 457.2}, {"B2", 500, 707, 490, 697}};
-    const unit units[] = {unit::mm, unit::cm, unit::in};
+    // Print areas with exact fits: 90 x 55 mm eight high in 440 mm, A6 three
+    // by three in 315 x 444 mm (14.8 cm three times over is
+    // 44.400000000000006 cm), DL three across 297 mm.
+    const sheet sheets[] = {{"320 x 450", 320, 450, 310, 440},
+                            {"320 x 475", 320, 475, 315, 440},
+                            {"SRA3", 320, 450, 315, 444},
+                            {"A3", 297, 420, 297, 416},
+                            {"12 x 18 in", 304.8, 457.2, 304.8, 457.2},
+                            {"B2", 500, 707, 490, 697}};
     const auto typed = [](double mm, unit u) {
         return geometry::fixed_number(u == unit::mm ? mm : u == unit::cm ? mm / 10 : mm / 25.4, 2);
     };
@@ -104,24 +116,27 @@ TEST(ups_layout, uniform_copies_fill_what_the_print_area_holds) {
     int cases = 0;
     for (const auto& page : pages) {
         for (const auto& sh : sheets) {
-            for (int variant = 0; variant < 8; ++variant) {
-                const unit u = units[(variant + cases) % 3];
+            for (int variant = 0; variant < 16; ++variant) {
+                const unit u = page.inches ? unit::in : variant & 8 ? unit::cm : unit::mm;
+                if (page.inches && variant & 8) continue;
                 ++cases;
                 const bool strips = variant & 1, gutter = variant & 2, bleed = variant & 4;
+                const double bleed_mm = page.inches ? 3.175 : 3;  // 1/8 in, 3 mm
                 ups_settings s = plain();
                 s.auto_rotate = true;
                 s.sh_wd = typed(sh.sw, u), s.sh_ht = typed(sh.sh, u);
                 s.prt_wd = typed(sh.pw, u), s.prt_ht = typed(sh.ph, u);
                 s.xg = s.yg = typed(gutter ? 5 : 0, u);
-                s.bleed = typed(bleed ? 3 : 0, u);
+                s.bleed = typed(bleed ? bleed_mm : 0, u);
                 s.r_mark = s.top_strip = strips;
-                const double w = pt(page.w + (bleed ? 6 : 0)), h = pt(page.h + (bleed ? 6 : 0));
+                const double w = pt(page.w + (bleed ? 2 * bleed_mm : 0)),
+                             h = pt(page.h + (bleed ? 2 * bleed_mm : 0));
                 const auto points = [u](const std::string& f) {
                     return geometry::to_points(geometry::read_number(f), u);
                 };
                 const double pw = points(s.prt_wd), ph = points(s.prt_ht), g = points(s.xg);
-                // The strips keep 5 mm (as points to two decimals) free.
-                const double five = geometry::read_number(geometry::mm(5));
+                // The strips keep 5 mm free, taken to two decimals of the unit.
+                const double five = geometry::to_points(geometry::mm_in_unit(5, u), u);
                 const double side = strips ? 2 * five : 0, top = strips ? five : 0;
                 const std::int64_t upright = by_hand(pw - side, w, g) * by_hand(ph - top, h, g);
                 const std::int64_t turned = by_hand(pw - side, h, g) * by_hand(ph - top, w, g);
@@ -137,7 +152,7 @@ TEST(ups_layout, uniform_copies_fill_what_the_print_area_holds) {
             }
         }
     }
-    EXPECT_EQ(cases, 9 * 6 * 8);
+    EXPECT_EQ(cases, (7 * 2 + 3) * 6 * 8);
 }
 
 TEST(ups_layout, worked_block_positions) {
