@@ -135,6 +135,27 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
 
 std::size_t placed(const gang_pass_layout& pass) { return pass.sheet.ups.size(); }
 
+// Whether the height-wise or width-wise packing of `job` would be the one
+// `laid` already holds: a page left off there moved no cursor, so only a
+// cell of other sides (and with it another turn of the sheet) could move a
+// page. Size Wise groups, orders and blocks by every page: never the same
+// unseen.
+bool same_rows_and_columns(const gang_settings& settings, const std::vector<gang_page>& job, gang_side side,
+                           const gang_details& laid) {
+    if (settings.type == gang_type::size_wise) return false;
+    const gang_side shaped = settings.two_sided() ? gang_side::front : side;
+    double w = 0, h = 0;
+    bool first = true;
+    for (const std::int64_t i : gang_considered_pages(settings, job.size(), shaped)) {
+        const gang_page& p = job[static_cast<std::size_t>(i)];
+        if (p.form == 0) continue;
+        w = first ? p.width : std::min(w, p.width);
+        h = first ? p.height : std::min(h, p.height);
+        first = false;
+    }
+    return !first && w == laid.cell_width && h == laid.cell_height;
+}
+
 }  // namespace
 
 gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit u,
@@ -167,7 +188,7 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
                 fewer[static_cast<std::size_t>(k)].form = 0;
             }
         }
-        if (!any) break;
+        if (!any || same_rows_and_columns(settings, fewer, side, pass.details)) break;
         gang_pass_layout again = lay_out_once(settings, u, fewer, side, plate);
         if (!again.details.error.empty() || placed(again) < placed(pass)) break;
         for (std::size_t k = 0; k < job.size(); ++k)

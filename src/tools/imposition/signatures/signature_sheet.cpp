@@ -6,6 +6,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/colors.h"
+#include "geometry/fitting.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -108,7 +109,13 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
     }
     if (is_none(in.settings.set_name) || !in.plate.chosen) return c;
     const auto& p = in.plate;
-    if (g.osx > p.pl_x || g.osy + p.pl_g > p.pl_y) {
+    // Sizes from page boxes and typed fields meet to a hundredth of a point:
+    // a sheet exactly as large as it must be is no fault.
+    const double slack = geometry::fit_slack_in(in.unit);
+    const auto exceeds = [slack](double length, double room) {
+        return !geometry::fits_within(length, room, slack);
+    };
+    if (exceeds(g.osx, p.pl_x) || exceeds(g.osy + p.pl_g, p.pl_y)) {
         c.refusal = "Sheet size is bigger than plate size";
         return c;
     }
@@ -117,8 +124,8 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
                      geometry::short_number(b) + "\rContinue ?";
     };
     if (!g.sideways) {
-        if (g.need_wd > g.osx || g.need_ht + p.pl_g > g.osy) ask(g.need_wd, g.need_ht);
-    } else if (g.need_ht > g.osx || g.need_wd + p.pl_g > g.osy) {
+        if (exceeds(g.need_wd, g.osx) || exceeds(g.need_ht + p.pl_g, g.osy)) ask(g.need_wd, g.need_ht);
+    } else if (exceeds(g.need_ht, g.osx) || exceeds(g.need_wd + p.pl_g, g.osy)) {
         ask(g.need_ht, g.need_wd);
     }
     return c;

@@ -22,10 +22,10 @@ TEST(signature_sheet, text_margin_holds_its_text_in_every_unit) {
         const char* size;
         double margin;  // in the unit
     } rows[] = {
-        {geometry::unit::mm, "10", 4},           {geometry::unit::cm, "10", 0.4},
-        {geometry::unit::in, "10", 4 / 25.4},    {geometry::unit::mm, "4", 2},
-        {geometry::unit::in, "4", 2 / 25.4},     {geometry::unit::mm, "36", 15},
-        {geometry::unit::in, "36", 15 / 25.4},   {geometry::unit::cm, "36", 1.5},
+        {geometry::unit::mm, "10", 4},         {geometry::unit::cm, "10", 0.4},
+        {geometry::unit::in, "10", 4 / 25.4},  {geometry::unit::mm, "4", 2},
+        {geometry::unit::in, "4", 2 / 25.4},   {geometry::unit::mm, "36", 15},
+        {geometry::unit::in, "36", 15 / 25.4}, {geometry::unit::cm, "36", 1.5},
     };
     for (const auto& r : rows) {
         signature_settings s;
@@ -120,6 +120,14 @@ TEST(signature_sheet, plate_and_sheet_checks) {
     EXPECT_EQ(c.refusal, "Sheet size is bigger than plate size");
     in.settings.sh_wd = "8";
     in.settings.sh_ht = "11.6";
+    EXPECT_EQ(signature_sheet_check(in, signature_sheet_geometry(in)).refusal,
+              "Sheet size is bigger than plate size");
+    // A sheet and gripper that fill the plate exactly (11.3 + 0.3 adds up
+    // to 11.600000000000001) fit it.
+    in.settings.sh_ht = "11.3";
+    in.plate = {true, 9, 11.6, 0, 0.3};
+    EXPECT_EQ(signature_sheet_check(in, signature_sheet_geometry(in)).refusal, "");
+    in.plate = {true, 9, 11.59, 0, 0.3};
     EXPECT_EQ(signature_sheet_check(in, signature_sheet_geometry(in)).refusal,
               "Sheet size is bigger than plate size");
     in.settings.set_name = "None";  // no sheet set: nothing is checked
