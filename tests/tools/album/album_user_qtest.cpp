@@ -21,6 +21,8 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
 #include "tools/album/album_frames.h"
 #include "tools/album/album_name_dialog.h"
 #include "tools/album/album_window.h"
@@ -52,7 +54,7 @@ private:
     void answer() {
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible()) return;
-        if (auto* name = qobject_cast<orvane::ui::album_name_dialog*>(w)) {
+        if (auto* name = dynamic_cast<orvane::ui::album_name_dialog*>(w)) {
             name->ok_button()->click();
             return;
         }
