@@ -139,6 +139,19 @@ QStringList make_album(QWidget* window, const album_job& job, const std::vector<
 // half. `aspect` is the proportion each photo's picture must show.
 void expect_whole_photos(const fs::path& album, const std::vector<int>& parts,
                          const std::vector<double>& aspects) {
+    // Every page's description (the photo's name) stands on the page.
+    const test::file_words words = test::words_of(album);
+    const std::vector<test::page_size> sizes = test::pdfinfo_page_sizes(album);
+    QCOMPARE(words.pages.size(), sizes.size());
+    for (std::size_t p = 0; p < words.pages.size(); ++p) {
+        bool named = false;
+        for (const test::placed_word& word : words.pages[p]) {
+            if (!word.text.ends_with(".jpg")) continue;
+            named = word.box.x_min >= 0 && word.box.y_min >= 0 && word.box.x_max <= sizes[p].width &&
+                    word.box.y_max <= sizes[p].height;
+        }
+        QVERIFY2(named, qPrintable(QStringLiteral("page %1 shows no description").arg(p + 1)));
+    }
     int page = 1;
     for (std::size_t r = 0; r < parts.size(); ++r) {
         std::vector<test::framed_view> views;
