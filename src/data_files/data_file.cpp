@@ -163,7 +163,8 @@ bool line_source::read_line(std::string& line) {
     bool bad = false;
     if (windows_1252_ && !marked_utf8_) {
         // The five bytes Windows-1252 leaves unassigned are no text either.
-        for (const char c : line) bad = bad || base::windows_1252_character(static_cast<unsigned char>(c)) == 0;
+        for (const char c : line)
+            bad = bad || base::windows_1252_character(static_cast<unsigned char>(c)) == 0;
         line = base::utf8_from_windows_1252(line);
     } else if (!base::is_utf8(line)) {
         bad = true;

@@ -316,10 +316,17 @@ TEST(data_file_reading, lines_that_are_no_text_in_the_files_encoding_are_named) 
          "Line 2 of d.txt is not valid UTF-8 text."},
         {"\xc3\xa9\n\xff\n\xc3\xa9\n\xfe\n\xfd\n\xfc\n\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\n",
          {2, 4, 5, 6},
-         "Lines 2, 4\xe2\x80\x93" "6 of d.txt are not valid UTF-8 text."},
+         "Lines 2, 4\xe2\x80\x93"
+         "6 of d.txt are not valid UTF-8 text."},
         // Windows-1252 leaves five bytes unassigned.
-        {"Ren\xe9" "e\n\x81\nM\xfcller\n", {2}, "Line 2 of d.txt is not valid Windows-1252 text."},
-        {"Ren\xc3\xa9" "e\nplain\n", {}, ""},
+        {"Ren\xe9"
+         "e\n\x81\nM\xfcller\n",
+         {2},
+         "Line 2 of d.txt is not valid Windows-1252 text."},
+        {"Ren\xc3\xa9"
+         "e\nplain\n",
+         {},
+         ""},
     };
     for (const auto& c : cases) {
         test::temp_folder t;
@@ -338,12 +345,16 @@ TEST(data_file_reading, lines_that_are_no_text_in_the_files_encoding_are_named) 
 // is no text.
 TEST(loaded_data_file, a_stray_byte_is_named_by_its_line) {
     test::temp_folder t;
-    test::write_bytes(t / "names.txt", "Jos\xc3\xa9\r\nRen\xe9" "e\r\nD\xc3\xa1vid\r\n");
+    test::write_bytes(t / "names.txt",
+                      "Jos\xc3\xa9\r\nRen\xe9"
+                      "e\r\nD\xc3\xa1vid\r\n");
     test::recording_user_port user;  // the first line is no heading
     loaded_data_file data;
     EXPECT_EQ(load_data_file(data, t / "names.txt", user), "");
     EXPECT_EQ(data.datacount, 3);
-    EXPECT_EQ(data.filedata[1], "Ren\xef\xbf\xbd" "e");
+    EXPECT_EQ(data.filedata[1],
+              "Ren\xef\xbf\xbd"
+              "e");
     EXPECT_EQ(user.messages, (lines{"Line 2 of names.txt is not valid UTF-8 text."}));
 }
 

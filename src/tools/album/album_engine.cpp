@@ -68,7 +68,9 @@ album_intake_result album_take_jpegs(album_settings& s, album_list& list,
     return r;
 }
 
-album_list_options album_tool_engine::list_options() const { return album_list_options_of(settings_, unit()); }
+album_list_options album_tool_engine::list_options() const {
+    return album_list_options_of(settings_, unit());
+}
 
 album_intake_result album_tool_engine::take_jpegs(const std::vector<std::filesystem::path>& files,
                                                   album_intake_kind kind, base::user_port& user) {

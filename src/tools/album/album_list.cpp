@@ -235,7 +235,8 @@ bool fit_into(std::array<std::string, 10>& c, double tw, double th) {
 
 // The size a row of `parts` pages may take in the room.
 std::pair<double, double> room_for(const album_page_room& room, int parts, bool horizontal) {
-    return horizontal ? std::pair{room.width * parts, room.height} : std::pair{room.width, room.height * parts};
+    return horizontal ? std::pair{room.width * parts, room.height}
+                      : std::pair{room.width, room.height * parts};
 }
 
 // What a fit of the rows reads; the rest of the options (unit, blanks, the
@@ -356,7 +357,8 @@ bool album_list::refit(const album_list_options& options) {
         c[2] = c[7];
         c[3] = c[8];
         // Without an auto-size mode a row takes the pages the intake gives it.
-        if (!row.blank() && (options.auto_size < 1 || options.auto_size > 4)) c[4] = options.split ? "2" : "1";
+        if (!row.blank() && (options.auto_size < 1 || options.auto_size > 4))
+            c[4] = options.split ? "2" : "1";
         row.bold = false;
     }
     album_list_options given = options;

@@ -282,11 +282,16 @@ TEST(AlbumForm, DataFileIsReadInTheEncodingTheWholeFileShows) {
 // window says which line of which file is no UTF-8 text.
 TEST(AlbumForm, DataFileNamesTheLineThatIsNoText) {
     test::temp_folder tmp;
-    ASSERT_TRUE(base::write_file_atomic(tmp / "names.txt", "1\tJos\xc3\xa9\n2\tRen\xe9" "e\n3\tD\xc3\xa1vid\n").ok);
+    ASSERT_TRUE(base::write_file_atomic(tmp / "names.txt",
+                                        "1\tJos\xc3\xa9\n2\tRen\xe9"
+                                        "e\n3\tD\xc3\xa1vid\n")
+                    .ok);
     form_fixture f;
     f.form.load_data_file(tmp / "names.txt");
     EXPECT_EQ(f.settings.var_data.size(), 3u);
-    EXPECT_EQ(f.settings.var_data[1], "Ren\xef\xbf\xbd" "e");
+    EXPECT_EQ(f.settings.var_data[1],
+              "Ren\xef\xbf\xbd"
+              "e");
     EXPECT_EQ(f.user.messages, std::vector<std::string>{"Line 2 of names.txt is not valid UTF-8 text."});
 }
 

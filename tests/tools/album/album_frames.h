@@ -47,7 +47,7 @@ struct framed_view {
     // cuts neither.
     bool left = false, right = false, top = false, bottom = false;
     int green_width = 0, green_height = 0;  // pixels
-    int marks = 0;  // dark pixels (cut marks, description text) outside the frame
+    int marks = 0;                          // dark pixels (cut marks, description text) outside the frame
 };
 
 inline framed_view view_framed(const rendered_page& p) {
@@ -63,10 +63,12 @@ inline framed_view view_framed(const rendered_page& p) {
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const rgb c = px(x, y);
-            if (green(c)) gx0 = std::min(gx0, x), gx1 = std::max(gx1, x), gy0 = std::min(gy0, y),
-                          gy1 = std::max(gy1, y);
-            if (blue(c)) bx0 = std::min(bx0, x), bx1 = std::max(bx1, x), by0 = std::min(by0, y),
-                         by1 = std::max(by1, y);
+            if (green(c))
+                gx0 = std::min(gx0, x), gx1 = std::max(gx1, x), gy0 = std::min(gy0, y),
+                gy1 = std::max(gy1, y);
+            if (blue(c))
+                bx0 = std::min(bx0, x), bx1 = std::max(bx1, x), by0 = std::min(by0, y),
+                by1 = std::max(by1, y);
         }
     framed_view v;
     if (gx1 < 0) return v;

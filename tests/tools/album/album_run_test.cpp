@@ -286,7 +286,9 @@ TEST_F(AlbumRun, CharactersTheFontCannotPrintAreNamedOnceAfterTheRun) {
     saved.clear();
     name = "stray";
     s.desc = "[var]";
-    s.var_data = {"Ren\xef\xbf\xbd" "e"};
+    s.var_data = {
+        "Ren\xef\xbf\xbd"
+        "e"};
     ASSERT_TRUE(run(s, list).finished);
     EXPECT_EQ(user.messages, std::vector<std::string>{"PDF stray_All.pdf created with 3 pages."});
 

@@ -47,7 +47,8 @@ bool near(double a, double b) { return std::fabs(a - b) < 0.2; }
 // with the photo's proportion when it is not; the headless host answers
 // No where the step records no answer.
 TEST_F(AlbumStep, AnAlbumSizeGivesAlbumSizePages) {
-    const std::string album = "combine_jpegs~1|album_name~album|unit_menu~0|alb_wd~200|alb_ht~150|auto_size~2";
+    const std::string album =
+        "combine_jpegs~1|album_name~album|unit_menu~0|alb_wd~200|alb_ht~150|auto_size~2";
     ASSERT_FALSE(step(album + "|keep_album_size~1").outputs.empty()) << user.messages.front();
     EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
     ASSERT_EQ(pages().size(), 3u);
@@ -63,8 +64,10 @@ TEST_F(AlbumStep, AnAlbumSizeGivesAlbumSizePages) {
     const auto kept = pages();
     ASSERT_EQ(kept.size(), 3u);
     // 300 x 200 fitted to the width, 200 x 300 to the height.
-    EXPECT_TRUE(near(kept[0].width, 566.93) && near(kept[0].height, 377.95)) << kept[0].width << " " << kept[0].height;
-    EXPECT_TRUE(near(kept[2].width, 283.46) && near(kept[2].height, 425.20)) << kept[2].width << " " << kept[2].height;
+    EXPECT_TRUE(near(kept[0].width, 566.93) && near(kept[0].height, 377.95))
+        << kept[0].width << " " << kept[0].height;
+    EXPECT_TRUE(near(kept[2].width, 283.46) && near(kept[2].height, 425.20))
+        << kept[2].width << " " << kept[2].height;
 }
 
 // Blank pages front and back and the sort by name, as the window's intake

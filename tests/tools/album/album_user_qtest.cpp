@@ -64,7 +64,8 @@ private:
         QAbstractButton* yes = box->button(QMessageBox::Yes);
         QAbstractButton* no = box->button(QMessageBox::No);
         if (yes && no)
-            (box->text() == QStringLiteral("Do you want to maintain Album size ?") && !keep_ ? no : yes)->click();
+            (box->text() == QStringLiteral("Do you want to maintain Album size ?") && !keep_ ? no : yes)
+                ->click();
         else
             test::close_modal(box);
     }
@@ -80,7 +81,8 @@ const photo photos[] = {{"wide.jpg", 1200, 800}, {"tall.jpg", 600, 900}, {"squar
 
 void write_photos(const fs::path& folder) {
     fs::create_directories(folder);
-    for (const photo& p : photos) test::write_bytes(folder / p.name, test::framed_jpeg(p.width, p.height, 72));
+    for (const photo& p : photos)
+        test::write_bytes(folder / p.name, test::framed_jpeg(p.width, p.height, 72));
 }
 
 std::vector<fs::path> photo_files(const fs::path& folder) {
@@ -208,7 +210,8 @@ void album_user_test::photos_first_then_sizes() {
     QVERIFY(album_of(window));
     album_job job{"210", "297", "200", "150"};
     const QStringList shown = make_album(window.get(), job, photo_files(t.path()), false);
-    QVERIFY2(shown.last() == QStringLiteral("PDF album_All.pdf created with 4 pages."), qPrintable(shown.join('|')));
+    QVERIFY2(shown.last() == QStringLiteral("PDF album_All.pdf created with 4 pages."),
+             qPrintable(shown.join('|')));
     QVERIFY_QPDF_CHECK_OK(t / "album_All.pdf");
     // Typing the album size turned Auto Size : 1+2+1 on: the middle photo is a spread.
     expect_whole_photos(t / "album_All.pdf", {1, 2, 1}, kept_aspects());
@@ -240,7 +243,8 @@ void album_user_test::sizes_first_then_photos_keeping_the_album_size() {
     album_job job{"210", "297", "200", "150", 2};
     job.photos_first = false;
     const QStringList shown = make_album(window.get(), job, photo_files(t.path()), true);
-    QVERIFY2(shown.contains(QStringLiteral("Do you want to maintain Album size ?")), qPrintable(shown.join('|')));
+    QVERIFY2(shown.contains(QStringLiteral("Do you want to maintain Album size ?")),
+             qPrintable(shown.join('|')));
     QVERIFY_QPDF_CHECK_OK(t / "album_All.pdf");
     std::vector<double> stretched;
     for (const photo& p : photos) {
@@ -259,9 +263,8 @@ void album_user_test::each_auto_size_mode_in_each_unit_replays_to_the_recorded_b
         const char* unit;
         QString sh_wd, sh_ht, alb_wd, alb_ht;
     };
-    const unit_case units[] = {{"mm", "210", "297", "200", "150"},
-                               {"cm", "21", "29.7", "20", "15"},
-                               {"in", "8.5", "11", "8", "6"}};
+    const unit_case units[] = {
+        {"mm", "210", "297", "200", "150"}, {"cm", "21", "29.7", "20", "15"}, {"in", "8.5", "11", "8", "6"}};
     for (const unit_case& u : units) {
         for (int mode = 0; mode <= 5; ++mode) {
             const QString where = QStringLiteral("%1, case %2").arg(u.unit).arg(mode);
@@ -317,7 +320,8 @@ void album_user_test::each_auto_size_mode_in_each_unit_replays_to_the_recorded_b
             const fs::path replayed = t / "replayed" / "album_All.pdf";
             QVERIFY2(fs::exists(replayed), qPrintable(where));
             QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed),
-                     qPrintable(where + ": " + QString::fromStdString(test::read_bytes(t / "scripts" / "proof.sts"))));
+                     qPrintable(where + ": " +
+                                QString::fromStdString(test::read_bytes(t / "scripts" / "proof.sts"))));
         }
     }
 }
@@ -328,8 +332,8 @@ void album_user_test::each_auto_size_mode_in_each_unit_replays_to_the_recorded_b
 void album_user_test::check_orientation_with_turned_photos() {
     test::temp_folder t;
     const std::string stored = test::framed_jpeg(1200, 800, 72);
-    const std::string turned =
-        test::after_soi(stored, test::exif_segment(test::tiff_block(true, {test::orientation_entry(true, 6)})));
+    const std::string turned = test::after_soi(
+        stored, test::exif_segment(test::tiff_block(true, {test::orientation_entry(true, 6)})));
     test::write_bytes(t / "a.jpg", turned);
     test::write_bytes(t / "b.jpg", stored);
     app_state state;

@@ -185,7 +185,9 @@ TEST(add_text_engine, a_run_names_the_characters_it_printed_as_question_marks) {
 // line, and the run does not blame the font for the byte it could not read.
 TEST(add_text_engine, a_stray_byte_in_the_data_file_is_named_by_its_line_not_by_the_font) {
     test::temp_folder dir;
-    test::write_bytes(dir / "names.txt", "Jos\xC3\xA9\r\nRen\xE9" "e\r\nD\xC3\xA1vid\r\n");
+    test::write_bytes(dir / "names.txt",
+                      "Jos\xC3\xA9\r\nRen\xE9"
+                      "e\r\nD\xC3\xA1vid\r\n");
     const add_text_data data = read_add_text_data(dir / "names.txt");
     ASSERT_EQ(data.records.size(), 3u) << data.message;
     EXPECT_EQ(data.message, "");
