@@ -296,10 +296,12 @@ void album_user_test::each_auto_size_mode_in_each_unit_replays_to_the_recorded_b
             QVERIFY2(fs::exists(recorded), qPrintable(where));
             QVERIFY_QPDF_CHECK_OK(recorded);
             if (std::string_view(u.unit) == "mm" && mode != 5) {
-                const std::vector<int> parts = mode == 1 || mode == 4 ? std::vector<int>{1, 2, 1}
-                                               : mode == 3            ? std::vector<int>{2, 2, 2}
-                                                                      : std::vector<int>{1, 1, 1};
-                if (mode != 4) expect_whole_photos(recorded, parts, kept_aspects());
+                // R+R+R: the wide photo is over 1.5 album pages wide, a spread.
+                const std::vector<int> parts = mode == 1   ? std::vector<int>{1, 2, 1}
+                                               : mode == 3 ? std::vector<int>{2, 2, 2}
+                                               : mode == 4 ? std::vector<int>{2, 1, 1}
+                                                           : std::vector<int>{1, 1, 1};
+                expect_whole_photos(recorded, parts, kept_aspects());
             }
 
             app_state replaying;
