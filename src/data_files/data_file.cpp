@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/list_text.h"
 #include "base/utf8_text.h"
 
 namespace orvane::data_files {
@@ -89,6 +90,8 @@ void line_source::close() {
     marked_utf8_ = false;
     windows_1252_ = false;
     error_ = 0;
+    line_number_ = 0;
+    bad_lines_.clear();
 }
 
 base::io_status line_source::open(const std::filesystem::path& file) {
@@ -156,12 +159,32 @@ bool line_source::at_end() {
 
 bool line_source::read_line(std::string& line) {
     if (!read_raw_line(line)) return false;
+    ++line_number_;
+    bool bad = false;
     if (windows_1252_ && !marked_utf8_) {
+        // The five bytes Windows-1252 leaves unassigned are no text either.
+        for (const char c : line)
+            bad = bad || base::windows_1252_character(static_cast<unsigned char>(c)) == 0;
         line = base::utf8_from_windows_1252(line);
     } else if (!base::is_utf8(line)) {
+        bad = true;
         line = well_formed(line);
     }
+    if (bad) bad_lines_.push_back(line_number_);
     return true;
+}
+
+std::string_view line_source::encoding() const {
+    return windows_1252_ && !marked_utf8_ ? "Windows-1252" : "UTF-8";
+}
+
+std::string bad_text_notice(const std::filesystem::path& file, const line_source& source) {
+    const auto& lines = source.bad_lines();
+    if (lines.empty()) return {};
+    const std::string name = file.filename().string();
+    const std::string tail = " of " + name + (lines.size() == 1 ? " is" : " are") + " not valid " +
+                             std::string(source.encoding()) + " text.";
+    return (lines.size() == 1 ? "Line " : "Lines ") + base::number_ranges_text(lines) + tail;
 }
 
 bool line_source::read_raw_line(std::string& line) {

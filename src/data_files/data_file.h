@@ -51,6 +51,11 @@ public:
     // ok unless reading failed part-way: a failed read ends the lines early,
     // and a caller that writes from them must not report success.
     base::io_status status() const { return {error_ == 0, error_}; }
+    // The encoding the file is read in, "UTF-8" or "Windows-1252".
+    std::string_view encoding() const;
+    // The numbers (from 1) of the lines read so far that held bytes which
+    // are no text in that encoding; each such byte reads as U+FFFD.
+    const std::vector<std::int64_t>& bad_lines() const { return bad_lines_; }
 
 private:
     bool fill();
@@ -63,7 +68,14 @@ private:
     bool marked_utf8_ = false;   // began with the UTF-8 byte order mark
     bool windows_1252_ = false;  // decided for the whole file at opening
     int error_ = 0;
+    std::int64_t line_number_ = 0;
+    std::vector<std::int64_t> bad_lines_;
 };
+
+// The notice for a file some of whose lines are no text in the encoding it
+// was read in: "Line 3 of names.txt is not valid UTF-8 text.", the lines as
+// ranges; empty when every line read was.
+std::string bad_text_notice(const std::filesystem::path& file, const line_source& source);
 
 // Reads a whole file into its lines; nullopt-like failure through status.
 struct file_lines {

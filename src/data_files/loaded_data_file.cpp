@@ -51,6 +51,9 @@ std::string load_data_file(loaded_data_file& data, const std::filesystem::path& 
     data.filedata = std::move(records);
     data.head = std::move(head);
     data.datacount = static_cast<int>(data.filedata.size());
+    // The records load; the lines that hold no text are named, so a stray
+    // byte is not taken for a character the font lacks.
+    if (const std::string notice = bad_text_notice(file, in); !notice.empty()) user.message(notice);
     return {};
 }
 

@@ -32,7 +32,8 @@ void clear_data_file(loaded_data_file& data);
 // Loads a chosen file, asking the user whether its first line is a heading
 // (the line, CR, "Is this a heading ?"). On a file that cannot be read the
 // data stays empty and the message to show is returned; otherwise the
-// empty text.
+// empty text. Lines that are no text in the file's encoding are named in
+// a message and load with U+FFFD in place of their stray bytes.
 std::string load_data_file(loaded_data_file& data, const std::filesystem::path& file, base::user_port& user);
 
 // The data button's caption: "Select Data File", or "Clear Data File" while

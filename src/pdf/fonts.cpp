@@ -194,7 +194,10 @@ void unprintable_characters::note(std::string_view utf8) {
         const base::utf8_step step = base::read_utf8(utf8, i);
         i += step.length;
         if (step.valid && (step.code == U'?' || to_1252(step.code) != '?')) continue;
-        const char32_t code = step.valid ? step.code : U'\uFFFD';
+        // A byte that was no text in its file's encoding is no character the
+        // font lacks: the file's reader names its line instead.
+        if (!step.valid || step.code == U'\uFFFD') continue;
+        const char32_t code = step.code;
         if (seen_.insert(code).second) found_ += code;
     }
 }

@@ -297,3 +297,65 @@ TEST(loaded_data_file, files_without_records_and_unreadable_files) {
 }
 
 }  // namespace orvane::data_files
+
+namespace orvane::data_files {
+
+// A UTF-8 file with one stray Windows-1252 byte is still read as UTF-8; the
+// reader names the lines that hold such bytes, in the file's encoding, so
+// the tools say which line is no text instead of blaming the font.
+TEST(data_file_reading, lines_that_are_no_text_in_the_files_encoding_are_named) {
+    const struct {
+        std::string bytes;
+        std::vector<std::int64_t> bad;
+        std::string notice;
+    } cases[] = {
+        {"1\tJos\xc3\xa9\r\n2\tRen\xe9"
+         "e\r\n3\t\xc5\x81\xc3\xb3"
+         "d\xc5\xba\r\n",
+         {2},
+         "Line 2 of d.txt is not valid UTF-8 text."},
+        {"\xc3\xa9\n\xff\n\xc3\xa9\n\xfe\n\xfd\n\xfc\n\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\n",
+         {2, 4, 5, 6},
+         "Lines 2, 4\xe2\x80\x93"
+         "6 of d.txt are not valid UTF-8 text."},
+        // Windows-1252 leaves five bytes unassigned.
+        {"Ren\xe9"
+         "e\n\x81\nM\xfcller\n",
+         {2},
+         "Line 2 of d.txt is not valid Windows-1252 text."},
+        {"Ren\xc3\xa9"
+         "e\nplain\n",
+         {},
+         ""},
+    };
+    for (const auto& c : cases) {
+        test::temp_folder t;
+        test::write_bytes(t / "d.txt", c.bytes);
+        line_source in;
+        ASSERT_TRUE(in.open(t / "d.txt").ok);
+        std::string line;
+        while (in.read_line(line)) {
+        }
+        EXPECT_EQ(in.bad_lines(), c.bad) << c.bytes;
+        EXPECT_EQ(bad_text_notice(t / "d.txt", in), c.notice) << c.bytes;
+    }
+}
+
+// The variable data window's loader loads the records and says which line
+// is no text.
+TEST(loaded_data_file, a_stray_byte_is_named_by_its_line) {
+    test::temp_folder t;
+    test::write_bytes(t / "names.txt",
+                      "Jos\xc3\xa9\r\nRen\xe9"
+                      "e\r\nD\xc3\xa1vid\r\n");
+    test::recording_user_port user;  // the first line is no heading
+    loaded_data_file data;
+    EXPECT_EQ(load_data_file(data, t / "names.txt", user), "");
+    EXPECT_EQ(data.datacount, 3);
+    EXPECT_EQ(data.filedata[1],
+              "Ren\xef\xbf\xbd"
+              "e");
+    EXPECT_EQ(user.messages, (lines{"Line 2 of names.txt is not valid UTF-8 text."}));
+}
+
+}  // namespace orvane::data_files

@@ -1,6 +1,7 @@
 #include "tools/album/album_engine.h"
 
 #include "base/text_compare.h"
+#include "geometry/units.h"
 #include "scripts/run_modes.h"
 #include "scripts/variables.h"
 #include "tools/album/album_dialogs.h"
@@ -29,19 +30,65 @@ std::string album_tool_engine::unit() const {
     return settings_.unit_menu >= 0 && settings_.unit_menu < 3 ? units[settings_.unit_menu] : "mm";
 }
 
-album_list_options album_tool_engine::list_options() const {
+album_list_options album_list_options_of(const album_settings& s, const std::string& unit) {
     album_list_options o;
-    o.unit = unit();
-    o.alb_wd = settings_.alb_wd;
-    o.alb_ht = settings_.alb_ht;
-    o.horizontal = settings_.hor_ver == 0;
-    o.blanks = settings_.blanks;
-    o.auto_size = settings_.auto_size;
-    o.split = settings_.split_jpeg;
-    o.min_res = settings_.min_res;
-    o.name_sort = settings_.name_sort;
-    o.check_orientation = settings_.check_orientation;
+    o.unit = unit;
+    o.alb_wd = s.alb_wd;
+    o.alb_ht = s.alb_ht;
+    o.horizontal = s.hor_ver == 0;
+    o.blanks = s.blanks;
+    o.auto_size = s.auto_size;
+    o.split = s.split_jpeg;
+    o.min_res = s.min_res;
+    o.name_sort = s.name_sort;
+    o.check_orientation = s.check_orientation;
+    o.room = album_page_room_of(s, geometry::unit_from_text(unit));
+    if (s.keep_album_size == 1 || s.keep_album_size == 2) o.keep_album_size = s.keep_album_size == 1;
     return o;
+}
+
+album_intake_result album_take_jpegs(album_settings& s, album_list& list,
+                                     const std::vector<std::filesystem::path>& files, const std::string& unit,
+                                     base::user_port& user, album_intake_kind kind) {
+    album_list_options o = album_list_options_of(s, unit);
+    const bool replayed = kind == album_intake_kind::replay;
+    // The user answers the proportion question at each intake of the window.
+    if (!replayed) o.keep_album_size.reset();
+    album_intake_result r = list.intake(files, o, user, kind != album_intake_kind::drop);
+    if (r.kept_album_size) s.keep_album_size = *r.kept_album_size ? 1 : 2;
+    // A replayed step's switch and opening are the recorded ones, and its
+    // warnings were accepted when the step was recorded: only a run that
+    // went on past them records one.
+    if (replayed) {
+        r.split_ticked = false;
+        r.hor_ver.reset();
+        list.clear_marks();
+    }
+    if (r.split_ticked) s.split_jpeg = true;
+    return r;
+}
+
+album_list_options album_tool_engine::list_options() const {
+    return album_list_options_of(settings_, unit());
+}
+
+album_intake_result album_tool_engine::take_jpegs(const std::vector<std::filesystem::path>& files,
+                                                  album_intake_kind kind, base::user_port& user) {
+    return album_take_jpegs(settings_, list_, files, unit(), user, kind);
+}
+
+void album_tool_engine::take_replayed_jpegs() {
+    base::silent_user_port quiet;
+    take_jpegs(replayed_files_, album_intake_kind::replay, quiet);
+}
+
+bool album_tool_engine::refit() {
+    if (!list_.refit(list_options())) return false;
+    // A fit that met the proportion question with no answer given kept the
+    // proportions; a replay of the step keeps them as well.
+    if (settings_.keep_album_size == 0 && list_.proportion_answer())
+        settings_.keep_album_size = *list_.proportion_answer() ? 1 : 2;
+    return true;
 }
 
 void album_tool_engine::load_script(base::line_reader& script) {
@@ -49,10 +96,9 @@ void album_tool_engine::load_script(base::line_reader& script) {
     apply_album_settings_line(line.value_or(""), settings_, [this](std::string_view v) {
         return scripts::decode_desc(v, state_.script_key, state_.script_var);
     });
-    base::silent_user_port quiet;
-    album_list_options o = list_options();
-    o.auto_size = 0;
-    list_.intake(state_.files, o, quiet, true);
+    replayed_line_ = base::settings_line::parse(line.value_or(""));
+    replayed_files_ = state_.files;
+    take_replayed_jpegs();
 }
 
 void album_tool_engine::write_script(base::line_writer& script) {
@@ -114,13 +160,7 @@ scripts::tool_run_result run_album_step(const base::settings_line& settings,
     const std::string unit = s.unit_menu >= 0 && s.unit_menu < 3 ? units[s.unit_menu] : "mm";
 
     album_list list;
-    album_list_options o;
-    o.unit = unit;
-    o.split = s.split_jpeg;
-    o.horizontal = s.hor_ver == 0;
-    o.min_res = "";
-    o.check_orientation = s.check_orientation;
-    list.intake(files, o, user, true);
+    album_take_jpegs(s, list, files, unit, user, album_intake_kind::replay);
 
     std::vector<std::string> saved;
     album_run_ports ports{

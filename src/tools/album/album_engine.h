@@ -24,6 +24,23 @@ namespace orvane {
 // files, and its action button runs on that list.
 tool_description album_tool_description();
 
+// How the image list takes JPEG files: a drop adds to the rows, the file
+// dialog replaces them, and a replayed step replaces them with its recorded
+// settings standing (its answer to the proportion question, its opening).
+enum class album_intake_kind { drop, dialog, replay };
+
+// The list's settings as the album's settings give them, in the list unit.
+album_list_options album_list_options_of(const album_settings& settings, const std::string& unit);
+
+// The one intake of the image list, for the window's drop and file dialog,
+// its replayed step and the headless step alike: the rows built from the
+// settings (album size, opening, auto size and its questions, minimum
+// resolution, blanks, sort, orientation check, the sheet's room), the
+// answer to the proportion question kept in the settings.
+album_intake_result album_take_jpegs(album_settings& settings, album_list& list,
+                                     const std::vector<std::filesystem::path>& files, const std::string& unit,
+                                     base::user_port& user, album_intake_kind kind);
+
 // The album window's engine: its settings, its image list and the pages
 // its earlier runs saved; records and replays the step "jpeg_pdf".
 class album_tool_engine final : public tool_engine {
@@ -45,6 +62,17 @@ public:
     // The list unit: the text of the unit popup's row.
     std::string unit() const;
     album_list_options list_options() const;
+    // The intake of the window's list (album_take_jpegs on its settings).
+    album_intake_result take_jpegs(const std::vector<std::filesystem::path>& files, album_intake_kind kind,
+                                   base::user_port& user);
+    // A replayed step's list built again from the files the step was loaded
+    // with, once the window's rules have run on its settings.
+    void take_replayed_jpegs();
+    // The settings line the replayed step was loaded from.
+    const base::settings_line& replayed_line() const { return replayed_line_; }
+    // The list follows a change of the settings its fit reads (album_list::
+    // refit); true when the rows changed.
+    bool refit();
     // One run; the album name is asked through `ask_name`, the description's
     // variables through `fill_variables` (title, text). Hands the outputs on
     // while a script runs and appends the step while recording.
@@ -67,6 +95,8 @@ private:
     album_settings settings_;
     album_list list_;
     std::vector<std::string> saved_;
+    std::vector<std::filesystem::path> replayed_files_;
+    base::settings_line replayed_line_;
 };
 
 scripts::tool_run_result run_album_step(const base::settings_line& settings,

@@ -114,6 +114,7 @@ void album_list::set_cell(int row, int column, std::string text) {
 }
 
 void album_list::clear() {
+    fitted_.reset();
     rows_.clear();
     files_.clear();
     parent_folder_.clear();
@@ -197,6 +198,8 @@ album_intake_result album_list::intake_pictures(
                                               " more files are not readable JPEG files."));
     }
     result.flagged = auto_size_rows(options, user);
+    result.kept_album_size = proportion_answer_;
+    fitted_ = given;
     show_pages();
     result.selected = result.flagged.value_or(0);
     crow_ = replace ? result.selected : last_appended;
@@ -209,21 +212,70 @@ album_intake_result album_list::intake_pictures(
     return result;
 }
 
+namespace {
+
+// Fits a row's placed size into a target, keeping its proportion: the
+// picture becomes as large as fits inside, and its resolution follows from
+// its own size and resolution. False when the row or the target has no size.
+bool fit_into(std::array<std::string, 10>& c, double tw, double th) {
+    const double wd = number(c[1]), ht = number(c[2]);
+    if (wd == 0 || ht == 0 || tw <= 0 || th <= 0) return false;
+    const bool to_width = wd != tw ? th >= ht * (tw / wd) : !(tw >= wd * (th / ht));
+    if (to_width) {
+        c[2] = two_decimals(ht * tw / wd);
+        c[3] = whole(number(c[8]) * number(c[6]) / tw);
+        c[1] = two_decimals(tw);
+    } else {
+        c[1] = two_decimals(wd * th / ht);
+        c[3] = whole(number(c[8]) * number(c[7]) / th);
+        c[2] = two_decimals(th);
+    }
+    return true;
+}
+
+// The size a row of `parts` pages may take in the room.
+std::pair<double, double> room_for(const album_page_room& room, int parts, bool horizontal) {
+    return horizontal ? std::pair{room.width * parts, room.height}
+                      : std::pair{room.width, room.height * parts};
+}
+
+// What a fit of the rows reads; the rest of the options (unit, blanks, the
+// sort, the resolution) changes no row's size.
+bool same_fit(const album_list_options& a, const album_list_options& b) {
+    return a.alb_wd == b.alb_wd && a.alb_ht == b.alb_ht && a.horizontal == b.horizontal &&
+           a.auto_size == b.auto_size && a.room == b.room && a.check_orientation == b.check_orientation;
+}
+
+}  // namespace
+
+bool album_row_fits(const album_row& row, const album_page_room& room, bool horizontal) {
+    const int parts = album_split_pages(row);
+    if (parts == 0) return true;
+    // The cells hold two decimals: a fitted size may stand half a hundredth
+    // above the room it was fitted to.
+    constexpr double rounding = 0.005 + 1e-9;
+    const auto [tw, th] = room_for(room, parts, horizontal);
+    return number(row.cells[1]) <= tw + rounding && number(row.cells[2]) <= th + rounding;
+}
+
 std::optional<int> album_list::auto_size_rows(const album_list_options& options, base::user_port& user) {
     const int mode = options.auto_size;
-    if (mode < 1 || mode > 4 || rows_.empty()) return std::nullopt;
+    proportion_answer_.reset();
+    if (rows_.empty()) return std::nullopt;
+    const bool auto_sized = mode >= 1 && mode <= 4;
     const int last = static_cast<int>(rows_.size()) - 1;
     warnings w;
 
     auto one_page = [&](int r) { return (mode == 1 && (r == 0 || r == last)) || mode == 2; };
     const double alb_wd = number(options.alb_wd), alb_ht = number(options.alb_ht);
 
-    if (mode == 1) {
-        rows_[0].cells[4] = "1";
-        rows_[last].cells[4] = "1";
+    if (auto_sized && mode == 1) {
+        if (!rows_[0].typed) rows_[0].cells[4] = "1";
+        if (!rows_[last].typed) rows_[last].cells[4] = "1";
     }
-    for (int r = 0; r <= last; ++r) {
+    for (int r = 0; auto_sized && r <= last; ++r) {
         auto& c = rows_[r].cells;
+        if (rows_[r].typed) continue;
         double tw = 0, th = 0;
         if (mode <= 3) {
             const bool one = one_page(r);
@@ -243,17 +295,7 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
         const double wd = number(c[1]), ht = number(c[2]);
         if (wd == tw && ht == th) continue;
         // A row or target without a size cannot be fitted: it stays as it is.
-        if (wd == 0 || ht == 0 || tw == 0 || th == 0) continue;
-        const bool to_width = wd != tw ? th >= ht * (tw / wd) : !(tw >= wd * (th / ht));
-        if (to_width) {
-            c[2] = two_decimals(ht * tw / wd);
-            c[3] = whole(number(c[8]) * number(c[6]) / tw);
-            c[1] = two_decimals(tw);
-        } else {
-            c[1] = two_decimals(wd * th / ht);
-            c[3] = whole(number(c[8]) * number(c[7]) / th);
-            c[2] = two_decimals(th);
-        }
+        if (!fit_into(c, tw, th)) continue;
         if (c[1] == two_decimals(tw) && c[2] == two_decimals(th)) continue;
         if (std::fabs(number(c[2]) - th) > 0 || std::fabs(number(c[1]) - tw) > 0) {
             w.flag(rows_[r], r, "WARNING : " + c[0] + " not in Proportion.");
@@ -261,9 +303,13 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
     }
     if (!w.text.empty()) {
         user.message(w.count >= 20 ? std::to_string(w.count) + " images not in Proportion." : w.text);
-        if (user.question("Do you want to maintain Album size ?")) {
+        const bool keep = options.keep_album_size ? *options.keep_album_size
+                                                  : user.question("Do you want to maintain Album size ?");
+        proportion_answer_ = keep;
+        if (keep) {
             // Every row takes the album size, the first one included.
             for (int r = 0; r <= last; ++r) {
+                if (rows_[r].typed) continue;
                 auto& c = rows_[r].cells;
                 const bool one = mode <= 3 ? one_page(r) : c[4] == "1";
                 c[1] = two_decimals(one ? cor_wd_ : cor_wd2_);
@@ -272,6 +318,16 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
             w.text.clear();
         }
     }
+    // A row larger than the sheet's room would lose its edges, its marks and
+    // its description off the page: it is fitted into the room, in every mode.
+    if (options.room) {
+        for (album_row& row : rows_) {
+            if (row.typed || album_row_fits(row, *options.room, options.horizontal)) continue;
+            const auto [tw, th] = room_for(*options.room, album_split_pages(row), options.horizontal);
+            fit_into(row.cells, std::floor(tw * 100) / 100, std::floor(th * 100) / 100);
+        }
+    }
+    if (!auto_sized) return std::nullopt;
     w.count = 0;
     const double min_res = number(options.min_res);
     for (int r = 0; r <= last; ++r) {
@@ -285,6 +341,32 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
         user.message(w.count < 20 ? w.text : std::to_string(w.count) + " images have Low Resolution.");
     }
     return w.first;
+}
+
+bool album_list::refit(const album_list_options& options) {
+    if (fitted_ && same_fit(*fitted_, options)) return false;
+    fitted_ = options;
+    if (rows_.empty()) return false;
+    set_page_sizes(options);
+    for (album_row& row : rows_) {
+        if (row.typed) continue;
+        auto& c = row.cells;
+        // A blank page takes the album size as the intake gives it one.
+        if (row.blank()) c = blank_row().cells;
+        c[1] = c[6];
+        c[2] = c[7];
+        c[3] = c[8];
+        // Without an auto-size mode a row takes the pages the intake gives it.
+        if (!row.blank() && (options.auto_size < 1 || options.auto_size > 4))
+            c[4] = options.split ? "2" : "1";
+        row.bold = false;
+    }
+    album_list_options given = options;
+    given.keep_album_size = options.keep_album_size.value_or(false);
+    base::silent_user_port quiet;
+    auto_size_rows(given, quiet);
+    show_pages();
+    return true;
 }
 
 int album_split_pages(const album_row& row) {
@@ -341,6 +423,7 @@ void album_list::reset_row(int row) {
     c[1] = c[6];
     c[2] = c[7];
     c[3] = c[8];
+    rows_[row].typed = false;
 }
 
 void album_list::rescale(int row, int column) {
@@ -374,6 +457,7 @@ void album_list::edit_cell(int row, int column, std::string text) {
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= 10) return;
     rows_[row].cells[column] = std::move(text);
     rows_[row].bold = false;
+    if (column >= 1 && column <= 3) rows_[row].typed = true;
     if (column == 4) show_pages();
 }
 

@@ -29,6 +29,8 @@ struct album_row {
     // are those of the turned picture (the list shows it as a viewer does).
     int orient = 1;
     bool turned = false;
+    // The user typed the row's placed size: a later fit of the list leaves it.
+    bool typed = false;
     bool blank() const { return cells[0].empty(); }
 };
 
@@ -46,6 +48,18 @@ struct album_picture {
 // holds no frame header or is cut off before its picture data ends.
 std::optional<album_picture> read_album_picture(const std::filesystem::path& file);
 
+// The room an album page leaves its picture on the sheet, in the list unit:
+// a picture (one page's part of a spread) fits when it is no wider than
+// `width` and no higher than `height`, its descriptions, binding margin and
+// cut marks on the sheet with it.
+struct album_page_room {
+    double width = 0, height = 0;
+    bool operator==(const album_page_room&) const = default;
+};
+
+// Whether a row's placed size fits the room its pages leave it.
+bool album_row_fits(const album_row& row, const album_page_room& room, bool horizontal);
+
 // The settings the list reads, as the window's controls hold them.
 struct album_list_options {
     std::string unit = "mm";  // the list unit, "mm", "in" or "cm"
@@ -59,6 +73,13 @@ struct album_list_options {
     // "Check Orientation": a picture turned by its Exif orientation is
     // listed, fitted and placed in the size a viewer shows.
     bool check_orientation = false;
+    // The sheet's room for a picture; none without a sheet, where each page
+    // takes its row's size.
+    std::optional<album_page_room> room;
+    // The answer to "Do you want to maintain Album size ?" when it is given
+    // (a replayed step's, or a fit of the rows already listed); asked when
+    // none.
+    std::optional<bool> keep_album_size;
 };
 
 // What an intake tells the window besides the rows.
@@ -67,6 +88,8 @@ struct album_intake_result {
     int selected = 0;            // the row to select
     std::optional<int> hor_ver;  // the opening the rows show, when detected
     bool split_ticked = false;   // the intake ticked "Split JPEGS"
+    // The answer the proportion question took, when it came up.
+    std::optional<bool> kept_album_size;
 };
 
 class album_list {
@@ -101,8 +124,18 @@ public:
         const std::vector<std::pair<std::filesystem::path, std::optional<album_picture>>>& jpegs,
         const album_list_options& options, base::user_port& user, bool replace = false);
 
-    // The auto-size pass over all rows; returns the first flagged row.
+    // The auto-size pass over all rows; returns the first flagged row. A row
+    // whose size the user typed keeps it; every other row that is larger
+    // than the sheet's room is fitted into it, whatever the mode.
     std::optional<int> auto_size_rows(const album_list_options& options, base::user_port& user);
+    // The answer the proportion question took in the last pass, when it came up.
+    std::optional<bool> proportion_answer() const { return proportion_answer_; }
+    // The album size, the sheet, the margins, the auto-size mode, the opening
+    // or the orientation check changed since the rows were fitted: every row
+    // the user typed no size into is fitted again from its own size as the
+    // intake fits it, quietly, the proportion question taking the answer the
+    // options give (No when none). False when nothing the fit reads changed.
+    bool refit(const album_list_options& options);
     // Numbers the album pages from the Split cells.
     void show_pages();
     // The arrows: move the current row one place; nothing at either end.
@@ -153,6 +186,9 @@ private:
     std::vector<std::int64_t> pgi_{-1}, pgs_{-1};
     std::int64_t total_pages_ = 0;
     std::int64_t crow_ = 0;
+    // The options the rows were last fitted with.
+    std::optional<album_list_options> fitted_;
+    std::optional<bool> proportion_answer_;
     double cor_wd_ = 0, cor_ht_ = 0, cor_wd2_ = 0, cor_ht2_ = 0;
 };
 

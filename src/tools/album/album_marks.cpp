@@ -26,27 +26,44 @@ double field_points(std::string_view text, geometry::unit u) {
     return geometry::read_number(geometry::points(geometry::read_number(text), u));
 }
 
-}  // namespace
-
-std::string album_cut_marks(const album_cut_mark_geometry& g) {
-    if (!g.cut_marks) return {};
+// The marks' length and the way the marks at the foot (fb) and the head (ft)
+// point: 1 away from the page, -1 into its description band.
+struct mark_lengths {
     double len = 0, fb = 0, ft = 0;
+};
+
+mark_lengths lengths_of(const album_cut_mark_geometry& g) {
+    mark_lengths m;
     const double three_mm = geometry::read_number(geometry::mm(3));
     if (g.desc_loc == album_desc_place::bottom || g.desc_loc == album_desc_place::in_binding) {
         if (g.dm == 0) {
-            len = three_mm, fb = 1, ft = 1;
+            m = {three_mm, 1, 1};
         } else {
-            len = g.dm, fb = g.horizontal ? -1 : 1, ft = 1;
+            m = {g.dm, g.horizontal ? -1.0 : 1.0, 1};
         }
     }
     if (g.desc_loc == album_desc_place::top) {
         if (g.tdm == 0) {
-            len = three_mm, fb = 1, ft = 1;
+            m = {three_mm, 1, 1};
         } else {
-            len = g.tdm, fb = 1, ft = -1;
+            m = {g.tdm, 1, -1};
         }
     }
-    if (g.desc_loc == album_desc_place::top_and_bottom) len = three_mm, fb = -1, ft = -1;
+    if (g.desc_loc == album_desc_place::top_and_bottom) m = {three_mm, -1, -1};
+    return m;
+}
+
+}  // namespace
+
+album_mark_reach album_cut_mark_reach(const album_cut_mark_geometry& g) {
+    if (!g.cut_marks) return {};
+    const mark_lengths m = lengths_of(g);
+    return {m.len, m.fb > 0 ? m.len : 0, m.ft > 0 ? m.len : 0};
+}
+
+std::string album_cut_marks(const album_cut_mark_geometry& g) {
+    if (!g.cut_marks) return {};
+    const auto [len, fb, ft] = lengths_of(g);
 
     const double parts = g.parts;
     const bool hor = g.horizontal;

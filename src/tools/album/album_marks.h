@@ -31,6 +31,14 @@ struct album_cut_mark_geometry {
 // line per mark and style change, each ending with CR; empty without marks.
 std::string album_cut_marks(const album_cut_mark_geometry& g);
 
+// How far the cut marks reach out of the page's block of picture, margins
+// and bands, in points: `side` to the left and right, `below` and `above`;
+// nothing without marks.
+struct album_mark_reach {
+    double side = 0, below = 0, above = 0;
+};
+album_mark_reach album_cut_mark_reach(const album_cut_mark_geometry& g);
+
 // The OPA settings as typed, read in `unit`.
 struct album_opa_settings {
     std::string sh_wd, sh_ht, s_margin, t_margin, opa_dia, w_margin;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/file_io.h"
+#include "base/limits.h"
 #include "base/list_text.h"
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
@@ -227,6 +228,85 @@ std::optional<std::filesystem::path> album_output_file(album_settings& s, const 
     return list.parent_folder() / *file_name;
 }
 
+album_margins album_page_margins(const album_settings& s, geometry::unit unit) {
+    auto pts = [&](const std::string& t) { return V(geometry::points(V(t), unit)); };
+    album_margins m;
+    const double D = pts(s.desc_margin);
+    switch (s.desc_loc) {
+        case 1: m.tdm = D; break;
+        case 2: m.dm = D, m.tdm = D; break;
+        default: m.dm = D; break;
+    }
+    m.bm = pts(s.bind_margin);
+    m.in_binding = s.desc_loc == 3;
+    if (m.in_binding) {
+        m.bm = std::max(m.bm, m.dm);
+        m.dm = 0;
+    }
+    return m;
+}
+
+std::optional<album_page_room> album_page_room_of(const album_settings& s, geometry::unit unit) {
+    if (s.sh_wd.empty() || s.sh_ht.empty()) return std::nullopt;
+    // The sheet and margins as the page content reads them, in points.
+    const double W = V(geometry::points(V(s.sh_wd), unit)), H = V(geometry::points(V(s.sh_ht), unit));
+    const double L = V(geometry::spoints(V(s.left_margin), unit)),
+                 T = V(geometry::spoints(V(s.top_margin), unit));
+    const album_margins m = album_page_margins(s, unit);
+    const bool horizontal = s.hor_ver == 0;
+    album_cut_mark_geometry g;
+    g.cut_marks = s.cut_marks;
+    g.desc_loc = static_cast<album_desc_place>(std::clamp(s.desc_loc, 0, 3));
+    g.horizontal = horizontal;
+    g.dm = m.dm, g.tdm = m.tdm, g.bm = m.bm;
+    const album_mark_reach reach = album_cut_mark_reach(g);
+    const double ends = std::max(reach.below, reach.above);
+    double width = 0, height = 0;
+    if (horizontal) {
+        // The block is a page's part of the picture with the binding margin
+        // beside it and the description bands under and over it.
+        width = W - m.bm - (s.left_margin.empty() ? 2 * reach.side : L + reach.side);
+        const double bands = m.dm + m.tdm;
+        if (s.left_margin.empty() && s.top_margin.empty() && s.centre_image) {
+            // The picture itself is centred; its bands stand out either side.
+            height = std::min(H - 2 * (m.dm + reach.below), H - 2 * (m.tdm + reach.above));
+        } else if (s.top_margin.empty()) {
+            height = H - bands - 2 * ends;
+        } else {
+            height = H - T - bands - reach.below;
+        }
+    } else {
+        // The description band beside the picture, the binding margin under
+        // or over the page's part of it, the top margin from either edge.
+        width = W - m.dm - (s.left_margin.empty() ? 2 * reach.side : L + reach.side);
+        height = H - m.bm - (s.top_margin.empty() ? 2 * ends : T + ends);
+    }
+    auto in_unit = [&](double points) {
+        return std::max(0.0, std::floor(geometry::pref_units(points, unit) * 100 + 1e-6) / 100);
+    };
+    return album_page_room{in_unit(width), in_unit(height)};
+}
+
+std::optional<std::string> album_off_page_refusal(const album_settings& s, const album_list& list,
+                                                  geometry::unit unit) {
+    const auto room = album_page_room_of(s, unit);
+    if (!room) return std::nullopt;
+    std::vector<std::string> lines;
+    const auto& rows = list.rows();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (album_row_fits(rows[r], *room, s.hor_ver == 0)) continue;
+        lines.push_back("Row " + std::to_string(r + 1) + " (" +
+                        (rows[r].blank() ? std::string("blank page") : rows[r].cells[0]) + ") is " +
+                        rows[r].cells[1] + " x " + rows[r].cells[2] + ", larger than its page.");
+    }
+    if (lines.empty()) return std::nullopt;
+    const base::cut_list cut = base::cut_list_text(lines, "\r", base::limits::max_listed_lines,
+                                                   base::limits::max_listed_lines_chars);
+    return base::with_left_out_line(cut, " more row is larger than its page.",
+                                    " more rows are larger than their pages.") +
+           "\rPlease give these rows a size that fits the sheet.";
+}
+
 bool album_confirm_warnings(const std::vector<album_row>& rows, base::user_port& user) {
     const auto bold = std::count_if(rows.begin(), rows.end(), [](const album_row& r) { return r.bold; });
     if (bold == 1) return user.question("There is one warning. Proceed ?");
@@ -271,7 +351,13 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     const auto& rows = list.rows();
     const auto& files = list.files();
     const geometry::unit unit = geometry::unit_from_text(unit_text);
-    auto pts = [&](const std::string& t) { return V(geometry::points(V(t), unit)); };
+
+    // A picture larger than its sheet would lose its edges, marks and
+    // description off the page: such a run is refused, naming the rows.
+    if (auto refusal = album_off_page_refusal(s, list, unit)) {
+        user.message(*refusal);
+        return result;
+    }
 
     // 1. Warnings the list carries.
     if (!album_confirm_warnings(rows, user)) return result;
@@ -289,19 +375,9 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     album_fill_job_data(s, ports);
 
     // 5. Margins, 6. binding offset, 7. pages and start side.
-    const double D = pts(s.desc_margin);
-    double dm = 0, tdm = 0;
-    switch (s.desc_loc) {
-        case 1: tdm = D; break;
-        case 2: dm = D, tdm = D; break;
-        default: dm = D; break;
-    }
-    double bm = pts(s.bind_margin);
-    const bool in_binding = s.desc_loc == 3;
-    if (in_binding) {
-        bm = std::max(bm, dm);
-        dm = 0;
-    }
+    const album_margins margins = album_page_margins(s, unit);
+    const double dm = margins.dm, tdm = margins.tdm, bm = margins.bm;
+    const bool in_binding = margins.in_binding;
     double bmd = 0;
     const bool horizontal = s.hor_ver == 0;
     if ((!s.bind_margin.empty() || in_binding) && !rows.empty()) {

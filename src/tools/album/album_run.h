@@ -100,6 +100,25 @@ album_run_result album_run(album_settings& settings, const album_list& list, con
 std::optional<std::filesystem::path> album_output_file(album_settings& settings, const album_list& list,
                                                        const album_run_ports& ports);
 
+// The margins of an album page in points: the description bands under
+// (dm) and over (tdm) the picture and the binding margin (bm), which takes
+// the description when it stands in the binding margin.
+struct album_margins {
+    double dm = 0, tdm = 0, bm = 0;
+    bool in_binding = false;
+};
+album_margins album_page_margins(const album_settings& settings, geometry::unit unit);
+
+// The room the sheet leaves a page's picture, in the list unit, with the
+// page's margins, bands and cut marks placed as the page content places
+// them; none without a sheet. Floored to the list's two decimals.
+std::optional<album_page_room> album_page_room_of(const album_settings& settings, geometry::unit unit);
+
+// The refusal of a run whose rows do not all fit their pages, naming them;
+// nothing when every row fits (always without a sheet).
+std::optional<std::string> album_off_page_refusal(const album_settings& settings, const album_list& list,
+                                                  geometry::unit unit);
+
 // The warning marks of the list asked about ("There is one warning.
 // Proceed ?"); false when the user declines to go on.
 bool album_confirm_warnings(const std::vector<album_row>& rows, base::user_port& user);

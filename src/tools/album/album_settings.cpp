@@ -68,6 +68,7 @@ const scripts::settings_table<album_settings, scripts::no_form>& album_settings_
         t::carried("name_sort", &S::name_sort),
         t::carried("select_pages", &S::select_pages),
         t::carried("logo", &S::logo),
+        t::carried("keep_album_size", &S::keep_album_size, setting_kind::row, 3),
         // Not in the step: the "[var]" data file's columns. The file is the
         // user's, chosen in the window; a step records no data file, and a
         // replay prints the descriptions with the file its window holds.
@@ -189,7 +190,7 @@ album_logo_preview album_logo_preview_size(int picture_width, int picture_height
     return p;
 }
 
-album_data_file album_data_from_text(std::string_view text) {
+album_data_file album_data_from_text(std::string_view text, const std::filesystem::path& file_name) {
     album_data_file out;
     // Read as every data file is, in the one encoding the whole file shows,
     // so a spreadsheet's Windows-1252 export keeps its accented letters.
@@ -208,6 +209,7 @@ album_data_file album_data_from_text(std::string_view text) {
         out.var_data.push_back(
             line.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1));
     }
+    out.notice = data_files::bad_text_notice(file_name, source);
     return out;
 }
 
@@ -417,7 +419,8 @@ void album_form::load_data_file(const std::optional<std::filesystem::path>& file
         user_.message("Unable to read " + file->filename().string() + ".");
         return;
     }
-    album_data_file data = album_data_from_text(*text);
+    album_data_file data = album_data_from_text(*text, *file);
+    if (!data.notice.empty()) user_.message(data.notice);
     s_.var_page = std::move(data.var_page);
     s_.var_data = std::move(data.var_data);
     if (!s_.var_data.empty()) set_desc(s_.desc + "[var]");
@@ -470,7 +473,7 @@ void album_form::open() {
     s.centre_image = false;
 }
 
-void album_form::replay(const album_settings& step) {
+void album_form::replay(const album_settings& step, const base::settings_line& line) {
     set_sh_wd(step.sh_wd);
     set_sh_ht(step.sh_ht);
     s_.unit_menu = step.unit_menu;
@@ -494,11 +497,20 @@ void album_form::replay(const album_settings& step) {
     s_.t_margin = step.t_margin;
     s_.w_margin = step.w_margin;
     set_ex_pages(step.ex_pages);
+    // The items carried after the step's own stand as recorded, whatever
+    // the rules above left in them; a line recorded without one keeps what
+    // the rules left.
+    for (const auto& row : album_settings_table().rows()) {
+        if (row.order == scripts::apply_order::after && row.place != scripts::step_place::kept_out &&
+            line.has(row.key))
+            row.copy_member(s_, step);
+    }
 }
 
 void album_form::choose_format(int row, const std::vector<std::pair<std::string, std::string>>& entries) {
     list_.clear();
     saved_.clear();
+    s_.keep_album_size = 0;
     auto load_new = [&] {
         set_sh_wd("");
         set_sh_ht("");

@@ -57,6 +57,10 @@ struct album_settings {
     bool name_sort = false;
     std::string select_pages = "All";
     std::string logo;  // the logo picture's path; empty for none
+    // The answer the proportion question "Do you want to maintain Album
+    // size ?" took for the rows listed: 0 none yet, 1 Yes, 2 No. A replayed
+    // step's intake takes it instead of asking.
+    int keep_album_size = 0;
     // The data file behind "[var]": per line the page ("0" for every page)
     // and the text.
     std::vector<std::string> var_page, var_data;
@@ -124,8 +128,11 @@ album_logo_preview album_logo_preview_size(int picture_width, int picture_height
 // text between the first and the second tab. Every line counts.
 struct album_data_file {
     std::vector<std::string> var_page, var_data;
+    // The lines that are no text in the file's encoding, named for the
+    // file `file_name` (empty when every line is text).
+    std::string notice;
 };
-album_data_file album_data_from_text(std::string_view text);
+album_data_file album_data_from_text(std::string_view text, const std::filesystem::path& file_name = {});
 
 // Why a press of "Convert JPEG to PDF" starts no run, or nothing when it
 // may: an empty list, or a sheet size with one side given.
@@ -176,8 +183,9 @@ public:
     // The first settings of a new window, after the formats were read.
     void open();
     // A replayed step: its recorded values set in the step's order, each
-    // running its control's rule as it would when set by code.
-    void replay(const album_settings& step);
+    // running its control's rule as it would when set by code; then the
+    // items `line` carries after the step's own, as recorded.
+    void replay(const album_settings& step, const base::settings_line& line = {});
     // Choosing a row of the album formats: 0 "Album Format" gives the
     // no-format values; another row applies the entries of its format. The
     // list and the saved pages start again.

@@ -643,7 +643,8 @@ void album_window::take_jpegs(const std::vector<std::filesystem::path>& files, b
     album_settings& s = album().settings();
     form_->set_combine_jpegs(true);
     if (s.auto_size == 1 || s.auto_size == 3 || s.auto_size == 4) form_->set_split_jpeg(true);
-    const album_intake_result r = album().list().intake(files, album().list_options(), user(), replace);
+    const album_intake_result r =
+        album().take_jpegs(files, replace ? album_intake_kind::dialog : album_intake_kind::drop, user());
     if (r.split_ticked) form_->set_split_jpeg(true);
     if (r.hor_ver) form_->set_hor_ver(*r.hor_ver);
     engine_to_form();
@@ -670,7 +671,12 @@ void album_window::cell_clicked(QTreeWidgetItem* item, int column) {
     }
 }
 
-void album_window::changed() { show_form(); }
+void album_window::changed() {
+    // A size, margin or mode the rows were fitted by changed: they follow.
+    const bool refitted = album().refit();
+    show_form();
+    if (refitted) refresh_cells();
+}
 
 void album_window::show_form() {
     showing_ = true;
@@ -775,8 +781,10 @@ void album_window::showEvent(QShowEvent* event) {
     replayed_ = true;
     const album_settings step = album().settings();
     album().settings() = before;
-    form_->replay(step);
-    // The rows were built from the shared files in the step's unit.
+    form_->replay(step, album().replayed_line());
+    // The rows are built from the step's files once its settings stand, by
+    // the intake the window's own list uses.
+    album().take_replayed_jpegs();
     cunit_ = album().unit();
     engine_to_form();
 }

@@ -278,6 +278,23 @@ TEST(AlbumForm, DataFileIsReadInTheEncodingTheWholeFileShows) {
     }
 }
 
+// A UTF-8 "[var]" file with one Windows-1252 byte: the data loads and the
+// window says which line of which file is no UTF-8 text.
+TEST(AlbumForm, DataFileNamesTheLineThatIsNoText) {
+    test::temp_folder tmp;
+    ASSERT_TRUE(base::write_file_atomic(tmp / "names.txt",
+                                        "1\tJos\xc3\xa9\n2\tRen\xe9"
+                                        "e\n3\tD\xc3\xa1vid\n")
+                    .ok);
+    form_fixture f;
+    f.form.load_data_file(tmp / "names.txt");
+    EXPECT_EQ(f.settings.var_data.size(), 3u);
+    EXPECT_EQ(f.settings.var_data[1],
+              "Ren\xef\xbf\xbd"
+              "e");
+    EXPECT_EQ(f.user.messages, std::vector<std::string>{"Line 2 of names.txt is not valid UTF-8 text."});
+}
+
 TEST(AlbumForm, SavedDescriptionIsWrittenWholeAndReadBack) {
     test::temp_folder tmp;
     const auto file = tmp / "album_desc.txt";

@@ -280,6 +280,18 @@ TEST_F(AlbumRun, CharactersTheFontCannotPrintAreNamedOnceAfterTheRun) {
     EXPECT_EQ(user.messages.back(),
               "These characters are not in the font and were printed as \"?\": \xc5\x81 \xc5\xba \xc5\x99");
 
+    // A byte the data file could not read is named by the file's reader, not
+    // taken for a character the font lacks.
+    user.messages.clear();
+    saved.clear();
+    name = "stray";
+    s.desc = "[var]";
+    s.var_data = {
+        "Ren\xef\xbf\xbd"
+        "e"};
+    ASSERT_TRUE(run(s, list).finished);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"PDF stray_All.pdf created with 3 pages."});
+
     user.messages.clear();
     saved.clear();
     name = "second";

@@ -199,6 +199,7 @@ void album_window_test::a_replayed_step_runs_the_rules() {
     step.sh_ht = "10";
     step.opa = true;
     step.t_margin = "1.00";
+    step.opa_dia = "0.20";
     step.bind_margin = "0.5";
     state_->run_mode = "r";
     state_->script_file.open_text(album_settings_line(step) + "\n");
@@ -208,7 +209,9 @@ void album_window_test::a_replayed_step_runs_the_rules() {
     QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("opa"))->isChecked());
     QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("opa"))->isEnabled());
     QVERIFY(w.field("opa_dia")->isEnabled());
-    QCOMPARE(w.field("opa_dia")->text(), QStringLiteral("0.16"));
+    // Carried after the step's own items, the diameter stands as recorded
+    // over the one the OPA rule loaded.
+    QCOMPARE(w.field("opa_dia")->text(), QStringLiteral("0.20"));
     QCOMPARE(w.field("t_margin")->text(), QStringLiteral("1.00"));
     QVERIFY(w.field("extend_image")->isEnabled());
     QCOMPARE(w.file_list()->topLevelItemCount(), 2);

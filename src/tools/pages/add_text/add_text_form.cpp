@@ -454,7 +454,9 @@ add_text_data read_add_text_data(const std::filesystem::path& file) {
     if (!source.status().ok) {
         out.records.clear();
         out.message = data_files::read_error(file, source.status());
+        return out;
     }
+    out.notice = data_files::bad_text_notice(file, source);
     return out;
 }
 

@@ -135,6 +135,8 @@ private:
 struct add_text_data {
     std::vector<std::string> records;
     std::string message;  // empty when read
+    // Read, but naming the lines that are no text in the file's encoding.
+    std::string notice;
 };
 add_text_data read_add_text_data(const std::filesystem::path& file);
 

@@ -247,6 +247,7 @@ void add_text_window::choose_data_file() {
         change([](add_text_form& f) { f.load_data(std::nullopt); });
         return;
     }
+    if (!data.notice.empty()) user().message(data.notice);
     change([&data](add_text_form& f) { f.load_data(data.records); });
 }
 

@@ -181,6 +181,31 @@ TEST(add_text_engine, a_run_names_the_characters_it_printed_as_question_marks) {
     EXPECT_EQ(user.messages, std::vector<std::string>{"a_text.pdf file created."});
 }
 
+// A UTF-8 data file with one stray Windows-1252 byte: the reader names its
+// line, and the run does not blame the font for the byte it could not read.
+TEST(add_text_engine, a_stray_byte_in_the_data_file_is_named_by_its_line_not_by_the_font) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "names.txt",
+                      "Jos\xC3\xA9\r\nRen\xE9"
+                      "e\r\nD\xC3\xA1vid\r\n");
+    const add_text_data data = read_add_text_data(dir / "names.txt");
+    ASSERT_EQ(data.records.size(), 3u) << data.message;
+    EXPECT_EQ(data.message, "");
+    EXPECT_EQ(data.notice, "Line 2 of names.txt is not valid UTF-8 text.");
+    test::write_bytes(dir / "a.pdf", plain_pages(3));
+    app_state state;
+    state.files = {dir / "a.pdf"};
+    auto tool = make_add_text_engine(state);
+    add_text_settings& s = tool.engine->settings();
+    s.num_start = "";
+    s.field = "1";
+    s.records = data.records;
+    test::recording_user_port user;
+    test::recording_opener opener;
+    EXPECT_EQ(run_tool(tool.description, *tool.engine, state, user, opener).written, 1);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"a_text.pdf file created."});
+}
+
 // A text in another script: one notice for the run however many characters
 // it could not print, short enough for the screen.
 TEST(add_text_engine, thousands_of_unprintable_characters_give_one_short_notice) {

@@ -1,0 +1,148 @@
+// The album's headless step builds its list as the window's intake does
+// from the recorded settings, and no page loses part of its photo.
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "base/settings_line.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/album/album_engine.h"
+#include "tools/album/album_frames.h"
+#include "tools/album/album_run.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AlbumStep : ::testing::Test {
+    test::temp_folder tmp;
+    test::recording_user_port user;
+    app_state state;
+
+    void SetUp() override {
+        // 300 x 200 and 200 x 300 pixels at 72 ppi: 105.83 x 70.56 mm and
+        // 70.56 x 105.83 mm, neither in the album's proportion.
+        for (const char* name : {"c.jpg", "a.jpg"})
+            test::write_bytes(tmp / name, test::framed_jpeg(300, 200, 72));
+        test::write_bytes(tmp / "b.jpg", test::framed_jpeg(200, 300, 72));
+    }
+    scripts::tool_run_result step(const std::string& line) {
+        return run_album_step(base::settings_line::parse(line), {tmp / "c.jpg", tmp / "a.jpg", tmp / "b.jpg"},
+                              state, user);
+    }
+    std::vector<test::page_size> pages() { return test::pdfinfo_page_sizes(tmp / "album_All.pdf"); }
+};
+
+// Within a fifth of a point: the list holds its sizes to two decimals.
+bool near(double a, double b) { return std::fabs(a - b) < 0.2; }
+
+// An album of 200 x 150 mm with Auto Size : 1+1+1: every page is the album
+// size when the step says the album size is kept, and the album's width
+// with the photo's proportion when it is not; the headless host answers
+// No where the step records no answer.
+TEST_F(AlbumStep, AnAlbumSizeGivesAlbumSizePages) {
+    const std::string album =
+        "combine_jpegs~1|album_name~album|unit_menu~0|alb_wd~200|alb_ht~150|auto_size~2";
+    ASSERT_FALSE(step(album + "|keep_album_size~1").outputs.empty()) << user.messages.front();
+    EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+    ASSERT_EQ(pages().size(), 3u);
+    for (const auto& p : pages()) {
+        EXPECT_TRUE(near(p.width, 566.93)) << p.width;
+        EXPECT_TRUE(near(p.height, 425.20)) << p.height;
+    }
+    EXPECT_TRUE(user.questions.empty());
+
+    fs::remove(tmp / "album_All.pdf");
+    ASSERT_FALSE(step(album).outputs.empty());
+    EXPECT_EQ(user.questions, std::vector<std::string>{"Do you want to maintain Album size ?"});
+    const auto kept = pages();
+    ASSERT_EQ(kept.size(), 3u);
+    // 300 x 200 fitted to the width, 200 x 300 to the height.
+    EXPECT_TRUE(near(kept[0].width, 566.93) && near(kept[0].height, 377.95))
+        << kept[0].width << " " << kept[0].height;
+    EXPECT_TRUE(near(kept[2].width, 283.46) && near(kept[2].height, 425.20))
+        << kept[2].width << " " << kept[2].height;
+}
+
+// Blank pages front and back and the sort by name, as the window's intake
+// gives them: five pages, the blanks first (their empty names sort first)
+// and the photos by name.
+TEST_F(AlbumStep, BlanksAndNameSortAreTheIntakes) {
+    ASSERT_FALSE(step("combine_jpegs~1|album_name~album|unit_menu~0|alb_wd~200|alb_ht~150|auto_size~2|"
+                      "keep_album_size~2|blanks~1|name_sort~1|desc~[filename]|desc_margin~10")
+                     .outputs.empty());
+    EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+    ASSERT_EQ(pages().size(), 5u);
+    const test::file_words words = test::words_of(tmp / "album_All.pdf");
+    ASSERT_EQ(words.pages.size(), 5u);
+    std::vector<std::string> names;
+    for (const auto& page : words.pages) names.push_back(page.empty() ? "" : page.front().text);
+    EXPECT_EQ(names, (std::vector<std::string>{"", "", "a.jpg", "b.jpg", "c.jpg"}));
+}
+
+// A sheet and no album size: a 72-ppi photo of 1200 x 800 pixels is 423 x
+// 282 mm, larger than A4. The step fits it into the sheet's room, so the
+// photo shows whole, with its cut marks and description, on every page.
+TEST_F(AlbumStep, ASheetWithoutAnAlbumSizeHoldsEveryPhotoWhole) {
+    test::write_bytes(tmp / "big.jpg", test::framed_jpeg(1200, 800, 72));
+    test::write_bytes(tmp / "tall.jpg", test::framed_jpeg(800, 1200, 72));
+    const auto r = run_album_step(
+        base::settings_line::parse("combine_jpegs~1|album_name~album|unit_menu~0|sh_wd~210|sh_ht~297|"
+                                   "desc~[filename]|desc_margin~8|bind_margin~5"),
+        {tmp / "big.jpg", tmp / "tall.jpg"}, state, user);
+    ASSERT_FALSE(r.outputs.empty()) << (user.messages.empty() ? "" : user.messages.front());
+    EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+    const test::file_words words = test::words_of(tmp / "album_All.pdf");
+    const char* names[] = {"big.jpg", "tall.jpg"};
+    const double aspects[] = {test::framed_aspect(1200, 800), test::framed_aspect(800, 1200)};
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const auto shown = test::render_page(tmp / "album_All.pdf", page, 24);
+        ASSERT_TRUE(shown);
+        const test::framed_view v = test::view_framed(*shown);
+        EXPECT_TRUE(v.left && v.right && v.top && v.bottom);
+        EXPECT_NEAR(static_cast<double>(v.green_width) / v.green_height, aspects[page - 1], 0.05);
+        EXPECT_GT(v.marks, 0);
+        const test::word_box box = test::find_word(tmp / "album_All.pdf", page, names[page - 1]);
+        EXPECT_GT(box.x_min, 0);
+        EXPECT_GT(box.y_min, 0);
+        EXPECT_LT(box.x_max, 595.28);
+        EXPECT_LT(box.y_max, 841.89);
+    }
+}
+
+// A row the user typed a size into keeps it; when that size is larger than
+// its page, the run is refused, naming the row, and nothing is written.
+TEST_F(AlbumStep, ARowTypedLargerThanItsPageIsRefusedByName) {
+    album_tool_engine album(state);
+    album_settings& s = album.settings();
+    s.sh_wd = "210";
+    s.sh_ht = "297";
+    album.take_jpegs({tmp / "a.jpg", tmp / "b.jpg"}, album_intake_kind::dialog, user);
+    album.list().edit_cell(1, 1, "300");
+    album.list().rescale(1, 1);
+    const auto run = album.start(user, [](const std::string&) { return std::string("album"); });
+    EXPECT_FALSE(run.finished);
+    EXPECT_FALSE(fs::exists(tmp / "album_All.pdf"));
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_NE(user.messages.back().find("Row 2 (b.jpg)"), std::string::npos) << user.messages.back();
+    EXPECT_EQ(user.messages.back().find("a.jpg"), std::string::npos) << user.messages.back();
+
+    // The rows follow a sheet typed after them, except the typed one.
+    s.sh_wd = "100";
+    s.sh_ht = "100";
+    ASSERT_TRUE(album.refit());
+    EXPECT_FALSE(album.refit());
+    const auto& rows = album.list().rows();
+    EXPECT_TRUE(album_row_fits(rows[0], *album_page_room_of(s, geometry::unit::mm), true));
+    EXPECT_EQ(rows[1].cells[1], "300");
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,367 @@
+// The album window filled as a user fills it, opened through the
+// application's window table: photos before sizes, sizes before photos,
+// each Auto Size mode, turned photos; every page rendered and looked at.
+// The same albums recorded by the real recorder and replayed through the
+// SCRIPTS window give the recorded bytes.
+
+#include <filesystem>
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "images/jpeg_fixtures.h"
+#include "scripts/recorder.h"
+#include "scripts/scripts_window.h"
+#include "support/pdf_render.h"
+#include "support/pdf_tools.h"
+#include "support/qt_controls.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "tools/album/album_frames.h"
+#include "tools/album/album_name_dialog.h"
+#include "tools/album/album_window.h"
+#include "tools/window_registry.h"
+#include "ui/qt_ports.h"
+#include "ui/tool_windows.h"
+#include "ui/window_step_host.h"
+
+using orvane::app_state;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+namespace controls = orvane::test::controls;
+
+namespace {
+
+// Answers every modal window while it lives: the album name dialog with its
+// proposal, the proportion question as told, every other question Yes and
+// every message by its button; notes the message texts.
+class answerer {
+public:
+    explicit answerer(bool keep_album_size = false) : keep_(keep_album_size) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+    QStringList shown;
+
+private:
+    void answer() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        if (auto* name = dynamic_cast<orvane::ui::album_name_dialog*>(w)) {
+            name->ok_button()->click();
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) return;
+        shown << box->text();
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        QAbstractButton* no = box->button(QMessageBox::No);
+        if (yes && no)
+            (box->text() == QStringLiteral("Do you want to maintain Album size ?") && !keep_ ? no : yes)
+                ->click();
+        else
+            test::close_modal(box);
+    }
+    bool keep_;
+    QTimer timer_;
+};
+
+struct photo {
+    const char* name;
+    int width, height;  // pixels at 72 ppi
+};
+const photo photos[] = {{"wide.jpg", 1200, 800}, {"tall.jpg", 600, 900}, {"square.jpg", 500, 500}};
+
+void write_photos(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const photo& p : photos)
+        test::write_bytes(folder / p.name, test::framed_jpeg(p.width, p.height, 72));
+}
+
+std::vector<fs::path> photo_files(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const photo& p : photos) files.push_back(folder / p.name);
+    return files;
+}
+
+// The album window as the main menu opens it.
+std::unique_ptr<QDialog> open_album(app_state& state) {
+    auto window = orvane::ui::make_registered_window("jpeg_pdf", nullptr, state);
+    if (window) window->show();
+    return window;
+}
+
+orvane::ui::album_window* album_of(const std::unique_ptr<QDialog>& w) {
+    return dynamic_cast<orvane::ui::album_window*>(w.get());
+}
+
+// What a user sets in the window, in the order they set it.
+struct album_job {
+    QString sh_wd, sh_ht, alb_wd, alb_ht;
+    int auto_size = -1;  // -1: as typing the album size leaves it
+    int blanks = 0;
+    bool name_sort = false;
+    bool check_orientation = false;
+    bool photos_first = true;
+};
+
+void type_sizes(QWidget* w, const album_job& job) {
+    controls::type_into(w, "sh_wd", job.sh_wd);
+    controls::type_into(w, "sh_ht", job.sh_ht);
+    controls::type_into(w, "alb_wd", job.alb_wd);
+    controls::type_into(w, "alb_ht", job.alb_ht);
+    if (job.auto_size >= 0) controls::popup(w, "auto_size")->setCurrentIndex(job.auto_size);
+    if (job.blanks > 0) controls::popup(w, "blanks")->setCurrentIndex(job.blanks);
+}
+
+// Fills the window and presses the action button; the messages shown.
+QStringList make_album(QWidget* window, const album_job& job, const std::vector<fs::path>& files,
+                       bool keep_album_size) {
+    auto* w = dynamic_cast<orvane::ui::album_window*>(window);
+    answerer answers(keep_album_size);
+    controls::type_into(w, "desc", QStringLiteral("[filename]"));
+    if (job.name_sort) controls::box(w, "name_sort")->click();
+    if (job.check_orientation) controls::box(w, "check_orientation")->click();
+    if (!job.photos_first) type_sizes(w, job);
+    controls::drop_files(w->file_list()->viewport(), files);
+    if (job.photos_first) type_sizes(w, job);
+    QTest::mouseClick(w->action_button(), Qt::LeftButton);
+    return answers.shown;
+}
+
+// Each page of an album holds its photo whole: on a page of its own the
+// frame shows on all four sides; a spread shows it on three sides of each
+// half. `aspect` is the proportion each photo's picture must show.
+void expect_whole_photos(const fs::path& album, const std::vector<int>& parts,
+                         const std::vector<double>& aspects) {
+    // Every page's description (the photo's name) stands on the page.
+    const test::file_words words = test::words_of(album);
+    const std::vector<test::page_size> sizes = test::pdfinfo_page_sizes(album);
+    QCOMPARE(words.pages.size(), sizes.size());
+    for (std::size_t p = 0; p < words.pages.size(); ++p) {
+        bool named = false;
+        for (const test::placed_word& word : words.pages[p]) {
+            if (!word.text.ends_with(".jpg")) continue;
+            named = word.box.x_min >= 0 && word.box.y_min >= 0 && word.box.x_max <= sizes[p].width &&
+                    word.box.y_max <= sizes[p].height;
+        }
+        QVERIFY2(named, qPrintable(QStringLiteral("page %1 shows no description").arg(p + 1)));
+    }
+    int page = 1;
+    for (std::size_t r = 0; r < parts.size(); ++r) {
+        std::vector<test::framed_view> views;
+        for (int k = 0; k < parts[r]; ++k, ++page) {
+            const auto shown = test::render_page(album, page, 24);
+            QVERIFY(shown);
+            views.push_back(test::view_framed(*shown));
+            QVERIFY2(views.back().marks > 0, qPrintable(QStringLiteral("page %1 shows no marks").arg(page)));
+        }
+        if (views.empty()) continue;
+        const QString where = QStringLiteral("row %1").arg(r + 1);
+        double width = 0;
+        for (std::size_t k = 0; k < views.size(); ++k) {
+            const test::framed_view& v = views[k];
+            QVERIFY2(v.green && v.top && v.bottom, qPrintable(where));
+            if (k == 0) QVERIFY2(v.left, qPrintable(where + " left"));
+            if (k + 1 == views.size()) QVERIFY2(v.right, qPrintable(where + " right"));
+            width += v.green_width;
+        }
+        if (aspects[r] > 0) {
+            const double seen = width / views.front().green_height;
+            QVERIFY2(std::abs(seen - aspects[r]) < 0.06 * aspects[r],
+                     qPrintable(where + QStringLiteral(" aspect %1, not %2").arg(seen).arg(aspects[r])));
+        }
+    }
+}
+
+std::vector<double> kept_aspects() {
+    std::vector<double> a;
+    for (const photo& p : photos) a.push_back(test::framed_aspect(p.width, p.height));
+    return a;
+}
+
+}  // namespace
+
+class album_user_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orvane::tools::register_windows(); }
+    void photos_first_then_sizes();
+    void sizes_first_then_photos_keeping_the_album_size();
+    void each_auto_size_mode_in_each_unit_replays_to_the_recorded_bytes();
+    void check_orientation_with_turned_photos();
+};
+
+// Photos listed before the sheet and album size are typed: the rows follow
+// the sizes, so no photo is cropped on its A4 page.
+void album_user_test::photos_first_then_sizes() {
+    test::temp_folder t;
+    write_photos(t.path());
+    app_state state;
+    state.pref_unit = "mm";
+    auto window = open_album(state);
+    QVERIFY(album_of(window));
+    album_job job{"210", "297", "200", "150"};
+    const QStringList shown = make_album(window.get(), job, photo_files(t.path()), false);
+    QVERIFY2(shown.last() == QStringLiteral("PDF album_All.pdf created with 4 pages."),
+             qPrintable(shown.join('|')));
+    QVERIFY_QPDF_CHECK_OK(t / "album_All.pdf");
+    // Typing the album size turned Auto Size : 1+2+1 on: the middle photo is a spread.
+    expect_whole_photos(t / "album_All.pdf", {1, 2, 1}, kept_aspects());
+    const test::file_words words = test::words_of(t / "album_All.pdf");
+    QCOMPARE(words.pages.size(), std::size_t{4});
+    QCOMPARE(QString::fromStdString(words.pages[0].front().text), QStringLiteral("wide.jpg"));
+
+    // A size the user types into a row is kept; larger than its page, the
+    // run is refused, naming the row.
+    auto* w = album_of(window);
+    w->album().list().edit_cell(2, 1, "400");
+    fs::remove(t / "album_All.pdf");
+    answerer answers;
+    QTest::mouseClick(w->action_button(), Qt::LeftButton);
+    QVERIFY2(answers.shown.size() == 1 && answers.shown[0].startsWith(QStringLiteral("Row 3 (square.jpg)")),
+             qPrintable(answers.shown.join('|')));
+    QVERIFY(!fs::exists(t / "album_All.pdf"));
+}
+
+// The sizes typed first, Auto Size : 1+1+1 chosen, the photos dropped and
+// "maintain Album size" answered Yes: every page is the album page, the
+// photos stretched to it and whole.
+void album_user_test::sizes_first_then_photos_keeping_the_album_size() {
+    test::temp_folder t;
+    write_photos(t.path());
+    app_state state;
+    state.pref_unit = "mm";
+    auto window = open_album(state);
+    album_job job{"210", "297", "200", "150", 2};
+    job.photos_first = false;
+    const QStringList shown = make_album(window.get(), job, photo_files(t.path()), true);
+    QVERIFY2(shown.contains(QStringLiteral("Do you want to maintain Album size ?")),
+             qPrintable(shown.join('|')));
+    QVERIFY_QPDF_CHECK_OK(t / "album_All.pdf");
+    std::vector<double> stretched;
+    for (const photo& p : photos) {
+        const double frame = std::min(p.width, p.height) / 10.0;
+        stretched.push_back(200 * (1 - 2 * frame / p.width) / (150 * (1 - 2 * frame / p.height)));
+    }
+    expect_whole_photos(t / "album_All.pdf", {1, 1, 1}, stretched);
+}
+
+// For each unit and each Auto Size mode, with blanks and the name sort on
+// the last: the album made in the window while the real recorder records,
+// then the script replayed on copies of the photos through the SCRIPTS
+// window gives the same bytes.
+void album_user_test::each_auto_size_mode_in_each_unit_replays_to_the_recorded_bytes() {
+    struct unit_case {
+        const char* unit;
+        QString sh_wd, sh_ht, alb_wd, alb_ht;
+    };
+    const unit_case units[] = {
+        {"mm", "210", "297", "200", "150"}, {"cm", "21", "29.7", "20", "15"}, {"in", "8.5", "11", "8", "6"}};
+    for (const unit_case& u : units) {
+        for (int mode = 0; mode <= 5; ++mode) {
+            const QString where = QStringLiteral("%1, case %2").arg(u.unit).arg(mode);
+            test::temp_folder t;
+            write_photos(t / "recorded");
+            write_photos(t / "replayed");
+            album_job job{u.sh_wd, u.sh_ht, u.alb_wd, u.alb_ht, mode <= 4 ? mode : 1};
+            // The last case: blank pages front and back, sorted by name, the
+            // sizes typed first.
+            if (mode == 5) {
+                job.blanks = 1;
+                job.name_sort = true;
+                job.photos_first = false;
+            }
+            app_state recording;
+            recording.pref_unit = u.unit;
+            recording.scripts_folder = t / "scripts";
+            fs::create_directories(recording.scripts_folder);
+            recording.script_name = recording.scripts_folder / "proof.sts";
+            orvane::scripts::start_recording(recording, true, "proof");
+            {
+                auto window = open_album(recording);
+                make_album(window.get(), job, photo_files(t / "recorded"), false);
+                window->close();
+            }
+            QVERIFY(recording.script_file_out.close().ok);
+            recording.run_mode.clear();
+            const fs::path recorded = t / "recorded" / "album_All.pdf";
+            QVERIFY2(fs::exists(recorded), qPrintable(where));
+            QVERIFY_QPDF_CHECK_OK(recorded);
+            if (std::string_view(u.unit) == "mm" && mode != 5) {
+                // R+R+R: the wide photo is over 1.5 album pages wide, a spread.
+                const std::vector<int> parts = mode == 1   ? std::vector<int>{1, 2, 1}
+                                               : mode == 3 ? std::vector<int>{2, 2, 2}
+                                               : mode == 4 ? std::vector<int>{2, 1, 1}
+                                                           : std::vector<int>{1, 1, 1};
+                expect_whole_photos(recorded, parts, kept_aspects());
+            }
+
+            app_state replaying;
+            replaying.pref_unit = u.unit;
+            replaying.scripts_folder = recording.scripts_folder;
+            orvane::ui::qt_user_port user(nullptr);
+            orvane::ui::window_step_host host(nullptr, user);
+            {
+                answerer answers;
+                orvane::ui::scripts_window scripts(nullptr, replaying, &host, t.path());
+                scripts.show();
+                scripts.scripts()->setCurrentIndex(scripts.scripts()->findText(QStringLiteral("proof")));
+                controls::drop_files(scripts.file_list()->viewport(), photo_files(t / "replayed"));
+                QVERIFY2(scripts.execute_button()->isEnabled(), qPrintable(where));
+                QTest::mouseClick(scripts.execute_button(), Qt::LeftButton);
+                scripts.close();
+            }
+            const fs::path replayed = t / "replayed" / "album_All.pdf";
+            QVERIFY2(fs::exists(replayed), qPrintable(where));
+            QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed),
+                     qPrintable(where + ": " +
+                                QString::fromStdString(test::read_bytes(t / "scripts" / "proof.sts"))));
+        }
+    }
+}
+
+// Photos stored on their side with an Exif orientation: with Check
+// Orientation the album shows them upright and whole, in their upright
+// proportion.
+void album_user_test::check_orientation_with_turned_photos() {
+    test::temp_folder t;
+    const std::string stored = test::framed_jpeg(1200, 800, 72);
+    const std::string turned = test::after_soi(
+        stored, test::exif_segment(test::tiff_block(true, {test::orientation_entry(true, 6)})));
+    test::write_bytes(t / "a.jpg", turned);
+    test::write_bytes(t / "b.jpg", stored);
+    app_state state;
+    state.pref_unit = "mm";
+    auto window = open_album(state);
+    album_job job{"210", "297", "200", "150", 2};
+    job.check_orientation = true;
+    make_album(window.get(), job, {t / "a.jpg", t / "b.jpg"}, false);
+    QVERIFY_QPDF_CHECK_OK(t / "album_All.pdf");
+    expect_whole_photos(t / "album_All.pdf", {1, 1},
+                        {test::framed_aspect(800, 1200), test::framed_aspect(1200, 800)});
+
+    // Ticked after the photos are listed, the rows follow the turn.
+    fs::remove(t / "album_All.pdf");
+    auto again = open_album(state);
+    job.check_orientation = false;
+    make_album(again.get(), job, {t / "a.jpg", t / "b.jpg"}, false);
+    fs::remove(t / "album_All.pdf");
+    {
+        answerer answers;
+        controls::box(again.get(), "check_orientation")->click();
+        QTest::mouseClick(album_of(again)->action_button(), Qt::LeftButton);
+    }
+    expect_whole_photos(t / "album_All.pdf", {1, 1},
+                        {test::framed_aspect(800, 1200), test::framed_aspect(1200, 800)});
+}
+
+QTEST_MAIN(album_user_test)
+#include "album_user_qtest.moc"
