@@ -14,10 +14,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <tuple>
 #include <map>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/pdf_builder.h"
@@ -45,8 +45,8 @@ inline void PrintTo(const placed_field& f, std::ostream* os) {
 // output page `at`; `suffix` follows every field name (a renamed copy).
 inline std::vector<placed_field> manual_form_widgets(int page, int at, const std::string& suffix = "") {
     static const std::map<int, std::vector<std::pair<std::string, std::string>>> widgets{
-        {1, {{"name", "u:Alice"}}},  {2, {{"city", "u:Paris"}}},   {3, {{"agree", "/Yes"}}},
-        {4, {{"name", "u:Alice"}}},  {6, {{"notes", "u:Second"}}},
+        {1, {{"name", "u:Alice"}}}, {2, {{"city", "u:Paris"}}},   {3, {{"agree", "/Yes"}}},
+        {4, {{"name", "u:Alice"}}}, {6, {{"notes", "u:Second"}}},
     };
     std::vector<placed_field> out;
     if (const auto it = widgets.find(page); it != widgets.end())
@@ -67,14 +67,15 @@ inline std::string manual_form_label(int page) {
 // reports as leaks).
 inline std::string manual_form_pdf(bool need_appearances = true) {
     pdf_builder b;
-    const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const int font =
+        b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     const std::string fonts = "/Resources << /Font << /Helv " + std::to_string(font) + " 0 R >> >>";
     auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
     const int name = b.reserve();
     const int name1 = b.reserve(), name4 = b.reserve(), city = b.reserve(), agree = b.reserve(),
               notes = b.reserve();
-    const int on = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20] " + fonts,
-                                "0 g 4 4 12 12 re f");
+    const int on =
+        b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20] " + fonts, "0 g 4 4 12 12 re f");
     const int off = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "");
     std::vector<std::string> annots(7);
     annots[1] = ref(name1);
@@ -93,8 +94,8 @@ inline std::string manual_form_pdf(bool need_appearances = true) {
     }
     const std::string shown = need_appearances ? "" : " /AP << /N " + ref(on) + " >>";
     auto widget = [&](int page, const std::string& rest) {
-        return "<< /Type /Annot /Subtype /Widget /F 4 /Rect [20 100 200 120] /P " + ref(pages[page - 1]) + " " +
-               rest + (rest.find("/AP") == std::string::npos ? shown : "") + " >>";
+        return "<< /Type /Annot /Subtype /Widget /F 4 /Rect [20 100 200 120] /P " + ref(pages[page - 1]) +
+               " " + rest + (rest.find("/AP") == std::string::npos ? shown : "") + " >>";
     };
     b.set_object(name, "<< /FT /Tx /T (name) /V (Alice) /Kids [" + ref(name1) + " " + ref(name4) + "] >>");
     b.set_object(name1, widget(1, "/Parent " + ref(name)));
@@ -108,10 +109,13 @@ inline std::string manual_form_pdf(bool need_appearances = true) {
                             ref(pages[0]) + " /Fit] >>");
     b.set_object(second, "<< /Title (Body) /Parent " + ref(outlines) + " /Prev " + ref(first) + " /Dest [" +
                              ref(pages[2]) + " /Fit] >>");
-    b.set_object(outlines, "<< /Type /Outlines /First " + ref(first) + " /Last " + ref(second) + " /Count 2 >>");
-    b.set_catalog_extra("/Outlines " + ref(outlines) + " /AcroForm << /Fields [" + ref(name) + " " + ref(city) +
-                        " " + ref(agree) + " " + ref(notes) + "] /DR << /Font << /Helv " + ref(font) +
-                        " >> >> /DA (/Helv 0 Tf 0 g)" + std::string(need_appearances ? " /NeedAppearances true" : "") + " >> /PageLabels << /Nums [0 << /S /r >> "
+    b.set_object(outlines,
+                 "<< /Type /Outlines /First " + ref(first) + " /Last " + ref(second) + " /Count 2 >>");
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /AcroForm << /Fields [" + ref(name) + " " +
+                        ref(city) + " " + ref(agree) + " " + ref(notes) + "] /DR << /Font << /Helv " +
+                        ref(font) + " >> >> /DA (/Helv 0 Tf 0 g)" +
+                        std::string(need_appearances ? " /NeedAppearances true" : "") +
+                        " >> /PageLabels << /Nums [0 << /S /r >> "
                         "2 << /S /D >> 4 << /S /D /P (A-) >>] >>");
     std::string pdf = b.build();
     // Same length as the builder's "%PDF-1.4": every offset stays.
@@ -140,10 +144,9 @@ inline std::string label_text(const json_value& label, int fallback_page) {
     if (style == "/D") {
         number = std::to_string(n);
     } else if (style == "/r" || style == "/R") {
-        static const std::pair<int, const char*> steps[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
-                                                            {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
-                                                            {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
-                                                            {1, "i"}};
+        static const std::pair<int, const char*> steps[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
         for (int left = n; left > 0;)
             for (const auto& [value, text] : steps)
                 if (left >= value) {
@@ -155,7 +158,8 @@ inline std::string label_text(const json_value& label, int fallback_page) {
             for (auto& c : number) c = static_cast<char>(c - 'a' + 'A');
     } else if (style == "/a" || style == "/A") {
         const char first = style == "/a" ? 'a' : 'A';
-        number = std::string(static_cast<std::size_t>((n - 1) / 26 + 1), static_cast<char>(first + (n - 1) % 26));
+        number =
+            std::string(static_cast<std::size_t>((n - 1) / 26 + 1), static_cast<char>(first + (n - 1) % 26));
     }
     return prefix + number;
 }
@@ -166,7 +170,8 @@ inline document_parts read_document_parts(const std::filesystem::path& file) {
     if (!doc) return parts;
     const json_value& form = (*doc)["acroform"];
     for (const auto& f : form["fields"].items)
-        parts.fields.push_back({f["fullname"].text, f["value"].type == json_value::kind::string ? f["value"].text : "",
+        parts.fields.push_back({f["fullname"].text,
+                                f["value"].type == json_value::kind::string ? f["value"].text : "",
                                 static_cast<int>(f["pageposfrom1"].number)});
     std::sort(parts.fields.begin(), parts.fields.end());
     parts.need_appearances = form["needappearances"].flag;
@@ -189,7 +194,8 @@ inline document_parts read_document_parts(const std::filesystem::path& file) {
 }
 
 // The fields and labels an output of the fixture's pages in `order` holds.
-inline std::vector<placed_field> expected_fields(const std::vector<int>& order, const std::string& suffix = "") {
+inline std::vector<placed_field> expected_fields(const std::vector<int>& order,
+                                                 const std::string& suffix = "") {
     std::vector<placed_field> out;
     for (std::size_t k = 0; k < order.size(); ++k)
         for (auto& f : manual_form_widgets(order[k], static_cast<int>(k) + 1, suffix)) out.push_back(f);

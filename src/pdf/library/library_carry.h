@@ -48,7 +48,8 @@ void carry_document_structure(QPDF& output, const std::vector<carry_source>& sou
 // widgets of its own in the same fields. Fields of a later source whose
 // names an earlier one holds are renamed ("name+1"), so filling one does not
 // fill the other.
-void carry_form(QPDF& output, const std::vector<carry_source>& sources, const std::vector<carry_origin>& origins);
+void carry_form(QPDF& output, const std::vector<carry_source>& sources,
+                const std::vector<carry_origin>& origins);
 
 // The output's page labels: each output page keeps the label it had in its
 // source (a page of a source without labels, its page number there). No

@@ -40,14 +40,16 @@ handle copied(QPDF& output, QPDF& from, handle value) {
 // The keys of a field (as opposed to those of its widget), moved to a parent
 // of their own when a field that is its own widget gets a second widget.
 const std::set<std::string>& field_keys() {
-    static const std::set<std::string> keys{"/FT", "/T",  "/TU", "/TM",  "/Ff",   "/V",    "/DV", "/DA", "/Q",
-                                            "/DS", "/RV", "/Opt", "/TI", "/I", "/MaxLen", "/Lock", "/SV"};
+    static const std::set<std::string> keys{"/FT", "/T",  "/TU",     "/TM",   "/Ff", "/V",
+                                            "/DV", "/DA", "/Q",      "/DS",   "/RV", "/Opt",
+                                            "/TI", "/I",  "/MaxLen", "/Lock", "/SV"};
     return keys;
 }
 
 class form_carry {
 public:
-    form_carry(QPDF& output, const std::vector<carry_source>& sources, const std::vector<carry_origin>& origins)
+    form_carry(QPDF& output, const std::vector<carry_source>& sources,
+               const std::vector<carry_origin>& origins)
         : output_(output), sources_(sources), origins_(origins), placed_(sources.size()) {}
 
     void run() {
@@ -229,7 +231,8 @@ private:
         for (const auto& category : dr.getKeys()) {
             handle entries = dr.getKey(category);
             if (!entries.isDictionary()) continue;
-            if (!resources.getKey(category).isDictionary()) resources.replaceKey(category, handle::newDictionary());
+            if (!resources.getKey(category).isDictionary())
+                resources.replaceKey(category, handle::newDictionary());
             handle into = resources.getKey(category);
             for (const auto& name : entries.getKeys())
                 if (!into.hasKey(name)) into.replaceKey(name, copied(output_, from, entries.getKey(name)));
@@ -277,7 +280,8 @@ page_label label_of(QPDFPageLabelDocumentHelper* labels, int page) {
 
 }  // namespace
 
-void carry_form(QPDF& output, const std::vector<carry_source>& sources, const std::vector<carry_origin>& origins) {
+void carry_form(QPDF& output, const std::vector<carry_source>& sources,
+                const std::vector<carry_origin>& origins) {
     try {
         form_carry(output, sources, origins).run();
     } catch (const std::exception&) {
@@ -312,7 +316,8 @@ void carry_page_labels(QPDF& output, const std::vector<carry_source>& sources,
                 handle entry = handle::newDictionary();
                 if (label.style) entry.replaceKey("/S", handle::newName(*label.style));
                 if (label.prefix) entry.replaceKey("/P", handle::newString(*label.prefix));
-                if (label.style && label.number != 1) entry.replaceKey("/St", handle::newInteger(label.number));
+                if (label.style && label.number != 1)
+                    entry.replaceKey("/St", handle::newInteger(label.number));
                 nums.appendItem(handle::newInteger(static_cast<long long>(k)));
                 nums.appendItem(entry);
             }

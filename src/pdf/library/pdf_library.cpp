@@ -14,8 +14,8 @@
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 #include <set>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
@@ -68,7 +68,9 @@ bool unit_scale(double x, double y) { return x == 1.0 && y == 1.0; }
 // would go out as "/G#1": a stray "#" to every reader, and another name
 // altogether where two hex digits follow. Such names get their "#" written
 // as "#23", the form the other tools copy from their inputs.
-bool holds_hash(const std::string& name) { return name.find_first_of(std::string("#\0", 2)) != std::string::npos; }
+bool holds_hash(const std::string& name) {
+    return name.find_first_of(std::string("#\0", 2)) != std::string::npos;
+}
 
 std::string escaped_name(const std::string& name) {
     std::string out;
@@ -114,7 +116,8 @@ void escape_names_in(QPDFObjectHandle value, int depth) {
 void escape_names(QPDF& output) {
     for (auto& object : output.getAllObjects()) {
         if (object.isName() && holds_hash(object.getName()))
-            output.replaceObject(object.getObjGen(), QPDFObjectHandle::newName(escaped_name(object.getName())));
+            output.replaceObject(object.getObjGen(),
+                                 QPDFObjectHandle::newName(escaped_name(object.getName())));
         else
             escape_names_in(object, 0);
     }

@@ -2,18 +2,18 @@
 // by page size, names and folders of the outputs, the run's one message,
 // failures that leave no output, and the script step replayed headless with
 // a constant file.
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "scripts/headless_host.h"
-#include "support/manual_form_pdf.h"
 #include "support/linked_pdf.h"
-#include "support/pdf_render.h"
+#include "support/manual_form_pdf.h"
 #include "support/pdf_builder.h"
+#include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/pages/combine/combine_engine.h"
@@ -224,7 +224,8 @@ TEST_F(combine_fixture, an_encrypted_input_is_refused_and_the_earlier_output_sta
     const std::vector<row> inputs{
         {test::to_form(sized(2, 500, 600), test::pdf_form::owner_encrypted),
          "Cannot process this PDF file. It is encrypted."},
-        {test::to_form(test::to_form(sized(2, 500, 600), test::pdf_form::xref_stream), test::pdf_form::encrypted),
+        {test::to_form(test::to_form(sized(2, 500, 600), test::pdf_form::xref_stream),
+                       test::pdf_form::encrypted),
          "This is an encrypted file."},
     };
     for (const auto& input : inputs) {
@@ -293,8 +294,14 @@ TEST_F(combine_fixture, every_mode_keeps_the_forms_the_labels_and_the_version) {
          "",
          {{"a_Combined.pdf", join({pages(0, 1, 6), pages(1, 1, 6)})},
           {"b_Combined.pdf", join({pages(0, 1, 6), pages(1, 1, 6)})}}},
-        {"insert", combine_box::last_insert, "2", {{"a_Inserted.pdf", join({pages(0, 1, 2), pages(1, 1, 6), pages(0, 3, 6)})}}},
-        {"replace", combine_box::last_replace, "2-3", {{"a_Replaced.pdf", join({pages(0, 1, 1), pages(1, 1, 6), pages(0, 4, 6)})}}},
+        {"insert",
+         combine_box::last_insert,
+         "2",
+         {{"a_Inserted.pdf", join({pages(0, 1, 2), pages(1, 1, 6), pages(0, 3, 6)})}}},
+        {"replace",
+         combine_box::last_replace,
+         "2-3",
+         {{"a_Replaced.pdf", join({pages(0, 1, 1), pages(1, 1, 6), pages(0, 4, 6)})}}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.mode);
@@ -342,8 +349,7 @@ TEST_F(combine_fixture, pages_of_a_file_without_labels_keep_their_numbers) {
     test::write_bytes(b, test::manual_form_pdf());
     ASSERT_TRUE(run({a, b}).ok);
     const auto parts = test::read_document_parts(folder / "a_Combined.pdf");
-    EXPECT_EQ(parts.labels,
-              (std::vector<std::string>{"1", "2", "3", "i", "ii", "1", "2", "A-1", "A-2"}));
+    EXPECT_EQ(parts.labels, (std::vector<std::string>{"1", "2", "3", "i", "ii", "1", "2", "A-1", "A-2"}));
     EXPECT_EQ(parts.fields, test::expected_fields({0, 0, 0, 1, 2, 3, 4, 5, 6}));
 }
 

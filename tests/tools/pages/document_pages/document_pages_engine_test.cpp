@@ -9,8 +9,8 @@
 
 #include "scripts/headless_host.h"
 #include "support/copy_tool.h"
-#include "support/manual_form_pdf.h"
 #include "support/linked_pdf.h"
+#include "support/manual_form_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -200,7 +200,11 @@ TEST_F(pages_fixture, every_operation_keeps_the_form_the_labels_and_the_version)
          true,
          {{"manual_Interleave.pdf", {1, 6, 2, 6, 3, 6, 4, 6, 5, 6}}}},
         {page_operation::remove, "3", "2", false, {{"manual_Deleted.pdf", {1, 2, 4, 5, 6}}}},
-        {page_operation::split, "4", "2", false, {{"manual_1-4.pdf", {1, 2, 3, 4}}, {"manual_5-6.pdf", {5, 6}}}},
+        {page_operation::split,
+         "4",
+         "2",
+         false,
+         {{"manual_1-4.pdf", {1, 2, 3, 4}}, {"manual_5-6.pdf", {5, 6}}}},
         {page_operation::calendar, "", "2", false, {{"manual_Calendar.pdf", {1, 6, 2, 5, 3, 4}}}},
         {page_operation::separate, "", "2", false, {{"manual_Black.pdf", {1, 2, 3, 4, 5, 6}}}},
     };
@@ -294,8 +298,10 @@ TEST_F(pages_fixture, encrypted_inputs_are_refused_and_earlier_outputs_stay) {
     const std::vector<row> inputs{
         {test::to_form(colour_pdf(8, 8), test::pdf_form::owner_encrypted),
          "Cannot process this PDF file. It is encrypted."},
-        {test::to_form(colour_pdf(8, 8), test::pdf_form::encrypted), "Cannot process this PDF file. It is encrypted."},
-        {test::to_form(test::to_form(colour_pdf(8, 8), test::pdf_form::xref_stream), test::pdf_form::owner_encrypted),
+        {test::to_form(colour_pdf(8, 8), test::pdf_form::encrypted),
+         "Cannot process this PDF file. It is encrypted."},
+        {test::to_form(test::to_form(colour_pdf(8, 8), test::pdf_form::xref_stream),
+                       test::pdf_form::owner_encrypted),
          "This is an encrypted file."},
     };
     for (const auto& input : inputs) {

@@ -239,7 +239,8 @@ void document_pages_window_test::include_back_takes_the_backs_of_the_pages_typed
         const QString shown = message_of([&] { w.do_action(); });
         QCOMPARE(shown, QString());
         std::vector<int> widths;
-        for (const auto& size : test::pdfinfo_page_sizes(t / r.output)) widths.push_back(static_cast<int>(size.width));
+        for (const auto& size : test::pdfinfo_page_sizes(t / r.output))
+            widths.push_back(static_cast<int>(size.width));
         QCOMPARE(widths, r.widths);
         QVERIFY_QPDF_CHECK_OK(t / r.output);
         w.close();
