@@ -28,6 +28,10 @@ bool classic_section_at(std::string_view mb, std::int64_t offset) {
     return holds_classic_section(mb, offset);
 }
 
+const char* encrypted_refusal_for(std::string_view mb) {
+    return holds_classic_section(mb, find_xref_start(mb)) ? encrypted_file_refusal : encrypted_stream_refusal;
+}
+
 std::int64_t find_xref_start(std::string_view mb) {
     const std::int64_t keyword = string_search_rev(mb, "startxref", 0);
     std::size_t pos = keyword < 0 ? 8 : static_cast<std::size_t>(keyword) + 9;

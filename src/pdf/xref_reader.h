@@ -33,9 +33,16 @@ bool read_cross_references(reader_state& state, base::user_port& user);
 bool get_xrefs(reader_state& state, base::user_port& user);
 bool get_xref_stream(reader_state& state, base::user_port& user);
 
-// Every tool's refusal of an encrypted input, whichever layer reads it: no
+// The reader's two refusals of an encrypted input: the trailer test's, for a
+// classic table, and the stream reader's, for a cross-reference stream. No
 // tool can write its pages out again under the owner's restrictions.
 inline constexpr const char* encrypted_file_refusal = "Cannot process this PDF file. It is encrypted.";
+inline constexpr const char* encrypted_stream_refusal = "This is an encrypted file.";
+
+// The refusal the reader gives the encrypted file in `mb`, by the kind of
+// its newest section, so a layer that reads the file otherwise tells the
+// user what every other tool tells them of the same file.
+const char* encrypted_refusal_for(std::string_view mb);
 
 // From the file in state.mb: finds the newest section, reads the chain and
 // refuses an encrypted file ("Cannot process this PDF file. It is

@@ -12,6 +12,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/xref_reader.h"
 #include "pdf/xref_sections.h"
 
 namespace orvane::pdf::detail {
@@ -118,7 +119,7 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
         return result;
     }
     if (const auto encrypt = dict_value(s->dict, "Encrypt"); encrypt && !encrypt->empty()) {
-        user.message("This is an encrypted file.");
+        user.message(encrypted_stream_refusal);
         result.ok = false;
         return result;
     }

@@ -436,6 +436,10 @@ private:
 
 void carry_document_structure(QPDF& output, const std::vector<carry_source>& sources,
                               const std::vector<carry_origin>& origins) {
+    // The form goes first: the widgets of a page placed again become its
+    // own before the links are rewritten, item for item.
+    carry_form(output, sources, origins);
+    carry_page_labels(output, sources, origins);
     carry c(output, sources, origins);
     c.run();
 }

@@ -6,7 +6,8 @@
 // every page is placed, the carry rebuilds those from the sources: each
 // destination whose page is in the output leads to that page's first copy,
 // and each whose page is not is left out, never left dangling. The first
-// input's document information and /ID go with the output.
+// input's document information and /ID go with the output, and so do the
+// form fields and the page labels of the pages placed.
 
 // Only the shared-pointer interface of qpdf, none of its older holder type.
 #ifndef POINTERHOLDER_TRANSITION
@@ -37,7 +38,23 @@ struct carry_origin {
 // with the output's pages. The outline holds each source's bookmarks as a
 // group, the groups in the order in which their sources' pages first appear.
 // A part that cannot be read is left out; the pages stay as they are.
+// The form and the page labels come along too (carry_form, carry_page_labels).
 void carry_document_structure(QPDF& output, const std::vector<carry_source>& sources,
                               const std::vector<carry_origin>& origins);
+
+// The output's form: the fields of the sources whose widgets stand on the
+// output's pages, each keeping only those widgets, with the sources' default
+// resources, appearance and /NeedAppearances. A page placed again gets
+// widgets of its own in the same fields. Fields of a later source whose
+// names an earlier one holds are renamed ("name+1"), so filling one does not
+// fill the other.
+void carry_form(QPDF& output, const std::vector<carry_source>& sources,
+                const std::vector<carry_origin>& origins);
+
+// The output's page labels: each output page keeps the label it had in its
+// source (a page of a source without labels, its page number there). No
+// labels when no source placed has any.
+void carry_page_labels(QPDF& output, const std::vector<carry_source>& sources,
+                       const std::vector<carry_origin>& origins);
 
 }  // namespace orvane::pdf

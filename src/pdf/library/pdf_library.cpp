@@ -2,6 +2,7 @@
 #define POINTERHOLDER_TRANSITION 4
 #include "pdf/library/pdf_library.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -14,6 +15,7 @@
 #include <poppler/cpp/poppler-page.h>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
@@ -23,6 +25,7 @@
 
 #include "base/atomic_output.h"
 #include "base/file_io.h"
+#include "base/limits.h"
 #include "pdf/library/library_carry.h"
 #include "pdf/xref_reader.h"
 
@@ -59,6 +62,76 @@ private:
 };
 
 bool unit_scale(double x, double y) { return x == 1.0 && y == 1.0; }
+
+// qpdf writes the characters of a name as they stand, a "#" among them (one
+// read from "#23", or a stray one it marks with a zero byte), so "/G#231"
+// would go out as "/G#1": a stray "#" to every reader, and another name
+// altogether where two hex digits follow. Such names get their "#" written
+// as "#23", the form the other tools copy from their inputs.
+bool holds_hash(const std::string& name) {
+    return name.find_first_of(std::string("#\0", 2)) != std::string::npos;
+}
+
+std::string escaped_name(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        if (c == '#' || c == '\0')
+            out += "#23";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void escape_names_in(QPDFObjectHandle value, int depth) {
+    if (depth > base::limits::max_tree_depth) return;
+    if (value.isStream()) {
+        escape_names_in(value.getDict(), depth + 1);
+    } else if (value.isDictionary()) {
+        for (const auto& key : value.getKeys()) {
+            QPDFObjectHandle item = value.getKey(key);
+            if (item.isName() && !item.isIndirect() && holds_hash(item.getName())) {
+                item = QPDFObjectHandle::newName(escaped_name(item.getName()));
+                value.replaceKey(key, item);
+            } else if (!item.isIndirect()) {
+                escape_names_in(item, depth + 1);
+            }
+            if (holds_hash(key)) {
+                value.removeKey(key);
+                value.replaceKey(escaped_name(key), item);
+            }
+        }
+    } else if (value.isArray()) {
+        for (int i = 0; i < value.getArrayNItems(); ++i) {
+            QPDFObjectHandle item = value.getArrayItem(i);
+            if (item.isIndirect()) continue;
+            if (item.isName() && holds_hash(item.getName()))
+                value.setArrayItem(i, QPDFObjectHandle::newName(escaped_name(item.getName())));
+            else
+                escape_names_in(item, depth + 1);
+        }
+    }
+}
+
+void escape_names(QPDF& output) {
+    for (auto& object : output.getAllObjects()) {
+        if (object.isName() && holds_hash(object.getName()))
+            output.replaceObject(object.getObjGen(),
+                                 QPDFObjectHandle::newName(escaped_name(object.getName())));
+        else
+            escape_names_in(object, 0);
+    }
+}
+
+// "1.7" as its two numbers; nothing for a text that is no version.
+std::optional<std::pair<int, int>> parse_version(const std::string& text) {
+    const auto dot = text.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 >= text.size() || dot > 2 || text.size() - dot > 3)
+        return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (i != dot && (text[i] < '0' || text[i] > '9')) return std::nullopt;
+    return std::pair{std::stoi(text.substr(0, dot)), std::stoi(text.substr(dot + 1))};
+}
 
 }  // namespace
 
@@ -119,6 +192,37 @@ struct pdf_library_document::state {
         }
         carry_document_structure(*output, sources, placed);
     }
+
+    // The highest version, with its extension level, that a source placed
+    // names in its header or its catalog's /Version: the output may use
+    // whatever its pages use (transparency, object streams of fonts).
+    std::pair<std::string, int> highest_version() const {
+        std::pair<int, int> best{1, 3};
+        int extension = 0;
+        std::set<const import_source*> seen;
+        for (const auto& origin : origins) {
+            if (!seen.insert(origin.source.get()).second) continue;
+            QPDF& source = origin.source->qpdf;
+            std::vector<std::string> named{source.getPDFVersion()};
+            try {
+                auto v = source.getRoot().getKey("/Version");
+                if (v.isName()) named.push_back(v.getName().substr(1));
+            } catch (const std::exception&) {
+                // A catalog that cannot be read names no version.
+            }
+            for (const auto& text : named) {
+                const auto parsed = parse_version(text);
+                if (!parsed) continue;
+                if (*parsed > best) {
+                    best = *parsed;
+                    extension = 0;
+                }
+                if (*parsed == best && text == source.getPDFVersion())
+                    extension = std::max(extension, source.getExtensionLevel());
+            }
+        }
+        return {std::to_string(best.first) + "." + std::to_string(best.second), extension};
+    }
 };
 
 pdf_library_document::pdf_library_document() : state_(std::make_unique<state>()) {}
@@ -151,7 +255,8 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
         file->qpdf.processMemoryFile(name.c_str(), file->bytes.data(), file->bytes.size());
         // qpdf opens a file encrypted with an empty user password and would
         // write its pages out decrypted, without the owner's restrictions.
-        if (file->qpdf.isEncrypted()) return {library_result::failure(encrypted_file_refusal), 0};
+        if (file->qpdf.isEncrypted())
+            return {library_result::failure(encrypted_refusal_for(file->bytes)), 0, true};
         for (auto& page : QPDFPageDocumentHelper(file->qpdf).getAllPages())
             file->pages.push_back(page.getObjectHandle());
         if (file->pages.empty()) return {library_result::failure(name + " has no pages."), 0};
@@ -159,7 +264,8 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
         // inherits from the page tree moves onto the page itself.
         file->qpdf.pushInheritedAttributesToPage();
     } catch (const QPDFExc& e) {
-        if (e.getErrorCode() == qpdf_e_password) return {library_result::failure(encrypted_file_refusal), 0};
+        if (e.getErrorCode() == qpdf_e_password)
+            return {library_result::failure(encrypted_refusal_for(file->bytes)), 0, true};
         return {library_result::failure(name + " is not a readable PDF file: " + e.getMessageDetail()), 0};
     } catch (const std::exception& e) {
         return {library_result::failure(name + " is not a readable PDF file: " + e.what()), 0};
@@ -365,12 +471,18 @@ library_result pdf_library_document::close_file() {
         } else {
             try {
                 state_->carry_structure();
+                escape_names(*state_->output);
                 atomic_pipeline pipe(out);
                 QPDFWriter writer(*state_->output);
                 writer.setOutputPipeline(&pipe);
                 // Streams go out as the inputs hold them: nothing to gain
-                // from decoding and compressing them again.
+                // from decoding and compressing them again. Left to compress
+                // plain streams, qpdf gives an empty one a Flate filter over
+                // no data at all, which MuPDF reports as a broken stream.
                 writer.setDecodeLevel(qpdf_dl_none);
+                writer.setCompressStreams(false);
+                const auto version = state_->highest_version();
+                writer.setMinimumPDFVersion(version.first, version.second);
                 // An /ID made from the content: the same inputs give the same
                 // bytes, run after run.
                 if (state_->fixed_id)

@@ -29,7 +29,8 @@ struct library_result {
 // An opened import: the handle names it for reopen_import.
 struct import_result {
     library_result result;
-    int handle = 0;  // 1, 2, ... in the order of opening; 0 when it failed
+    int handle = 0;          // 1, 2, ... in the order of opening; 0 when it failed
+    bool encrypted = false;  // refused as encrypted: the message does not name the file
 };
 
 // A page rendered to pixels: rows top to bottom, three bytes (red, green,
@@ -72,7 +73,8 @@ public:
 
     // Opens a PDF file as the current import. The file is read whole at once,
     // so it may also be the output being written. An encrypted file, with a
-    // password or without, fails to open with the refusal every tool gives.
+    // password or without, fails to open with the refusal the application's
+    // reader gives that file.
     import_result open_import(const std::filesystem::path& input);
     // Makes an import opened before current again.
     library_result reopen_import(int handle);
@@ -106,8 +108,11 @@ public:
     // named destinations of the imports follow their pages to the first
     // output page that shows them and are left out where no page does; the
     // imports' outlines follow one another in the order their pages first
-    // appear. The first import's document information comes along, and the
-    // first half of its /ID.
+    // appear. The form keeps the fields of the pages placed, and every page
+    // keeps its page label. The first import's document information comes
+    // along, and the first half of its /ID. The header names the highest
+    // version among the imports placed, and streams go out as the imports
+    // hold them.
     library_result close_file();
 
     // The import flags of the page tools. They are accepted and change

@@ -294,6 +294,126 @@ TEST_F(library_fixture, unreadable_inputs_fail_with_a_message) {
     }
 }
 
+// The header of a file as written.
+std::string header_version(const fs::path& file) {
+    const std::string head = test::read_bytes(file).substr(0, 8);
+    return head.rfind("%PDF-", 0) == 0 ? head.substr(5) : head;
+}
+
+// A file of `pages` pages at `width` points under the header `version`,
+// with `catalog` among its catalog's entries.
+std::string versioned_pdf(const std::string& version, const std::string& catalog, double width) {
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, width, 300};
+    b.add_page(p);
+    b.set_catalog_extra(catalog);
+    std::string pdf = b.build();
+    pdf.replace(0, 8, "%PDF-" + version);
+    return pdf;
+}
+
+// The output names the highest version among the files whose pages it
+// holds, read from their headers and their catalogs' /Version: a 1.7 file
+// that uses transparency stays 1.7.
+TEST_F(library_fixture, the_header_names_the_highest_version_of_the_pages_placed) {
+    struct row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> inputs;  // header, catalog entries
+        const char* expected;
+    };
+    const std::vector<row> rows{
+        {"one 1.7 file", {{"1.7", ""}}, "1.7"},
+        {"one 1.3 file", {{"1.3", ""}}, "1.3"},
+        {"1.4 then 1.6", {{"1.4", ""}, {"1.6", ""}}, "1.6"},
+        {"1.7 then 1.5", {{"1.7", ""}, {"1.5", ""}}, "1.7"},
+        {"catalog above the header", {{"1.4", "/Version /1.6"}}, "1.6"},
+        {"catalog below the header", {{"1.7", "/Version /1.4"}}, "1.7"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        pdf_library_document doc;
+        ASSERT_TRUE(doc.create_new(out));
+        for (std::size_t i = 0; i < r.inputs.size(); ++i) {
+            const fs::path in = folder / ("in" + std::to_string(i) + ".pdf");
+            test::write_bytes(in, versioned_pdf(r.inputs[i].first, r.inputs[i].second, 100.0 + i));
+            ASSERT_TRUE(doc.open_import(in).result);
+            ASSERT_TRUE(doc.import_page(1));
+        }
+        ASSERT_TRUE(doc.close_file());
+        EXPECT_EQ(header_version(out), r.expected);
+        expect_sound_output(out);
+    }
+    // An import opened but with no page in the output names nothing.
+    test::write_bytes(folder / "new.pdf", versioned_pdf("1.7", "", 100));
+    pdf_library_document doc;
+    ASSERT_TRUE(doc.create_new(out));
+    ASSERT_TRUE(doc.open_import(a).result);
+    ASSERT_TRUE(doc.import_page(1));
+    ASSERT_TRUE(doc.open_import(folder / "new.pdf").result);
+    ASSERT_TRUE(doc.close_file());
+    EXPECT_EQ(header_version(out), "1.4");
+}
+
+// Streams go out as the input holds them: an empty, unfiltered content
+// stream stays empty and unfiltered (a Flate filter over no data makes
+// MuPDF complain), and a plain stream stays plain.
+TEST_F(library_fixture, streams_go_out_as_the_input_holds_them) {
+    test::pdf_builder b;
+    test::page_spec empty;
+    empty.media = test::box{0, 0, 100, 100};
+    empty.content = "";
+    b.add_page(empty);
+    test::page_spec drawn;
+    drawn.media = test::box{0, 0, 100, 100};
+    drawn.content = "0 g 10 10 50 50 re f";
+    b.add_page(drawn);
+    test::write_bytes(folder / "empty.pdf", b.build());
+    pdf_library_document doc;
+    ASSERT_TRUE(doc.create_new(out));
+    ASSERT_TRUE(doc.open_import(folder / "empty.pdf").result);
+    ASSERT_TRUE(doc.import_page(1));
+    ASSERT_TRUE(doc.import_page(2));
+    ASSERT_TRUE(doc.close_file());
+    const std::string text = test::read_bytes(out);
+    EXPECT_EQ(text.find("/FlateDecode"), std::string::npos);
+    EXPECT_NE(text.find("0 g 10 10 50 50 re f"), std::string::npos);
+    const auto drawn_out = test::mutool_draw(out);
+    EXPECT_EQ(drawn_out.exit_code, 0);
+    EXPECT_EQ(test::mutool_complaints(drawn_out.output), "");
+    expect_sound_output(out);
+}
+
+// A name that holds "#" (written "#23" in the input) goes out as the input
+// writes it, not as a stray "#" that qpdf warns about and that turns
+// "/A#2341" into "/A#41", the name "AA".
+TEST_F(library_fixture, names_that_hold_a_hash_keep_it_escaped) {
+    test::pdf_builder b;
+    const int state = b.add_object("<< /Type /ExtGState /CA 0.5 >>");
+    test::page_spec p;
+    p.media = test::box{0, 0, 100, 100};
+    p.content = "/G#231 gs /A#2341 gs 0 g 10 10 50 50 re f";
+    p.extra = "/Resources << /ExtGState << /G#231 " + std::to_string(state) + " 0 R /A#2341 " +
+              std::to_string(state) + " 0 R >> >> /Hash#23Key /Value#23";
+    b.add_page(p);
+    test::write_bytes(folder / "hash.pdf", b.build());
+    ASSERT_EQ(test::qpdf_check(folder / "hash.pdf").exit_code, 0);
+    pdf_library_document doc;
+    ASSERT_TRUE(doc.create_new(out));
+    ASSERT_TRUE(doc.open_import(folder / "hash.pdf").result);
+    ASSERT_TRUE(doc.import_page(1));
+    ASSERT_TRUE(doc.import_page(1));
+    ASSERT_TRUE(doc.close_file());
+    const std::string text = test::read_bytes(out);
+    for (const char* name : {"/G#231", "/A#2341", "/Hash#23Key", "/Value#23"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+    EXPECT_EQ(text.find("/A#41"), std::string::npos);
+    const auto checked = test::qpdf_check(out);
+    EXPECT_EQ(checked.exit_code, 0) << checked.output;
+    EXPECT_EQ(checked.output.find("stray"), std::string::npos) << checked.output;
+    expect_sound_output(out);
+}
+
 // An encrypted input is refused with or without a user password: its pages
 // written out would lose the owner's restrictions. The refusal is the one
 // every tool's reader gives.
@@ -308,7 +428,20 @@ TEST_F(library_fixture, encrypted_inputs_are_refused) {
         EXPECT_FALSE(r.result);
         EXPECT_EQ(r.handle, 0);
         EXPECT_EQ(r.result.message, "Cannot process this PDF file. It is encrypted.");
+        EXPECT_TRUE(r.encrypted);
     }
+    // With a cross-reference stream, the reader's stream refusal.
+    test::write_bytes(folder / "locked.pdf",
+                      test::to_form(test::to_form(sized_pdf(2, 100), test::pdf_form::xref_stream),
+                                    test::pdf_form::owner_encrypted));
+    pdf_library_document doc;
+    const auto r = doc.open_import(folder / "locked.pdf");
+    EXPECT_FALSE(r.result);
+    EXPECT_TRUE(r.encrypted);
+    EXPECT_EQ(r.result.message, "This is an encrypted file.");
+    // A file that is merely unreadable is not called encrypted.
+    test::write_bytes(folder / "broken.pdf", "%PDF-1.4\nnothing\n");
+    EXPECT_FALSE(doc.open_import(folder / "broken.pdf").encrypted);
 }
 
 TEST_F(library_fixture, a_failed_write_leaves_no_file) {

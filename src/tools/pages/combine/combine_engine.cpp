@@ -36,7 +36,9 @@ mode_text texts(int choice) {
 // be the output.
 class plan_writer {
 public:
-    explicit plan_writer(base::user_port& user) : user_(user) {
+    // `several`: the run works on more than one file, so a refusal that
+    // does not name its file says which one it was.
+    plan_writer(base::user_port& user, bool several) : user_(user), several_(several) {
         doc_.set_import_flags(0xFFFFFFEu | 0x80000000u);
         doc_.set_import_flags2(4);
         doc_.set_use_global_import_files(true);
@@ -49,7 +51,9 @@ public:
         for (const auto& in : inputs) {
             const auto opened = doc_.open_import(in);
             if (!opened.result) {
-                user_.message(opened.result.message);
+                user_.message(opened.encrypted && several_
+                                  ? in.filename().string() + ": " + opened.result.message
+                                  : opened.result.message);
                 return std::nullopt;
             }
             handles_.push_back(opened.handle);
@@ -86,6 +90,7 @@ private:
     }
 
     base::user_port& user_;
+    bool several_ = false;
     pdf::pdf_library_document doc_;
     std::vector<int> handles_;
 };
@@ -105,7 +110,7 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
         return r;
     }
     const auto paths = list.paths();
-    plan_writer writer(user);
+    plan_writer writer(user, paths.size() > 1);
     const fs::path first = paths.front();
     const fs::path last = paths.back();
     const char* caption = choice == 4 ? "Inserting PDFs" : choice == 5 ? "Replacing PDFs" : "Combining PDFs";

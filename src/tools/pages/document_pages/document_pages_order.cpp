@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "base/file_io.h"
 #include "base/limits.h"
@@ -33,13 +34,17 @@ std::vector<std::string_view> split_at_commas(std::string_view text) {
     }
 }
 
-// The page list text expanded, each entry read as a page number; entries
-// outside the file are left out, as the library would add no page for them.
-std::vector<std::int64_t> listed_pages(std::string_view list, std::int64_t n) {
+// The page list text expanded (with the backs when asked), each entry read
+// as a page number; entries outside the file are left out, as the library
+// would add no page for them.
+std::vector<std::int64_t> listed_pages(std::string_view list, bool back, std::int64_t n) {
     std::vector<std::int64_t> pages;
     const std::string expanded = geometry::get_page_list(list, n);
     if (expanded.empty()) return pages;
-    for (auto entry : split_at_commas(expanded)) {
+    std::vector<std::string> entries;
+    for (auto entry : split_at_commas(expanded)) entries.emplace_back(entry);
+    if (back) entries = with_back_pages(entries);
+    for (const auto& entry : entries) {
         const std::int64_t p = whole_number(entry);
         if (p >= 1 && p <= n) pages.push_back(p);
     }
@@ -51,6 +56,25 @@ void add_range(std::vector<std::int64_t>& pages, std::int64_t first, std::int64_
 }
 
 }  // namespace
+
+std::vector<std::string> with_back_pages(const std::vector<std::string>& items) {
+    std::vector<std::string> out;
+    std::unordered_set<std::string> held;
+    auto add = [&](std::string t) {
+        if (held.insert(t).second) out.push_back(std::move(t));
+    };
+    for (const auto& item : items) {
+        const std::int64_t n = whole_number(item);
+        if (n % 2 != 0) {
+            add(item);
+            add(std::to_string(n + 1));
+        } else {
+            add(std::to_string(n - 1));
+            add(item);
+        }
+    }
+    return out;
+}
 
 char operation_letter(page_operation op) {
     switch (op) {
@@ -69,7 +93,7 @@ page_plan selection_pages(const document_pages_settings& s, std::int64_t n) {
     page_plan plan;
     auto& pages = plan.pages;
     switch (s.operation()) {
-        case page_operation::select: pages = listed_pages(s.ex_pages, n); break;
+        case page_operation::select: pages = listed_pages(s.ex_pages, s.back, n); break;
         case page_operation::even:
             for (std::int64_t p = 2; p <= n; p += 2) pages.push_back(p);
             break;
@@ -99,7 +123,7 @@ page_plan selection_pages(const document_pages_settings& s, std::int64_t n) {
             }
             break;
         case page_operation::remove: {
-            pages = listed_pages(s.ex_pages, n);
+            pages = listed_pages(s.ex_pages, s.back, n);
             // A page listed twice is deleted once: deleting it again would
             // take the page that moved into its place.
             std::sort(pages.begin(), pages.end(), std::greater<>());

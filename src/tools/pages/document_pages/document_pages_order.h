@@ -18,9 +18,16 @@ namespace orvane {
 // select, even, odd, reverse, interleave, delete and calendar.
 char operation_letter(page_operation op);
 
+// The page list with the other side of each sheet: an odd page n brings
+// n + 1 after it, an even page n brings n - 1 before it, each page text
+// taken once ("4" gives 3, 4; "5,1" gives 5, 6, 1, 2). Items are compared
+// as they are written.
+std::vector<std::string> with_back_pages(const std::vector<std::string>& items);
+
 // The pages of a selection output, in output order (repeats allowed), or the
 // message that refuses the file. Entries outside 1 to the page count are
 // left out. For delete, the pages to remove, highest first, each once.
+// Select and delete take the back of each listed page with "Include Back".
 struct page_plan {
     std::vector<std::int64_t> pages;
     std::optional<std::string> refusal;

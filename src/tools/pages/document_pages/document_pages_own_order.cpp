@@ -5,6 +5,7 @@
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
+#include "tools/pages/document_pages/document_pages_order.h"
 
 namespace orvane {
 
@@ -56,24 +57,6 @@ std::vector<std::string> list_items(std::string_view cleaned) {
             const std::string_view rest = std::string_view(item).substr(dash + 1);
             add_range(out, whole(std::string_view(item).substr(0, dash)),
                       whole(rest.substr(0, rest.find('-'))));
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> with_backs(const std::vector<std::string>& items) {
-    std::vector<std::string> out;
-    auto add = [&](const std::string& t) {
-        if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
-    };
-    for (const auto& item : items) {
-        const std::int64_t n = whole(item);
-        if (n % 2 != 0) {
-            add(item);
-            add(std::to_string(n + 1));
-        } else {
-            add(std::to_string(n - 1));
-            add(item);
         }
     }
     return out;
@@ -167,7 +150,7 @@ own_page_order own_writer_order(int ex_index, std::string_view ex_pages, bool ba
     switch (ex_index) {
         case 0: {
             items = list_items(cleaned);
-            if (back) items = with_backs(items);
+            if (back) items = with_back_pages(items);
             return emit(items, n);
         }
         case 1:
@@ -195,7 +178,7 @@ own_page_order own_writer_order(int ex_index, std::string_view ex_pages, bool ba
         }
         case 5: {
             std::vector<std::string> listed = list_items(cleaned);
-            if (back) listed = with_backs(listed);
+            if (back) listed = with_back_pages(listed);
             std::vector<std::string> remaining;
             for (std::int64_t k = 1; k <= n; ++k) remaining.push_back(std::to_string(k));
             for (const auto& item : listed) {

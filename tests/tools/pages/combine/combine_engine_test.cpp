@@ -2,13 +2,18 @@
 // by page size, names and folders of the outputs, the run's one message,
 // failures that leave no output, and the script step replayed headless with
 // a constant file.
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "scripts/headless_host.h"
 #include "support/linked_pdf.h"
+#include "support/manual_form_pdf.h"
 #include "support/pdf_builder.h"
+#include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/pages/combine/combine_engine.h"
@@ -206,22 +211,146 @@ TEST_F(combine_fixture, failures_leave_no_output) {
     EXPECT_TRUE(fs::is_directory(folder / "a_Inserted.pdf"));
 }
 
-// An encrypted input, first or later, is refused as every other tool
-// refuses it; the earlier output stays as it was.
+// An encrypted input, first or later, is refused with the words every
+// other tool's reader gives that file, naming it among several; the earlier
+// output stays as it was.
 TEST_F(combine_fixture, an_encrypted_input_is_refused_and_the_earlier_output_stays) {
     const fs::path locked = folder / "locked.pdf";
-    test::write_bytes(locked, test::to_form(sized(2, 500, 600), test::pdf_form::owner_encrypted));
     const std::string earlier = "an earlier output";
-    for (const auto& files : {std::vector<fs::path>{a, locked}, std::vector<fs::path>{locked, a}}) {
-        const fs::path output = folder / (files.front().stem().string() + "_Combined.pdf");
-        test::write_bytes(output, earlier);
+    struct row {
+        std::string pdf;
+        const char* refusal;
+    };
+    const std::vector<row> inputs{
+        {test::to_form(sized(2, 500, 600), test::pdf_form::owner_encrypted),
+         "Cannot process this PDF file. It is encrypted."},
+        {test::to_form(test::to_form(sized(2, 500, 600), test::pdf_form::xref_stream),
+                       test::pdf_form::encrypted),
+         "This is an encrypted file."},
+    };
+    for (const auto& input : inputs) {
+        test::write_bytes(locked, input.pdf);
+        for (const auto& files : {std::vector<fs::path>{a, locked}, std::vector<fs::path>{locked, a}}) {
+            SCOPED_TRACE(files.front().filename().string() + " " + input.refusal);
+            const fs::path output = folder / (files.front().stem().string() + "_Combined.pdf");
+            test::write_bytes(output, earlier);
+            user.messages.clear();
+            const auto out = run(files);
+            EXPECT_FALSE(out.ok);
+            EXPECT_EQ(user.messages, (std::vector<std::string>{std::string("locked.pdf: ") + input.refusal,
+                                                               "Unable to combine PDFs"}));
+            EXPECT_EQ(test::read_bytes(output), earlier);
+        }
+        // Alone it needs no name: the file is the one the user gave.
         user.messages.clear();
-        const auto out = run(files);
-        EXPECT_FALSE(out.ok);
-        EXPECT_EQ(user.messages, (std::vector<std::string>{"Cannot process this PDF file. It is encrypted.",
-                                                           "Unable to combine PDFs"}));
-        EXPECT_EQ(test::read_bytes(output), earlier);
+        EXPECT_FALSE(run({locked}).ok);
+        EXPECT_EQ(user.messages, (std::vector<std::string>{input.refusal, "Unable to combine PDFs"}));
     }
+}
+
+// Every mode over two filled forms with page labels: each output holds the
+// fields of its pages with their values, on the pages they went to, the
+// second file's fields renamed apart from the first's where their names
+// meet; each page keeps the
+// label it had; the header keeps the inputs' version.
+TEST_F(combine_fixture, every_mode_keeps_the_forms_the_labels_and_the_version) {
+    test::write_bytes(a, test::manual_form_pdf());
+    test::write_bytes(b, test::manual_form_pdf());
+    struct page {
+        int file;  // 0 for a, 1 for b
+        int number;
+    };
+    auto pages = [](int file, int from, int to) {
+        std::vector<page> out;
+        for (int p = from; p <= to; ++p) out.push_back({file, p});
+        return out;
+    };
+    auto join = [](std::vector<std::vector<page>> parts) {
+        std::vector<page> out;
+        for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    std::vector<page> odd_even, from_last;
+    for (int p = 1; p <= 6; ++p) {
+        odd_even.insert(odd_even.end(), {{0, p}, {1, p}});
+        from_last.insert(from_last.end(), {{0, p}, {1, 1}});
+    }
+    struct output {
+        const char* name;
+        std::vector<page> order;
+    };
+    struct row {
+        const char* mode;
+        std::optional<combine_box> box;
+        const char* field;
+        std::vector<output> outputs;
+    };
+    const std::vector<row> rows{
+        {"join", std::nullopt, "", {{"a_Combined.pdf", join({pages(0, 1, 6), pages(1, 1, 6)})}}},
+        {"odd and even", combine_box::odd_even, "", {{"a_Combined.pdf", odd_even}}},
+        {"page from last", combine_box::last_interleave, "", {{"a_Combined.pdf", from_last}}},
+        {"each with last",
+         combine_box::last_pdf,
+         "",
+         {{"a_Combined.pdf", join({pages(0, 1, 6), pages(1, 1, 6)})},
+          {"b_Combined.pdf", join({pages(0, 1, 6), pages(1, 1, 6)})}}},
+        {"insert",
+         combine_box::last_insert,
+         "2",
+         {{"a_Inserted.pdf", join({pages(0, 1, 2), pages(1, 1, 6), pages(0, 3, 6)})}}},
+        {"replace",
+         combine_box::last_replace,
+         "2-3",
+         {{"a_Replaced.pdf", join({pages(0, 1, 1), pages(1, 1, 6), pages(0, 4, 6)})}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mode);
+        settings = {};
+        if (r.box) set_mode_box(settings, *r.box, true, 2);
+        settings.after = settings.replace_page = r.field;
+        user.messages.clear();
+        ASSERT_TRUE(run({a, b}).ok) << user.messages.front();
+        for (const auto& o : r.outputs) {
+            SCOPED_TRACE(o.name);
+            const fs::path out = folder / o.name;
+            // The second file's fields are renamed where the first file's
+            // fields in the output hold their names.
+            std::set<std::string> first_names;
+            for (const auto& p : o.order)
+                if (p.file == 0)
+                    for (const auto& f : test::manual_form_widgets(p.number, 0)) first_names.insert(f.name);
+            std::vector<test::placed_field> fields;
+            std::vector<std::string> labels;
+            for (std::size_t k = 0; k < o.order.size(); ++k) {
+                const auto& p = o.order[k];
+                for (auto f : test::manual_form_widgets(p.number, static_cast<int>(k) + 1)) {
+                    if (p.file == 1 && first_names.count(f.name) != 0) f.name += "+1";
+                    fields.push_back(f);
+                }
+                labels.push_back(test::manual_form_label(p.number));
+            }
+            std::sort(fields.begin(), fields.end());
+            const auto parts = test::read_document_parts(out);
+            ASSERT_TRUE(parts.read);
+            EXPECT_EQ(parts.fields, fields);
+            EXPECT_EQ(parts.labels, labels);
+            EXPECT_EQ(parts.version, "1.7");
+            EXPECT_TRUE(parts.need_appearances);
+            EXPECT_TRUE(parts.default_font);
+            EXPECT_QPDF_CHECK_OK(out);
+            EXPECT_EQ(test::mutool_complaints(test::mutool_draw(out).output), "");
+        }
+    }
+}
+
+// A file without labels beside one with them: its pages show the numbers
+// they had in it.
+TEST_F(combine_fixture, pages_of_a_file_without_labels_keep_their_numbers) {
+    test::write_bytes(b, test::manual_form_pdf());
+    ASSERT_TRUE(run({a, b}).ok);
+    const auto parts = test::read_document_parts(folder / "a_Combined.pdf");
+    EXPECT_EQ(parts.labels, (std::vector<std::string>{"1", "2", "3", "i", "ii", "1", "2", "A-1", "A-2"}));
+    EXPECT_EQ(parts.fields, test::expected_fields({0, 0, 0, 1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(combine_fixture, an_input_may_be_the_output) {

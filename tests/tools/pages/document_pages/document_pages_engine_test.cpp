@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "scripts/headless_host.h"
 #include "support/copy_tool.h"
 #include "support/linked_pdf.h"
+#include "support/manual_form_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/pages/document_pages/document_pages_engine.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 
@@ -168,6 +171,104 @@ TEST_F(pages_fixture, bookmarks_and_links_follow_their_pages_in_every_output) {
               (std::vector<test::resolved_link>{{1, 1}, {2, 0}, {2, 4}, {3, 2}, {4, 1}}));
 }
 
+// Every operation over a filled form with page labels: each output's
+// fields are those of its pages, with their values, on the pages they went
+// to (a page placed again gets widgets of its own in the same field), each
+// page keeps its label, and the header keeps the input's version.
+TEST_F(pages_fixture, every_operation_keeps_the_form_the_labels_and_the_version) {
+    const fs::path manual = folder / "manual.pdf";
+    struct output {
+        const char* name;
+        std::vector<int> order;
+    };
+    struct row {
+        page_operation op;
+        std::string ex_pages;
+        std::string inter_pages;
+        bool last_page;
+        std::vector<output> outputs;
+    };
+    const std::vector<row> rows{
+        {page_operation::select, "5,2,2", "2", false, {{"manual_Selected.pdf", {5, 2, 2}}}},
+        {page_operation::even, "", "2", false, {{"manual_Even.pdf", {2, 4, 6}}}},
+        {page_operation::odd, "", "2", false, {{"manual_Odd.pdf", {1, 3, 5}}}},
+        {page_operation::reverse, "", "2", false, {{"manual_Reverse.pdf", {6, 5, 4, 3, 2, 1}}}},
+        {page_operation::interleave, "", "2", false, {{"manual_Interleave.pdf", {1, 4, 2, 5, 3, 6}}}},
+        {page_operation::interleave,
+         "",
+         "2",
+         true,
+         {{"manual_Interleave.pdf", {1, 6, 2, 6, 3, 6, 4, 6, 5, 6}}}},
+        {page_operation::remove, "3", "2", false, {{"manual_Deleted.pdf", {1, 2, 4, 5, 6}}}},
+        {page_operation::split,
+         "4",
+         "2",
+         false,
+         {{"manual_1-4.pdf", {1, 2, 3, 4}}, {"manual_5-6.pdf", {5, 6}}}},
+        {page_operation::calendar, "", "2", false, {{"manual_Calendar.pdf", {1, 6, 2, 5, 3, 4}}}},
+        {page_operation::separate, "", "2", false, {{"manual_Black.pdf", {1, 2, 3, 4, 5, 6}}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.outputs.front().name);
+        // The separation renders its pages here: a form whose widgets all
+        // have appearances.
+        const bool need_appearances = r.op != page_operation::separate;
+        test::write_bytes(manual, test::manual_form_pdf(need_appearances));
+        choose(r.op);
+        settings().ex_pages = r.ex_pages;
+        settings().inter_pages = r.inter_pages;
+        settings().last_page = r.last_page;
+        user.messages.clear();
+        run({manual});
+        for (const auto& o : r.outputs) {
+            SCOPED_TRACE(o.name);
+            const fs::path out = folder / o.name;
+            ASSERT_TRUE(fs::exists(out));
+            const auto parts = test::read_document_parts(out);
+            ASSERT_TRUE(parts.read);
+            EXPECT_EQ(parts.fields, test::expected_fields(o.order));
+            EXPECT_EQ(parts.labels, test::expected_labels(o.order));
+            EXPECT_EQ(parts.version, "1.7");
+            EXPECT_EQ(parts.need_appearances, need_appearances);
+            EXPECT_TRUE(parts.default_font);
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto drawn = test::mutool_draw(out);
+            EXPECT_EQ(test::mutool_complaints(drawn.output), "");
+        }
+    }
+}
+
+// "Include Back" takes the other side of each sheet listed: an odd page
+// brings the page after it, an even page the page before it.
+TEST_F(pages_fixture, include_back_takes_the_other_side_of_each_listed_page) {
+    struct row {
+        page_operation op;
+        std::string ex_pages;
+        const char* name;
+        std::vector<int> expected;
+    };
+    const std::vector<row> rows{
+        {page_operation::select, "3,6", "job_Selected.pdf", {3, 4, 5, 6}},
+        {page_operation::select, "4", "job_Selected.pdf", {3, 4}},
+        {page_operation::select, "5,1", "job_Selected.pdf", {5, 6, 1, 2}},
+        {page_operation::select, "4,3", "job_Selected.pdf", {3, 4}},
+        {page_operation::select, "7-8", "job_Selected.pdf", {7, 0}},
+        {page_operation::remove, "3,6", "job_Deleted.pdf", {1, 2, 7, 0}},
+        {page_operation::remove, "8", "job_Deleted.pdf", {1, 2, 3, 4, 5, 6}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.ex_pages);
+        choose(r.op);
+        settings().ex_pages = r.ex_pages;
+        set_back(settings(), true);
+        user.messages.clear();
+        run({in});
+        EXPECT_TRUE(user.messages.empty()) << user.messages.front();
+        EXPECT_EQ(shown_pages(folder / r.name), r.expected);
+        expect_sound(folder / r.name);
+    }
+}
+
 TEST_F(pages_fixture, refused_files_show_both_messages_and_write_nothing) {
     test::write_bytes(folder / "seven.pdf", colour_pdf(7, 0));
     test::write_bytes(folder / "broken.pdf", "%PDF-1.4\nnothing else\n");
@@ -184,23 +285,47 @@ TEST_F(pages_fixture, refused_files_show_both_messages_and_write_nothing) {
     EXPECT_EQ(state.files, (std::vector<fs::path>{folder / "seven.pdf", folder / "broken.pdf"}));
 }
 
-// An encrypted input is refused as every other tool refuses it, by every
-// operation, and an earlier output stays as it was.
+// An encrypted input is refused with the words every other tool's reader
+// refuses it with (one text for a classic table, one for a cross-reference
+// stream), by every operation, and an earlier output stays as it was.
 TEST_F(pages_fixture, encrypted_inputs_are_refused_and_earlier_outputs_stay) {
     const std::string earlier = "an earlier output";
-    for (const auto form : {test::pdf_form::owner_encrypted, test::pdf_form::encrypted}) {
+    const auto tools = tools::builtin_tools();
+    struct row {
+        std::string pdf;
+        const char* refusal;
+    };
+    const std::vector<row> inputs{
+        {test::to_form(colour_pdf(8, 8), test::pdf_form::owner_encrypted),
+         "Cannot process this PDF file. It is encrypted."},
+        {test::to_form(colour_pdf(8, 8), test::pdf_form::encrypted),
+         "Cannot process this PDF file. It is encrypted."},
+        {test::to_form(test::to_form(colour_pdf(8, 8), test::pdf_form::xref_stream),
+                       test::pdf_form::owner_encrypted),
+         "This is an encrypted file."},
+    };
+    for (const auto& input : inputs) {
+        // What the other tools say of the same file.
+        {
+            test::temp_folder f;
+            test::write_bytes(f / "locked.pdf", input.pdf);
+            test::recording_user_port other;
+            scripts::run_step_on_each(tools, "rotate", "", {f / "locked.pdf"}, other);
+            ASSERT_FALSE(other.messages.empty());
+            EXPECT_EQ(other.messages.front(), input.refusal);
+        }
         for (const page_operation op :
              {page_operation::reverse, page_operation::split, page_operation::separate}) {
-            SCOPED_TRACE(std::string(test::form_name(form)) + " " + std::to_string(static_cast<int>(op)));
+            SCOPED_TRACE(std::string(input.refusal) + " " + std::to_string(static_cast<int>(op)));
             test::temp_folder f;
             const fs::path locked = f / "locked.pdf";
-            test::write_bytes(locked, test::to_form(colour_pdf(8, 8), form));
+            test::write_bytes(locked, input.pdf);
             test::write_bytes(f / "locked_Reverse.pdf", earlier);
             choose(op);
             user.messages.clear();
             run({locked});
             ASSERT_EQ(user.messages.size(), 2u);
-            EXPECT_EQ(user.messages[0], "Cannot process this PDF file. It is encrypted.");
+            EXPECT_EQ(user.messages[0], input.refusal);
             EXPECT_EQ(user.messages[1], document_pages_failure(op) + "locked.pdf");
             EXPECT_EQ(test::read_bytes(f / "locked_Reverse.pdf"), earlier);
             std::vector<std::string> left;

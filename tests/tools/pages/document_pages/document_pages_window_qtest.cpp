@@ -2,6 +2,7 @@
 // key, the Include Back and Last Page rules, replayed step lines, and a
 // recorded run that replays to the same bytes.
 #include <filesystem>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -49,6 +50,7 @@ private slots:
     void laid_out_on_the_panel_in_order();
     void o_and_e_keys_write_o_e();
     void include_back_and_last_page();
+    void include_back_takes_the_backs_of_the_pages_typed();
     void replayed_lines_set_the_controls();
     void recorded_run_replays_to_the_same_bytes();
 };
@@ -199,6 +201,50 @@ void document_pages_window_test::include_back_and_last_page() {
     QTest::mouseClick(member(&w, 4), Qt::LeftButton);
     QVERIFY(!box(&w, "last_page")->isChecked());
     QVERIFY(field(&w, "inter_pages")->isEnabled());
+}
+
+// Select Pages and Delete Pages with "Include Back" ticked, as a user fills
+// the window: the other side of each page typed comes along.
+void document_pages_window_test::include_back_takes_the_backs_of_the_pages_typed() {
+    test::temp_folder t;
+    test::pdf_builder b;
+    for (int i = 1; i <= 8; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 100.0 + i, 300};
+        b.add_page(p);
+    }
+    const fs::path in = t / "job.pdf";
+    test::write_bytes(in, b.build());
+    struct row {
+        int member;
+        const char* pages;
+        const char* output;
+        std::vector<int> widths;
+    };
+    const row rows[] = {
+        {0, "3,6", "job_Selected.pdf", {103, 104, 105, 106}},
+        {0, "5,1", "job_Selected.pdf", {105, 106, 101, 102}},
+        {5, "3,6", "job_Deleted.pdf", {101, 102, 107, 108}},
+    };
+    for (const row& r : rows) {
+        app_state state;
+        document_pages_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(member(&w, r.member), Qt::LeftButton);
+        QTest::keyClicks(field(&w, "ex_pages"), QString::fromLatin1(r.pages));
+        QTest::mouseClick(box(&w, "back"), Qt::LeftButton);
+        QVERIFY(box(&w, "back")->isChecked());
+        state.files = {in};
+        const QString shown = message_of([&] { w.do_action(); });
+        QCOMPARE(shown, QString());
+        std::vector<int> widths;
+        for (const auto& size : test::pdfinfo_page_sizes(t / r.output))
+            widths.push_back(static_cast<int>(size.width));
+        QCOMPARE(widths, r.widths);
+        QVERIFY_QPDF_CHECK_OK(t / r.output);
+        w.close();
+    }
 }
 
 void document_pages_window_test::replayed_lines_set_the_controls() {
