@@ -68,6 +68,11 @@ std::vector<std::filesystem::path> files_after_run(file_rule rule,
                                                    const std::vector<std::filesystem::path>& inputs,
                                                    const tool_run_result& run);
 
+// Notes for a replay whether a whole run did its step: it failed when no
+// file came through and nothing was written, on its first named input (or
+// the first current file).
+void note_run_result(app_state& state, const tool_run_result& run);
+
 // The end of a tool's run in a window: while a script is recorded or replayed
 // the file list takes the outputs. Returns true when the window is to close
 // itself because the run was started by "RESUME" (the wait is then cleared).

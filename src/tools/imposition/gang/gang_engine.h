@@ -66,6 +66,7 @@ struct gang_file_options {
     std::vector<std::string> filters;
     sheets::plate plate;  // size-wise: the plate the sheet goes on
     std::string date;     // "[date]" in the descriptions
+    std::string summary_note;  // the line the run's summary ends with, when any
 };
 
 struct gang_file_result {
