@@ -22,7 +22,7 @@ namespace orvane::scripts {
 
 // What a tool window opened by a replay does when its one-shot timer fires.
 enum class step_decision {
-    stay_open,      // no files: nothing runs; the window waits until the user closes it
+    stay_open,      // no files: nothing runs (the script window's replay stops before it)
     await_resume,   // a "wait" step came before: the action button reads "RESUME"
     run_and_close,  // the tool runs on the current files and the window closes
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -158,14 +159,20 @@ void script_stops_test::a_plate_this_machine_lacks_is_named_in_the_summary() {
     QFETCH(QString, word);
     QFETCH(QString, key);
     fixture f;
+    // Enough pages for a signature of the default sheet.
+    test::write_bytes(f.t / "job" / "in.pdf", test::simple_pdf(8));
     f.execute((word + "\r\n" + key + "~Nowhere\r\nrotate\r\n\r\n").toStdString(), "in.pdf");
     // The step's output, then rotate's of it.
     QTRY_COMPARE(f.written().size(), 2);
     QTest::qWait(300);
     for (const QString& w : f.written()) QVERIFY_QPDF_CHECK_OK(f.t / "job" / w.toStdString());
     const QString note = q(orvane::sheets::missing_plate_note("Nowhere"));
-    const bool noted = std::any_of(f.boxes.texts.begin(), f.boxes.texts.end(),
-                                   [&](const QString& t) { return t.endsWith(QLatin1Char('\r') + note); });
+    // The summary's last line.
+    const bool noted = std::any_of(f.boxes.texts.begin(), f.boxes.texts.end(), [&](const QString& t) {
+        return t.endsWith(note) && t.contains(QStringLiteral("created")) && t.size() > note.size() &&
+               (t[t.size() - note.size() - 1] == QLatin1Char('\n') ||
+                t[t.size() - note.size() - 1] == QLatin1Char('\r'));
+    });
     QVERIFY2(noted, qPrintable(f.boxes.texts.join(" | ")));
     f.expect_closed();
 }
@@ -174,6 +181,7 @@ void script_stops_test::a_plate_this_machine_lacks_is_named_in_the_summary() {
 // that leave no page) appends no step; a run that wrote its file does.
 void script_stops_test::a_window_records_no_step_for_a_run_it_refused() {
     fixture f;
+    f.state.view_imposed = false;
     f.state.script_name = f.state.scripts_folder / "proof.sts";
     scripts::start_recording(f.state, true, "proof");
     const auto tool = [&](const char* key) {
