@@ -152,11 +152,14 @@ void script_runner::run_window() {
         std::min<double>(std::trunc(quotient), static_cast<double>(base::limits::max_user_count)));
 
     std::size_t cursor = 0;
+    const std::string started_with = window_.no_files;
     for (std::int64_t b = 0; b < batches && !stopped_; ++b) {
         state_.files.clear();
         state_.script_temp.clear();
         // A chained script may have changed the list and the batch size; rows
-        // are taken by position and never past the list's end.
+        // are taken by position and never past the list's end. A size it
+        // emptied takes no row at all: the rows are done.
+        if (window_.no_files != started_with && geometry::read_number(window_.no_files) < 1) break;
         bool out_of_rows = false;
         for (double n = 1; n <= geometry::read_number(window_.no_files); ++n) {
             if (cursor >= window_.file_list.size()) {
