@@ -25,14 +25,18 @@ std::string chain_loop_message(std::string_view name) {
 std::string unable_to_execute_message(std::string_view name) {
     return "Unable to execute " + std::string(name);
 }
+namespace {
+std::string stopped_at(std::size_t step, std::string_view word) {
+    return "The script stopped at step " + std::to_string(step) + " (" + std::string(word) + ")";
+}
+}  // namespace
 std::string step_stopped_message(std::size_t step, std::string_view word, const std::filesystem::path& file) {
-    std::string text = "The script stopped at step " + std::to_string(step) + " (" + std::string(word) + ")";
+    std::string text = stopped_at(step, word);
     if (!file.empty()) text += " on " + file.filename().string();
     return text + ".";
 }
 std::string no_files_message(std::size_t step, std::string_view word) {
-    return "The script stopped at step " + std::to_string(step) + " (" + std::string(word) +
-           "): it has no file to work on.";
+    return stopped_at(step, word) + ": it has no file to work on.";
 }
 
 std::optional<std::filesystem::path> script_file_path(const std::filesystem::path& scripts_folder,
