@@ -51,7 +51,8 @@ std::optional<unknown_step> find_unknown_step(std::string_view text,
         if (line.empty() || is_description_line(line)) continue;
         const auto step = classify_step(line);
         if (!step) return unknown_step{number, line};
-        const bool passed_over = step->kind == step_kind::tool && base::find_text(open_windows, step->word) >= 0;
+        const bool passed_over =
+            step->kind == step_kind::tool && base::find_text(open_windows, step->word) >= 0;
         if (takes_parameter_line(step->word) && !passed_over) {
             next_line(reader);
             ++number;

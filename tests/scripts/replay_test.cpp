@@ -160,7 +160,10 @@ TEST_F(replay_test, a_step_that_writes_nothing_stops_the_replay_there) {
          {"resize"},
          step_stopped_message(2, "resize", "A_bad")},
         // Every file failing is the step failing; the first named.
-        {"resize\r\n\r\nscale\r\n\r\n", {"bad1", "bad2"}, {"resize"}, step_stopped_message(1, "resize", "bad1")},
+        {"resize\r\n\r\nscale\r\n\r\n",
+         {"bad1", "bad2"},
+         {"resize"},
+         step_stopped_message(1, "resize", "bad1")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

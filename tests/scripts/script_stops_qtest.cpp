@@ -116,8 +116,9 @@ void script_stops_test::a_refused_failed_or_unknown_step_stops_with_one_message_
         << rotate + duplicate + rotate << "in.pdf"
         << QStringList{no_page, q(scripts::step_stopped_message(2, "duplicate", "in_rotated.pdf"))}
         << QStringList{"in_rotated.pdf"};
-    QTest::newRow("bad word") << rotate + "rotat\r\n\r\n" << "in.pdf"
-                              << QStringList{q(scripts::unknown_step_message({3, "rotat"}))} << QStringList{};
+    QTest::newRow("bad word") << rotate + "rotat\r\n\r\n"
+                              << "in.pdf" << QStringList{q(scripts::unknown_step_message({3, "rotat"}))}
+                              << QStringList{};
     QTest::newRow("missing file") << rotate + rotate << "missing.pdf"
                                   << QStringList{"Unable to open missing.pdf",
                                                  q(scripts::step_stopped_message(1, "rotate", "missing.pdf"))}
@@ -150,9 +151,12 @@ void script_stops_test::a_refused_failed_or_unknown_step_stops_with_one_message(
 void script_stops_test::a_plate_this_machine_lacks_is_named_in_the_summary_data() {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("key");
-    QTest::newRow("multiple copies") << "ups" << "plate_name";
-    QTest::newRow("gang") << "gang" << "plate_names";
-    QTest::newRow("signatures") << "signature" << "plate_name";
+    QTest::newRow("multiple copies") << "ups"
+                                     << "plate_name";
+    QTest::newRow("gang") << "gang"
+                          << "plate_names";
+    QTest::newRow("signatures") << "signature"
+                                << "plate_name";
 }
 
 void script_stops_test::a_plate_this_machine_lacks_is_named_in_the_summary() {

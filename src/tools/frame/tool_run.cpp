@@ -177,7 +177,8 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
 
     if (summarized > 0) {
         user.message(with_summary_note(
-            inputs.size() == 1 ? last_mess : tool.plural_prefix + std::to_string(summarized) + tool.plural_text,
+            inputs.size() == 1 ? last_mess
+                               : tool.plural_prefix + std::to_string(summarized) + tool.plural_text,
             engine.summary_note()));
     }
     // A run that wrote nothing did not do its step: a replay stops after it.

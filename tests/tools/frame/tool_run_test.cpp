@@ -1,6 +1,6 @@
 #include <filesystem>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
@@ -212,7 +212,10 @@ TEST(run_tool, only_a_run_that_wrote_a_file_records_its_step) {
         int steps;
     };
     const row rows[] = {
-        {"refused before any file", {true}, "Auto Page Size requires both rows and columns to be specified.", 0},
+        {"refused before any file",
+         {true},
+         "Auto Page Size requires both rows and columns to be specified.",
+         0},
         {"its one file failed", {false}, std::nullopt, 0},
         {"every file failed", {false, false}, std::nullopt, 0},
         {"one of two written", {false, true}, std::nullopt, 1},

@@ -294,8 +294,7 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
         // "Only Top Strip" as recorded. The plate goes by its name, as the
         // signatures' does: a replay loads that preset as this machine holds
         // it, and a name this machine lacks places the sheet on none.
-        t::text("plate_names", &S::plate_name,
-                [](F& f, const std::string& v) { f.select_plate_named(v); })
+        t::text("plate_names", &S::plate_name, [](F& f, const std::string& v) { f.select_plate_named(v); })
             .applied(scripts::apply_order::after),
         // A click in their boxes runs their rules.
         t::carried("c_strip", &S::c_strip).edited_by(&F::set_c_strip),
