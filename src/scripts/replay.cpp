@@ -9,8 +9,10 @@
 #include "scripts/recorder.h"
 #include "scripts/script_text.h"
 #include "scripts/step_words.h"
+#include "scripts/tool_side.h"
 #include "scripts/variables.h"
 #include "state/open_windows.h"
+#include "tools/frame/tool_run.h"
 
 namespace orvane::scripts {
 
@@ -22,6 +24,19 @@ std::string chain_loop_message(std::string_view name) {
 }
 std::string unable_to_execute_message(std::string_view name) {
     return "Unable to execute " + std::string(name);
+}
+namespace {
+std::string stopped_at(std::size_t step, std::string_view word) {
+    return "The script stopped at step " + std::to_string(step) + " (" + std::string(word) + ")";
+}
+}  // namespace
+std::string step_stopped_message(std::size_t step, std::string_view word, const std::filesystem::path& file) {
+    std::string text = stopped_at(step, word);
+    if (!file.empty()) text += " on " + file.filename().string();
+    return text + ".";
+}
+std::string no_files_message(std::size_t step, std::string_view word) {
+    return stopped_at(step, word) + ": it has no file to work on.";
 }
 
 std::optional<std::filesystem::path> script_file_path(const std::filesystem::path& scripts_folder,
@@ -141,11 +156,14 @@ void script_runner::run_window() {
         std::min<double>(std::trunc(quotient), static_cast<double>(base::limits::max_user_count)));
 
     std::size_t cursor = 0;
+    const std::string started_with = window_.no_files;
     for (std::int64_t b = 0; b < batches && !stopped_; ++b) {
         state_.files.clear();
         state_.script_temp.clear();
         // A chained script may have changed the list and the batch size; rows
-        // are taken by position and never past the list's end.
+        // are taken by position and never past the list's end. A size it
+        // emptied takes no row at all: the rows are done.
+        if (window_.no_files != started_with && geometry::read_number(window_.no_files) < 1) break;
         bool out_of_rows = false;
         for (double n = 1; n <= geometry::read_number(window_.no_files); ++n) {
             if (cursor >= window_.file_list.size()) {
@@ -190,6 +208,13 @@ void script_runner::replay_script(const std::string& name) {
         stopped_ = true;
         return;
     }
+    // A misspelt word would pass over its step, and every later step would
+    // work on files that step never changed.
+    if (const auto unknown = find_unknown_step(*text, state_.openwindows)) {
+        user_.message(unknown_step_message(*unknown));
+        stopped_ = true;
+        return;
+    }
     std::string next_script;
     running_.push_back(name);
     struct pop_on_exit {
@@ -205,9 +230,11 @@ void script_runner::replay_text(std::string_view text, std::string& next_script)
     record_prompts prompts{user_, {}};
     base::line_reader reader;
     reader.open_text(text);
+    std::size_t number = 0;
     while (!reader.at_end() && !stopped_) {
         const auto step = classify_step(next_line(reader));
         if (!step) continue;
+        ++number;
         switch (step->kind) {
             case step_kind::info:
             case step_kind::wait: {
@@ -225,12 +252,27 @@ void script_runner::replay_text(std::string_view text, std::string& next_script)
                 window_.file_list = state_.files;
                 break;
             case step_kind::tool:
-                if (run_tool_step(step->word, reader, state_, host_) == step_end::stop_replay)
-                    stopped_ = true;
+                if (!replay_tool_step(number, step->word, reader)) stopped_ = true;
                 break;
         }
     }
     guard.restore();
+}
+
+bool script_runner::replay_tool_step(std::size_t number, std::string_view word, base::line_reader& reader) {
+    const bool listed = base::find_text(state_.openwindows, word) >= 0;
+    if (!listed && decide_scripted_step(word, state_) == step_decision::stay_open) {
+        // A window with no file would wait for someone to close it.
+        user_.message(no_files_message(number, word));
+        return false;
+    }
+    note_run_started(state_);
+    if (run_tool_step(word, reader, state_, host_) == step_end::stop_replay) return false;
+    if (!state_.run_failed) return true;
+    // The tool has said why; every later step would work on files this
+    // one did not change.
+    user_.message(step_stopped_message(number, word, state_.run_failed_on));
+    return false;
 }
 
 void script_runner::start_next_script(const std::string& next_script) {

@@ -35,6 +35,11 @@ struct script_window_state {
 std::string missing_script_message(std::string_view name);     // "This script does not exist: NAME"
 std::string chain_loop_message(std::string_view name);         // chain back to a running script
 std::string unable_to_execute_message(std::string_view name);  // "Unable to execute NAME"
+// A tool step refused or wrote nothing: "The script stopped at step 2
+// (rotate) on in.pdf." (without " on ..." when it stopped before any file).
+std::string step_stopped_message(std::size_t step, std::string_view word, const std::filesystem::path& file);
+// A tool step reached with no current file.
+std::string no_files_message(std::size_t step, std::string_view word);
 
 // The file of a script in the scripts folder; nullopt for a name that is not
 // a plain file name (a path separator, "..", a control character).
@@ -52,7 +57,10 @@ public:
 
     // The run of "Execute Script": variables, base file, then one replay over
     // all files or one replay per whole batch. A "continue" step chains the
-    // named script, which runs inside the replay that named it.
+    // named script, which runs inside the replay that named it. A script
+    // naming an unknown step is refused before any step runs; a tool step
+    // reached with no file, refused, or writing nothing stops the run with
+    // one message naming the step and the file, and no window stays open.
     void do_script(const script_window_state& window);
 
     // One replay of the chosen script on the current files (files dropped on
@@ -72,6 +80,9 @@ private:
     void run_window();
     void replay_script(const std::string& name);
     void replay_text(std::string_view text, std::string& next_script);
+    // One tool step, the `number`th step of its script; false when the
+    // replay stops there (it has said why).
+    bool replay_tool_step(std::size_t number, std::string_view word, base::line_reader& reader);
     void start_next_script(const std::string& next_script);
 
     app_state& state_;

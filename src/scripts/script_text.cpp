@@ -40,8 +40,34 @@ void append_steps(std::string& out, const script_doc& doc) {
 
 }  // namespace
 
-script_doc load_script_text(std::string_view text) {
+std::optional<unknown_step> find_unknown_step(std::string_view text,
+                                              const std::vector<std::string>& open_windows) {
+    base::line_reader reader;
+    reader.open_text(text);
+    std::size_t number = 0;
+    while (!reader.at_end()) {
+        const std::string line = next_line(reader);
+        ++number;
+        if (line.empty() || is_description_line(line)) continue;
+        const auto step = classify_step(line);
+        if (!step) return unknown_step{number, line};
+        const bool passed_over =
+            step->kind == step_kind::tool && base::find_text(open_windows, step->word) >= 0;
+        if (takes_parameter_line(step->word) && !passed_over) {
+            next_line(reader);
+            ++number;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string unknown_step_message(const unknown_step& unknown) {
+    return "Line " + std::to_string(unknown.line) + " of the script names no known step: " + unknown.word;
+}
+
+script_doc load_script_text(std::string_view text, const std::vector<std::string>& open_windows) {
     script_doc doc;
+    doc.unknown = find_unknown_step(text, open_windows);
     base::line_reader reader;
     reader.open_text(text);
     while (!reader.at_end()) {
@@ -86,7 +112,9 @@ std::optional<script_doc> load_script(app_state& state, std::string_view name, b
         user.message("Unable to read script " + std::string(name));
         return std::nullopt;
     }
-    return load_script_text(*text);
+    script_doc doc = load_script_text(*text, state.openwindows);
+    if (doc.unknown) user.message(unknown_step_message(*doc.unknown));
+    return doc;
 }
 
 std::vector<std::string> list_scripts(const std::filesystem::path& scripts_folder) {

@@ -35,6 +35,23 @@ struct script_step {
     std::string params;  // the parameter line; empty for the four steps without one
 };
 
+// A line in a step-word place that names no step the script window's
+// replay knows, by its line number in the file (from 1).
+struct unknown_step {
+    std::size_t line = 0;
+    std::string word;
+};
+
+// The first such line, read as the replay steps through the script: a
+// description line and an empty line are passed over, every known word
+// takes its parameter line with it but a tool step whose window is among
+// `open_windows` (the replay passes it over and reads its settings line as
+// a step word). nullopt when every step is known.
+std::optional<unknown_step> find_unknown_step(std::string_view text,
+                                              const std::vector<std::string>& open_windows = {});
+// "Line 3 of the script names no known step: rotat"
+std::string unknown_step_message(const unknown_step& unknown);
+
 // A script as the script window loads it.
 struct script_doc {
     std::string description = std::string(no_description);  // line breaks as CR LF
@@ -43,12 +60,15 @@ struct script_doc {
     std::vector<std::string> variables;
     // Loading enables the run button only for a script that needs no input files.
     bool runs_without_files = false;
+    // A step the replay would refuse.
+    std::optional<unknown_step> unknown;
 };
 
 // Reads a script's text the way the script window loads it: a description
 // line in any step-word place sets the description (the last one wins); any
 // other line is a step, and all but the four take the next line as parameters.
-script_doc load_script_text(std::string_view text);
+// `unknown` is found as find_unknown_step finds it with `open_windows`.
+script_doc load_script_text(std::string_view text, const std::vector<std::string>& open_windows = {});
 
 // "Not a valid script name: NAME", for a name with a path separator, "..",
 // or a control character, which could reach outside the scripts folder.
@@ -63,7 +83,8 @@ bool is_safe_script_name(std::string_view name);
 // `script_name` to NAME.sts in the scripts folder (also when it is missing,
 // so a recording started then creates it), then reads it. A missing file
 // says "This script does not exist."; an unsafe name or an unreadable file
-// says so too, and nothing else changes.
+// says so too, and nothing else changes. A script naming an unknown step
+// loads, after a message naming the line and the word.
 std::optional<script_doc> load_script(app_state& state, std::string_view name, base::user_port& user);
 
 // The scripts in the scripts folder: every file ending ".sts", by name

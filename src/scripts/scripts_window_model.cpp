@@ -233,6 +233,7 @@ void scripts_window_model::execute_button_action(tool_step_host& host) {
     const script_window_state window = run_window_state();
     script_runner runner(state_, host, user_);
     runner.do_script(window);
+    last_run_stopped_ = runner.stopped();
     follow_run(window, runner.window());
     refresh_execute();
 }
@@ -568,15 +569,17 @@ void scripts_window_model::check_input_action(tool_step_host& host) {
         if (hot_entries(hot_.temp).size() > 1) file_list_.push_back({taken->filename().string(), *taken});
         refresh_execute();
         const bool runs = script_chosen();
+        last_run_stopped_ = false;
         execute_button_action(host);
         if (!file_list_.empty()) {
             file_list_.erase(file_list_.begin());
             select_file_row(-1);
         }
-        // Without a run the current files are an earlier run's: none of
-        // them is this file's result.
+        // Without a run the current files are an earlier run's, and a run
+        // that stopped at a step left files that step never changed: none
+        // of them is this file's result.
         std::optional<fs::path> result;
-        if (runs && !state_.files.empty()) result = state_.files.front();
+        if (runs && !last_run_stopped_ && !state_.files.empty()) result = state_.files.front();
         finish_hot_pass(hot_, result);
     }
     timer_on_ = true;

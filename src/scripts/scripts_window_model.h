@@ -209,6 +209,7 @@ private:
     std::string c_script_;
 
     bool timer_on_ = false;
+    bool last_run_stopped_ = false;  // the last Execute Script stopped at a step
 };
 
 // The caption of "Execute Script" for a number of files and a batch size.

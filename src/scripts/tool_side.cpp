@@ -2,6 +2,7 @@
 
 #include "base/text_compare.h"
 #include "scripts/variables.h"
+#include "tools/frame/tool_run.h"
 
 namespace orvane::scripts {
 
@@ -47,7 +48,27 @@ std::vector<std::filesystem::path> files_after_run(file_rule rule,
     return next;
 }
 
+void note_run_result(app_state& state, const tool_run_result& run) {
+    note_run_started(state);
+    for (const auto& f : run.files) {
+        if (f.ok) return;
+    }
+    if (!run.outputs.empty()) return;
+    std::filesystem::path on;
+    for (const auto& f : run.files) {
+        if (!f.input.empty()) {
+            on = f.input;
+            break;
+        }
+    }
+    if (on.empty())
+        note_run_failed(state);
+    else
+        note_run_failed(state, on);
+}
+
 bool finish_tool_run(std::string_view word, app_state& state, const tool_run_result& run) {
+    note_run_result(state, run);
     if (base::same_text(state.run_mode, run_mode_recording) ||
         base::same_text(state.run_mode, run_mode_replaying)) {
         const file_rule rule = run.rule.value_or(file_rule_for(word));

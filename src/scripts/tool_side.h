@@ -22,7 +22,7 @@ namespace orvane::scripts {
 
 // What a tool window opened by a replay does when its one-shot timer fires.
 enum class step_decision {
-    stay_open,      // no files: nothing runs; the window waits until the user closes it
+    stay_open,      // no files: nothing runs (the script window's replay stops before it)
     await_resume,   // a "wait" step came before: the action button reads "RESUME"
     run_and_close,  // the tool runs on the current files and the window closes
 };
@@ -67,6 +67,11 @@ struct tool_run_result {
 std::vector<std::filesystem::path> files_after_run(file_rule rule,
                                                    const std::vector<std::filesystem::path>& inputs,
                                                    const tool_run_result& run);
+
+// Notes for a replay whether a whole run did its step: it failed when no
+// file came through and nothing was written, on its first named input (or
+// the first current file).
+void note_run_result(app_state& state, const tool_run_result& run);
 
 // The end of a tool's run in a window: while a script is recorded or replayed
 // the file list takes the outputs. Returns true when the window is to close

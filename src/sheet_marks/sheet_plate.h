@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::sheets {
 
@@ -22,5 +23,12 @@ struct plate {
 
 // A popup row that reads "None", letter case ignored.
 bool is_none(std::string_view row);
+
+// A plate a replayed step names that this machine's presets lack: the
+// name; empty for "None" and for a listed name (letter case ignored).
+std::string missing_plate(std::string_view name, const std::vector<std::string>& names);
+// The line a run's summary ends with when its sheets went on no plate
+// because the step's plate was missing; empty for an empty name.
+std::string missing_plate_note(std::string_view name);
 
 }  // namespace orvane::sheets

@@ -29,6 +29,11 @@ struct app_state {
     std::string run_mode;
     // A replayed script waits for the user before the next tool runs.
     bool wait = false;
+    // How the last tool run ended, so that a replay stops after a step that
+    // was refused or wrote nothing: true then, with the file the run stopped
+    // on (empty when it stopped before any file).
+    bool run_failed = false;
+    std::filesystem::path run_failed_on;
     // Open the last output with the desktop's default application.
     bool view_imposed = false;
     // The notice about a supported but not fully tested filter was shown.

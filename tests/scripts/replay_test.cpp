@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -129,25 +130,114 @@ TEST_F(replay_test, wait_makes_the_next_tool_await_resume) {
 }
 
 TEST_F(replay_test, message_steps_and_file_steps) {
-    script("m", "info\r\none|two\r\ninfo\r\n\r\nwait\r\n\r\nrecall\r\nsave\r\nresize\r\n\r\n");
+    script("m", "info\r\none|two\r\ninfo\r\n\r\nwait\r\n\r\nrecall\r\nsave\r\nresize\r\n\r\nscale\r\n\r\n");
     run("m", {"A", "B"});
-    EXPECT_EQ(user.messages, strings{"one\n\rtwo"});  // empty messages show no box
-    // "wait" then "recall": the wait is cleared; "save" leaves no files, so the
-    // resize window stays open doing nothing.
-    ASSERT_EQ(host.seen.size(), 1u);
-    EXPECT_EQ(host.seen[0].decision, step_decision::stay_open);
+    // Empty messages show no box. "wait" then "recall": the wait is cleared;
+    // "save" leaves no files, so no resize window opens to wait for someone
+    // to close it: the replay stops there and says so.
+    EXPECT_EQ(user.messages, (strings{"one\n\rtwo", no_files_message(6, "resize")}));
+    EXPECT_TRUE(host.seen.empty());
     EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(runner.stopped());
     EXPECT_EQ(test::names(state.script_temp), (strings{"A", "B"}));
     expect_restored();
 }
 
+// A step that is refused or writes nothing stops the replay with one
+// message naming the step and the file; no later step opens a window, and
+// the run mode and the options come back.
+TEST_F(replay_test, a_step_that_writes_nothing_stops_the_replay_there) {
+    struct case_ {
+        const char* script;
+        std::vector<std::filesystem::path> files;
+        strings ran;
+        std::string message;
+    };
+    const case_ cases[] = {
+        {"rotate\r\n\r\nscale\r\n\r\n", {"bad"}, {"rotate"}, step_stopped_message(1, "rotate", "bad")},
+        {"info\r\nhello\r\nresize\r\n\r\nrotate\r\n\r\nscale\r\n\r\n",
+         {"A_bad"},
+         {"resize"},
+         step_stopped_message(2, "resize", "A_bad")},
+        // Every file failing is the step failing; the first named.
+        {"resize\r\n\r\nscale\r\n\r\n",
+         {"bad1", "bad2"},
+         {"resize"},
+         step_stopped_message(1, "resize", "bad1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        log.clear();
+        user.messages.clear();
+        host.seen.clear();
+        script("s", c.script);
+        run("s", c.files);
+        strings ran;
+        for (const auto& call : log) ran.push_back(call.word);
+        EXPECT_EQ(ran, c.ran);
+        ASSERT_FALSE(user.messages.empty());
+        EXPECT_EQ(user.messages.back(), c.message);
+        EXPECT_EQ(std::count(user.messages.begin(), user.messages.end(), c.message), 1);
+        EXPECT_TRUE(runner.stopped());
+        expect_restored();
+    }
+    // A step that wrote some of its files hands those on and the replay goes
+    // on (a_failed_file_is_dropped_from_the_list).
+}
+
+TEST_F(replay_test, a_stopped_step_ends_every_batch_and_the_chain) {
+    script("next", "scale\r\n\r\n");
+    script("b", "resize\r\n\r\ncontinue\r\nnext|\r\n");
+    run("b", {"bad", "B", "C"}, "1");
+    EXPECT_EQ(runs_of("resize"), std::vector<strings>{{"bad"}});
+    EXPECT_TRUE(runs_of("scale").empty());
+    EXPECT_EQ(user.messages, strings{step_stopped_message(1, "resize", "bad")});
+    expect_restored();
+}
+
+TEST_F(replay_test, a_line_naming_no_known_step_refuses_the_script_before_any_step) {
+    struct case_ {
+        const char* script;
+        unknown_step unknown;
+    };
+    const case_ cases[] = {
+        {"rotat\r\n\r\n", {1, "rotat"}},
+        {"Description~x\r\nresize\r\n\r\nrotat\r\nangle~90\r\n", {4, "rotat"}},
+        // A blank before a word makes it no word; "impose" is the gang
+        // tool's word alone.
+        {"resize\r\n\r\n resize\r\n\r\n", {3, " resize"}},
+        {"save\r\nimpose\r\n\r\n", {2, "impose"}},
+        // A settings line in a step-word place (its step word was lost).
+        {"resize\r\n\r\nas_bleed~1\r\n", {3, "as_bleed~1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        log.clear();
+        user.messages.clear();
+        script("u", c.script);
+        run("u", {"A"});
+        EXPECT_TRUE(log.empty());
+        EXPECT_TRUE(host.seen.empty());
+        EXPECT_EQ(user.messages, strings{unknown_step_message(c.unknown)});
+        EXPECT_TRUE(runner.stopped());
+        EXPECT_EQ(test::names(state.files), strings{"A"});
+        expect_restored();
+    }
+    // Empty lines and description lines in a step's place are passed over.
+    script("ok", "\r\nresize\r\n\r\n\r\ndescription~later\r\nscale\r\n\r\n");
+    user.messages.clear();
+    run("ok", {"A"});
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(test::names(state.files), strings{"A.resize.scale"});
+}
+
 TEST_F(replay_test, words_any_case_open_windows_skipped_and_other_lines_passed_over) {
-    script("s", "RESIZE\r\na~1\r\n resize\r\n\r\nimpose\r\nscale\r\nb~2\r\ngang\r\njoin\r\nc~3\r\n");
+    script("s", "RESIZE\r\na~1\r\n\r\nscale\r\nb~2\r\ngang\r\njoin\r\nc~3\r\n");
     state.openwindows = {"gang"};
     run("s", {"A"});
-    // "RESIZE" opens resize; " resize" and "impose" are no words of this replay;
-    // "scale" runs; "gang" is open already, so its settings line "join" is read
-    // as a step word and the join window reads "c~3".
+    // "RESIZE" opens resize; the empty line is passed over; "scale" runs;
+    // "gang" is open already, so its settings line "join" is read as a step
+    // word and the join window reads "c~3".
     strings words;
     for (const auto& s : host.seen) words.push_back(s.word + ":" + s.settings);
     EXPECT_EQ(words, (strings{"resize:a~1", "scale:b~2", "join:c~3"}));

@@ -162,7 +162,7 @@ TEST_F(run_test, batch_loop_changed_by_a_nested_chain_stays_in_range) {
     runner.do_script({"A", rows(3), "1", {}});
     EXPECT_EQ(runs_of("ups"), std::vector<strings>{{"f1"}});
     EXPECT_EQ(runs_of("resize"), std::vector<strings>{{"f1.ups"}});
-    EXPECT_FALSE(runner.stopped());
+    EXPECT_FALSE(runner.stopped()) << testing::PrintToString(user.messages);
 
     // When the new list is long enough, the remaining batches replay the
     // chosen (chained) script on its rows, by position.

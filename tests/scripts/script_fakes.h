@@ -25,7 +25,8 @@ inline std::vector<std::string> names(const std::vector<std::filesystem::path>& 
 }
 
 // Registers a fake engine for each word: input "A" gives output "A.word";
-// an input named with "bad" fails. The combine engine writes one file.
+// an input named with "bad" fails. The combine engine writes one file, and
+// blank PDF one new file whatever the inputs.
 inline tool_registry fake_engines(std::vector<engine_call>& log) {
     tool_registry r;
     for (std::string_view w : tool_words()) {
@@ -35,8 +36,8 @@ inline tool_registry fake_engines(std::vector<engine_call>& log) {
                                app_state&, base::user_port&) {
                 log.push_back({word, s.text(), names(files)});
                 tool_run_result run;
-                if (word == "combine") {
-                    const std::filesystem::path out = "combined";
+                if (word == "combine" || word == "blank_pdf") {
+                    const std::filesystem::path out = word == "combine" ? "combined" : "blank";
                     run.files.push_back({files.empty() ? "" : files.front(), true, out, "combined"});
                     run.outputs.push_back(out);
                     return run;

@@ -60,6 +60,25 @@ struct scripts_fixture : ::testing::Test {
     }
 };
 
+TEST_F(scripts_fixture, a_script_naming_an_unknown_step_is_refused_at_loading_and_at_running) {
+    write(script("typo"), "Description~x\r\nresize\r\n\r\nrotat\r\nangle~90\r\n");
+    write(t / "a.pdf", "%PDF");
+    open();
+    choose("typo");
+    const std::string refusal = unknown_step_message({4, "rotat"});
+    EXPECT_EQ(user.messages, std::vector<std::string>{refusal});
+    // The steps still show, so the line can be mended.
+    EXPECT_EQ(model->seq_name(), (std::vector<std::string>{"resize", "rotat"}));
+    model->add_files({t / "a.pdf"});
+    writing_host host;
+    user.messages.clear();
+    model->execute_button_action(host);
+    EXPECT_TRUE(host.steps.empty());
+    EXPECT_EQ(user.messages, std::vector<std::string>{refusal});
+    EXPECT_FALSE(fs::exists(t / "a.pdf.resize"));
+    EXPECT_EQ(state.run_mode, "");
+}
+
 TEST_F(scripts_fixture, opening_lists_only_scripts_and_stands_with_none_chosen) {
     write(script("b"), "");
     write(script("a"), "");

@@ -125,6 +125,7 @@ album_run_result album_tool_engine::run(
         return grid;
     }
     album_run_result r = album_run(settings_, list_, unit(), saved_, ports);
+    if (!r.finished || r.written.empty()) note_run_failed(state_);
     if (!r.finished) return r;
     // The warning marks end with the run, before its step is recorded.
     list_.clear_marks();
@@ -134,7 +135,8 @@ album_run_result album_tool_engine::run(
         else
             state_.files = r.row_outputs;
     }
-    if (base::same_text(state_.run_mode, scripts::run_mode_recording) && state_.script_file_out.is_open()) {
+    if (base::same_text(state_.run_mode, scripts::run_mode_recording) && state_.script_file_out.is_open() &&
+        !r.written.empty()) {
         write_script(state_.script_file_out);
     }
     return r;
@@ -143,8 +145,10 @@ album_run_result album_tool_engine::run(
 album_run_result album_tool_engine::start(
     base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
     const std::function<std::string(const std::string&, const std::string&)>& fill_variables) {
+    note_run_started(state_);
     if (auto refusal = album_run_refusal(list_.rows().size(), settings_.sh_wd, settings_.sh_ht)) {
         user.message(*refusal);
+        note_run_failed(state_);
         return {};
     }
     return run(user, ask_name, fill_variables);

@@ -40,6 +40,28 @@ fs::path output_name(const fs::path& pdf_in, std::string_view suffix) {
     return pdf_in.parent_path() / base;
 }
 
+void note_run_started(app_state& state) {
+    state.run_failed = false;
+    state.run_failed_on.clear();
+}
+
+void note_run_failed(app_state& state, const fs::path& file) {
+    if (state.run_failed) return;
+    state.run_failed = true;
+    state.run_failed_on = file;
+}
+
+void note_run_failed(app_state& state) {
+    note_run_failed(state, state.files.empty() ? fs::path() : state.files.front());
+}
+
+std::string with_summary_note(std::string summary, std::string_view note) {
+    if (note.empty()) return summary;
+    if (!summary.empty()) summary += '\r';
+    summary.append(note);
+    return summary;
+}
+
 bool drag_looks_like_pdf(std::string_view path, drag_test test) {
     if (test == drag_test::ends_with_pdf) {
         return path.size() >= 4 && base::same_text(path.substr(path.size() - 4), ".pdf");
@@ -55,9 +77,11 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     tool_description tool = described;
     engine.describe(tool);
     run_outcome out;
+    note_run_started(state);
     if (auto refusal = engine.check_run()) {
         user.message(*refusal);
         out.stopped = true;
+        note_run_failed(state);
         return out;
     }
 
@@ -67,6 +91,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     std::vector<fs::path> next_files;
     std::string last_mess;
     int summarized = 0;
+    std::optional<fs::path> first_unwritten;
 
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const fs::path& pdf_in = inputs[i];
@@ -76,6 +101,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
                               inputs.end());
             state.files = std::move(next_files);
             out.ended_early = true;
+            note_run_failed(state, pdf_in);
             return out;
         }
         user.set_file_name("");
@@ -106,6 +132,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
                               inputs.end());
             state.files = std::move(next_files);
             out.ended_early = true;
+            note_run_failed(state, pdf_in);
             return out;
         }
         if (read && !written.written && tool.failure_ends_run) {
@@ -119,8 +146,10 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
                               inputs.end());
             state.files = std::move(next_files);
             out.failed = true;
+            note_run_failed(state, pdf_in);
             return out;
         }
+        if (!written.written && !first_unwritten) first_unwritten = pdf_in;
         if (written.written) {
             ++out.written;
             out.last_output = written.output;
@@ -147,9 +176,13 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
     state.files = std::move(next_files);
 
     if (summarized > 0) {
-        user.message(inputs.size() == 1 ? last_mess
-                                        : tool.plural_prefix + std::to_string(summarized) + tool.plural_text);
+        user.message(with_summary_note(
+            inputs.size() == 1 ? last_mess
+                               : tool.plural_prefix + std::to_string(summarized) + tool.plural_text,
+            engine.summary_note()));
     }
+    // A run that wrote nothing did not do its step: a replay stops after it.
+    if (out.written == 0) note_run_failed(state, first_unwritten.value_or(fs::path()));
 
     if (const auto* unprintable = engine.unprintable(); unprintable && !unprintable->empty())
         user.message(unprintable->notice());
@@ -159,7 +192,7 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         out.close_window = true;
         state.wait = false;
     }
-    if (base::same_text(state.run_mode, "n")) engine.write_script(state.script_file_out);
+    if (base::same_text(state.run_mode, "n") && out.written > 0) engine.write_script(state.script_file_out);
     std::error_code ec;
     if (state.view_imposed && !out.last_output.empty() && fs::exists(out.last_output, ec)) {
         opener.open(out.last_output);

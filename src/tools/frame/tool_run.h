@@ -139,6 +139,9 @@ public:
     // Fills in what of the description follows the settings at the start
     // of a run (the caption and summary of a tool with two modes).
     virtual void describe(tool_description& tool) const {}
+    // A line the run's summary ends with (a replayed plate this machine
+    // lacks); empty for none.
+    virtual std::string summary_note() const { return {}; }
 };
 
 // A tool's description and a new engine of its own type, as the headless
@@ -165,11 +168,23 @@ struct run_outcome {
     bool close_window = false;          // a resumed replay step ended: the window closes itself
 };
 
+// The end of a run as a replay reads it (app_state::run_failed): a run
+// starts clear, and a run refused or writing nothing notes the file it
+// stopped on (empty before any file); the first file noted stays.
+void note_run_started(app_state& state);
+void note_run_failed(app_state& state, const std::filesystem::path& file);
+// The same on the first current file (none when there is none).
+void note_run_failed(app_state& state);
+
+// A summary with the tool's note after it, on a line of its own.
+std::string with_summary_note(std::string summary, std::string_view note);
+
 // Runs the tool over state.files. While a script is recorded or replayed
 // each output takes its input's place in files and a file that fails is
 // dropped, so the next step never takes a stale file. One summary ends the
 // run when at least one file was written: the tool's sentence for a single
-// file, else the number of files written and the tool's plural text.
+// file, else the number of files written and the tool's plural text. Only a
+// run that wrote a file records its step while a script is recorded.
 run_outcome run_tool(const tool_description& tool, tool_engine& engine, app_state& state,
                      base::user_port& user, base::opener_port& opener);
 

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
@@ -197,6 +198,75 @@ TEST(run_tool, end_of_run_steps_by_run_mode) {
         EXPECT_EQ(f.engine.scripts_written, 1);
         EXPECT_EQ(f.state.script_file_out.text(), "copy\r\nsettings~1\r\n");
         EXPECT_EQ(f.state.files, std::vector<fs::path>{f.tmp / "a_copy.pdf"});
+    }
+}
+
+// A window records a step only for a run that wrote a file: a step of a
+// run refused before any file or failing on every file would replay into
+// a refusal.
+TEST(run_tool, only_a_run_that_wrote_a_file_records_its_step) {
+    struct row {
+        const char* what;
+        std::vector<bool> good;
+        std::optional<std::string> refusal;
+        int steps;
+    };
+    const row rows[] = {
+        {"refused before any file",
+         {true},
+         "Auto Page Size requires both rows and columns to be specified.",
+         0},
+        {"its one file failed", {false}, std::nullopt, 0},
+        {"every file failed", {false, false}, std::nullopt, 0},
+        {"one of two written", {false, true}, std::nullopt, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        fixture f;
+        f.state.run_mode = "n";
+        f.state.script_file_out.open(f.tmp / "s.sts", false);
+        f.engine.refusal = r.refusal;
+        for (std::size_t i = 0; i < r.good.size(); ++i) {
+            const std::string name = "f" + std::to_string(i) + ".pdf";
+            f.state.files.push_back(r.good[i] ? f.good(name) : f.bad(name));
+        }
+        f.run();
+        EXPECT_EQ(f.engine.scripts_written, r.steps);
+        EXPECT_EQ(f.state.script_file_out.text(), r.steps ? "copy\r\nsettings~1\r\n" : "");
+    }
+}
+
+// What a replay reads of a run's end: refused or writing nothing, with the
+// file it stopped on.
+TEST(run_tool, notes_for_a_replay_whether_the_run_did_its_step) {
+    struct row {
+        const char* what;
+        std::vector<bool> good;
+        bool refused;
+        bool failed;
+        const char* on;
+    };
+    const row rows[] = {
+        {"written", {true}, false, false, ""},
+        {"refused", {true}, true, true, "f0.pdf"},
+        {"its file failed", {false}, false, true, "f0.pdf"},
+        {"both failed", {false, false}, false, true, "f0.pdf"},
+        {"one written", {false, true}, false, false, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        fixture f;
+        f.state.run_mode = "r";
+        f.state.run_failed = true;  // an earlier run's end is no part of this one
+        f.state.run_failed_on = "old.pdf";
+        if (r.refused) f.engine.refusal = "Refused.";
+        for (std::size_t i = 0; i < r.good.size(); ++i) {
+            const std::string name = "f" + std::to_string(i) + ".pdf";
+            f.state.files.push_back(r.good[i] ? f.good(name) : f.bad(name));
+        }
+        f.run();
+        EXPECT_EQ(f.state.run_failed, r.failed);
+        EXPECT_EQ(f.state.run_failed_on.filename().string(), r.on);
     }
 }
 

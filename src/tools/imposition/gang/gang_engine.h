@@ -69,8 +69,9 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
 struct gang_file_options {
     bool ignore_bookmarks = false;
     std::vector<std::string> filters;
-    sheets::plate plate;  // size-wise: the plate the sheet goes on
-    std::string date;     // "[date]" in the descriptions
+    sheets::plate plate;       // size-wise: the plate the sheet goes on
+    std::string date;          // "[date]" in the descriptions
+    std::string summary_note;  // the line the run's summary ends with, when any
 };
 
 struct gang_file_result {

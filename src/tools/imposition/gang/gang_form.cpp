@@ -9,6 +9,7 @@
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "pdf/fonts.h"
+#include "sheet_marks/sheet_plate.h"
 
 namespace orvane {
 
@@ -109,9 +110,15 @@ void gang_form::load_defaults(std::string_view name) {
     defaults::load_sheet_preset(name, listed(lists_.set_names), listed(lists_.set_values), unit(), f);
 }
 
+void gang_form::select_plate_named(std::string_view name) {
+    select_plate(plate_row_named(name));
+    v_.missing_plate = sheets::missing_plate(name, listed(lists_.plate_names));
+}
+
 void gang_form::select_plate(int row) {
     if (row < 0 || row >= plate_rows()) return;
     const std::string name = plate_row_text(row);
+    v_.missing_plate.clear();
     if (name == s_.plate_name) return;
     s_.plate_name = name;
     if (base::same_text(name, "None")) {
@@ -287,8 +294,7 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
         // "Only Top Strip" as recorded. The plate goes by its name, as the
         // signatures' does: a replay loads that preset as this machine holds
         // it, and a name this machine lacks places the sheet on none.
-        t::text("plate_names", &S::plate_name,
-                [](F& f, const std::string& v) { f.select_plate(f.plate_row_named(v)); })
+        t::text("plate_names", &S::plate_name, [](F& f, const std::string& v) { f.select_plate_named(v); })
             .applied(scripts::apply_order::after),
         // A click in their boxes runs their rules.
         t::carried("c_strip", &S::c_strip).edited_by(&F::set_c_strip),

@@ -45,6 +45,7 @@ struct gang_view {
     bool top_strip_enabled = true;
     bool plate_desc_enabled = true;   // plate_desc and plate_desc_size
     std::string plate_caption;        // "1030.00x790.00" beside the plate popup
+    std::string missing_plate;        // a replayed plate this machine lacks, for the summary
     std::string unit_caption = "mm";  // every member of the unit label array
     bool progress_shown = true;
 
@@ -105,6 +106,9 @@ public:
     // and description and locks the description; a plate loads its size,
     // ticks Color Strips and unlocks the description.
     void select_plate(int row);
+    // A replayed plate by its name; a name this machine lacks is no plate,
+    // and the view keeps it for the run's summary.
+    void select_plate_named(std::string_view name);
     // The hidden unit popup: rows 1 to 3 convert the lengths into that unit
     // and make it the preferred unit; the popup then rests on row 0 again.
     void select_unit(int row);

@@ -102,7 +102,8 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     // The field shows no file once the run is over, in every run mode.
     user.set_file_name("");
     run.summary = gang_result_text(written, last_output);
-    if (!run.summary.empty()) run.summary += gang_left_off_lines(left_off);
+    if (!run.summary.empty())
+        run.summary = with_summary_note(run.summary + gang_left_off_lines(left_off), options.summary_note);
     if (!run.summary.empty()) user.message(run.summary);
     return run;
 }
@@ -149,6 +150,7 @@ scripts::tool_run_result run_gang_step(const base::settings_line& line,
     const base::system_clock clock;
     options.date = base::current_date_string(clock);
     options.plate = gang_plate(settings, step.fields, state);
+    options.summary_note = sheets::missing_plate_note(step.view.missing_plate);
     auto run = run_gang(settings, files, u, options, user);
     if (state.run_mode.empty() && settings.turn && !run.outputs.empty()) {
         const auto tools = tools::builtin_tools();

@@ -48,15 +48,18 @@ bool gang_tool::run(base::user_port& user, base::opener_port& opener) {
     const base::system_clock clock;
     options.date = base::current_date_string(clock);
     options.plate = gang_plate(settings_, fields_, state_);
+    options.summary_note = sheets::missing_plate_note(view_.missing_plate);
     bool stopped = false;
     const auto run = run_gang(settings_, state_.files, unit(), options, user, &stopped);
     if (!run.outputs.empty()) pdf_out_ = run.outputs.back();
     const bool scripted = !state_.run_mode.empty();
+    scripts::note_run_result(state_, run);
     // After an odd page count the list holds what was written before it, and
     // nothing else follows: no step, no opening, no Work & Turn.
     if (scripted) state_.files = run.outputs;
     if (stopped) return false;
-    if (base::same_text(state_.run_mode, "n")) write_script(state_.script_file_out);
+    // A run that wrote nothing is no step.
+    if (base::same_text(state_.run_mode, "n") && !run.outputs.empty()) write_script(state_.script_file_out);
     bool close = false;
     if (base::same_text(state_.run_mode, "r") && state_.wait) {
         close = true;

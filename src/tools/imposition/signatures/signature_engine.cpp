@@ -138,15 +138,19 @@ void signature_engine::load_script(base::line_reader& script) {
     // this machine holds it, as the plate popup would. A name this machine
     // lacks places it on none.
     const auto& names = state_.default_plate_name;
-    const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-        return base::same_text(n, settings_.plate_name);
-    });
-    plate_.chosen = known && !sheets::is_none(settings_.plate_name);
+    // The run's summary names a plate this machine lacks.
+    missing_plate_ = sheets::missing_plate(settings_.plate_name, names);
+    plate_.chosen = missing_plate_.empty() && !sheets::is_none(settings_.plate_name);
     if (!plate_.chosen) return;
     defaults::plate_preset loaded{plate_.pl_x, plate_.pl_y, plate_.pl_o, plate_.pl_g, {}};
     defaults::load_plate_preset(settings_.plate_name, names, state_.default_plate_val, unit(), loaded);
     plate_.pl_x = loaded.pl_x, plate_.pl_y = loaded.pl_y, plate_.pl_o = loaded.pl_o,
     plate_.pl_g = loaded.pl_g;
+}
+
+std::string signature_engine::summary_note() const {
+    if (plate_.chosen || !base::same_text(settings_.plate_name, missing_plate_)) return {};
+    return sheets::missing_plate_note(missing_plate_);
 }
 
 void signature_engine::write_script(base::line_writer& script) {

@@ -46,6 +46,9 @@ public:
                             base::user_port& user) override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
+    // Names the replayed plate this machine lacks while the sheets still go
+    // on no plate for it.
+    std::string summary_note() const override;
 
     signature_settings& settings() { return settings_; }
     signature_plate& plate() { return plate_; }
@@ -62,6 +65,7 @@ private:
     std::vector<signature_side> sides_;
     bool stopped_ = false;
     bool lite_ = false;
+    std::string missing_plate_;  // the replayed plate this machine lacks
 
     signature_sheet_input sheet_input(const pdf::form_geometry& box) const;
 };

@@ -43,6 +43,7 @@ public:
     // first file is already named for them, and a replay from the unticked
     // boxes would name it otherwise.
     void write_script(base::line_writer& script) override;
+    std::string summary_note() const override { return sheets::missing_plate_note(view_.missing_plate); }
 
     ups_view& view() { return view_; }
     // The settings, the plate and the view with their option rules, in the

@@ -95,7 +95,9 @@ void ups_form::select_plate(int row) {
 }
 
 void ups_form::load_plate(std::string_view name) {
-    // A replayed plate this machine lacks places the sheet on no plate.
+    // A replayed plate this machine lacks places the sheet on no plate, and
+    // the run's summary says so.
+    v_.missing_plate = sheets::missing_plate(name, listed(presets_.plate_names));
     if (sheets::is_none(name) || !presets_.plate_names || !presets_.plate_values ||
         base::find_text(*presets_.plate_names, name) < 0) {
         s_.plate_name = "None";

@@ -40,6 +40,7 @@ struct ups_view {
     std::string auto_rotate_caption = "Auto Rotate";
     std::string scale_caption = "mm";  // beside the scale fields: the unit or "%"
     std::string plate_caption;         // "720.00x520.00" beside the plate popup
+    std::string missing_plate;         // a replayed plate this machine lacks, for the summary
     std::string unit = "mm";           // the unit labels
 
     bool operator==(const ups_view&) const = default;

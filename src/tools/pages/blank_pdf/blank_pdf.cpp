@@ -186,7 +186,8 @@ bool blank_pdf_engine::run(const std::filesystem::path& folder, base::user_port&
         user.set_file_name("");
     }
     const bool close = scripts::finish_tool_run("blank_pdf", state_, result);
-    if (base::same_text(state_.run_mode, scripts::run_mode_recording)) write_script(state_.script_file_out);
+    if (base::same_text(state_.run_mode, scripts::run_mode_recording) && !result.outputs.empty())
+        write_script(state_.script_file_out);
     std::error_code ec;
     if (state_.view_imposed && !result.outputs.empty() &&
         std::filesystem::exists(result.outputs.back(), ec)) {

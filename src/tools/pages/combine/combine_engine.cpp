@@ -200,14 +200,18 @@ void combine_engine::write_script(base::line_writer& script) {
 
 bool combine_engine::run(base::user_port& user, base::opener_port& opener) {
     file_names_.clear();
+    note_run_started(state_);
+    const fs::path first = state_.files.empty() ? fs::path() : state_.files.front();
     state_.files.clear();
     const bool recording = base::same_text(state_.run_mode, "n");
     if (recording) file_names_ = list_.recorded_entries();
     const combine_outcome out = run_combine(settings_, list_, user);
     if (!out.output.empty()) pdf_out_ = out.output;
     if (out.ok) state_.files = {out.output};
+    if (!out.ok) note_run_failed(state_, first);
     list_.clear();
-    if (recording) write_script(state_.script_file_out);
+    // A run refused (an empty list) or failing wrote nothing and is no step.
+    if (recording && out.ok) write_script(state_.script_file_out);
     bool close = false;
     if (state_.wait) {
         close = true;
