@@ -65,20 +65,16 @@ bool usable_length(std::string_view typed, geometry::unit u) {
     return v && *v > 0;
 }
 
-bool usable_lengths(std::initializer_list<std::string_view> typed, geometry::unit u) {
-    for (const std::string_view t : typed)
-        if (!usable_length(t, u)) return false;
-    return true;
-}
-
 std::string length_refusal(std::initializer_list<named_length> fields, geometry::unit u) {
     for (const named_length& f : fields) {
         if (usable_length(f.typed, u)) continue;
         const std::string_view t = base::trim_blanks(f.typed);
         if (t.empty()) return std::string(f.field) + " is empty.";
-        // A pasted page of text would not fit on the screen.
-        constexpr std::size_t shown = 24;
-        const std::string typed = t.size() > shown ? std::string(t.substr(0, shown)) + "..." : std::string(t);
+        // A pasted page of text would not fit on the screen; the cut falls
+        // between two characters, never inside one.
+        std::size_t shown = 24;
+        while (shown < t.size() && (static_cast<unsigned char>(t[shown]) & 0xC0) == 0x80) --shown;
+        const std::string typed = t.size() > 24 ? std::string(t.substr(0, shown)) + "..." : std::string(t);
         const char* what = geometry::length_value(t, u) ? "\" is not more than 0." : "\" is not a number.";
         return std::string(f.field) + " \"" + typed + what;
     }
@@ -94,17 +90,12 @@ std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, s
                           u);
 }
 
-bool print_area_on_sheet(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
-                         std::string_view prt_ht, geometry::unit u) {
-    using geometry::length_number;
-    return length_number(prt_wd, u) <= length_number(sh_wd, u) &&
-           length_number(prt_ht, u) <= length_number(sh_ht, u);
-}
-
 std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u) {
-    if (print_area_on_sheet(sh_wd, sh_ht, prt_wd, prt_ht, u)) return {};
     using geometry::length_number;
+    if (length_number(prt_wd, u) <= length_number(sh_wd, u) &&
+        length_number(prt_ht, u) <= length_number(sh_ht, u))
+        return {};
     return "Print size exceeds sheet size.\rPrint size : " + length_text(length_number(prt_wd, u)) + "x" +
            length_text(length_number(prt_ht, u)) + "\rSheet size : " + length_text(length_number(sh_wd, u)) +
            "x" + length_text(length_number(sh_ht, u));

@@ -46,7 +46,6 @@ std::string page_size_text(double page_w, double page_h, double osx, double osy)
 // sizes before laying out, and stops the file with length_refusal's
 // message when one fails.
 bool usable_length(std::string_view typed, geometry::unit u);
-bool usable_lengths(std::initializer_list<std::string_view> typed, geometry::unit u);
 
 // A length field as a refusal names it: its name ("Sheet width") and the
 // text typed into it.
@@ -68,15 +67,12 @@ std::string length_refusal(std::initializer_list<named_length> fields, geometry:
 std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u);
 
-// Whether a print area lies on its sheet, neither wider nor taller. A layout
+// "Print size exceeds sheet size." with the print area's and the sheet's
+// sizes on their own lines as length_text writes them, for a print area
+// wider or taller than its sheet; empty when it lies on the sheet. A layout
 // that counts its pages on the print area and centres them on the sheet
 // would set them off the sheet's edges with a larger print area (a sheet
 // width of 32 typed for 320).
-bool print_area_on_sheet(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
-                         std::string_view prt_ht, geometry::unit u);
-// "Print size exceeds sheet size." with the print area's and the sheet's
-// sizes on their own lines in the unit's two decimals, for a print area that
-// does not lie on its sheet; empty when it does.
 std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u);
 

@@ -444,7 +444,8 @@ private slots:
             // The texts a length field cannot read: zero, a number too large
             // for a double, a decimal comma and letters after a number.
             for (const char* bad : {"0", "1e999", "70,5", "320abc"})
-                QTest::newRow((key + " " + bad).c_str()) << QString::fromStdString(key) << QString::fromLatin1(bad);
+                QTest::newRow((key + " " + bad).c_str())
+                    << QString::fromStdString(key) << QString::fromLatin1(bad);
             QTest::newRow((key + " long list").c_str()) << QString::fromStdString(key) << long_page_list();
         }
     }
@@ -504,17 +505,20 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        const std::pair<const char*, const char*> fields[] = {
-            {"sh_wd", "Sheet width"}, {"sh_ht", "Sheet height"}, {"prt_wd", "Print width"}, {"prt_ht", "Print height"}};
+        const std::pair<const char*, const char*> fields[] = {{"sh_wd", "Sheet width"},
+                                                              {"sh_ht", "Sheet height"},
+                                                              {"prt_wd", "Print width"},
+                                                              {"prt_ht", "Print height"}};
         for (const char* key : {"ups", "single_copy", "gang", "tile"})
             for (const auto& [field, name] : fields)
                 for (const char* typed : {"", "0", "-5", "1e999", "70,5", "320abc"}) {
                     const QString t = QString::fromLatin1(typed);
                     const QString n = QString::fromLatin1(name);
                     const bool number = t == QStringLiteral("0") || t == QStringLiteral("-5");
-                    const QString message = t.isEmpty() ? n + QStringLiteral(" is empty.")
-                                            : number    ? n + QStringLiteral(" \"") + t + QStringLiteral("\" is not more than 0.")
-                                                        : n + QStringLiteral(" \"") + t + QStringLiteral("\" is not a number.");
+                    const QString message =
+                        t.isEmpty() ? n + QStringLiteral(" is empty.")
+                        : number    ? n + QStringLiteral(" \"") + t + QStringLiteral("\" is not more than 0.")
+                                    : n + QStringLiteral(" \"") + t + QStringLiteral("\" is not a number.");
                     QTest::newRow((std::string(key) + " " + field + "~" + typed).c_str())
                         << QString::fromLatin1(key) << QString::fromLatin1(field) << t << message;
                 }

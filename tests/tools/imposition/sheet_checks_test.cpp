@@ -88,13 +88,15 @@ std::string expected_refusal(const std::string& field, const std::string& typed)
     return field + " \"" + typed + "\" is not a number.";
 }
 
-const std::vector<std::pair<std::string, std::string>> size_fields = {
-    {"sh_wd", "Sheet width"}, {"sh_ht", "Sheet height"}, {"prt_wd", "Print width"}, {"prt_ht", "Print height"}};
+const std::vector<std::pair<std::string, std::string>> size_fields = {{"sh_wd", "Sheet width"},
+                                                                      {"sh_ht", "Sheet height"},
+                                                                      {"prt_wd", "Print width"},
+                                                                      {"prt_ht", "Print height"}};
 
 // The texts that make no sheet: empty, zero, negative, a number with more
 // after it ("1e999" would pass as 1, "320abc" as 320) and no number at all.
-const std::vector<std::string> bad_sizes = {"",      "0",     "-5",   "0.00", "1e999",  "1e20",
-                                            "3.2e2", "70,5",  "32,5", "abc",  "320abc", "320 abc"};
+const std::vector<std::string> bad_sizes = {"",      "0",    "-5",   "0.00", "1e999",  "1e20",
+                                            "3.2e2", "70,5", "32,5", "abc",  "320abc", "320 abc"};
 
 // Each tool's size fields with every kind of value that makes no sheet: the
 // tool stops the file with a message naming the field and showing what was
@@ -111,8 +113,7 @@ TEST_F(SheetChecks, SizesThatMakeNoSheetStopTheFileNamingTheFieldAndTheText) {
         {"tile", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450", ""},
         // A chosen sheet set lays the pages on the sheet; the print area is
         // not read.
-        {"signature", "set_name~Custom|sh_wd~640|sh_ht~700",
-         "\rSheet size should be at least 598 x 424"},
+        {"signature", "set_name~Custom|sh_wd~640|sh_ht~700", "\rSheet size should be at least 598 x 424"},
     };
     for (const auto& t : rows) {
         const auto good = run(t.word, t.good_line);
@@ -217,8 +218,9 @@ TEST(sheet_lengths, a_size_is_one_number_above_zero_in_any_unit) {
         unit u;
         double value;
     };
-    for (const row r : {row{"70cm", unit::mm, 700}, row{"27.6in", unit::mm, 701.04}, row{"320", unit::cm, 320},
-                        row{"32cm", unit::in, 12.6}, row{" 5 MM ", unit::cm, 0.5}}) {
+    for (const row r :
+         {row{"70cm", unit::mm, 700}, row{"27.6in", unit::mm, 701.04}, row{"320", unit::cm, 320},
+          row{"32cm", unit::in, 12.6}, row{" 5 MM ", unit::cm, 0.5}}) {
         EXPECT_EQ(geometry::length_value(r.text, r.u), r.value) << r.text;
         EXPECT_EQ(geometry::length_number(r.text, r.u), r.value) << r.text;
     }
@@ -241,12 +243,14 @@ TEST(signature_sheet_size, a_chosen_sheet_set_needs_a_sheet_with_size) {
         in.settings.sh_wd = bad;
         in.settings.sh_ht = "475";
         auto c = signature_sheet_check(in, signature_sheet_geometry(in));
-        EXPECT_EQ(c.refusal, expected_refusal("Sheet width", bad) + "\rSheet size should be at least 594 x 420")
+        EXPECT_EQ(c.refusal,
+                  expected_refusal("Sheet width", bad) + "\rSheet size should be at least 594 x 420")
             << bad;
         in.settings.sh_wd = "640";
         in.settings.sh_ht = bad;
         c = signature_sheet_check(in, signature_sheet_geometry(in));
-        EXPECT_EQ(c.refusal, expected_refusal("Sheet height", bad) + "\rSheet size should be at least 594 x 420")
+        EXPECT_EQ(c.refusal,
+                  expected_refusal("Sheet height", bad) + "\rSheet size should be at least 594 x 420")
             << bad;
     }
     in.settings.sh_wd = "640";
@@ -279,7 +283,8 @@ TEST(signature_sheet_size, the_needed_size_is_written_in_the_units_decimals) {
     in.settings.sh_wd = "100";
     in.settings.sh_ht = "100";
     const auto q = signature_sheet_check(in, signature_sheet_geometry(in));
-    EXPECT_TRUE(std::regex_search(q.question, std::regex(R"(at least \d+(\.\d{1,2})? x \d+(\.\d{1,2})?\rContinue \?$)")))
+    EXPECT_TRUE(std::regex_search(q.question,
+                                  std::regex(R"(at least \d+(\.\d{1,2})? x \d+(\.\d{1,2})?\rContinue \?$)")))
         << q.question;
 }
 

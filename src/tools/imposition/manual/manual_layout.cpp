@@ -40,7 +40,8 @@ std::string manual_shown_cell(int column, std::string_view text) {
 
 std::string manual_shown_field(std::string_view text) {
     const std::string_view t = base::trim_blanks(text);
-    if (geometry::unit_of_ending(t) == geometry::unit::mm && geometry::whole_number(t.substr(0, t.size() - 2)))
+    if (geometry::unit_of_ending(t) == geometry::unit::mm &&
+        geometry::whole_number(t.substr(0, t.size() - 2)))
         text = base::trim_blanks(t.substr(0, t.size() - 2));
     return geometry::length_shown(text).value_or(std::string(text));
 }

@@ -409,7 +409,9 @@ void signature_window::form_to_engine() {
     });
 }
 
-bool signature_window::is_gap_field(const QLineEdit* field) const { return field == h_gap_ || field == v_gap_; }
+bool signature_window::is_gap_field(const QLineEdit* field) const {
+    return field == h_gap_ || field == v_gap_;
+}
 
 geometry::unit signature_window::shown_unit() { return geometry::unit_from_text(state().pref_unit); }
 

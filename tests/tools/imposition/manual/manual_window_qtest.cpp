@@ -8,10 +8,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include "support/pdf_builder.h"

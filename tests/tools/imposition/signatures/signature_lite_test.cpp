@@ -262,7 +262,8 @@ TEST(signature_lite, the_step_carries_lengths_in_the_preferred_unit) {
     EXPECT_NE(line.find("|sh_wd~|"), std::string::npos) << line;
     // Enough decimals of an inch that the replay draws the same points
     // (0.04 in would be 2.88 pt for the run's 2.83).
-    EXPECT_NE(line.find("|bleed~0.00000000|bleed_length~0.03937008|bleed_offset~0.03937008|"), std::string::npos)
+    EXPECT_NE(line.find("|bleed~0.00000000|bleed_length~0.03937008|bleed_offset~0.03937008|"),
+              std::string::npos)
         << line;
     // The lite run itself keeps its millimetres.
     EXPECT_EQ(s.bleed_length, "1.00");

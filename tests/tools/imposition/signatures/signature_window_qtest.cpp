@@ -11,9 +11,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include "base/text_streams.h"
@@ -813,6 +813,23 @@ QWidget* control_of_row(QWidget* w, std::string_view key) {
     return w->findChild<QWidget*>(QString::fromStdString(name));
 }
 
+// The lines of the step a window records.
+std::vector<std::string> recorded_step(signature_window& w) {
+    QTemporaryDir dir;
+    orvane::base::line_writer script;
+    script.open(dir.filePath(QStringLiteral("step.sts")).toStdString(), false);
+    w.signature().write_script(script);
+    return orvane::base::split_lines(script.text());
+}
+
+// A step's settings line read into a full window as a replay reads it.
+void replay_line(signature_window& full, const std::string& settings_line) {
+    orvane::base::line_reader line;
+    line.open_text(settings_line);
+    full.signature().load_script(line);
+    full.show_settings();
+}
+
 double points_of(const QString& text, const std::string& unit) {
     return orvane::geometry::to_points(text.toDouble(), orvane::geometry::unit_from_text(unit));
 }
@@ -853,21 +870,14 @@ void signature_window_test::every_control_replays_in_a_fresh_window() {
                     page->setPlainText(QStringLiteral("1 2 3 4\n5 6 7 8"));
                 }
             }
-            QTemporaryDir dir;
-            orvane::base::line_writer script;
-            script.open(dir.filePath(QStringLiteral("step.sts")).toStdString(), false);
-            w.signature().write_script(script);
-            const auto lines = orvane::base::split_lines(script.text());
+            const auto lines = recorded_step(w);
             QVERIFY2(lines.size() >= 2 && lines[0] == "signature", what.constData());
 
             app_state replaying;
             replaying.pref_unit = unit;
             replaying.run_mode = "r";
             signature_window again(nullptr, replaying, false);
-            orvane::base::line_reader line;
-            line.open_text(lines[1]);
-            again.signature().load_script(line);
-            again.show_settings();
+            replay_line(again, lines[1]);
             for (const auto& row : rows) {
                 QWidget* c = control_of_row(&w, row.key);
                 QWidget* shown = control_of_row(&again, row.key);
@@ -944,25 +954,20 @@ void signature_window_test::replayed_lite_steps_show_every_length_with_two_decim
         signature_window lite(nullptr, recording, true);
         popup(&lite)->setCurrentText(QStringLiteral("16 Portrait (8 + 8)"));
         QTest::mouseClick(box(&lite, "cut_marks"), Qt::LeftButton);
-        QTemporaryDir dir;
-        orvane::base::line_writer script;
-        script.open(dir.filePath(QStringLiteral("step.sts")).toStdString(), false);
-        lite.signature().write_script(script);
-        const auto lines = orvane::base::split_lines(script.text());
+        const auto lines = recorded_step(lite);
         QVERIFY(lines.size() >= 2);
 
         app_state replaying;
         replaying.pref_unit = unit;
         replaying.run_mode = "r";
         signature_window full(nullptr, replaying, false);
-        orvane::base::line_reader line;
-        line.open_text(lines[1]);
-        full.signature().load_script(line);
-        full.show_settings();
+        replay_line(full, lines[1]);
         const auto carried = full.signature().settings();
-        for (const char* name : {"sh_wd", "sh_ht", "bleed", "bleed_length", "bleed_offset", "h_gap", "v_gap"}) {
+        for (const char* name :
+             {"sh_wd", "sh_ht", "bleed", "bleed_length", "bleed_offset", "h_gap", "v_gap"}) {
             const QString shown = field(&full, name)->text();
-            const QByteArray what = QByteArray(unit.c_str()) + " " + name + " shows \"" + shown.toUtf8() + "\"";
+            const QByteArray what =
+                QByteArray(unit.c_str()) + " " + name + " shows \"" + shown.toUtf8() + "\"";
             QVERIFY2(shown.isEmpty() || two_decimals.match(shown).hasMatch(), what.constData());
         }
         if (unit != "mm") QVERIFY(carried.bleed_length.size() > 4);  // eight decimals
@@ -987,11 +992,9 @@ void signature_window_test::lite_gaps_read_in_the_preferred_unit() {
     QCOMPARE(field(&lite, "h_gap")->text(), QStringLiteral("1.2"));
     QCOMPARE(lite.signature().settings().h_gap, std::string("12"));
     QCOMPARE(lite.signature().settings().v_gap, std::string("5"));
-    QTemporaryDir dir;
-    orvane::base::line_writer script;
-    script.open(dir.filePath(QStringLiteral("step.sts")).toStdString(), false);
-    lite.signature().write_script(script);
-    QVERIFY2(script.text().find("|h_gap~1.20000000|v_gap~0.50000000|") != std::string::npos, script.text().c_str());
+    const auto lines = recorded_step(lite);
+    QVERIFY(lines.size() >= 2);
+    QVERIFY2(lines[1].find("|h_gap~1.20000000|v_gap~0.50000000|") != std::string::npos, lines[1].c_str());
     // A template's millimetre gaps are shown in the preferred unit.
     popup(&lite)->setCurrentText(QStringLiteral("8 Portrait"));
     const std::string kept = lite.signature().settings().h_gap;

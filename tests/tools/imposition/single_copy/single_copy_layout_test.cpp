@@ -172,7 +172,8 @@ TEST(single_copy_sheet_layout, size_check_against_the_sheet) {
         wide.sh_wd = u == unit::mm ? "32" : u == unit::cm ? "3.2" : "1.26";
         const auto refused = single_copy_sheet_layout(wide, {0, 0, 28.35, 28.35}, 1, u);
         EXPECT_FALSE(refused.ok) << static_cast<int>(u);
-        EXPECT_EQ(refused.message.rfind("Print size exceeds sheet size.\rPrint size : ", 0), 0u) << refused.message;
+        EXPECT_EQ(refused.message.rfind("Print size exceeds sheet size.\rPrint size : ", 0), 0u)
+            << refused.message;
     }
 }
 

@@ -426,11 +426,14 @@ TEST(ups_engine, a_print_area_beyond_its_sheet_and_a_size_that_is_no_number_are_
         const refused rows[] = {
             {"sheet width a digit short", &ups_settings::sh_wd, u.slip, area(u.slip, u.sh_ht)},
             {"sheet height below the print height", &ups_settings::sh_ht, u.prt_wd, area(u.sh_wd, u.prt_wd)},
-            {"sheet width with an exponent", &ups_settings::sh_wd, "1e999", "Sheet width \"1e999\" is not a number."},
+            {"sheet width with an exponent", &ups_settings::sh_wd, "1e999",
+             "Sheet width \"1e999\" is not a number."},
             {"print height with an exponent", &ups_settings::prt_ht, "1e999",
              "Print height \"1e999\" is not a number."},
-            {"print width with a comma", &ups_settings::prt_wd, "31,5", "Print width \"31,5\" is not a number."},
-            {"print width with letters", &ups_settings::prt_wd, "320abc", "Print width \"320abc\" is not a number."},
+            {"print width with a comma", &ups_settings::prt_wd, "31,5",
+             "Print width \"31,5\" is not a number."},
+            {"print width with letters", &ups_settings::prt_wd, "320abc",
+             "Print width \"320abc\" is not a number."},
         };
         for (const auto& r : rows) {
             SCOPED_TRACE(r.name);
