@@ -229,16 +229,23 @@ TEST(sheet_lengths, a_size_is_one_number_above_zero_in_any_unit) {
     EXPECT_EQ(geometry::length_number("", unit::mm), 0);
 }
 
-TEST(signature_sheet_size, a_chosen_sheet_set_needs_a_sheet_with_size) {
+// Signature pages of card_wd by card_ht millimetres, `ocol` by `orow` of
+// them, on a sheet of the sheet set "Custom".
+signature_sheet_input custom_sheet(std::int64_t ocol, std::int64_t orow, double card_wd, double card_ht) {
     signature_sheet_input in;
     in.unit = geometry::unit::mm;
     in.settings.set_name = "Custom";
-    in.ocol = 2;
-    in.orow = 2;
-    in.card_wd = 210;
-    in.card_ht = 297;
-    in.pg_width = 595.28;
-    in.pg_height = 841.89;
+    in.ocol = ocol;
+    in.orow = orow;
+    in.card_wd = card_wd;
+    in.card_ht = card_ht;
+    in.pg_width = card_wd / 25.4 * 72;
+    in.pg_height = card_ht / 25.4 * 72;
+    return in;
+}
+
+TEST(signature_sheet_size, a_chosen_sheet_set_needs_a_sheet_with_size) {
+    signature_sheet_input in = custom_sheet(2, 2, 210, 297);
     for (const std::string& bad : bad_sizes) {
         in.settings.sh_wd = bad;
         in.settings.sh_ht = "475";
@@ -265,15 +272,8 @@ TEST(signature_sheet_size, a_chosen_sheet_set_needs_a_sheet_with_size) {
 // The sizes a sheet needs are computed from the page's exact size: the
 // messages write them as a length field would, with no binary noise.
 TEST(signature_sheet_size, the_needed_size_is_written_in_the_units_decimals) {
-    signature_sheet_input in;
-    in.unit = geometry::unit::mm;
-    in.settings.set_name = "Custom";
-    in.ocol = 2;
-    in.orow = 1;
-    in.card_wd = 595.28 / 72 * 25.4 / 2 + 0.0000833333;
-    in.card_ht = 841.89 / 72 * 25.4 / 2 + 0.0015555;
-    in.pg_width = 595.28 / 2;
-    in.pg_height = 841.89 / 2;
+    signature_sheet_input in =
+        custom_sheet(2, 1, 595.28 / 72 * 25.4 / 2 + 0.0000833333, 841.89 / 72 * 25.4 / 2 + 0.0015555);
     in.settings.sh_wd = "";
     const auto c = signature_sheet_check(in, signature_sheet_geometry(in));
     EXPECT_EQ(c.refusal.find("0000"), std::string::npos) << c.refusal;
