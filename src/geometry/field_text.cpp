@@ -21,6 +21,32 @@ std::string length_in_unit(std::string_view text, unit from, unit to) {
     return convert_units(short_number(read_number(text)) + unit_text(from), to);
 }
 
+std::optional<double> length_value(std::string_view text, unit preferred) {
+    const std::string_view t = base::trim_blanks(text);
+    if (const auto from = unit_of_ending(t)) {
+        // Only a plain number may stand before the unit's name; the field
+        // converts it to two decimals, and so does this.
+        if (!whole_number(t.substr(0, t.size() - 2))) return std::nullopt;
+        return whole_number(convert_units(t, preferred));
+    }
+    const auto v = whole_number(t);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
+}
+
+double length_number(std::string_view text, unit preferred) {
+    return length_value(text, preferred).value_or(read_number(text));
+}
+
+std::optional<std::string> length_shown(std::string_view text) {
+    const auto v = whole_number(text);
+    if (!v) return std::nullopt;
+    const std::string_view t = base::trim_blanks(text);
+    const auto point = t.find('.');
+    if (point == std::string_view::npos || t.size() - point - 1 <= 2) return std::nullopt;
+    return fixed_number(*v, 2);
+}
+
 std::optional<unit> unit_popup_choice(int row) {
     if (row <= 0 || row >= static_cast<int>(unit_popup_rows.size())) return std::nullopt;
     return unit_from_text(unit_popup_rows[static_cast<std::size_t>(row)]);

@@ -27,6 +27,23 @@ std::optional<std::string> length_text_on_change(std::string_view text, unit pre
 // text with no leading number ("max", "Auto") reads 0 and gives "0.00".
 std::string length_in_unit(std::string_view text, unit from, unit to);
 
+// The length a length field's text stands for, in the preferred unit, as
+// every check and writer reads it: a text ending in a unit name is taken as
+// the field converts it when typed ("70cm" is 700 under millimetres), any
+// other must be one plain number (blanks at either end aside). Nothing for
+// a text that is neither ("", "320abc", "1e999", "70,5", "cm").
+std::optional<double> length_value(std::string_view text, unit preferred);
+// A length field's text as a number for the writers: length_value where it
+// has one, else its leading number (0 for none), as the fields have always
+// been read.
+double length_number(std::string_view text, unit preferred);
+
+// The text a length field shows for a length held with more decimals than
+// a field writes (a replayed lite step's "0.10000000" or "0.03937008"):
+// the number in the form "-0.00". Nothing for any other text, which the
+// field shows as it stands.
+std::optional<std::string> length_shown(std::string_view text);
+
 // The rows of the imposition windows' hidden unit popup; a row after the
 // first names the unit to change to.
 inline constexpr std::array<std::string_view, 4> unit_popup_rows{"Change Units to", "mm", "in", "cm"};

@@ -33,7 +33,7 @@ std::string cell_edge_marks(geometry::unit u, const cell_mark_geometry& g, cell_
     auto along = [&](double v) {
         return g.along_magnitude ? geometry::points(v, u) : geometry::spoints(v, u);
     };
-    auto cross = [&](double v) { return g.across_fixed_mm ? geometry::smm(v) : geometry::spoints(v, u); };
+    auto cross = [&](double v) { return geometry::spoints(v, u); };
     // Vertical marks (along x fixed) and horizontal marks (along y fixed).
     auto mark_v = [&](double x, double y1, double y2) {
         t += along(x) + " " + cross(y1) + " m " + along(x) + " " + cross(y2) + " l s" + end;

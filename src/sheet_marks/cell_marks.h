@@ -40,9 +40,6 @@ struct cell_mark_geometry {
     // The coordinate along a trim line written as its magnitude (the
     // signature sheets), the one across the edge always signed.
     bool along_magnitude = false;
-    // The coordinate across the edge in the fixed form "-0.00" from
-    // millimetres (the lite signature sheets, which work in millimetres).
-    bool across_fixed_mm = false;
 };
 
 struct cell_edges {

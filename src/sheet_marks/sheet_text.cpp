@@ -6,6 +6,7 @@
 #include "base/limits.h"
 #include "base/text_compare.h"
 #include "geometry/colors.h"
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
 
@@ -55,34 +56,52 @@ std::int64_t fold_panels(std::string_view fold_text) {
 }
 
 std::string page_size_text(double page_w, double page_h, double osx, double osy) {
-    using geometry::short_number;
-    return "Page size exceeds print size.\rPage size : " + short_number(page_w) + "x" + short_number(page_h) +
-           "\rSheet size : " + short_number(osx) + "x" + short_number(osy);
+    return "Page size exceeds print size.\rPage size : " + length_text(page_w) + "x" + length_text(page_h) +
+           "\rSheet size : " + length_text(osx) + "x" + length_text(osy);
 }
 
-bool usable_length(std::string_view typed) {
-    // A size may carry the name of its unit, as the manual imposition keeps
-    // its sheet ("320.00mm").
-    std::string_view t = base::trim_blanks(typed);
-    if (geometry::unit_of_ending(t)) t = t.substr(0, t.size() - 2);
-    // Beyond that the whole text is the length: "1e999" or "32,5" would
-    // otherwise pass as the 1 or 32 they begin with and lay out a sheet
-    // nobody asked for.
-    const auto v = geometry::whole_number(t);
-    return v && *v > 0 && std::isfinite(*v);
+bool usable_length(std::string_view typed, geometry::unit u) {
+    const auto v = geometry::length_value(typed, u);
+    return v && *v > 0;
 }
 
-bool usable_lengths(std::initializer_list<std::string_view> typed) {
-    for (const std::string_view t : typed)
-        if (!usable_length(t)) return false;
-    return true;
+std::string length_refusal(std::initializer_list<named_length> fields, geometry::unit u) {
+    for (const named_length& f : fields) {
+        if (usable_length(f.typed, u)) continue;
+        const std::string_view t = base::trim_blanks(f.typed);
+        if (t.empty()) return std::string(f.field) + " is empty.";
+        // A pasted page of text would not fit on the screen; the cut falls
+        // between two characters, never inside one.
+        std::size_t shown = 24;
+        while (shown < t.size() && (static_cast<unsigned char>(t[shown]) & 0xC0) == 0x80) --shown;
+        const std::string typed = t.size() > 24 ? std::string(t.substr(0, shown)) + "..." : std::string(t);
+        const char* what = geometry::length_value(t, u) ? "\" is not more than 0." : "\" is not a number.";
+        return std::string(f.field) + " \"" + typed + what;
+    }
+    return {};
 }
 
-bool print_area_on_sheet(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
-                         std::string_view prt_ht) {
-    using geometry::read_number;
-    return read_number(prt_wd) <= read_number(sh_wd) && read_number(prt_ht) <= read_number(sh_ht);
+std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
+                               std::string_view prt_ht, geometry::unit u) {
+    return length_refusal({{sheet_width_field, sh_wd},
+                           {sheet_height_field, sh_ht},
+                           {print_width_field, prt_wd},
+                           {print_height_field, prt_ht}},
+                          u);
 }
+
+std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
+                               std::string_view prt_ht, geometry::unit u) {
+    using geometry::length_number;
+    if (length_number(prt_wd, u) <= length_number(sh_wd, u) &&
+        length_number(prt_ht, u) <= length_number(sh_ht, u))
+        return {};
+    return "Print size exceeds sheet size.\rPrint size : " + length_text(length_number(prt_wd, u)) + "x" +
+           length_text(length_number(prt_ht, u)) + "\rSheet size : " + length_text(length_number(sh_wd, u)) +
+           "x" + length_text(length_number(sh_ht, u));
+}
+
+std::string length_text(double length) { return geometry::short_number(geometry::round_decimal(length, 2)); }
 
 std::int64_t max_folds(double trim, geometry::unit u) {
     const double panels =

@@ -33,24 +33,53 @@ std::string size_text(std::string_view typed, std::string_view fallback);
 std::int64_t fold_panels(std::string_view fold_text);
 
 // "Page size exceeds print size." with the page's and the sheet's sizes on
-// their own lines: the size message of single and multiple copies.
+// their own lines, as length_text writes them: the size message of single
+// and multiple copies.
 std::string page_size_text(double page_w, double page_h, double osx, double osy);
 
-// Whether a typed sheet or print length can make a sheet: a text that is one
-// plain number above zero, blanks at either end and a unit name after it
-// ("320.00mm") aside. An empty field, 0, a negative length, a text that does
-// not begin with a number and a number with more after it ("1e999", "32,5")
-// cannot. Every imposition tool asks
-// this of its sizes before laying out, and stops the file with its own size
+// Whether a typed sheet or print length can make a sheet: a length above
+// zero as geometry::length_value reads it ("320.00", "32cm", " 320 "). An
+// empty field, 0, a negative length, a text that does not begin with a
+// number and a number with more after it ("1e999", "32,5", "320abc")
+// cannot: they would otherwise pass as the 1 or 32 they begin with and lay
+// out a sheet nobody asked for. Every imposition tool asks this of its
+// sizes before laying out, and stops the file with length_refusal's
 // message when one fails.
-bool usable_length(std::string_view typed);
-bool usable_lengths(std::initializer_list<std::string_view> typed);
-// Whether a print area lies on its sheet, neither wider nor taller. A layout
+bool usable_length(std::string_view typed, geometry::unit u);
+
+// A length field as a refusal names it: its name ("Sheet width") and the
+// text typed into it.
+struct named_length {
+    std::string_view field;
+    std::string_view typed;
+};
+// The names of the sheet and print size fields in the refusals.
+inline constexpr std::string_view sheet_width_field = "Sheet width", sheet_height_field = "Sheet height",
+                                  print_width_field = "Print width", print_height_field = "Print height";
+// The refusal of the first field that cannot make a sheet, naming the field
+// and showing what was typed: "Sheet width is empty.", "Sheet width
+// "320abc" is not a number.", "Sheet width "-5" is not more than 0."; a
+// long text is cut to its first 24 characters and "...". Empty when every
+// field is usable.
+std::string length_refusal(std::initializer_list<named_length> fields, geometry::unit u);
+// The same for a sheet's four size fields, in the order width, height,
+// print width, print height.
+std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
+                               std::string_view prt_ht, geometry::unit u);
+
+// "Print size exceeds sheet size." with the print area's and the sheet's
+// sizes on their own lines as length_text writes them, for a print area
+// wider or taller than its sheet; empty when it lies on the sheet. A layout
 // that counts its pages on the print area and centres them on the sheet
 // would set them off the sheet's edges with a larger print area (a sheet
 // width of 32 typed for 320).
-bool print_area_on_sheet(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
-                         std::string_view prt_ht);
+std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
+                               std::string_view prt_ht, geometry::unit u);
+
+// A length as the messages write it: rounded to the two decimals of a
+// length field, in the short form ("598", "16.54"), never the binary noise
+// of a computed length ("598.0001666666667").
+std::string length_text(double length);
 
 // The most folds a trim of `trim` (in the preferred unit) takes: one panel
 // of at least limits::min_fold_panel_mm each; 0 for a trim narrower than two.

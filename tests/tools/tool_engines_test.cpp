@@ -98,7 +98,7 @@ std::map<std::string, refused_run> refused_runs() {
         // laid out.
         {"signature",
          {"set_name~Custom|sh_wd~0",
-          "Sheet size should be at least",
+          "Sheet width \"0\" is not more than 0.\rSheet size should be at least",
           "",
           {"job_" + signature_template_names().front() + ".pdf", "job_16 Portrait.pdf"}}},
         // Declined: the blanks that fill the last sheet of three copies, once
@@ -111,7 +111,7 @@ std::map<std::string, refused_run> refused_runs() {
           "The section breakup gives",
           "",
           {"job_hperfect.pdf", "job_vperfect.pdf"}}},
-        {"tile", {"sh_wd~0", std::string(tile_size_text), "", {"job_tiled.pdf"}}},
+        {"tile", {"sh_wd~0", "Sheet width \"0\" is not more than 0.", "", {"job_tiled.pdf"}}},
         // More folds than the trim can take: the last check of the layout.
         {"ups",
          {"fold_h~999",

@@ -441,6 +441,11 @@ private slots:
         for (const std::string& key : orvane::ui::registered_window_keys()) {
             QTest::newRow((key + " empty").c_str()) << QString::fromStdString(key) << QString();
             QTest::newRow((key + " refused").c_str()) << QString::fromStdString(key) << QStringLiteral("-5");
+            // The texts a length field cannot read: zero, a number too large
+            // for a double, a decimal comma and letters after a number.
+            for (const char* bad : {"0", "1e999", "70,5", "320abc"})
+                QTest::newRow((key + " " + bad).c_str())
+                    << QString::fromStdString(key) << QString::fromLatin1(bad);
             QTest::newRow((key + " long list").c_str()) << QString::fromStdString(key) << long_page_list();
         }
     }
@@ -490,6 +495,73 @@ private slots:
         if (tool->isVisible()) tool->hide();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
         if (boxes == 0) QSKIP("the run showed no message");
+    }
+
+    // The sheet and print size fields of the imposition windows, each given
+    // a text that makes no sheet while the others keep the window's sizes:
+    // the one message of the run names the field and shows the text typed.
+    void every_sheet_size_refusal_names_its_field_and_the_text_typed_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const std::pair<const char*, const char*> fields[] = {{"sh_wd", "Sheet width"},
+                                                              {"sh_ht", "Sheet height"},
+                                                              {"prt_wd", "Print width"},
+                                                              {"prt_ht", "Print height"}};
+        for (const char* key : {"ups", "single_copy", "gang", "tile"})
+            for (const auto& [field, name] : fields)
+                for (const char* typed : {"", "0", "-5", "1e999", "70,5", "320abc"}) {
+                    const QString t = QString::fromLatin1(typed);
+                    const QString n = QString::fromLatin1(name);
+                    const bool number = t == QStringLiteral("0") || t == QStringLiteral("-5");
+                    const QString message =
+                        t.isEmpty() ? n + QStringLiteral(" is empty.")
+                        : number    ? n + QStringLiteral(" \"") + t + QStringLiteral("\" is not more than 0.")
+                                    : n + QStringLiteral(" \"") + t + QStringLiteral("\" is not a number.");
+                    QTest::newRow((std::string(key) + " " + field + "~" + typed).c_str())
+                        << QString::fromLatin1(key) << QString::fromLatin1(field) << t << message;
+                }
+    }
+    void every_sheet_size_refusal_names_its_field_and_the_text_typed() {
+        QFETCH(QString, key);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        orvane::test::temp_folder folder;
+        const std::filesystem::path file = folder / "job.pdf";
+        orvane::test::write_bytes(file, orvane::test::simple_pdf(3));
+        app_state state;
+        state.pref_unit = "mm";
+        auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
+        auto* tool = dynamic_cast<orvane::ui::tool_window*>(window.get());
+        QVERIFY(tool);
+        tool->show();
+        settle(tool);
+        auto* f = tool->findChild<QLineEdit*>(field);
+        QVERIFY(f);
+        QVERIFY(f->isVisible() && f->isEnabled());
+        f->setFocus();
+        f->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(f, Qt::Key_Delete);
+        else
+            QTest::keyClicks(f, typed);
+        QStringList shown;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m == tool || !m->isVisible()) return;
+            if (auto* box = qobject_cast<QMessageBox*>(m)) shown << box->text();
+            orvane::test::close_modal(m);
+        });
+        watch.start();
+        state.files = {file};
+        tool->do_action();
+        watch.stop();
+        QCOMPARE(shown, QStringList{message});
+        QVERIFY(!std::filesystem::exists(folder / "job_ups.pdf"));
     }
 
     // The message check and the rule it holds the boxes to: a plain box

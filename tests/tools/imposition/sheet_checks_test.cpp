@@ -79,62 +79,98 @@ protected:
     }
 };
 
+// The refusal a size field's text should get, worked out here from the
+// text alone: the field's name and what was typed.
+std::string expected_refusal(const std::string& field, const std::string& typed) {
+    if (typed.empty()) return field + " is empty.";
+    static const std::regex plain(R"([+-]?(\d+\.?\d*|\.\d+))");
+    if (std::regex_match(typed, plain)) return field + " \"" + typed + "\" is not more than 0.";
+    return field + " \"" + typed + "\" is not a number.";
+}
+
+const std::vector<std::pair<std::string, std::string>> size_fields = {{"sh_wd", "Sheet width"},
+                                                                      {"sh_ht", "Sheet height"},
+                                                                      {"prt_wd", "Print width"},
+                                                                      {"prt_ht", "Print height"}};
+
+// The texts that make no sheet: empty, zero, negative, a number with more
+// after it ("1e999" would pass as 1, "320abc" as 320) and no number at all.
+const std::vector<std::string> bad_sizes = {"",      "0",    "-5",   "0.00", "1e999",  "1e20",
+                                            "3.2e2", "70,5", "32,5", "abc",  "320abc", "320 abc"};
+
 // Each tool's size fields with every kind of value that makes no sheet: the
-// tool stops the file with its size message and writes nothing. The good
-// line of each tool writes its file, so the refusal is the value's doing.
-TEST_F(SheetChecks, SizesThatMakeNoSheetStopTheFileWithTheToolsMessage) {
+// tool stops the file with a message naming the field and showing what was
+// typed, and writes nothing. The good line of each tool writes its file, so
+// the refusal is the value's doing.
+TEST_F(SheetChecks, SizesThatMakeNoSheetStopTheFileNamingTheFieldAndTheText) {
     struct tool {
-        std::string word, good_line, message_start;
+        std::string word, good_line, message_tail;
     };
     const std::vector<tool> rows = {
-        {"ups", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450",
-         "Page size exceeds print size.\rPage size : 210x297"},
-        {"single_copy", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450",
-         "Page size exceeds print size.\rPage size : 210x297"},
-        {"gang", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450", "Page size is too small to gang up."},
-        {"tile", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450", std::string(tile_size_text)},
+        {"ups", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450", ""},
+        {"single_copy", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450", ""},
+        {"gang", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450", ""},
+        {"tile", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~450", ""},
+        // A chosen sheet set lays the pages on the sheet; the print area is
+        // not read.
+        {"signature", "set_name~Custom|sh_wd~640|sh_ht~700", "\rSheet size should be at least 598 x 424"},
     };
     for (const auto& t : rows) {
         const auto good = run(t.word, t.good_line);
         ASSERT_TRUE(good.ok) << t.word << ": " << good.text;
         fs::remove(good.output);
-        for (const std::string key : {"sh_wd", "sh_ht", "prt_wd", "prt_ht"}) {
-            // A number with more after it is no size: "1e999" would pass as 1.
-            for (const std::string bad : {"", "0", "abc", "-5", "0.00", "1e999", "3.2e2", "32,5"}) {
+        for (const auto& [key, field] : size_fields) {
+            if (t.word == "signature" && key.rfind("prt", 0) == 0) continue;
+            for (const std::string& bad : bad_sizes) {
                 const auto report = run(t.word, t.good_line + "|" + key + "~" + bad);
                 const std::string label = t.word + " " + key + "~" + bad;
                 EXPECT_FALSE(report.ok) << label;
                 EXPECT_TRUE(report.output.empty()) << label;
-                EXPECT_EQ(report.text.substr(0, t.message_start.size()), t.message_start) << label;
+                EXPECT_EQ(report.text, expected_refusal(field, bad) + t.message_tail) << label;
                 EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"job.pdf"}) << label;
                 for (const auto& entry : fs::directory_iterator(dir.path()))
                     if (entry.path().filename() != "job.pdf") fs::remove(entry.path());
             }
         }
     }
-    // The message gives the sizes as the layout read them.
-    expect_refused("ups", "sh_wd~320|sh_ht~0|prt_wd~315|prt_ht~450",
-                   "Page size exceeds print size.\rPage size : 210x297\rSheet size : 320x0");
-    expect_refused("single_copy", "sh_wd~abc|sh_ht~475|prt_wd~315|prt_ht~450",
-                   "Page size exceeds print size.\rPage size : 210x297\rSheet size : 0x475");
+    // A pasted text is shown by its start.
+    expect_refused("ups", "sh_wd~320|sh_ht~475|prt_wd~315|prt_ht~" + std::string(300, 'x'),
+                   "Print height \"" + std::string(24, 'x') + "...\" is not a number.");
 }
 
-// Multiple copies counts its copies on the print area and centres them on
-// the sheet: a print area wider or taller than its sheet (a sheet width of
-// 32 typed for 320) stops the file with the size message, where it once set
-// the copies off the sheet and reported success. A print area as large as
-// its sheet writes.
+// Multiple copies and single copy count their copies on the print area and
+// centre them on the sheet: a print area wider or taller than its sheet (a
+// sheet width of 32 typed for 320) stops the file with a message that says
+// so and gives both sizes, where it once set the copies off the sheet and
+// reported success. A print area as large as its sheet writes.
 TEST_F(SheetChecks, APrintAreaBeyondItsSheetStopsTheFile) {
-    for (const std::string word : {"ups"}) {
+    for (const std::string word : {"ups", "single_copy"}) {
         const auto good = run(word, "sh_wd~320|sh_ht~475|prt_wd~320|prt_ht~475");
         ASSERT_TRUE(good.ok) << word << ": " << good.text;
         EXPECT_QPDF_CHECK_OK(good.output);
         fs::remove(good.output);
         expect_refused(word, "sh_wd~32|sh_ht~475|prt_wd~315|prt_ht~450",
-                       "Page size exceeds print size.\rPage size : 210x297\rSheet size : 32x475");
+                       "Print size exceeds sheet size.\rPrint size : 315x450\rSheet size : 32x475");
         expect_refused(word, "sh_wd~320|sh_ht~449.99|prt_wd~315|prt_ht~450",
-                       "Page size exceeds print size.\rPage size : 210x297\rSheet size : 320x449.99");
+                       "Print size exceeds sheet size.\rPrint size : 315x450\rSheet size : 320x449.99");
     }
+}
+
+// A length typed with another unit's name is read as its field converts it,
+// by the check and by the writer alike: under millimetres a sheet of "70cm"
+// by "27.6in" is 700 by 701.04 mm, not 70 by 27.6.
+TEST_F(SheetChecks, ASizeTypedInAnotherUnitIsReadInThatUnit) {
+    const auto report = run("signature", "set_name~Custom|sh_wd~70cm|sh_ht~27.6in");
+    ASSERT_TRUE(report.ok) << report.text;
+    EXPECT_QPDF_CHECK_OK(report.output);
+    const auto sizes = test::pdfinfo_page_sizes(report.output);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_NEAR(sizes[0].width, 700 / 25.4 * 72, 0.01);
+    EXPECT_NEAR(sizes[0].height, 701.04 / 25.4 * 72, 0.01);
+    fs::remove(report.output);
+    // A unit's name after no plain number is refused, naming the field.
+    expect_refused("signature", "set_name~Custom|sh_wd~70,5cm|sh_ht~700",
+                   "Sheet width \"70,5cm\" is not a number.\rSheet size should be at least 598 x 424");
 }
 
 TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
@@ -144,14 +180,17 @@ TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
     e.layout().rows[0][col_sheet] = "1";
     e.layout().rows[0][col_x] = "10";
     e.layout().rows[0][col_y] = "10";
-    for (std::string* field :
-         {&e.layout().sh_wd, &e.layout().sh_ht, &e.layout().prt_wd, &e.layout().prt_ht}) {
-        for (const std::string bad : {"", "0mm", "abc", "-5mm", "1e999", "1e999mm", "32,5mm"}) {
+    const std::pair<std::string*, std::string> fields[] = {{&e.layout().sh_wd, "Sheet width"},
+                                                           {&e.layout().sh_ht, "Sheet height"},
+                                                           {&e.layout().prt_wd, "Print width"},
+                                                           {&e.layout().prt_ht, "Print height"}};
+    for (const auto& [field, name] : fields) {
+        for (const std::string& bad : bad_sizes) {
             const std::string kept = *field;
             *field = bad;
             user.messages.clear();
             EXPECT_TRUE(e.create_pdf(user).empty()) << bad;
-            EXPECT_EQ(user.messages, std::vector<std::string>{std::string(manual_size_text)}) << bad;
+            EXPECT_EQ(user.messages, std::vector<std::string>{expected_refusal(name, bad)}) << bad;
             EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"job.pdf"}) << bad;
             *field = kept;
         }
@@ -165,35 +204,61 @@ TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
 }
 
 // The sizes every imposition tool asks about, in each unit: one plain number
-// above zero, with or without its unit's name.
+// above zero, with or without a unit's name, read as the field converts it.
 TEST(sheet_lengths, a_size_is_one_number_above_zero_in_any_unit) {
+    using geometry::unit;
     for (const std::string good :
          {"320", "320.00", " 32.5 ", ".5", "+12", "320.00mm", "12.60in", "32 cm", "1IN"})
-        EXPECT_TRUE(sheets::usable_length(good)) << good;
+        EXPECT_TRUE(sheets::usable_length(good, unit::mm)) << good;
     for (const std::string bad : {"", "0", "0.00in", "-32cm", "abc", "1e999", "3.2e2", "1e999in", "12,6in",
                                   "32,5", "320pt", "mm", "12.60 in 2"})
-        EXPECT_FALSE(sheets::usable_length(bad)) << bad;
+        EXPECT_FALSE(sheets::usable_length(bad, unit::mm)) << bad;
+    struct row {
+        const char* text;
+        unit u;
+        double value;
+    };
+    for (const row r :
+         {row{"70cm", unit::mm, 700}, row{"27.6in", unit::mm, 701.04}, row{"320", unit::cm, 320},
+          row{"32cm", unit::in, 12.6}, row{" 5 MM ", unit::cm, 0.5}}) {
+        EXPECT_EQ(geometry::length_value(r.text, r.u), r.value) << r.text;
+        EXPECT_EQ(geometry::length_number(r.text, r.u), r.value) << r.text;
+    }
+    // The writers read what no check refuses as the fields always were.
+    EXPECT_EQ(geometry::length_number("12abc", unit::mm), 12);
+    EXPECT_EQ(geometry::length_number("", unit::mm), 0);
 }
 
-TEST(signature_sheet_size, a_chosen_sheet_set_needs_a_sheet_with_size) {
+// Signature pages of card_wd by card_ht millimetres, `ocol` by `orow` of
+// them, on a sheet of the sheet set "Custom".
+signature_sheet_input custom_sheet(std::int64_t ocol, std::int64_t orow, double card_wd, double card_ht) {
     signature_sheet_input in;
     in.unit = geometry::unit::mm;
     in.settings.set_name = "Custom";
-    in.ocol = 2;
-    in.orow = 2;
-    in.card_wd = 210;
-    in.card_ht = 297;
-    in.pg_width = 595.28;
-    in.pg_height = 841.89;
-    for (const std::string bad : {"", "0", "abc", "-320", "1e999", "64,0"}) {
+    in.ocol = ocol;
+    in.orow = orow;
+    in.card_wd = card_wd;
+    in.card_ht = card_ht;
+    in.pg_width = card_wd / 25.4 * 72;
+    in.pg_height = card_ht / 25.4 * 72;
+    return in;
+}
+
+TEST(signature_sheet_size, a_chosen_sheet_set_needs_a_sheet_with_size) {
+    signature_sheet_input in = custom_sheet(2, 2, 210, 297);
+    for (const std::string& bad : bad_sizes) {
         in.settings.sh_wd = bad;
         in.settings.sh_ht = "475";
         auto c = signature_sheet_check(in, signature_sheet_geometry(in));
-        EXPECT_EQ(c.refusal.rfind("Sheet size should be at least ", 0), 0u) << bad << ": " << c.refusal;
+        EXPECT_EQ(c.refusal,
+                  expected_refusal("Sheet width", bad) + "\rSheet size should be at least 594 x 420")
+            << bad;
         in.settings.sh_wd = "640";
         in.settings.sh_ht = bad;
         c = signature_sheet_check(in, signature_sheet_geometry(in));
-        EXPECT_EQ(c.refusal.rfind("Sheet size should be at least ", 0), 0u) << bad << ": " << c.refusal;
+        EXPECT_EQ(c.refusal,
+                  expected_refusal("Sheet height", bad) + "\rSheet size should be at least 594 x 420")
+            << bad;
     }
     in.settings.sh_wd = "640";
     in.settings.sh_ht = "700";
@@ -202,6 +267,25 @@ TEST(signature_sheet_size, a_chosen_sheet_set_needs_a_sheet_with_size) {
     in.settings.set_name = "None";
     in.settings.sh_wd = "";
     EXPECT_EQ(signature_sheet_check(in, signature_sheet_geometry(in)).refusal, "");
+}
+
+// The sizes a sheet needs are computed from the page's exact size: the
+// messages write them as a length field would, with no binary noise.
+TEST(signature_sheet_size, the_needed_size_is_written_in_the_units_decimals) {
+    signature_sheet_input in =
+        custom_sheet(2, 1, 595.28 / 72 * 25.4 / 2 + 0.0000833333, 841.89 / 72 * 25.4 / 2 + 0.0015555);
+    in.settings.sh_wd = "";
+    const auto c = signature_sheet_check(in, signature_sheet_geometry(in));
+    EXPECT_EQ(c.refusal.find("0000"), std::string::npos) << c.refusal;
+    EXPECT_TRUE(std::regex_search(c.refusal, std::regex(R"(at least \d+(\.\d{1,2})? x \d+(\.\d{1,2})?$)")))
+        << c.refusal;
+    in.plate = {true, 1030, 800, 40, 10};
+    in.settings.sh_wd = "100";
+    in.settings.sh_ht = "100";
+    const auto q = signature_sheet_check(in, signature_sheet_geometry(in));
+    EXPECT_TRUE(std::regex_search(q.question,
+                                  std::regex(R"(at least \d+(\.\d{1,2})? x \d+(\.\d{1,2})?\rContinue \?$)")))
+        << q.question;
 }
 
 // ---- fold counts --------------------------------------------------------------

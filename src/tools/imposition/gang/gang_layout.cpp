@@ -129,10 +129,8 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
                               geometry::unit u) {
     gang_details d;
     // A sheet or print area without size has room for no page.
-    if (!sheets::usable_lengths({settings.sh_wd, settings.sh_ht, settings.prt_wd, settings.prt_ht})) {
-        d.error = gang_too_small_text;
-        return d;
-    }
+    d.error = sheets::sheet_size_refusal(settings.sh_wd, settings.sh_ht, settings.prt_wd, settings.prt_ht, u);
+    if (!d.error.empty()) return d;
     const auto considered = gang_considered_pages(settings, pages.size(), side);
     if (considered.empty()) {
         d.error = gang_too_small_text;

@@ -117,8 +117,11 @@ write_outcome manual_engine::write_pdf(const std::filesystem::path&, const std::
 std::filesystem::path manual_engine::create_pdf(base::user_port& user) {
     if (pdf_in_.empty()) return {};
     // A sheet or print area without size would hold no page.
-    if (!sheets::usable_lengths({layout_.sh_wd, layout_.sh_ht, layout_.prt_wd, layout_.prt_ht})) {
-        user.message(std::string(manual_size_text));
+    // Its fields are always in millimetres.
+    if (auto m = sheets::sheet_size_refusal(layout_.sh_wd, layout_.sh_ht, layout_.prt_wd, layout_.prt_ht,
+                                            geometry::unit::mm);
+        !m.empty()) {
+        user.message(m);
         return {};
     }
     const auto pdf_out = manual_output_name(pdf_in_, layout_.back_side);

@@ -20,9 +20,6 @@ namespace orvane {
 
 inline constexpr std::string_view manual_impose_caption = "Impose Pages";
 inline constexpr std::string_view manual_create_caption = "Create PDF";
-// The refusal of a sheet or print size that is empty, 0, negative or no
-// number: such a sheet would hold no page.
-inline constexpr std::string_view manual_size_text = "The sheet size and the print size must be more than 0.";
 
 // The window's frame description (no suffix: the tool names its outputs).
 tool_description manual_tool_description();

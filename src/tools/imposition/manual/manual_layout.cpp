@@ -7,6 +7,7 @@
 #include "base/list_text.h"
 #include "base/text_compare.h"
 #include "defaults/sheet_presets.h"
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
 
@@ -35,6 +36,14 @@ std::string manual_shown_cell(int column, std::string_view text) {
     const double value = std::strtod(t.c_str(), &end);
     if (end == t.c_str() || *end != '\0' || !std::isfinite(value)) return t;
     return cell_fixed(value);
+}
+
+std::string manual_shown_field(std::string_view text) {
+    const std::string_view t = base::trim_blanks(text);
+    if (geometry::unit_of_ending(t) == geometry::unit::mm &&
+        geometry::whole_number(t.substr(0, t.size() - 2)))
+        text = base::trim_blanks(t.substr(0, t.size() - 2));
+    return geometry::length_shown(text).value_or(std::string(text));
 }
 
 std::string manual_size_class(double w, double h, double pw, double ph) {

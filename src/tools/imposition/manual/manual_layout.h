@@ -76,6 +76,12 @@ std::string cell_plain(double value);
 // that holds no plain number, as it is.
 std::string manual_shown_cell(int column, std::string_view text);
 
+// A length field's text as the window shows it beside its "mm" label: a
+// size kept with the unit's name ("320.00mm") without it, and a number with
+// more decimals than a length field writes (an Auto Centre position of
+// 55.020000000000001) with two; any other text as it is.
+std::string manual_shown_field(std::string_view text);
+
 // The size test of a page of w by h millimetres against the print area:
 // "X" oversize, "" fits unturned, "90" every other page.
 std::string manual_size_class(double w, double h, double pw, double ph);

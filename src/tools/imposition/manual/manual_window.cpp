@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "base/text_compare.h"
+#include "geometry/field_text.h"
 #include "tools/imposition/manual/manual_editing.h"
 #include "tools/imposition/manual/manual_placement.h"
 #include "ui/caption_fit.h"
@@ -127,6 +128,12 @@ void manual_window::build_controls() {
         connect(f, &QLineEdit::textChanged, this, [this, f, value](const QString& t) {
             if (showing_) return;
             layout().*value = from_qt(t);
+            // A length typed with a unit's name is converted as every
+            // length field converts it, so the layout and the sheet's size
+            // check read one number.
+            if (value != &manual_layout::sheet_no && value != &manual_layout::times)
+                if (auto c = geometry::length_text_on_change(layout().*value, geometry::unit::mm))
+                    layout().*value = *c;
             if (value == &manual_layout::left_m) manual_left_margin_changed(layout());
             if (value == &manual_layout::top_m) manual_top_margin_changed(layout());
             if (f->objectName().startsWith("sh_") || f->objectName().startsWith("prt_")) change_sheet();
@@ -424,7 +431,11 @@ void manual_window::show_layout() {
     showing_ = true;
     const manual_layout& l = layout();
     for (const auto& t : texts_) {
-        const QString v = to_qt(l.*(t.value));
+        const std::string& kept = l.*(t.value);
+        // A text the user typed stays as typed; the counts are no lengths.
+        if (t.field->text() == to_qt(kept)) continue;
+        const bool count = t.value == &manual_layout::sheet_no || t.value == &manual_layout::times;
+        const QString v = to_qt(count ? kept : manual_shown_field(kept));
         if (t.field->text() == v) continue;
         t.field->setText(v);
         // A text longer than its field shows from its start, as typed.

@@ -6,6 +6,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/colors.h"
+#include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
@@ -37,9 +38,9 @@ bool is_none(std::string_view row) { return base::same_text(row, "None"); }
 
 signature_margins signature_mark_margins(const signature_settings& s, geometry::unit u) {
     signature_margins m;
-    m.bl = num(s.bleed);
-    m.bll = num(s.bleed_length);
-    m.blo = num(s.bleed_offset);
+    m.bl = geometry::length_number(s.bleed, u);
+    m.bll = geometry::length_number(s.bleed_length, u);
+    m.blo = geometry::length_number(s.bleed_offset, u);
     m.plm = m.bll + m.blo;
     m.pbm = m.plm;
     if (s.pageno || !s.job_desc.empty()) {
@@ -68,16 +69,19 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
              : in.plate.chosen      ? signature_page_mode::plate
              : !is_none(s.set_name) ? signature_page_mode::sheet
                                     : signature_page_mode::block;
-    g.osx = num(s.sh_wd);
-    g.osy = num(s.sh_ht);
+    g.osx = geometry::length_number(s.sh_wd, u);
+    g.osy = geometry::length_number(s.sh_ht, u);
     g.pw = in.card_wd;
     g.ph = in.card_ht;
     g.plm = in.margins.plm;
     g.pbm = in.margins.pbm;
-    if (num(s.h_gap) > 0 || num(s.v_gap) > 0) {
-        g.h_gap = num(s.h_gap);
+    // The gaps are lengths in the unit too; a step may carry one with its
+    // unit's name.
+    const double h_gap = geometry::length_number(s.h_gap, u), v_gap = geometry::length_number(s.v_gap, u);
+    if (h_gap > 0 || v_gap > 0) {
+        g.h_gap = h_gap;
         g.plm = g.h_gap / 2;
-        g.v_gap = num(s.v_gap);
+        g.v_gap = v_gap;
         g.pbm = g.v_gap / 2;
         if (g.pbm > g.plm)
             g.plm = g.pbm;
@@ -100,12 +104,16 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
     signature_check c;
     // A chosen sheet set lays the pages on the sheet (or checks it against
     // the plate): a sheet without size would hold none of them.
-    if (!in.lite && !is_none(in.settings.set_name) &&
-        !sheets::usable_lengths({in.settings.sh_wd, in.settings.sh_ht})) {
-        c.refusal = "Sheet size should be at least " +
-                    geometry::short_number(g.sideways ? g.need_ht : g.need_wd) + " x " +
-                    geometry::short_number(g.sideways ? g.need_wd : g.need_ht);
-        return c;
+    if (!in.lite && !is_none(in.settings.set_name)) {
+        c.refusal = sheets::length_refusal(
+            {{sheets::sheet_width_field, in.settings.sh_wd}, {sheets::sheet_height_field, in.settings.sh_ht}},
+            in.unit);
+        if (!c.refusal.empty()) {
+            c.refusal += "\rSheet size should be at least " +
+                         sheets::length_text(g.sideways ? g.need_ht : g.need_wd) + " x " +
+                         sheets::length_text(g.sideways ? g.need_wd : g.need_ht);
+            return c;
+        }
     }
     if (is_none(in.settings.set_name) || !in.plate.chosen) return c;
     const auto& p = in.plate;
@@ -120,8 +128,8 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
         return c;
     }
     auto ask = [&](double a, double b) {
-        c.question = "Warning :\rSheet size should be at least " + geometry::short_number(a) + " x " +
-                     geometry::short_number(b) + "\rContinue ?";
+        c.question = "Warning :\rSheet size should be at least " + sheets::length_text(a) + " x " +
+                     sheets::length_text(b) + "\rContinue ?";
     };
     if (!g.sideways) {
         if (exceeds(g.need_wd, g.osx) || exceeds(g.need_ht + p.pl_g, g.osy)) ask(g.need_wd, g.need_ht);
@@ -265,9 +273,9 @@ std::string signature_cell_labels(const signature_sheet_input& in, const signatu
         t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + geometry::mm(2) + " " + geometry::smm(-3) + " Td (" + text +
              ")Tj ET\r";
     if (static_cast<double>(row) == num(in.settings.rows)) {
-        // The lite writer measures the cell in millimetres before converting.
-        const std::string y =
-            in.lite ? geometry::mm(g.ph + 1) : point_text(pts(g.ph, in.unit) + num(geometry::mm(1)));
+        // Both profiles add the two converted lengths, so a lite step
+        // replayed in the full window writes the same label.
+        const std::string y = point_text(pts(g.ph, in.unit) + num(geometry::mm(1)));
         t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + geometry::mm(2) + " " + y + " Td (" + text + ")Tj ET\r";
     }
     return t;
@@ -303,7 +311,6 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
     cm.offset = in.margins.blo;
     cm.length = in.margins.bll;
     cm.along_magnitude = true;
-    cm.across_fixed_mm = in.lite;
     cell_walk marks(g, in.ocol, in.orow);
     for (std::int64_t k = 1; k <= stacks; ++k) {
         t += cell_open(marks.x, marks.y, u);

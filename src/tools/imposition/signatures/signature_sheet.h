@@ -51,11 +51,10 @@ struct signature_sheet_input {
     std::string file_name;  // "[filename]" of the descriptions
     std::string date;       // "[date]"
     // The profile of the main menu's lite window: every side the size of its
-    // block, in millimetres, no job ID bar, outline or plate, a job
-    // description without "[pageof]", cut-mark offsets across the cell edge
-    // with two fixed decimals ("286.30" where the full profile writes
-    // "286.3"), and the top page label at the cell height plus 1 mm
-    // converted once (the full profile adds the two converted lengths).
+    // block, in millimetres, no job ID bar, outline or plate, and a job
+    // description without "[pageof]". Its numbers are written by the same
+    // writer as the full profile's, so a lite step replayed in the full
+    // window gives the same bytes.
     bool lite = false;
 };
 

@@ -389,11 +389,14 @@ void signature_window::form_to_engine() {
     bindings_.read(s);
     // A length shown with fewer decimals than it holds (a replayed lite
     // step's, a template's millimetre gap in inches) keeps its whole value
-    // while the field still shows that text.
+    // while the field still shows that text. The lite form shows its
+    // section gaps in the preferred unit and keeps them in millimetres.
     bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
         const auto held = held_lengths_.find(field);
         if (held != held_lengths_.end() && field->text() == held->second.first)
             *row.text_member(s) = held->second.second;
+        else if (lite_ && is_gap_field(field))
+            *row.text_member(s) = lite_gap(*row.text_member(s), shown_unit(), geometry::unit::mm);
     });
     // The full form converts a length typed with a unit into a plain field
     // (the section gaps) at once; the lite form keeps it as typed. The
@@ -406,12 +409,26 @@ void signature_window::form_to_engine() {
     });
 }
 
+bool signature_window::is_gap_field(const QLineEdit* field) const {
+    return field == h_gap_ || field == v_gap_;
+}
+
+geometry::unit signature_window::shown_unit() { return geometry::unit_from_text(state().pref_unit); }
+
+std::string signature_window::lite_gap(const std::string& text, geometry::unit from, geometry::unit to) {
+    // A gap typed with a unit's name or no plain number is kept as typed.
+    if (!geometry::whole_number(text)) return text;
+    return signature_gap_in(text, from, to);
+}
+
 void signature_window::show_settings() {
     showing_ = true;
     const auto& s = signature().settings();
     if (signature_type_->currentIndex() != s.signature_type)
         signature_type_->setCurrentIndex(s.signature_type);
     const bool custom = signature_custom(s);
+    std::map<const QLineEdit*, QString> typed_before;
+    for (const QLineEdit* f : {h_gap_, v_gap_}) typed_before[f] = f->text();
     bindings_.show(s);
     for (QLineEdit* f : {sides_, rows_, columns_}) f->setReadOnly(!custom);
     custom_->setReadOnly(!custom);
@@ -426,13 +443,24 @@ void signature_window::show_settings() {
     // conversion waits for the user's typing.
     held_lengths_.clear();
     bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
-        const std::string& length = *row.text_member(signature().settings());
-        const auto value = geometry::whole_number(length);
-        const auto shown = geometry::measure_text_on_leave(length);
-        if (value && shown && geometry::whole_number(*shown) != value) {
-            held_lengths_[field] = {QString::fromStdString(*shown), length};
-            show_text(field, *shown);
+        const std::string& held = *row.text_member(signature().settings());
+        std::string length = held;
+        if (is_gap_field(field)) {
+            // A gap being typed stays as typed while it stands for the gap
+            // kept ("1." while a decimal is on its way).
+            const std::string typed = typed_before[field].toStdString();
+            const std::string kept = lite_ ? lite_gap(typed, shown_unit(), geometry::unit::mm) : typed;
+            if (kept == held) {
+                show_text(field, typed);
+                return;
+            }
+            if (lite_) length = lite_gap(held, geometry::unit::mm, shown_unit());
         }
+        if (const auto shown = geometry::length_shown(length)) {
+            held_lengths_[field] = {QString::fromStdString(*shown), held};
+            length = *shown;
+        }
+        show_text(field, length);
     });
     cut_color_picker_->select_row(s.cut_color_picker, change_report::silent);
     if (job_color_picker_) job_color_picker_->select_row(s.job_color_picker, change_report::silent);

@@ -85,6 +85,10 @@ private:
     // field's text and the length the run keeps while the field still
     // shows that text.
     std::map<const QLineEdit*, std::pair<QString, std::string>> held_lengths_;
+    bool is_gap_field(const QLineEdit* field) const;
+    // The unit the lite form shows its section gaps in: the preferred one.
+    geometry::unit shown_unit();
+    static std::string lite_gap(const std::string& text, geometry::unit from, geometry::unit to);
     QLineEdit *cut_mark_color_ = nullptr, *job_color_ = nullptr;
     QCheckBox *draw_sheet_ = nullptr, *side_lay_ = nullptr, *r_mark_ = nullptr, *top_strip_ = nullptr;
     QComboBox *set_names_ = nullptr, *plate_names_ = nullptr, *unit_ = nullptr;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/limits.h"
+#include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
@@ -14,6 +15,7 @@ namespace orvane {
 
 namespace {
 
+using geometry::length_number;
 using geometry::read_number;
 using geometry::short_number;
 
@@ -89,10 +91,8 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     // A sheet or print area without size holds no page, and a print area
     // beyond its sheet (a width of 32 typed for 320) would place pages off
     // it: every page would stand outside the sheet.
-    if (!sheets::usable_lengths({s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht}) ||
-        !sheets::print_area_on_sheet(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht)) {
-        return sheets::page_size_text(l.card_wd, l.card_ht, read_number(s.sh_wd), read_number(s.sh_ht));
-    }
+    if (auto m = sheets::sheet_size_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
+    if (auto m = sheets::print_area_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
 
     l.bl = read_number(s.bleed);
     l.bll = read_number(s.bleed_length);
@@ -121,7 +121,7 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     l.counts_found = false;
     l.fit_scale = 1;
     if (s.fit_page) {
-        const double prt_wd = read_number(s.prt_wd), prt_ht = read_number(s.prt_ht);
+        const double prt_wd = length_number(s.prt_wd, u), prt_ht = length_number(s.prt_ht, u);
         const double aw = prt_wd - 2 * read_number(s.left_margin) - l.msp;
         const double ah = prt_ht - 2 * read_number(s.top_margin) - l.msp;
         if (l.rows.empty() && l.columns.empty()) {
@@ -150,10 +150,10 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
         l.scale_str = " " + short_number(l.scalex) + " 0 0 " + short_number(l.scaley) + " 0 0 cm ";
     }
 
-    l.osx = read_number(s.sh_wd);
-    l.osy = read_number(s.sh_ht);
-    l.opx = read_number(s.prt_wd);
-    l.opy = read_number(s.prt_ht);
+    l.osx = length_number(s.sh_wd, u);
+    l.osy = length_number(s.sh_ht, u);
+    l.opx = length_number(s.prt_wd, u);
+    l.opy = length_number(s.prt_ht, u);
 
     const bool too_wide = l.card_wd > l.card_ht && l.card_wd > l.osx && l.card_wd > l.osy;
     const bool too_high = l.card_ht > l.card_wd && l.card_ht > l.osx && l.card_ht > l.osy;

@@ -91,9 +91,9 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, double pw
 
 tile_plan_result plan_tile_grid(double page_width, double page_height, tile_settings& s, geometry::unit u) {
     // A sheet or print area without size makes no tile.
-    if (!sheets::usable_lengths({s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht})) {
+    if (auto m = sheets::sheet_size_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) {
         tile_plan_result refused;
-        refused.message = std::string(tile_size_text);
+        refused.message = std::move(m);
         return refused;
     }
     auto result = plan_tile_grid(page_width, page_height, tile_points(s.prt_wd, u), tile_points(s.prt_ht, u),

@@ -44,13 +44,9 @@ double tile_points(const std::string& text, geometry::unit u);
 tile_plan_result plan_tile_grid(double page_width, double page_height, double pw, double ph, double ov,
                                 bool auto_rotate);
 
-// The refusal of a sheet or print size that is empty, 0, negative or no
-// number.
-inline constexpr std::string_view tile_size_text = "The sheet size and the print size must be more than 0.";
-
 // The same from the settings' fields in `u`; a turn exchanges the sizes in
 // `s` as the Switch button does. A sheet or print size that cannot make a
-// sheet gives tile_size_text.
+// sheet gives the refusal naming it (sheets::sheet_size_refusal).
 tile_plan_result plan_tile_grid(double page_width, double page_height, tile_settings& s, geometry::unit u);
 
 }  // namespace orvane

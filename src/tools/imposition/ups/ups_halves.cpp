@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/limits.h"
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "sheet_marks/cell_marks.h"
@@ -29,9 +30,9 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     l.pg_width = first.width;
     l.pg_height = first.height;
     double page_w = geometry::pref_units(first.width, u), page_h = geometry::pref_units(first.height, u);
-    l.osx = read_number(s.sh_wd);
-    l.osy = read_number(s.sh_ht);
-    const double opx = read_number(s.prt_wd), opy = read_number(s.prt_ht);
+    l.osx = geometry::length_number(s.sh_wd, u);
+    l.osy = geometry::length_number(s.sh_ht, u);
+    const double opx = geometry::length_number(s.prt_wd, u), opy = geometry::length_number(s.prt_ht, u);
     l.ogx = read_number(s.xg);
     l.ogy = read_number(s.yg);
     l.bleed = read_number(s.bleed);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/limits.h"
+#include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "sheet_marks/sheet_objects.h"
@@ -113,16 +114,16 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     ups_layout_result r;
     ups_layout& l = r.layout;
     const double page_w = geometry::pref_units(box.width, u), page_h = geometry::pref_units(box.height, u);
-    l.osx = read_number(s.sh_wd);
-    l.osy = read_number(s.sh_ht);
+    l.osx = geometry::length_number(s.sh_wd, u);
+    l.osy = geometry::length_number(s.sh_ht, u);
     auto no_copy = [&] {
         r.message = ups_no_copy_text(page_w, page_h, l.osx, l.osy);
         return r;
     };
     if (!ups_scaled_page(s, box, u, l)) return no_copy();
 
-    l.opx = read_number(s.prt_wd);
-    l.opy = read_number(s.prt_ht);
+    l.opx = geometry::length_number(s.prt_wd, u);
+    l.opy = geometry::length_number(s.prt_ht, u);
     l.obleed = read_number(s.bleed);
     l.bleed_length = read_number(s.bleed_length);
     l.bleed_offset = read_number(s.bleed_offset);
@@ -225,13 +226,11 @@ void ups_auto_sheet_size(ups_settings& s, const ups_page_box& first, geometry::u
 std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_page_box& first,
                                                geometry::unit u) {
     const double w = geometry::pref_units(first.width, u), h = geometry::pref_units(first.height, u);
-    const double osx = read_number(s.sh_wd), osy = read_number(s.sh_ht);
+    const double osx = geometry::length_number(s.sh_wd, u), osy = geometry::length_number(s.sh_ht, u);
     // A sheet or print area without size holds no copy: every copy would
     // stand outside a sheet of "907.09 x 0 pts".
-    if (!sheets::usable_lengths({s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht}))
-        return ups_no_copy_text(w, h, osx, osy);
-    if (!sheets::print_area_on_sheet(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht))
-        return ups_no_copy_text(w, h, osx, osy);
+    if (auto m = sheets::sheet_size_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
+    if (auto m = sheets::print_area_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
     if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy))
         return ups_no_copy_text(w, h, osx, osy);
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/limits.h"
+#include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -26,10 +27,10 @@ constexpr auto even = ups_even;
 bool common_layout(mixed_result& r, const ups_settings& s, const ups_page_box& box, geometry::unit u) {
     mixed_layout& l = r.layout;
     const bool scaled = ups_scaled_page(s, box, u, l.page);
-    l.osx = read_number(s.sh_wd);
-    l.osy = read_number(s.sh_ht);
-    l.opx = read_number(s.prt_wd);
-    l.opy = read_number(s.prt_ht);
+    l.osx = geometry::length_number(s.sh_wd, u);
+    l.osy = geometry::length_number(s.sh_ht, u);
+    l.opx = geometry::length_number(s.prt_wd, u);
+    l.opy = geometry::length_number(s.prt_ht, u);
     l.ogx = read_number(s.xg);
     l.ogy = read_number(s.yg);
     l.bleed = read_number(s.bleed);

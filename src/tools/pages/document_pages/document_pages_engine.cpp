@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/text_compare.h"
 #include "pdf/library/pdf_library.h"
 #include "scripts/variables.h"
 #include "tools/pages/document_pages/document_pages_order.h"
@@ -83,6 +84,14 @@ std::string document_pages_failure(page_operation op) {
 }
 
 document_pages_engine::document_pages_engine(app_state& state) : state_(state) {}
+
+std::optional<std::string> document_pages_engine::check_run() {
+    const auto op = settings_.operation();
+    if ((op == page_operation::select || op == page_operation::remove) &&
+        base::trim_blanks(settings_.ex_pages).empty())
+        return std::string(document_pages_empty_list_text);
+    return std::nullopt;
+}
 
 // The library reads the input itself, at the operation.
 bool document_pages_engine::analyze(std::string, base::user_port&) { return true; }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/ports.h"
 #include "state/app_state.h"
@@ -20,10 +21,16 @@ namespace orvane {
 // The failure message of the run for an operation, before the input's name.
 std::string document_pages_failure(page_operation op);
 
+// The refusal of Select Pages and Delete Pages with an empty page list.
+inline constexpr std::string_view document_pages_empty_list_text = "The page list is empty.";
+
 class document_pages_engine final : public tool_engine {
 public:
     explicit document_pages_engine(app_state& state);
 
+    // Select Pages and Delete Pages with no page listed are refused once,
+    // before any file is read.
+    std::optional<std::string> check_run() override;
     bool analyze(std::string mb, base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -84,6 +85,7 @@ private slots:
     void derived_margins_and_a_cancelled_dialog();
     void a_drag_on_the_back_view_follows_the_pointer();
     void a_damaged_file_gives_the_window_back();
+    void length_fields_show_a_number_with_two_decimals();
 };
 
 void manual_window_test::help_shows_the_tool_text() {
@@ -111,10 +113,10 @@ void manual_window_test::opens_in_millimetres_and_restores_the_unit() {
         QCOMPARE(w.windowTitle(), QStringLiteral("Manual Imposition"));
         QCOMPARE(w.tab_panel()->tabText(0), QStringLiteral("MANUAL IMPOSITION"));
         QCOMPARE(state.pref_unit, std::string("mm"));
-        QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("320.00mm"));
-        QCOMPARE(text_of(&w, "sh_ht"), QStringLiteral("475.00mm"));
-        QCOMPARE(text_of(&w, "prt_wd"), QStringLiteral("315.00mm"));
-        QCOMPARE(text_of(&w, "prt_ht"), QStringLiteral("450.00mm"));
+        QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("320.00"));
+        QCOMPARE(text_of(&w, "sh_ht"), QStringLiteral("475.00"));
+        QCOMPARE(text_of(&w, "prt_wd"), QStringLiteral("315.00"));
+        QCOMPARE(text_of(&w, "prt_ht"), QStringLiteral("450.00"));
         QCOMPARE(text_of(&w, "left_m"), QStringLiteral("2.50"));
         QCOMPARE(text_of(&w, "top_m"), QStringLiteral("12.50"));
         QCOMPARE(text_of(&w, "sheet_no"), QStringLiteral("1"));
@@ -614,6 +616,43 @@ void manual_window_test::derived_margins_and_a_cancelled_dialog() {
     QCOMPARE(state.files, std::vector<fs::path>{fs::path("kept.pdf")});
     QCOMPARE(w.page_list()->rowCount(), 0);
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
+}
+
+// The sheet fields stand beside their "mm" label and show the number alone,
+// though the layout keeps the preset's "320.00mm"; a position computed by
+// Auto Centre shows two decimals, as the page list shows it, while the
+// layout keeps the whole value. A size typed with another unit's name is
+// converted as every length field converts it.
+void manual_window_test::length_fields_show_a_number_with_two_decimals() {
+    app_state state;
+    state.pref_unit = "cm";
+    manual_window w(nullptr, state);
+    auto& l = w.layout();
+    for (const char* name : {"sh_wd", "sh_ht", "prt_wd", "prt_ht"}) {
+        const QString shown = text_of(&w, name);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")).match(shown).hasMatch(),
+                 qPrintable(QString::fromLatin1(name) + QStringLiteral(" shows ") + shown));
+    }
+    l.sh_wd = "320.00mm";
+    l.loc_x = "55.020000000000001";
+    l.loc_y = "12.5";
+    w.show_layout();
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("320.00"));
+    QCOMPARE(text_of(&w, "loc_x"), QStringLiteral("55.02"));
+    QCOMPARE(text_of(&w, "loc_y"), QStringLiteral("12.5"));
+    QCOMPARE(l.sh_wd, std::string("320.00mm"));
+    QCOMPARE(l.loc_x, std::string("55.020000000000001"));
+    auto* width = w.findChild<QLineEdit*>("sh_wd");
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("32cm"));
+    QCOMPARE(l.sh_wd, std::string("320.00"));
+    QCOMPARE(width->text(), QStringLiteral("320.00"));
+    // A number typed is kept as typed.
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("300.125"));
+    QCOMPARE(l.sh_wd, std::string("300.125"));
+    QCOMPARE(width->text(), QStringLiteral("300.125"));
 }
 
 QTEST_MAIN(manual_window_test)

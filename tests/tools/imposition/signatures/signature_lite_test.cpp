@@ -3,6 +3,7 @@
 // ID bar, outline or plate, and a job description without "[pageof]".
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
@@ -113,20 +114,19 @@ TEST(signature_lite, marks_of_the_first_cell_of_the_second_side) {
         "q 1 0 0 1 28.35 28.35 cm 0 0 0 1 K\r8.5 -5.67 m 8.5 -19.84 l s\r411.02 -5.67 m 411.02 -19.84 l s\r"
         "-5.67 8.5 m -19.84 8.5 l s\r-5.67 586.77 m -19.84 586.77 l s\r"
         "6 w 419.530 0.000 m 419.530 297.640 l s\r Q\r");
-    // Offsets across the edge keep two decimals: 3 mm is -8.50.
+    // Offsets across the edge are written as every other number: 3 mm is -8.5.
     in.settings.bleed_offset = "3";
     in.margins = signature_mark_margins(in.settings, in.unit);
     in.margins.plm = in.margins.pbm = 10;
     EXPECT_NE(signature_side_content(in, g, {{0, 0, 0, 0}, {}}, 0, marker, signature_labels({}))
-                  .find("8.5 -8.50 m 8.5 -22.68 l s\r"),
+                  .find("8.5 -8.5 m 8.5 -22.68 l s\r"),
               std::string::npos);
 }
 
-// The two profiles of the one writer on the same cells: the lite one writes
-// the offsets across a cell edge with two fixed decimals and measures the
-// top page label as the cell height plus 1 mm, converted once; the full one
-// drops trailing zeros and adds the two converted lengths.
-TEST(signature_lite, offsets_and_top_labels_in_each_profile) {
+// The two profiles of the one writer on the same cells write their numbers
+// alike: the offsets across a cell edge and the top page label of a lite
+// side are the full side's texts, to the byte.
+TEST(signature_lite, offsets_and_top_labels_are_written_as_the_full_profile_writes_them) {
     auto lite = lite_input(283.46, 300, 2, 1);  // 100 x 105.83 mm cells
     lite.settings.rows = "1";
     lite.settings.bleed = "0";
@@ -136,17 +136,14 @@ TEST(signature_lite, offsets_and_top_labels_in_each_profile) {
     auto full = lite;
     full.lite = false;
     const auto lg = signature_sheet_geometry(lite), fg = signature_sheet_geometry(full);
-    EXPECT_NE(signature_cell_labels(lite, lg, 1, 3).find(" 5.67 302.83 Td"), std::string::npos);
     EXPECT_NE(signature_cell_labels(full, fg, 1, 3).find(" 5.67 302.82 Td"), std::string::npos);
+    EXPECT_EQ(signature_cell_labels(lite, lg, 1, 3), signature_cell_labels(full, fg, 1, 3));
     double marker = 0;
     const signature_side side{{0, 0}, {}};
     const std::string lt = signature_side_content(lite, lg, side, 0, marker, signature_labels({}));
     const std::string ft = signature_side_content(full, fg, side, 0, marker, signature_labels({}));
-    EXPECT_NE(lt.find("\r286.30 0 m 289.13 0 l s\r"), std::string::npos) << lt;
     EXPECT_NE(ft.find("\r286.3 0 m 289.13 0 l s\r"), std::string::npos) << ft;
-    // Everything else is the same text.
-    EXPECT_EQ(lg.block_w, fg.block_w);
-    EXPECT_EQ(lt.size(), ft.size() + 2);
+    EXPECT_EQ(lt, ft);
 }
 
 class fixed_clock final : public base::clock_port {
@@ -187,17 +184,21 @@ TEST(signature_lite, runs_alike_whatever_the_preferred_unit) {
 }
 
 // A lite run records the "signature" step; replaying it, as the full
-// window does, on a fresh copy of the input gives the same bytes. (The top
-// page labels are measured differently by the two writers, a hundredth of
-// a point apart, so they stay off here.)
-TEST(signature_lite, recorded_step_replays_to_the_same_file) {
+// window does, on a fresh copy of the input gives the same bytes, cut marks
+// and page labels included, in every preferred unit.
+class signature_lite_replay : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(signature_lite_replay, recorded_step_replays_to_the_same_file) {
+    const auto [pref_unit, settings] = GetParam();
     app_state state;
-    state.pref_unit = "mm";
+    state.pref_unit = pref_unit;
     auto lite = make_signature_lite_engine(state);
-    apply_signature_line(lite.engine->settings(), "section~1|job_desc~Job [page]|landscape~0", {});
+    apply_signature_line(lite.engine->settings(), settings, {});
     test::temp_folder dir;
     const auto first = dir / "a.pdf";
-    test::write_bytes(first, test::simple_pdf(12));
+    // A5 pages.
+    const std::string source = test::simple_pdf(12, 419.53, 595.28);
+    test::write_bytes(first, source);
     state.files = {first};
     test::recording_user_port user;
     user.answers = {true, true};
@@ -212,13 +213,22 @@ TEST(signature_lite, recorded_step_replays_to_the_same_file) {
 
     test::temp_folder again;
     const auto second = again / "a.pdf";
-    test::write_bytes(second, test::simple_pdf(12));
+    test::write_bytes(second, source);
+    // The full engine replays the step under the same preferred unit.
+    app_state replaying;
+    replaying.pref_unit = pref_unit;
+    replaying.run_mode = "r";
+    auto full = make_signature_engine(replaying);
+    base::line_reader step;
+    step.open_text(line);
+    full.engine->load_script(step);
+    replaying.files = {second};
     test::recording_user_port replay_user;
     replay_user.answers = {true, true};
-    const auto run =
-        scripts::run_step_on_each(tools::builtin_tools(), "signature", line, {second}, replay_user);
+    ASSERT_EQ(run_tool(full.description, *full.engine, replaying, replay_user, opener).written, 1);
     const std::string replayed = test::read_bytes(again / "a_8 Portrait.pdf");
     const std::string recorded_output = test::read_bytes(dir / "a_8 Portrait.pdf");
+    EXPECT_QPDF_CHECK_OK(again / "a_8 Portrait.pdf");
     std::size_t at = 0;
     while (at < replayed.size() && at < recorded_output.size() && replayed[at] == recorded_output[at]) ++at;
     EXPECT_EQ(at, recorded_output.size())
@@ -226,6 +236,13 @@ TEST(signature_lite, recorded_step_replays_to_the_same_file) {
         << recorded_output.substr(at > 80 ? at - 80 : 0, 160);
     EXPECT_EQ(replayed.size(), recorded_output.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    units_and_marks, signature_lite_replay,
+    ::testing::Values(std::pair{"mm", "section~1|job_desc~Job [page]|landscape~0"},
+                      std::pair{"mm", "cut_marks~1|inner~1|bleed_offset~2|bleed_length~5|pageno~1"},
+                      std::pair{"cm", "cut_marks~1|inner~1|bleed~3|pageno~1|section~1"},
+                      std::pair{"in", "cut_marks~1|inner~0|bleed_offset~1.5|pageno~1|job_desc~Job"}));
 
 // The lite form works in millimetres; its step carries the lengths in the
 // preferred unit, in which the full window replaying it reads them.
@@ -245,7 +262,8 @@ TEST(signature_lite, the_step_carries_lengths_in_the_preferred_unit) {
     EXPECT_NE(line.find("|sh_wd~|"), std::string::npos) << line;
     // Enough decimals of an inch that the replay draws the same points
     // (0.04 in would be 2.88 pt for the run's 2.83).
-    EXPECT_NE(line.find("|bleed~0.00000000|bleed_length~0.03937008|bleed_offset~0.03937008|"), std::string::npos)
+    EXPECT_NE(line.find("|bleed~0.00000000|bleed_length~0.03937008|bleed_offset~0.03937008|"),
+              std::string::npos)
         << line;
     // The lite run itself keeps its millimetres.
     EXPECT_EQ(s.bleed_length, "1.00");

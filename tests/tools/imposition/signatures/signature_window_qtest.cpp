@@ -11,11 +11,13 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QtTest>
 
 #include "base/text_streams.h"
+#include "geometry/number_text.h"
 #include "geometry/units.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -83,6 +85,8 @@ private slots:
     void template_gaps_make_the_same_sheet_in_every_unit();
     void every_control_replays_in_a_fresh_window();
     void section_gaps_show_whole_in_their_fields();
+    void replayed_lite_steps_show_every_length_with_two_decimals();
+    void lite_gaps_read_in_the_preferred_unit();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -809,6 +813,23 @@ QWidget* control_of_row(QWidget* w, std::string_view key) {
     return w->findChild<QWidget*>(QString::fromStdString(name));
 }
 
+// The lines of the step a window records.
+std::vector<std::string> recorded_step(signature_window& w) {
+    QTemporaryDir dir;
+    orvane::base::line_writer script;
+    script.open(dir.filePath(QStringLiteral("step.sts")).toStdString(), false);
+    w.signature().write_script(script);
+    return orvane::base::split_lines(script.text());
+}
+
+// A step's settings line read into a full window as a replay reads it.
+void replay_line(signature_window& full, const std::string& settings_line) {
+    orvane::base::line_reader line;
+    line.open_text(settings_line);
+    full.signature().load_script(line);
+    full.show_settings();
+}
+
 double points_of(const QString& text, const std::string& unit) {
     return orvane::geometry::to_points(text.toDouble(), orvane::geometry::unit_from_text(unit));
 }
@@ -849,21 +870,14 @@ void signature_window_test::every_control_replays_in_a_fresh_window() {
                     page->setPlainText(QStringLiteral("1 2 3 4\n5 6 7 8"));
                 }
             }
-            QTemporaryDir dir;
-            orvane::base::line_writer script;
-            script.open(dir.filePath(QStringLiteral("step.sts")).toStdString(), false);
-            w.signature().write_script(script);
-            const auto lines = orvane::base::split_lines(script.text());
+            const auto lines = recorded_step(w);
             QVERIFY2(lines.size() >= 2 && lines[0] == "signature", what.constData());
 
             app_state replaying;
             replaying.pref_unit = unit;
             replaying.run_mode = "r";
             signature_window again(nullptr, replaying, false);
-            orvane::base::line_reader line;
-            line.open_text(lines[1]);
-            again.signature().load_script(line);
-            again.show_settings();
+            replay_line(again, lines[1]);
             for (const auto& row : rows) {
                 QWidget* c = control_of_row(&w, row.key);
                 QWidget* shown = control_of_row(&again, row.key);
@@ -882,7 +896,9 @@ void signature_window_test::every_control_replays_in_a_fresh_window() {
                     // the window holds it whole for the run.
                     const QString held = QString::fromStdString(row.write(again.signature().settings()));
                     if (lite && row.kind == setting_kind::length)
-                        QVERIFY2(std::abs(points_of(f->text(), "mm") - points_of(held, unit)) < 0.001,
+                        // The lite form shows its gaps in the preferred unit.
+                        QVERIFY2(std::abs(points_of(f->text(), row.key.ends_with("_gap") ? unit : "mm") -
+                                          points_of(held, unit)) < 0.001,
                                  (item + " " + f->text().toUtf8() + " / " + held.toUtf8()).constData());
                     else
                         QVERIFY2(f->text() == replayed,
@@ -924,6 +940,71 @@ void signature_window_test::section_gaps_show_whole_in_their_fields() {
                                   QByteArray::number(needed) + " px in " + QByteArray::number(room))
                                      .constData());
     }
+}
+
+// A lite step replayed in the full window under each unit: every length
+// field shows a number with a length field's two decimals (a zero bleed of
+// "0.00000000" is no "00000000" cut at the field's edge), and the run keeps
+// the whole value the step carried.
+void signature_window_test::replayed_lite_steps_show_every_length_with_two_decimals() {
+    const QRegularExpression two_decimals(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+    for (const std::string unit : {"mm", "cm", "in"}) {
+        app_state recording;
+        recording.pref_unit = unit;
+        signature_window lite(nullptr, recording, true);
+        popup(&lite)->setCurrentText(QStringLiteral("16 Portrait (8 + 8)"));
+        QTest::mouseClick(box(&lite, "cut_marks"), Qt::LeftButton);
+        const auto lines = recorded_step(lite);
+        QVERIFY(lines.size() >= 2);
+
+        app_state replaying;
+        replaying.pref_unit = unit;
+        replaying.run_mode = "r";
+        signature_window full(nullptr, replaying, false);
+        replay_line(full, lines[1]);
+        const auto carried = full.signature().settings();
+        for (const char* name :
+             {"sh_wd", "sh_ht", "bleed", "bleed_length", "bleed_offset", "h_gap", "v_gap"}) {
+            const QString shown = field(&full, name)->text();
+            const QByteArray what =
+                QByteArray(unit.c_str()) + " " + name + " shows \"" + shown.toUtf8() + "\"";
+            QVERIFY2(shown.isEmpty() || two_decimals.match(shown).hasMatch(), what.constData());
+        }
+        if (unit != "mm") QVERIFY(carried.bleed_length.size() > 4);  // eight decimals
+        full.do_action();  // no files: only the form's values reach the settings
+        QCOMPARE(full.signature().settings().bleed, carried.bleed);
+        QCOMPARE(full.signature().settings().bleed_length, carried.bleed_length);
+        QCOMPARE(full.signature().settings().h_gap, carried.h_gap);
+        QCOMPARE(full.signature().settings().v_gap, carried.v_gap);
+    }
+}
+
+// The lite form works in millimetres but shows no unit beside its section
+// gaps: a gap is typed in the preferred unit, kept in millimetres for the
+// run, and carried in the preferred unit by its step.
+void signature_window_test::lite_gaps_read_in_the_preferred_unit() {
+    app_state state;
+    state.pref_unit = "cm";
+    signature_window lite(nullptr, state, true);
+    popup(&lite)->setCurrentText(QStringLiteral("16 Portrait (8 + 8)"));
+    type_into(&lite, "h_gap", QStringLiteral("1.2"));
+    type_into(&lite, "v_gap", QStringLiteral("0.5"));
+    QCOMPARE(field(&lite, "h_gap")->text(), QStringLiteral("1.2"));
+    QCOMPARE(lite.signature().settings().h_gap, std::string("12"));
+    QCOMPARE(lite.signature().settings().v_gap, std::string("5"));
+    const auto lines = recorded_step(lite);
+    QVERIFY(lines.size() >= 2);
+    QVERIFY2(lines[1].find("|h_gap~1.20000000|v_gap~0.50000000|") != std::string::npos, lines[1].c_str());
+    // A template's millimetre gaps are shown in the preferred unit.
+    popup(&lite)->setCurrentText(QStringLiteral("8 Portrait"));
+    const std::string kept = lite.signature().settings().h_gap;
+    QCOMPARE(field(&lite, "h_gap")->text().toDouble(), orvane::geometry::read_number(kept) / 10);
+    // Under millimetres the gaps are the millimetres typed.
+    app_state in_mm;
+    in_mm.pref_unit = "mm";
+    signature_window mm(nullptr, in_mm, true);
+    type_into(&mm, "h_gap", QStringLiteral("1.2"));
+    QCOMPARE(mm.signature().settings().h_gap, std::string("1.2"));
 }
 
 QTEST_MAIN(signature_window_test)

@@ -151,7 +151,7 @@ TEST(single_copy_sheet_layout, scale_and_fit_draw_with_the_factors_they_measure)
 
 TEST(single_copy_sheet_layout, size_check_against_the_sheet) {
     auto s = custom();
-    s.sh_wd = "200", s.sh_ht = "280";
+    s.sh_wd = "200", s.sh_ht = "280", s.prt_wd = "190", s.prt_ht = "270";
     const auto r = single_copy_sheet_layout(s, a4, 1, unit::mm);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "Page size exceeds print size.\rPage size : 210x297\rSheet size : 200x280");
@@ -165,13 +165,15 @@ TEST(single_copy_sheet_layout, size_check_against_the_sheet) {
     EXPECT_NE(square.message.rfind("Page size exceeds print size.", 0), 0u) << square.message;
 
     // A print area beyond its sheet (a width of 32 typed for 320) would
-    // place pages off the sheet: refused with the same message, in every unit.
+    // place pages off the sheet: refused with the message that says so, in
+    // every unit.
     for (const unit u : {unit::mm, unit::cm, unit::in}) {
         auto wide = single_copy_defaults(u);
         wide.sh_wd = u == unit::mm ? "32" : u == unit::cm ? "3.2" : "1.26";
         const auto refused = single_copy_sheet_layout(wide, {0, 0, 28.35, 28.35}, 1, u);
         EXPECT_FALSE(refused.ok) << static_cast<int>(u);
-        EXPECT_EQ(refused.message.rfind("Page size exceeds print size.", 0), 0u) << refused.message;
+        EXPECT_EQ(refused.message.rfind("Print size exceeds sheet size.\rPrint size : ", 0), 0u)
+            << refused.message;
     }
 }
 

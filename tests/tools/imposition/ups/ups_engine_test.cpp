@@ -217,7 +217,7 @@ TEST(ups_engine, refusals_leave_no_file) {
     {
         SCOPED_TRACE("page larger than the sheet");
         auto s = sheet_settings();
-        s.sh_wd = "280", s.sh_ht = "290";
+        s.sh_wd = "280", s.sh_ht = "290", s.prt_wd = "270", s.prt_ht = "280";
         test::pdf_builder b;
         test::page_spec p;
         p.media = test::box{0, 0, 850.39, 566.93};  // 300 by 200 mm
@@ -416,19 +416,24 @@ TEST(ups_engine, a_print_area_beyond_its_sheet_and_a_size_that_is_no_number_are_
             const char* name;
             std::string ups_settings::*field;
             std::string typed;
-            std::string sheet;  // the sheet size as the message gives it
+            std::string message;
+        };
+        auto n = [](const std::string& t) { return geometry::short_number(geometry::read_number(t)); };
+        auto area = [&](const std::string& sw, const std::string& sh) {
+            return "Print size exceeds sheet size.\rPrint size : " + n(u.prt_wd) + "x" + n(u.prt_ht) +
+                   "\rSheet size : " + n(sw) + "x" + n(sh);
         };
         const refused rows[] = {
-            {"sheet width a digit short", &ups_settings::sh_wd, u.slip,
-             geometry::short_number(geometry::read_number(u.slip)) + "x" +
-                 geometry::short_number(geometry::read_number(u.sh_ht))},
-            {"sheet height below the print height", &ups_settings::sh_ht, u.prt_wd,
-             geometry::short_number(geometry::read_number(u.sh_wd)) + "x" +
-                 geometry::short_number(geometry::read_number(u.prt_wd))},
+            {"sheet width a digit short", &ups_settings::sh_wd, u.slip, area(u.slip, u.sh_ht)},
+            {"sheet height below the print height", &ups_settings::sh_ht, u.prt_wd, area(u.sh_wd, u.prt_wd)},
             {"sheet width with an exponent", &ups_settings::sh_wd, "1e999",
-             "1x" + geometry::short_number(geometry::read_number(u.sh_ht))},
-            {"print height with an exponent", &ups_settings::prt_ht, "1e999", ""},
-            {"print width with a comma", &ups_settings::prt_wd, "31,5", ""},
+             "Sheet width \"1e999\" is not a number."},
+            {"print height with an exponent", &ups_settings::prt_ht, "1e999",
+             "Print height \"1e999\" is not a number."},
+            {"print width with a comma", &ups_settings::prt_wd, "31,5",
+             "Print width \"31,5\" is not a number."},
+            {"print width with letters", &ups_settings::prt_wd, "320abc",
+             "Print width \"320abc\" is not a number."},
         };
         for (const auto& r : rows) {
             SCOPED_TRACE(r.name);
@@ -450,9 +455,7 @@ TEST(ups_engine, a_print_area_beyond_its_sheet_and_a_size_that_is_no_number_are_
             const auto out = f.run();
             EXPECT_EQ(out.written, 0);
             ASSERT_EQ(f.user.messages.size(), 1u);
-            const std::string said =
-                "Page size exceeds print size.\rPage size : " + u.page + "\rSheet size : ";
-            EXPECT_EQ(f.user.messages.front().rfind(said + r.sheet, 0), 0u) << f.user.messages.front();
+            EXPECT_EQ(f.user.messages.front(), r.message);
             EXPECT_EQ(test::read_bytes(f.dir / "a_ups.pdf"), earlier);
             std::size_t files = 0;
             for ([[maybe_unused]] const auto& e : fs::directory_iterator(f.dir.path())) ++files;

@@ -349,12 +349,12 @@ TEST(ups_layout, automatic_sheet_size_and_the_page_size_check) {
     EXPECT_FALSE(ups_page_size_check(s, page_mm(300, 300), unit::mm));  // a square page always passes
 
     // The print area lies on its sheet: equal passes, a hundredth beyond
-    // either side does not.
+    // either side does not, and the message says which is larger.
     s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "320", s.prt_ht = "475";
     EXPECT_FALSE(ups_page_size_check(s, page_mm(210, 297), unit::mm));
     s.prt_wd = "320.01";
     EXPECT_EQ(ups_page_size_check(s, page_mm(210, 297), unit::mm),
-              "Page size exceeds print size.\rPage size : 210x297\rSheet size : 320x475");
+              "Print size exceeds sheet size.\rPrint size : 320.01x475\rSheet size : 320x475");
     s.prt_wd = "315", s.prt_ht = "475.01";
     EXPECT_TRUE(ups_page_size_check(s, page_mm(210, 297), unit::mm));
 }

@@ -285,6 +285,29 @@ TEST_F(pages_fixture, refused_files_show_both_messages_and_write_nothing) {
     EXPECT_EQ(state.files, (std::vector<fs::path>{folder / "seven.pdf", folder / "broken.pdf"}));
 }
 
+// Select Pages and Delete Pages with nothing in the page list say so once,
+// before any file is read, and write nothing; the other operations read no
+// list and run.
+TEST_F(pages_fixture, an_empty_page_list_is_refused_once_naming_the_list) {
+    for (const page_operation op : {page_operation::select, page_operation::remove}) {
+        for (const char* list : {"", "   "}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(op)) + " \"" + list + "\"");
+            choose(op);
+            settings().ex_pages = list;
+            user.messages.clear();
+            const auto outcome = run({in, folder / "other.pdf"});
+            EXPECT_TRUE(outcome.stopped);
+            EXPECT_EQ(user.messages, std::vector<std::string>{"The page list is empty."});
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+        }
+    }
+    choose(page_operation::reverse);
+    settings().ex_pages.clear();
+    user.messages.clear();
+    run({in});
+    EXPECT_TRUE(fs::exists(folder / "job_Reverse.pdf"));
+}
+
 // An encrypted input is refused with the words every other tool's reader
 // refuses it with (one text for a classic table, one for a cross-reference
 // stream), by every operation, and an earlier output stays as it was.
