@@ -391,7 +391,7 @@ std::function<void(rng&, Settings&)> draw_pair(std::array<bool, 2> Settings::*m)
     };
 }
 
-// Rows of cells, `columns` each, drawn by `cell`; `rows` up to four.
+// Up to four rows, each drawn by `cells`.
 template <typename Row>
 std::vector<Row> draw_rows(rng& r, const std::function<void(rng&, Row&)>& cells) {
     std::vector<Row> out(static_cast<std::size_t>(draw(r, 0, 4)));
@@ -407,8 +407,8 @@ std::vector<Row> draw_rows(rng& r, const std::function<void(rng&, Row&)>& cells)
 std::string moved_by_apply_order(const std::string& line, const pin_list& pins) {
     const base::settings_line items = base::settings_line::parse(line);
     base::settings_line moved;
-    for (const auto pass : {scripts::apply_order::after, scripts::apply_order::in_line,
-                            scripts::apply_order::first_before}) {
+    for (const auto pass :
+         {scripts::apply_order::after, scripts::apply_order::in_line, scripts::apply_order::first_before}) {
         for (const base::setting_item& item : items.items())
             if (pinned_order(pins, item.key) == pass) moved.add(item.key, item.value);
     }
@@ -870,12 +870,12 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
                       "font_size:n",     "desc:t",          "bind_margin:p",
                       "extend_image:p",  "desc_loc:r",      "opa:k",
                       "s_margin:p",      "t_margin:p",      "w_margin:p",
-                      "ex_pages:t",      "alb_wd:p>",        "alb_ht:p>",
-                      "left_margin:p>",   "top_margin:p>",    "centre_image:k>",
-                      "cut_marks:k>",     "min_res:n>",       "opa_dia:p>",
-                      "even_start:k>",    "blanks:r>",        "auto_size:r>",
-                      "rows:n>",          "columns:n>",       "check_orientation:k>",
-                      "flood:k>",         "name_sort:k>",     "select_pages:t>",
+                      "ex_pages:t",      "alb_wd:p>",       "alb_ht:p>",
+                      "left_margin:p>",  "top_margin:p>",   "centre_image:k>",
+                      "cut_marks:k>",    "min_res:n>",      "opa_dia:p>",
+                      "even_start:k>",   "blanks:r>",       "auto_size:r>",
+                      "rows:n>",         "columns:n>",      "check_orientation:k>",
+                      "flood:k>",        "name_sort:k>",    "select_pages:t>",
                       "logo:t>"}},
         {"opa_marks",
          {"opa_cnc:k", "opa_dia:n", "top_margin:n", "side_margin:n", "white:n", "opa_color:r", "opa_value:c",
@@ -925,14 +925,14 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
           "gradient_box:s",
           "odd_even:o",
           "pg_no:t>"}},
-        {"signature", {"signature_type:r",   "sides:n",           "rows:n",       "columns:n",
-                       "landscape:k",        "custom:s",          "job_desc:t",   "job_desc_size:n",
-                       "plate_desc:t",       "plate_desc_size:n", "sh_wd:p",      "sh_ht:p",
-                       "cut_color_picker:r", "cut_mark_color:c",  "bleed:p",      "bleed_length:p",
-                       "bleed_offset:p",     "draw_sheet:k",      "cut_marks:k",  "inner:k",
-                       "r_mark:k",           "top_strip:k",       "side_lay:k",   "pageno:k",
-                       "section:k",          "h_gap:p>",           "v_gap:p>",      "prt_wd:p>",
-                       "prt_ht:p>",           "set_name:t>",        "plate_name:t>", "job_color_picker:r>",
+        {"signature", {"signature_type:r",   "sides:n",           "rows:n",        "columns:n",
+                       "landscape:k",        "custom:s",          "job_desc:t",    "job_desc_size:n",
+                       "plate_desc:t",       "plate_desc_size:n", "sh_wd:p",       "sh_ht:p",
+                       "cut_color_picker:r", "cut_mark_color:c",  "bleed:p",       "bleed_length:p",
+                       "bleed_offset:p",     "draw_sheet:k",      "cut_marks:k",   "inner:k",
+                       "r_mark:k",           "top_strip:k",       "side_lay:k",    "pageno:k",
+                       "section:k",          "h_gap:p>",          "v_gap:p>",      "prt_wd:p>",
+                       "prt_ht:p>",          "set_name:t>",       "plate_name:t>", "job_color_picker:r>",
                        "job_color:c>"}},
         {"single_copy",
          {"set_names:r",
@@ -1179,20 +1179,18 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
         s = fresh.engine->settings();
     });
     // A slug needs a band to stand in: a description typed over no margin
-    // gives it one of 5 mm.
-    // The parts are cells of their own, joined by ",".
-    frame(
-        "split", make_split_engine, split_form::table(),
-        [](split_settings& s, geometry::unit u) {
-            s.margin = geometry::length_text_on_change(s.margin, u).value_or(s.margin);
-            if (!s.desc.empty() && geometry::read_number(s.margin) == 0)
-                s.margin = geometry::convert_units("5mm", u);
-        },
-        {{"direction", draw_pair(&split_settings::direction)},
-         {"parts", [](rng& r, split_settings& s) {
-              s.parts.assign(static_cast<std::size_t>(draw(r, 0, 4)), "");
-              for (std::string& part : s.parts) part = std::to_string(draw(r, 1, 60));
-          }}});
+    // gives it one of 5 mm. The parts are a list of cells joined by ",".
+    frame("split", make_split_engine, split_form::table(),
+          [](split_settings& s, geometry::unit u) {
+              s.margin = geometry::length_text_on_change(s.margin, u).value_or(s.margin);
+              if (!s.desc.empty() && geometry::read_number(s.margin) == 0)
+                  s.margin = geometry::convert_units("5mm", u);
+          },
+          {{"direction", draw_pair(&split_settings::direction)},
+           {"parts", [](rng& r, split_settings& s) {
+                s.parts.assign(static_cast<std::size_t>(draw(r, 0, 4)), "");
+                for (std::string& part : s.parts) part = std::to_string(draw(r, 1, 60));
+            }}});
     // Join's boxes untick and empty one another as they are ticked: the
     // drawn values are entered through its form, in the window's order.
     frame("join", make_join_engine, join_form::table(), [](join_settings& s, geometry::unit) {
@@ -1249,20 +1247,19 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     });
     // Radial unticks Linear; Clip unticks Background and turns a line into
     // a box.
-    frame(
-        "shapes", make_shapes_engine, shapes_form::table(),
-        [](shapes_settings& s, geometry::unit) {
-            if (s.radial) s.linear = false;
-            if (!s.clip) return;
-            s.back_ground = false;
-            if (s.line_box == static_cast<int>(shapes_kind::line)) s.line_box = 1;
-        },
-        {{"gradient_box", [](rng& r, shapes_settings& s) {
-              s.gradient = draw_rows<pdf::gradient_stop>(r, [](rng& r, pdf::gradient_stop& stop) {
-                  stop.color = draw_value(r, setting_kind::colour, 0);
-                  if (draw(r, 0, 1)) stop.location = "0." + std::to_string(draw(r, 10, 99));
-              });
-          }}});
+    frame("shapes", make_shapes_engine, shapes_form::table(),
+          [](shapes_settings& s, geometry::unit) {
+              if (s.radial) s.linear = false;
+              if (!s.clip) return;
+              s.back_ground = false;
+              if (s.line_box == static_cast<int>(shapes_kind::line)) s.line_box = 1;
+          },
+          {{"gradient_box", [](rng& r, shapes_settings& s) {
+                s.gradient = draw_rows<pdf::gradient_stop>(r, [](rng& r, pdf::gradient_stop& stop) {
+                    stop.color = draw_value(r, setting_kind::colour, 0);
+                    if (draw(r, 0, 1)) stop.location = "0." + std::to_string(draw(r, 10, 99));
+                });
+            }}});
     frame("add_text", make_add_text_engine, add_text_form::table(), [](add_text_settings& s, geometry::unit) {
         s.fill_opacity = percent(s.fill_opacity);
         s.stroke_opacity = percent(s.stroke_opacity);
@@ -1302,31 +1299,31 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
                 });
             }}});
     // The bookmarks engine keeps its settings as the list's grid.
-    frame(
-        "bookmarks",
-        [](app_state& state) {
-            struct grid_engine {
-                bookmarks_tool tool;
-                bookmark_grid& settings() { return tool.engine->grid(); }
-                void load_script(base::line_reader& script) { tool.engine->load_script(script); }
-                void write_script(base::line_writer& script) { tool.engine->write_script(script); }
-            };
-            struct made {
-                std::unique_ptr<grid_engine> engine;
-            };
-            return made{std::make_unique<grid_engine>(grid_engine{make_bookmarks_engine(state)})};
-        },
-        bookmarks_settings_table(), {},
-        // Rows of a page and one to three titles, with no table separator,
-        // as the cell editor drops them.
-        {{"bookmark_box", [](rng& r, bookmark_grid& g) {
-              const auto columns = static_cast<std::size_t>(draw(r, 2, 4));
-              g.columns = static_cast<std::int64_t>(columns);
-              g.rows = draw_rows<std::vector<std::string>>(r, [columns](rng& r, std::vector<std::string>& row) {
-                  row.resize(columns);
-                  for (std::string& cell : row) cell = draw_cell(r, "ab1 ._*\\");
-              });
-          }}});
+    frame("bookmarks",
+          [](app_state& state) {
+              struct grid_engine {
+                  bookmarks_tool tool;
+                  bookmark_grid& settings() { return tool.engine->grid(); }
+                  void load_script(base::line_reader& script) { tool.engine->load_script(script); }
+                  void write_script(base::line_writer& script) { tool.engine->write_script(script); }
+              };
+              struct made {
+                  std::unique_ptr<grid_engine> engine;
+              };
+              return made{std::make_unique<grid_engine>(grid_engine{make_bookmarks_engine(state)})};
+          },
+          bookmarks_settings_table(), {},
+          // Rows of a page and one to three titles, with no table separator,
+          // as the cell editor drops them.
+          {{"bookmark_box", [](rng& r, bookmark_grid& g) {
+                const auto columns = static_cast<std::size_t>(draw(r, 2, 4));
+                g.columns = static_cast<std::int64_t>(columns);
+                g.rows =
+                    draw_rows<std::vector<std::string>>(r, [columns](rng& r, std::vector<std::string>& row) {
+                        row.resize(columns);
+                        for (std::string& cell : row) cell = draw_cell(r, "ab1 ._*\\");
+                    });
+            }}});
     frame(
         "blank_pdf",
         [](app_state& state) {

@@ -132,8 +132,8 @@ void window_registry_test::escape_closes_no_tool_window() {
         QTest::keyClicks(typed, QStringLiteral("7"));
         text = typed->text();
         QTest::keyClick(typed, Qt::Key_Escape);
-        QVERIFY2(window->isVisible(), qPrintable(key + ": Escape in field " + typed->objectName() +
-                                                 " closed the window"));
+        QVERIFY2(window->isVisible(),
+                 qPrintable(key + ": Escape in field " + typed->objectName() + " closed the window"));
         QCOMPARE(typed->text(), text);
     }
     QTest::keyClick(window.get(), Qt::Key_Escape);

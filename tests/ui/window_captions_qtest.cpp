@@ -662,8 +662,9 @@ private slots:
                     // Antialiased edges may differ by a column where the text lands.
                     auto near = [width](int whole) { return std::abs(width - whole) <= 1; };
                     if (!near(ink_width(text, header->font())) && !near(ink_width(text, bold)))
-                        faults << QStringLiteral("%1 %2: heading \"%3\" %4 shows %5 columns of ink in %6, "
-                                                 "drawn whole %7 or bold %8")
+                        faults << QStringLiteral(
+                                      "%1 %2: heading \"%3\" %4 shows %5 columns of ink in %6, "
+                                      "drawn whole %7 or bold %8")
                                       .arg(key, table->objectName(), text,
                                            selected ? QStringLiteral("with a row selected")
                                                     : QStringLiteral("with none selected"))

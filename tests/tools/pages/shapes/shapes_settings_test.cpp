@@ -94,8 +94,8 @@ TEST(shapes_line, reading_rules) {
         {"circle_menu~abc", 0, 0, 2, 2, false},
         {"circle_menu~12", 0, 0, 2, 2, false},  // outside the popup: left as it was
         {"Radial~1|unknown~5||", 0, 0, 2, 2, true},
-        {"RADIAL~true", 0, 0, 2, 2, false},  // only 1 ticks
-        {"odd_even~0,0,0,1,1,1", 0, 0, 3, 3, false},                        // members beyond the group ignored
+        {"RADIAL~true", 0, 0, 2, 2, false},           // only 1 ticks
+        {"odd_even~0,0,0,1,1,1", 0, 0, 3, 3, false},  // members beyond the group ignored
         {"odd_even~1,0,0,0", 0, 0, 0, 0, false},
         {"odd_even~0,1", 0, 0, 1, 1, false},
         {"odd_even~0,0,0,0", 0, 0, 2, 2, false},
@@ -114,9 +114,8 @@ TEST(shapes_line, reading_rules) {
     // Variables are replaced before the value is set.
     app_state state;
     shapes_engine engine(state);
-    engine.form().apply_line("p_x1~{w}", [](std::string_view v) {
-        return v == "{w}" ? std::string("12.00") : std::string(v);
-    });
+    engine.form().apply_line(
+        "p_x1~{w}", [](std::string_view v) { return v == "{w}" ? std::string("12.00") : std::string(v); });
     EXPECT_EQ(engine.settings().p_x1, "12.00");
 }
 
