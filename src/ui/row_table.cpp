@@ -14,6 +14,10 @@ void set_up_row_table(QTableWidget* table) {
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The headings keep their weight when a row is selected: drawn bold, a
+    // heading that fills its column ("Start Num") outgrows it and loses its
+    // edges.
+    table->horizontalHeader()->setHighlightSections(false);
 }
 
 QTableWidgetItem* show_cell(QTableWidget* table, int row, int column, const QString& text) {

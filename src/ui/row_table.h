@@ -13,8 +13,8 @@ namespace orvane::ui {
 
 class tool_window;
 
-// No row numbers, whole rows selected one at a time, and no editor but the
-// ones the window opens.
+// No row numbers, whole rows selected one at a time, headings that stay as
+// drawn whatever is selected, and no editor but the ones the window opens.
 void set_up_row_table(QTableWidget* table);
 
 // Shows `text` in a cell, making its item when there is none yet; a cell

@@ -18,6 +18,7 @@
 #include "base/file_types.h"
 #include "scripts/tool_side.h"
 #include "state/open_windows.h"
+#include "ui/cancel_key.h"
 #include "ui/caption_fit.h"
 #include "ui/desktop_files.h"
 #include "ui/help_window.h"
@@ -316,8 +317,13 @@ void tool_window::show_help() {
     help_->exec();
 }
 
+void tool_window::keyPressEvent(QKeyEvent* event) {
+    if (swallow_cancel_key(event)) return;
+    QDialog::keyPressEvent(event);
+}
+
 void tool_window::done(int result) {
-    // Every way of closing (close box, Escape, the window's own code after a
+    // Every way of closing (close box, the window's own code after a
     // script step, quitting) ends here: the key leaves openwindows.
     before_close();
     release_window(state_, tool_.key);

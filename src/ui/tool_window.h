@@ -155,6 +155,10 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    // Escape closes no tool window (it has no Cancel button); a window whose
+    // Escape presses a button of its own (manual imposition's "C") handles
+    // it before this.
+    void keyPressEvent(QKeyEvent* event) override;
 
     // The form's usual controls, each named and put on the first tab at a
     // place in the window's content coordinates. Captions are UTF-8; a label

@@ -1,9 +1,12 @@
 // Every tool in the step table against its settings table: each member of
 // the tool's settings value has a row; the step's keys and their kinds are
 // the ones pinned below; settings drawn at random into the settings value
-// itself, member by member, survive a step line: written, applied to a fresh
-// engine, they give back what was drawn (a length typed with a unit in the
-// preferred unit) and the same line again; replayed on a file they write the
+// itself, member by member (a custom row's structured member, a table's cells
+// with the characters its escapes carry, drawn by its own drawer), survive a
+// step line: written, applied to a fresh engine, they give back what was
+// drawn (a length typed with a unit in the preferred unit) and the same line
+// again, and the same again with the items a row applies after the line (or
+// before it) moved to the line's other end; replayed on a file they write the
 // same bytes as the run they were drawn for; and each member the step keeps
 // out changes no byte of the output.
 
@@ -211,7 +214,11 @@ void check_rows(const std::string& word, const Settings& settings, const Table& 
 // the line stored scripts hold, and fails here. Kinds: t text, n number,
 // l length (a value typed with a unit is converted to the preferred unit),
 // p length taken as written, k tick, r popup row, c colour, o radio group,
-// s list. A row added to a table is added here as well.
+// s list. A row applied once the line's other items have run is marked ">"
+// after its kind, one applied before them "<": a row whose order is lost
+// fails here, and the replay of a line with such items moved to its other
+// end (below) shows what the order is for. A row added to a table is added
+// here as well.
 using pin_list = std::vector<std::string>;
 const std::map<std::string, pin_list, std::less<>>& pinned_keys();
 
@@ -243,6 +250,15 @@ setting_kind kind_of_letter(char letter) {
     }
 }
 
+char order_mark(scripts::apply_order order) {
+    switch (order) {
+        case scripts::apply_order::after: return '>';
+        case scripts::apply_order::first_before: return '<';
+        case scripts::apply_order::in_line: return 0;
+    }
+    return 0;
+}
+
 // The rows a step writes once each (a key written again after a rule is its
 // first row's), in the table's order.
 template <typename Table>
@@ -257,8 +273,10 @@ auto written_rows(const Table& table) {
 template <typename Table>
 pin_list keys_of(const Table& table) {
     pin_list out;
-    for (const auto* row : written_rows(table))
+    for (const auto* row : written_rows(table)) {
         out.push_back(std::string(row->key) + ":" + kind_letter(row->kind));
+        if (const char mark = order_mark(row->order)) out.back() += mark;
+    }
     return out;
 }
 
@@ -268,13 +286,28 @@ std::string pin_text(const pin_list& pins) {
     return out + "}";
 }
 
+// The pin of `key`, or nothing.
+const std::string* pin_of(const pin_list& pins, std::string_view key) {
+    for (const auto& p : pins)
+        if (base::same_text(std::string_view(p).substr(0, p.rfind(':')), key)) return &p;
+    return nullptr;
+}
+
 // The pinned kind of `key`: 'p' and 'l' are both length rows to the table.
 char pinned_kind(const pin_list& pins, std::string_view key) {
-    for (const auto& p : pins) {
-        const auto colon = p.rfind(':');
-        if (base::same_text(std::string_view(p).substr(0, colon), key)) return p[colon + 1];
+    const std::string* p = pin_of(pins, key);
+    return p ? (*p)[p->rfind(':') + 1] : '?';
+}
+
+// The pinned apply order of `key`.
+scripts::apply_order pinned_order(const pin_list& pins, std::string_view key) {
+    const std::string* p = pin_of(pins, key);
+    if (!p) return scripts::apply_order::in_line;
+    switch (p->back()) {
+        case '>': return scripts::apply_order::after;
+        case '<': return scripts::apply_order::first_before;
+        default: return scripts::apply_order::in_line;
     }
-    return '?';
 }
 
 template <typename Table>
@@ -287,8 +320,9 @@ void check_pinned(const std::string& word, const Table& table) {
     }
     pin_list pinned = it->second;
     for (auto& p : pinned)
-        if (p.back() == 'p') p.back() = 'l';
-    EXPECT_EQ(pin_text(table_keys), pin_text(pinned)) << word << ": the step's keys or kinds moved";
+        if (char& kind = p[p.rfind(':') + 1]; kind == 'p') kind = 'l';
+    EXPECT_EQ(pin_text(table_keys), pin_text(pinned))
+        << word << ": the step's keys, kinds or apply orders moved";
 }
 
 // A whole number a window could hold in a member of pinned kind `kind`.
@@ -314,6 +348,71 @@ void draw_members(rng& r, Settings& s, const Table& table, const pin_list& pins,
         else if (row->set_whole)
             row->set_whole(s, draw_whole(r, kind, row->members));
     }
+}
+
+// A drawer of the member of a custom row (a radio pair held as two ticks,
+// a table held as rows of cells), keyed by the row's key: what a window's
+// user could put there, cells holding the characters the row's escapes
+// carry. Each written row whose member no text, whole number or drawer
+// reaches fails the check, so a new custom row cannot go undrawn.
+template <typename Settings>
+using member_draws = std::map<std::string, std::function<void(rng&, Settings&)>, std::less<>>;
+
+// The written rows whose member the plain draws do not reach.
+template <typename Settings, typename Table>
+std::vector<const typename Table::row*> custom_rows(const Table& table, const Settings& s) {
+    std::vector<const typename Table::row*> out;
+    for (const auto* row : written_rows(table))
+        if (!row->text_member && !row->set_whole && row->where(s)) out.push_back(row);
+    return out;
+}
+
+// A cell of `letters`, empty now and then, or the lone "*" that stands for
+// an empty cell where a table writes one.
+std::string draw_cell(rng& r, std::string_view letters) {
+    switch (draw(r, 0, 5)) {
+        case 0: return "";
+        case 1: return "*";
+        default: {
+            std::string out;
+            for (int n = draw(r, 1, 6); n > 0; --n)
+                out += letters[static_cast<std::size_t>(draw(r, 0, static_cast<int>(letters.size()) - 1))];
+            return out;
+        }
+    }
+}
+
+// A radio pair kept as two ticks: one of them on.
+template <typename Settings>
+std::function<void(rng&, Settings&)> draw_pair(std::array<bool, 2> Settings::*m) {
+    return [m](rng& r, Settings& s) {
+        const bool first = draw(r, 0, 1) == 0;
+        s.*m = {first, !first};
+    };
+}
+
+// Up to four rows, each drawn by `cells`.
+template <typename Row>
+std::vector<Row> draw_rows(rng& r, const std::function<void(rng&, Row&)>& cells) {
+    std::vector<Row> out(static_cast<std::size_t>(draw(r, 0, 4)));
+    for (Row& row : out) cells(r, row);
+    return out;
+}
+
+// The items of `line` pinned to apply after the line moved to its front,
+// and those pinned to apply before it moved to its end, each group in its
+// own order: the apply order, not the line's, decides when they apply, so
+// the line replays as it did (a line written by hand or by an older version
+// may hold them anywhere).
+std::string moved_by_apply_order(const std::string& line, const pin_list& pins) {
+    const base::settings_line items = base::settings_line::parse(line);
+    base::settings_line moved;
+    for (const auto pass :
+         {scripts::apply_order::after, scripts::apply_order::in_line, scripts::apply_order::first_before}) {
+        for (const base::setting_item& item : items.items())
+            if (pinned_order(pins, item.key) == pass) moved.add(item.key, item.value);
+    }
+    return moved.text();
 }
 
 // A line break inside a list is one break whatever its form (the readers
@@ -419,7 +518,8 @@ using settings_of =
     std::remove_cvref_t<decltype(std::declval<Make>()(std::declval<app_state&>()).engine->settings())>;
 
 template <typename Make, typename Table, typename Settings = settings_of<Make>>
-tool_check frame_check(std::string word, Make make, const Table& table, settle_rule<Settings> settle = {}) {
+tool_check frame_check(std::string word, Make make, const Table& table, settle_rule<Settings> settle = {},
+                       member_draws<Settings> draws = {}) {
     auto without_each_row = [word, make, &table] {
         app_state state;
         auto made = make(state);
@@ -444,10 +544,13 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
         }
         EXPECT_GT(dropped, 0u) << word;
     };
-    auto run = [word, make, &table, settle](rng& r, int rounds) {
+    auto run = [word, make, &table, settle, draws](rng& r, int rounds) {
         app_state state;
         check_rows(word, make(state).engine->settings(), table);
         check_pinned(word, table);
+        for (const auto* row : custom_rows(table, make(state).engine->settings()))
+            EXPECT_TRUE(draws.count(row->key))
+                << word << ": custom row " << row->key << " has no drawer, so no round draws its member";
         // Drawn by the pinned kinds, so that a row whose kind moved fails
         // here as well.
         if (!pinned_keys().count(word)) return;
@@ -458,6 +561,8 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
             auto a = make(state);
             Settings drawn = a.engine->settings();
             draw_members(r, drawn, table, pins);
+            for (const auto& [key, draw_member] : draws)
+                if (draw(r, 0, 4) < 4) draw_member(r, drawn);
             if (settle) settle(drawn, u);
             a.engine->settings() = drawn;
             const std::string line = line_of(*a.engine);
@@ -465,6 +570,17 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
             load(*b.engine, line);
             Settings replayed = b.engine->settings();
             const std::string again = line_of(*b.engine);
+            // The same line with its items moved by the rows' apply order, in
+            // a fresh application under the same unit.
+            const std::string moved = moved_by_apply_order(line, pins);
+            Settings reordered = replayed;
+            if (moved != line) {
+                app_state other;
+                other.pref_unit = state.pref_unit;
+                auto c = make(other);
+                load(*c.engine, moved);
+                reordered = c.engine->settings();
+            }
             Settings expected = expected_of(drawn, table, pins, u);
             // What the window shows beside the settings (a field enabled or
             // hidden) follows the order its boxes were ticked in, which no
@@ -472,6 +588,12 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
             for (const auto& row : table.rows())
                 if (row.place == step_place::kept_out) row.copy_member(expected, replayed);
             same_breaks(replayed, table);
+            same_breaks(reordered, table);
+            for (const auto& row : table.rows())
+                if (row.place == step_place::kept_out) row.copy_member(reordered, replayed);
+            EXPECT_TRUE(reordered == replayed)
+                << word << " under " << state.pref_unit << ": written " << line << "\nmoved by apply order "
+                << moved << "\nmembers replayed otherwise:" << differing(replayed, reordered, table);
             const bool same = replayed == expected;
             EXPECT_TRUE(same) << word << " under " << state.pref_unit << ": written " << line << "\nreplayed "
                               << again
@@ -481,7 +603,7 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
             a.engine->settings() = expected;
             const std::string expected_line = line_of(*a.engine);
             EXPECT_EQ(again, expected_line) << word;
-            if (!same || again != expected_line) return;
+            if (!same || again != expected_line || !(reordered == replayed)) return;
         }
     };
     // A run set through the tool's rules as a window sets it (a line of
@@ -677,7 +799,7 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
         {"bookmarks", {"bookmark_box:s"}},
         {"centre_pin",
          {"hor:o",
-          "last_rotate:k",
+          "last_rotate:k>",
           "auto_blanks:k",
           "sec_pages:n",
           "min_pages:n",
@@ -734,33 +856,33 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
           "cut_mark:k",
           "color_strip:k",
           "gang_type:o",
-          "plate_names:t",
-          "c_strip:k",
-          "top_strip:k"}},
+          "plate_names:t>",
+          "c_strip:k>",
+          "top_strip:k>"}},
         {"join",
          {"jpages:t", "left_right:k", "right_left:k", "facing:k", "cover:k", "constant_start:k",
           "constant_end:k", "template_oe:k", "template_oe_f:k", "template:k", "template_f:k", "mpages:t",
           "hor_ver:o", "gutter:p", "bleed:p", "cut_marks:k"}},
-        {"jpeg_pdf", {"sh_wd:p",         "sh_ht:p",          "unit_menu:r",
-                      "combine_jpegs:k", "split_jpeg:k",     "hor_ver:r",
-                      "fit:r",           "fill_col:c",       "fill_color_picker:r",
-                      "album_name:t",    "color_profile:r",  "desc_margin:p",
-                      "font_size:n",     "desc:t",           "bind_margin:p",
-                      "extend_image:p",  "desc_loc:r",       "opa:k",
-                      "s_margin:p",      "t_margin:p",       "w_margin:p",
-                      "ex_pages:t",      "alb_wd:p",         "alb_ht:p",
-                      "left_margin:p",   "top_margin:p",     "centre_image:k",
-                      "cut_marks:k",     "min_res:n",        "opa_dia:p",
-                      "even_start:k",    "blanks:r",         "auto_size:r",
-                      "rows:n",          "columns:n",        "check_orientation:k",
-                      "flood:k",         "name_sort:k",      "select_pages:t",
-                      "logo:t",          "keep_album_size:r"}},
+        {"jpeg_pdf", {"sh_wd:p",         "sh_ht:p",         "unit_menu:r",
+                      "combine_jpegs:k", "split_jpeg:k",    "hor_ver:r",
+                      "fit:r",           "fill_col:c",      "fill_color_picker:r",
+                      "album_name:t",    "color_profile:r", "desc_margin:p",
+                      "font_size:n",     "desc:t",          "bind_margin:p",
+                      "extend_image:p",  "desc_loc:r",      "opa:k",
+                      "s_margin:p",      "t_margin:p",      "w_margin:p",
+                      "ex_pages:t",      "alb_wd:p>",       "alb_ht:p>",
+                      "left_margin:p>",  "top_margin:p>",   "centre_image:k>",
+                      "cut_marks:k>",    "min_res:n>",      "opa_dia:p>",
+                      "even_start:k>",   "blanks:r>",       "auto_size:r>",
+                      "rows:n>",         "columns:n>",      "check_orientation:k>",
+                      "flood:k>",        "name_sort:k>",    "select_pages:t>",
+                      "logo:t>",        "keep_album_size:r>"}},
         {"opa_marks",
          {"opa_cnc:k", "opa_dia:n", "top_margin:n", "side_margin:n", "white:n", "opa_color:r", "opa_value:c",
           "bar_code:k", "sheet_width:n", "sheet_height:n", "batch_string:t", "batch_no:n", "bar_box:s",
-          "ex_pages:t"}},
+          "ex_pages:t>"}},
         {"opacity",
-         {"stroke_opacity_value:n", "fill_opacity_value:n", "same_value:k", "ex_pages:t", "sides:o"}},
+         {"stroke_opacity_value:n", "fill_opacity_value:n", "same_value:k<", "ex_pages:t>", "sides:o"}},
         {"page", {"even_odd:o", "ex_pages:t", "back:k", "last_page:k", "inter_pages:n", "check_pages:k"}},
         {"page_labels", {"label_box:s"}},
         {"pagebox",
@@ -769,7 +891,7 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
         {"resize",
          {"as_bleed:k", "set_size:k", "max:k", "min:k", "topm:l", "leftm:l", "rightm:l", "bottomm:l",
           "fill_color_picker:r", "fill_col:c", "anchor:o", "sides:o", "pg_no:t"}},
-        {"rotate", {"rotate_flip:o", "hor_ver:o", "rot:r", "sides:o", "ex_pages:t"}},
+        {"rotate", {"rotate_flip:o", "hor_ver:o", "rot:r>", "sides:o", "ex_pages:t"}},
         {"scale",
          {"max:k", "min:k", "values:k", "Percentage:k", "s_width:l", "s_height:l", "exact_size:k",
           "crop_size:k", "stretch_size:k", "fill_color_picker:r", "fill_col:c", "sides:o", "pg_no:t",
@@ -802,16 +924,16 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
           "ang_rad:n",
           "gradient_box:s",
           "odd_even:o",
-          "pg_no:t"}},
-        {"signature", {"signature_type:r",   "sides:n",           "rows:n",       "columns:n",
-                       "landscape:k",        "custom:s",          "job_desc:t",   "job_desc_size:n",
-                       "plate_desc:t",       "plate_desc_size:n", "sh_wd:p",      "sh_ht:p",
-                       "cut_color_picker:r", "cut_mark_color:c",  "bleed:p",      "bleed_length:p",
-                       "bleed_offset:p",     "draw_sheet:k",      "cut_marks:k",  "inner:k",
-                       "r_mark:k",           "top_strip:k",       "side_lay:k",   "pageno:k",
-                       "section:k",          "h_gap:p",           "v_gap:p",      "prt_wd:p",
-                       "prt_ht:p",           "set_name:t",        "plate_name:t", "job_color_picker:r",
-                       "job_color:c"}},
+          "pg_no:t>"}},
+        {"signature", {"signature_type:r",   "sides:n",           "rows:n",        "columns:n",
+                       "landscape:k",        "custom:s",          "job_desc:t",    "job_desc_size:n",
+                       "plate_desc:t",       "plate_desc_size:n", "sh_wd:p",       "sh_ht:p",
+                       "cut_color_picker:r", "cut_mark_color:c",  "bleed:p",       "bleed_length:p",
+                       "bleed_offset:p",     "draw_sheet:k",      "cut_marks:k",   "inner:k",
+                       "r_mark:k",           "top_strip:k",       "side_lay:k",    "pageno:k",
+                       "section:k",          "h_gap:p>",          "v_gap:p>",      "prt_wd:p>",
+                       "prt_ht:p>",          "set_name:t>",       "plate_name:t>", "job_color_picker:r>",
+                       "job_color:c>"}},
         {"single_copy",
          {"set_names:r",
           "sh_wd:l",
@@ -852,14 +974,14 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
           "t_margin:l",
           "w_margin:l",
           "sheet_centre:k",
-          "no_pg:n",
-          "page_number:k",
-          "r_mark:k",
-          "top_strip:k",
-          "job_color_row:t",
-          "job_color:c",
-          "back_color_row:t",
-          "back_color:c"}},
+          "no_pg:n>",
+          "page_number:k>",
+          "r_mark:k>",
+          "top_strip:k>",
+          "job_color_row:t>",
+          "job_color:c>",
+          "back_color_row:t>",
+          "back_color:c>"}},
         {"split",
          {"hor_ver:o", "direction:o", "cover:k", "val_type_button:o", "parts:s", "olap:l", "font_size:n",
           "margin:l", "desc:t", "ignore_blanks:k", "sides:o", "pg_no:t", "ignore_other_pages:k"}},
@@ -911,17 +1033,17 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
           "t_margin:l",
           "w_margin:l",
           "sheet_centre:k",
-          "auto_size:k",
-          "fit_page:k",
-          "r_mark:k",
-          "top_strip:k",
-          "job_color_row:t",
-          "job_color:c",
-          "plate_name:t",
-          "sheet_outline:k",
-          "side_lay:k",
-          "plate_desc:t",
-          "plate_desc_size:n"}},
+          "auto_size:k>",
+          "fit_page:k>",
+          "r_mark:k>",
+          "top_strip:k>",
+          "job_color_row:t>",
+          "job_color:c>",
+          "plate_name:t>",
+          "sheet_outline:k>",
+          "side_lay:k>",
+          "plate_desc:t>",
+          "plate_desc_size:n>"}},
         {"variable_data",
          {"variable_box:s", "num_start:n", "digits:n", "prefix_text:t", "suffix_text:t", "font_name:r",
           "text_color_picker:r", "text_col:c", "fill_opacity:n", "stroke_color_picker:r", "stroke_col:c",
@@ -934,10 +1056,12 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
 std::map<std::string, tool_check, std::less<>> tool_checks() {
     std::map<std::string, tool_check, std::less<>> checks;
     auto frame = [&checks](std::string word, auto make, const auto& table,
-                           settle_rule<settings_of<decltype(make)>> settle = {}) {
-        checks.emplace(word, frame_check(word, make, table, settle));
+                           settle_rule<settings_of<decltype(make)>> settle = {},
+                           member_draws<settings_of<decltype(make)>> draws = {}) {
+        checks.emplace(word, frame_check(word, make, table, settle, draws));
     };
-    frame("centre_pin", make_centre_pin_engine, centre_pin_form::table());
+    frame("centre_pin", make_centre_pin_engine, centre_pin_form::table(), {},
+          {{"hor", draw_pair(&centre_pin_settings::hor)}});
     // Gang-up runs as a whole; its window's tool applies and writes the step.
     frame(
         "gang",
@@ -975,7 +1099,8 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
               s.set_names = 0;
               if (s.equal_margins) s.centre_page = false;
               if (!s.layout.empty()) s.inner = s.cut_marks;
-          });
+          },
+          {{"hor_ver", draw_pair(&single_copy_settings::hor_ver)}});
     // A row the preset popup lacks chooses none.
     frame("tile", make_tile_engine, tile_settings_table(), [](tile_settings& s, geometry::unit) {
         if (s.set_names >= tile_presets_of(app_state{}).count()) s.set_names = -1;
@@ -1023,7 +1148,13 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
                                                 {blank_field::vpage, drawn.vpage}})
                   set_blank_field(s, field, text);
           });
-    frame("pagebox", make_pagebox_engine, pagebox_settings_table());
+    // Each box's tick is a row of its own over the one array, in the
+    // array's order.
+    member_draws<pagebox_settings> box_ticks;
+    const std::array<const char*, 5> box_keys{"mediabox", "artbox", "cropbox", "bleedbox", "trimbox"};
+    for (std::size_t i = 0; i < box_keys.size(); ++i)
+        box_ticks[box_keys[i]] = [i](rng& r, pagebox_settings& s) { s.boxes[i] = draw(r, 0, 1) == 1; };
+    frame("pagebox", make_pagebox_engine, pagebox_settings_table(), {}, box_ticks);
     // As Bleed, Set Size, Max and Min untick one another and fill the
     // margins as they are ticked: the drawn values are entered through the
     // form, in the window's order.
@@ -1048,12 +1179,18 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
         s = fresh.engine->settings();
     });
     // A slug needs a band to stand in: a description typed over no margin
-    // gives it one of 5 mm.
-    frame("split", make_split_engine, split_form::table(), [](split_settings& s, geometry::unit u) {
-        s.margin = geometry::length_text_on_change(s.margin, u).value_or(s.margin);
-        if (!s.desc.empty() && geometry::read_number(s.margin) == 0)
-            s.margin = geometry::convert_units("5mm", u);
-    });
+    // gives it one of 5 mm. The parts are a list of cells joined by ",".
+    frame("split", make_split_engine, split_form::table(),
+          [](split_settings& s, geometry::unit u) {
+              s.margin = geometry::length_text_on_change(s.margin, u).value_or(s.margin);
+              if (!s.desc.empty() && geometry::read_number(s.margin) == 0)
+                  s.margin = geometry::convert_units("5mm", u);
+          },
+          {{"direction", draw_pair(&split_settings::direction)},
+           {"parts", [](rng& r, split_settings& s) {
+                s.parts.assign(static_cast<std::size_t>(draw(r, 0, 4)), "");
+                for (std::string& part : s.parts) part = std::to_string(draw(r, 1, 60));
+            }}});
     // Join's boxes untick and empty one another as they are ticked: the
     // drawn values are entered through its form, in the window's order.
     frame("join", make_join_engine, join_form::table(), [](join_settings& s, geometry::unit) {
@@ -1110,12 +1247,19 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     });
     // Radial unticks Linear; Clip unticks Background and turns a line into
     // a box.
-    frame("shapes", make_shapes_engine, shapes_form::table(), [](shapes_settings& s, geometry::unit) {
-        if (s.radial) s.linear = false;
-        if (!s.clip) return;
-        s.back_ground = false;
-        if (s.line_box == static_cast<int>(shapes_kind::line)) s.line_box = 1;
-    });
+    frame("shapes", make_shapes_engine, shapes_form::table(),
+          [](shapes_settings& s, geometry::unit) {
+              if (s.radial) s.linear = false;
+              if (!s.clip) return;
+              s.back_ground = false;
+              if (s.line_box == static_cast<int>(shapes_kind::line)) s.line_box = 1;
+          },
+          {{"gradient_box", [](rng& r, shapes_settings& s) {
+                s.gradient = draw_rows<pdf::gradient_stop>(r, [](rng& r, pdf::gradient_stop& stop) {
+                    stop.color = draw_value(r, setting_kind::colour, 0);
+                    if (draw(r, 0, 1)) stop.location = "0." + std::to_string(draw(r, 10, 99));
+                });
+            }}});
     frame("add_text", make_add_text_engine, add_text_form::table(), [](add_text_settings& s, geometry::unit) {
         s.fill_opacity = percent(s.fill_opacity);
         s.stroke_opacity = percent(s.stroke_opacity);
@@ -1126,27 +1270,60 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
         for (const char* side : {"R", "L"})
             if (base::same_text(s.pg_no, side)) s.pg_no = "Right,Left";
     });
-    frame("variable_data", make_variable_data_engine, variable_data_settings_table());
+    // The cells hold the characters the list's escapes carry: a lone "*",
+    // an underscore, a backslash, and in the text column the "|" that
+    // breaks a text item's line.
+    frame("variable_data", make_variable_data_engine, variable_data_settings_table(), {},
+          {{"variable_box", [](rng& r, variable_data_settings& s) {
+                s.items = draw_rows<variable_item>(r, [](rng& r, variable_item& item) {
+                    for (std::size_t c = 0; c < item.size(); ++c)
+                        item[c] = draw_cell(r, c == vcol_text ? "ab1 _\\*|" : "ab1 _\\*");
+                });
+            }}});
     frame("ss_perfect", make_ss_perfect_engine, ss_perfect_settings_table());
     frame("page", make_document_pages_engine, document_pages_settings_table());
-    frame("page_labels", make_page_labels_engine, page_labels_settings_table());
-    frame("opa_marks", make_opa_marks_engine, opa_settings_table());
+    // The label rows' cells hold no table separator, as the cell editor
+    // drops them.
+    frame("page_labels", make_page_labels_engine, page_labels_settings_table(), {},
+          {{"label_box", [](rng& r, page_labels_settings& s) {
+                s.rows = draw_rows<label_row>(r, [](rng& r, label_row& row) {
+                    for (std::string* cell : {&row.start_page, &row.type, &row.prefix, &row.start_num})
+                        *cell = draw_cell(r, "ab1 ._*\\");
+                });
+            }}});
+    // The bar table's cells hold the characters its escapes carry.
+    frame("opa_marks", make_opa_marks_engine, opa_settings_table(), {},
+          {{"bar_box", [](rng& r, opa_settings& s) {
+                s.bar_box = draw_rows<bar_row>(r, [](rng& r, bar_row& row) {
+                    for (std::string& cell : row) cell = draw_cell(r, "ab1 ._*\\");
+                });
+            }}});
     // The bookmarks engine keeps its settings as the list's grid.
-    frame(
-        "bookmarks",
-        [](app_state& state) {
-            struct grid_engine {
-                bookmarks_tool tool;
-                bookmark_grid& settings() { return tool.engine->grid(); }
-                void load_script(base::line_reader& script) { tool.engine->load_script(script); }
-                void write_script(base::line_writer& script) { tool.engine->write_script(script); }
-            };
-            struct made {
-                std::unique_ptr<grid_engine> engine;
-            };
-            return made{std::make_unique<grid_engine>(grid_engine{make_bookmarks_engine(state)})};
-        },
-        bookmarks_settings_table());
+    frame("bookmarks",
+          [](app_state& state) {
+              struct grid_engine {
+                  bookmarks_tool tool;
+                  bookmark_grid& settings() { return tool.engine->grid(); }
+                  void load_script(base::line_reader& script) { tool.engine->load_script(script); }
+                  void write_script(base::line_writer& script) { tool.engine->write_script(script); }
+              };
+              struct made {
+                  std::unique_ptr<grid_engine> engine;
+              };
+              return made{std::make_unique<grid_engine>(grid_engine{make_bookmarks_engine(state)})};
+          },
+          bookmarks_settings_table(), {},
+          // Rows of a page and one to three titles, with no table separator,
+          // as the cell editor drops them.
+          {{"bookmark_box", [](rng& r, bookmark_grid& g) {
+                const auto columns = static_cast<std::size_t>(draw(r, 2, 4));
+                g.columns = static_cast<std::int64_t>(columns);
+                g.rows =
+                    draw_rows<std::vector<std::string>>(r, [columns](rng& r, std::vector<std::string>& row) {
+                        row.resize(columns);
+                        for (std::string& cell : row) cell = draw_cell(r, "ab1 ._*\\");
+                    });
+            }}});
     frame(
         "blank_pdf",
         [](app_state& state) {

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include "app/main_menu_window.h"
@@ -28,6 +31,9 @@ private slots:
     void flate_test_shows_the_stream_test_window_unlisted();
     void open_dialogs_name_their_own_tool_data();
     void open_dialogs_name_their_own_tool();
+    void escape_closes_no_tool_window_data();
+    void escape_closes_no_tool_window();
+    void escape_still_cancels_the_dialogs_with_a_cancel_button();
 };
 
 void window_registry_test::flate_test_shows_the_stream_test_window_unlisted() {
@@ -94,6 +100,77 @@ void window_registry_test::open_dialogs_name_their_own_tool() {
     QTest::mouseClick(button, Qt::LeftButton);
     window->hide();
     QCOMPARE(shown, title);
+}
+
+void window_registry_test::escape_closes_no_tool_window_data() {
+    QTest::addColumn<QString>("key");
+    for (const std::string& key : orvane::ui::registered_window_keys())
+        QTest::newRow(key.c_str()) << QString::fromStdString(key);
+}
+
+// Escape, the key a dialog gives its Cancel button, closes no window of the
+// window table and loses nothing typed in it: pressed in the first field a
+// user can type in, with a value typed, and on the window itself.
+void window_registry_test::escape_closes_no_tool_window() {
+    QFETCH(QString, key);
+    app_state state;
+    auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QLineEdit* typed = nullptr;
+    for (QLineEdit* f : window->findChildren<QLineEdit*>()) {
+        if (f->isVisible() && f->isEnabled() && !f->isReadOnly()) {
+            typed = f;
+            break;
+        }
+    }
+    QString text;
+    if (typed) {
+        window->activateWindow();
+        typed->setFocus();
+        QTest::keyClicks(typed, QStringLiteral("7"));
+        text = typed->text();
+        QTest::keyClick(typed, Qt::Key_Escape);
+        QVERIFY2(window->isVisible(),
+                 qPrintable(key + ": Escape in field " + typed->objectName() + " closed the window"));
+        QCOMPARE(typed->text(), text);
+    }
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QVERIFY2(window->isVisible(), qPrintable(key + ": Escape closed the window"));
+    if (typed) QCOMPARE(typed->text(), text);
+    window->hide();
+}
+
+// The dialogs of the dialog table that have a Cancel button keep Escape as
+// its key, as message boxes do.
+void window_registry_test::escape_still_cancels_the_dialogs_with_a_cancel_button() {
+    int cancelled = 0;
+    for (const std::string& name : orvane::ui::registered_dialog_names()) {
+        app_state state;
+        auto dialog = orvane::ui::make_registered_dialog(name, nullptr, state);
+        QVERIFY(dialog);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        bool has_cancel = false;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            has_cancel = has_cancel || (b->isVisible() && b->text().remove('&') == QStringLiteral("Cancel"));
+        if (!has_cancel) {
+            dialog->hide();
+            continue;
+        }
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        QVERIFY2(!dialog->isVisible(), name.c_str());
+        ++cancelled;
+    }
+    QVERIFY(cancelled > 0);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvane PDF"), QStringLiteral("Go on?"),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTest::keyClick(&box, Qt::Key_Escape);
+    QVERIFY(!box.isVisible());
+    QCOMPARE(box.result(), static_cast<int>(QMessageBox::Cancel));
 }
 
 QTEST_MAIN(window_registry_test)

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -156,6 +157,33 @@ void settle(QWidget* window) {
     QApplication::processEvents();
     (void)window->grab();
     QApplication::processEvents();
+}
+
+// The first and last columns of `img` in [left, right) that hold ink (a
+// dark pixel); first > last when none does.
+std::pair<int, int> ink_columns(const QImage& img, int left, int right) {
+    int first = right, last = left - 1;
+    for (int x = std::max(left, 0); x < right && x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qGray(img.pixel(x, y)) < 110) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+// How many columns of ink `text` takes drawn whole in `font`.
+int ink_width(const QString& text, const QFont& font) {
+    const QFontMetrics m(font);
+    QImage img(m.horizontalAdvance(text) + 20, m.height() + 10, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(10, m.ascent() + 5, text);
+    p.end();
+    const auto [first, last] = ink_columns(img, 0, img.width());
+    return last - first + 1;
 }
 
 // With ORVANE_SHOTS naming a folder, each window is saved there as a picture
@@ -662,6 +690,66 @@ private slots:
             QVERIFY2(field->isVisible() != popup->isVisible(), "the angle field and popup both show");
         }
         window->hide();
+    }
+
+    // Each table whose rows a window edits in place shows its headings
+    // whole with a row selected, as with none: the ink of every heading is
+    // the ink of its text drawn whole in the header's font or in its bold (a
+    // cut heading, such as a bold "Start Num" wider than its column, loses
+    // the left columns of its "S").
+    void every_row_table_shows_its_headings_whole_with_a_row_selected_data() {
+        QTest::addColumn<QString>("key");
+        for (const char* key : {"bookmarks", "page_labels", "variable_data"}) QTest::newRow(key) << key;
+    }
+    void every_row_table_shows_its_headings_whole_with_a_row_selected() {
+        QFETCH(QString, key);
+        app_state state;
+        auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
+        QVERIFY(window);
+        window->show();
+        settle(window.get());
+        QStringList faults;
+        int tables = 0;
+        for (QTableWidget* table : window->findChildren<QTableWidget*>()) {
+            if (!table->isVisible() || table->selectionBehavior() != QAbstractItemView::SelectRows) continue;
+            QHeaderView* header = table->horizontalHeader();
+            if (!header->isVisible()) continue;
+            ++tables;
+            if (table->rowCount() == 0) table->setRowCount(1);
+            for (const bool selected : {false, true}) {
+                if (selected)
+                    table->selectRow(0);
+                else
+                    table->clearSelection();
+                settle(window.get());
+                const QImage shown = header->grab().toImage();
+                QFont bold = header->font();
+                bold.setBold(true);
+                for (int c = 0; c < table->columnCount(); ++c) {
+                    if (header->isSectionHidden(c) || header->sectionSize(c) == 0) continue;
+                    const QString text = table->model()->headerData(c, Qt::Horizontal).toString();
+                    const int left = header->sectionViewportPosition(c);
+                    const auto [first, last] = ink_columns(shown, left, left + header->sectionSize(c));
+                    const int width = last - first + 1;
+                    // Antialiased edges may differ by a column where the text lands.
+                    auto near = [width](int whole) { return std::abs(width - whole) <= 1; };
+                    if (!near(ink_width(text, header->font())) && !near(ink_width(text, bold)))
+                        faults << QStringLiteral(
+                                      "%1 %2: heading \"%3\" %4 shows %5 columns of ink in %6, "
+                                      "drawn whole %7 or bold %8")
+                                      .arg(key, table->objectName(), text,
+                                           selected ? QStringLiteral("with a row selected")
+                                                    : QStringLiteral("with none selected"))
+                                      .arg(width)
+                                      .arg(header->sectionSize(c))
+                                      .arg(ink_width(text, header->font()))
+                                      .arg(ink_width(text, bold));
+                }
+            }
+        }
+        window->hide();
+        QVERIFY(tables > 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     }
 
     // The rule: a caption wider than its box is drawn smaller, down to the

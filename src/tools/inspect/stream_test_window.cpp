@@ -15,6 +15,7 @@
 #include "base/file_io.h"
 #include "pdf/filters.h"
 #include "tools/inspect/stream_test.h"
+#include "ui/cancel_key.h"
 #include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
 
@@ -135,6 +136,11 @@ std::string stream_test_window::content_bytes() const {
 
 void stream_test_window::set_content_bytes(const std::string& bytes) {
     content_->setPlainText(text_of(bytes));
+}
+
+void stream_test_window::keyPressEvent(QKeyEvent* event) {
+    if (swallow_cancel_key(event)) return;
+    QDialog::keyPressEvent(event);
 }
 
 bool stream_test_window::eventFilter(QObject* watched, QEvent* event) {

@@ -62,6 +62,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape closes nothing here: the window has no Cancel button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();

@@ -54,6 +54,19 @@ void select_tile_preset(tile_settings& s, int row, const tile_presets& presets, 
     load_tile_defaults(s, (*presets.names)[static_cast<std::size_t>(row)], presets, u);
 }
 
+int tile_popup_row(const tile_settings& s, const tile_presets& presets) {
+    return s.set_names >= 0 && s.set_names < presets.count() ? s.set_names + 1 : 0;
+}
+
+void choose_tile_popup_row(tile_settings& s, int row, const tile_presets& presets, geometry::unit u) {
+    if (row == 0) {
+        s.set_names = -1;
+        load_tile_defaults(s, "Custom", presets, u);
+        return;
+    }
+    if (row > 0 && row <= presets.count()) select_tile_preset(s, row - 1, presets, u);
+}
+
 tile_settings tile_open_settings(const tile_presets& presets, geometry::unit u) {
     tile_settings s;
     if (presets.count() > 0)

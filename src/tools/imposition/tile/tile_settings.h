@@ -44,6 +44,15 @@ void load_tile_defaults(tile_settings& s, std::string_view name, const tile_pres
 // preset; a row outside the list selects nothing and loads nothing.
 void select_tile_preset(tile_settings& s, int row, const tile_presets& presets, geometry::unit u);
 
+// The sheet popup's rows, as every imposition window's: "Custom" (the
+// built-in sizes) first, then the saved presets in their order, so a fresh
+// settings folder still offers a sheet. The settings keep the saved
+// preset's index (-1 for "Custom" or none), as the step records it.
+int tile_popup_row(const tile_settings& s, const tile_presets& presets);
+// Choosing a popup row: "Custom" loads the built-in sizes and selects no
+// saved preset; a later row loads its preset.
+void choose_tile_popup_row(tile_settings& s, int row, const tile_presets& presets, geometry::unit u);
+
 // The window after opening: the first preset selected and loaded, else the
 // built-in sizes; no overlap; Duplex off, Auto Rotate and Tile Number on.
 tile_settings tile_open_settings(const tile_presets& presets, geometry::unit u);

@@ -10,6 +10,7 @@
 
 #include "ui/caption_fit.h"
 #include "ui/form_parts.h"
+#include "ui/preset_popups.h"
 #include "ui/qt_ports.h"
 #include "ui/shown_values.h"
 
@@ -50,7 +51,7 @@ void tile_window::build_controls() {
     form_label("Label30", "Sheet Size", 294, 124, 88);
     set_names_ = new QComboBox();
     place(set_names_, "set_names", 392, 123, 164, form_label_height);
-    for (const auto& n : state().default_group_name) set_names_->addItem(to_qt(n));
+    fill_sheet_popup(set_names_, state());
 
     // Laid out hidden: nothing shows them, but the popup still converts.
     QLabel* units_label = form_label("Label3", "Units", 345, 155, 45);
@@ -111,8 +112,8 @@ void tile_window::build_controls() {
 
 void tile_window::preset_chosen(int row) {
     if (row < 0) return;
-    select_tile_preset(tiles().settings(), row, tile_presets_of(state()),
-                       geometry::unit_from_text(state().pref_unit));
+    choose_tile_popup_row(tiles().settings(), row, tile_presets_of(state()),
+                          geometry::unit_from_text(state().pref_unit));
     show_settings();
     ready_to_type(overlap_);
 }
@@ -137,7 +138,7 @@ void tile_window::switch_sizes() {
 void tile_window::show_settings() {
     showing_ = true;
     const tile_settings& s = tiles().settings();
-    set_names_->setCurrentIndex(s.set_names < set_names_->count() ? s.set_names : -1);
+    set_names_->setCurrentIndex(tile_popup_row(s, tile_presets_of(state())));
     bindings_.show(s);
     showing_ = false;
 }

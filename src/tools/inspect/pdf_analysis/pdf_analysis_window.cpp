@@ -24,6 +24,7 @@
 #include "pdf/standard_copy.h"
 #include "tools/inspect/pdf_analysis/pdf_analysis.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
+#include "ui/cancel_key.h"
 #include "ui/caption_fit.h"
 #include "ui/page_places.h"
 #include "ui/tool_windows.h"
@@ -203,6 +204,11 @@ void pdf_analysis_window::showEvent(QShowEvent* event) {
     if (laid_out_) return;
     laid_out_ = true;
     settle_page_places(this, tabs_);
+}
+
+void pdf_analysis_window::keyPressEvent(QKeyEvent* event) {
+    if (swallow_cancel_key(event)) return;
+    QDialog::keyPressEvent(event);
 }
 
 bool pdf_analysis_window::eventFilter(QObject* watched, QEvent* event) {

@@ -19,6 +19,7 @@
 #include "geometry/units.h"
 #include "pdf/standard_copy.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
+#include "ui/cancel_key.h"
 #include "ui/caption_fit.h"
 #include "ui/help_window.h"
 #include "ui/page_places.h"
@@ -149,6 +150,11 @@ void pdf_info_window::showEvent(QShowEvent* event) {
     if (laid_out_) return;
     laid_out_ = true;
     settle_page_places(this, tabs_);
+}
+
+void pdf_info_window::keyPressEvent(QKeyEvent* event) {
+    if (swallow_cancel_key(event)) return;
+    QDialog::keyPressEvent(event);
 }
 
 bool pdf_info_window::eventFilter(QObject* watched, QEvent* event) {

@@ -50,6 +50,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Escape closes nothing here: the window has no Cancel button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();

@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "base/setting_flags.h"
-#include "base/settings_line.h"
-#include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "tools/pages/shapes/shapes_form.h"
 
@@ -190,97 +188,6 @@ const scripts::settings_table<shapes_settings, shapes_form>& shapes_form::table(
 }
 
 std::string shapes_line(const shapes_settings& s) { return shapes_form::table().line(s); }
-
-std::vector<shapes_item> shapes_line_items(std::string_view line,
-                                           const std::function<std::string(std::string_view)>& transform) {
-    base::settings_line l = base::settings_line::parse(line);
-    if (transform) l.transform_values(transform);
-    std::vector<shapes_item> items;
-    for (const base::setting_item& item : l.items()) {
-        shapes_item i{item.key, item.value};
-        if (base::same_text(i.key, "path_box")) i.value = unescape_path(i.value);
-        items.push_back(std::move(i));
-    }
-    return items;
-}
-
-bool set_shapes_item(shapes_settings& s, const shapes_item& item) {
-    struct text_item {
-        std::string_view key;
-        std::string shapes_settings::*field;
-    };
-    static const text_item texts[] = {
-        {"p_x1", &shapes_settings::p_x1},
-        {"p_y1", &shapes_settings::p_y1},
-        {"p_x2", &shapes_settings::p_x2},
-        {"p_y2", &shapes_settings::p_y2},
-        {"p_r", &shapes_settings::p_r},
-        {"r_n", &shapes_settings::r_n},
-        {"r_x", &shapes_settings::r_x},
-        {"r_y", &shapes_settings::r_y},
-        {"path_box", &shapes_settings::path_box},
-        {"stroke_opacity", &shapes_settings::stroke_opacity},
-        {"fill_opacity", &shapes_settings::fill_opacity},
-        {"stroke_col", &shapes_settings::stroke_col},
-        {"fill_col", &shapes_settings::fill_col},
-        {"p_t", &shapes_settings::p_t},
-        {"ang_rad", &shapes_settings::ang_rad},
-    };
-    for (const text_item& t : texts) {
-        if (base::same_text(item.key, t.key)) {
-            s.*(t.field) = item.value;
-            return true;
-        }
-    }
-    struct flag_item {
-        std::string_view key;
-        bool shapes_settings::*field;
-    };
-    static const flag_item flags[] = {
-        {"back_ground", &shapes_settings::back_ground},
-        {"clip", &shapes_settings::clip},
-        {"dash", &shapes_settings::dash},
-        {"linear", &shapes_settings::linear},
-        {"radial", &shapes_settings::radial},
-    };
-    for (const flag_item& f : flags) {
-        if (base::same_text(item.key, f.key)) {
-            s.*(f.field) = base::true_false(item.value);
-            return true;
-        }
-    }
-    struct index_item {
-        std::string_view key;
-        int shapes_settings::*field;
-        int rows;
-    };
-    static const index_item indexes[] = {
-        {"circle_menu", &shapes_settings::circle_menu, 9},
-        {"stroke_color_picker", &shapes_settings::stroke_color_picker, shapes_colour_rows},
-        {"fill_color_picker", &shapes_settings::fill_color_picker, shapes_colour_rows},
-        {"ang_menu", &shapes_settings::ang_menu, 4},
-    };
-    for (const index_item& t : indexes) {
-        if (base::same_text(item.key, t.key)) {
-            s.*(t.field) = row_of(item.value, t.rows, s.*(t.field));
-            return true;
-        }
-    }
-    if (base::same_text(item.key, "line_box")) {
-        s.line_box = shapes_radio_value(item.value, shapes_kind_count, s.line_box);
-        return true;
-    }
-    if (base::same_text(item.key, "odd_even")) {
-        s.odd_even = shapes_radio_value(item.value, 4, s.odd_even);
-        if (s.odd_even >= 0) s.sindex = s.odd_even;
-        return true;
-    }
-    if (base::same_text(item.key, "gradient_box")) {
-        s.gradient = gradient_rows(item.value);
-        return true;
-    }
-    return false;
-}
 
 void write_shapes_step(base::line_writer& script, const shapes_settings& s) {
     script.write_line("shapes");

@@ -5,7 +5,6 @@
 // preferred unit, as the form shows them, so an empty field (the middle of
 // the page) differs from 0.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +34,7 @@ inline constexpr int shapes_colour_none = 11;
 
 struct shapes_settings {
     // Recorded in the settings line, in the line's order.
-    int line_box = 0;  // a shapes_kind; a replayed radio list may leave none on (-1)
+    int line_box = 0;  // a shapes_kind
     bool back_ground = false;
     bool clip = false;
     int circle_menu = 0;
@@ -61,7 +60,7 @@ struct shapes_settings {
     int ang_menu = 0;
     std::string ang_rad = "0";
     std::vector<pdf::gradient_stop> gradient;
-    int odd_even = 2;  // a shapes_pages; -1 when a replayed line leaves none on
+    int odd_even = 2;  // a shapes_pages
 
     // Not recorded: the page choice last clicked, which follows `odd_even`.
     int sindex = 2;
@@ -75,22 +74,6 @@ struct shapes_settings {
 // free path are written as the two characters "\n", so the step stays one
 // line; no other value changes.
 std::string shapes_line(const shapes_settings& s);
-
-// One settings item as the line reads it: key matched ignoring case,
-// unknown keys passed over. The window applies items through its own
-// handlers; the headless path uses apply_shapes_line.
-struct shapes_item {
-    std::string key;
-    std::string value;
-};
-// The items of a line, values passed through `transform` (script
-// variables) and the free path's "\n" turned back into line ends.
-std::vector<shapes_item> shapes_line_items(
-    std::string_view line, const std::function<std::string(std::string_view)>& transform = {});
-
-// Sets one item's value on the settings as a control would hold it (no
-// interlocks); false for a key that is none of the 27.
-bool set_shapes_item(shapes_settings& s, const shapes_item& item);
 
 // The step: "shapes" and the settings line.
 void write_shapes_step(base::line_writer& script, const shapes_settings& s);

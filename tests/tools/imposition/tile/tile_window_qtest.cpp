@@ -80,7 +80,10 @@ void tile_window_test::the_defaults_in_each_unit_and_switch() {
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Tile Pages"));
         QCOMPARE(w.action_button()->text(), QStringLiteral("Tile Pages"));
-        QCOMPARE(popup(&w, "set_names")->count(), 0);
+        // A fresh settings folder still offers the built-in sheet.
+        QCOMPARE(popup(&w, "set_names")->count(), 1);
+        QCOMPARE(popup(&w, "set_names")->itemText(0), QStringLiteral("Custom"));
+        QCOMPARE(popup(&w, "set_names")->currentIndex(), 0);
         QVERIFY(popup(&w, "unit")->isHidden());
         QCOMPARE(sizes(&w), r.sizes);
         QVERIFY(field(&w, "overlap")->text().isEmpty());
@@ -114,16 +117,29 @@ void tile_window_test::a_preset_load_converts_and_leaves_the_focus_in_the_overla
         "Inch:prt_wd:11\rInch:prt_ht:17"};
     tile_window w(nullptr, state);
     w.show();
-    QCOMPARE(popup(&w, "set_names")->currentIndex(), 0);
+    // "Custom" first, then the saved presets; the window opens on the first
+    // saved one.
+    QCOMPARE(popup(&w, "set_names")->count(), 3);
+    QCOMPARE(popup(&w, "set_names")->itemText(0), QStringLiteral("Custom"));
+    QCOMPARE(popup(&w, "set_names")->itemText(2), QStringLiteral("Inch"));
+    QCOMPARE(popup(&w, "set_names")->currentIndex(), 1);
+    QCOMPARE(w.tiles().settings().set_names, 0);
     QCOMPARE(sizes(&w), (QStringList{"500.00", "700.00", "480.00", "680.00"}));
     QTest::keyClicks(field(&w, "overlap"), QStringLiteral("1cm"));
     QCOMPARE(field(&w, "overlap")->text(), QStringLiteral("10.00"));
     QCOMPARE(w.tiles().settings().overlap, std::string("10.00"));
     field(&w, "sh_ht")->setFocus();
-    popup(&w, "set_names")->setCurrentIndex(1);
+    popup(&w, "set_names")->setCurrentIndex(2);
     QCOMPARE(sizes(&w), (QStringList{"304.80", "457.20", "279.40", "431.80"}));
+    QCOMPARE(w.tiles().settings().set_names, 1);
     QCOMPARE(field(&w, "overlap")->text(), QStringLiteral("10.00"));
     QCOMPARE(w.focusWidget(), static_cast<QWidget*>(field(&w, "overlap")));
+    // "Custom" puts the built-in sizes back and records no saved preset.
+    popup(&w, "set_names")->setCurrentIndex(0);
+    QCOMPARE(sizes(&w), (QStringList{"320.00", "475.00", "315.00", "450.00"}));
+    QCOMPARE(w.tiles().settings().set_names, -1);
+    QCOMPARE(field(&w, "overlap")->text(), QStringLiteral("10.00"));
+    popup(&w, "set_names")->setCurrentIndex(2);
     // The hidden units popup still converts every length when chosen.
     popup(&w, "unit")->setCurrentIndex(2);
     QCOMPARE(state.pref_unit, std::string("in"));
