@@ -65,6 +65,7 @@ bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
     });
     connect(new_button, &QPushButton::clicked, this, [this] {
         marks_engine().grid().rows.clear();
+        marks_engine().grid().cut_row_refusal.clear();
         show_grid();
     });
     connect(load, &QPushButton::clicked, this, [this] { load_clicked(); });
