@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
@@ -229,6 +230,7 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
 const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pages() {
     if (annotation_pages_) return *annotation_pages_;
     annotation_pages_.emplace();
+    annotation_items_.assign(state_.pages.size(), {});
     for (std::size_t k = 0; k < state_.pages.size(); ++k) {
         const std::string page(object_text(reference_number(state_.pages[k])));
         std::string annots(dict_value(page, "Annots").value_or(""));
@@ -236,11 +238,104 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
         // annotations all the same.
         if (const auto ref = as_reference(annots))
             annots = std::string(object_value(object_text(ref->number)));
-        for (std::string_view item : array_items(annots))
+        if (annots.empty() || annots.front() != '[') continue;
+        for (std::string_view item : array_items(annots)) {
+            annotation_items_[k].push_back(single_space(item));
             if (const auto ref = as_reference(item))
                 annotation_pages_->emplace(ref->number, static_cast<std::int64_t>(k));
+        }
     }
     return *annotation_pages_;
+}
+
+const std::vector<std::string>& carry_over::annotation_items(std::size_t page) {
+    static const std::vector<std::string> none;
+    annotation_pages();
+    return page < annotation_items_.size() ? annotation_items_[page] : none;
+}
+
+namespace {
+
+// Two placements by one step show an annotation at one place.
+std::string step_key(const link_rectangle& step) {
+    std::string key = std::to_string(static_cast<int>(step.how));
+    char number[32];
+    const placement& m = step.matrix;
+    for (const double v : {step.dx, step.dy, step.sx, step.sy, m.a, m.b, m.c, m.d, m.e, m.f}) {
+        std::snprintf(number, sizeof number, " %.17g", v);
+        key += number;
+    }
+    return key;
+}
+
+}  // namespace
+
+void carry_over::placed_annotations(std::size_t page, const link_rectangle& step, std::string_view new_page,
+                                    std::vector<std::string>& items) {
+    const std::string key = step_key(step);
+    for (const std::string& item : annotation_items(page)) {
+        const auto ref = as_reference(item);
+        // An annotation written in place in the array goes as it stands.
+        if (!ref) {
+            items.push_back(item);
+            continue;
+        }
+        annotation_use& use = annotation_uses_[{ref->number, key}];
+        if (use.number == 0) {
+            // The object itself is placed by the step of the first page
+            // that lists it.
+            const auto first = annotation_pages().find(ref->number);
+            const auto own = first == annotation_pages().end() ? std::size_t{0}
+                                                               : static_cast<std::size_t>(first->second);
+            const link_rectangle none;
+            if (step_key(own < links_.per_page.size() ? links_.per_page[own] : none) == key)
+                use.number = ref->number;
+        }
+        if (use.number != 0 && use.pages.insert(std::string(new_page)).second) {
+            items.push_back(use.number == ref->number ? item : std::to_string(use.number) + " 0 R");
+            continue;
+        }
+        // Only a dictionary can be copied; without numbers the object is
+        // shared as it stands.
+        if (next_copy_number_ <= 0 || object_value(object_text(ref->number)).substr(0, 2) != "<<") {
+            items.push_back(item);
+            continue;
+        }
+        const std::int64_t number = next_copy_number_++;
+        annotation_copies_.push_back({ref->number, number, step, static_cast<std::int64_t>(page),
+                                      std::string(new_page)});
+        if (use.number == 0) {
+            use.number = number;
+            use.pages.insert(std::string(new_page));
+        }
+        items.push_back(std::to_string(number) + " 0 R");
+    }
+}
+
+std::optional<std::string> carry_over::page_annotations(std::size_t page, std::string_view new_page) {
+    if (links_.per_page.empty() || page >= links_.per_page.size()) return std::nullopt;
+    std::vector<std::string> items;
+    placed_annotations(page, links_.per_page[page], new_page, items);
+    if (items == annotation_items(page)) return std::nullopt;
+    std::string value = "[";
+    for (const std::string& item : items) value += (value.size() > 1 ? " " : "") + item;
+    return value + "]";
+}
+
+std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies() {
+    std::vector<std::pair<std::int64_t, std::string>> out;
+    for (const annotation_copy& copy : annotation_copies_) {
+        // Copied: a later lookup may replace the buffer it is read from.
+        const std::string text(object_text(copy.source));
+        const std::string_view value = object_value(text);
+        const link_rectangle* step = copy.step.how == link_rectangle::kind::none ? nullptr : &copy.step;
+        const auto placed = placed_annotation_text(text, value, step, copy.page, copy.owner, true);
+        const std::string& body = placed ? *placed : text;
+        const auto header = read_object_header(body, skip_white_space(body, 0));
+        if (!header) continue;
+        out.emplace_back(copy.number, std::to_string(copy.number) + " 0 obj" + body.substr(header->body));
+    }
+    return out;
 }
 
 void carry_over::set_link_options(link_options options) {
@@ -284,11 +379,17 @@ void carry_over::find_turned_appearances() {
     // one shows it now (its normal appearance, in the state /AS chooses).
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> pages_of;
     std::unordered_set<std::int64_t> shown;
-    for (const auto& entry : annotation_pages()) {
+    // Every page that lists an annotation shows its appearances: one that
+    // several pages share takes a copy for each placement.
+    std::vector<std::pair<std::int64_t, std::int64_t>> listings;
+    annotation_pages();
+    for (std::size_t k = 0; k < annotation_items_.size() && k < links_.per_page.size(); ++k)
+        for (const std::string& item : annotation_items_[k])
+            if (const auto ref = as_reference(item)) listings.emplace_back(ref->number, static_cast<std::int64_t>(k));
+    for (const auto& entry : listings) {
         // Plain names, not a structured binding: the lambda below captures them.
         const auto& annotation = entry.first;
         const auto page = entry.second;
-        if (static_cast<std::size_t>(page) >= links_.per_page.size()) continue;
         const std::string_view value = object_value(object_text(annotation));
         if (value.substr(0, 2) != "<<") continue;
         const auto ap = dict_value(value, "AP");
@@ -343,8 +444,11 @@ void carry_over::take_free_numbers(const std::vector<std::int64_t>& free_numbers
     std::size_t next = 0;
     for (const bool now : {true, false}) {
         for (appearance_copy& copy : appearance_copies_) {
-            if (copy.shown != now || copy.number != 0 || next == free_numbers.size()) continue;
-            copy.number = free_numbers[next++];
+            if (copy.shown != now || copy.number != 0) continue;
+            if (next < free_numbers.size())
+                copy.number = free_numbers[next++];
+            else if (next_copy_number_ > 0)
+                copy.number = next_copy_number_++;
         }
     }
 }
@@ -444,13 +548,27 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
     // Go-to actions, named destinations' dictionaries, /Dests dictionaries
     // and name-tree leaves: every destination they hold, in place or not.
     if (subtype.empty()) return repoint_destinations(text, mapping_);
-    const link_rectangle* step = link_step(n);
+    const bool listed = !links_.per_page.empty() && annotation_pages().count(n) != 0;
+    return placed_annotation_text(text, value, link_step(n), listed ? annotation_pages().at(n) : -1, {},
+                                  listed);
+}
+
+std::optional<std::string> carry_over::placed_annotation_text(std::string_view text, std::string_view value,
+                                                              const link_rectangle* step, std::int64_t page,
+                                                              std::string_view owner, bool listed) {
+    const std::string_view subtype = dict_value(value, "Subtype").value_or("");
+    // Its /P at its new page: the one given, or the one that shows its page.
+    const auto new_owner = [&](std::string_view t) -> std::optional<std::string> {
+        if (links_.per_page.empty()) return std::nullopt;
+        if (owner.empty()) return repoint_owner(t);
+        if (!dict_value(t, "P")) return std::nullopt;
+        return set_dict_entry(t, "P", " " + std::string(owner));
+    };
     if (!base::same_text(subtype, "/Link")) {
         // Another annotation (/Type is optional on one a page lists) keeps
         // its keys as they stand (a /Dest means nothing on it) but moves
         // with its page's content; the go-to actions it runs follow their
         // pages.
-        const bool listed = !links_.per_page.empty() && annotation_pages().count(n) != 0;
         if (!listed && !base::same_text(dict_value(value, "Type").value_or(""), "/Annot"))
             return std::nullopt;
         std::string out(text);
@@ -461,13 +579,12 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
                 changed = true;
             }
         }
-        if (auto owner = links_.per_page.empty() ? std::nullopt : repoint_owner(out)) {
-            out = std::move(*owner);
+        if (auto moved_owner = new_owner(out)) {
+            out = std::move(*moved_owner);
             changed = true;
         }
-        if (const auto on = listed ? annotation_pages().find(n) : annotation_pages().end();
-            on != annotation_pages().end()) {
-            if (auto copies = with_appearance_copies(out, on->second)) {
+        if (page >= 0) {
+            if (auto copies = with_appearance_copies(out, page)) {
                 out = std::move(*copies);
                 changed = true;
             }
@@ -523,11 +640,9 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
             }
         }
     }
-    if (!links_.per_page.empty()) {
-        if (auto owner = repoint_owner(out)) {
-            out = std::move(*owner);
-            changed = true;
-        }
+    if (auto moved_owner = new_owner(out)) {
+        out = std::move(*moved_owner);
+        changed = true;
     }
     if (!changed) return std::nullopt;
     return out;
@@ -548,7 +663,11 @@ void add_appearance_copies(carry_over& carry, copy_writer_options& options) {
     options.take_free_numbers = [&carry](const std::vector<std::int64_t>& free_numbers) {
         carry.take_free_numbers(free_numbers);
     };
-    options.added_objects = [&carry] { return carry.appearance_copies(); };
+    options.added_objects = [&carry] {
+        auto objects = carry.appearance_copies();
+        for (auto& copy : carry.annotation_copies()) objects.push_back(std::move(copy));
+        return objects;
+    };
 }
 
 }  // namespace orvane::pdf
