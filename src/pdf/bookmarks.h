@@ -259,6 +259,13 @@ private:
                                                       std::string_view owner, bool listed);
     // The items of page k's /Annots as the page lists them.
     const std::vector<std::string>& annotation_items(std::size_t page);
+    // A copied widget joins its form, or a viewer's form and qpdf would not
+    // reach it: appended to its parent's /Kids, or to the form's /Fields
+    // when it is a field of its own.
+    void join_form(std::int64_t source, std::int64_t copy);
+    void append_to_array(std::int64_t holder, std::string key, std::string within, std::int64_t number);
+    // Object n's text with the numbers appended to the arrays it holds.
+    std::string with_appended(std::int64_t n, std::string text) const;
 
     reader_state& state_;
     base::user_port& user_;
@@ -286,6 +293,14 @@ private:
     };
     std::map<std::pair<std::int64_t, std::string>, annotation_use> annotation_uses_;
     std::int64_t next_copy_number_ = 0;
+    // By the object that holds the array: the array's key (empty: the object
+    // is the array), the key of the dictionary in place it stands in (empty:
+    // the object's own), and the copies to append.
+    struct array_addition {
+        std::string key, within;
+        std::vector<std::int64_t> numbers;
+    };
+    std::unordered_map<std::int64_t, std::vector<array_addition>> appended_;
     std::unordered_map<std::int64_t, std::int64_t> appearance_pages_;
     struct appearance_copy {
         std::int64_t stream = 0;  // the appearance copied

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
@@ -252,90 +251,6 @@ const std::vector<std::string>& carry_over::annotation_items(std::size_t page) {
     static const std::vector<std::string> none;
     annotation_pages();
     return page < annotation_items_.size() ? annotation_items_[page] : none;
-}
-
-namespace {
-
-// Two placements by one step show an annotation at one place.
-std::string step_key(const link_rectangle& step) {
-    std::string key = std::to_string(static_cast<int>(step.how));
-    char number[32];
-    const placement& m = step.matrix;
-    for (const double v : {step.dx, step.dy, step.sx, step.sy, m.a, m.b, m.c, m.d, m.e, m.f}) {
-        std::snprintf(number, sizeof number, " %.17g", v);
-        key += number;
-    }
-    return key;
-}
-
-}  // namespace
-
-void carry_over::placed_annotations(std::size_t page, const link_rectangle& step, std::string_view new_page,
-                                    std::vector<std::string>& items) {
-    const std::string key = step_key(step);
-    for (const std::string& item : annotation_items(page)) {
-        const auto ref = as_reference(item);
-        // An annotation written in place in the array goes as it stands.
-        if (!ref) {
-            items.push_back(item);
-            continue;
-        }
-        annotation_use& use = annotation_uses_[{ref->number, key}];
-        if (use.number == 0) {
-            // The object itself is placed by the step of the first page
-            // that lists it.
-            const auto first = annotation_pages().find(ref->number);
-            const auto own = first == annotation_pages().end() ? std::size_t{0}
-                                                               : static_cast<std::size_t>(first->second);
-            const link_rectangle none;
-            if (step_key(own < links_.per_page.size() ? links_.per_page[own] : none) == key)
-                use.number = ref->number;
-        }
-        if (use.number != 0 && use.pages.insert(std::string(new_page)).second) {
-            items.push_back(use.number == ref->number ? item : std::to_string(use.number) + " 0 R");
-            continue;
-        }
-        // Only a dictionary can be copied; without numbers the object is
-        // shared as it stands.
-        if (next_copy_number_ <= 0 || object_value(object_text(ref->number)).substr(0, 2) != "<<") {
-            items.push_back(item);
-            continue;
-        }
-        const std::int64_t number = next_copy_number_++;
-        annotation_copies_.push_back({ref->number, number, step, static_cast<std::int64_t>(page),
-                                      std::string(new_page)});
-        if (use.number == 0) {
-            use.number = number;
-            use.pages.insert(std::string(new_page));
-        }
-        items.push_back(std::to_string(number) + " 0 R");
-    }
-}
-
-std::optional<std::string> carry_over::page_annotations(std::size_t page, std::string_view new_page) {
-    if (links_.per_page.empty() || page >= links_.per_page.size()) return std::nullopt;
-    std::vector<std::string> items;
-    placed_annotations(page, links_.per_page[page], new_page, items);
-    if (items == annotation_items(page)) return std::nullopt;
-    std::string value = "[";
-    for (const std::string& item : items) value += (value.size() > 1 ? " " : "") + item;
-    return value + "]";
-}
-
-std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies() {
-    std::vector<std::pair<std::int64_t, std::string>> out;
-    for (const annotation_copy& copy : annotation_copies_) {
-        // Copied: a later lookup may replace the buffer it is read from.
-        const std::string text(object_text(copy.source));
-        const std::string_view value = object_value(text);
-        const link_rectangle* step = copy.step.how == link_rectangle::kind::none ? nullptr : &copy.step;
-        const auto placed = placed_annotation_text(text, value, step, copy.page, copy.owner, true);
-        const std::string& body = placed ? *placed : text;
-        const auto header = read_object_header(body, skip_white_space(body, 0));
-        if (!header) continue;
-        out.emplace_back(copy.number, std::to_string(copy.number) + " 0 obj" + body.substr(header->body));
-    }
-    return out;
 }
 
 void carry_over::set_link_options(link_options options) {
