@@ -47,8 +47,8 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
             // The object itself is placed by the step of the first page
             // that lists it.
             const auto first = annotation_pages().find(ref->number);
-            const auto own = first == annotation_pages().end() ? std::size_t{0}
-                                                               : static_cast<std::size_t>(first->second);
+            const auto own =
+                first == annotation_pages().end() ? std::size_t{0} : static_cast<std::size_t>(first->second);
             const link_rectangle none;
             if (step_key(own < links_.per_page.size() ? links_.per_page[own] : none) == key)
                 use.number = ref->number;
@@ -64,8 +64,8 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
             continue;
         }
         const std::int64_t number = next_copy_number_++;
-        annotation_copies_.push_back({ref->number, number, step, static_cast<std::int64_t>(page),
-                                      std::string(new_page)});
+        annotation_copies_.push_back(
+            {ref->number, number, step, static_cast<std::int64_t>(page), std::string(new_page)});
         if (use.number == 0) {
             use.number = number;
             use.pages.insert(std::string(new_page));
@@ -78,14 +78,19 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
 void carry_over::join_form(std::int64_t source, std::int64_t copy) {
     const std::string annotation(object_value(object_text(source)));
     if (!base::same_text(dict_value(annotation, "Subtype").value_or(""), "/Widget")) return;
-    if (const auto parent = as_reference(dict_value(annotation, "Parent").value_or(""))) {
-        const std::string field(object_value(object_text(parent->number)));
-        const auto kids = dict_value(field, "Kids");
-        if (!kids) return;
-        if (const auto array = as_reference(*kids))
-            append_to_array(array->number, "", "", copy);
+    // The array `key` of `holder`'s dictionary (or of the one under
+    // `within` in it), or the array object it names.
+    const auto append = [&](std::int64_t holder, std::string_view dictionary, const char* key,
+                            const char* within) {
+        const auto array = dict_value(dictionary, key);
+        if (!array) return;
+        if (const auto ref = as_reference(*array))
+            append_to_array(ref->number, "", "", copy);
         else
-            append_to_array(parent->number, "Kids", "", copy);
+            append_to_array(holder, key, within, copy);
+    };
+    if (const auto parent = as_reference(dict_value(annotation, "Parent").value_or(""))) {
+        append(parent->number, std::string(object_value(object_text(parent->number))), "Kids", "");
         return;
     }
     const auto root = as_reference(trailer_root(state_.trailer_object));
@@ -93,25 +98,15 @@ void carry_over::join_form(std::int64_t source, std::int64_t copy) {
     const std::string catalog(object_value(object_text(root->number)));
     const auto form = dict_value(catalog, "AcroForm");
     if (!form) return;
-    if (const auto form_object = as_reference(*form)) {
-        const std::string dictionary(object_value(object_text(form_object->number)));
-        const auto fields = dict_value(dictionary, "Fields");
-        if (!fields) return;
-        if (const auto array = as_reference(*fields))
-            append_to_array(array->number, "", "", copy);
-        else
-            append_to_array(form_object->number, "Fields", "", copy);
-        return;
-    }
-    const auto fields = dict_value(*form, "Fields");
-    if (!fields) return;
-    if (const auto array = as_reference(*fields))
-        append_to_array(array->number, "", "", copy);
+    if (const auto form_object = as_reference(*form))
+        append(form_object->number, std::string(object_value(object_text(form_object->number))), "Fields",
+               "");
     else
-        append_to_array(root->number, "Fields", "AcroForm", copy);
+        append(root->number, *form, "Fields", "AcroForm");
 }
 
-void carry_over::append_to_array(std::int64_t holder, std::string key, std::string within, std::int64_t number) {
+void carry_over::append_to_array(std::int64_t holder, std::string key, std::string within,
+                                 std::int64_t number) {
     auto& additions = appended_[holder];
     for (array_addition& a : additions) {
         if (a.key == key && a.within == within) {
@@ -147,7 +142,8 @@ std::string carry_over::with_appended(std::int64_t n, std::string text) const {
         if (a.within.empty()) {
             const auto value = dict_value(text, a.key);
             if (!value) continue;
-            if (const auto array = appended_array(*value, a.numbers)) text = set_dict_entry(text, a.key, *array);
+            if (const auto array = appended_array(*value, a.numbers))
+                text = set_dict_entry(text, a.key, *array);
             continue;
         }
         const auto inner = dict_value(text, a.within);
@@ -186,6 +182,5 @@ std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies(
     }
     return out;
 }
-
 
 }  // namespace orvane::pdf

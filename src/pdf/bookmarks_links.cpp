@@ -300,7 +300,8 @@ void carry_over::find_turned_appearances() {
     annotation_pages();
     for (std::size_t k = 0; k < annotation_items_.size() && k < links_.per_page.size(); ++k)
         for (const std::string& item : annotation_items_[k])
-            if (const auto ref = as_reference(item)) listings.emplace_back(ref->number, static_cast<std::int64_t>(k));
+            if (const auto ref = as_reference(item))
+                listings.emplace_back(ref->number, static_cast<std::int64_t>(k));
     for (const auto& entry : listings) {
         // Plain names, not a structured binding: the lambda below captures them.
         const auto& annotation = entry.first;

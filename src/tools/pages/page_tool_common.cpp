@@ -143,9 +143,10 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
             const std::string& ref = c.state.pages[k];
             const std::string src = ref.substr(0, ref.find(' '));
             const std::string annots =
-                placed_annots[k] ? *placed_annots[k]
-                                 : pdf::get_property(pdf::get_object(c.state, pdf::reference_number(ref), c.user),
-                                                     "Annots");
+                placed_annots[k]
+                    ? *placed_annots[k]
+                    : pdf::get_property(pdf::get_object(c.state, pdf::reference_number(ref), c.user),
+                                        "Annots");
             const std::int64_t page_number = tree + 1 + 2 * static_cast<std::int64_t>(k);
             write_text_object(c.out, page_number,
                               job.page_object(k, page_number, tree, annots, src, page_number + 1));

@@ -150,8 +150,8 @@ std::string turned_form_pdf(const std::vector<int>& page_turns, bool subtype,
                                 ") /V (FIELDVALUE) /F 4 /Rect [60 80 260 100] /AP << /N " +
                                 ref(appearance("0 0 200 20", "FIELDVALUE", "FIELDEND")) + " >> >>");
             tick = b.add_object("<< /Type /Annot /Subtype /Widget /FT /Btn /T (tick" + t +
-                                ") /V /Yes /AS /Yes /F 4 /Rect [60 120 220 140] /AP << /N << /Yes " + ref(on) +
-                                " /Off " + ref(off) + " >> >> >>");
+                                ") /V /Yes /AS /Yes /F 4 /Rect [60 120 220 140] /AP << /N << /Yes " +
+                                ref(on) + " /Off " + ref(off) + " >> >> >>");
             fields += ref(text) + " " + ref(tick) + " ";
         }
         test::page_spec page;

@@ -432,23 +432,27 @@ std::string shared_annotations_pdf() {
     const int appearance =
         b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 100 20]", "0 0 1 rg 0 0 100 4 re f");
     const int nav = b.reserve();
-    const int field = b.add_object("<< /Type /Annot /Subtype /Widget /FT /Tx /T (shared) /F 4 /Rect [20 20 120 40] "
-                                   "/NM (field) /AP << /N " + ref(appearance) + " >> >>");
+    const int field = b.add_object(
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (shared) /F 4 /Rect [20 20 120 40] "
+        "/NM (field) /AP << /N " +
+        ref(appearance) + " >> >>");
     // A radio button: a widget under its field, as a field's several
     // widgets are written.
     const int radio = b.reserve();
     const int group = b.add_object("<< /FT /Btn /Ff 49152 /T (choice) /V /A /Kids [" + ref(radio) + "] >>");
     b.set_object(radio, "<< /Type /Annot /Subtype /Widget /Parent " + ref(group) +
-                            " /AS /A /F 4 /Rect [150 250 170 270] /NM (radio) /AP << /N << /A " + ref(appearance) +
-                            " /Off " + ref(appearance) + " >> >> >>");
+                            " /AS /A /F 4 /Rect [150 250 170 270] /NM (radio) /AP << /N << /A " +
+                            ref(appearance) + " /Off " + ref(appearance) + " >> >> >>");
     for (int k = 1; k <= 4; ++k) {
-        const int own = b.add_object("<< /Type /Annot /Subtype /Highlight /F 4 /Rect [60 100 160 130] /QuadPoints "
-                                     "[60 130 160 130 60 100 160 100] /NM (own" + std::to_string(k) + ") >>");
+        const int own = b.add_object(
+            "<< /Type /Annot /Subtype /Highlight /F 4 /Rect [60 100 160 130] /QuadPoints "
+            "[60 130 160 130 60 100 160 100] /NM (own" +
+            std::to_string(k) + ") >>");
         test::page_spec p;
         p.media = {0, 0, 200, 300};
         p.content = "BT /F1 20 Tf 64 106 Td (Page" + std::to_string(k) + ") Tj ET";
-        p.extra = "/Resources << /Font << /F1 " + ref(font) + " >> >> /Annots [" + ref(nav) + " " + ref(field) +
-                  " " + ref(radio) + " " + ref(own) + "]";
+        p.extra = "/Resources << /Font << /F1 " + ref(font) + " >> >> /Annots [" + ref(nav) + " " +
+                  ref(field) + " " + ref(radio) + " " + ref(own) + "]";
         b.add_page(p);
     }
     b.set_object(nav, "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [20 250 120 270] /NM (nav) /P " +
@@ -512,7 +516,8 @@ TEST(annotation_placement, join_gives_each_placed_page_the_annotations_it_shares
         }
         for (const auto& [object, sheets] : sheets_of) {
             const auto& owner = test::qpdf_object(*doc, object)["/P"];
-            if (!owner.is_null()) EXPECT_EQ(sheets.count(owner.text), 1u) << object << " owned by " << owner.text;
+            if (!owner.is_null())
+                EXPECT_EQ(sheets.count(owner.text), 1u) << object << " owned by " << owner.text;
         }
         // The form reaches the field on every placed page.
         std::map<std::string, int> fields;

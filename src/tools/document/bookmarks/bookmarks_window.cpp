@@ -28,8 +28,7 @@ std::optional<std::filesystem::path> list_dialog(QWidget* parent, bool save) {
 }  // namespace
 
 bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, make_bookmarks_engine(state)),
-      choose_list_(list_dialog) {
+    : tool_window(parent, state, make_bookmarks_engine(state)), choose_list_(list_dialog) {
     tab_panel()->setTabText(0, QStringLiteral("BOOK MARKS"));
     disconnect_children_when_destroyed();
     place_table_tool_frame(*this);

@@ -66,12 +66,12 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
 
     // An annotation that pages placed differently share takes a copy per
     // placement, numbered after every object of the tool's own.
-    carry.number_copies_from(n.shading() + (s.gradient.size() >= 2 ? static_cast<std::int64_t>(s.gradient.size()) + 1 : 0));
+    carry.number_copies_from(n.shading() +
+                             (s.gradient.size() >= 2 ? static_cast<std::int64_t>(s.gradient.size()) + 1 : 0));
     std::vector<std::optional<std::string>> placed_annots(static_cast<std::size_t>(n.pages));
     for (std::int64_t k = 0; k < n.pages; ++k)
-        placed_annots[static_cast<std::size_t>(k)] =
-            carry.page_annotations(static_cast<std::size_t>(add_text_source_page(s, k)),
-                                   new_pages[static_cast<std::size_t>(k)]);
+        placed_annots[static_cast<std::size_t>(k)] = carry.page_annotations(
+            static_cast<std::size_t>(add_text_source_page(s, k)), new_pages[static_cast<std::size_t>(k)]);
 
     const pdf::font_face face = face_of(s.font_name);
     const pdf::font_metrics& metrics = pdf::metrics_of(face);

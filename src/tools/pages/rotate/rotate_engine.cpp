@@ -86,8 +86,8 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
             in.page_ref = c.state.pages[j];
             in.box = c.state.page_dim[j];
             const std::string annots_text = placed_annots[j] ? *placed_annots[j]
-                                            : annots                ? pdf::one_line_value(*annots)
-                                                                    : std::string();
+                                            : annots         ? pdf::one_line_value(*annots)
+                                                             : std::string();
             in.annots = annots_text;
             in.changed = req[j];
             c.out.write_object(last + 2 + 2 * static_cast<std::int64_t>(j), rotate_page_text(settings_, in));

@@ -192,8 +192,9 @@ TEST(bookmarks_grid, grid_text_and_list_files) {
 // A hand-written list or step line whose row holds a title past the columns
 // its first row gives would lose that title: it is refused, naming the row.
 TEST(bookmarks_grid, a_row_longer_than_the_first_is_refused_naming_it) {
-    const std::string refusal = "Row 3 of the bookmark list has 3 cells, but its first row has 2, so a title "
-                                "would be lost.";
+    const std::string refusal =
+        "Row 3 of the bookmark list has 3 cells, but its first row has 2, so a title "
+        "would be lost.";
     // A list file: the grid stays as it was.
     bookmark_grid g = grid_of(2, {{"9", "old"}});
     EXPECT_EQ(load_grid_text(g, "1|Intro~2|Scope~3||Detail").value_or(""), refusal);

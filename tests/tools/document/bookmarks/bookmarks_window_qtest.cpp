@@ -296,9 +296,8 @@ void bookmarks_window_test::a_refused_run_keeps_the_window_and_its_rows() {
     QVERIFY(!fs::exists(t / "two_bookmarks.pdf"));
 
     // Chosen through the action button's dialog: the same.
-    w->set_file_chooser([&](QWidget*, const QString&, const QString&) {
-        return std::vector<fs::path>{t / "two.pdf"};
-    });
+    w->set_file_chooser(
+        [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "two.pdf"}; });
     const QString again = message_of([&] { QTest::mouseClick(w->action_button(), Qt::LeftButton); });
     QCOMPARE(again, shown);
     QTest::qWait(20);

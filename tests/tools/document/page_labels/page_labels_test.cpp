@@ -279,8 +279,9 @@ TEST(page_labels_engine, a_row_past_the_last_page_refuses_that_input) {
     test::recording_opener opener;
     const auto run = run_tool(tool.description, *tool.engine, state, user, opener);
     EXPECT_EQ(run.written, 1);
-    EXPECT_EQ(user.messages, (std::vector<std::string>{"Row 2: the Start Page is 9, but short.pdf has 8 pages.",
-                                                       "1 files given page labels."}));
+    EXPECT_EQ(user.messages,
+              (std::vector<std::string>{"Row 2: the Start Page is 9, but short.pdf has 8 pages.",
+                                        "1 files given page labels."}));
     EXPECT_FALSE(fs::exists(dir / "short_label.pdf"));
     EXPECT_QPDF_CHECK_OK(dir / "long_label.pdf");
     EXPECT_EQ(labels_json(dir / "long_label.pdf"), "0:/S=/r /St=1 ;8:/S=/D /St=1 ;");
@@ -288,7 +289,8 @@ TEST(page_labels_engine, a_row_past_the_last_page_refuses_that_input) {
     labelled one;  // one page: the message counts it so
     label(one, text_pdf(1), {{"2", "Prefix", "A", ""}});
     EXPECT_FALSE(one.written);
-    EXPECT_EQ(one.user.messages, std::vector<std::string>{"Row 1: the Start Page is 2, but book.pdf has 1 page."});
+    EXPECT_EQ(one.user.messages,
+              std::vector<std::string>{"Row 1: the Start Page is 2, but book.pdf has 1 page."});
 }
 
 TEST(page_labels_engine, pages_before_the_first_row_read_as_decimal_from_one) {
