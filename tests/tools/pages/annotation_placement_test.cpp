@@ -345,6 +345,19 @@ fs::path run_one(Tool tool, app_state& state, const std::string& suffix, test::r
     return state.files.front().parent_path() / ("job" + suffix);
 }
 
+// One file, job.pdf, in a folder of its own, for a page tool that carries
+// bookmarks and links.
+struct job_run {
+    test::temp_folder dir;
+    app_state state;
+    test::recording_user_port user;
+    explicit job_run(const std::string& pdf) {
+        test::write_bytes(dir / "job.pdf", pdf);
+        state.ignore_bookmarks = false;
+        state.files = {dir / "job.pdf"};
+    }
+};
+
 struct tool_case {
     const char* name;
     std::function<fs::path(app_state&, test::recording_user_port&)> run;
@@ -477,15 +490,10 @@ TEST(annotation_placement, join_gives_each_placed_page_the_annotations_it_shares
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        test::temp_folder dir;
-        test::write_bytes(dir / "job.pdf", shared_annotations_pdf());
-        app_state state;
-        state.ignore_bookmarks = false;
-        state.files = {dir / "job.pdf"};
-        test::recording_user_port user;
-        auto t = make_join_engine(state);
+        job_run job(shared_annotations_pdf());
+        auto t = make_join_engine(job.state);
         t.engine->form().apply_line(c.line);
-        const fs::path out = run_one(std::move(t), state, "_joined.pdf", user);
+        const fs::path out = run_one(std::move(t), job.state, "_joined.pdf", job.user);
         EXPECT_QPDF_CHECK_OK(out);
         // Every widget is reachable from the form, or qpdf warns here.
         const auto doc = test::qpdf_json(out);
@@ -530,16 +538,11 @@ TEST(annotation_placement, join_gives_each_placed_page_the_annotations_it_shares
 }
 
 TEST(annotation_placement, a_flipped_page_mirrors_its_annotations) {
-    test::temp_folder dir;
-    test::write_bytes(dir / "job.pdf", annotated_pdf());
-    app_state state;
-    state.ignore_bookmarks = false;
-    state.files = {dir / "job.pdf"};
-    test::recording_user_port user;
-    auto t = make_rotate_engine(state);
+    job_run job(annotated_pdf());
+    auto t = make_rotate_engine(job.state);
     // Flip, left and right exchanged, the first two pages.
     apply_rotate_line(t.engine->settings(), "rotate_flip~0,1|hor_ver~1,0|sides~0,0,0,1,0,0|ex_pages~1-2");
-    const fs::path out = run_one(std::move(t), state, "_flipped.pdf", user);
+    const fs::path out = run_one(std::move(t), job.state, "_flipped.pdf", job.user);
     EXPECT_QPDF_CHECK_OK(out);
     const auto doc = test::qpdf_json(out);
     ASSERT_TRUE(doc);
