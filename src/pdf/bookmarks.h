@@ -185,6 +185,33 @@ public:
     // The copies that took a number, each under it, header to "endobj".
     std::vector<std::pair<std::int64_t, std::string>> appearance_copies();
 
+    // An annotation object that several pages list, or a page placed more
+    // than once, needs one annotation per placement: the object itself
+    // serves the placement it is copied for (its first page's step) and
+    // every placement by the same step on another new page; each other
+    // placement gets a copy placed by its own step, with its /P at its new
+    // page. Copies take numbers from `first` on, in the order asked for
+    // (and appearance copies that the free numbers do not cover take the
+    // numbers after them). Called before the new pages' annotations are
+    // asked for.
+    void number_copies_from(std::int64_t first) { next_copy_number_ = first; }
+    // The first number the copies left free, once the writer has numbered
+    // them (write_copy's take_free_numbers): a tool that numbers objects of
+    // its own after the copies starts there.
+    std::int64_t next_copy_number() const { return next_copy_number_; }
+    // The /Annots value of new page `new_page` ("N 0 R") that shows source
+    // page `page` by its own step: nullopt when the page's own value serves
+    // (every annotation is the object itself); else the array of its items
+    // with copies in place of the annotations that need them.
+    std::optional<std::string> page_annotations(std::size_t page, std::string_view new_page);
+    // The items ("12 0 R") of source page `page`'s /Annots, placed by `step`
+    // on new page `new_page`, appended to `items` (a new page that shows
+    // several placements lists them all).
+    void placed_annotations(std::size_t page, const link_rectangle& step, std::string_view new_page,
+                            std::vector<std::string>& items);
+    // The annotation copies, each under its number, header to "endobj".
+    std::vector<std::pair<std::int64_t, std::string>> annotation_copies();
+
     // The lists, for inspection. dest_names/dest_objects in step; bmd/bmp in step.
     std::vector<std::string> dest_names, dest_objects;
     std::vector<std::string> bmo, bmd, bmp;
@@ -222,6 +249,23 @@ private:
     // The annotation text with its /P pointed at the new page; nullopt when
     // it names no page that a new page shows.
     std::optional<std::string> repoint_owner(std::string_view text) const;
+    // An annotation's text (`value` its dictionary) as one placement shows
+    // it: placed by `step` (nullptr: where it stands), its appearances
+    // those of `page`'s turn (-1: none), its /P at `owner` (empty: the new
+    // page that shows the page it names), its go-to actions following their
+    // pages. nullopt: unchanged.
+    std::optional<std::string> placed_annotation_text(std::string_view text, std::string_view value,
+                                                      const link_rectangle* step, std::int64_t page,
+                                                      std::string_view owner, bool listed);
+    // The items of page k's /Annots as the page lists them.
+    const std::vector<std::string>& annotation_items(std::size_t page);
+    // A copied widget joins its form, or a viewer's form and qpdf would not
+    // reach it: appended to its parent's /Kids, or to the form's /Fields
+    // when it is a field of its own.
+    void join_form(std::int64_t source, std::int64_t copy);
+    void append_to_array(std::int64_t holder, std::string key, std::string within, std::int64_t number);
+    // Object n's text with the numbers appended to the arrays it holds.
+    std::string with_appended(std::int64_t n, std::string text) const;
 
     reader_state& state_;
     base::user_port& user_;
@@ -230,6 +274,33 @@ private:
     std::unordered_map<std::string, std::size_t> dest_index_;      // first entry of each name
     std::unordered_map<std::int64_t, std::size_t> carrier_index_;  // first entry in bmd
     std::optional<std::unordered_map<std::int64_t, std::int64_t>> annotation_pages_;
+    // Per page, the items of its /Annots ("12 0 R", or an annotation written
+    // in place), filled with annotation_pages_.
+    std::vector<std::vector<std::string>> annotation_items_;
+    struct annotation_copy {
+        std::int64_t source = 0;  // the annotation copied
+        std::int64_t number = 0;
+        link_rectangle step;
+        std::int64_t page = 0;  // the source page whose placement it shows
+        std::string owner;      // its new page
+    };
+    std::vector<annotation_copy> annotation_copies_;
+    // (annotation, step) -> the number that shows it so, and the new pages
+    // that list it already.
+    struct annotation_use {
+        std::int64_t number = 0;
+        std::unordered_set<std::string> pages;
+    };
+    std::map<std::pair<std::int64_t, std::string>, annotation_use> annotation_uses_;
+    std::int64_t next_copy_number_ = 0;
+    // By the object that holds the array: the array's key (empty: the object
+    // is the array), the key of the dictionary in place it stands in (empty:
+    // the object's own), and the copies to append.
+    struct array_addition {
+        std::string key, within;
+        std::vector<std::int64_t> numbers;
+    };
+    std::unordered_map<std::int64_t, std::vector<array_addition>> appended_;
     std::unordered_map<std::int64_t, std::int64_t> appearance_pages_;
     struct appearance_copy {
         std::int64_t stream = 0;  // the appearance copied
@@ -243,7 +314,8 @@ private:
 };
 
 // Lends the writer's free numbers to the carry-over's appearance copies and
-// writes the copies (copy_writer_options take_free_numbers, added_objects).
+// writes those copies and the annotation copies (copy_writer_options
+// take_free_numbers, added_objects).
 struct copy_writer_options;
 void add_appearance_copies(carry_over& carry, copy_writer_options& options);
 

@@ -229,6 +229,7 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
 const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pages() {
     if (annotation_pages_) return *annotation_pages_;
     annotation_pages_.emplace();
+    annotation_items_.assign(state_.pages.size(), {});
     for (std::size_t k = 0; k < state_.pages.size(); ++k) {
         const std::string page(object_text(reference_number(state_.pages[k])));
         std::string annots(dict_value(page, "Annots").value_or(""));
@@ -236,11 +237,20 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
         // annotations all the same.
         if (const auto ref = as_reference(annots))
             annots = std::string(object_value(object_text(ref->number)));
-        for (std::string_view item : array_items(annots))
+        if (annots.empty() || annots.front() != '[') continue;
+        for (std::string_view item : array_items(annots)) {
+            annotation_items_[k].push_back(single_space(item));
             if (const auto ref = as_reference(item))
                 annotation_pages_->emplace(ref->number, static_cast<std::int64_t>(k));
+        }
     }
     return *annotation_pages_;
+}
+
+const std::vector<std::string>& carry_over::annotation_items(std::size_t page) {
+    static const std::vector<std::string> none;
+    annotation_pages();
+    return page < annotation_items_.size() ? annotation_items_[page] : none;
 }
 
 void carry_over::set_link_options(link_options options) {
@@ -284,11 +294,18 @@ void carry_over::find_turned_appearances() {
     // one shows it now (its normal appearance, in the state /AS chooses).
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> pages_of;
     std::unordered_set<std::int64_t> shown;
-    for (const auto& entry : annotation_pages()) {
+    // Every page that lists an annotation shows its appearances: one that
+    // several pages share takes a copy for each placement.
+    std::vector<std::pair<std::int64_t, std::int64_t>> listings;
+    annotation_pages();
+    for (std::size_t k = 0; k < annotation_items_.size() && k < links_.per_page.size(); ++k)
+        for (const std::string& item : annotation_items_[k])
+            if (const auto ref = as_reference(item))
+                listings.emplace_back(ref->number, static_cast<std::int64_t>(k));
+    for (const auto& entry : listings) {
         // Plain names, not a structured binding: the lambda below captures them.
         const auto& annotation = entry.first;
         const auto page = entry.second;
-        if (static_cast<std::size_t>(page) >= links_.per_page.size()) continue;
         const std::string_view value = object_value(object_text(annotation));
         if (value.substr(0, 2) != "<<") continue;
         const auto ap = dict_value(value, "AP");
@@ -343,8 +360,11 @@ void carry_over::take_free_numbers(const std::vector<std::int64_t>& free_numbers
     std::size_t next = 0;
     for (const bool now : {true, false}) {
         for (appearance_copy& copy : appearance_copies_) {
-            if (copy.shown != now || copy.number != 0 || next == free_numbers.size()) continue;
-            copy.number = free_numbers[next++];
+            if (copy.shown != now || copy.number != 0) continue;
+            if (next < free_numbers.size())
+                copy.number = free_numbers[next++];
+            else if (next_copy_number_ > 0)
+                copy.number = next_copy_number_++;
         }
     }
 }
@@ -444,13 +464,27 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
     // Go-to actions, named destinations' dictionaries, /Dests dictionaries
     // and name-tree leaves: every destination they hold, in place or not.
     if (subtype.empty()) return repoint_destinations(text, mapping_);
-    const link_rectangle* step = link_step(n);
+    const bool listed = !links_.per_page.empty() && annotation_pages().count(n) != 0;
+    return placed_annotation_text(text, value, link_step(n), listed ? annotation_pages().at(n) : -1, {},
+                                  listed);
+}
+
+std::optional<std::string> carry_over::placed_annotation_text(std::string_view text, std::string_view value,
+                                                              const link_rectangle* step, std::int64_t page,
+                                                              std::string_view owner, bool listed) {
+    const std::string_view subtype = dict_value(value, "Subtype").value_or("");
+    // Its /P at its new page: the one given, or the one that shows its page.
+    const auto new_owner = [&](std::string_view t) -> std::optional<std::string> {
+        if (links_.per_page.empty()) return std::nullopt;
+        if (owner.empty()) return repoint_owner(t);
+        if (!dict_value(t, "P")) return std::nullopt;
+        return set_dict_entry(t, "P", " " + std::string(owner));
+    };
     if (!base::same_text(subtype, "/Link")) {
         // Another annotation (/Type is optional on one a page lists) keeps
         // its keys as they stand (a /Dest means nothing on it) but moves
         // with its page's content; the go-to actions it runs follow their
         // pages.
-        const bool listed = !links_.per_page.empty() && annotation_pages().count(n) != 0;
         if (!listed && !base::same_text(dict_value(value, "Type").value_or(""), "/Annot"))
             return std::nullopt;
         std::string out(text);
@@ -461,13 +495,12 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
                 changed = true;
             }
         }
-        if (auto owner = links_.per_page.empty() ? std::nullopt : repoint_owner(out)) {
-            out = std::move(*owner);
+        if (auto moved_owner = new_owner(out)) {
+            out = std::move(*moved_owner);
             changed = true;
         }
-        if (const auto on = listed ? annotation_pages().find(n) : annotation_pages().end();
-            on != annotation_pages().end()) {
-            if (auto copies = with_appearance_copies(out, on->second)) {
+        if (page >= 0) {
+            if (auto copies = with_appearance_copies(out, page)) {
                 out = std::move(*copies);
                 changed = true;
             }
@@ -523,11 +556,9 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
             }
         }
     }
-    if (!links_.per_page.empty()) {
-        if (auto owner = repoint_owner(out)) {
-            out = std::move(*owner);
-            changed = true;
-        }
+    if (auto moved_owner = new_owner(out)) {
+        out = std::move(*moved_owner);
+        changed = true;
     }
     if (!changed) return std::nullopt;
     return out;
@@ -548,7 +579,11 @@ void add_appearance_copies(carry_over& carry, copy_writer_options& options) {
     options.take_free_numbers = [&carry](const std::vector<std::int64_t>& free_numbers) {
         carry.take_free_numbers(free_numbers);
     };
-    options.added_objects = [&carry] { return carry.appearance_copies(); };
+    options.added_objects = [&carry] {
+        auto objects = carry.appearance_copies();
+        for (auto& copy : carry.annotation_copies()) objects.push_back(std::move(copy));
+        return objects;
+    };
 }
 
 }  // namespace orvane::pdf

@@ -183,8 +183,9 @@ std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view s
 }
 
 std::optional<std::string> carry_over::copy_object(std::int64_t n, std::string_view text) {
-    if (is_carrier(n)) return new_bm(n, text);
-    return new_object(n, text);
+    auto out = is_carrier(n) ? new_bm(n, text) : new_object(n, text);
+    if (appended_.count(n) == 0) return out;
+    return with_appended(n, out ? std::move(*out) : std::string(text));
 }
 
 }  // namespace orvane::pdf

@@ -131,6 +131,11 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
     const auto carry = page_tool_carry_over(reader, user, state.ignore_bookmarks,
                                             pdf::page_mapping::one_to_one(reader.pages, new_pages),
                                             std::move(links), options);
+    // An annotation that pages placed differently share takes a copy per
+    // placement, numbered after the new pages.
+    carry->number_copies_from(tree + 1 + 2 * static_cast<std::int64_t>(n));
+    std::vector<std::optional<std::string>> placed_annots(n);
+    for (std::size_t k = 0; k < n; ++k) placed_annots[k] = carry->page_annotations(k, new_pages[k]);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         write_kids_tree(c.out, tree, new_pages);
@@ -138,7 +143,10 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
             const std::string& ref = c.state.pages[k];
             const std::string src = ref.substr(0, ref.find(' '));
             const std::string annots =
-                pdf::get_property(pdf::get_object(c.state, pdf::reference_number(ref), c.user), "Annots");
+                placed_annots[k]
+                    ? *placed_annots[k]
+                    : pdf::get_property(pdf::get_object(c.state, pdf::reference_number(ref), c.user),
+                                        "Annots");
             const std::int64_t page_number = tree + 1 + 2 * static_cast<std::int64_t>(k);
             write_text_object(c.out, page_number,
                               job.page_object(k, page_number, tree, annots, src, page_number + 1));

@@ -44,8 +44,10 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
                                                       pdf::copy_writer_options& options);
 
 // A new page that draws one source page's form object: "N 0 obj" CR, the
-// dictionary on one line, CR "endobj" CR. The source page's /Annots value,
-// when it has one, stands before /Parent with no blank after it; the form
+// dictionary on one line, CR "endobj" CR. The page's /Annots value (the
+// source page's, or the carry-over's list with its copies of annotations
+// other pages share), when it has one, stands before /Parent with no blank
+// after it; the form
 // is named "/P<src>" unless `src` is empty or reads 0. Sizes are texts, as
 // each tool formats them.
 std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,

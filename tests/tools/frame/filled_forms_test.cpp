@@ -124,8 +124,11 @@ const int turns[] = {0, 90, 180, 270};
 // page shows 600 wide and 400 high whatever its turn.
 enum class form_media { landscape, square, shown_landscape };
 
+// `shared`: every page lists the same two field objects, as a real form's
+// repeated fields and a manual's navigation links do, in place of a pair of
+// its own.
 std::string turned_form_pdf(const std::vector<int>& page_turns, bool subtype,
-                            form_media media = form_media::landscape) {
+                            form_media media = form_media::landscape, bool shared = false) {
     test::pdf_builder b;
     const int font =
         b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
@@ -139,15 +142,18 @@ std::string turned_form_pdf(const std::vector<int>& page_turns, bool subtype,
     const int on = appearance("0 0 160 20", "CHECKON", "CHECKEND");
     const int off = appearance("0 0 160 20", "CHECKOFF", "");
     std::string fields;
+    int text = 0, tick = 0;
     for (const int turn : page_turns) {
         const std::string t = std::to_string(turn);
-        const int text = b.add_object("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name" + t +
-                                      ") /V (FIELDVALUE) /F 4 /Rect [60 80 260 100] /AP << /N " +
-                                      ref(appearance("0 0 200 20", "FIELDVALUE", "FIELDEND")) + " >> >>");
-        const int tick = b.add_object("<< /Type /Annot /Subtype /Widget /FT /Btn /T (tick" + t +
-                                      ") /V /Yes /AS /Yes /F 4 /Rect [60 120 220 140] /AP << /N << /Yes " +
-                                      ref(on) + " /Off " + ref(off) + " >> >> >>");
-        fields += ref(text) + " " + ref(tick) + " ";
+        if (!shared || text == 0) {
+            text = b.add_object("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name" + t +
+                                ") /V (FIELDVALUE) /F 4 /Rect [60 80 260 100] /AP << /N " +
+                                ref(appearance("0 0 200 20", "FIELDVALUE", "FIELDEND")) + " >> >>");
+            tick = b.add_object("<< /Type /Annot /Subtype /Widget /FT /Btn /T (tick" + t +
+                                ") /V /Yes /AS /Yes /F 4 /Rect [60 120 220 140] /AP << /N << /Yes " +
+                                ref(on) + " /Off " + ref(off) + " >> >> >>");
+            fields += ref(text) + " " + ref(tick) + " ";
+        }
         test::page_spec page;
         const bool quarter = turn % 180 != 0;
         page.media = media == form_media::square                       ? test::box{0, 0, 600, 600}
@@ -364,6 +370,7 @@ void check_every_tool(const std::string& source, const std::string& name,
     // The checker itself, on the input.
     std::vector<std::string> shown = check_fields(original, input, name);
     std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
     EXPECT_EQ(shown, want);
     for (const placing_step& step : placing_steps()) {
         if (want.size() > 1 && !step.mixed_sizes && !one_shown_size) continue;
@@ -425,6 +432,19 @@ TEST(FilledForms, EveryToolStepPrintsSharedAppearancesOfPagesOfOneShownSize) {
                              media == form_media::square);
         }
     }
+}
+
+// Annotation objects that several pages list (a form's repeated fields, a
+// manual's navigation links): every tool's step prints them on every copy
+// of every page that lists them, at that copy's boxes, upright; a tool that
+// places several pages on one sheet (join) or a page more than once gives
+// each placement annotations of its own.
+TEST(FilledForms, EveryToolStepPrintsAnnotationsThePagesShare) {
+    test::temp_folder dir;
+    check_every_tool(turned_form_pdf({0, 0, 0, 0}, true, form_media::landscape, true), "shared", {"TURN0"},
+                     dir);
+    check_every_tool(turned_form_pdf({0, 90, 180, 270}, true, form_media::shown_landscape, true),
+                     "shared_turns", {"TURN0", "TURN180", "TURN270", "TURN90"}, dir, true, false);
 }
 
 TEST(FilledForms, ManualImpositionPrintsEachPlacedCopysFields) {

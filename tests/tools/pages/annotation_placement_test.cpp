@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,19 @@ fs::path run_one(Tool tool, app_state& state, const std::string& suffix, test::r
     return state.files.front().parent_path() / ("job" + suffix);
 }
 
+// One file, job.pdf, in a folder of its own, for a page tool that carries
+// bookmarks and links.
+struct job_run {
+    test::temp_folder dir;
+    app_state state;
+    test::recording_user_port user;
+    explicit job_run(const std::string& pdf) {
+        test::write_bytes(dir / "job.pdf", pdf);
+        state.ignore_bookmarks = false;
+        state.files = {dir / "job.pdf"};
+    }
+};
+
 struct tool_case {
     const char* name;
     std::function<fs::path(app_state&, test::recording_user_port&)> run;
@@ -421,17 +435,114 @@ TEST(annotation_placement, annotations_cover_their_words_after_every_page_tool) 
     }
 }
 
+// Four 200 x 300 pages that all list one navigation link ("nav", owned by
+// page 1), one filled field ("field") and one radio button ("radio"), beside a highlight of their own
+// ("own1" ... "own4"), as a manual's shared links and a form's repeated
+// fields are written.
+std::string shared_annotations_pdf() {
+    test::pdf_builder b;
+    const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const int appearance =
+        b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 100 20]", "0 0 1 rg 0 0 100 4 re f");
+    const int nav = b.reserve();
+    const int field = b.add_object(
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (shared) /F 4 /Rect [20 20 120 40] "
+        "/NM (field) /AP << /N " +
+        ref(appearance) + " >> >>");
+    // A radio button: a widget under its field, as a field's several
+    // widgets are written.
+    const int radio = b.reserve();
+    const int group = b.add_object("<< /FT /Btn /Ff 49152 /T (choice) /V /A /Kids [" + ref(radio) + "] >>");
+    b.set_object(radio, "<< /Type /Annot /Subtype /Widget /Parent " + ref(group) +
+                            " /AS /A /F 4 /Rect [150 250 170 270] /NM (radio) /AP << /N << /A " +
+                            ref(appearance) + " /Off " + ref(appearance) + " >> >> >>");
+    for (int k = 1; k <= 4; ++k) {
+        const int own = b.add_object(
+            "<< /Type /Annot /Subtype /Highlight /F 4 /Rect [60 100 160 130] /QuadPoints "
+            "[60 130 160 130 60 100 160 100] /NM (own" +
+            std::to_string(k) + ") >>");
+        test::page_spec p;
+        p.media = {0, 0, 200, 300};
+        p.content = "BT /F1 20 Tf 64 106 Td (Page" + std::to_string(k) + ") Tj ET";
+        p.extra = "/Resources << /Font << /F1 " + ref(font) + " >> >> /Annots [" + ref(nav) + " " +
+                  ref(field) + " " + ref(radio) + " " + ref(own) + "]";
+        b.add_page(p);
+    }
+    b.set_object(nav, "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [20 250 120 270] /NM (nav) /P " +
+                          ref(b.page_numbers()[0]) + " /A << /S /URI /URI (https://example.com/) >> >>");
+    b.set_catalog_extra("/AcroForm << /Fields [" + ref(field) + " " + ref(group) + "] >>");
+    return b.build();
+}
+
+// Join places several pages on one sheet: every placed page keeps every
+// annotation it lists, at that page's place, each placement on a sheet an
+// annotation object of its own. (A placement by the same step on another
+// sheet may show the same object, as the pages of the input did.) An owner
+// named by /P is a sheet that lists the annotation.
+TEST(annotation_placement, join_gives_each_placed_page_the_annotations_it_shares) {
+    struct join_case {
+        const char* line;
+        std::vector<std::vector<double>> offsets;  // per sheet, each placed page's x offset
+    };
+    const join_case cases[] = {
+        {"jpages~2", {{0, 200}, {0, 200}}},
+        {"jpages~4", {{0, 200, 400, 600}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        job_run job(shared_annotations_pdf());
+        auto t = make_join_engine(job.state);
+        t.engine->form().apply_line(c.line);
+        const fs::path out = run_one(std::move(t), job.state, "_joined.pdf", job.user);
+        EXPECT_QPDF_CHECK_OK(out);
+        // Every widget is reachable from the form, or qpdf warns here.
+        const auto doc = test::qpdf_json(out);
+        ASSERT_TRUE(doc);
+        const auto& pages = (*doc)["pages"].items;
+        ASSERT_EQ(pages.size(), c.offsets.size());
+        std::map<std::string, std::set<std::string>> sheets_of;
+        int page_no = 0;
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            SCOPED_TRACE("sheet " + std::to_string(k + 1));
+            const std::string sheet = pages[k]["object"].text;
+            const auto& listed = resolved(*doc, test::qpdf_object(*doc, sheet)["/Annots"]).items;
+            EXPECT_EQ(listed.size(), 4 * c.offsets[k].size());
+            std::map<std::string, std::vector<std::vector<double>>> rects;
+            for (const auto& item : listed) {
+                EXPECT_TRUE(sheets_of[item.text].insert(sheet).second) << item.text << " listed twice";
+                rects[resolved(*doc, item)["/NM"].text].push_back(numbers(resolved(*doc, item)["/Rect"]));
+            }
+            std::map<std::string, std::vector<std::vector<double>>> want;
+            for (const double x : c.offsets[k]) {
+                want["u:nav"].push_back({20 + x, 250, 120 + x, 270});
+                want["u:field"].push_back({20 + x, 20, 120 + x, 40});
+                want["u:radio"].push_back({150 + x, 250, 170 + x, 270});
+                want["u:own" + std::to_string(++page_no)].push_back({60 + x, 100, 160 + x, 130});
+            }
+            for (auto& [name, list] : rects) std::sort(list.begin(), list.end());
+            EXPECT_EQ(rects, want);
+        }
+        for (const auto& [object, sheets] : sheets_of) {
+            const auto& owner = test::qpdf_object(*doc, object)["/P"];
+            if (!owner.is_null())
+                EXPECT_EQ(sheets.count(owner.text), 1u) << object << " owned by " << owner.text;
+        }
+        // The form reaches the field on every placed page.
+        std::map<std::string, int> fields;
+        for (const auto& f : (*doc)["acroform"]["fields"].items) ++fields[f["fullname"].text];
+        EXPECT_EQ(fields, (std::map<std::string, int>{{"choice", 4}, {"shared", 4}}));
+        const auto drawn = test::mutool_draw(out);
+        EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+        EXPECT_EQ(drawn.output.find("error"), std::string::npos) << drawn.output;
+    }
+}
+
 TEST(annotation_placement, a_flipped_page_mirrors_its_annotations) {
-    test::temp_folder dir;
-    test::write_bytes(dir / "job.pdf", annotated_pdf());
-    app_state state;
-    state.ignore_bookmarks = false;
-    state.files = {dir / "job.pdf"};
-    test::recording_user_port user;
-    auto t = make_rotate_engine(state);
+    job_run job(annotated_pdf());
+    auto t = make_rotate_engine(job.state);
     // Flip, left and right exchanged, the first two pages.
     apply_rotate_line(t.engine->settings(), "rotate_flip~0,1|hor_ver~1,0|sides~0,0,0,1,0,0|ex_pages~1-2");
-    const fs::path out = run_one(std::move(t), state, "_flipped.pdf", user);
+    const fs::path out = run_one(std::move(t), job.state, "_flipped.pdf", job.user);
     EXPECT_QPDF_CHECK_OK(out);
     const auto doc = test::qpdf_json(out);
     ASSERT_TRUE(doc);

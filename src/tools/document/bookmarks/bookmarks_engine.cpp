@@ -26,6 +26,7 @@ tool_description bookmarks_tool_description() {
 bookmarks_engine::bookmarks_engine(app_state& state) : reader_engine(state, pdf::short_analysis_options()) {}
 
 std::optional<std::string> bookmarks_engine::check_run() {
+    if (!grid_.cut_row_refusal.empty()) return grid_.cut_row_refusal;
     if (auto refusal = check_outline_grid(grid_)) return refusal;
     return check_outline_page_numbers(grid_);
 }
@@ -99,8 +100,7 @@ std::optional<std::string> save_bookmark_list(const std::filesystem::path& file,
 std::optional<std::string> load_bookmark_list(const std::filesystem::path& file, bookmark_grid& grid) {
     const auto text = base::read_file(file);
     if (!text) return "Unable to read " + file.filename().string();
-    load_grid_text(grid, *text);
-    return std::nullopt;
+    return load_grid_text(grid, *text);
 }
 
 }  // namespace orvane

@@ -49,7 +49,8 @@ bookmarks_tool make_bookmarks_engine(app_state& state);
 // file could not be written.
 std::optional<std::string> save_bookmark_list(const std::filesystem::path& file, const bookmark_grid& grid);
 // Load: the grid replaced by the file's text; the message to show, with the
-// grid unchanged, when the file could not be read.
+// grid unchanged, when the file could not be read or a row would lose a
+// title (load_grid_text).
 std::optional<std::string> load_bookmark_list(const std::filesystem::path& file, bookmark_grid& grid);
 
 }  // namespace orvane

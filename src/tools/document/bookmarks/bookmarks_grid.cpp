@@ -15,11 +15,35 @@ void set_columns(bookmark_grid& grid, std::int64_t columns) {
     for (auto& row : grid.rows) row.resize(static_cast<std::size_t>(grid.columns));
 }
 
-// Appends one row from its parts.
-void append_row(bookmark_grid& grid, const std::vector<std::string_view>& parts) {
+// Appends one row from its parts; false when a title past the last column
+// had to be dropped.
+bool append_row(bookmark_grid& grid, const std::vector<std::string_view>& parts) {
     std::vector<std::string> row(static_cast<std::size_t>(grid.columns));
-    for (std::size_t c = 0; c < parts.size() && c < row.size(); ++c) row[c].assign(parts[c]);
+    bool whole = true;
+    for (std::size_t c = 0; c < parts.size(); ++c) {
+        if (c < row.size())
+            row[c].assign(parts[c]);
+        else if (!parts[c].empty())
+            whole = false;
+    }
     grid.rows.push_back(std::move(row));
+    return whole;
+}
+
+// Rebuilds the rows from row texts split at `cell`, the first row giving
+// the column count; the refusal of the first row cut short, if any.
+std::optional<std::string> rebuild_rows(bookmark_grid& grid, const std::vector<std::string_view>& rows,
+                                        char cell) {
+    grid.rows.clear();
+    set_columns(grid, static_cast<std::int64_t>(base::split_text(rows.front(), cell).size()));
+    grid.numbered_headings = true;
+    std::optional<std::string> refusal;
+    for (const std::string_view row : rows) {
+        const auto parts = base::split_text(row, cell);
+        if (!append_row(grid, parts) && !refusal)
+            refusal = cut_row_message(grid.rows.size() - 1, parts.size(), grid.columns);
+    }
+    return refusal;
 }
 
 }  // namespace
@@ -44,6 +68,14 @@ std::string grid_text(const bookmark_grid& grid) {
         }
     }
     return text;
+}
+
+std::string cut_row_message(std::size_t row, std::size_t parts, std::int64_t columns) {
+    const std::string head = "Row " + std::to_string(row + 1) + " of the bookmark list has " +
+                             std::to_string(parts) + " cells, but ";
+    if (columns >= base::limits::max_bookmark_levels + 1)
+        return head + "a list holds at most " + std::to_string(columns) + ", so a title would be lost.";
+    return head + "its first row has " + std::to_string(columns) + ", so a title would be lost.";
 }
 
 void append_grid_text(bookmark_grid& grid, std::string_view text) {
@@ -75,21 +107,23 @@ void delete_grid_level(bookmark_grid& grid) {
     grid.numbered_headings = grid.columns > 2;
 }
 
-void load_grid_text(bookmark_grid& grid, std::string_view text) {
+std::optional<std::string> load_grid_text(bookmark_grid& grid, std::string_view text) {
     std::string clean;
     clean.reserve(text.size());
     for (const char c : text) {
         if (c != '\r' && c != '\n' && c != '\t' && c != '^') clean += c;
     }
-    grid.rows.clear();
-    grid.numbered_headings = true;
+    bookmark_grid loaded = grid;
+    loaded.cut_row_refusal.clear();
     if (clean.empty()) {
-        set_columns(grid, 2);
-        return;
+        loaded.rows.clear();
+        loaded.numbered_headings = true;
+        set_columns(loaded, 2);
+    } else if (auto refusal = rebuild_rows(loaded, base::split_text(clean, '~'), '|')) {
+        return refusal;
     }
-    const std::string_view first = std::string_view(clean).substr(0, clean.find('~'));
-    set_columns(grid, static_cast<std::int64_t>(std::count(first.begin(), first.end(), '|')) + 1);
-    append_grid_text(grid, clean);
+    grid = std::move(loaded);
+    return std::nullopt;
 }
 
 const scripts::settings_table<bookmark_grid, scripts::no_form>& bookmarks_settings_table() {
@@ -112,16 +146,18 @@ const scripts::settings_table<bookmark_grid, scripts::no_form>& bookmarks_settin
             },
             [](scripts::no_form&, S& grid, const std::string& value) {
                 grid.rows.clear();
+                grid.cut_row_refusal.clear();
                 if (value.empty()) return;
-                const auto rows = base::split_text(value, '^');
-                set_columns(grid, static_cast<std::int64_t>(base::split_text(rows.front(), '\t').size()));
-                grid.numbered_headings = true;
-                for (const std::string_view row : rows) append_row(grid, base::split_text(row, '\t'));
+                // The rows stay as read, so the window shows what the line
+                // held; the run refuses them.
+                if (auto refusal = rebuild_rows(grid, base::split_text(value, '^'), '\t'))
+                    grid.cut_row_refusal = std::move(*refusal);
             }),
         // Not in the step: the column count and the headings follow the
         // list's rows as the list is applied.
         t::kept_out("columns", &S::columns),
         t::kept_out("numbered_headings", &S::numbered_headings),
+        t::kept_out("cut_row_refusal", &S::cut_row_refusal),
     }};
     return rows;
 }

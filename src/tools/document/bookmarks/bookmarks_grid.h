@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ struct bookmark_grid {
     std::vector<std::vector<std::string>> rows;
     // Headings "Title - 1", "Title - 2", ... instead of the opening "Title".
     bool numbered_headings = false;
+    // Set when an applied settings line held a title past the last column
+    // (a hand-written line whose rows hold more cells than its first): the
+    // message naming the row, which refuses every run of this grid until
+    // another list replaces the rows. Empty: none.
+    std::string cut_row_refusal;
 
     bool operator==(const bookmark_grid&) const = default;
 };
@@ -39,6 +45,11 @@ std::string grid_text(const bookmark_grid& grid);
 // parts fill its cells in order, missing cells stay empty and parts beyond
 // the last column are dropped.
 void append_grid_text(bookmark_grid& grid, std::string_view text);
+
+// The refusal of a list whose row `row` (from 0) holds `parts` cells with a
+// title past the grid's `columns`: "Row 2 of the bookmark list has 3
+// cells, but its first row has 2, so a title would be lost."
+std::string cut_row_message(std::size_t row, std::size_t parts, std::int64_t columns);
 
 // Add: an empty row at the end; returns its index (the new current row).
 std::int64_t add_grid_row(bookmark_grid& grid);
@@ -59,8 +70,10 @@ void delete_grid_level(bookmark_grid& grid);
 // the column count (at least a page and one title column); the empty text
 // empties the grid and leaves two columns. Line ends, tabs and "^" are
 // dropped first: no cell can hold them as typed, and a recorded step would
-// otherwise break apart.
-void load_grid_text(bookmark_grid& grid, std::string_view text);
+// otherwise break apart. A row that holds a title past the last column
+// (more cells than the first row, or than the grid can have) leaves the
+// grid as it was: the message (cut_row_message) is returned.
+std::optional<std::string> load_grid_text(bookmark_grid& grid, std::string_view text);
 
 // The settings line, "bookmark_box~" and the rows.
 std::string bookmarks_settings_line(const bookmark_grid& grid);
@@ -69,7 +82,9 @@ const scripts::settings_table<bookmark_grid, scripts::no_form>& bookmarks_settin
 // Applies a settings line: a "bookmark_box" item (case ignored) rebuilds the
 // rows from its value, passed through `decode` first; the first row's cells
 // give the column count (at least two). An empty value leaves no rows and
-// the columns as they were. A line without the item changes nothing.
+// the columns as they were. A line without the item changes nothing. A row
+// with a title past the last column sets cut_row_refusal (any other list
+// clears it).
 void apply_bookmarks_line(bookmark_grid& grid, std::string_view line,
                           const std::function<std::string(std::string_view)>& decode);
 

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "base/text_compare.h"
 #include "ui/qt_ports.h"
 #include "ui/row_table.h"
 #include "ui/separator_free_delegate.h"
@@ -27,8 +28,7 @@ std::optional<std::filesystem::path> list_dialog(QWidget* parent, bool save) {
 }  // namespace
 
 bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, make_bookmarks_engine(state)),
-      choose_list_(list_dialog) {
+    : tool_window(parent, state, make_bookmarks_engine(state)), choose_list_(list_dialog) {
     tab_panel()->setTabText(0, QStringLiteral("BOOK MARKS"));
     disconnect_children_when_destroyed();
     place_table_tool_frame(*this);
@@ -65,6 +65,7 @@ bookmarks_window::bookmarks_window(QWidget* parent, app_state& state)
     });
     connect(new_button, &QPushButton::clicked, this, [this] {
         marks_engine().grid().rows.clear();
+        marks_engine().grid().cut_row_refusal.clear();
         show_grid();
     });
     connect(load, &QPushButton::clicked, this, [this] { load_clicked(); });
@@ -151,6 +152,10 @@ void bookmarks_window::load_clicked() {
 }
 
 void bookmarks_window::do_action() {
+    if (!import_->isChecked() && base::same_text(state().run_mode, "r") && state().wait) {
+        resume_paused_replay();
+        return;
+    }
     if (!import_->isChecked()) {
         tool_window::do_action();
         return;
@@ -158,6 +163,31 @@ void bookmarks_window::do_action() {
     form_to_engine();
     marks_engine().import_first(user());
     show_grid();
+}
+
+void bookmarks_window::resume_paused_replay() {
+    // The user typed rows into a window a replay paused in; a run that
+    // writes nothing would close it and lose them. The window, its rows,
+    // the pause and the files stay instead, so the user mends the row and
+    // resumes again. Closing it then gives up: the files go as the refused
+    // run left them, so the next step never takes a stale input.
+    const std::vector<std::filesystem::path> inputs = state().files;
+    form_to_engine();
+    const run_outcome out = run_tool(tool(), engine(), state(), user(), opener());
+    if (out.written == 0 && !out.ended_early) {
+        files_after_refusal_ = state().files;
+        state().files = inputs;
+        state().wait = true;
+        refused_resume_ = true;
+        return;
+    }
+    refused_resume_ = false;
+    if (out.close_window) close();
+}
+
+void bookmarks_window::before_close() {
+    if (refused_resume_) state().files = files_after_refusal_;
+    refused_resume_ = false;
 }
 
 std::unique_ptr<QDialog> make_bookmarks_window(QWidget* parent, app_state& state) {

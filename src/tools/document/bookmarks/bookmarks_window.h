@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QDialog>
 
@@ -43,6 +44,7 @@ public:
 protected:
     void form_to_engine() override;
     void engine_to_form() override { show_grid(); }
+    void before_close() override;
 
 private:
     void add_clicked();
@@ -51,6 +53,9 @@ private:
     void load_clicked();
     void cell_clicked(int row, int column);
     void cell_changed(int row, int column);
+    // RESUME of a replay paused in this window: a run that writes nothing
+    // keeps the window open with its rows.
+    void resume_paused_replay();
 
     QTableWidget* bookmark_box_ = nullptr;
     QCheckBox* import_ = nullptr;
@@ -58,6 +63,10 @@ private:
     std::int64_t crow_ = 0;
     std::int64_t ccol_ = 0;
     bool showing_ = false;
+    // A resumed run wrote nothing: the files it left, taken when the window
+    // closes without a run that writes.
+    bool refused_resume_ = false;
+    std::vector<std::filesystem::path> files_after_refusal_;
 };
 
 std::unique_ptr<QDialog> make_bookmarks_window(QWidget* parent, app_state& state);

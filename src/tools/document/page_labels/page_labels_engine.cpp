@@ -26,8 +26,14 @@ page_labels_engine::page_labels_engine(app_state& state)
 
 std::optional<std::string> page_labels_engine::check_run() { return check_label_rows(settings_.rows); }
 
-write_outcome page_labels_engine::write_pdf(const std::filesystem::path&,
+write_outcome page_labels_engine::write_pdf(const std::filesystem::path& pdf_in,
                                             const std::filesystem::path& pdf_out, base::user_port& user) {
+    // A range that starts past the last page labels nothing and leaves a
+    // number tree viewers read differently: the input is refused.
+    if (auto refusal = check_label_pages(settings_.rows, reader_.pages.size(), pdf_in.filename().string())) {
+        user.message(*refusal);
+        return {};
+    }
     pdf::copy_writer_options options;
     options.catalog = pdf::entry_setting_catalog("PageLabels", page_labels_value(settings_.rows));
     options.pages = pdf::page_handling::copy;

@@ -74,6 +74,17 @@ std::optional<std::string> check_label_rows(const std::vector<label_row>& rows) 
     return std::nullopt;
 }
 
+std::optional<std::string> check_label_pages(const std::vector<label_row>& rows, std::size_t page_count,
+                                             const std::string& file_name) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto page = label_whole_number(rows[i].start_page);
+        if (!page || static_cast<std::uint64_t>(*page) <= page_count) continue;
+        return "Row " + std::to_string(i + 1) + ": the Start Page is " + std::to_string(*page) + ", but " +
+               file_name + " has " + std::to_string(page_count) + (page_count == 1 ? " page." : " pages.");
+    }
+    return std::nullopt;
+}
+
 std::string page_labels_value(const std::vector<label_row>& rows) {
     // A number tree's keys must rise: readers search it by halves.
     std::map<std::int64_t, std::string> entries;
@@ -98,6 +109,7 @@ std::string page_labels_value(const std::vector<label_row>& rows) {
         dict += ">>";
         entries[*page - 1] = std::move(dict);
     }
+    if (!entries.empty()) entries.emplace(0, "<</S /D>>");
     std::string value = " << /Nums [ ";
     for (const auto& [key, dict] : entries) value += std::to_string(key) + ' ' + dict + ' ';
     value += "] >>";

@@ -26,10 +26,18 @@ std::optional<std::int64_t> label_whole_number(std::string_view text);
 // Start Num is not read): the message names the row, counted from 1.
 std::optional<std::string> check_label_rows(const std::vector<label_row>& rows);
 
+// A label range must start on a page of the input: a row whose Start Page
+// lies past the last page refuses that input ("Row 2: the Start Page is 9,
+// but book.pdf has 8 pages."). Rows must have passed check_label_rows.
+std::optional<std::string> check_label_pages(const std::vector<label_row>& rows, std::size_t page_count,
+                                             const std::string& file_name);
+
 // The catalog's /PageLabels value, " << /Nums [ " entries "] >>": one entry
 // per start page in ascending order, the later of two rows on one page
-// winning; the prefix as a PDF text string. Rows must have passed
-// check_label_rows.
+// winning; the prefix as a PDF text string. A tree must hold page index 0,
+// so when the first row starts after page 1 the pages before it are labelled
+// as a viewer shows unlabelled pages, decimal from 1 ("0 <</S /D>>"). An
+// empty table gives the empty tree. Rows must have passed check_label_rows.
 std::string page_labels_value(const std::vector<label_row>& rows);
 
 }  // namespace orvane

@@ -64,6 +64,15 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
 
+    // An annotation that pages placed differently share takes a copy per
+    // placement, numbered after every object of the tool's own.
+    carry.number_copies_from(n.shading() +
+                             (s.gradient.size() >= 2 ? static_cast<std::int64_t>(s.gradient.size()) + 1 : 0));
+    std::vector<std::optional<std::string>> placed_annots(static_cast<std::size_t>(n.pages));
+    for (std::int64_t k = 0; k < n.pages; ++k)
+        placed_annots[static_cast<std::size_t>(k)] = carry.page_annotations(
+            static_cast<std::size_t>(add_text_source_page(s, k)), new_pages[static_cast<std::size_t>(k)]);
+
     const pdf::font_face face = face_of(s.font_name);
     const pdf::font_metrics& metrics = pdf::metrics_of(face);
     const bool shading = s.gradient.size() >= 2;
@@ -88,7 +97,8 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             add_text_page_refs refs;
             refs.form = pdf::reference_number(c.state.pages[i]);
             const std::string_view source = pdf::get_object(c.state, refs.form, c.user);
-            refs.annots = pdf::one_line_value(pdf::dict_value(source, "Annots").value_or(""));
+            refs.annots = placed_annots[static_cast<std::size_t>(k)].value_or(
+                pdf::one_line_value(pdf::dict_value(source, "Annots").value_or("")));
             const auto box = pdf::read_box(i < c.state.page_dim.size() ? c.state.page_dim[i] : std::string());
             refs.width = box ? box->width : 0;
             refs.height = box ? box->height : 0;

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "geometry/number_text.h"
@@ -81,19 +80,6 @@ std::optional<pdf::form_geometry> last_converted_box(const pdf::reader_state& r)
     return pdf::read_box(r.page_dim[*last]);
 }
 
-// The items of page k's /Annots array ("12 0 R"), the array read through
-// its reference when it is an object of its own.
-std::vector<std::string> page_annotations(pdf::reader_state& r, std::size_t k, base::user_port& user) {
-    const std::string page(pdf::get_object(r, pdf::reference_number(r.pages[k]), user));
-    std::string annots = pdf::without_comments(pdf::dict_value(page, "Annots").value_or(""));
-    if (const auto ref = pdf::as_reference(annots))
-        annots = pdf::without_comments(pdf::object_value(pdf::get_object(r, ref->number, user)));
-    std::vector<std::string> items;
-    if (annots.empty() || annots.front() != '[') return items;
-    for (std::string_view item : pdf::array_items(annots)) items.push_back(pdf::single_space(item));
-    return items;
-}
-
 }  // namespace
 
 write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
@@ -138,7 +124,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     links.per_page.resize(reader_.pages.size());
     std::vector<bool> placed(reader_.pages.size(), false);
     std::vector<join_page> sheets;
-    std::vector<std::string> sheet_annots;
+    // Each placed page with the step that places it, per sheet.
+    std::vector<std::vector<std::pair<std::size_t, pdf::link_rectangle>>> sheet_places;
     for (const std::string& group : grouping.ipage) {
         join_page p;
         p.layout = s.hor_ver;
@@ -166,22 +153,20 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
             p.entries.push_back(std::move(e));
         }
         const auto at = join_positions(p);
-        std::string list;
-        std::unordered_set<std::string> listed;
+        auto& places = sheet_places.emplace_back();
         for (std::size_t j = 0; j < sources.size(); ++j) {
             if (!sources[j]) continue;
             const std::size_t k = *sources[j];
-            for (std::string& a : page_annotations(reader_, k, user))
-                if (listed.insert(a).second) list += (list.empty() ? "[" : " ") + a;
-            // A page placed twice keeps its annotations where it stands first.
-            if (placed[k]) continue;
-            placed[k] = true;
             const pdf::placement where = p.layout == join_layout::merge
                                              ? pdf::placement{}
                                              : pdf::translation(at[j].first, at[j].second);
-            links.per_page[k] = pdf::placed_link(pdf::then(forms[k], where));
+            places.emplace_back(k, pdf::placed_link(pdf::then(forms[k], where)));
+            // The objects themselves go where a page stands first; every
+            // other placement takes copies of its own.
+            if (placed[k]) continue;
+            placed[k] = true;
+            links.per_page[k] = places.back().second;
         }
-        sheet_annots.push_back(list.empty() ? list : list + "]");
         sheets.push_back(std::move(p));
     }
 
@@ -190,6 +175,16 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     const auto carry =
         page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
                              pdf::page_mapping::sheets(grouping.ipage, new_pages), std::move(links), options);
+    // Every placed page lists its annotations on its sheet, placed with it.
+    carry->number_copies_from(tree + 1 + 2 * static_cast<std::int64_t>(sheets.size()));
+    std::vector<std::string> sheet_annots;
+    for (std::size_t i = 0; i < sheet_places.size(); ++i) {
+        std::vector<std::string> items;
+        for (const auto& [k, step] : sheet_places[i]) carry->placed_annotations(k, step, new_pages[i], items);
+        std::string list;
+        for (const std::string& item : items) list += (list.empty() ? "[" : " ") + item;
+        sheet_annots.push_back(list.empty() ? list : list + "]");
+    }
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         write_kids_tree(c.out, tree, new_pages);

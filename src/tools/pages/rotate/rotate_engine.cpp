@@ -65,6 +65,12 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
                                             pdf::page_mapping::one_to_one(reader_.pages, new_pages),
                                             std::move(links), options);
+    // An annotation that pages placed differently share takes a copy per
+    // placement, numbered after the new pages.
+    carry->number_copies_from(last + 2 + 2 * static_cast<std::int64_t>(reader_.pages.size()));
+    std::vector<std::optional<std::string>> placed_annots(reader_.pages.size());
+    for (std::size_t j = 0; j < reader_.pages.size(); ++j)
+        placed_annots[j] = carry->page_annotations(j, new_pages[j]);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2,
@@ -79,7 +85,9 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
             in.index = j;
             in.page_ref = c.state.pages[j];
             in.box = c.state.page_dim[j];
-            const std::string annots_text = annots ? pdf::one_line_value(*annots) : std::string();
+            const std::string annots_text = placed_annots[j] ? *placed_annots[j]
+                                            : annots         ? pdf::one_line_value(*annots)
+                                                             : std::string();
             in.annots = annots_text;
             in.changed = req[j];
             c.out.write_object(last + 2 + 2 * static_cast<std::int64_t>(j), rotate_page_text(settings_, in));

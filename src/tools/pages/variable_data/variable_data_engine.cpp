@@ -130,6 +130,15 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
 
+    // An annotation that pages placed differently share takes a copy per
+    // placement; the copies come before the images, whose count only the
+    // run knows.
+    carry.number_copies_from(n.first_image());
+    std::vector<std::optional<std::string>> placed_annots(static_cast<std::size_t>(run.out_count));
+    for (std::int64_t k = 0; k < run.out_count; ++k)
+        placed_annots[static_cast<std::size_t>(k)] = carry.page_annotations(
+            static_cast<std::size_t>(source_page_of(run, k)), new_pages[static_cast<std::size_t>(k)]);
+
     std::vector<std::int64_t> font_objects;
     for (int f : n.fused) font_objects.push_back(n.font_object(f));
 
@@ -162,7 +171,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         };
         std::map<std::string, image_entry> run_images;
         std::set<std::string> refused;
-        std::int64_t next_image = n.first_image();
+        std::int64_t next_image = carry.next_copy_number();
         const std::filesystem::path folder = pdf_in.parent_path();
         auto image_for = [&](const std::string& name) -> const image_entry* {
             if (auto found = run_images.find(name); found != run_images.end()) return &found->second;
@@ -264,7 +273,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
 
             variable_page_refs refs;
             refs.parent = n.pg_obj_no;
-            refs.annots = annots;
+            refs.annots = placed_annots[static_cast<std::size_t>(k)].value_or(annots);
             refs.source = form;
             refs.width = box ? box->width : 0;
             refs.height = box ? box->height : 0;

@@ -172,7 +172,7 @@ TEST(bookmarks_grid, grid_text_and_list_files) {
     };
     const load_case cases[] = {
         {"1|A|~2||B", 3, {{"1", "A", ""}, {"2", "", "B"}}},
-        {"1|A~2|B|C", 2, {{"1", "A"}, {"2", "B"}}},  // parts beyond the columns are dropped
+        {"1|A~2|B|", 2, {{"1", "A"}, {"2", "B"}}},  // an empty part beyond the columns loses nothing
         {"1|A|B|~2", 4, {{"1", "A", "B", ""}, {"2", "", "", ""}}},
         {"", 2, {}},            // an empty file empties the grid
         {"5", 2, {{"5", ""}}},  // no "|": a page and one title column
@@ -187,6 +187,54 @@ TEST(bookmarks_grid, grid_text_and_list_files) {
         EXPECT_EQ(g.rows, c.rows) << c.text;
         EXPECT_EQ(grid_headings(g)[1], "Title - 1");
     }
+}
+
+// A hand-written list or step line whose row holds a title past the columns
+// its first row gives would lose that title: it is refused, naming the row.
+TEST(bookmarks_grid, a_row_longer_than_the_first_is_refused_naming_it) {
+    const std::string refusal =
+        "Row 3 of the bookmark list has 3 cells, but its first row has 2, so a title "
+        "would be lost.";
+    // A list file: the grid stays as it was.
+    bookmark_grid g = grid_of(2, {{"9", "old"}});
+    EXPECT_EQ(load_grid_text(g, "1|Intro~2|Scope~3||Detail").value_or(""), refusal);
+    EXPECT_EQ(g, grid_of(2, {{"9", "old"}}));
+    test::temp_folder dir;
+    test::write_bytes(dir / "list.txt", "1|Intro~2|Scope~3||Detail");
+    EXPECT_EQ(load_bookmark_list(dir / "list.txt", g).value_or(""), refusal);
+    EXPECT_EQ(g, grid_of(2, {{"9", "old"}}));
+
+    // A step line: the grid shows what the line held, and the run is
+    // refused before any file until another list replaces the rows.
+    test::write_bytes(dir / "book.pdf", test::simple_pdf(4));
+    app_state state;
+    state.files = {dir / "book.pdf"};
+    auto tool = make_bookmarks_engine(state);
+    bookmark_grid& grid = tool.engine->grid();
+    apply_bookmarks_line(grid, "bookmark_box~1\tIntro^2\tScope^3\t\tDetail", {});
+    EXPECT_EQ(grid.rows, (rows_t{{"1", "Intro"}, {"2", "Scope"}, {"3", ""}}));
+    test::recording_user_port user;
+    test::recording_opener opener;
+    auto run = run_tool(tool.description, *tool.engine, state, user, opener);
+    EXPECT_TRUE(run.stopped);
+    EXPECT_EQ(user.messages, std::vector<std::string>{refusal});
+    EXPECT_TRUE(user.file_names.empty());
+    EXPECT_FALSE(fs::exists(dir / "book_bookmarks.pdf"));
+
+    apply_bookmarks_line(grid, "bookmark_box~1\tIntro\t^3\t\tDetail", {});
+    EXPECT_TRUE(grid.cut_row_refusal.empty());
+    user.messages.clear();
+    run = run_tool(tool.description, *tool.engine, state, user, opener);
+    EXPECT_EQ(run.written, 1) << (user.messages.empty() ? "" : user.messages.front());
+    EXPECT_QPDF_CHECK_OK(dir / "book_bookmarks.pdf");
+
+    // Beyond the most columns a list can have, the first row is cut too.
+    const std::string wide = "1" + std::string(70, '\t') + "deep";
+    apply_bookmarks_line(grid, "bookmark_box~" + wide, {});
+    EXPECT_EQ(grid.cut_row_refusal, "Row 1 of the bookmark list has 71 cells, but a list holds at most " +
+                                        std::to_string(base::limits::max_bookmark_levels + 1) +
+                                        ", so a title would be lost.");
+    EXPECT_TRUE(tool.engine->check_run().has_value());
 }
 
 TEST(bookmarks_grid, editing_buttons) {

@@ -13,6 +13,7 @@
 #include "scripts/recorder.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
@@ -98,6 +99,8 @@ private slots:
     void save_and_load_through_the_list_file();
     void import_fills_the_grid_and_writes_nothing();
     void recorded_run_replays_to_the_same_bytes();
+    void a_refused_run_keeps_the_window_and_its_rows();
+    void a_refused_resume_keeps_the_paused_window_and_its_rows();
     void help_and_closing();
 };
 
@@ -257,6 +260,103 @@ void bookmarks_window_test::recorded_run_replays_to_the_same_bytes() {
     QVERIFY(run.replaying.openwindows.empty());
     QCOMPARE(test::read_bytes(t / "replayed" / "in_bookmarks.pdf"),
              test::read_bytes(t / "recorded" / "in_bookmarks.pdf"));
+}
+
+// A row past the last page is refused; the window stays open with every
+// typed row, so the user mends the row and runs again.
+void bookmarks_window_test::a_refused_run_keeps_the_window_and_its_rows() {
+    test::temp_folder t;
+    test::write_bytes(t / "two.pdf", test::simple_pdf(2));
+    app_state state;
+    auto w = std::make_unique<bookmarks_window>(nullptr, state);
+    QPointer<bookmarks_window> alive(w.get());
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    press(*w, "add_level");
+    add_row(*w, QStringLiteral("1"), 1, QStringLiteral("Intro"));
+    add_row(*w, QStringLiteral("2"), 2, QStringLiteral("Scope"));
+    add_row(*w, QStringLiteral("5"), 1, QStringLiteral("Appendix"));
+    const auto typed = [&] {
+        QStringList rows;
+        for (int r = 0; r < w->bookmark_box()->rowCount(); ++r)
+            rows << cell(*w, r, 0) + "|" + cell(*w, r, 1) + "|" + cell(*w, r, 2);
+        return rows;
+    };
+    const QStringList before{"1|Intro|", "2||Scope", "5|Appendix|"};
+    QCOMPARE(typed(), before);
+
+    // Dropped on the action button, as a user runs the tool.
+    const QString shown = message_of([&] { test::controls::drop_file(w->action_button(), t / "two.pdf"); });
+    QCOMPARE(shown, QStringLiteral("Row 3 of the bookmark list opens page 5, but two.pdf has 2 pages."));
+    QTest::qWait(20);
+    QVERIFY(alive);
+    QVERIFY(w->isVisible());
+    QCOMPARE(typed(), before);
+    QVERIFY(!fs::exists(t / "two_bookmarks.pdf"));
+
+    // Chosen through the action button's dialog: the same.
+    w->set_file_chooser(
+        [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "two.pdf"}; });
+    const QString again = message_of([&] { QTest::mouseClick(w->action_button(), Qt::LeftButton); });
+    QCOMPARE(again, shown);
+    QTest::qWait(20);
+    QVERIFY(w->isVisible());
+    QCOMPARE(typed(), before);
+
+    // The mended row runs.
+    click_cell(*w, 2, 0);
+    type_in_cell(*w, QStringLiteral("2"));
+    const QString written = message_of([&] { QTest::mouseClick(w->action_button(), Qt::LeftButton); });
+    QCOMPARE(written, QStringLiteral("Bookmarks added to two_bookmarks.pdf"));
+    QVERIFY_QPDF_CHECK_OK(t / "two_bookmarks.pdf");
+}
+
+// A replay paused for the user: the window waits with RESUME, the user types
+// rows and resumes. A refused run keeps the window, its rows, the pause and
+// the file, so the user mends the row and resumes again; giving up instead
+// drops the refused file as a refused step does.
+void bookmarks_window_test::a_refused_resume_keeps_the_paused_window_and_its_rows() {
+    for (const bool mend : {true, false}) {
+        test::temp_folder t;
+        test::write_bytes(t / "two.pdf", test::simple_pdf(2));
+        app_state state;
+        state.run_mode = "r";
+        state.wait = true;
+        state.script_file.open_text("bookmark_box~1\tIntro\r\n");
+        state.files = {t / "two.pdf"};
+        state.openwindows = {"bookmarks"};
+        bookmarks_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(w.action_button()->text(), QStringLiteral("RESUME"));
+        add_row(w, QStringLiteral("5"), 1, QStringLiteral("Appendix"));
+        const QString shown = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+        QCOMPARE(shown, QStringLiteral("Row 2 of the bookmark list opens page 5, but two.pdf has 2 pages."));
+        QTest::qWait(20);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.bookmark_box()->rowCount(), 2);
+        QCOMPARE(cell(w, 0, 1), QStringLiteral("Intro"));
+        QCOMPARE(cell(w, 1, 0), QStringLiteral("5"));
+        QCOMPARE(cell(w, 1, 1), QStringLiteral("Appendix"));
+        QVERIFY(state.wait);
+        QCOMPARE(state.files, std::vector<fs::path>{t / "two.pdf"});
+        QVERIFY(!fs::exists(t / "two_bookmarks.pdf"));
+        if (!mend) {
+            w.close();
+            QVERIFY(state.files.empty());
+            QVERIFY(state.openwindows.empty());
+            continue;
+        }
+        click_cell(w, 1, 0);
+        type_in_cell(w, QStringLiteral("2"));
+        const QString written = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+        QCOMPARE(written, QStringLiteral("Bookmarks added to two_bookmarks.pdf"));
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(!state.wait);
+        QCOMPARE(state.files, std::vector<fs::path>{t / "two_bookmarks.pdf"});
+        QVERIFY_QPDF_CHECK_OK(t / "two_bookmarks.pdf");
+    }
 }
 
 void bookmarks_window_test::help_and_closing() {

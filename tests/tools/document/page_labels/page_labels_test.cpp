@@ -53,7 +53,8 @@ TEST(page_labels_tree, styles_start_numbers_and_prefixes) {
         {{"1", "roman", "", "01"}, "0 <</S /r>> "},
         {{"1", "Decimal", "", "1.0"}, "0 <</S /D>> "},
         {{"1", "Decimal", "", ""}, "0 <</S /D>> "},  // empty Start Num means 1
-        {{"2", "Decimal", "", " 7 "}, "1 <</S /D /St 7>> "},
+        // Pages before the first row count as decimal from 1.
+        {{"2", "Decimal", "", " 7 "}, "0 <</S /D>> 1 <</S /D /St 7>> "},
         {{"1", "Blank", "x", "1"}, "0 <</P (x)>> "},  // B is no PDF style
         {{"1", "Letters", "", "4"}, "0 <</St 4>> "},  // a type no table knows
         {{"1", "prefix", "a(b)\\c", "9"}, "0 <</P (a\\(b\\)\\\\c)>> "},
@@ -222,17 +223,17 @@ TEST(page_labels_engine, catalog_value_replaced_added_or_emptied) {
         label(l, text_pdf(3, "/PageMode /UseOutlines"), one);
         ASSERT_TRUE(l.written);
         const std::string bytes = test::read_bytes(l.out);
-        EXPECT_NE(bytes.find("<</PageLabels  << /Nums [ 1 <</S /R>> ] >>"), std::string::npos);
+        EXPECT_NE(bytes.find("<</PageLabels  << /Nums [ 0 <</S /D>> 1 <</S /R>> ] >>"), std::string::npos);
         EXPECT_NE(bytes.find("/PageMode /UseOutlines"), std::string::npos);
         EXPECT_QPDF_CHECK_OK(l.out);
-        EXPECT_EQ(labels_json(l.out), "0:/St=1 ;1:/S=/R /St=1 ;");
+        EXPECT_EQ(labels_json(l.out), "0:/S=/D /St=1 ;1:/S=/R /St=1 ;");
     }
     {
         labelled l;  // a dictionary is replaced
         label(l, text_pdf(3, "/PageLabels << /Nums [0 << /S /a >>] >> /PageMode /UseNone"), one);
         ASSERT_TRUE(l.written);
         EXPECT_QPDF_CHECK_OK(l.out);
-        EXPECT_EQ(labels_json(l.out), "0:/St=1 ;1:/S=/R /St=1 ;");
+        EXPECT_EQ(labels_json(l.out), "0:/S=/D /St=1 ;1:/S=/R /St=1 ;");
         EXPECT_NE(test::read_bytes(l.out).find("/PageMode /UseNone"), std::string::npos);
     }
     {
@@ -245,7 +246,7 @@ TEST(page_labels_engine, catalog_value_replaced_added_or_emptied) {
         label(l, b.build(), one);
         ASSERT_TRUE(l.written);
         EXPECT_QPDF_CHECK_OK(l.out);
-        EXPECT_EQ(labels_json(l.out), "0:/St=1 ;1:/S=/R /St=1 ;");
+        EXPECT_EQ(labels_json(l.out), "0:/S=/D /St=1 ;1:/S=/R /St=1 ;");
     }
     {
         labelled l;  // an empty table writes an empty tree
@@ -264,6 +265,42 @@ TEST(page_labels_engine, a_bad_row_stops_the_run_before_any_file) {
               std::vector<std::string>{"Row 2: the Start Page must be a whole number of at least 1."});
     EXPECT_FALSE(fs::exists(l.out));
     EXPECT_TRUE(l.user.file_names.empty());
+}
+
+TEST(page_labels_engine, a_row_past_the_last_page_refuses_that_input) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "short.pdf", text_pdf(8));
+    test::write_bytes(dir / "long.pdf", text_pdf(9));
+    app_state state;
+    state.files = {dir / "short.pdf", dir / "long.pdf"};
+    auto tool = make_page_labels_engine(state);
+    tool.engine->settings().rows = {{"1", "roman", "", "1"}, {"9", "Decimal", "", "1"}};
+    test::recording_user_port user;
+    test::recording_opener opener;
+    const auto run = run_tool(tool.description, *tool.engine, state, user, opener);
+    EXPECT_EQ(run.written, 1);
+    EXPECT_EQ(user.messages,
+              (std::vector<std::string>{"Row 2: the Start Page is 9, but short.pdf has 8 pages.",
+                                        "1 files given page labels."}));
+    EXPECT_FALSE(fs::exists(dir / "short_label.pdf"));
+    EXPECT_QPDF_CHECK_OK(dir / "long_label.pdf");
+    EXPECT_EQ(labels_json(dir / "long_label.pdf"), "0:/S=/r /St=1 ;8:/S=/D /St=1 ;");
+
+    labelled one;  // one page: the message counts it so
+    label(one, text_pdf(1), {{"2", "Prefix", "A", ""}});
+    EXPECT_FALSE(one.written);
+    EXPECT_EQ(one.user.messages,
+              std::vector<std::string>{"Row 1: the Start Page is 2, but book.pdf has 1 page."});
+}
+
+TEST(page_labels_engine, pages_before_the_first_row_read_as_decimal_from_one) {
+    labelled l;
+    label(l, text_pdf(8), {{"3", "Roman", "", "1"}, {"6", "Prefix", "X-", ""}});
+    ASSERT_TRUE(l.written);
+    EXPECT_QPDF_CHECK_OK(l.out);
+    EXPECT_NE(test::read_bytes(l.out).find("/Nums [ 0 <</S /D>> 2 <</S /R>> 5 <</P (X-)>> ]"),
+              std::string::npos);
+    EXPECT_EQ(labels_json(l.out), "0:/S=/D /St=1 ;2:/S=/R /St=1 ;5:/P=u:X- /St=1 ;");
 }
 
 TEST(page_labels_engine, refused_inputs_are_dropped_and_counted_out) {

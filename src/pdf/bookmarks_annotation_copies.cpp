@@ -1,0 +1,186 @@
+// The carry-over's copies of annotations that several placements show: an
+// annotation object several pages list, or a page placed more than once,
+// gets one annotation per placement. A copied field widget joins its form,
+// so the form still reaches every widget it shows.
+
+#include <cstdio>
+
+#include "base/text_compare.h"
+#include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
+#include "pdf/destination_value.h"
+#include "pdf/dict_edit.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+// Two placements by one step show an annotation at one place.
+std::string step_key(const link_rectangle& step) {
+    std::string key = std::to_string(static_cast<int>(step.how));
+    char number[32];
+    const placement& m = step.matrix;
+    for (const double v : {step.dx, step.dy, step.sx, step.sy, m.a, m.b, m.c, m.d, m.e, m.f}) {
+        std::snprintf(number, sizeof number, " %.17g", v);
+        key += number;
+    }
+    return key;
+}
+
+}  // namespace
+
+void carry_over::placed_annotations(std::size_t page, const link_rectangle& step, std::string_view new_page,
+                                    std::vector<std::string>& items) {
+    const std::string key = step_key(step);
+    for (const std::string& item : annotation_items(page)) {
+        const auto ref = as_reference(item);
+        // An annotation written in place in the array goes as it stands.
+        if (!ref) {
+            items.push_back(item);
+            continue;
+        }
+        annotation_use& use = annotation_uses_[{ref->number, key}];
+        if (use.number == 0) {
+            // The object itself is placed by the step of the first page
+            // that lists it.
+            const auto first = annotation_pages().find(ref->number);
+            const auto own =
+                first == annotation_pages().end() ? std::size_t{0} : static_cast<std::size_t>(first->second);
+            const link_rectangle none;
+            if (step_key(own < links_.per_page.size() ? links_.per_page[own] : none) == key)
+                use.number = ref->number;
+        }
+        if (use.number != 0 && use.pages.insert(std::string(new_page)).second) {
+            items.push_back(use.number == ref->number ? item : std::to_string(use.number) + " 0 R");
+            continue;
+        }
+        // Only a dictionary can be copied; without numbers the object is
+        // shared as it stands.
+        if (next_copy_number_ <= 0 || object_value(object_text(ref->number)).substr(0, 2) != "<<") {
+            items.push_back(item);
+            continue;
+        }
+        const std::int64_t number = next_copy_number_++;
+        annotation_copies_.push_back(
+            {ref->number, number, step, static_cast<std::int64_t>(page), std::string(new_page)});
+        if (use.number == 0) {
+            use.number = number;
+            use.pages.insert(std::string(new_page));
+        }
+        items.push_back(std::to_string(number) + " 0 R");
+        join_form(ref->number, number);
+    }
+}
+
+void carry_over::join_form(std::int64_t source, std::int64_t copy) {
+    const std::string annotation(object_value(object_text(source)));
+    if (!base::same_text(dict_value(annotation, "Subtype").value_or(""), "/Widget")) return;
+    // The array `key` of `holder`'s dictionary (or of the one under
+    // `within` in it), or the array object it names.
+    const auto append = [&](std::int64_t holder, std::string_view dictionary, const char* key,
+                            const char* within) {
+        const auto array = dict_value(dictionary, key);
+        if (!array) return;
+        if (const auto ref = as_reference(*array))
+            append_to_array(ref->number, "", "", copy);
+        else
+            append_to_array(holder, key, within, copy);
+    };
+    if (const auto parent = as_reference(dict_value(annotation, "Parent").value_or(""))) {
+        append(parent->number, std::string(object_value(object_text(parent->number))), "Kids", "");
+        return;
+    }
+    const auto root = as_reference(trailer_root(state_.trailer_object));
+    if (!root) return;
+    const std::string catalog(object_value(object_text(root->number)));
+    const auto form = dict_value(catalog, "AcroForm");
+    if (!form) return;
+    if (const auto form_object = as_reference(*form))
+        append(form_object->number, std::string(object_value(object_text(form_object->number))), "Fields",
+               "");
+    else
+        append(root->number, *form, "Fields", "AcroForm");
+}
+
+void carry_over::append_to_array(std::int64_t holder, std::string key, std::string within,
+                                 std::int64_t number) {
+    auto& additions = appended_[holder];
+    for (array_addition& a : additions) {
+        if (a.key == key && a.within == within) {
+            a.numbers.push_back(number);
+            return;
+        }
+    }
+    additions.push_back({std::move(key), std::move(within), {number}});
+}
+
+namespace {
+
+// The array value with the references appended; nullopt when it is no array.
+std::optional<std::string> appended_array(std::string_view array, const std::vector<std::int64_t>& numbers) {
+    const std::size_t close = array.rfind(']');
+    if (array.empty() || array.front() != '[' || close == std::string_view::npos) return std::nullopt;
+    std::string out(array.substr(0, close));
+    for (const std::int64_t n : numbers) out += " " + std::to_string(n) + " 0 R";
+    return out + "]";
+}
+
+}  // namespace
+
+std::string carry_over::with_appended(std::int64_t n, std::string text) const {
+    const auto it = appended_.find(n);
+    if (it == appended_.end()) return text;
+    for (const array_addition& a : it->second) {
+        if (a.key.empty()) {
+            const std::string_view value = object_value(text);
+            if (const auto array = appended_array(value, a.numbers)) text = splice(text, value, *array);
+            continue;
+        }
+        if (a.within.empty()) {
+            const auto value = dict_value(text, a.key);
+            if (!value) continue;
+            if (const auto array = appended_array(*value, a.numbers))
+                text = set_dict_entry(text, a.key, *array);
+            continue;
+        }
+        const auto inner = dict_value(text, a.within);
+        if (!inner) continue;
+        const std::string dictionary(*inner);
+        const auto value = dict_value(dictionary, a.key);
+        if (!value) continue;
+        if (const auto array = appended_array(*value, a.numbers))
+            text = set_dict_entry(text, a.within, set_dict_entry(dictionary, a.key, *array));
+    }
+    return text;
+}
+
+std::optional<std::string> carry_over::page_annotations(std::size_t page, std::string_view new_page) {
+    if (links_.per_page.empty() || page >= links_.per_page.size()) return std::nullopt;
+    std::vector<std::string> items;
+    placed_annotations(page, links_.per_page[page], new_page, items);
+    if (items == annotation_items(page)) return std::nullopt;
+    std::string value = "[";
+    for (const std::string& item : items) value += (value.size() > 1 ? " " : "") + item;
+    return value + "]";
+}
+
+std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies() {
+    std::vector<std::pair<std::int64_t, std::string>> out;
+    for (const annotation_copy& copy : annotation_copies_) {
+        // Copied: a later lookup may replace the buffer it is read from.
+        const std::string text(object_text(copy.source));
+        const std::string_view value = object_value(text);
+        const link_rectangle* step = copy.step.how == link_rectangle::kind::none ? nullptr : &copy.step;
+        const auto placed = placed_annotation_text(text, value, step, copy.page, copy.owner, true);
+        const std::string& body = placed ? *placed : text;
+        const auto header = read_object_header(body, skip_white_space(body, 0));
+        if (!header) continue;
+        out.emplace_back(copy.number, std::to_string(copy.number) + " 0 obj" + body.substr(header->body));
+    }
+    return out;
+}
+
+}  // namespace orvane::pdf
