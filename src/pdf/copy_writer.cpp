@@ -477,7 +477,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     if (draws && !drawn_known) {
         for (std::size_t i = 0; i < state.entries.size(); ++i) {
             if (!form_page_of(i)) continue;
-            const std::vector<form_annotation> annotations = printable_annotations(state, state.entries[i].number);
+            const std::vector<form_annotation> annotations =
+                printable_annotations(state, state.entries[i].number);
             note_drawn_appearances(annotations, drawn);
             note_field_faces(annotations, field_faces_used);
         }

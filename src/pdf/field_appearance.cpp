@@ -40,7 +40,8 @@ std::string num(double v) { return short_number(std::round(v * 1e4) / 1e4); }
 
 // A key of a field, looked up on the widget and up its /Parent chain (a
 // widget is often a kid of the field that holds the value).
-std::optional<std::string> field_entry(reader_state& state, std::string_view annotation, std::string_view key) {
+std::optional<std::string> field_entry(reader_state& state, std::string_view annotation,
+                                       std::string_view key) {
     std::string node(annotation);
     std::unordered_set<std::int64_t> seen;
     for (int depth = 0; depth < base::limits::max_tree_depth; ++depth) {
@@ -60,7 +61,9 @@ std::string trimmed(std::string_view value) {
     return std::string(value.substr(start, end - start));
 }
 
-bool is_string_token(std::string_view value) { return !value.empty() && (value[0] == '(' || value[0] == '<') && value.substr(0, 2) != "<<"; }
+bool is_string_token(std::string_view value) {
+    return !value.empty() && (value[0] == '(' || value[0] == '<') && value.substr(0, 2) != "<<";
+}
 
 // A text string value in UTF-8; nullopt for anything else.
 std::optional<std::string> text_value(std::string_view value) {
@@ -165,12 +168,14 @@ std::optional<int> font_number(reader_state& state, std::string_view dict, std::
 
 // The widths and heights of a simple font of the source, as the fonts the
 // system embeds give theirs.
-std::optional<font_metrics> source_metrics(reader_state& state, std::string_view font, std::string_view descriptor) {
+std::optional<font_metrics> source_metrics(reader_state& state, std::string_view font,
+                                           std::string_view descriptor) {
     const auto first = font_number(state, font, "FirstChar");
     const auto last = font_number(state, font, "LastChar");
     const auto ascent = font_number(state, descriptor, "Ascent");
     const auto descent = font_number(state, descriptor, "Descent");
-    if (!first || !last || !ascent || !descent || *first < 0 || *last > 255 || *last < *first) return std::nullopt;
+    if (!first || !last || !ascent || !descent || *first < 0 || *last > 255 || *last < *first)
+        return std::nullopt;
     const std::string widths = resolved_value(state, dict_value(font, "Widths").value_or(""));
     const std::vector<std::string_view> items = array_items(widths);
     if (items.size() != static_cast<std::size_t>(*last - *first + 1)) return std::nullopt;
@@ -186,8 +191,8 @@ std::optional<font_metrics> source_metrics(reader_state& state, std::string_view
 // The form's own font when it is embedded, simple, WinAnsi-encoded and has
 // a glyph for every character of `texts`; otherwise the embedded face its
 // name is nearest to (the base-14 /Helv of most forms is not embedded).
-std::optional<chosen_font> choose_font(reader_state& state, const form_defaults& form, const std::string& name,
-                                       const std::vector<std::string>& texts) {
+std::optional<chosen_font> choose_font(reader_state& state, const form_defaults& form,
+                                       const std::string& name, const std::vector<std::string>& texts) {
     std::string base_name = name;
     const auto entry = form.fonts.empty() ? std::nullopt : dict_value(form.fonts, name);
     const auto ref = entry ? as_reference(*entry) : std::nullopt;
@@ -195,17 +200,19 @@ std::optional<chosen_font> choose_font(reader_state& state, const form_defaults&
         std::string font = std::string(object_value(find_object(state, ref->number)));
         if (const auto base_font = dict_value(font, "BaseFont")) base_name = trimmed(*base_font);
         const std::string subtype = trimmed(resolved_value(state, dict_value(font, "Subtype").value_or("")));
-        const std::string encoding = trimmed(resolved_value(state, dict_value(font, "Encoding").value_or("")));
-        const std::string descriptor =
-            resolved_value(state, dict_value(font, "FontDescriptor").value_or(""));
+        const std::string encoding =
+            trimmed(resolved_value(state, dict_value(font, "Encoding").value_or("")));
+        const std::string descriptor = resolved_value(state, dict_value(font, "FontDescriptor").value_or(""));
         const bool embedded = dict_value(descriptor, "FontFile") || dict_value(descriptor, "FontFile2") ||
                               dict_value(descriptor, "FontFile3");
         if ((subtype == "/TrueType" || subtype == "/Type1") && encoding == "/WinAnsiEncoding" && embedded) {
             if (auto metrics = source_metrics(state, font, descriptor)) {
                 const bool all = std::all_of(texts.begin(), texts.end(),
                                              [&](const std::string& t) { return covers(*metrics, t); });
-                if (all) return chosen_font{std::to_string(ref->number) + " " + std::to_string(ref->generation) + " R",
-                                            std::nullopt, std::move(*metrics)};
+                if (all)
+                    return chosen_font{
+                        std::to_string(ref->number) + " " + std::to_string(ref->generation) + " R",
+                        std::nullopt, std::move(*metrics)};
             }
         }
     }
@@ -282,8 +289,8 @@ struct text_box {
 
 // The drawing's frame: a clip inside the box, the text object, the font's
 // name left for the caller.
-field_drawing framed_text(const text_box& box, const appearance_string& da, double size, const chosen_font& font,
-                          const std::string& lines, const std::string& behind = {}) {
+field_drawing framed_text(const text_box& box, const appearance_string& da, double size,
+                          const chosen_font& font, const std::string& lines, const std::string& behind = {}) {
     field_drawing d;
     d.head = "/Tx BMC q 1 1 " + num(box.width - 2) + " " + num(box.height - 2) + " re W n " + behind + "BT " +
              da.fill + " /";
@@ -297,17 +304,21 @@ std::int64_t flags_of(reader_state& state, std::string_view annotation) {
     return as_integer(trimmed(field_entry(state, annotation, "Ff").value_or("0"))).value_or(0);
 }
 
-std::optional<field_drawing> text_field(reader_state& state, std::string_view annotation, const form_defaults& form,
-                                        const text_box& box, const appearance_string& da, std::int64_t flags) {
+std::optional<field_drawing> text_field(reader_state& state, std::string_view annotation,
+                                        const form_defaults& form, const text_box& box,
+                                        const appearance_string& da, std::int64_t flags) {
     field_drawing nothing;
     if (flags & flag_password) return nothing;
-    const std::string value = to_windows_1252(text_value(field_entry(state, annotation, "V").value_or("")).value_or(""));
+    const std::string utf8 = text_value(field_entry(state, annotation, "V").value_or("")).value_or("");
+    const std::string value = to_windows_1252(utf8);
     if (value.empty()) return nothing;
+    if (state.unprintable) state.unprintable->note(utf8);
     const auto font = choose_font(state, form, da.font, {value});
     if (!font) return std::nullopt;
     const font_metrics& m = font->metrics;
     const int q = static_cast<int>(
-        as_integer(trimmed(field_entry(state, annotation, "Q").value_or(std::to_string(form.q)))).value_or(0));
+        as_integer(trimmed(field_entry(state, annotation, "Q").value_or(std::to_string(form.q))))
+            .value_or(0));
     const double room = box.width - 2 * padding;
 
     const auto max_len = as_integer(trimmed(field_entry(state, annotation, "MaxLen").value_or("")));
@@ -336,7 +347,8 @@ std::optional<field_drawing> text_field(reader_state& state, std::string_view an
             // The largest size up to the automatic one whose lines all fit.
             for (size = automatic_size;; size -= 0.5) {
                 lines = wrapped(value, m, size, room);
-                if (size <= smallest_size || static_cast<double>(lines.size()) * size + 3 <= box.height) break;
+                if (size <= smallest_size || static_cast<double>(lines.size()) * size + 3 <= box.height)
+                    break;
             }
         }
         std::string text;
@@ -399,8 +411,9 @@ std::vector<std::string> chosen_values(reader_state& state, std::string_view ann
     return out;
 }
 
-std::optional<field_drawing> choice_field(reader_state& state, std::string_view annotation, const form_defaults& form,
-                                          const text_box& box, const appearance_string& da, std::int64_t flags) {
+std::optional<field_drawing> choice_field(reader_state& state, std::string_view annotation,
+                                          const form_defaults& form, const text_box& box,
+                                          const appearance_string& da, std::int64_t flags) {
     const std::vector<option> options = options_of(state, annotation);
     const std::vector<std::string> chosen = chosen_values(state, annotation);
     if (flags & flag_combo) {
@@ -414,6 +427,7 @@ std::optional<field_drawing> choice_field(reader_state& state, std::string_view 
         }
         const std::string value = to_windows_1252(shown);
         if (value.empty()) return field_drawing{};
+        if (state.unprintable) state.unprintable->note(shown);
         const auto font = choose_font(state, form, da.font, {value});
         if (!font) return std::nullopt;
         double size = da.size;
@@ -424,7 +438,8 @@ std::optional<field_drawing> choice_field(reader_state& state, std::string_view 
             size = std::max(size, smallest_size);
         }
         const int q = static_cast<int>(
-            as_integer(trimmed(field_entry(state, annotation, "Q").value_or(std::to_string(form.q)))).value_or(0));
+            as_integer(trimmed(field_entry(state, annotation, "Q").value_or(std::to_string(form.q))))
+                .value_or(0));
         const double x = aligned_x(q, box.width, font->metrics.width_1252(value, size));
         return framed_text(box, da, size, *font, text_line(x, single_baseline(box.height, size), value));
     }
@@ -441,10 +456,15 @@ std::optional<field_drawing> choice_field(reader_state& state, std::string_view 
     for (std::size_t k = 0; k < options.size(); ++k) {
         if (std::find(chosen.begin(), chosen.end(), options[k].value) != chosen.end()) marked.push_back(k);
     }
-    const std::int64_t top = as_integer(trimmed(field_entry(state, annotation, "TI").value_or("0"))).value_or(0);
-    const std::size_t first = top > 0 && static_cast<std::size_t>(top) < options.size() ? static_cast<std::size_t>(top) : 0;
+    const std::int64_t top =
+        as_integer(trimmed(field_entry(state, annotation, "TI").value_or("0"))).value_or(0);
+    const std::size_t first =
+        top > 0 && static_cast<std::size_t>(top) < options.size() ? static_cast<std::size_t>(top) : 0;
     std::vector<std::string> shown;
-    for (std::size_t k = first; k < options.size(); ++k) shown.push_back(to_windows_1252(options[k].shown));
+    for (std::size_t k = first; k < options.size(); ++k) {
+        shown.push_back(to_windows_1252(options[k].shown));
+        if (state.unprintable) state.unprintable->note(options[k].shown);
+    }
     const auto font = choose_font(state, form, da.font, shown);
     if (!font) return std::nullopt;
     const double size = da.size > 0 ? da.size : automatic_size;
@@ -464,8 +484,9 @@ std::optional<field_drawing> choice_field(reader_state& state, std::string_view 
     return framed_text(box, da, size, *font, lines, any_marked ? behind : std::string());
 }
 
-std::optional<field_drawing> button_field(reader_state& state, std::string_view annotation, const text_box& box,
-                                          const appearance_string& da, std::int64_t flags) {
+std::optional<field_drawing> button_field(reader_state& state, std::string_view annotation,
+                                          const text_box& box, const appearance_string& da,
+                                          std::int64_t flags) {
     if (flags & flag_pushbutton) return std::nullopt;
     const std::string as = trimmed(resolved_value(state, dict_value(annotation, "AS").value_or("")));
     if (as.empty() || as[0] != '/' || as == "/Off") return std::nullopt;
@@ -497,14 +518,17 @@ form_defaults read_form_defaults(reader_state& state) {
     const std::string acro = resolved_value(state, *entry);
     if (dictionary_of(acro).empty()) return form;
     form.present = true;
-    form.need_appearances = trimmed(resolved_value(state, dict_value(acro, "NeedAppearances").value_or(""))) == "true";
+    form.need_appearances =
+        trimmed(resolved_value(state, dict_value(acro, "NeedAppearances").value_or(""))) == "true";
     const std::string dr = resolved_value(state, dict_value(acro, "DR").value_or(""));
     if (!dictionary_of(dr).empty()) {
         form.fonts = resolved_value(state, dict_value(dr, "Font").value_or(""));
         if (dictionary_of(form.fonts).empty()) form.fonts.clear();
     }
-    if (const auto da = dict_value(acro, "DA")) form.da = string_token_bytes(trimmed(resolved_value(state, *da)));
-    form.q = static_cast<int>(as_integer(trimmed(resolved_value(state, dict_value(acro, "Q").value_or("0")))).value_or(0));
+    if (const auto da = dict_value(acro, "DA"))
+        form.da = string_token_bytes(trimmed(resolved_value(state, *da)));
+    form.q = static_cast<int>(
+        as_integer(trimmed(resolved_value(state, dict_value(acro, "Q").value_or("0")))).value_or(0));
     return form;
 }
 
@@ -522,7 +546,8 @@ std::optional<field_drawing> field_appearance(reader_state& state, std::string_v
     const text_box box{width, height};
     const auto da_entry = field_entry(state, annotation, "DA");
     const appearance_string da = read_da(da_entry ? string_token_bytes(trimmed(*da_entry)) : form.da);
-    if (type == "/Btn") return has_appearance ? std::nullopt : button_field(state, annotation, box, da, flags);
+    if (type == "/Btn")
+        return has_appearance ? std::nullopt : button_field(state, annotation, box, da, flags);
     if (type != "/Tx" && type != "/Ch") return std::nullopt;
     if (has_appearance && !form.need_appearances) return std::nullopt;
     if (type == "/Tx") return text_field(state, annotation, form, box, da, flags);

@@ -30,7 +30,7 @@ namespace orvane::pdf {
 // aside three numbers for each (dictionary, descriptor, font file) in a
 // file that has a form: field_font_number gives the dictionary's.
 inline constexpr std::array<font_face, 4> field_faces = {font_face::open_sans, font_face::open_sans_bold,
-                                                        font_face::times_roman, font_face::times_roman_bold};
+                                                         font_face::times_roman, font_face::times_roman_bold};
 inline constexpr int field_font_numbers = 3 * static_cast<int>(field_faces.size());
 std::int64_t field_font_number(const reader_state& state, std::size_t face_index);
 
@@ -49,7 +49,7 @@ form_defaults read_form_defaults(reader_state& state);
 struct field_drawing {
     std::string head;
     std::string tail;
-    std::string font;              // the form font's reference ("12 0 R"); empty for an embedded face
+    std::string font;                 // the form font's reference ("12 0 R"); empty for an embedded face
     std::optional<std::size_t> face;  // index into field_faces when the value is set in one
     bool uses_font() const { return !font.empty() || face.has_value(); }
     std::string content(std::string_view font_name) const;

@@ -245,7 +245,8 @@ std::string_view find_object(reader_state& state, std::int64_t number) {
 }
 
 std::string resolved_value(reader_state& state, std::string_view value) {
-    if (const auto ref = as_reference(value)) return std::string(object_value(find_object(state, ref->number)));
+    if (const auto ref = as_reference(value))
+        return std::string(object_value(find_object(state, ref->number)));
     return std::string(value);
 }
 

@@ -1,13 +1,12 @@
 // The appearance writer: what it draws for each kind of field, when it
 // draws in place of an appearance the widget carries, and which font a
 // value is set in.
-#include "pdf/field_appearance.h"
-
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "pdf/field_appearance.h"
 #include "pdf/fonts.h"
 #include "pdf/form_annotations.h"
 #include "pdf/lexer.h"
@@ -34,14 +33,16 @@ void read_widget(one_widget& w, const std::string& body, const std::string& form
     test::pdf_builder b;
     const int s = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 150 20]", "BT ET");
     const int file = b.add_stream("/Length1 4", "true");
-    const int descriptor = b.add_object("<< /Type /FontDescriptor /FontName /Caps /Flags 32 /Ascent 800 "
-                                        "/Descent -200 /FontFile2 " +
-                                        std::to_string(file) + " 0 R >>");
+    const int descriptor = b.add_object(
+        "<< /Type /FontDescriptor /FontName /Caps /Flags 32 /Ascent 800 "
+        "/Descent -200 /FontFile2 " +
+        std::to_string(file) + " 0 R >>");
     std::string widths;
     for (int c = 32; c <= 90; ++c) widths += c == 32 || c >= 65 ? "600 " : "0 ";
-    const int font = b.add_object("<< /Type /Font /Subtype /TrueType /BaseFont /Caps /Encoding /WinAnsiEncoding "
-                                  "/FirstChar 32 /LastChar 90 /Widths [" +
-                                  widths + "] /FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
+    const int font = b.add_object(
+        "<< /Type /Font /Subtype /TrueType /BaseFont /Caps /Encoding /WinAnsiEncoding "
+        "/FirstChar 32 /LastChar 90 /Widths [" +
+        widths + "] /FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
     w.font_ref = std::to_string(font) + " 0 R";
     auto put = [](std::string text, const std::string& key, const std::string& value) {
         for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key))
@@ -54,8 +55,8 @@ void read_widget(one_widget& w, const std::string& body, const std::string& form
     page.media = test::box{0, 0, 300, 200};
     page.extra = "/Annots [" + std::to_string(a) + " 0 R]";
     b.add_page(page);
-    b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(a) + " 0 R] " + put(form, "{FONT}", w.font_ref) +
-                        " >>");
+    b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(a) + " 0 R] " +
+                        put(form, "{FONT}", w.font_ref) + " >>");
     test::read_with_pages(w.r, b.build());
     ASSERT_TRUE(w.r.read.ok);
     w.widget = std::string(object_value(find_object(w.r.read.state, a)));
@@ -65,7 +66,8 @@ void read_widget(one_widget& w, const std::string& body, const std::string& form
 const std::string helv = "/DR << /Font << /Helv 99 0 R >> >> /DA (/Helv 0 Tf 0 g)";
 const std::string needed = helv + " /NeedAppearances true";
 
-std::optional<field_drawing> draw(one_widget& w, bool has_appearance, double width = 150, double height = 20) {
+std::optional<field_drawing> draw(one_widget& w, bool has_appearance, double width = 150,
+                                  double height = 20) {
     return field_appearance(w.r.read.state, w.widget, w.form, has_appearance, width, height);
 }
 
@@ -103,8 +105,8 @@ TEST(FieldAppearance, WhenTheWriterDraws) {
         {"text without appearance", tx, helv, false, true},
         {"text with its appearance", tx + " /AP << /N {S} >>", helv, true, false},
         {"text whose form asks for fresh ones", tx + " /AP << /N {S} >>", needed, true, true},
-        {"choice whose form asks for fresh ones", "/FT /Ch /Ff 131072 /T (c) /V (ONE) /Opt [(ONE)]", needed, true,
-         true},
+        {"choice whose form asks for fresh ones", "/FT /Ch /Ff 131072 /T (c) /V (ONE) /Opt [(ONE)]", needed,
+         true, true},
         {"check box on without appearance", tick + "/AS /Yes", helv, false, true},
         {"check box on, form asking for fresh ones", tick + "/AS /Yes", needed, true, false},
         {"check box off", tick + "/AS /Off", helv, false, false},
@@ -138,14 +140,17 @@ TEST(FieldAppearance, TextFieldsAlignWrapAndFillTheirCells) {
         SCOPED_TRACE("alignment");
         for (const int q : {0, 1, 2}) {
             one_widget w;
-            read_widget(w, "/FT /Tx /T (a) /V (VALUE) /Q " + std::to_string(q) + " /DA (/Helv 10 Tf 0 g)", helv);
+            read_widget(w, "/FT /Tx /T (a) /V (VALUE) /Q " + std::to_string(q) + " /DA (/Helv 10 Tf 0 g)",
+                        helv);
             const auto d = draw(w, false);
             ASSERT_TRUE(d);
             ASSERT_TRUE(d->face);
             const std::string content = d->content("F1");
             EXPECT_NE(content.find("/F1 10 Tf"), std::string::npos) << content;
             const line_at at = line_of(content, "VALUE");
-            const double want = q == 0 ? 2 : q == 1 ? (150 - width("VALUE", 10)) / 2 : 148 - width("VALUE", 10);
+            const double want = q == 0   ? 2
+                                : q == 1 ? (150 - width("VALUE", 10)) / 2
+                                         : 148 - width("VALUE", 10);
             EXPECT_NEAR(at.x, want, 0.01) << "Q " << q;
             EXPECT_NEAR(at.y, 6, 0.01);
         }
@@ -167,7 +172,8 @@ TEST(FieldAppearance, TextFieldsAlignWrapAndFillTheirCells) {
         const auto d = draw(w, false, box, 50);
         ASSERT_TRUE(d);
         const std::string content = d->content("F1");
-        const line_at one = line_of(content, "ONE"), two = line_of(content, "TWO"), three = line_of(content, "THREE");
+        const line_at one = line_of(content, "ONE"), two = line_of(content, "TWO"),
+                      three = line_of(content, "THREE");
         EXPECT_NEAR(one.y, 50 - 3 - 10, 0.01) << content;
         EXPECT_NEAR(two.y, one.y - 10, 0.01);
         EXPECT_NEAR(three.y, two.y - 10, 0.01);
@@ -223,8 +229,9 @@ TEST(FieldAppearance, ChoicesShowTheirValueOrTheVisibleOptions) {
     {
         SCOPED_TRACE("combo box shows the text of its value");
         one_widget w;
-        read_widget(w, "/FT /Ch /Ff 131072 /T (c) /V (b) /Opt [[(a) (FIRST)] [(b) (SECOND)]] /DA (/Helv 10 Tf 0 g)",
-                    helv);
+        read_widget(
+            w, "/FT /Ch /Ff 131072 /T (c) /V (b) /Opt [[(a) (FIRST)] [(b) (SECOND)]] /DA (/Helv 10 Tf 0 g)",
+            helv);
         const auto d = draw(w, false);
         ASSERT_TRUE(d);
         const std::string content = d->content("F1");
@@ -234,8 +241,9 @@ TEST(FieldAppearance, ChoicesShowTheirValueOrTheVisibleOptions) {
     {
         SCOPED_TRACE("list box from its top index, the chosen on a highlight");
         one_widget w;
-        read_widget(w, "/FT /Ch /T (l) /V [(TWO) (FOUR)] /TI 1 /Opt [(ONE) (TWO) (THREE) (FOUR) (FIVE)] "
-                       "/DA (/Helv 10 Tf 0 g)",
+        read_widget(w,
+                    "/FT /Ch /T (l) /V [(TWO) (FOUR)] /TI 1 /Opt [(ONE) (TWO) (THREE) (FOUR) (FIVE)] "
+                    "/DA (/Helv 10 Tf 0 g)",
                     helv);
         const auto d = draw(w, false, 80, 34);
         ASSERT_TRUE(d);

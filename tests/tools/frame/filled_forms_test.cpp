@@ -448,7 +448,8 @@ std::filesystem::path qpdf_oracle(const std::filesystem::path& in) {
     // appearance, and writes the rest.
     const auto g = test::run_program({"qpdf", "--generate-appearances", in.string(), generated.string()});
     EXPECT_TRUE(g.exit_code == 0 || g.exit_code == 3) << g.output;
-    const auto f = test::run_program({"qpdf", "--flatten-annotations=all", generated.string(), flat.string()});
+    const auto f =
+        test::run_program({"qpdf", "--flatten-annotations=all", generated.string(), flat.string()});
     EXPECT_EQ(f.exit_code, 0) << f.output;
     return flat;
 }
@@ -526,8 +527,7 @@ std::vector<std::string> check_values(const test::file_words& printed, const inp
             }
         }
         for (const auto& w : page) {
-            for (const std::string& never : test::unprinted_field_words())
-                EXPECT_NE(w.text, never) << where;
+            for (const std::string& never : test::unprinted_field_words()) EXPECT_NE(w.text, never) << where;
         }
         for (const std::string& word : counted) {
             const auto n = std::count_if(page.begin(), page.end(),
@@ -572,7 +572,8 @@ void check_every_tool_prints_values(test::field_appearances kind) {
         ASSERT_EQ(viewer.size(), want.size());
         // The checker on the oracles themselves.
         {
-            std::vector<std::string> seen = check_values(test::words_of(original), viewer, poppler_words, name);
+            std::vector<std::string> seen =
+                check_values(test::words_of(original), viewer, poppler_words, name);
             std::sort(seen.begin(), seen.end());
             EXPECT_EQ(seen, want);
         }
@@ -629,6 +630,46 @@ TEST(FilledForms, EveryToolStepPrintsValuesOverStaleAppearancesAtTheirBoxes) {
 
 TEST(FilledForms, EveryToolStepPrintsCurrentAppearancesAtTheirBoxes) {
     check_every_tool_prints_values(test::field_appearances::current);
+}
+
+// Values with characters the font lacks print them as "?", and the run
+// names each such character once, however many fields and copies hold it.
+TEST(FilledForms, CharactersAFieldsFontLacksAreNamedOncePerRun) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    std::string annots;
+    // "Łódź" and "Dvořák" in UTF-16.
+    for (const char* value : {"<FEFF014100F30064017A>", "<FEFF00440076006F015900E1006B>"}) {
+        annots += std::to_string(b.add_object(
+                      std::string("<< /Type /Annot /Subtype /Widget /F 4 /FT /Tx /T (") +
+                      std::to_string(annots.size()) + ") /V " + value + " /DA (/Helv 10 Tf 0 g) /Rect [40 " +
+                      std::to_string(50 + annots.size() * 3) + " 190 " +
+                      std::to_string(66 + annots.size() * 3) + "] >>")) +
+                  " 0 R ";
+    }
+    test::page_spec page;
+    page.media = test::box{0, 0, 300, 300};
+    page.content = "BT /F1 8 Tf 30 10 Td (PAGETEXT) Tj ET";
+    page.extra = "/Annots [" + annots + "]";
+    b.add_page(page);
+    b.set_catalog_extra("/AcroForm << /Fields [" + annots + "] /NeedAppearances true >>");
+    const auto in = dir / "form.pdf";
+    test::write_bytes(in, b.build());
+    test::recording_user_port user;
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "duplicate", "times~2", {in}, user);
+    ASSERT_EQ(run.error, "");
+    ASSERT_EQ(run.reports.size(), 1u);
+    ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+    const std::string notice =
+        "These characters are not in the font and were printed as \"?\": \xC5\x81 \xC5\xBA \xC5\x99";
+    EXPECT_EQ(std::count(user.messages.begin(), user.messages.end(), notice), 1);
+    const auto text = test::run_program({"pdftotext", run.reports[0].output.string(), "-"});
+    EXPECT_EQ(count_of(text.output,
+                       "?\xC3\xB3"
+                       "d?"),
+              2)
+        << text.output;
+    EXPECT_QPDF_CHECK_OK(run.reports[0].output);
 }
 
 TEST(FilledForms, ManualImpositionPrintsEachPlacedCopysFields) {
