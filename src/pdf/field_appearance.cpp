@@ -237,8 +237,11 @@ double aligned_x(int q, double width, double text_width) {
 double single_baseline(double height, double size) { return 0.5 * height - 0.4 * size; }
 
 // Greedy wrapping at blanks, each paragraph of the value on lines of its
-// own; a word wider than the box is broken between characters.
-std::vector<std::string> wrapped(std::string_view text, const font_metrics& m, double size, double room) {
+// own; a word wider than the box is broken between characters. Wrapping
+// stops at `most` lines: the box shows no more, and a value of a million
+// characters must not be wrapped whole.
+std::vector<std::string> wrapped(std::string_view text, const font_metrics& m, double size, double room,
+                                 std::size_t most) {
     std::vector<std::string> lines;
     std::vector<std::string> paragraphs;
     std::string current;
@@ -253,6 +256,7 @@ std::vector<std::string> wrapped(std::string_view text, const font_metrics& m, d
     }
     paragraphs.push_back(current);
     for (const std::string& paragraph : paragraphs) {
+        if (lines.size() >= most) break;
         std::string line;
         std::size_t i = 0;
         bool any = false;
@@ -269,16 +273,16 @@ std::vector<std::string> wrapped(std::string_view text, const font_metrics& m, d
                 line = word;
             }
             // A word wider than the box alone goes on as far as it fits.
-            while (m.width_1252(line, size) > room && line.size() > 1) {
+            while (m.width_1252(line, size) > room && line.size() > 1 && lines.size() < most) {
                 std::size_t fit = 1;
                 while (fit < line.size() && m.width_1252(line.substr(0, fit + 1), size) <= room) ++fit;
                 lines.push_back(line.substr(0, fit));
                 line = line.substr(fit);
             }
             any = true;
-            if (j == paragraph.size()) break;
+            if (j == paragraph.size() || lines.size() >= most) break;
         }
-        if (any || paragraph.empty()) lines.push_back(line);
+        if ((any || paragraph.empty()) && lines.size() < most) lines.push_back(line);
     }
     return lines;
 }
@@ -341,12 +345,15 @@ std::optional<field_drawing> text_field(reader_state& state, std::string_view an
     if (flags & flag_multiline) {
         double size = da.size;
         std::vector<std::string> lines;
+        // The lines the box has room for, and one more to tell a value
+        // that does not fit.
+        auto most = [&](double s) { return static_cast<std::size_t>(std::max(0.0, box.height / s)) + 2; };
         if (size > 0) {
-            lines = wrapped(value, m, size, room);
+            lines = wrapped(value, m, size, room, most(size));
         } else {
             // The largest size up to the automatic one whose lines all fit.
             for (size = automatic_size;; size -= 0.5) {
-                lines = wrapped(value, m, size, room);
+                lines = wrapped(value, m, size, room, most(size));
                 if (size <= smallest_size || static_cast<double>(lines.size()) * size + 3 <= box.height)
                     break;
             }

@@ -180,6 +180,15 @@ TEST(FieldAppearance, TextFieldsAlignWrapAndFillTheirCells) {
         EXPECT_NEAR(two.x, 2, 0.01);
     }
     {
+        SCOPED_TRACE("a multi-line value of two million characters");
+        one_widget w;
+        read_widget(
+            w, "/FT /Tx /T (h) /V (" + std::string(2'000'000, 'W') + ") /Ff 4096 /DA (/Helv 0 Tf 0 g)", helv);
+        const auto d = draw(w, false, 100, 40);
+        ASSERT_TRUE(d);
+        EXPECT_LT(d->content("F1").size(), 2000u);
+    }
+    {
         SCOPED_TRACE("comb");
         one_widget w;
         read_widget(w, "/FT /Tx /T (c) /V (ABCDE) /Ff 16777216 /MaxLen 4 /DA (/Helv 10 Tf 0 g)", helv);

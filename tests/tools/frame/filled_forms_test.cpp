@@ -228,6 +228,34 @@ input_words words_by_turn(const test::file_words& input) {
     return out;
 }
 
+// The copy of an input page whose "ANCHORA" is `anchor`: the map from the
+// input page (as pdftotext shows it) to where the copy is drawn, given by
+// the copy's page text nearest to it. The copy's turn ("TURN90" ...) is
+// appended to `seen`; a copy without its page text is a failure.
+std::optional<affine> copy_map(const std::vector<test::placed_word>& words, const test::placed_word& anchor,
+                               const input_words& input, const std::string& where,
+                               std::vector<std::string>& seen) {
+    const point a = centre(anchor.box);
+    auto named = [](const std::string& text) {
+        return [text](const test::placed_word& w) { return w.text == text; };
+    };
+    const auto* b = nearest(words, a, named("ANCHORB"));
+    const auto* c = nearest(words, a, named("ANCHORC"));
+    const auto* turn =
+        nearest(words, a, [](const test::placed_word& w) { return w.text.rfind("TURN", 0) == 0; });
+    if (!b || !c || !turn || !input.count(turn->text)) {
+        ADD_FAILURE() << where << ": a copy without its page text";
+        return std::nullopt;
+    }
+    seen.push_back(turn->text);
+    const auto& source = input.at(turn->text);
+    const auto m =
+        fitted({centre(source.at("ANCHORA")), centre(source.at("ANCHORB")), centre(source.at("ANCHORC"))},
+               {a, centre(b->box), centre(c->box)});
+    if (!m) ADD_FAILURE() << where << ": the page text of a copy lies on a line";
+    return m;
+}
+
 // Checks every copy of a page on every page of `out`: each copy's page text
 // gives the map from the input page (as pdftotext shows it) to where the
 // copy is drawn, and each field word stands where that map puts it, as high
@@ -244,27 +272,9 @@ std::vector<std::string> check_fields(const std::filesystem::path& out, const in
         std::vector<bool> used(words.size(), false);
         for (const auto& anchor : words) {
             if (anchor.text != "ANCHORA") continue;
-            const point a = centre(anchor.box);
-            auto named = [](const std::string& text) {
-                return [text](const test::placed_word& w) { return w.text == text; };
-            };
-            const auto* b = nearest(words, a, named("ANCHORB"));
-            const auto* c = nearest(words, a, named("ANCHORC"));
-            const auto* turn =
-                nearest(words, a, [](const test::placed_word& w) { return w.text.rfind("TURN", 0) == 0; });
-            if (!b || !c || !turn || !input.count(turn->text)) {
-                ADD_FAILURE() << where << ": a copy without its page text";
-                continue;
-            }
-            seen.push_back(turn->text);
-            const auto& source = input.at(turn->text);
-            const auto m = fitted(
-                {centre(source.at("ANCHORA")), centre(source.at("ANCHORB")), centre(source.at("ANCHORC"))},
-                {a, centre(b->box), centre(c->box)});
-            if (!m) {
-                ADD_FAILURE() << where << ": the page text of a copy lies on a line";
-                continue;
-            }
+            const auto m = copy_map(words, anchor, input, where, seen);
+            if (!m) continue;
+            const auto& source = input.at(seen.back());
             const double scale = std::sqrt(std::abs(m->a * m->d - m->b * m->c));
             const double slack = 2 * std::max(1.0, scale);
             for (const std::string& field : field_words) {
@@ -284,8 +294,8 @@ std::vector<std::string> check_fields(const std::filesystem::path& out, const in
                         << where << " " << field;
                     used[i] = found = true;
                 }
-                EXPECT_TRUE(found) << where << ": " << field << " of the " << turn->text << " copy is not at "
-                                   << want.x << "," << want.y;
+                EXPECT_TRUE(found) << where << ": " << field << " of the " << seen.back()
+                                   << " copy is not at " << want.x << "," << want.y;
             }
         }
         for (std::size_t i = 0; i < words.size(); ++i) {
@@ -347,6 +357,23 @@ const std::vector<placing_step>& placing_steps() {
     return all;
 }
 
+// Runs `step` on `source`, written as "form.pdf" in `folder`: the output,
+// or empty (and a failure) when the step wrote none.
+std::filesystem::path run_placing_step(const scripts::tool_registry& tools, const placing_step& step,
+                                       const std::string& source, const std::filesystem::path& folder) {
+    std::filesystem::create_directory(folder);
+    const auto in = folder / "form.pdf";
+    test::write_bytes(in, source);
+    test::recording_user_port user;
+    user.answers = step.answers;
+    const auto run = scripts::run_step_on_each(tools, step.word, step.line, {in}, user);
+    if (!run.error.empty() || run.reports.size() != 1 || !run.reports[0].ok) {
+        ADD_FAILURE() << "no output: " << run.error << (run.reports.empty() ? "" : run.reports[0].text);
+        return {};
+    }
+    return run.reports[0].output;
+}
+
 // Runs every tool's step on `source` and checks what it prints: each copy
 // of each page shows the turns in `want`.
 // `one_shown_size`: every page shows the same size, so that the tools that
@@ -370,17 +397,8 @@ void check_every_tool(const std::string& source, const std::string& name,
         if (!one_stored_size && !step.shown_sizes) continue;
         const std::string label = std::string(step.word) + " " + name;
         SCOPED_TRACE(label);
-        const auto folder = dir / (std::string(step.word) + "_" + name);
-        std::filesystem::create_directory(folder);
-        const auto in = folder / "form.pdf";
-        test::write_bytes(in, source);
-        test::recording_user_port user;
-        user.answers = step.answers;
-        const auto run = scripts::run_step_on_each(tools, step.word, step.line, {in}, user);
-        ASSERT_EQ(run.error, "");
-        ASSERT_EQ(run.reports.size(), 1u);
-        ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
-        const auto out = run.reports[0].output;
+        const auto out = run_placing_step(tools, step, source, dir / (std::string(step.word) + "_" + name));
+        if (out.empty()) continue;
         EXPECT_QPDF_CHECK_OK(out);
         std::vector<std::string> seen = check_fields(out, input, label);
         std::sort(seen.begin(), seen.end());
@@ -473,27 +491,9 @@ std::vector<std::string> check_values(const test::file_words& printed, const inp
         for (const auto& anchor : page) {
             if (anchor.text != "ANCHORA") continue;
             ++copies;
-            const point a = centre(anchor.box);
-            auto named = [](const std::string& text) {
-                return [text](const test::placed_word& w) { return w.text == text; };
-            };
-            const auto* b = nearest(page, a, named("ANCHORB"));
-            const auto* c = nearest(page, a, named("ANCHORC"));
-            const auto* turn =
-                nearest(page, a, [](const test::placed_word& w) { return w.text.rfind("TURN", 0) == 0; });
-            if (!b || !c || !turn || !expected.count(turn->text)) {
-                ADD_FAILURE() << where << ": a copy without its page text";
-                continue;
-            }
-            seen.push_back(turn->text);
-            const auto& source = expected.at(turn->text);
-            const auto m = fitted(
-                {centre(source.at("ANCHORA")), centre(source.at("ANCHORB")), centre(source.at("ANCHORC"))},
-                {a, centre(b->box), centre(c->box)});
-            if (!m) {
-                ADD_FAILURE() << where << ": the page text of a copy lies on a line";
-                continue;
-            }
+            const auto m = copy_map(page, anchor, expected, where, seen);
+            if (!m) continue;
+            const auto& source = expected.at(seen.back());
             const double scale = std::sqrt(std::abs(m->a * m->d - m->b * m->c));
             for (const std::string& word : words) {
                 if (!source.count(word)) {
@@ -522,7 +522,7 @@ std::vector<std::string> check_values(const test::file_words& printed, const inp
                     }
                     used[i] = found = true;
                 }
-                EXPECT_TRUE(found) << where << ": " << word << " of the " << turn->text << " copy is not at "
+                EXPECT_TRUE(found) << where << ": " << word << " of the " << seen.back() << " copy is not at "
                                    << want.x << "," << want.y;
             }
         }
@@ -585,17 +585,8 @@ void check_every_tool_prints_values(test::field_appearances kind) {
             if (kind == test::field_appearances::stale && (word == "page" || word == "combine")) continue;
             const std::string label = std::string(step.word) + " " + name;
             SCOPED_TRACE(label);
-            const auto step_folder = folder / step.word;
-            std::filesystem::create_directory(step_folder);
-            const auto in = step_folder / "form.pdf";
-            test::write_bytes(in, source);
-            test::recording_user_port user;
-            user.answers = step.answers;
-            const auto run = scripts::run_step_on_each(tools, step.word, step.line, {in}, user);
-            ASSERT_EQ(run.error, "");
-            ASSERT_EQ(run.reports.size(), 1u);
-            ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
-            const auto out = run.reports[0].output;
+            const auto out = run_placing_step(tools, step, source, folder / step.word);
+            if (out.empty()) continue;
             EXPECT_QPDF_CHECK_OK(out);
             const test::file_words printed = test::words_of(out);
             EXPECT_EQ(printed.output.find("Error"), std::string::npos) << printed.output;
