@@ -1,6 +1,7 @@
 // The reader's driver: one call per input file.
 #include <string>
 
+#include "pdf/field_appearance.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -28,6 +29,7 @@ bool refuse(base::user_port& user, std::string_view message = not_valid) {
 }  // namespace
 
 bool analyze(reader_state& state, base::user_port& user) {
+    state.field_fonts = 0;
     if (state.mb.compare(0, 4, "%PDF") != 0) return refuse(user, state.options.header_message);
     caption(state, user, state.options.analyze_caption);
     if (!read_xref_index(state, user)) return false;
@@ -58,6 +60,13 @@ bool analyze(reader_state& state, base::user_port& user) {
     get_pages(state, state.pages_object, user);
     if (state.pages.empty() && !state.options.accept_no_pages) return refuse(user);
     if (state.options.depth == analysis_depth::page_walk) return true;
+
+    // A form's fields may need the embedded fonts drawn: their numbers lie
+    // below the per-page ones, which the writers count from.
+    if (dict_value(object_value(state.root_object), "AcroForm")) {
+        state.field_fonts = state.last_obj + 1;
+        state.last_obj += field_font_numbers;
+    }
 
     state.cxstream.clear();
     state.cstream.clear();

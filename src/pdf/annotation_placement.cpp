@@ -66,6 +66,27 @@ std::optional<std::string> place_points(std::string_view array, const placement&
     return out + "]";
 }
 
+// A widget on a page whose content turned a quarter or a half: a viewer
+// that draws the field afresh (no appearance, or the form asks for new
+// ones) sets its value by the widget's own turn, /MK /R, which turns with
+// the page's content so the value stays upright with the page's text. A
+// /MK given by reference is left as it is; other pages may share it.
+std::optional<std::string> widget_turned(const std::string& annotation, const placement& m) {
+    if (dict_value(annotation, "Subtype").value_or("") != "/Widget") return std::nullopt;
+    if (!(m.a * m.d - m.b * m.c > 0)) return std::nullopt;
+    const double degrees = std::atan2(m.b, m.a) * 180 / M_PI;
+    const long quarter = std::lround(degrees / 90);
+    if (std::abs(degrees - 90.0 * static_cast<double>(quarter)) > 0.01) return std::nullopt;
+    const long turn = ((quarter % 4) + 4) % 4 * 90;
+    if (turn == 0) return std::nullopt;
+    const auto mk = dict_value(annotation, "MK");
+    if (mk && mk->substr(0, 2) != "<<") return std::nullopt;
+    const std::string given = mk ? std::string(*mk) : "<<>>";
+    const auto old = as_integer(dict_value(given, "R").value_or("0")).value_or(0);
+    const long r = static_cast<long>((((old + turn) % 360) + 360) % 360);
+    return set_dict_entry(annotation, "MK", set_dict_entry(given, "R", std::to_string(r)));
+}
+
 }  // namespace
 
 std::optional<std::string> place_rect(std::string_view rect_value, const placement& m) {
@@ -97,6 +118,7 @@ std::optional<std::string> place_annotation(std::string_view text, const placeme
         if (!value) continue;
         if (const auto moved = place_points(*value, m)) out = set_dict_entry(out, key, *moved);
     }
+    if (const auto turned = widget_turned(out, m)) out = *turned;
     if (const auto ink = dict_value(out, "InkList"); ink && !ink->empty() && ink->front() == '[') {
         std::string paths = "[";
         for (std::string_view path : array_items(*ink)) {

@@ -14,6 +14,7 @@
 #include "base/file_io.h"
 #include "base/limits.h"
 #include "pdf/destination_value.h"
+#include "pdf/font_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -438,6 +439,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     // the copy, from the pages the parallel path gathers or read here.
     const bool draws = options.pages == page_handling::form_object && options.forms.draw_annotations;
     std::unordered_map<std::int64_t, appearance_repair> drawn;
+    // The embedded faces the drawn fields are set in, written after the
+    // source's objects under the numbers the reader set aside.
+    std::vector<bool> field_faces_used;
     bool drawn_known = false;
     // The parallel path gathers every page first, silently: the loop gathers
     // each again in its turn to show its messages and stop where the
@@ -456,7 +460,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 form_input input =
                     page_form_input(state, state.entries[i].number, p, inherited, options.forms);
                 form_job job = gather_form(state, std::move(input), options.forms, quiet, quiet_warning);
-                if (draws) note_drawn_appearances(job.annotations, drawn);
+                if (draws) {
+                    note_drawn_appearances(job.annotations, drawn);
+                    note_field_faces(job.annotations, field_faces_used);
+                }
                 pool->add(std::move(job));
             }
             drawn_known = true;
@@ -469,8 +476,11 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 
     if (draws && !drawn_known) {
         for (std::size_t i = 0; i < state.entries.size(); ++i) {
-            if (form_page_of(i))
-                note_drawn_appearances(printable_annotations(state, state.entries[i].number), drawn);
+            if (!form_page_of(i)) continue;
+            const std::vector<form_annotation> annotations =
+                printable_annotations(state, state.entries[i].number);
+            note_drawn_appearances(annotations, drawn);
+            note_field_faces(annotations, field_faces_used);
         }
     }
 
@@ -597,6 +607,12 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         }
         out.write_object(n, text, generation);
         if (!file.ok()) break;
+    }
+
+    for (std::size_t f = 0; f < field_faces_used.size() && file.ok(); ++f) {
+        if (!field_faces_used[f]) continue;
+        std::int64_t at = field_font_number(state, f);
+        write_font(out, load_mark_font(field_faces[f]), font_numbering::standard, at);
     }
 
     if (file.ok() && options.added_objects) {

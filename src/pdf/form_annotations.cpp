@@ -20,13 +20,7 @@ constexpr char cr = '\r';
 constexpr std::int64_t flag_hidden = 2;
 constexpr std::int64_t flag_print = 4;
 
-// A value, or the value of the object it refers to. Copied: a later lookup
-// may replace the buffer that objects of an object stream are read from.
-std::string resolved(reader_state& state, std::string_view value) {
-    if (const auto ref = as_reference(value))
-        return std::string(object_value(find_object(state, ref->number)));
-    return std::string(value);
-}
+std::string resolved(reader_state& state, std::string_view value) { return resolved_value(state, value); }
 
 bool is_dictionary(std::string_view value) {
     const std::size_t start = skip_white_space(value, 0);
@@ -125,6 +119,8 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
     std::vector<form_annotation> out;
     const std::string page_value(object_value(find_object(state, page)));
     const std::string annots = resolved(state, dict_value(page_value, "Annots").value_or(""));
+    if (array_items(annots).empty()) return out;
+    const form_defaults form = read_form_defaults(state);
     for (const std::string_view item : array_items(annots)) {
         const std::string annotation = resolved(state, item);
         if (!is_dictionary(annotation)) continue;
@@ -135,6 +131,18 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         const auto rect = number_array<4>(state, dict_value(annotation, "Rect").value_or(""));
         if (!rect) continue;
         const std::string stream = normal_appearance(state, annotation);
+        if (subtype == "/Widget" && form.present) {
+            const double w = std::abs((*rect)[2] - (*rect)[0]), h = std::abs((*rect)[3] - (*rect)[1]);
+            if (auto drawing = field_appearance(state, annotation, form, !stream.empty(), w, h)) {
+                // A field that shows nothing (a password, an empty value)
+                // prints nothing, not a stale appearance either.
+                if (drawing->head.empty()) continue;
+                const auto placement = appearance_placement(*rect, {0, 0, w, h}, {1, 0, 0, 1, 0, 0});
+                if (!placement) continue;
+                out.push_back({{}, {}, matrix_text(*placement), {}, std::move(*drawing)});
+                continue;
+            }
+        }
         if (stream.empty()) continue;
         const std::string stream_dict(object_value(find_object(state, as_reference(stream)->number)));
         std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
@@ -157,14 +165,23 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         if (!bbox) continue;
         const auto placement = appearance_placement(*rect, *bbox, matrix);
         if (!placement) continue;
-        out.push_back({stream, {}, matrix_text(*placement), repair});
+        out.push_back({stream, {}, matrix_text(*placement), repair, std::nullopt});
     }
     return out;
 }
 
 void note_drawn_appearances(const std::vector<form_annotation>& annotations,
                             std::unordered_map<std::int64_t, appearance_repair>& drawn) {
-    for (const form_annotation& a : annotations) drawn.emplace(as_reference(a.stream)->number, a.repair);
+    for (const form_annotation& a : annotations) {
+        if (const auto ref = as_reference(a.stream)) drawn.emplace(ref->number, a.repair);
+    }
+}
+
+void note_field_faces(const std::vector<form_annotation>& annotations, std::vector<bool>& used) {
+    used.resize(field_faces.size(), false);
+    for (const form_annotation& a : annotations) {
+        if (a.drawing && a.drawing->face) used[*a.drawing->face] = true;
+    }
 }
 
 std::string repaired_appearance(std::string_view text, const appearance_repair& repair) {
@@ -179,39 +196,78 @@ std::string repaired_appearance(std::string_view text, const appearance_repair& 
     return out;
 }
 
+namespace {
+
+// The subdictionary `key` of a resource dictionary (a referenced one taken
+// in place, so the object it names, which other pages may share, stays as
+// it was) with `added` ("/Name ref" entries) joined on. The entries are
+// rewritten one by one, which also leaves their comments behind: the
+// dictionary is joined onto the form's line.
+std::string merged_entry(reader_state& state, std::string_view dict, std::string_view key,
+                         std::string_view added) {
+    const std::optional<std::string_view> given = dict.empty() ? std::nullopt : dict_value(dict, key);
+    const std::string value = given ? resolved(state, *given) : std::string();
+    std::string merged = "<<";
+    for (const auto& [name, entry] : dict_entries(dictionary_of(value))) {
+        merged += '/';
+        merged += name;
+        merged += ' ';
+        merged += entry;
+        merged += ' ';
+    }
+    merged += added;
+    merged += ">>";
+    return merged;
+}
+
+// The names a subdictionary of the resources already uses.
+std::unordered_set<std::string> used_names(reader_state& state, std::string_view dict, std::string_view key) {
+    std::unordered_set<std::string> used;
+    const std::optional<std::string_view> given = dict.empty() ? std::nullopt : dict_value(dict, key);
+    if (!given) return used;
+    const std::string value = resolved(state, *given);
+    for (const auto& [name, entry] : dict_entries(dictionary_of(value))) used.emplace(name);
+    return used;
+}
+
+// The reference of the font a drawing uses.
+std::string font_reference(reader_state& state, const field_drawing& d) {
+    if (!d.font.empty()) return d.font;
+    return std::to_string(field_font_number(state, *d.face)) + " 0 R";
+}
+
+}  // namespace
+
 std::string with_annotation_xobjects(reader_state& state, std::string_view resources,
                                      std::vector<form_annotation>& annotations) {
     const std::string_view dict = dictionary_of(resources);
-    const std::optional<std::string_view> given = dict.empty() ? std::nullopt : dict_value(dict, "XObject");
-    std::string xobjects = given ? resolved(state, *given) : std::string();
-    const std::string_view xobject_dict = dictionary_of(xobjects);
 
-    std::unordered_set<std::string_view> used;
-    for (const auto& [key, value] : dict_entries(xobject_dict)) used.insert(key);
-    std::string added;
-    int next = 1;
+    std::unordered_set<std::string> used = used_names(state, dict, "XObject");
+    std::unordered_set<std::string> fonts_used = used_names(state, dict, "Font");
+    std::unordered_map<std::string, std::string> font_names;  // reference -> name
+    std::string added, added_fonts;
+    int next = 1, next_font = 1;
     for (form_annotation& a : annotations) {
+        if (a.drawing) {
+            if (!a.drawing->uses_font()) continue;
+            const std::string ref = font_reference(state, *a.drawing);
+            auto [it, fresh] = font_names.emplace(ref, std::string());
+            if (fresh) {
+                while (fonts_used.count("AnnotF" + std::to_string(next_font)) != 0) ++next_font;
+                it->second = "AnnotF" + std::to_string(next_font++);
+                added_fonts += " /" + it->second + " " + ref;
+            }
+            a.name = it->second;
+            continue;
+        }
         while (used.count("Annot" + std::to_string(next)) != 0) ++next;
         a.name = "Annot" + std::to_string(next++);
         added += " /" + a.name + " " + a.stream;
     }
 
-    // The page's entries are rewritten one by one, which also leaves their
-    // comments behind: the dictionary is joined onto the form's line.
-    std::string merged = "<<";
-    for (const auto& [key, value] : dict_entries(xobject_dict)) {
-        merged += '/';
-        merged += key;
-        merged += ' ';
-        merged += value;
-        merged += ' ';
-    }
-    merged += added;
-    merged += ">>";
-
     std::string out = "<<";
     for (const auto& [key, value] : dict_entries(dict)) {
-        if (key == "XObject") continue;
+        if (key == "XObject" || (key == "Font" && !added_fonts.empty())) continue;
         out += '/';
         out += key;
         out += ' ';
@@ -219,7 +275,11 @@ std::string with_annotation_xobjects(reader_state& state, std::string_view resou
         out += ' ';
     }
     out += "/XObject ";
-    out += merged;
+    out += merged_entry(state, dict, "XObject", added);
+    if (!added_fonts.empty()) {
+        out += " /Font ";
+        out += merged_entry(state, dict, "Font", added_fonts);
+    }
     out += ">>";
     return out;
 }
@@ -227,7 +287,10 @@ std::string with_annotation_xobjects(reader_state& state, std::string_view resou
 std::string annotation_content(const std::vector<form_annotation>& annotations) {
     std::string out;
     for (const form_annotation& a : annotations) {
-        out += "q " + a.matrix + " cm /" + a.name + " Do Q";
+        if (a.drawing)
+            out += "q " + a.matrix + " cm " + a.drawing->content(a.name) + " Q";
+        else
+            out += "q " + a.matrix + " cm /" + a.name + " Do Q";
         out += cr;
     }
     return out;

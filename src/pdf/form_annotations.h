@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pdf/field_appearance.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -28,12 +29,15 @@ struct appearance_repair {
     bool needed() const { return subtype || bbox.has_value(); }
 };
 
-// One annotation drawn into a page's form.
+// One annotation drawn into a page's form: its appearance stream, or the
+// drawing the appearance writer made for a field that has none (or whose
+// form asks for fresh ones).
 struct form_annotation {
-    std::string stream;  // the normal appearance stream's reference ("12 0 R")
-    std::string name;    // its name in the form's /XObject resources, without "/"
+    std::string stream;  // the normal appearance stream's reference ("12 0 R"); empty for a drawing
+    std::string name;    // its name in the form's /XObject resources (its font's in /Font), without "/"
     std::string matrix;  // "a b c d e f": the appearance onto the annotation's /Rect
     appearance_repair repair;
+    std::optional<field_drawing> drawing;
 };
 
 // The matrix that draws an appearance onto `rect` (x0 y0 x1 y1 in any
@@ -47,7 +51,8 @@ std::optional<std::array<double, 6>> appearance_placement(const std::array<doubl
 // The annotations of page object `page` that a viewer prints, in /Annots
 // order: the Print flag set, not Hidden, not a link or a pop-up, and with a
 // normal appearance stream (the /AP /N stream, or the one a state dictionary
-// names by the annotation's /AS). Each comes without its name. An
+// names by the annotation's /AS), or a field's drawing from the appearance
+// writer in its place. Each comes without its name. An
 // appearance without a /BBox is taken as the /Rect's size from 0 0, and
 // one without /Subtype is drawn all the same: the repair says what its
 // drawn copy needs. Anything else damaged or missing leaves that annotation
@@ -60,20 +65,26 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
 void note_drawn_appearances(const std::vector<form_annotation>& annotations,
                             std::unordered_map<std::int64_t, appearance_repair>& drawn);
 
+// Marks in `used` (by index into field_faces) the embedded faces that the
+// drawings of `annotations` set their values in.
+void note_field_faces(const std::vector<form_annotation>& annotations, std::vector<bool>& used);
+
 // The appearance stream object `text` (header to "endobj") with the entries
 // the repair adds; the stream's data stays byte for byte.
 std::string repaired_appearance(std::string_view text, const appearance_repair& repair);
 
 // `resources` (the form's resource dictionary, or empty) with an /XObject
-// entry for each annotation, under a name it does not use yet ("Annot1",
-// "Annot2" ...), which is written into the annotations. A referenced
+// entry for each annotation's appearance, under a name it does not use yet
+// ("Annot1", "Annot2" ...), and a /Font entry for each font the drawings
+// use ("AnnotF1" ...), which are written into the annotations. A referenced
 // /XObject dictionary is taken in place, so the object it names (which
 // other pages may share) stays as it was.
 std::string with_annotation_xobjects(reader_state& state, std::string_view resources,
                                      std::vector<form_annotation>& annotations);
 
 // The content that draws the annotations, after the page's content:
-// "q a b c d e f cm /Name Do Q" and CR for each.
+// "q a b c d e f cm /Name Do Q" (or the drawing in place of "/Name Do") and
+// CR for each.
 std::string annotation_content(const std::vector<form_annotation>& annotations);
 
 }  // namespace orvane::pdf

@@ -244,6 +244,12 @@ std::string_view find_object(reader_state& state, std::int64_t number) {
     return l.result == outcome::found ? l.text : std::string_view{};
 }
 
+std::string resolved_value(reader_state& state, std::string_view value) {
+    if (const auto ref = as_reference(value))
+        return std::string(object_value(find_object(state, ref->number)));
+    return std::string(value);
+}
+
 namespace {
 
 std::optional<stream_extent> stream_extent_of(reader_state& state, std::string_view object_text) {

@@ -2,6 +2,7 @@
 // Object lookup by number through the reader's index.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/ports.h"
@@ -32,5 +33,9 @@ split_stream get_stream_parts(reader_state& state, std::string_view object_text)
 // The data part of get_stream_parts as a view into object_text, copying
 // nothing; empty for a text with no stream.
 std::string_view get_stream_data(reader_state& state, std::string_view object_text);
+
+// A value, or the value of the object it refers to. Copied: a later lookup
+// may replace the buffer that objects of an object stream are read from.
+std::string resolved_value(reader_state& state, std::string_view value);
 
 }  // namespace orvane::pdf

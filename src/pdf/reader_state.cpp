@@ -41,6 +41,7 @@ void blank(reader_state& state) {
         state.cres.clear();
         state.ccobj.clear();
         state.last_obj = 0;
+        state.field_fonts = 0;
     }
 }
 

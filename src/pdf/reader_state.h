@@ -21,6 +21,8 @@
 
 namespace orvane::pdf {
 
+class unprintable_characters;
+
 // How far `analyze` goes: the page walk alone, or on through every page's
 // resources and contents.
 enum class analysis_depth { page_walk, per_page };
@@ -126,6 +128,13 @@ struct reader_state {
     // The highest object number any entry covers; raised by one per page by
     // the analysis. Writers number new objects from last_obj + 1.
     std::int64_t last_obj = 0;
+    // In a file with a form, the first of the numbers the analysis sets
+    // aside for the fonts that fields without a usable font of their own
+    // are drawn in (field_appearance.h); 0 when none are set aside.
+    std::int64_t field_fonts = 0;
+    // Where the field values a writer draws note the characters their font
+    // lacks, which the run names once at its end; nullptr for none.
+    unprintable_characters* unprintable = nullptr;
 
     // Object streams named by "c" rows, in order of first appearance, and
     // the objects unpacked from them ("N 0 obj" CR body CR "endobj").

@@ -145,7 +145,14 @@ word_box find_word(const fs::path& pdf, int page, const std::string& text) {
 }
 
 file_words words_of(const fs::path& pdf) {
-    const auto r = run_program({"pdftotext", "-bbox", pdf.string(), "-"});
+    // The words go to a file: on standard output the messages pdftotext
+    // writes meanwhile ("no word list" for an empty page) would break a
+    // line of them at whatever byte the buffer ended.
+    const fs::path words_file = pdf.string() + ".words.html";
+    run_result r = run_program({"pdftotext", "-bbox", pdf.string(), words_file.string()});
+    const std::string messages = r.output;
+    r.output = fs::exists(words_file) ? read_bytes(words_file) : std::string();
+    fs::remove(words_file);
     // Words drawn off the page's box have negative coordinates.
     static const std::regex word(
         R"re(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re");
@@ -163,6 +170,7 @@ file_words words_of(const fs::path& pdf) {
             out.output += line + "\n";
         }
     }
+    out.output += messages;
     return out;
 }
 

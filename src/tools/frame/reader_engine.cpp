@@ -36,6 +36,7 @@ bool reader_engine::analyze(std::string mb, base::user_port& user) {
 bool reader_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
     reader_.mb = std::move(mb);
     pdf::blank(reader_);
+    reader_.unprintable = unprintable();
     return pdf::analyze(reader_, user);
 }
 

@@ -12,6 +12,7 @@
 #include "base/text_streams.h"
 #include "geometry/units.h"
 #include "pdf/copy_writer.h"
+#include "pdf/fonts.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
 #include "tools/frame/tool_run.h"
@@ -40,6 +41,9 @@ public:
     // Takes the frame's mapping as it is.
     bool analyze_file(base::file_bytes mb, base::user_port& user) override;
     void blank() override;
+    // The characters of the filled fields the tool draws that their font
+    // lacks; a tool that prints text of its own answers its own list.
+    pdf::unprintable_characters* unprintable() override { return &unprintable_; }
 
     const pdf::reader_state& reader() const { return reader_; }
 
@@ -65,6 +69,9 @@ protected:
 
     app_state& state_;
     pdf::reader_state reader_;
+
+private:
+    pdf::unprintable_characters unprintable_;
 };
 
 // A reader engine whose settings are one value that the step's line carries

@@ -132,8 +132,8 @@ public:
     // what the tool leaves beside its outputs (a list of the books made).
     // `inputs` are the run's files as they stood at its start.
     virtual void after_run(const std::vector<std::filesystem::path>& inputs, base::user_port& user) {}
-    // The characters a tool that prints typed or data-file text could not
-    // print; nullptr for the rest. The run empties it at its start and,
+    // The characters a tool that prints typed or data-file text, or filled
+    // fields, could not print; nullptr for the rest. The run empties it at its start and,
     // after the summary, says once which characters printed as "?".
     virtual pdf::unprintable_characters* unprintable() { return nullptr; }
     // Fills in what of the description follows the settings at the start

@@ -234,6 +234,34 @@ input_words words_by_turn(const test::file_words& input) {
     return out;
 }
 
+// The copy of an input page whose "ANCHORA" is `anchor`: the map from the
+// input page (as pdftotext shows it) to where the copy is drawn, given by
+// the copy's page text nearest to it. The copy's turn ("TURN90" ...) is
+// appended to `seen`; a copy without its page text is a failure.
+std::optional<affine> copy_map(const std::vector<test::placed_word>& words, const test::placed_word& anchor,
+                               const input_words& input, const std::string& where,
+                               std::vector<std::string>& seen) {
+    const point a = centre(anchor.box);
+    auto named = [](const std::string& text) {
+        return [text](const test::placed_word& w) { return w.text == text; };
+    };
+    const auto* b = nearest(words, a, named("ANCHORB"));
+    const auto* c = nearest(words, a, named("ANCHORC"));
+    const auto* turn =
+        nearest(words, a, [](const test::placed_word& w) { return w.text.rfind("TURN", 0) == 0; });
+    if (!b || !c || !turn || !input.count(turn->text)) {
+        ADD_FAILURE() << where << ": a copy without its page text";
+        return std::nullopt;
+    }
+    seen.push_back(turn->text);
+    const auto& source = input.at(turn->text);
+    const auto m =
+        fitted({centre(source.at("ANCHORA")), centre(source.at("ANCHORB")), centre(source.at("ANCHORC"))},
+               {a, centre(b->box), centre(c->box)});
+    if (!m) ADD_FAILURE() << where << ": the page text of a copy lies on a line";
+    return m;
+}
+
 // Checks every copy of a page on every page of `out`: each copy's page text
 // gives the map from the input page (as pdftotext shows it) to where the
 // copy is drawn, and each field word stands where that map puts it, as high
@@ -250,27 +278,9 @@ std::vector<std::string> check_fields(const std::filesystem::path& out, const in
         std::vector<bool> used(words.size(), false);
         for (const auto& anchor : words) {
             if (anchor.text != "ANCHORA") continue;
-            const point a = centre(anchor.box);
-            auto named = [](const std::string& text) {
-                return [text](const test::placed_word& w) { return w.text == text; };
-            };
-            const auto* b = nearest(words, a, named("ANCHORB"));
-            const auto* c = nearest(words, a, named("ANCHORC"));
-            const auto* turn =
-                nearest(words, a, [](const test::placed_word& w) { return w.text.rfind("TURN", 0) == 0; });
-            if (!b || !c || !turn || !input.count(turn->text)) {
-                ADD_FAILURE() << where << ": a copy without its page text";
-                continue;
-            }
-            seen.push_back(turn->text);
-            const auto& source = input.at(turn->text);
-            const auto m = fitted(
-                {centre(source.at("ANCHORA")), centre(source.at("ANCHORB")), centre(source.at("ANCHORC"))},
-                {a, centre(b->box), centre(c->box)});
-            if (!m) {
-                ADD_FAILURE() << where << ": the page text of a copy lies on a line";
-                continue;
-            }
+            const auto m = copy_map(words, anchor, input, where, seen);
+            if (!m) continue;
+            const auto& source = input.at(seen.back());
             const double scale = std::sqrt(std::abs(m->a * m->d - m->b * m->c));
             const double slack = 2 * std::max(1.0, scale);
             for (const std::string& field : field_words) {
@@ -290,8 +300,8 @@ std::vector<std::string> check_fields(const std::filesystem::path& out, const in
                         << where << " " << field;
                     used[i] = found = true;
                 }
-                EXPECT_TRUE(found) << where << ": " << field << " of the " << turn->text << " copy is not at "
-                                   << want.x << "," << want.y;
+                EXPECT_TRUE(found) << where << ": " << field << " of the " << seen.back()
+                                   << " copy is not at " << want.x << "," << want.y;
             }
         }
         for (std::size_t i = 0; i < words.size(); ++i) {
@@ -353,6 +363,23 @@ const std::vector<placing_step>& placing_steps() {
     return all;
 }
 
+// Runs `step` on `source`, written as "form.pdf" in `folder`: the output,
+// or empty (and a failure) when the step wrote none.
+std::filesystem::path run_placing_step(const scripts::tool_registry& tools, const placing_step& step,
+                                       const std::string& source, const std::filesystem::path& folder) {
+    std::filesystem::create_directory(folder);
+    const auto in = folder / "form.pdf";
+    test::write_bytes(in, source);
+    test::recording_user_port user;
+    user.answers = step.answers;
+    const auto run = scripts::run_step_on_each(tools, step.word, step.line, {in}, user);
+    if (!run.error.empty() || run.reports.size() != 1 || !run.reports[0].ok) {
+        ADD_FAILURE() << "no output: " << run.error << (run.reports.empty() ? "" : run.reports[0].text);
+        return {};
+    }
+    return run.reports[0].output;
+}
+
 // Runs every tool's step on `source` and checks what it prints: each copy
 // of each page shows the turns in `want`.
 // `one_shown_size`: every page shows the same size, so that the tools that
@@ -377,17 +404,8 @@ void check_every_tool(const std::string& source, const std::string& name,
         if (!one_stored_size && !step.shown_sizes) continue;
         const std::string label = std::string(step.word) + " " + name;
         SCOPED_TRACE(label);
-        const auto folder = dir / (std::string(step.word) + "_" + name);
-        std::filesystem::create_directory(folder);
-        const auto in = folder / "form.pdf";
-        test::write_bytes(in, source);
-        test::recording_user_port user;
-        user.answers = step.answers;
-        const auto run = scripts::run_step_on_each(tools, step.word, step.line, {in}, user);
-        ASSERT_EQ(run.error, "");
-        ASSERT_EQ(run.reports.size(), 1u);
-        ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
-        const auto out = run.reports[0].output;
+        const auto out = run_placing_step(tools, step, source, dir / (std::string(step.word) + "_" + name));
+        if (out.empty()) continue;
         EXPECT_QPDF_CHECK_OK(out);
         std::vector<std::string> seen = check_fields(out, input, label);
         std::sort(seen.begin(), seen.end());
@@ -445,6 +463,224 @@ TEST(FilledForms, EveryToolStepPrintsAnnotationsThePagesShare) {
                      dir);
     check_every_tool(turned_form_pdf({0, 90, 180, 270}, true, form_media::shown_landscape, true),
                      "shared_turns", {"TURN0", "TURN180", "TURN270", "TURN90"}, dir, true, false);
+}
+
+// ---------------------------------------------------------------------------
+// Values without appearances. Filled the way browsers and scripts fill a
+// form (the value stored, drawing it left to the viewer), each copy of each
+// page prints every value once, at its box, upright as a viewer shows the
+// input; a password, a stale appearance and an option not chosen print
+// nothing. Where each word belongs comes from two oracles apart from this
+// code: poppler drawing the input as a viewer does, and qpdf generating the
+// appearances and flattening them (it draws single-line fields only, and
+// sizes a size-0 field as viewers do not agree on).
+
+const std::vector<std::string> qpdf_words = {"SINGLEVAL", "COMBOVAL", "AUTOVAL"};
+const std::vector<std::string> kept_words = {"SINGLEVAL", "COMBOVAL", "AUTOVAL", "MULTIA"};
+
+// The input with qpdf's appearances flattened into its pages.
+std::filesystem::path qpdf_oracle(const std::filesystem::path& in) {
+    const auto generated = in.parent_path() / "oracle_generated.pdf";
+    const auto flat = in.parent_path() / "oracle_flat.pdf";
+    // qpdf warns (status 3) that it cannot draw a check box without an
+    // appearance, and writes the rest.
+    const auto g = test::run_program({"qpdf", "--generate-appearances", in.string(), generated.string()});
+    EXPECT_TRUE(g.exit_code == 0 || g.exit_code == 3) << g.output;
+    const auto f =
+        test::run_program({"qpdf", "--flatten-annotations=all", generated.string(), flat.string()});
+    EXPECT_EQ(f.exit_code, 0) << f.output;
+    return flat;
+}
+
+// Checks that each copy of each page of `out` prints each word of `words`
+// where `expected` (the words of the input pages by turn) puts it,
+// within a few points: across the text, and along it by what another
+// font's width (`along_share` of the word's length) moves it; and that it
+// prints each word of `counted` once per copy and the words no field shows
+// nowhere. Returns the turns of the copies seen.
+std::vector<std::string> check_values(const test::file_words& printed, const input_words& expected,
+                                      const std::vector<std::string>& words, const std::string& label,
+                                      double along_share = 0.12,
+                                      const std::vector<std::string>& counted = test::printed_field_words()) {
+    std::vector<std::string> seen;
+    for (std::size_t k = 0; k < printed.pages.size(); ++k) {
+        const auto& page = printed.pages[k];
+        const std::string where = label + ", page " + std::to_string(k + 1);
+        std::vector<bool> used(page.size(), false);
+        int copies = 0;
+        for (const auto& anchor : page) {
+            if (anchor.text != "ANCHORA") continue;
+            ++copies;
+            const auto m = copy_map(page, anchor, expected, where, seen);
+            if (!m) continue;
+            const auto& source = expected.at(seen.back());
+            const double scale = std::sqrt(std::abs(m->a * m->d - m->b * m->c));
+            for (const std::string& word : words) {
+                if (!source.count(word)) {
+                    ADD_FAILURE() << where << ": the oracle shows no " << word;
+                    continue;
+                }
+                const test::word_box& given = source.at(word);
+                const point want = m->of(centre(given));
+                const double w = given.x_max - given.x_min, h = given.y_max - given.y_min;
+                const double want_w = std::abs(m->a) * w + std::abs(m->c) * h;
+                const double want_h = std::abs(m->b) * w + std::abs(m->d) * h;
+                const double across = 3 * std::max(1.0, scale);
+                const double along = across + along_share * std::max(want_w, want_h);
+                const bool wide = want_w >= want_h;
+                bool found = false;
+                for (std::size_t i = 0; i < page.size() && !found; ++i) {
+                    if (used[i] || page[i].text != word) continue;
+                    const point got = centre(page[i].box);
+                    const double dx = std::abs(got.x - want.x), dy = std::abs(got.y - want.y);
+                    if (dx > (wide ? along : across) || dy > (wide ? across : along)) continue;
+                    // Upright as the oracle shows it: the word runs the same way.
+                    const double gw = page[i].box.x_max - page[i].box.x_min;
+                    const double gh = page[i].box.y_max - page[i].box.y_min;
+                    if (word.size() > 1) {
+                        EXPECT_EQ(gw >= gh, wide) << where << " " << word;
+                    }
+                    used[i] = found = true;
+                }
+                EXPECT_TRUE(found) << where << ": " << word << " of the " << seen.back() << " copy is not at "
+                                   << want.x << "," << want.y;
+            }
+        }
+        for (const auto& w : page) {
+            for (const std::string& never : test::unprinted_field_words()) EXPECT_NE(w.text, never) << where;
+        }
+        for (const std::string& word : counted) {
+            const auto n = std::count_if(page.begin(), page.end(),
+                                         [&](const test::placed_word& w) { return w.text == word; });
+            EXPECT_EQ(n, copies) << where << ": " << word;
+        }
+    }
+    return seen;
+}
+
+const char* appearances_name(test::field_appearances a) {
+    switch (a) {
+        case test::field_appearances::none: return "none";
+        case test::field_appearances::stale: return "stale";
+        default: return "current";
+    }
+}
+
+// Every tool's step over a form of four square pages turned 0, 90, 180 and
+// 270, with no appearances, with stale ones or with current ones.
+void check_every_tool_prints_values(test::field_appearances kind) {
+    test::temp_folder dir;
+    const auto tools = tools::builtin_tools();
+    std::vector<std::string> poppler_words;
+    for (const std::string& w : test::printed_field_words()) {
+        if (w != "AUTOVAL") poppler_words.push_back(w);
+    }
+    const std::vector<std::string> want = {"TURN0", "TURN180", "TURN270", "TURN90"};
+    {
+        const std::string name = appearances_name(kind);
+        test::needs_appearance_options o;
+        o.turns = {0, 90, 180, 270};
+        o.appearances = kind;
+        const std::string source = test::needs_appearance_pdf(o);
+        const auto folder = dir / name;
+        std::filesystem::create_directory(folder);
+        const auto original = folder / "form.pdf";
+        test::write_bytes(original, source);
+        EXPECT_QPDF_CHECK_OK(original);
+        const input_words viewer = words_by_turn(test::words_of(original));
+        const input_words oracle = words_by_turn(test::words_of(qpdf_oracle(original)));
+        ASSERT_EQ(viewer.size(), want.size());
+        // The checker on the oracles themselves.
+        {
+            std::vector<std::string> seen =
+                check_values(test::words_of(original), viewer, poppler_words, name);
+            std::sort(seen.begin(), seen.end());
+            EXPECT_EQ(seen, want);
+        }
+        for (const placing_step& step : placing_steps()) {
+            // Document pages and combine leave the form's /NeedAppearances
+            // behind with the rest of the catalog's form, so a viewer shows
+            // the stale appearances: theirs is the catalog's carry-over.
+            const std::string word = step.word;
+            if (kind == test::field_appearances::stale && (word == "page" || word == "combine")) continue;
+            const std::string label = std::string(step.word) + " " + name;
+            SCOPED_TRACE(label);
+            const auto out = run_placing_step(tools, step, source, folder / step.word);
+            if (out.empty()) continue;
+            EXPECT_QPDF_CHECK_OK(out);
+            const test::file_words printed = test::words_of(out);
+            EXPECT_EQ(printed.output.find("Error"), std::string::npos) << printed.output;
+            // qpdf judges what the writer drew. A kept widget is drawn by
+            // the viewer, by its turn (/MK /R), which qpdf does not read
+            // and poppler reads for left-aligned single lines alone.
+            const bool kept = test::read_bytes(out).find("/Annots") != std::string::npos;
+            std::vector<std::string> seen =
+                kept ? check_values(printed, viewer, kept_words, label + " (poppler)", 0.12, kept_words)
+                     : check_values(printed, viewer, poppler_words, label + " (poppler)");
+            if (!kept) check_values(printed, oracle, qpdf_words, label + " (qpdf)", 0.3);
+            std::sort(seen.begin(), seen.end());
+            seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+            EXPECT_EQ(seen, want);
+            const auto drawn = test::mutool_draw(out);
+            EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+            EXPECT_EQ(test::mutool_complaints(drawn.output), "");
+            const auto page = test::render_page(out, 1, 36);
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->message, "");
+        }
+    }
+}
+
+TEST(FilledForms, EveryToolStepPrintsValuesWithoutAppearancesAtTheirBoxes) {
+    check_every_tool_prints_values(test::field_appearances::none);
+}
+
+TEST(FilledForms, EveryToolStepPrintsValuesOverStaleAppearancesAtTheirBoxes) {
+    check_every_tool_prints_values(test::field_appearances::stale);
+}
+
+TEST(FilledForms, EveryToolStepPrintsCurrentAppearancesAtTheirBoxes) {
+    check_every_tool_prints_values(test::field_appearances::current);
+}
+
+// Values with characters the font lacks print them as "?", and the run
+// names each such character once, however many fields and copies hold it.
+TEST(FilledForms, CharactersAFieldsFontLacksAreNamedOncePerRun) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    std::string annots;
+    // "Łódź" and "Dvořák" in UTF-16.
+    for (const char* value : {"<FEFF014100F30064017A>", "<FEFF00440076006F015900E1006B>"}) {
+        annots += std::to_string(b.add_object(
+                      std::string("<< /Type /Annot /Subtype /Widget /F 4 /FT /Tx /T (") +
+                      std::to_string(annots.size()) + ") /V " + value + " /DA (/Helv 10 Tf 0 g) /Rect [40 " +
+                      std::to_string(50 + annots.size() * 3) + " 190 " +
+                      std::to_string(66 + annots.size() * 3) + "] >>")) +
+                  " 0 R ";
+    }
+    test::page_spec page;
+    page.media = test::box{0, 0, 300, 300};
+    page.content = "BT /F1 8 Tf 30 10 Td (PAGETEXT) Tj ET";
+    page.extra = "/Annots [" + annots + "]";
+    b.add_page(page);
+    b.set_catalog_extra("/AcroForm << /Fields [" + annots + "] /NeedAppearances true >>");
+    const auto in = dir / "form.pdf";
+    test::write_bytes(in, b.build());
+    test::recording_user_port user;
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "duplicate", "times~2", {in}, user);
+    ASSERT_EQ(run.error, "");
+    ASSERT_EQ(run.reports.size(), 1u);
+    ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+    const std::string notice =
+        "These characters are not in the font and were printed as \"?\": \xC5\x81 \xC5\xBA \xC5\x99";
+    EXPECT_EQ(std::count(user.messages.begin(), user.messages.end(), notice), 1);
+    const auto text = test::run_program({"pdftotext", run.reports[0].output.string(), "-"});
+    EXPECT_EQ(count_of(text.output,
+                       "?\xC3\xB3"
+                       "d?"),
+              2)
+        << text.output;
+    EXPECT_QPDF_CHECK_OK(run.reports[0].output);
 }
 
 TEST(FilledForms, ManualImpositionPrintsEachPlacedCopysFields) {

@@ -1,0 +1,67 @@
+#pragma once
+// The appearance writer: what a viewer draws for a filled form field whose
+// widget carries no appearance for it, or whose form asks for fresh ones
+// (/NeedAppearances true). Many form fillers store a value and leave the
+// drawing to the viewer; a tool that places the page as a form draws it in
+// the viewer's place, so the value prints.
+//
+// Text fields show their value in the font, size and colour of their /DA,
+// aligned by /Q, wrapped in a multi-line field and spread over the cells of
+// a comb; a password field shows nothing. A combo box shows its value, a
+// list box its visible options with the chosen ones marked. A check box or
+// radio button that is on but has no appearance for its state gets a check
+// mark or a dot. The drawing is made in the widget's own box (0 0 width
+// height), which the caller maps onto the widget's /Rect.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pdf/fonts.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+// The faces the writer sets a value in when the form's own font cannot be
+// used (not embedded, not WinAnsi, or lacking a character of the value),
+// by the family and weight of the font the field names. The reader sets
+// aside three numbers for each (dictionary, descriptor, font file) in a
+// file that has a form: field_font_number gives the dictionary's.
+inline constexpr std::array<font_face, 4> field_faces = {font_face::open_sans, font_face::open_sans_bold,
+                                                         font_face::times_roman, font_face::times_roman_bold};
+inline constexpr int field_font_numbers = 3 * static_cast<int>(field_faces.size());
+std::int64_t field_font_number(const reader_state& state, std::size_t face_index);
+
+// What the form (the catalog's /AcroForm) gives every field.
+struct form_defaults {
+    bool present = false;
+    bool need_appearances = false;
+    std::string fonts;  // the /DR /Font dictionary, or empty
+    std::string da;     // the default appearance string's bytes
+    int q = 0;
+};
+form_defaults read_form_defaults(reader_state& state);
+
+// A field's drawing: content before the font's resource name, and after it.
+// A drawing without text (a check mark) has no font.
+struct field_drawing {
+    std::string head;
+    std::string tail;
+    std::string font;                 // the form font's reference ("12 0 R"); empty for an embedded face
+    std::optional<std::size_t> face;  // index into field_faces when the value is set in one
+    bool uses_font() const { return !font.empty() || face.has_value(); }
+    std::string content(std::string_view font_name) const;
+};
+
+// The drawing of widget `annotation` (its dictionary text) of size
+// width x height, or nullopt when the writer leaves it as it is: not a
+// field it draws, a current appearance that the form does not ask to
+// renew, or nothing to show. `has_appearance`: the widget has a normal
+// appearance for its current state.
+std::optional<field_drawing> field_appearance(reader_state& state, std::string_view annotation,
+                                              const form_defaults& form, bool has_appearance, double width,
+                                              double height);
+
+}  // namespace orvane::pdf

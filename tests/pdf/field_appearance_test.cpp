@@ -1,0 +1,347 @@
+// The appearance writer: what it draws for each kind of field, when it
+// draws in place of an appearance the widget carries, and which font a
+// value is set in.
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pdf/field_appearance.h"
+#include "pdf/fonts.h"
+#include "pdf/form_annotations.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/writer_test_support.h"
+#include "support/pdf_builder.h"
+
+namespace orvane::pdf {
+namespace {
+
+// One page whose one widget has `body` (plus /Rect [0 0 w h]), in a form
+// with `form` entries beside /Fields. {S} in the body stands for an
+// appearance stream, {FONT} in the form for an embedded TrueType font
+// object that has glyphs for the capitals only.
+struct one_widget {
+    test::read_pages r;
+    std::string widget;
+    std::string font_ref;
+    form_defaults form;
+};
+
+void read_widget(one_widget& w, const std::string& body, const std::string& form,
+                 const std::string& rect = "0 0 150 20") {
+    test::pdf_builder b;
+    const int s = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 150 20]", "BT ET");
+    const int file = b.add_stream("/Length1 4", "true");
+    const int descriptor = b.add_object(
+        "<< /Type /FontDescriptor /FontName /Caps /Flags 32 /Ascent 800 "
+        "/Descent -200 /FontFile2 " +
+        std::to_string(file) + " 0 R >>");
+    std::string widths;
+    for (int c = 32; c <= 90; ++c) widths += c == 32 || c >= 65 ? "600 " : "0 ";
+    const int font = b.add_object(
+        "<< /Type /Font /Subtype /TrueType /BaseFont /Caps /Encoding /WinAnsiEncoding "
+        "/FirstChar 32 /LastChar 90 /Widths [" +
+        widths + "] /FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
+    w.font_ref = std::to_string(font) + " 0 R";
+    auto put = [](std::string text, const std::string& key, const std::string& value) {
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key))
+            text.replace(at, key.size(), value);
+        return text;
+    };
+    const int a = b.add_object("<< /Type /Annot /Subtype /Widget /F 4 /Rect [" + rect + "] " +
+                               put(body, "{S}", std::to_string(s) + " 0 R") + " >>");
+    test::page_spec page;
+    page.media = test::box{0, 0, 300, 200};
+    page.extra = "/Annots [" + std::to_string(a) + " 0 R]";
+    b.add_page(page);
+    b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(a) + " 0 R] " +
+                        put(form, "{FONT}", w.font_ref) + " >>");
+    test::read_with_pages(w.r, b.build());
+    ASSERT_TRUE(w.r.read.ok);
+    w.widget = std::string(object_value(find_object(w.r.read.state, a)));
+    w.form = read_form_defaults(w.r.read.state);
+}
+
+const std::string helv = "/DR << /Font << /Helv 99 0 R >> >> /DA (/Helv 0 Tf 0 g)";
+const std::string needed = helv + " /NeedAppearances true";
+
+std::optional<field_drawing> draw(one_widget& w, bool has_appearance, double width = 150,
+                                  double height = 20) {
+    return field_appearance(w.r.read.state, w.widget, w.form, has_appearance, width, height);
+}
+
+int count_of(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size()))
+        ++n;
+    return n;
+}
+
+// The x of the text line that shows `word`: "1 0 0 1 x y Tm (word) Tj".
+struct line_at {
+    double x = -1, y = -1;
+};
+line_at line_of(const std::string& content, const std::string& word) {
+    const std::size_t at = content.find("(" + word + ")");
+    if (at == std::string::npos) return {};
+    const std::size_t tm = content.rfind("1 0 0 1 ", at);
+    line_at out;
+    if (std::sscanf(content.c_str() + tm, "1 0 0 1 %lf %lf Tm", &out.x, &out.y) != 2) return {};
+    return out;
+}
+
+TEST(FieldAppearance, WhenTheWriterDraws) {
+    struct row {
+        const char* name;
+        std::string body;
+        std::string form;
+        bool has_appearance;
+        bool draws;
+    };
+    const std::string tx = "/FT /Tx /T (a) /V (VALUE) /DA (/Helv 10 Tf 0 g)";
+    const std::string tick = "/FT /Btn /T (b) /V /Yes /DA (/ZaDb 0 Tf 0 g) ";
+    const std::vector<row> rows = {
+        {"text without appearance", tx, helv, false, true},
+        {"text with its appearance", tx + " /AP << /N {S} >>", helv, true, false},
+        {"text whose form asks for fresh ones", tx + " /AP << /N {S} >>", needed, true, true},
+        {"choice whose form asks for fresh ones", "/FT /Ch /Ff 131072 /T (c) /V (ONE) /Opt [(ONE)]", needed,
+         true, true},
+        {"check box on without appearance", tick + "/AS /Yes", helv, false, true},
+        {"check box on, form asking for fresh ones", tick + "/AS /Yes", needed, true, false},
+        {"check box off", tick + "/AS /Off", helv, false, false},
+        {"check box without a state", tick, helv, false, false},
+        {"push button", "/FT /Btn /Ff 65536 /T (p) /AS /Yes", helv, false, false},
+        {"signature field", "/FT /Sig /T (s)", helv, false, false},
+        {"no form in the catalog", tx, "", false, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        one_widget w;
+        if (r.form.empty()) {
+            // A file whose catalog has no /AcroForm: the widget is read alone.
+            read_widget(w, r.body, helv);
+            w.form = form_defaults{};
+        } else {
+            read_widget(w, r.body, r.form);
+        }
+        const auto got = draw(w, r.has_appearance);
+        ASSERT_EQ(got.has_value(), r.draws);
+        if (got) {
+            EXPECT_FALSE(got->content("F1").empty());
+        }
+    }
+}
+
+TEST(FieldAppearance, TextFieldsAlignWrapAndFillTheirCells) {
+    const font_metrics& m = metrics_of(font_face::open_sans);
+    auto width = [&](const std::string& word, double size) { return m.width_1252(word, size); };
+    {
+        SCOPED_TRACE("alignment");
+        for (const int q : {0, 1, 2}) {
+            one_widget w;
+            read_widget(w, "/FT /Tx /T (a) /V (VALUE) /Q " + std::to_string(q) + " /DA (/Helv 10 Tf 0 g)",
+                        helv);
+            const auto d = draw(w, false);
+            ASSERT_TRUE(d);
+            ASSERT_TRUE(d->face);
+            const std::string content = d->content("F1");
+            EXPECT_NE(content.find("/F1 10 Tf"), std::string::npos) << content;
+            const line_at at = line_of(content, "VALUE");
+            const double want = q == 0   ? 2
+                                : q == 1 ? (150 - width("VALUE", 10)) / 2
+                                         : 148 - width("VALUE", 10);
+            EXPECT_NEAR(at.x, want, 0.01) << "Q " << q;
+            EXPECT_NEAR(at.y, 6, 0.01);
+        }
+    }
+    {
+        SCOPED_TRACE("the form's alignment");
+        one_widget w;
+        read_widget(w, "/FT /Tx /T (a) /V (VALUE)", helv + " /Q 2");
+        const auto d = draw(w, false);
+        ASSERT_TRUE(d);
+        EXPECT_GT(line_of(d->content("F1"), "VALUE").x, 50);
+    }
+    {
+        SCOPED_TRACE("multi-line");
+        one_widget w;
+        read_widget(w, "/FT /Tx /T (m) /V (ONE TWO\\rTHREE) /Ff 4096 /DA (/Helv 10 Tf 0 g)", helv);
+        // A box that holds "ONE" but not "ONE TWO".
+        const double box = width("ONE", 10) + 4 + (width("ONE TWO", 10) - width("ONE", 10)) / 2;
+        const auto d = draw(w, false, box, 50);
+        ASSERT_TRUE(d);
+        const std::string content = d->content("F1");
+        const line_at one = line_of(content, "ONE"), two = line_of(content, "TWO"),
+                      three = line_of(content, "THREE");
+        EXPECT_NEAR(one.y, 50 - 3 - 10, 0.01) << content;
+        EXPECT_NEAR(two.y, one.y - 10, 0.01);
+        EXPECT_NEAR(three.y, two.y - 10, 0.01);
+        EXPECT_NEAR(two.x, 2, 0.01);
+    }
+    {
+        SCOPED_TRACE("a multi-line value of two million characters");
+        one_widget w;
+        read_widget(
+            w, "/FT /Tx /T (h) /V (" + std::string(2'000'000, 'W') + ") /Ff 4096 /DA (/Helv 0 Tf 0 g)", helv);
+        const auto d = draw(w, false, 100, 40);
+        ASSERT_TRUE(d);
+        EXPECT_LT(d->content("F1").size(), 2000u);
+    }
+    {
+        SCOPED_TRACE("comb");
+        one_widget w;
+        read_widget(w, "/FT /Tx /T (c) /V (ABCDE) /Ff 16777216 /MaxLen 4 /DA (/Helv 10 Tf 0 g)", helv);
+        const auto d = draw(w, false, 80, 20);
+        ASSERT_TRUE(d);
+        const std::string content = d->content("F1");
+        for (int k = 0; k < 4; ++k) {
+            const std::string c(1, static_cast<char>('A' + k));
+            EXPECT_NEAR(line_of(content, c).x, 10 + 20 * k - width(c, 10) / 2, 0.01) << c;
+        }
+        // Past /MaxLen nothing is shown.
+        EXPECT_EQ(line_of(content, "E").x, -1);
+    }
+    {
+        SCOPED_TRACE("size 0 fits the box");
+        one_widget w;
+        read_widget(w, "/FT /Tx /T (z) /V (A LONG VALUE OF MANY WORDS) /DA (/Helv 0 Tf 0 g)", helv);
+        const auto d = draw(w, false, 150, 20);
+        ASSERT_TRUE(d);
+        const std::string content = d->content("F1");
+        double size = 0;
+        const std::size_t tf = content.find("/F1 ");
+        ASSERT_EQ(std::sscanf(content.c_str() + tf, "/F1 %lf Tf", &size), 1);
+        EXPECT_LE(width("A LONG VALUE OF MANY WORDS", size), 146.01);
+        EXPECT_GT(size, 4);
+    }
+    {
+        SCOPED_TRACE("password");
+        one_widget w;
+        read_widget(w, "/FT /Tx /T (p) /V (SECRET) /Ff 8192 /DA (/Helv 10 Tf 0 g) /AP << /N {S} >>", needed);
+        const auto d = draw(w, true);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->content("F1"), "");
+    }
+    {
+        SCOPED_TRACE("escapes and Windows-1252");
+        one_widget w;
+        // "(Café)" in UTF-16: the brackets escaped, the é one byte.
+        read_widget(w, "/FT /Tx /T (e) /V <FEFF002800430061006600E90029> /DA (/Helv 10 Tf 0 g)", helv);
+        const auto d = draw(w, false);
+        ASSERT_TRUE(d);
+        EXPECT_NE(d->content("F1").find("(\\(Caf\xE9\\)) Tj"), std::string::npos) << d->content("F1");
+    }
+}
+
+TEST(FieldAppearance, ChoicesShowTheirValueOrTheVisibleOptions) {
+    {
+        SCOPED_TRACE("combo box shows the text of its value");
+        one_widget w;
+        read_widget(
+            w, "/FT /Ch /Ff 131072 /T (c) /V (b) /Opt [[(a) (FIRST)] [(b) (SECOND)]] /DA (/Helv 10 Tf 0 g)",
+            helv);
+        const auto d = draw(w, false);
+        ASSERT_TRUE(d);
+        const std::string content = d->content("F1");
+        EXPECT_EQ(count_of(content, "(SECOND)"), 1) << content;
+        EXPECT_EQ(count_of(content, "(FIRST)"), 0);
+    }
+    {
+        SCOPED_TRACE("list box from its top index, the chosen on a highlight");
+        one_widget w;
+        read_widget(w,
+                    "/FT /Ch /T (l) /V [(TWO) (FOUR)] /TI 1 /Opt [(ONE) (TWO) (THREE) (FOUR) (FIVE)] "
+                    "/DA (/Helv 10 Tf 0 g)",
+                    helv);
+        const auto d = draw(w, false, 80, 34);
+        ASSERT_TRUE(d);
+        const std::string content = d->content("F1");
+        EXPECT_EQ(count_of(content, "(ONE)"), 0) << content;
+        EXPECT_NEAR(line_of(content, "TWO").y, 34 - 11, 0.01);
+        EXPECT_NEAR(line_of(content, "THREE").y, 34 - 22, 0.01);
+        EXPECT_NEAR(line_of(content, "FOUR").y, 34 - 33, 0.01);
+        // One highlight behind each chosen option, filled before the text.
+        EXPECT_EQ(count_of(content, " re f "), 2);
+        EXPECT_LT(content.find(" re f "), content.find("BT"));
+    }
+}
+
+TEST(FieldAppearance, CheckBoxesAndRadiosGetAMarkOrADot) {
+    one_widget tick;
+    read_widget(tick, "/FT /Btn /T (t) /V /Yes /AS /Yes /DA (/ZaDb 0 Tf 1 0 0 rg)", helv);
+    const auto mark = draw(tick, false, 14, 14);
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->uses_font());
+    const std::string m = mark->content("");
+    EXPECT_NE(m.find("1 0 0 RG"), std::string::npos) << m;
+    EXPECT_NE(m.find(" l S Q"), std::string::npos) << m;
+
+    one_widget radio;
+    read_widget(radio, "/FT /Btn /Ff 49152 /T (r) /V /One /AS /One", helv);
+    const auto dot = draw(radio, false, 14, 14);
+    ASSERT_TRUE(dot);
+    EXPECT_NE(dot->content("").find(" f Q"), std::string::npos) << dot->content("");
+}
+
+TEST(FieldAppearance, TheFormsOwnFontWhenUsableElseAnEmbeddedFace) {
+    struct row {
+        const char* name;
+        std::string da;
+        std::string value;
+        bool own_font;
+        std::size_t face;
+    };
+    const std::vector<row> rows = {
+        {"embedded WinAnsi font with every glyph", "/Caps 10 Tf", "(VALUE)", true, 0},
+        {"embedded font lacking a glyph", "/Caps 10 Tf", "(value)", false, 0},
+        {"base-14 Helvetica, not embedded", "/Helv 10 Tf", "(VALUE)", false, 0},
+        {"Times bold by its short name", "/TiBo 10 Tf", "(VALUE)", false, 3},
+        {"Helvetica bold", "/HeBo 10 Tf", "(VALUE)", false, 1},
+        {"a font the form lacks", "/Nowhere 10 Tf", "(VALUE)", false, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        one_widget w;
+        read_widget(w, "/FT /Tx /T (f) /V " + r.value + " /DA (" + r.da + " 0 g)",
+                    "/DR << /Font << /Caps {FONT} /Helv 99 0 R >> >>");
+        const auto d = draw(w, false);
+        ASSERT_TRUE(d);
+        if (r.own_font) {
+            EXPECT_EQ(d->font, w.font_ref);
+            EXPECT_FALSE(d->face);
+        } else {
+            EXPECT_EQ(d->font, "");
+            ASSERT_TRUE(d->face);
+            EXPECT_EQ(*d->face, r.face);
+        }
+    }
+}
+
+// The drawings go into the page's form with their fonts named beside the
+// page's own resources, and the embedded faces land on the numbers the
+// reader set aside for them.
+TEST(FieldAppearance, DrawingsAreNamedInTheFormsResources) {
+    one_widget w;
+    read_widget(w, "/FT /Tx /T (a) /V (VALUE) /DA (/Helv 10 Tf 0 g)", helv);
+    auto& state = w.r.read.state;
+    ASSERT_GT(state.field_fonts, 0);
+    EXPECT_GE(state.last_obj, state.field_fonts + field_font_numbers - 1);
+    std::vector<form_annotation> annotations = printable_annotations(state, reference_number(state.pages[0]));
+    ASSERT_EQ(annotations.size(), 1u);
+    ASSERT_TRUE(annotations[0].drawing);
+    const std::string resources =
+        with_annotation_xobjects(state, "<< /Font << /AnnotF1 5 0 R >> /ProcSet [/PDF] >>", annotations);
+    const std::string font = std::to_string(field_font_number(state, 0)) + " 0 R";
+    EXPECT_NE(resources.find("/AnnotF2 " + font), std::string::npos) << resources;
+    EXPECT_NE(resources.find("/AnnotF1 5 0 R"), std::string::npos) << resources;
+    EXPECT_NE(resources.find("/ProcSet"), std::string::npos) << resources;
+    const std::string content = annotation_content(annotations);
+    EXPECT_NE(content.find("/AnnotF2 10 Tf"), std::string::npos) << content;
+    std::vector<bool> used;
+    note_field_faces(annotations, used);
+    EXPECT_EQ(used, (std::vector<bool>{true, false, false, false}));
+}
+
+}  // namespace
+}  // namespace orvane::pdf
