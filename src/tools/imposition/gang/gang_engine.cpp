@@ -1,5 +1,6 @@
 #include "tools/imposition/gang/gang_engine.h"
 
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
@@ -14,8 +15,8 @@ namespace orvane {
 
 namespace {
 
-std::string halved(std::string_view field) {
-    return geometry::fixed_number(geometry::read_number(field) / 2, 2);
+std::string halved(std::string_view field, geometry::unit u) {
+    return geometry::fixed_number(geometry::length_number(field, u) / 2, 2);
 }
 
 }  // namespace
@@ -81,11 +82,11 @@ std::vector<gang_page> gang_pages(const pdf::reader_state& reader) {
     return pages;
 }
 
-gang_settings gang_pass_settings(const gang_settings& settings, gang_side side) {
+gang_settings gang_pass_settings(const gang_settings& settings, gang_side side, geometry::unit u) {
     gang_settings s = settings;
     if (s.turn) {
-        s.sh_wd = halved(s.sh_wd);
-        s.prt_wd = halved(s.prt_wd);
+        s.sh_wd = halved(s.sh_wd, u);
+        s.prt_wd = halved(s.prt_wd, u);
     }
     if (side == gang_side::back) {
         s.back = true;
@@ -100,7 +101,7 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
                               const std::vector<gang_page>& pages, gang_side side,
                               const sheets::plate& plate) {
     gang_pass_layout pass;
-    pass.settings = gang_pass_settings(settings, side);
+    pass.settings = gang_pass_settings(settings, side, u);
     // The back of a two-sided run is laid out as its front and each place
     // then takes the page after the front's: so every back lies behind its
     // front in every packing, whatever sizes the back pages have.

@@ -45,8 +45,9 @@ std::string gang_no_page_text(const std::filesystem::path& pdf_in,
 std::vector<gang_page> gang_pages(const pdf::reader_state& reader);
 
 // The settings a pass lays out with: Work & Turn halves the sheet and print
-// widths; the back pass ticks Back and unticks Front.
-gang_settings gang_pass_settings(const gang_settings& settings, gang_side side);
+// widths (read in the run's unit, as the size check reads them); the back
+// pass ticks Back and unticks Front.
+gang_settings gang_pass_settings(const gang_settings& settings, gang_side side, geometry::unit u);
 
 // One pass laid out, a pure function of the settings and the pages: the
 // pass's own settings (Work & Turn's halved widths, Back ticked on the back

@@ -6,6 +6,7 @@
 
 #include "base/limits.h"
 #include "base/list_text.h"
+#include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "sheet_marks/cell_marks.h"
@@ -29,10 +30,10 @@ std::string padded(double value, int digits) {
 
 // A field in the preferred unit as points: magnitude, two decimals.
 double field_points(std::string_view field, geometry::unit u) {
-    return geometry::read_number(geometry::points(geometry::read_number(field), u));
+    return geometry::read_number(geometry::points(geometry::length_number(field, u), u));
 }
 double field_spoints(std::string_view field, geometry::unit u) {
-    return geometry::read_number(geometry::spoints(geometry::read_number(field), u));
+    return geometry::read_number(geometry::spoints(geometry::length_number(field, u), u));
 }
 
 // Cells of `cell` points that fit in `room` points. Bounded so that two
@@ -224,8 +225,8 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
     }
 
     const double strip = settings.color_strip ? geometry::read_number(geometry::convert_units("10mm", u)) : 0;
-    const double prt_wd = geometry::read_number(settings.prt_wd);
-    const double prt_ht = geometry::read_number(settings.prt_ht);
+    const double prt_wd = geometry::length_number(settings.prt_wd, u);
+    const double prt_ht = geometry::length_number(settings.prt_ht, u);
     d.cell_hor = cells_in(geometry::read_number(geometry::points(prt_wd, u)), d.cell_width);
     d.cell_ver = cells_in(geometry::read_number(geometry::points(prt_ht - strip, u)), d.cell_height);
     if (!settings.two_sided()) {
@@ -262,9 +263,9 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
     sheets::cell_mark_geometry g;
     g.width = width / per;
     g.height = height / per;
-    g.bleed = std::abs(geometry::read_number(settings.bleed));
-    g.offset = std::abs(geometry::read_number(settings.bleed_offset));
-    g.length = std::abs(geometry::read_number(settings.bleed_length));
+    g.bleed = std::abs(geometry::length_number(settings.bleed, u));
+    g.offset = std::abs(geometry::length_number(settings.bleed_offset, u));
+    g.length = std::abs(geometry::length_number(settings.bleed_length, u));
     g.trim_wd = g.width - 2 * g.bleed;
     g.trim_ht = g.height - 2 * g.bleed;
     return sheets::stroke_colour(settings.cut_mark_color) +
@@ -334,8 +335,8 @@ std::string gang_page_tree_text(std::int64_t tree) {
 std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u, std::int64_t tree,
                                  const std::vector<gang_page>& pages, const gang_page_extras& extras) {
     const bool on_plate = extras.plate_x > 0 && extras.plate_y > 0;
-    const double w = on_plate ? extras.plate_x : geometry::read_number(settings.sh_wd);
-    const double h = on_plate ? extras.plate_y : geometry::read_number(settings.sh_ht);
+    const double w = on_plate ? extras.plate_x : geometry::length_number(settings.sh_wd, u);
+    const double h = on_plate ? extras.plate_y : geometry::length_number(settings.sh_ht, u);
     std::string dict = "<</Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 " +
                        geometry::points(w, u) + " " + geometry::points(h, u) + "] /Resources <<";
     if (extras.font_object > 0) dict += "/Font <</Tpage " + std::to_string(extras.font_object) + " 0 R>> ";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
@@ -13,7 +14,7 @@ namespace orvane {
 namespace {
 
 double field_points(std::string_view field, geometry::unit u) {
-    return geometry::read_number(geometry::points(geometry::read_number(field), u));
+    return geometry::read_number(geometry::points(geometry::length_number(field, u), u));
 }
 double value_points(double length, geometry::unit u) {
     return geometry::read_number(geometry::points(length, u));
@@ -105,7 +106,7 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
         b.bottom = geometry::read_number(geometry::spoints(plate.pl_g + 5, u));
     } else if (!s.top_margin.empty()) {
         const double line =
-            value_points(geometry::read_number(s.sh_ht) - geometry::read_number(s.top_margin), u) -
+            value_points(geometry::length_number(s.sh_ht, u) - geometry::length_number(s.top_margin, u), u) -
             (s.color_strip ? geometry::read_number(geometry::mm(5)) : 0);
         const std::int64_t rows = std::min(d.cell_ver, geometry::fitting_count(line, d.cell_height));
         b.bottom = rows > 0 ? line - static_cast<double>(rows) * d.cell_height : line - block_h;
@@ -354,8 +355,8 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
     const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
     sheets::sheet_frame frame;
     frame.unit = u;
-    frame.osx = geometry::read_number(s.sh_wd);
-    frame.osy = geometry::read_number(s.sh_ht);
+    frame.osx = geometry::length_number(s.sh_wd, u);
+    frame.osy = geometry::length_number(s.sh_ht, u);
     frame.left_off = block.left / geometry::to_points(1, u);
     frame.bottom_off = block.bottom / geometry::to_points(1, u);
     frame.block_height = block_h / geometry::to_points(1, u);

@@ -58,10 +58,10 @@ TEST(gang_output_path, side_and_layout_suffixes) {
 TEST(gang_pass_settings, work_and_turn_halves_the_widths_of_a_copy) {
     gang_settings s;
     s.turn = true;
-    const auto front = gang_pass_settings(s, gang_side::front);
+    const auto front = gang_pass_settings(s, gang_side::front, geometry::unit::mm);
     EXPECT_EQ(front.sh_wd, "160.00");
     EXPECT_EQ(front.prt_wd, "157.50");
-    const auto back = gang_pass_settings(s, gang_side::back);
+    const auto back = gang_pass_settings(s, gang_side::back, geometry::unit::mm);
     EXPECT_EQ(back.sh_wd, "160.00");
     EXPECT_TRUE(back.back);
     EXPECT_FALSE(back.front);
@@ -187,6 +187,80 @@ TEST(gang_files, a_turned_sheet_is_written_turned_and_the_settings_stay_as_typed
     const double x0 = (1346.46 - 1275.59) / 2, y0 = (907.09 - 892.91) / 2;
     EXPECT_TRUE(test::near_colour(page->at_point(x0 + 300, y0 + 420), {1, 0, 0}));
     EXPECT_TRUE(test::near_colour(page->at_point(x0 + 595.28 + 300, y0 + 420), {0, 0, 1}));
+}
+
+// Lengths typed with another unit's name are written as the size check
+// reads them: a sheet of "70cm" by "27.6in" under millimetres is 700 by
+// 701.04 mm, and every sheet, print, margin, gutter and mark length typed
+// that way writes the very file its millimetre figures write.
+TEST(gang_files, lengths_typed_in_another_unit_are_written_in_that_unit) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    for (int i = 0; i < 5; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 595.28, 841.89};
+        p.content = "0 0 1 rg 20 20 500 800 re f";
+        b.add_page(p);
+    }
+    const std::string bytes = b.build();
+    const auto write = [&](const std::string& folder, const gang_settings& s) {
+        fs::create_directories(dir / folder);
+        const fs::path in = dir / folder / "job.pdf";
+        test::write_bytes(in, bytes);
+        loaded l;
+        load(l, bytes);
+        bool warn = false;
+        const auto r = write_gang_file(l.reader, in, s, unit::mm, gang_side::front, {}, l.user, warn);
+        EXPECT_TRUE(r.written) << folder;
+        return r.output;
+    };
+    for (const gang_type type : {gang_type::height_wise, gang_type::width_wise}) {
+        gang_settings named;
+        named.type = type;
+        named.sh_wd = "70cm";
+        named.sh_ht = "27.6in";
+        named.prt_wd = "50cm";
+        named.prt_ht = "650mm";
+        named.left_margin = "3cm";
+        named.top_margin = "1in";
+        named.xg = "0.5cm";
+        named.yg = "0.2in";
+        named.cut_mark = true;
+        named.bleed = "0.3cm";
+        named.bleed_offset = "0.1cm";
+        named.bleed_length = "0.5cm";
+        gang_settings plain = named;
+        plain.sh_wd = "700";
+        plain.sh_ht = "701.04";
+        plain.prt_wd = "500";
+        plain.prt_ht = "650";
+        plain.left_margin = "30";
+        plain.top_margin = "25.4";
+        plain.xg = "5";
+        plain.yg = "5.08";
+        plain.bleed = "3";
+        plain.bleed_offset = "1";
+        plain.bleed_length = "5";
+        const std::string label = gang_layout_suffix(type);
+        const fs::path with_names = write("named" + label, named);
+        const fs::path in_mm = write("plain" + label, plain);
+        ASSERT_FALSE(with_names.empty()) << label;
+        ASSERT_FALSE(in_mm.empty()) << label;
+        EXPECT_QPDF_CHECK_OK(with_names);
+        const auto sizes = test::pdfinfo_page_sizes(with_names);
+        ASSERT_EQ(sizes.size(), 1u) << label;
+        EXPECT_NEAR(sizes[0].width, 700 / 25.4 * 72, 0.01) << label;
+        EXPECT_NEAR(sizes[0].height, 701.04 / 25.4 * 72, 0.01) << label;
+        EXPECT_EQ(test::read_bytes(with_names), test::read_bytes(in_mm)) << label;
+    }
+    // Work & Turn halves the widths as they are read.
+    gang_settings turned;
+    turned.turn = true;
+    turned.sh_wd = "70cm";
+    turned.prt_wd = "27.6in";
+    const auto pass = gang_pass_settings(turned, gang_side::front, unit::mm);
+    EXPECT_EQ(pass.sh_wd, "350.00");
+    EXPECT_EQ(pass.prt_wd, "350.52");
 }
 
 TEST(gang_files, pages_too_small_and_the_size_wise_sheet_stop_with_no_file) {
