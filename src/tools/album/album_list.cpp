@@ -203,10 +203,7 @@ album_intake_result album_list::intake_pictures(
     show_pages();
     result.selected = result.flagged.value_or(0);
     crow_ = replace ? result.selected : last_appended;
-    if (options.name_sort) {
-        std::stable_sort(rows_.begin(), rows_.end(),
-                         [](const album_row& a, const album_row& b) { return a.cells[0] < b.cells[0]; });
-    }
+    if (options.name_sort) sort_by_name();
     if (split == "2") result.hor_ver = detect_opening();
     rebuild_files();
     return result;
@@ -343,11 +340,40 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
     return w.first;
 }
 
+void album_list::place_blanks(int mode) {
+    // The intake's blank pages stand before and after the photos; a blank
+    // page the user typed a size into stays where it is.
+    std::erase_if(rows_, [](const album_row& row) { return row.blank() && !row.typed; });
+    const bool front = mode == 1 || mode == 2, back = mode == 1 || mode == 3;
+    if (front && (rows_.empty() || !rows_.front().blank())) rows_.insert(rows_.begin(), blank_row());
+    if (back && !rows_.back().blank()) rows_.push_back(blank_row());
+}
+
+void album_list::sort_by_name() {
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [](const album_row& a, const album_row& b) { return a.cells[0] < b.cells[0]; });
+}
+
 bool album_list::refit(const album_list_options& options) {
-    if (fitted_ && same_fit(*fitted_, options)) return false;
+    const bool fit = !fitted_ || !same_fit(*fitted_, options);
+    // Blanks and the sort chosen after the intake shape the list as the
+    // intake would have: the same rows a replay of the run builds.
+    const bool blanks = fitted_ && fitted_->blanks != options.blanks;
+    const bool sort = fitted_ && options.name_sort && !fitted_->name_sort;
     fitted_ = options;
-    if (rows_.empty()) return false;
+    if (rows_.empty() || (!fit && !blanks && !sort)) return false;
     set_page_sizes(options);
+    if (blanks) place_blanks(options.blanks);
+    if (fit || blanks) fit_rows(options);
+    if (options.name_sort && (blanks || sort)) sort_by_name();
+    if (blanks || sort) {
+        rebuild_files();
+        crow_ = std::clamp<std::int64_t>(crow_, 0, std::max<std::int64_t>(0, std::ssize(rows_) - 1));
+    }
+    return true;
+}
+
+void album_list::fit_rows(const album_list_options& options) {
     for (album_row& row : rows_) {
         if (row.typed) continue;
         auto& c = row.cells;
@@ -366,7 +392,6 @@ bool album_list::refit(const album_list_options& options) {
     base::silent_user_port quiet;
     auto_size_rows(given, quiet);
     show_pages();
-    return true;
 }
 
 int album_split_pages(const album_row& row) {

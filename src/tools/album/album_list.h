@@ -134,7 +134,10 @@ public:
     // or the orientation check changed since the rows were fitted: every row
     // the user typed no size into is fitted again from its own size as the
     // intake fits it, quietly, the proportion question taking the answer the
-    // options give (No when none). False when nothing the fit reads changed.
+    // options give (No when none). A change of the blank pages puts them
+    // before and after the photos as one intake of them does and fits the
+    // rows again; the sort ticked sorts the rows as the intake does. False
+    // when nothing the list reads changed.
     bool refit(const album_list_options& options);
     // Numbers the album pages from the Split cells.
     void show_pages();
@@ -177,6 +180,9 @@ public:
 
 private:
     void set_page_sizes(const album_list_options& options);
+    void fit_rows(const album_list_options& options);
+    void place_blanks(int mode);
+    void sort_by_name();
     album_row blank_row() const;
     void rebuild_files();
 

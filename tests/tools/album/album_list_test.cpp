@@ -274,4 +274,81 @@ TEST(AlbumList, OpeningDetectionAndUnitChange) {
 
 }  // namespace
 
+// Blanks and the sort chosen after the photos are listed: the rows become
+// those one intake of the same photos with the new choice gives.
+TEST(AlbumList, BlanksAndSortChosenAfterTheIntakeFollowAsTheIntakeBuildsThem) {
+    const pictures photos = {{"/p/c.jpg", picture(1200, 800, 72)},
+                             {"/p/a.jpg", picture(600, 900, 72)},
+                             {"/p/b.jpg", picture(500, 500, 72)}};
+    struct change_case {
+        int from_blanks;
+        bool from_sort;
+        int to_blanks;
+        bool to_sort;
+        std::vector<std::string> names;
+    };
+    const change_case cases[] = {
+        {0, false, 1, false, {"", "c.jpg", "a.jpg", "b.jpg", ""}},
+        {0, false, 2, false, {"", "c.jpg", "a.jpg", "b.jpg"}},
+        {0, false, 3, false, {"c.jpg", "a.jpg", "b.jpg", ""}},
+        {1, false, 0, false, {"c.jpg", "a.jpg", "b.jpg"}},
+        {2, false, 3, false, {"c.jpg", "a.jpg", "b.jpg", ""}},
+        {0, false, 0, true, {"a.jpg", "b.jpg", "c.jpg"}},
+        {0, false, 1, true, {"", "", "a.jpg", "b.jpg", "c.jpg"}},
+        // Unticked, the sort leaves the order as it stands.
+        {0, true, 0, false, {"a.jpg", "b.jpg", "c.jpg"}},
+    };
+    for (int mode : {0, 1}) {
+        for (const change_case& c : cases) {
+            album_list_options o;
+            o.alb_wd = "200";
+            o.alb_ht = "150";
+            o.auto_size = mode;
+            o.blanks = c.from_blanks;
+            o.name_sort = c.from_sort;
+            test::recording_user_port user;
+            album_list list;
+            list.intake_pictures(photos, o, user);
+            o.blanks = c.to_blanks;
+            o.name_sort = c.to_sort;
+            o.split = list.rows().size() > 0 && mode == 1;
+            // Only a change the list follows tells the window to show it again.
+            EXPECT_EQ(list.refit(o), c.from_blanks != c.to_blanks || c.to_sort);
+            EXPECT_EQ(column(list, 0), c.names) << c.to_blanks << c.to_sort;
+            // The files follow the rows, blank pages with no file.
+            ASSERT_EQ(list.files().size(), list.rows().size());
+            for (std::size_t r = 0; r < list.rows().size(); ++r)
+                EXPECT_EQ(list.files()[r].empty(), list.rows()[r].blank());
+            if (c.from_sort) continue;
+            // The pages and sizes are those of one intake with the new choice.
+            album_list once;
+            o.split = false;
+            once.intake_pictures(photos, o, user);
+            for (int k : {1, 2, 4}) EXPECT_EQ(column(list, k), column(once, k)) << k;
+            EXPECT_EQ(list.total_pages(), once.total_pages());
+        }
+    }
+}
+
+// A blank page the user typed a size into stays when the blanks change,
+// and its size with it.
+TEST(AlbumList, TypedBlankRowStaysWhenTheBlanksChange) {
+    album_list_options o;
+    o.alb_wd = "200";
+    o.alb_ht = "150";
+    o.blanks = 2;
+    test::recording_user_port user;
+    album_list list;
+    list.intake_pictures({{"/p/a.jpg", picture(720, 360, 0)}}, o, user);
+    list.edit_cell(0, 1, "100");
+    o.blanks = 1;
+    EXPECT_TRUE(list.refit(o));
+    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"", "a.jpg", ""}));
+    EXPECT_EQ(list.rows()[0].cells[1], "100");
+    o.blanks = 0;
+    EXPECT_TRUE(list.refit(o));
+    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"", "a.jpg"}));
+    EXPECT_EQ(list.rows()[0].cells[1], "100");
+}
+
 }  // namespace orvane

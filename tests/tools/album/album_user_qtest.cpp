@@ -5,6 +5,7 @@
 // SCRIPTS window give the recorded bytes.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <QCheckBox>
@@ -98,9 +99,8 @@ std::unique_ptr<QDialog> open_album(app_state& state) {
     return window;
 }
 
-orvane::ui::album_window* album_of(const std::unique_ptr<QDialog>& w) {
-    return dynamic_cast<orvane::ui::album_window*>(w.get());
-}
+orvane::ui::album_window* album_of_widget(QWidget* w) { return dynamic_cast<orvane::ui::album_window*>(w); }
+orvane::ui::album_window* album_of(const std::unique_ptr<QDialog>& w) { return album_of_widget(w.get()); }
 
 // What a user sets in the window, in the order they set it.
 struct album_job {
@@ -187,6 +187,42 @@ std::vector<double> kept_aspects() {
     return a;
 }
 
+// The album made in the window by `fill` while the real recorder records
+// the script "proof" into t/scripts; the photos stand in t/recorded.
+void record(const fs::path& t, const char* unit, const std::function<void(QWidget*)>& fill) {
+    app_state recording;
+    recording.pref_unit = unit;
+    recording.scripts_folder = t / "scripts";
+    fs::create_directories(recording.scripts_folder);
+    recording.script_name = recording.scripts_folder / "proof.sts";
+    orvane::scripts::start_recording(recording, true, "proof");
+    {
+        auto window = open_album(recording);
+        fill(window.get());
+        window->close();
+    }
+    QVERIFY(recording.script_file_out.close().ok);
+    recording.run_mode.clear();
+}
+
+// The script "proof" replayed through the SCRIPTS window on the photos of
+// t/replayed, dropped in the order of `photos`.
+void replay(const fs::path& t, const char* unit) {
+    app_state replaying;
+    replaying.pref_unit = unit;
+    replaying.scripts_folder = t / "scripts";
+    orvane::ui::qt_user_port user(nullptr);
+    orvane::ui::window_step_host host(nullptr, user);
+    answerer answers;
+    orvane::ui::scripts_window scripts(nullptr, replaying, &host, t);
+    scripts.show();
+    scripts.scripts()->setCurrentIndex(scripts.scripts()->findText(QStringLiteral("proof")));
+    controls::drop_files(scripts.file_list()->viewport(), photo_files(t / "replayed"));
+    QVERIFY(scripts.execute_button()->isEnabled());
+    QTest::mouseClick(scripts.execute_button(), Qt::LeftButton);
+    scripts.close();
+}
+
 }  // namespace
 
 class album_user_test : public QObject {
@@ -197,6 +233,7 @@ private slots:
     void sizes_first_then_photos_keeping_the_album_size();
     void each_auto_size_mode_in_each_unit_replays_to_the_recorded_bytes();
     void check_orientation_with_turned_photos();
+    void blanks_and_sort_chosen_after_the_photos_replay_to_the_recorded_bytes();
 };
 
 // Photos listed before the sheet and album size are typed: the rows follow
@@ -279,19 +316,8 @@ void album_user_test::each_auto_size_mode_in_each_unit_replays_to_the_recorded_b
                 job.name_sort = true;
                 job.photos_first = false;
             }
-            app_state recording;
-            recording.pref_unit = u.unit;
-            recording.scripts_folder = t / "scripts";
-            fs::create_directories(recording.scripts_folder);
-            recording.script_name = recording.scripts_folder / "proof.sts";
-            orvane::scripts::start_recording(recording, true, "proof");
-            {
-                auto window = open_album(recording);
-                make_album(window.get(), job, photo_files(t / "recorded"), false);
-                window->close();
-            }
-            QVERIFY(recording.script_file_out.close().ok);
-            recording.run_mode.clear();
+            record(t.path(), u.unit,
+                   [&](QWidget* w) { make_album(w, job, photo_files(t / "recorded"), false); });
             const fs::path recorded = t / "recorded" / "album_All.pdf";
             QVERIFY2(fs::exists(recorded), qPrintable(where));
             QVERIFY_QPDF_CHECK_OK(recorded);
@@ -304,21 +330,7 @@ void album_user_test::each_auto_size_mode_in_each_unit_replays_to_the_recorded_b
                 expect_whole_photos(recorded, parts, kept_aspects());
             }
 
-            app_state replaying;
-            replaying.pref_unit = u.unit;
-            replaying.scripts_folder = recording.scripts_folder;
-            orvane::ui::qt_user_port user(nullptr);
-            orvane::ui::window_step_host host(nullptr, user);
-            {
-                answerer answers;
-                orvane::ui::scripts_window scripts(nullptr, replaying, &host, t.path());
-                scripts.show();
-                scripts.scripts()->setCurrentIndex(scripts.scripts()->findText(QStringLiteral("proof")));
-                controls::drop_files(scripts.file_list()->viewport(), photo_files(t / "replayed"));
-                QVERIFY2(scripts.execute_button()->isEnabled(), qPrintable(where));
-                QTest::mouseClick(scripts.execute_button(), Qt::LeftButton);
-                scripts.close();
-            }
+            replay(t.path(), u.unit);
             const fs::path replayed = t / "replayed" / "album_All.pdf";
             QVERIFY2(fs::exists(replayed), qPrintable(where));
             QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed),
@@ -361,6 +373,48 @@ void album_user_test::check_orientation_with_turned_photos() {
     }
     expect_whole_photos(t / "album_All.pdf", {1, 1},
                         {test::framed_aspect(800, 1200), test::framed_aspect(1200, 800)});
+}
+
+// Blanks and the name sort chosen after the photos are listed shape the
+// list as the intake would have: the run makes the album its replay makes,
+// with a blank page before and after the photos.
+void album_user_test::blanks_and_sort_chosen_after_the_photos_replay_to_the_recorded_bytes() {
+    test::temp_folder t;
+    write_photos(t / "recorded");
+    write_photos(t / "replayed");
+    QStringList shown;
+    record(t.path(), "mm", [&](QWidget* window) {
+        auto* w = album_of_widget(window);
+        answerer answers;
+        controls::type_into(w, "desc", QStringLiteral("[filename]"));
+        controls::drop_files(w->file_list()->viewport(), photo_files(t / "recorded"));
+        // Typing the album size turns Auto Size : 1+2+1 on.
+        type_sizes(w, album_job{"210", "297", "200", "150"});
+        controls::popup(w, "blanks")->setCurrentIndex(1);
+        controls::box(w, "name_sort")->click();
+        QTest::mouseClick(w->action_button(), Qt::LeftButton);
+        shown = answers.shown;
+    });
+    // The blank pages are the first and last rows: every photo is a spread,
+    // and the two blank pages come on top.
+    const int pages = 2 * static_cast<int>(std::size(photos)) + 2;
+    QVERIFY2(!shown.isEmpty() &&
+                 shown.last() == QStringLiteral("PDF album_All.pdf created with %1 pages.").arg(pages),
+             qPrintable(shown.join('|')));
+    const fs::path recorded = t / "recorded" / "album_All.pdf";
+    QVERIFY_QPDF_CHECK_OK(recorded);
+    QCOMPARE(static_cast<int>(test::pdfinfo_page_sizes(recorded).size()), pages);
+    // Sorted by name, the blank rows lead and square.jpg is the first photo.
+    const test::file_words words = test::words_of(recorded);
+    bool square_third = false;
+    for (const test::placed_word& word : words.pages[2]) square_third |= word.text == "square.jpg";
+    QVERIFY(square_third);
+
+    replay(t.path(), "mm");
+    const fs::path replayed = t / "replayed" / "album_All.pdf";
+    QVERIFY(fs::exists(replayed));
+    QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed),
+             qPrintable(QString::fromStdString(test::read_bytes(t / "scripts" / "proof.sts"))));
 }
 
 QTEST_MAIN(album_user_test)
