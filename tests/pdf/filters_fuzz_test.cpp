@@ -73,25 +73,33 @@ TEST_P(filter_fuzz, survives_mutated_and_random_input) {
 
 INSTANTIATE_TEST_SUITE_P(
     decoders, filter_fuzz,
-    ::testing::Values(fuzz_target{"inflate", [](std::string_view s) { return inflate(s, fuzz_cap); },
-                                  [](std::string_view s) { return deflate(s); }},
-                      fuzz_target{"ascii_hex",
-                                  [](std::string_view s) { return ascii_hex_decode(s, fuzz_cap); },
-                                  [](std::string_view s) {
-                                      std::string hex;
-                                      for (unsigned char c : s) {
-                                          hex += "0123456789abcdef"[c >> 4];
-                                          hex += "0123456789abcdef"[c & 15];
-                                      }
-                                      return hex + ">";
-                                  }},
-                      fuzz_target{"ascii85", [](std::string_view s) { return ascii85_decode(s, fuzz_cap); },
-                                  [](std::string_view s) { return "<~" + ascii85_encode(s) + "~>"; }},
-                      fuzz_target{"ascii85_old",
-                                  [](std::string_view s) { return ascii85_decode_old(s, fuzz_cap); },
-                                  [](std::string_view s) { return ascii85_encode_old(s); }},
-                      fuzz_target{"lzw", [](std::string_view s) { return lzw_decode(s, fuzz_cap); },
-                                  [](std::string_view s) { return test::lzw_encode(s).bytes; }}),
+    ::testing::Values(
+        fuzz_target{"inflate", [](std::string_view s) { return inflate(s, fuzz_cap); },
+                    [](std::string_view s) { return deflate(s); }},
+        fuzz_target{"ascii_hex", [](std::string_view s) { return ascii_hex_decode(s, fuzz_cap); },
+                    [](std::string_view s) {
+                        std::string hex;
+                        for (unsigned char c : s) {
+                            hex += "0123456789abcdef"[c >> 4];
+                            hex += "0123456789abcdef"[c & 15];
+                        }
+                        return hex + ">";
+                    }},
+        fuzz_target{"ascii85", [](std::string_view s) { return ascii85_decode(s, fuzz_cap); },
+                    [](std::string_view s) { return "<~" + ascii85_encode(s) + "~>"; }},
+        fuzz_target{"ascii85_old", [](std::string_view s) { return ascii85_decode_old(s, fuzz_cap); },
+                    [](std::string_view s) { return ascii85_encode_old(s); }},
+        fuzz_target{"lzw", [](std::string_view s) { return lzw_decode(s, fuzz_cap); },
+                    [](std::string_view s) { return test::lzw_encode(s).bytes; }},
+        fuzz_target{"run_length", [](std::string_view s) { return run_length_decode(s, fuzz_cap); },
+                    [](std::string_view s) {
+                        std::string out;
+                        for (std::size_t at = 0; at < s.size(); at += 128) {
+                            out += static_cast<char>(s.substr(at, 128).size() - 1);
+                            out += s.substr(at, 128);
+                        }
+                        return out + "\x80";
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
