@@ -205,6 +205,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             return &e;
         };
         barcode_refusals refusals;
+        // References to no field of the data file, each named once a run.
+        std::vector<std::string> unknown_fields;
         std::string annots;
         std::optional<pdf::form_geometry> box;
         for (std::int64_t k = 0; k < run.out_count; ++k) {
@@ -246,10 +248,11 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 item.row_index = i;
                 if (family_of(row[vcol_type]) == variable_family::image) {
                     if (!item.on_page) continue;
-                    const std::string name = row[vcol_text].empty() ? page_text
-                                             : s.data.datacount > 0
-                                                 ? expand_fields(row[vcol_text], record, s.data.head, "")
-                                                 : expand_fields(row[vcol_text], "", s.data.head, page_text);
+                    const std::string name =
+                        row[vcol_text].empty() ? page_text
+                        : s.data.datacount > 0
+                            ? expand_fields(row[vcol_text], record, s.data.head, "", &unknown_fields)
+                            : expand_fields(row[vcol_text], "", s.data.head, page_text);
                     const image_entry* image = image_for(name);
                     if (!image) {
                         image_messages.left_off(k + 1);
@@ -263,7 +266,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 }
                 item.value = row[vcol_text].empty()
                                  ? page_text
-                                 : expand_fields(row[vcol_text], record, s.data.head, page_text);
+                                 : expand_fields(row[vcol_text], record, s.data.head, page_text,
+                                                 s.data.loaded ? &unknown_fields : nullptr);
                 // A value refused on a page the item does not print on
                 // takes nothing from that page.
                 content += draw_item(item, cell_align, [&](const std::string& m) {
@@ -295,6 +299,9 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         if (const std::string images = image_messages.text(s.data.datacount > 0); !images.empty())
             c.user.message(images);
         if (!refusals.empty()) c.user.message(refusals.text(s.data.datacount > 0));
+        if (const std::string notice = unknown_fields_notice(unknown_fields, s.data.file_name);
+            !notice.empty())
+            c.user.message(notice);
         return std::nullopt;
     };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "data_files/loaded_data_file.h"
 #include "images/jpeg_fixtures.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
@@ -422,6 +423,57 @@ std::string ean_of(int record) {
     int sum = 0;
     for (std::size_t i = 0; i < 12; ++i) sum += (digits[i] - '0') * (i % 2 == 0 ? 1 : 3);
     return digits + std::to_string((10 - sum % 10) % 10);
+}
+
+// A data file with a heading line: "[1]" still reaches its first field (as
+// the help's "Mr.[1]" example has it), a name the heading has reaches its
+// field, and a reference to no field prints nothing and is named once for
+// the run, not once a page.
+TEST(variable_data_engine, fields_by_number_under_a_heading_and_unknown_names_told_once) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "in.pdf", test::simple_pdf(1));
+    test::write_bytes(dir / "names.txt", "Code\tName\r\n001001\tAnna\r\n001002\tBen\r\n001003\tCarl\r\n");
+    app_state state;
+    state.files = {dir / "in.pdf"};
+    auto tool = make_variable_data_engine(state);
+    auto& s = tool.engine->settings();
+    test::recording_user_port loading;
+    loading.answers = {true};  // the first line is a heading
+    ASSERT_EQ(data_files::load_data_file(s.data, dir / "names.txt", loading), "");
+    ASSERT_EQ(s.data.head, (std::vector<std::string>{"Code", "Name"}));
+    variable_item code = text_item("[1]");
+    code[vcol_type] = "Code 128";
+    code[vcol_x] = "60";
+    code[vcol_y] = "60";
+    code[vcol_align] = "Centre";
+    code[vcol_width] = "60";
+    code[vcol_height] = "25";
+    code[vcol_color] = "0 0 0 1,0 0 0 1,.25,100,100";
+    variable_item name = text_item("Dear [Name][Nmae]");
+    name[vcol_y] = "150";
+    s.items = {code, name};
+    s.odd_even = variable_data_pages::selected;
+    s.pg_no = "1";
+    s.pg_qty = "3";
+    test::recording_user_port user;
+    test::recording_opener opener;
+    const run_outcome run = run_tool(tool.description, *tool.engine, state, user, opener);
+    ASSERT_EQ(run.written, 1);
+    EXPECT_EQ(user.messages, (std::vector<std::string>{"[Nmae] is not a field of names.txt",
+                                                       "in_variable.pdf file created."}));
+    const auto out = dir / "in_variable.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    const std::string text = test::run_program({"pdftotext", out.string(), "-"}).output;
+    for (const char* who : {"Dear Anna", "Dear Ben", "Dear Carl"})
+        EXPECT_NE(text.find(who), std::string::npos) << text;
+    for (int page = 1; page <= 3; ++page) {
+        const auto png = dir / ("p" + std::to_string(page));
+        test::run_program({"pdftoppm", "-r", "300", "-gray", "-png", "-f", std::to_string(page), "-l",
+                           std::to_string(page), "-singlefile", out.string(), png.string()});
+        const auto scan = test::run_program({"zbarimg", "-q", "--raw", png.string() + ".png"});
+        EXPECT_NE(scan.output.find("00100" + std::to_string(page) + "\n"), std::string::npos) << page;
+        EXPECT_EQ(scan.output.find("00100", scan.output.find("00100") + 1), std::string::npos) << scan.output;
+    }
 }
 
 // A hundred records through the tool's run as the window starts it: the
