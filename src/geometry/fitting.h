@@ -31,6 +31,13 @@ inline bool fits_within(double length, double room, double slack = fit_slack) {
 std::int64_t fitting_count(double room, double cell, double gutter = 0, double reserved = 0,
                            double slack = fit_slack);
 
+// The most cells of `cell` with `gutter` between neighbours that lie on a
+// sheet side of `sheet` after a typed margin of `margin`: a block keeps a
+// typed margin's edge and holds only the cells that end on the sheet. 0 for
+// a margin below 0, which would set the first cell off the sheet's edge.
+std::int64_t fitting_beside(double sheet, double margin, double cell, double gutter = 0,
+                            double slack = fit_slack);
+
 // The fewest pieces of `piece` that cover `extent` (0 for an extent within
 // the slack): an extent a hair past a whole number of pieces needs no extra
 // piece.

@@ -1,7 +1,6 @@
 #include "tools/imposition/ups/ups_halves.h"
 
 #include <cmath>
-#include <unordered_set>
 #include <utility>
 
 #include "base/limits.h"
@@ -210,16 +209,9 @@ std::string ups_halves_page_text(const halves_layout& l, geometry::unit u,
                                  std::span<const std::int64_t> fronts,
                                  std::span<const std::int64_t> backs_placed, std::int64_t number,
                                  std::int64_t tree, std::int64_t font_object) {
-    std::string forms;
-    std::unordered_set<std::int64_t> listed;
-    auto add = [&](std::int64_t n) {
-        // A page repeated over cells is one resource.
-        if (n == 0 || !listed.insert(n).second) return;
-        const std::string k = std::to_string(n);
-        forms += "/P" + k + " " + k + " 0 R ";
-    };
-    for (const auto n : fronts) add(n);
-    for (const auto n : backs_placed) add(n);
+    std::vector<std::int64_t> shown(fronts.begin(), fronts.end());
+    shown.insert(shown.end(), backs_placed.begin(), backs_placed.end());
+    const std::string forms = sheets::form_resources(shown);
     return std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
            " 0 R /MediaBox [0 0 " + geometry::points(l.osx, u) + " " + geometry::points(l.osy, u) +
            "] /Resources <</Font <</Tpage " + std::to_string(font_object) + " 0 R>> /XObject <<" + forms +
