@@ -335,5 +335,46 @@ TEST_F(ManualRun, BackFileWithFewerPagesKeepsTheLayoutAndStillWrites) {
     EXPECT_QPDF_CHECK_OK(out);
 }
 
+// A page tree that lists one page twice gives two rows of one form: a sheet
+// that shows both names the form once in its resources, and both places
+// show the page.
+TEST_F(ManualRun, APageListedTwiceInThePageTreeIsNamedOnceOnItsSheet) {
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, page_w, page_h};
+    p.content = "1 0 0 rg 0 0 " + std::to_string(page_w) + " " + std::to_string(page_h) + " re f";
+    const int page = b.add_page(p);
+    const int last = b.add_object("null");
+    const std::string kid = std::to_string(page) + " 0 R";
+    const std::string twice = test::pdf_builder::append_update(
+        b.build(), {{b.pages_root_number(), "<< /Type /Pages /Kids [" + kid + " " + kid + "] /Count 2 >>"}},
+        b.catalog_number(), last + 1);
+    const auto file = dir / "twice.pdf";
+    test::write_bytes(file, twice);
+    ASSERT_TRUE(engine.impose_pages(file, user));
+    manual_layout& l = engine.layout();
+    ASSERT_EQ(l.rows.size(), 2u);
+    l.sh_wd = "320";
+    l.sh_ht = "200";
+    l.sheet_count = 1;
+    l.cut_mark = false;
+    place(l.rows[0], "1", "", "10", "160");   // x 10..110, y(top) 10..160
+    place(l.rows[1], "1", "", "150", "160");  // x 150..250
+    const auto out = engine.create_pdf(user);
+    ASSERT_FALSE(out.empty()) << (user.messages.empty() ? "" : user.messages.back());
+    EXPECT_QPDF_CHECK_OK(out);
+    const std::string bytes = test::read_bytes(out);
+    const std::string name = "/P" + std::to_string(page) + " ";
+    const auto first = bytes.find("/XObject <<" + name);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(bytes.substr(first, bytes.find(">>", first) - first).find(name, 12), std::string::npos);
+    const auto img = test::render_page(out, 1, 72);
+    ASSERT_TRUE(img);
+    const double sh = pt(200);
+    EXPECT_TRUE(near(img->at_point(pt(60), sh - pt(85)), palette[0]));
+    EXPECT_TRUE(near(img->at_point(pt(200), sh - pt(85)), palette[0]));
+    EXPECT_TRUE(near(img->at_point(pt(130), sh - pt(85)), {1, 1, 1}));
+}
+
 }  // namespace
 }  // namespace orvane

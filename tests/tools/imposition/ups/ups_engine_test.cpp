@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/setting_flags.h"
@@ -251,6 +253,90 @@ TEST(ups_engine, refusals_leave_no_file) {
         EXPECT_EQ(r.user.messages.back().rfind("Page size exceeds print size.\rPage size : 705.56x35.28", 0),
                   0u)
             << r.user.messages.back();
+    }
+}
+
+// A 90 x 55 mm business card, solid blue.
+std::string blue_card() {
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 255.12, 155.91};
+    p.content = "0 0 1 rg 0 0 255.12 155.91 re f";
+    b.add_page(p);
+    return b.build();
+}
+
+// The lower-left corners of the upright copies a sheet's content places.
+std::vector<cell> placed_corners(const std::string& bytes) {
+    static const std::regex copy(R"(q 1 0 0 1 (-?[0-9.]+) (-?[0-9.]+) cm +q +/P[0-9]+ Do Q)");
+    std::vector<cell> corners;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), copy); it != std::sregex_iterator(); ++it)
+        corners.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+    return corners;
+}
+
+// Typed margins keep their edges: the sheet holds only the cards that lie
+// on it beside them, each whole, and a margin that leaves no room for a card
+// writes nothing. The counts are worked by hand for cards of 90 x 55 mm in a
+// print area of 310 x 450 mm on a 320 x 475 mm sheet, no gutters.
+TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
+    struct row {
+        const char* left;
+        const char* top;
+        std::int64_t cols, rows;
+    };
+    const row rows[] = {
+        {"", "", 3, 8},        // 310 / 90 and 450 / 55
+        {"60", "", 2, 8},      // 260 mm beside the margin holds 2 columns
+        {"", "400", 3, 1},     // 75 mm below it holds 1 row
+        {"60", "300", 2, 3},   // 175 mm holds 3 rows
+        {"230", "420", 1, 1},  // exactly one card in each direction
+    };
+    const double sheet_w = 907.09, sheet_h = 1346.46, card_w = 255.12, card_h = 155.91;
+    for (const auto& k : rows) {
+        SCOPED_TRACE(std::string("left ") + k.left + ", top " + k.top);
+        auto s = sheet_settings();
+        s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "310", s.prt_ht = "450";
+        s.xg = s.yg = "0";
+        s.left_margin = k.left, s.top_margin = k.top;
+        imposed r;
+        impose(r, blue_card(), s);
+        ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with " + std::to_string(k.cols) + " columns and " +
+                                      std::to_string(k.rows) + " rows.");
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto corners = placed_corners(test::read_bytes(r.out));
+        ASSERT_EQ(std::int64_t(corners.size()), k.cols * k.rows);
+        // Corners are written to two decimals, so a card's edge may stand a
+        // hundredth of a point from the line it ends on.
+        for (const auto& c : corners) {
+            EXPECT_GE(c.x, -0.02);
+            EXPECT_GE(c.y, -0.02);
+            EXPECT_LE(c.x + card_w, sheet_w + 0.02);
+            EXPECT_LE(c.y + card_h, sheet_h + 0.02);
+            if (*k.left) EXPECT_GE(c.x, pt(std::stod(k.left)) - 0.02);
+            if (*k.top) EXPECT_LE(c.y + card_h, sheet_h - pt(std::stod(k.top)) + 0.02);
+        }
+        // Rendered, the sheet shows every card whole: as much blue as the
+        // cards cover, give or take their edge pixels.
+        const auto page = test::render_page(r.out, 1);
+        ASSERT_TRUE(page.has_value());
+        const double cards = double(k.cols * k.rows);
+        EXPECT_NEAR(double(page->inked_pixels()), cards * card_w * card_h, cards * 2 * (card_w + card_h));
+    }
+    // Beside a margin of the sheet's whole width, or below one of its whole
+    // height, no card fits: the run is refused and writes nothing.
+    for (const auto& [left, top, named] :
+         {std::tuple{"320", "", "Left margin \"320\""}, std::tuple{"", "421", "Top margin \"421\""}}) {
+        auto s = sheet_settings();
+        s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "310", s.prt_ht = "450";
+        s.left_margin = left, s.top_margin = top;
+        imposed r;
+        impose(r, blue_card(), s);
+        EXPECT_FALSE(r.outcome.written);
+        EXPECT_FALSE(fs::exists(r.out));
+        ASSERT_FALSE(r.user.messages.empty());
+        EXPECT_EQ(r.user.messages.back(), std::string(named) + " leaves no room for a page on the sheet.");
     }
 }
 
