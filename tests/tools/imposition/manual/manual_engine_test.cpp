@@ -335,6 +335,44 @@ TEST_F(ManualRun, BackFileWithFewerPagesKeepsTheLayoutAndStillWrites) {
     EXPECT_QPDF_CHECK_OK(out);
 }
 
+// Auto Fill with a typed left margin wider than the sheet leaves beside
+// the print area: the rows keep to the sheet, so of 90 x 55 mm cards 2 lie
+// beside a 60 mm margin on a 320 mm sheet (not the 3 the 315 mm print area
+// holds) and 8 rows between the 12.5 mm margins of 475 mm, each card whole.
+TEST_F(ManualRun, AutoFillBesideATypedMarginKeepsEveryCardOnTheSheet) {
+    test::pdf_builder b;
+    for (int i = 0; i < 20; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 255.12, 155.91};
+        p.content = "0 0 1 rg 0 0 255.12 155.91 re f";
+        b.add_page(p);
+    }
+    const auto file = dir / "cards.pdf";
+    test::write_bytes(file, b.build());
+    ASSERT_TRUE(engine.impose_pages(file, user));
+    manual_layout& l = engine.layout();
+    l.sh_wd = "320", l.sh_ht = "475", l.prt_wd = "315", l.prt_ht = "450";
+    l.left_m = "60";
+    manual_left_margin_changed(l);
+    l.top_m = "12.5", l.bottom_m = "12.5";
+    l.sheet_no = "1", l.sheet_count = 1;
+    l.cut_mark = false;
+    l.auto_fill_sheet = true;
+    EXPECT_FALSE(manual_auto_fill(l, 0, 1, user));
+    int placed = 0;
+    for (const auto& r : l.rows) placed += r[col_sheet] == "1";
+    EXPECT_EQ(placed, 16);
+    const auto out = engine.create_pdf(user);
+    ASSERT_FALSE(out.empty()) << (user.messages.empty() ? "" : user.messages.back());
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto img = test::render_page(out, 1, 72);
+    ASSERT_TRUE(img);
+    const double card = 255.12 * 155.91, edge = 2 * (255.12 + 155.91);
+    EXPECT_NEAR(double(img->inked_pixels()), 16 * card, 16 * edge);
+    // Nothing in the margin.
+    EXPECT_TRUE(near(img->at_point(pt(59), pt(240)), {1, 1, 1}));
+}
+
 // A page tree that lists one page twice gives two rows of one form: a sheet
 // that shows both names the form once in its resources, and both places
 // show the page.
