@@ -258,15 +258,6 @@ double grid_margin(const std::string& typed, double sheet, std::int64_t count, d
     return (sheet - n * cell - (n - 1) * gutter) / 2;
 }
 
-// The counts of one orientation: as many as the print area holds (or as
-// typed), and of those the ones that lie on the sheet beside the typed
-// margins, which keep their edges.
-struct margin_trial {
-    std::int64_t cols = 0, rows = 0;
-    std::int64_t placed_cols = 0, placed_rows = 0;
-    std::int64_t placed() const { return placed_cols < 1 || placed_rows < 1 ? 0 : placed_cols * placed_rows; }
-};
-
 std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geometry::unit u) {
     l.manual = false;
     const double typed_cols = read_number(l.columns), typed_rows = read_number(l.rows);
@@ -274,7 +265,7 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     // count turns the cells by the box alone and keeps the count left blank
     // as found for upright pages.
     const auto trial = [&](double w, double h, double count_w, double count_h) {
-        margin_trial t;
+        geometry::margin_counts t;
         t.cols = typed_cols != 0 ? geometry::bounded_count(typed_cols)
                                  : fitting(l.opx, count_w, l.ogx, 2 * l.ssp, u);
         t.rows = typed_rows != 0 ? geometry::bounded_count(typed_rows)
@@ -289,7 +280,7 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
                 std::min(t.rows, geometry::fitting_beside(l.osy, read_number(s.top_margin), h, l.ogy, slack));
         return t;
     };
-    margin_trial chosen = trial(l.card_wd, l.card_ht, l.card_wd, l.card_ht);
+    geometry::margin_counts chosen = trial(l.card_wd, l.card_ht, l.card_wd, l.card_ht);
     l.pmode = 'P';
     const bool auto_rotate = s.auto_rotate && !l.counts_found;
     if (auto_rotate) {
@@ -297,8 +288,8 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
         // the sheet is kept; a tie keeps the box's rule (turned for typed
         // counts, upright otherwise).
         const bool typed = typed_cols > 0 || typed_rows > 0;
-        const margin_trial turned = typed ? trial(l.card_ht, l.card_wd, l.card_wd, l.card_ht)
-                                          : trial(l.card_ht, l.card_wd, l.card_ht, l.card_wd);
+        const geometry::margin_counts turned = typed ? trial(l.card_ht, l.card_wd, l.card_wd, l.card_ht)
+                                                     : trial(l.card_ht, l.card_wd, l.card_ht, l.card_wd);
         if (typed ? turned.placed() >= chosen.placed() : turned.placed() > chosen.placed()) {
             l.pmode = 'L';
             chosen = turned;

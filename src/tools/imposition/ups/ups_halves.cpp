@@ -95,8 +95,7 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
         const std::int64_t print_acol = even(columns_of(page_h, l.ogy)), print_arow = rows_of(page_w, l.ogx);
         const std::int64_t aocol = placed_cols(print_acol, page_h, l.ogy);
         const std::int64_t aorow = placed_rows(print_arow, page_w, l.ogx);
-        const auto placed = [](std::int64_t c, std::int64_t r) { return c <= 0 || r <= 0 ? 0 : c * r; };
-        if (placed(l.ocol, l.orow) < placed(aocol, aorow)) {
+        if (geometry::placed_cells(l.ocol, l.orow) < geometry::placed_cells(aocol, aorow)) {
             std::swap(page_w, page_h);
             std::swap(l.ogx, l.ogy);
             l.turned = true;

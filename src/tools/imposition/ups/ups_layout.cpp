@@ -20,17 +20,6 @@ using geometry::short_number;
 
 constexpr std::int64_t max_count = base::limits::max_user_count;
 
-// The counts of one orientation: as many as the print area holds (or as
-// typed), and of those the ones that lie on the sheet beside the typed
-// margins.
-struct ups_margin_trial {
-    std::int64_t cols = 0, rows = 0;
-    std::int64_t placed_cols = 0, placed_rows = 0;
-    std::int64_t placed() const {
-        return placed_cols <= 0 || placed_rows <= 0 ? 0 : placed_cols * placed_rows;
-    }
-};
-
 }  // namespace
 
 std::string ups_no_copy_text(double w, double h, double osx, double osy) {
@@ -166,7 +155,7 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     // and the top margin is not read.
     const bool on_plate = plate.chosen() && !s.opa;
     const auto trial = [&](double w, double h, double gx, double gy) {
-        ups_margin_trial t{columns_of(w, gx), rows_of(h, gy)};
+        geometry::margin_counts t{columns_of(w, gx), rows_of(h, gy)};
         t.placed_cols = t.cols, t.placed_rows = t.rows;
         if (!s.left_margin.empty()) {
             t.placed_cols = std::min(t.cols, geometry::fitting_beside(l.osx, read_number(s.left_margin), w,
@@ -180,26 +169,26 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     };
     // Auto Rotate lays the copies out both ways and turns them only where
     // strictly more lie on the sheet.
-    ups_margin_trial upright = trial(l.cell_wd, l.cell_ht, l.ogx, l.ogy);
+    geometry::margin_counts chosen = trial(l.cell_wd, l.cell_ht, l.ogx, l.ogy);
     if (s.auto_rotate) {
-        const ups_margin_trial turned = trial(l.cell_ht, l.cell_wd, l.ogy, l.ogx);
-        if (upright.placed() < turned.placed()) {
+        const geometry::margin_counts turned = trial(l.cell_ht, l.cell_wd, l.ogy, l.ogx);
+        if (chosen.placed() < turned.placed()) {
             std::swap(l.cell_wd, l.cell_ht);
             // The turned block keeps the gutters its counts were made with.
             std::swap(l.ogx, l.ogy);
-            upright = turned;
+            chosen = turned;
             l.auto_rotated = true;
             r.untick_back_side = true;
         }
     }
-    l.ocol = upright.placed_cols;
-    l.orow = upright.placed_rows;
+    l.ocol = chosen.placed_cols;
+    l.orow = chosen.placed_rows;
     if (l.ocol <= 0 || l.orow <= 0) {
         // Copies the print area holds that a typed margin leaves no room for
         // on the sheet: the margin is named, and nothing is written.
-        if (upright.cols > 0 && upright.placed_cols <= 0)
+        if (chosen.cols > 0 && chosen.placed_cols <= 0)
             r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin});
-        else if (upright.cols > 0 && upright.rows > 0)
+        else if (chosen.cols > 0 && chosen.rows > 0)
             r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin});
         else
             return no_copy();

@@ -95,8 +95,6 @@ struct margin_room {
     }
 };
 
-std::int64_t placed(std::int64_t cols, std::int64_t rows) { return cols <= 0 || rows <= 0 ? 0 : cols * rows; }
-
 // The strips of turned cells in the room the main grid leaves. The right
 // strip spans the print height and the top strip the print width, so where
 // both would exist their cards would overlap: the top strip is left out
@@ -212,7 +210,7 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
         const std::int64_t aocol =
             turn_even(room.cols(l.osx, turn_even(columns_of(s, l, l.h(), l.ogy, u)), l.h(), l.ogx));
         const std::int64_t aorow = room.rows(l.osy, rows_of(s, l, l.w(), l.ogx, u), l.w(), l.ogy);
-        if (placed(l.ocol, l.orow) < placed(aocol, aorow)) {
+        if (geometry::placed_cells(l.ocol, l.orow) < geometry::placed_cells(aocol, aorow)) {
             std::swap(l.page.cell_wd, l.page.cell_ht);
             l.grid_turned = true;
             l.ocol = aocol;
@@ -249,7 +247,8 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& bo
         const std::int64_t print_rorow = rows_of(s, l, l.w(), l.ogx, u);
         const std::int64_t rocol = room.rows(l.osx, print_rocol, l.h(), l.ogy);
         const std::int64_t rorow = room.cols(l.osy, print_rorow, l.w(), l.ogx);
-        if (placed(l.ocol, l.orow) + l.right_cells + l.top_cells < placed(rocol, rorow)) {
+        if (geometry::placed_cells(l.ocol, l.orow) + l.right_cells + l.top_cells <
+            geometry::placed_cells(rocol, rorow)) {
             // The sheet turns a quarter: its fields exchanged for this sheet
             // only, the pages upright on it.
             l.pmode = 'L';
