@@ -17,6 +17,15 @@ rgb rendered_page::at_point(double x, double y) const {
             static_cast<unsigned char>(pixels[at + 2])};
 }
 
+std::int64_t rendered_page::inked_pixels() const {
+    std::int64_t n = 0;
+    for (std::size_t at = 0; at + 2 < pixels.size(); at += 3) {
+        const auto c = [&](std::size_t k) { return static_cast<unsigned char>(pixels[at + k]); };
+        if (c(0) < 240 || c(1) < 240 || c(2) < 240) ++n;
+    }
+    return n;
+}
+
 rgb rendered_page::darkest_near(double x, double y, int radius) const {
     rgb best{255, 255, 255};
     for (int dy = -radius; dy <= radius; ++dy)

@@ -25,6 +25,9 @@ struct rendered_page {
     rgb at_point(double x, double y) const;
     // The darkest pixel (smallest r + g + b) within `radius` pixels of a point.
     rgb darkest_near(double x, double y, int radius) const;
+    // How many pixels carry ink (are not near white): the area of what the
+    // page shows, so a piece cut off by the page's edge shows as less.
+    std::int64_t inked_pixels() const;
 };
 
 // Renders one page (1-based) with `pdftoppm -r dpi`; nullopt when pdftoppm
