@@ -7,6 +7,7 @@
 
 #include "pdf/filters.h"
 #include "pdf/lzw_encoder.h"
+#include "pdf/run_length_encoder.h"
 
 namespace orvane::pdf {
 namespace {
@@ -92,14 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         fuzz_target{"lzw", [](std::string_view s) { return lzw_decode(s, fuzz_cap); },
                     [](std::string_view s) { return test::lzw_encode(s).bytes; }},
         fuzz_target{"run_length", [](std::string_view s) { return run_length_decode(s, fuzz_cap); },
-                    [](std::string_view s) {
-                        std::string out;
-                        for (std::size_t at = 0; at < s.size(); at += 128) {
-                            out += static_cast<char>(s.substr(at, 128).size() - 1);
-                            out += s.substr(at, 128);
-                        }
-                        return out + "\x80";
-                    }}),
+                    [](std::string_view s) { return test::run_length_encode(s); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "pdf/filters.h"
 #include "pdf/lzw_encoder.h"
+#include "pdf/run_length_encoder.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 
@@ -43,17 +44,6 @@ std::string bytes(std::initializer_list<int> values) {
 }
 
 // A zlib stream of n zero bytes, made in pieces so the test never holds n bytes.
-// RunLength in literal runs only, the simplest stream a producer writes.
-std::string run_length_encode(std::string_view data) {
-    std::string out;
-    for (std::size_t at = 0; at < data.size(); at += 128) {
-        const std::string_view run = data.substr(at, 128);
-        out += static_cast<char>(run.size() - 1);
-        out += run;
-    }
-    return out + "\x80";
-}
-
 std::string zeros_bomb(std::size_t n) {
     z_stream zs{};
     deflateInit(&zs, 9);
@@ -423,7 +413,7 @@ TEST(ascii85, qpdf_decodes_our_encodings) {
         {"/ASCIIHexDecode", hex + ">"},
         {"/FlateDecode", deflate(data)},
         {"/LZWDecode", lzw_encode(data).bytes},
-        {"/RunLengthDecode", run_length_encode(data)},
+        {"/RunLengthDecode", test::run_length_encode(data)},
     };
     for (const auto& c : cases) {
         test::pdf_builder b;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pdf/filters.h"
+#include "pdf/run_length_encoder.h"
 #include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -14,18 +15,6 @@
 
 namespace orvane {
 namespace {
-
-// Literal runs only, as the simplest producers write them; the decoder
-// itself is checked against its own cases elsewhere.
-std::string run_length_encode(std::string_view data) {
-    std::string out;
-    for (std::size_t at = 0; at < data.size(); at += 128) {
-        const std::string_view run = data.substr(at, 128);
-        out += static_cast<char>(run.size() - 1);
-        out += run;
-    }
-    return out + "\x80";
-}
 
 // Two pages: the first RunLength encoded, the second RunLength then Flate.
 // The words stand in the lower left quarter, so tools that cut pages in
@@ -45,7 +34,7 @@ std::string run_length_pdf() {
         spec.extra = resources;
         const int page = b.add_page(spec);
         const std::string content = std::string("BT /F1 9 Tf 20 40 Td (") + p.word + ") Tj ET";
-        std::string data = run_length_encode(content);
+        std::string data = test::run_length_encode(content);
         if (std::string_view(p.filter).front() == '[') data = pdf::deflate(data);
         // The builder numbers a page's content stream just before the page.
         b.set_object(page - 1, std::string("<</Filter ") + p.filter + " /Length " +
