@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_set>
 
 #include "base/limits.h"
 #include "base/list_text.h"
@@ -341,8 +342,11 @@ std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u
                        geometry::points(w, u) + " " + geometry::points(h, u) + "] /Resources <<";
     if (extras.font_object > 0) dict += "/Font <</Tpage " + std::to_string(extras.font_object) + " 0 R>> ";
     dict += "/XObject <<";
+    // A page the page tree lists twice is one form object: named once, it
+    // serves both places (a name given twice is a duplicated key).
+    std::unordered_set<std::int64_t> named;
     for (const auto& p : pages) {
-        if (p.form == 0) continue;
+        if (p.form == 0 || !named.insert(p.form).second) continue;
         const std::string f = std::to_string(p.form);
         dict += "/P" + f + " " + f + " 0 R ";
     }

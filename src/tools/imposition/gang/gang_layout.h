@@ -76,7 +76,7 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
 std::string gang_page_tree_text(std::int64_t tree);
 
 // The sheet page object under `tree` + 1 (parent `tree`, contents tree + 2)
-// naming the form object of every page with a number.
+// naming the form object of every page with a number, once each.
 // The size-wise sheet also names the mark font (/Tpage, `font_object`
 // above 0) and takes the plate's size when a plate is chosen (`plate_x`,
 // `plate_y` in the preferred unit, above 0).

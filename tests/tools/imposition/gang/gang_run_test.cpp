@@ -185,6 +185,54 @@ TEST(gang_run, a_run_that_places_no_page_is_refused_and_keeps_the_earlier_output
     }
 }
 
+// A page the page tree lists twice is placed from its one form object,
+// which each sheet names once (a name given twice is a duplicated key), in
+// every packing, one-sided and two-sided.
+TEST(gang_run, a_page_listed_twice_is_named_once) {
+    test::pdf_builder b;
+    for (int k = 0; k < 4; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 255.12, 155.91};
+        b.add_page(p);
+    }
+    std::string bytes = b.build();
+    const auto kid = [](int n) { return std::to_string(n) + " 0 R "; };
+    const auto& n = b.page_numbers();
+    ASSERT_EQ(std::to_string(n[0]).size(), std::to_string(n[1]).size());
+    const std::string tree = "/Kids [" + kid(n[0]) + kid(n[1]);
+    const auto at = bytes.find(tree);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, tree.size(), "/Kids [" + kid(n[0]) + kid(n[0]));
+    const std::string name = "/P" + std::to_string(n[0]) + " " + kid(n[0]);
+    for (const gang_type type : {gang_type::height_wise, gang_type::width_wise, gang_type::size_wise}) {
+        for (const bool two_sided : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(type)) + (two_sided ? " Front & Back" : ""));
+            test::temp_folder dir;
+            test::write_bytes(dir / "twice.pdf", bytes);
+            gang_settings s;
+            s.type = type;
+            s.frontback = two_sided;
+            test::recording_user_port user;
+            const auto run = run_gang(s, {dir / "twice.pdf"}, unit::mm, {}, user);
+            ASSERT_EQ(run.outputs.size(), two_sided ? 2u : 1u) << run.summary;
+            std::size_t drawn = 0;
+            for (const auto& out : run.outputs) {
+                EXPECT_QPDF_CHECK_OK(out);
+                const std::string written = test::read_bytes(out);
+                const auto first = written.find(name);
+                ASSERT_NE(first, std::string::npos);
+                EXPECT_EQ(written.find(name, first + 1), std::string::npos);
+                const std::string draw = "/P" + std::to_string(n[0]) + " Do";
+                for (auto d = written.find(draw); d != std::string::npos; d = written.find(draw, d + 1))
+                    ++drawn;
+            }
+            // Both places draw it: the first and second page of a one-sided
+            // sheet, the front and its back of a two-sided run.
+            EXPECT_EQ(drawn, 2u);
+        }
+    }
+}
+
 // Pages of 100 by 140 mm: nine fit on the sheet, the rest are named as one
 // range. Oversized pages between them break the runs, and the list is cut
 // after a few lines with a count; a run over many files names a few sheets
