@@ -131,8 +131,8 @@ TEST(gang_run, a_back_file_that_cannot_be_written_is_no_output) {
     EXPECT_QPDF_CHECK_OK(dir / "a_gang_height_front.pdf");
 }
 
-// Pages larger than the sheet, or a size-wise block moved off the sheet by
-// its top margin: the layout places no page, so the run writes nothing and
+// Pages larger than the sheet, or a size-wise top margin that leaves less
+// room than a page takes: the layout places no page, so the run writes nothing and
 // says so, in every packing and side. An earlier output stays as it was,
 // and no "created" is reported.
 TEST(gang_run, a_run_that_places_no_page_is_refused_and_keeps_the_earlier_output) {
@@ -157,8 +157,8 @@ TEST(gang_run, a_run_that_places_no_page_is_refused_and_keeps_the_earlier_output
          "a_gang_height_front.pdf and a_gang_height_back.pdf were"},
         {gang_type::width_wise, false, true, "", "a_gang_width_front.pdf",
          "a_gang_width_front.pdf and a_gang_width_back.pdf were"},
-        {gang_type::size_wise, false, false, "500", "a_gang_size.pdf", "a_gang_size.pdf was"},
-        {gang_type::size_wise, true, false, "500", "a_gang_size_front.pdf",
+        {gang_type::size_wise, false, false, "400", "a_gang_size.pdf", "a_gang_size.pdf was"},
+        {gang_type::size_wise, true, false, "400", "a_gang_size_front.pdf",
          "a_gang_size_front.pdf and a_gang_size_back.pdf were"},
     };
     for (const auto& c : cases) {
