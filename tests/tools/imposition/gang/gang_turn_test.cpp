@@ -241,7 +241,6 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
         std::size_t placed;
         std::vector<std::int64_t> left_off;
     };
-    const auto cards = [](int n, double w, double h) { return repeated(n, w, h); };
     const std::vector<row> rows = {
         // 3 across (3 x 90 + 2 x 5 = 280 of 315) by 8 down (8 x 50 + 7 x 5
         // = 435 of 450); turned, 4 by 6.
@@ -255,7 +254,7 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          "5",
          false,
          "",
-         cards(24, 90, 50),
+         repeated(24, 90, 50),
          24,
          {}},
         // 3 by 7 (7 x 55 + 30 = 415); turned 4 by 5 (5 x 55 + 20 = 295).
@@ -269,7 +268,7 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          "5",
          false,
          "",
-         cards(24, 90, 55),
+         repeated(24, 90, 55),
          21,
          {21, 22, 23}},
         // 12 x 18 in, print 11 x 17 in, 0.2 in gutters: 3 by 7 (7 x 55 mm +
@@ -285,7 +284,7 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          "0.2",
          false,
          "",
-         cards(24, 85, 55),
+         repeated(24, 85, 55),
          21,
          {21, 22, 23}},
         {"85 x 55 on 18 x 12 in",
@@ -298,7 +297,7 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          "0.2",
          false,
          "",
-         cards(24, 85, 55),
+         repeated(24, 85, 55),
          21,
          {21, 22, 23}},
         // 91 x 61 with bleed on B2's 490 x 697 print area: 5 by 11 as
@@ -314,7 +313,7 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          "",
          true,
          "",
-         cards(60, 91, 61),
+         repeated(60, 91, 61),
          56,
          {56, 57, 58, 59}},
         {"B2, 85 x 55 with 3 mm bleed, Width Wise",
@@ -327,7 +326,7 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          "",
          true,
          "",
-         cards(60, 91, 61),
+         repeated(60, 91, 61),
          56,
          {56, 57, 58, 59}},
         {"B2, 85 x 55 with 3 mm bleed, Size Wise",
@@ -340,7 +339,7 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          "",
          true,
          "",
-         cards(60, 91, 61),
+         repeated(60, 91, 61),
          55,
          {55, 56, 57, 58, 59}},
         // Rows of 285 x 82, 110 x 148 and 240 x 201 stack 431 mm high in
@@ -385,7 +384,7 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          "",
          true,
          "20",
-         cards(8, 105, 148),
+         repeated(8, 105, 148),
          8,
          {}},
         // On 9 x 13 in, print 8 x 12 in: the 4.5 x 8 in page and the 4 x 3 in
@@ -422,7 +421,7 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          "",
          true,
          "60",
-         cards(8, 105, 148),
+         repeated(8, 105, 148),
          6,
          {6, 7}},
     };
