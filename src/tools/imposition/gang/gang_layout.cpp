@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numeric>
 #include <tuple>
-#include <unordered_set>
 #include <utility>
 
 #include "base/limits.h"
@@ -365,14 +364,10 @@ std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u
                        geometry::points(w, u) + " " + geometry::points(h, u) + "] /Resources <<";
     if (extras.font_object > 0) dict += "/Font <</Tpage " + std::to_string(extras.font_object) + " 0 R>> ";
     dict += "/XObject <<";
-    // A page the page tree lists twice is one form object: named once, it
-    // serves both places (a name given twice is a duplicated key).
-    std::unordered_set<std::int64_t> named;
-    for (const auto& p : pages) {
-        if (p.form == 0 || !named.insert(p.form).second) continue;
-        const std::string f = std::to_string(p.form);
-        dict += "/P" + f + " " + f + " 0 R ";
-    }
+    std::vector<std::int64_t> forms;
+    forms.reserve(pages.size());
+    for (const auto& p : pages) forms.push_back(p.form);
+    dict += sheets::form_resources(forms);
     dict += ">>>> /Contents [" + std::to_string(tree + 2) + " 0 R ]>>";
     return std::to_string(tree + 1) + " 0 obj\r" + dict + "\rendobj\r";
 }
