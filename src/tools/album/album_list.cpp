@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "base/file_io.h"
 #include "base/limits.h"
 #include "base/list_text.h"
+#include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
@@ -42,7 +44,47 @@ struct warnings {
     }
 };
 
+// The order "Sort by File name" gives the rows.
+bool before_by_name(const album_row& a, const album_row& b) { return a.cells[0] < b.cells[0]; }
+
+// A typed cell as a step line carries it whole.
+std::string_view carried_cell(std::string_view cell) {
+    std::size_t end = 0;
+    while (end < cell.size() && !base::is_table_separator(cell[end]) && cell[end] != '{') ++end;
+    return cell.substr(0, end);
+}
+
 }  // namespace
+
+std::string album_typed_rows_text(const std::vector<album_row>& rows) {
+    std::string out;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!rows[r].typed) continue;
+        if (!out.empty()) out += '^';
+        out += std::to_string(r + 1);
+        for (int c = 1; c <= 4; ++c) {
+            out += '\t';
+            out += carried_cell(rows[r].cells[c]);
+        }
+    }
+    return out;
+}
+
+std::vector<album_typed_row> album_typed_rows_from(std::string_view text) {
+    std::vector<album_typed_row> out;
+    if (text.empty()) return out;
+    for (const std::string_view part : base::split_text(text, '^')) {
+        const auto cells = base::split_text(part, '\t');
+        const double row = std::trunc(number(cells.front()));
+        if (cells.front().empty() || row < 1 || row > base::limits::max_user_count) continue;
+        album_typed_row t;
+        t.row = static_cast<int>(row) - 1;
+        for (std::size_t c = 0; c < t.cells.size() && c + 1 < cells.size(); ++c)
+            t.cells[c] = std::string(cells[c + 1]);
+        out.push_back(std::move(t));
+    }
+    return out;
+}
 
 std::optional<album_picture> read_album_picture(const std::filesystem::path& file) {
     const auto bytes = base::map_file(file);
@@ -115,6 +157,7 @@ void album_list::set_cell(int row, int column, std::string text) {
 
 void album_list::clear() {
     fitted_.reset();
+    unreported_ = false;
     rows_.clear();
     files_.clear();
     parent_folder_.clear();
@@ -197,7 +240,9 @@ album_intake_result album_list::intake_pictures(
         user.message(base::with_left_out_line(cut, " more file is not a readable JPEG file.",
                                               " more files are not readable JPEG files."));
     }
+    take_typed(options.typed, options.name_sort);
     result.flagged = auto_size_rows(options, user);
+    unreported_ = false;
     result.kept_album_size = proportion_answer_;
     fitted_ = given;
     show_pages();
@@ -312,8 +357,10 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
                 c[1] = two_decimals(one ? cor_wd_ : cor_wd2_);
                 c[2] = two_decimals(one ? cor_ht_ : cor_ht2_);
             }
-            w.text.clear();
         }
+        // The user has read these lines, whatever the answer: the closing
+        // message tells only what the resolution check adds.
+        w.text.clear();
     }
     // A row larger than the sheet's room would lose its edges, its marks and
     // its description off the page: it is fitted into the room, in every mode.
@@ -349,9 +396,23 @@ void album_list::place_blanks(int mode) {
     if (back && !rows_.back().blank()) rows_.push_back(blank_row());
 }
 
-void album_list::sort_by_name() {
-    std::stable_sort(rows_.begin(), rows_.end(),
-                     [](const album_row& a, const album_row& b) { return a.cells[0] < b.cells[0]; });
+void album_list::sort_by_name() { std::stable_sort(rows_.begin(), rows_.end(), before_by_name); }
+
+void album_list::take_typed(const std::vector<album_typed_row>& typed, bool sorted) {
+    if (typed.empty()) return;
+    // The step counted the rows as the list showed them, after the sort
+    // that follows this fit.
+    std::vector<std::size_t> order(rows_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (sorted)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return before_by_name(rows_[a], rows_[b]); });
+    for (const album_typed_row& t : typed) {
+        if (t.row < 0 || t.row >= std::ssize(rows_)) continue;
+        album_row& row = rows_[order[static_cast<std::size_t>(t.row)]];
+        for (std::size_t c = 0; c < t.cells.size(); ++c) row.cells[c + 1] = t.cells[c];
+        row.typed = true;
+    }
 }
 
 bool album_list::refit(const album_list_options& options) {
@@ -364,7 +425,7 @@ bool album_list::refit(const album_list_options& options) {
     if (rows_.empty() || (!fit && !blanks && !sort)) return false;
     set_page_sizes(options);
     if (blanks) place_blanks(options.blanks);
-    if (fit || blanks) fit_rows(options);
+    if (fit || blanks) fit_rows(options, nullptr);
     if (options.name_sort && (blanks || sort)) sort_by_name();
     if (blanks || sort) {
         rebuild_files();
@@ -373,7 +434,13 @@ bool album_list::refit(const album_list_options& options) {
     return true;
 }
 
-void album_list::fit_rows(const album_list_options& options) {
+void album_list::report_fit(const album_list_options& options, base::user_port& user) {
+    if (!unreported_ || rows_.empty()) return;
+    set_page_sizes(options);
+    fit_rows(options, &user);
+}
+
+void album_list::fit_rows(const album_list_options& options, base::user_port* user) {
     for (album_row& row : rows_) {
         if (row.typed) continue;
         auto& c = row.cells;
@@ -387,10 +454,18 @@ void album_list::fit_rows(const album_list_options& options) {
             c[4] = options.split ? "2" : "1";
         row.bold = false;
     }
-    album_list_options given = options;
-    given.keep_album_size = options.keep_album_size.value_or(false);
-    base::silent_user_port quiet;
-    auto_size_rows(given, quiet);
+    if (user) {
+        auto_size_rows(options, *user);
+        unreported_ = false;
+    } else {
+        // Until the user answers the proportion question (at the run, with
+        // the warnings) the rows keep their proportions.
+        album_list_options given = options;
+        given.keep_album_size = options.keep_album_size.value_or(false);
+        base::silent_user_port quiet;
+        unreported_ = auto_size_rows(given, quiet).has_value();
+        if (!options.keep_album_size) proportion_answer_.reset();
+    }
     show_pages();
 }
 
