@@ -31,6 +31,10 @@ struct album_row {
     bool turned = false;
     // The user typed the row's placed size: a later fit of the list leaves it.
     bool typed = false;
+    // The user typed the row's Split; a fit may write it again since.
+    bool split_typed = false;
+    // Which row this is, wherever the list moves it (given as it is listed).
+    std::uint64_t id = 0;
     bool blank() const { return cells[0].empty(); }
 };
 
@@ -44,19 +48,23 @@ struct album_picture {
     int orient = 1;
 };
 
-// A row whose size the user typed, as a recorded step carries it: its place
-// in the list (from 0) and its Width, Height, Res and Split cells.
+// A row the user typed into, as a recorded step carries it: its place in
+// the list (from 0) and its Width, Height, Res and Split cells as the run
+// read them; `sized` false when only the Split was typed (the other cells
+// empty).
 struct album_typed_row {
     int row = 0;
+    bool sized = true;
     std::array<std::string, 4> cells;
     bool operator==(const album_typed_row&) const = default;
 };
 
 // The typed rows of a list as one settings item: each row's number (from 1,
-// as the list's messages count them) and its four cells joined by tabs, the
-// rows joined by "^". A cell is kept up to anything the step line would read
-// otherwise ("|", "~", "^", a tab, the "{" of a script variable), which
-// ends the number the run reads from it.
+// as the list's messages count them) and its four cells, or its Split alone
+// where only that was typed, joined by tabs; the rows joined by "^". A cell
+// is kept up to anything the step line would read otherwise ("|", "~", "^",
+// a tab, the "{" of a script variable), which ends the number the run reads
+// from it.
 std::string album_typed_rows_text(const std::vector<album_row>& rows);
 // The rows such an item gives; a part without a row number is passed over.
 std::vector<album_typed_row> album_typed_rows_from(std::string_view text);
@@ -97,9 +105,10 @@ struct album_list_options {
     // (a replayed step's, or a fit of the rows already listed); asked when
     // none.
     std::optional<bool> keep_album_size;
-    // A replayed step's typed rows: the intake gives them their recorded
-    // cells before it fits the rest, counting the rows as they stand once
-    // sorted.
+    // A replayed step's typed rows, counted as the rows stand once sorted:
+    // the intake gives a row whose size was typed its recorded cells before
+    // it fits the rest, and a row whose Split alone was typed its Split after
+    // the fit, as the window's user typed it after the fit that listed it.
     std::vector<album_typed_row> typed;
 };
 
@@ -211,7 +220,12 @@ private:
     // Fits every row the user typed no size into from its own size; quietly
     // without a `user`.
     void fit_rows(const album_list_options& options, base::user_port* user);
-    void take_typed(const std::vector<album_typed_row>& typed, bool sorted);
+    // The typed rows of `sized` kind given their cells.
+    void take_typed(const std::vector<album_typed_row>& typed, bool sorted, bool sized);
+    // Puts the rows, with their files, in the order of `ids`; rows it does
+    // not name follow in their order.
+    void order_rows(const std::vector<std::uint64_t>& ids);
+    std::vector<std::uint64_t> row_ids() const;
     void place_blanks(int mode);
     void sort_by_name();
     album_row blank_row() const;
@@ -227,6 +241,9 @@ private:
     std::optional<album_list_options> fitted_;
     std::optional<bool> proportion_answer_;
     bool unreported_ = false;
+    // The rows in the order the last quiet fit met them.
+    std::vector<std::uint64_t> fit_order_;
+    std::uint64_t next_id_ = 1;
     double cor_wd_ = 0, cor_ht_ = 0, cor_wd2_ = 0, cor_ht2_ = 0;
 };
 
