@@ -486,7 +486,8 @@ void album_list::order_rows(const std::vector<std::uint64_t>& ids) {
         const auto at = place.find(rows_[r].id);
         return at == place.end() ? ids.size() : at->second;
     };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
     std::vector<album_row> rows;
     std::vector<std::filesystem::path> files;
     rows.reserve(rows_.size());

@@ -368,9 +368,10 @@ TEST(AlbumList, TypedRowsTravelAsOneItem) {
     rows[4].cells = {"", "8|x", "5^1", "72{w}", "1\t2", "", "", "", "", ""};
     const std::string text = album_typed_rows_text(rows);
     EXPECT_EQ(text, "2\t100\t50.5\t183\t2^3\t2^5\t8\t5\t72\t1");
-    EXPECT_EQ(album_typed_rows_from(text), (std::vector<album_typed_row>{{1, true, {"100", "50.5", "183", "2"}},
-                                                                         {2, false, {"", "", "", "2"}},
-                                                                         {4, true, {"8", "5", "72", "1"}}}));
+    EXPECT_EQ(album_typed_rows_from(text),
+              (std::vector<album_typed_row>{{1, true, {"100", "50.5", "183", "2"}},
+                                            {2, false, {"", "", "", "2"}},
+                                            {4, true, {"8", "5", "72", "1"}}}));
     EXPECT_EQ(album_typed_rows_text(std::vector<album_row>(2)), "");
     EXPECT_TRUE(album_typed_rows_from("").empty());
     EXPECT_EQ(album_typed_rows_from("x\t1^0\t1\t1\t1\t1^\t5^3.7\t9^4\t1\t2"),
@@ -392,9 +393,13 @@ TEST(AlbumList, AReplayedIntakeGivesTypedRowsTheirCellsBeforeTheFit) {
         const char* resolution;
     };
     const typed_case cases[] = {
-        {false, {"c.jpg", "a.jpg", "b.jpg"}, "WARNING : a.jpg not in Proportion.\rWARNING : b.jpg not in Proportion.",
+        {false,
+         {"c.jpg", "a.jpg", "b.jpg"},
+         "WARNING : a.jpg not in Proportion.\rWARNING : b.jpg not in Proportion.",
          "WARNING : a.jpg has a Low Resolution of 91\rWARNING : b.jpg has a Low Resolution of 91"},
-        {true, {"a.jpg", "b.jpg", "c.jpg"}, "WARNING : c.jpg not in Proportion.\rWARNING : b.jpg not in Proportion.",
+        {true,
+         {"a.jpg", "b.jpg", "c.jpg"},
+         "WARNING : c.jpg not in Proportion.\rWARNING : b.jpg not in Proportion.",
          "WARNING : c.jpg has a Low Resolution of 91\rWARNING : b.jpg has a Low Resolution of 91"},
     };
     for (const typed_case& c : cases) {

@@ -160,7 +160,8 @@ TEST_F(AlbumStep, ASizeTypedIntoARowIsDrawnAtThatSize) {
     EXPECT_TRUE(near(typed[2].width, 283.46) && near(typed[2].height, 425.20));
     // Only the rows the fit met are told of: a.jpg's size was the user's.
     ASSERT_FALSE(user.messages.empty());
-    EXPECT_EQ(user.messages.front(), "WARNING : c.jpg not in Proportion.\rWARNING : b.jpg not in Proportion.");
+    EXPECT_EQ(user.messages.front(),
+              "WARNING : c.jpg not in Proportion.\rWARNING : b.jpg not in Proportion.");
 }
 
 // Photos listed before the album size is set: the rows follow the size

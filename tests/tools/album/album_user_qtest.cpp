@@ -524,8 +524,8 @@ void album_user_test::a_size_typed_into_a_row_and_the_answer_replay_in_either_or
         replay(t.path(), "mm");
         const fs::path replayed = t / "replayed" / "album_All.pdf";
         QVERIFY2(fs::exists(replayed), qPrintable(where));
-        QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed), qPrintable(where + ": " +
-                                                                                    QString::fromStdString(script)));
+        QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed),
+                 qPrintable(where + ": " + QString::fromStdString(script)));
     }
 }
 

@@ -179,7 +179,8 @@ TEST(help_texts, slips_of_typing_are_mended) {
         {"help_centre_pin", " 2. Specify the number of pages per section for a Section Sewed book.\r\n"},
         {"help_variable_data", "                [2] will give you the second field in the data file.\r\n"},
     };
-    for (const auto& r : rows) EXPECT_NE(find_help(r.key)->text.find(r.line), std::string_view::npos) << r.key;
+    for (const auto& r : rows)
+        EXPECT_NE(find_help(r.key)->text.find(r.line), std::string_view::npos) << r.key;
     for (const auto& e : help_entries()) {
         EXPECT_EQ(e.text.find("Sepcify"), std::string_view::npos) << e.key;
         EXPECT_EQ(e.text.find(" filed "), std::string_view::npos) << e.key;
