@@ -876,7 +876,7 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
                       "even_start:k>",   "blanks:r>",       "auto_size:r>",
                       "rows:n>",         "columns:n>",      "check_orientation:k>",
                       "flood:k>",        "name_sort:k>",    "select_pages:t>",
-                      "logo:t>",        "keep_album_size:r>"}},
+                      "logo:t>",        "keep_album_size:r>", "row_sizes:s>"}},
         {"opa_marks",
          {"opa_cnc:k", "opa_dia:n", "top_margin:n", "side_margin:n", "white:n", "opa_color:r", "opa_value:c",
           "bar_code:k", "sheet_width:n", "sheet_height:n", "batch_string:t", "batch_no:n", "bar_box:s",
