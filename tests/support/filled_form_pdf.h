@@ -9,6 +9,7 @@
 // by a viewer, each copy of the page shows the first four words once and
 // none of the others.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -102,7 +103,7 @@ struct needs_appearance_options {
     // where the fields above stand on the page as shown, its text and
     // choice widgets turned with the page (/MK /R) in frames and on
     // backgrounds of every border style, beside an empty field in a frame
-    // ("framed_empty_box" gives its box on the page as shown).
+    // ("framed_empty_box" gives its box on the page as shown); no password.
     bool framed = false;
 };
 
@@ -192,6 +193,10 @@ inline std::string needs_appearance_pdf(const needs_appearance_options& o = {}) 
                 fields_of_page[k].body += " /MK << /R " + t + " /BC [1 0 0] /BG [0.85 0.9 1] >> " + looks[k];
             }
             const auto& e = framed_empty_box;
+            // MuPDF shows a password in plain text: the framed form has none.
+            fields_of_page.erase(
+                std::find_if(fields_of_page.begin(), fields_of_page.end(),
+                             [](const field& f) { return f.body.find("(secret") != std::string::npos; }));
             // Before the radio button, which stays last.
             fields_of_page.insert(fields_of_page.end() - 1,
                                   {"/FT /Tx /T (empty" + t + ") /DA (/Helv 10 Tf 0 g) /MK << /R " + t +

@@ -747,13 +747,14 @@ const placing_step& step_named(const std::string& word) {
     throw std::runtime_error("no step " + word);
 }
 
-// What a tool wrote from the framed form: every value at its box upright
-// and whole, every frame and background, and a file both viewers read.
+// What a tool wrote from the framed form, read by MuPDF as the input was
+// (a widget the tool kept is drawn by the viewer, by the turn the tool
+// wrote): every value at its box upright and whole, every frame and
+// background where poppler draws them, and a file both viewers read.
 void check_framed_output(const std::filesystem::path& out, const framed_form& form,
                          const std::string& label) {
     EXPECT_QPDF_CHECK_OK(out);
-    const test::file_words printed = test::words_of(out);
-    EXPECT_EQ(printed.output.find("Error"), std::string::npos) << printed.output;
+    const test::file_words printed = test::mutool_words_of(out);
     std::vector<std::string> seen = check_values(printed, form.values, framed_words(), label);
     std::sort(seen.begin(), seen.end());
     seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
@@ -764,15 +765,20 @@ void check_framed_output(const std::filesystem::path& out, const framed_form& fo
     EXPECT_EQ(test::mutool_complaints(drawn.output), "") << label;
 }
 
-TEST(FilledForms, ImpositionToolsPrintFramesBackgroundsAndTurnedValues) {
+TEST(FilledForms, EveryToolStepPrintsFramesBackgroundsAndTurnedValues) {
     test::temp_folder dir;
     const auto tools = tools::builtin_tools();
     const framed_form form = framed_form_in(dir / "input");
     // The checker on poppler's picture of the input itself.
     check_frames(form.original, form, "input");
-    for (const char* word : {"duplicate", "ups", "tile", "color_strip", "opa_marks", "gang"}) {
+    for (const placing_step& step : placing_steps()) {
+        // The boxes stand where the page as shown puts them, the page text
+        // where the stored page does: on a turned page the two lie in
+        // different halves, which these tools cut apart.
+        const std::string word = step.word;
+        if (word == "split" || word == "ss_perfect") continue;
         SCOPED_TRACE(word);
-        const auto out = run_placing_step(tools, step_named(word), form.source, dir / word);
+        const auto out = run_placing_step(tools, step, form.source, dir / word);
         if (out.empty()) continue;
         check_framed_output(out, form, word);
     }
