@@ -257,6 +257,10 @@ private:
     std::optional<std::string> placed_annotation_text(std::string_view text, std::string_view value,
                                                       const link_rectangle* step, std::int64_t page,
                                                       std::string_view owner, bool listed);
+    // A widget that a step scales and that takes its /DA from its field or
+    // the form, with that /DA on itself, so that its font size can scale
+    // with its box; otherwise the text as it stands.
+    std::string with_own_da(std::string text, const link_rectangle& step);
     // The items of page k's /Annots as the page lists them.
     const std::vector<std::string>& annotation_items(std::size_t page);
     // A copied widget joins its form, or a viewer's form and qpdf would not
@@ -293,6 +297,8 @@ private:
     };
     std::map<std::pair<std::int64_t, std::string>, annotation_use> annotation_uses_;
     std::int64_t next_copy_number_ = 0;
+    // The form's /DA, read when a widget first needs it.
+    std::optional<std::string> form_da_;
     // By the object that holds the array: the array's key (empty: the object
     // is the array), the key of the dictionary in place it stands in (empty:
     // the object's own), and the copies to append.

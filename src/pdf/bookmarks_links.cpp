@@ -12,10 +12,12 @@
 #include "pdf/copy_writer.h"
 #include "pdf/destination_value.h"
 #include "pdf/dict_edit.h"
+#include "pdf/field_appearance.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_text.h"
 
 namespace orvane::pdf {
 
@@ -490,7 +492,7 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
         std::string out(text);
         bool changed = false;
         if (step && !links_.per_page.empty()) {
-            if (auto placed = place_annotation(out, step->matrix)) {
+            if (auto placed = place_annotation(with_own_da(out, *step), step->matrix)) {
                 out = std::move(*placed);
                 changed = true;
             }
@@ -562,6 +564,22 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
     }
     if (!changed) return std::nullopt;
     return out;
+}
+
+std::string carry_over::with_own_da(std::string text, const link_rectangle& step) {
+    if (!scales_text(step.matrix) || dict_value(text, "DA") ||
+        dict_value(text, "Subtype").value_or("") != "/Widget")
+        return text;
+    std::optional<std::string> da = inherited_field_da(state_, text);
+    if (!da) {
+        if (!form_da_) {
+            const form_defaults form = read_form_defaults(state_);
+            form_da_ = form.da.empty() ? std::string() : "(" + escape_page_text(form.da) + ")";
+        }
+        if (form_da_->empty()) return text;
+        da = *form_da_;
+    }
+    return set_dict_entry(text, "DA", *da);
 }
 
 std::optional<std::string> carry_over::repoint_owner(std::string_view text) const {

@@ -37,6 +37,12 @@ std::optional<rendered_page> render_page(const std::filesystem::path& file, int 
 // The same page rendered by MuPDF (`mutool draw` to a PPM picture).
 std::optional<rendered_page> mutool_render_page(const std::filesystem::path& file, int page, int dpi = 72);
 
+// Every word of every page as MuPDF draws it (`mutool draw -F stext`), in
+// the form words_of gives poppler's: points from each page's top left
+// corner, a word's box around its characters. A second viewer beside
+// poppler, for what the two draw apart.
+file_words mutool_words_of(const std::filesystem::path& pdf);
+
 // `mutool draw` of every page to a throwaway picture; a non-zero exit code or
 // a line with "error" in the output means MuPDF could not render the file.
 run_result mutool_draw(const std::filesystem::path& file);
