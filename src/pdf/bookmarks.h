@@ -264,6 +264,16 @@ private:
     // when it is a field of its own.
     void join_form(std::int64_t source, std::int64_t copy);
     void append_to_array(std::int64_t holder, std::string key, std::string within, std::int64_t number);
+    // Where copies of a widget join: the array that holds its siblings.
+    struct array_place {
+        std::int64_t holder = 0;
+        std::string key, within;
+    };
+    // The place in the form's /Fields (by `parent` 0) or in parent's /Kids,
+    // found once per array: a form lists every field of the file, so
+    // reading it again for each copied widget would make a long form's run
+    // quadratic. nullopt: the widget's siblings are in no array.
+    const std::optional<array_place>& form_array(std::int64_t parent);
     // Object n's text with the numbers appended to the arrays it holds.
     std::string with_appended(std::int64_t n, std::string text) const;
 
@@ -301,6 +311,7 @@ private:
         std::vector<std::int64_t> numbers;
     };
     std::unordered_map<std::int64_t, std::vector<array_addition>> appended_;
+    std::unordered_map<std::int64_t, std::optional<array_place>> form_arrays_;
     std::unordered_map<std::int64_t, std::int64_t> appearance_pages_;
     struct appearance_copy {
         std::int64_t stream = 0;  // the appearance copied

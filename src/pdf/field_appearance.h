@@ -42,7 +42,8 @@ struct form_defaults {
     std::string da;     // the default appearance string's bytes
     int q = 0;
 };
-form_defaults read_form_defaults(reader_state& state);
+// Read once per file: later calls give the reader state's copy.
+const form_defaults& read_form_defaults(reader_state& state);
 
 // A field's drawing: content before the font's resource name, and after it.
 // A drawing without text (a check mark) has no font.
