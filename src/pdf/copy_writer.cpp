@@ -18,6 +18,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/pdf_version.h"
 
 namespace orvane::pdf {
 
@@ -394,7 +395,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
     pdf_output out(file, state.mb);
     file.expect_size(static_cast<std::int64_t>(state.mb.view().size()));
-    file.write("%PDF-1.4\r");
+    output_version version;
+    version.add_input(state.mb.view(), state.root_object);
+    file.write(version.header() + "\r");
 
     std::string root_reference = trailer_root(state.trailer_object);
     std::optional<std::int64_t> catalog = leading_number(state.root_object);
