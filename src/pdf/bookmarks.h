@@ -50,9 +50,16 @@ public:
     // when no new page shows it.
     std::optional<std::string_view> find(std::string_view source_page) const;
     bool empty() const { return map_.empty(); }
+    // For an output that keeps no source page as a page of its own: a
+    // destination naming a source page that no new page shows would lead
+    // to an object that is no page, so it is dropped (written as null, which
+    // a name tree, a /Dests dictionary and a link read as no destination).
+    void drop_unshown() { drop_unshown_ = true; }
+    bool drops_unshown() const { return drop_unshown_; }
 
 private:
     std::unordered_map<std::string, std::string> map_;
+    bool drop_unshown_ = false;
 };
 
 // What the rectangle of a link does: nothing, a shift by dx, dy or a scale
@@ -236,6 +243,9 @@ private:
     // The rectangle step for link annotation n; nullptr when it stays.
     const link_rectangle* link_step(std::int64_t n);
     std::string_view object_text(std::int64_t n);
+    // Whether a destination array names a page the output drops
+    // (page_mapping::drop_unshown).
+    bool lost_destination(std::string_view array) const;
     // The appearance streams of annotations on pages whose placement turns
     // or mirrors them, each with the first page that shows it; and the
     // copies that pages in other turns need.
