@@ -178,7 +178,7 @@ struct pdf_library_document::state {
         std::unordered_map<const import_source*, std::size_t> index;
         for (const auto& origin : origins) {
             const auto [at, added] = index.emplace(origin.source.get(), sources.size());
-            if (added) sources.push_back({&origin.source->qpdf, &origin.source->pages});
+            if (added) sources.push_back({&origin.source->qpdf, &origin.source->pages, origin.source->bytes});
             placed.push_back({at->second, origin.index});
         }
         carry_document_structure(*output, sources, placed);
