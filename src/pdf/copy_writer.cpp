@@ -476,6 +476,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         }
     }
     std::size_t pooled = 0;  // forms taken from the pool
+    // The loop's second gathering only speaks and stops: the annotations,
+    // which are read silently, are the pool's already.
+    form_options check_options = options.forms;
+    check_options.draw_annotations = false;
 
     if (draws && !drawn_known) {
         for (std::size_t i = 0; i < state.entries.size(); ++i) {
@@ -545,7 +549,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 form_result form;
                 if (pool && pooled < pool->size() && pool->number(pooled) == n) {
                     const std::size_t k = pooled++;
-                    form_job check = gather_form(state, pool->input(k), options.forms, user, filter_warning);
+                    form_job check = gather_form(state, pool->input(k), check_options, user, filter_warning);
                     form = check.failed ? std::move(*check.failed) : pool->take(k);
                 } else {
                     form = newc_xobj(state, n, p, inherited, options.forms, user, filter_warning);
