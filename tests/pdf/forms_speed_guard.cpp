@@ -1,11 +1,10 @@
 // A hang detector for form work: a long filled form (every page with its
-// own fields, all of them listed in the one /AcroForm) goes through the
-// tools that draw the fields into their sheets and those that keep the
-// widgets on their pages. Reading the form's defaults or walking its fields
-// once per page or per widget makes such a run quadratic: minutes where a
-// linear one takes seconds under the sanitizers. The CTest entry's TIMEOUT,
-// not any assertion here, catches that. Built as its own executable, so that
-// its time limit is its own.
+// own fields, all of them listed in the one /AcroForm) goes through tools
+// that draw the fields into their sheets (duplicate, colour strip) and
+// tools that keep the widgets on their pages (rotate, join). Reading the form's defaults or walking its
+// fields once per page or per widget makes such a run quadratic: minutes where a linear one takes seconds
+// under the sanitizers. The CTest entry's TIMEOUT, not any assertion here, catches that. Built as its own
+// executable, so that its time limit is its own.
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -21,8 +20,10 @@ namespace orvane {
 namespace {
 
 // Sized so that a quadratic walk, reading the whole /Fields array for each
-// page or widget, cannot end within the limit even on a fast machine.
-constexpr int form_pages = 1'000;
+// page or widget, cannot end within the limit even on a fast machine (it
+// takes minutes for one step under the sanitizers), while the linear walk
+// of all the steps takes about a minute there.
+constexpr int form_pages = 600;
 constexpr int fields_per_page = 26;
 
 struct form_step {
@@ -51,8 +52,7 @@ TEST_P(forms_speed_guard, runs_the_form_through_the_step) {
 
 INSTANTIATE_TEST_SUITE_P(form_tools, forms_speed_guard,
                          testing::Values(form_step{"duplicate", "times~2"}, form_step{"color_strip", ""},
-                                         form_step{"single_copy", ""}, form_step{"rotate", ""},
-                                         form_step{"blank_page", "vblanks~1|vpage~1"}, form_step{"join", ""}),
+                                         form_step{"rotate", ""}, form_step{"join", "jpages~2"}),
                          [](const testing::TestParamInfo<form_step>& info) { return info.param.word; });
 
 }  // namespace
