@@ -86,9 +86,11 @@ int main(int argc, char** argv) {
         {"blank_page", "vblanks~1|vpage~1"},
         {"pagebox", "leftm~5|rightm~5"},
         {"opacity", "stroke_opacity_value~50|fill_opacity_value~50"},
-        {"page", ""},
+        {"page", nullptr},
         {"combine", ""},
     };
+    // Document pages names the pages it keeps: all of them.
+    const std::string every_page = "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-" + std::to_string(pages);
     for (const auto& row : rows) {
         if (!only.empty() && std::find(only.begin(), only.end(), row.word) == only.end()) continue;
         double ms[2] = {0, 0};
@@ -97,19 +99,26 @@ int main(int argc, char** argv) {
             const auto before = std::filesystem::directory_iterator(folder);
             std::vector<std::filesystem::path> had;
             for (const auto& e : before) had.push_back(e.path());
-            const auto r = bench::run_in_child([&] { return run_step(row.word, row.line, in); });
+            const auto r =
+                bench::run_in_child([&] { return run_step(row.word, row.line ? row.line : every_page, in); });
             ms[form] = r.ms;
             // The output is whatever the step wrote beside its input.
             std::filesystem::path out;
             for (const auto& e : std::filesystem::directory_iterator(folder)) {
                 if (std::find(had.begin(), had.end(), e.path()) == had.end()) out = e.path();
             }
+            if (out.empty()) {
+                std::printf("%-*s %9.1f ms  exit %d  no output\n", name_width,
+                            (std::string(row.word) + (form ? " (form)" : " (plain)")).c_str(), r.ms,
+                            r.status);
+                continue;
+            }
             bench::report(std::string(row.word) + (form ? " (form)" : " (plain)"), r, out, name_width);
             if (form && !out.empty()) {
                 const auto check = bench::run({"qpdf", "--check", out.string()});
                 std::printf("%-*s qpdf --check exit %d\n", name_width, "", check.status);
             }
-            if (!out.empty()) std::filesystem::remove(out);
+            std::filesystem::remove(out);
         }
         std::printf("%-*s form / plain %.2f\n", name_width, row.word, ms[0] > 0 ? ms[1] / ms[0] : 0.0);
     }
