@@ -22,7 +22,9 @@ std::vector<field_redraw> redraw_fields(std::string_view file, const std::vector
     for (const widget_box& w : widgets) {
         const std::string annotation(object_value(find_object(state, w.number)));
         if (annotation.empty()) continue;
-        const auto drawing = field_appearance(state, annotation, form, true, w.width, w.height);
+        // A button keeps an appearance it has; one without gets its mark.
+        const bool has_appearance = dict_value(annotation, "AP").has_value();
+        const auto drawing = field_appearance(state, annotation, form, has_appearance, w.width, w.height);
         if (!drawing) continue;
         field_redraw r;
         r.widget = w.number;
