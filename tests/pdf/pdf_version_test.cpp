@@ -96,6 +96,7 @@ TEST(OutputVersion, EveryCopyingStepKeepsTheInputsVersion) {
         {"color_strip", ""},
         {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-2"},
         {"combine", ""},
+        {"gang", "sh_wd~500|sh_ht~500|prt_wd~490|prt_ht~490"},
     };
     const auto tools = tools::builtin_tools();
     test::temp_folder dir;
