@@ -19,11 +19,11 @@
 namespace orvane {
 namespace {
 
-// Sized so that a quadratic walk, reading the whole /Fields array for each
-// page or widget, cannot end within the limit even on a fast machine (it
-// takes minutes for one step under the sanitizers), while the linear walk
-// of all the steps takes about a minute there.
-constexpr int form_pages = 600;
+// Sized so that one quadratic walk, reading the whole /Fields array for
+// each page or widget, cannot end within the limit (one step takes over
+// six minutes under the sanitizers), while the linear walks of all the
+// steps take a minute and a half there.
+constexpr int form_pages = 800;
 constexpr int fields_per_page = 26;
 
 struct form_step {
