@@ -142,8 +142,6 @@ public:
         if (wanted < 2) return;
         while (threads_.size() < wanted) threads_.emplace_back([this] { work(); });
     }
-    // Whether the content gathered was worth a thread at all.
-    bool running() const { return !threads_.empty(); }
 
     std::size_t size() const { return added_; }
     std::int64_t number(std::size_t k) const { return jobs_[k].page.number; }
@@ -151,6 +149,15 @@ public:
 
     // The k-th form, waiting for it; k counts up from 0 by one.
     form_result take(std::size_t k) {
+        if (threads_.empty()) {
+            // No thread was worth starting (pages that merely place an
+            // image): the form is built here from what was gathered, which
+            // gathering again would only repeat.
+            taken_ = k + 1;
+            form_result result = build_form(jobs_[k], scratch_);
+            jobs_[k] = form_job{};
+            return result;
+        }
         std::unique_lock<std::mutex> lock(mutex_);
         waiting_for_ = k;
         ready_.wait(lock, [&] { return results_[k].has_value() || errors_[k] != nullptr; });
@@ -195,6 +202,7 @@ private:
     }
 
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    form_scratch scratch_;  // for the forms built on the writer's thread
     const std::size_t cores_;
     std::vector<form_job> jobs_;
     std::vector<std::optional<form_result>> results_;
@@ -470,9 +478,6 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 pool->add(std::move(job));
             }
             drawn_known = true;
-            // Pages that merely place an image are done sooner on this
-            // thread than handed over.
-            if (!pool->running()) pool.reset();
         }
     }
     std::size_t pooled = 0;  // forms taken from the pool
