@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -684,7 +685,9 @@ std::int64_t field_font_number(const reader_state& state, std::size_t face_index
     return state.field_fonts + 3 * static_cast<std::int64_t>(face_index);
 }
 
-form_defaults read_form_defaults(reader_state& state) {
+namespace {
+
+form_defaults form_defaults_of(reader_state& state) {
     form_defaults form;
     const auto entry = dict_value(object_value(state.root_object), "AcroForm");
     if (!entry) return form;
@@ -703,6 +706,13 @@ form_defaults read_form_defaults(reader_state& state) {
     form.q = static_cast<int>(
         as_integer(trimmed(resolved_value(state, dict_value(acro, "Q").value_or("0")))).value_or(0));
     return form;
+}
+
+}  // namespace
+
+const form_defaults& read_form_defaults(reader_state& state) {
+    if (!state.form) state.form = std::make_shared<const form_defaults>(form_defaults_of(state));
+    return *state.form;
 }
 
 std::optional<std::string> inherited_field_da(reader_state& state, std::string_view annotation) {

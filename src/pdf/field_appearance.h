@@ -45,7 +45,8 @@ struct form_defaults {
     std::string da;     // the default appearance string's bytes
     int q = 0;
 };
-form_defaults read_form_defaults(reader_state& state);
+// Read once per file: later calls give the reader state's copy.
+const form_defaults& read_form_defaults(reader_state& state);
 
 // The default appearance string a widget inherits from its field: the /DA
 // of the nearest node up its /Parent chain, as its string token; nullopt

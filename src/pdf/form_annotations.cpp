@@ -120,7 +120,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
     const std::string page_value(object_value(find_object(state, page)));
     const std::string annots = resolved(state, dict_value(page_value, "Annots").value_or(""));
     if (array_items(annots).empty()) return out;
-    const form_defaults form = read_form_defaults(state);
+    const form_defaults& form = read_form_defaults(state);
     for (const std::string_view item : array_items(annots)) {
         const std::string annotation = resolved(state, item);
         if (!is_dictionary(annotation)) continue;

@@ -599,11 +599,6 @@ void check_every_tool_prints_values(test::field_appearances kind) {
             EXPECT_EQ(seen, want);
         }
         for (const placing_step& step : placing_steps()) {
-            // Document pages and combine leave the form's /NeedAppearances
-            // behind with the rest of the catalog's form, so a viewer shows
-            // the stale appearances: theirs is the catalog's carry-over.
-            const std::string word = step.word;
-            if (kind == test::field_appearances::stale && (word == "page" || word == "combine")) continue;
             const std::string label = std::string(step.word) + " " + name;
             SCOPED_TRACE(label);
             const auto out = run_placing_step(tools, step, source, folder / step.word);

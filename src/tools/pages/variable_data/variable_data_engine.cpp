@@ -119,10 +119,13 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     if (run.quantity) {
         // Every output page shows one source page; links to it go to its
-        // first copy, links to the other pages keep their source targets.
+        // first copy, and destinations of the other pages, which the output
+        // does not hold, are dropped.
         const std::vector<std::string> shown(new_pages.size(),
                                              reader_.pages[static_cast<std::size_t>(run.source_index)]);
-        carry.set_mapping(pdf::page_mapping::sheets(shown, new_pages));
+        auto mapping = pdf::page_mapping::sheets(shown, new_pages);
+        mapping.drop_unshown();
+        carry.set_mapping(std::move(mapping));
     }
     pdf::copy_writer_options options =
         pdf::stamp_writer_options(pdf::stamp_tool::variable_data, bookmarks, n.pg_obj_no - n.last_obj);

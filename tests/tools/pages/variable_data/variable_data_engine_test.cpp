@@ -2,6 +2,7 @@
 // written, and the outputs are checked with qpdf, pdftoppm and the reader.
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -19,6 +20,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/frame/tool_run.h"
 #include "tools/pages/variable_data/variable_data_engine.h"
@@ -187,6 +189,81 @@ TEST(variable_data_engine, quantity_mode_repeats_one_page) {
     for (auto n : forms) EXPECT_EQ(n, f.pages[1]);
     // The outline is left out in quantity mode.
     EXPECT_EQ(back.state.root_object.find("/Outlines"), std::string::npos);
+}
+
+// Quantity mode writes copies of one page alone: a named destination, a
+// link or an open action on another page would lead to an object that is no
+// page of the output, so they are dropped; those of the page shown lead to
+// its first copy. The oracle is qpdf's reading of the output.
+TEST(variable_data_engine, quantity_mode_drops_destinations_of_pages_it_does_not_write) {
+    test::pdf_builder b;
+    const int names = b.reserve(), two = b.reserve(), three = b.reserve(), link_one = b.reserve(),
+              link_two = b.reserve();
+    std::vector<int> pages;
+    for (int i = 0; i < 3; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 300, 400};
+        p.content = "0." + std::to_string(2 + 3 * i) + " g 0 0 300 400 re f";
+        if (i == 1) p.extra = "/Annots [" + ref(link_one) + " " + ref(link_two) + "]";
+        pages.push_back(b.add_page(p));
+    }
+    // In the leaf in place, and in objects of their own; the older /Dests
+    // dictionary too.
+    b.set_object(names, "<< /Names [(one) [" + ref(pages[0]) + " /Fit] (three) " + ref(three) + " (two) " +
+                            ref(two) + "] >>");
+    b.set_object(two, "[" + ref(pages[1]) + " /XYZ 0 400 0]");
+    b.set_object(three, "<< /D [" + ref(pages[2]) + " /Fit] >>");
+    b.set_object(link_one,
+                 "<< /Type /Annot /Subtype /Link /Rect [10 10 110 30] /Dest [" + ref(pages[2]) + " /Fit] >>");
+    b.set_object(link_two, "<< /Type /Annot /Subtype /Link /Rect [10 40 110 60] /A << /S /GoTo /D [" +
+                               ref(pages[0]) + " /Fit] >> >>");
+    b.set_catalog_extra("/Names << /Dests " + ref(names) + " >> /Dests << /old [" + ref(pages[2]) +
+                        " /Fit] /kept [" + ref(pages[1]) + " /Fit] >>");
+    const std::string input = b.build();
+
+    for (const bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore ? "bookmarks ignored" : "bookmarks kept");
+        app_state state;
+        state.ignore_bookmarks = ignore;
+        variable_data_engine engine(state);
+        auto& s = engine.settings();
+        s.items = {text_item("x")};
+        s.odd_even = variable_data_pages::selected;
+        s.pg_no = "2";
+        s.pg_qty = "3";
+        written r;
+        run_engine(r, engine, input);
+        ASSERT_TRUE(r.outcome.written);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto doc = test::qpdf_json(r.out);
+        ASSERT_TRUE(doc);
+        std::vector<std::string> out_pages;
+        for (const auto& page : (*doc)["pages"].items) out_pages.push_back(page["object"].text);
+        ASSERT_EQ(out_pages.size(), 3u);
+        // Every destination array anywhere in the output names a page of it.
+        std::vector<std::string> named;
+        const std::function<void(const test::json_value&)> walk = [&](const test::json_value& v) {
+            if (v.type == test::json_value::kind::array && v.items.size() >= 2 &&
+                v.items[0].type == test::json_value::kind::string &&
+                v.items[0].text.find(" 0 R") != std::string::npos &&
+                v.items[1].type == test::json_value::kind::string && v.items[1].text.rfind("/Fit", 0) == 0) {
+                named.push_back(v.items[0].text);
+            }
+            if (v.type == test::json_value::kind::array && v.items.size() >= 2 &&
+                v.items[1].type == test::json_value::kind::string && v.items[1].text == "/XYZ")
+                named.push_back(v.items[0].text);
+            for (const auto& item : v.items) walk(item);
+        };
+        const auto& objects = (*doc)["qpdf"].items.size() > 1 ? (*doc)["qpdf"].items[1] : (*doc)["objects"];
+        walk(objects);
+        for (const std::string& page : named)
+            EXPECT_NE(std::find(out_pages.begin(), out_pages.end(), page), out_pages.end()) << page;
+        // The destinations of page 2 stay, at its first copy.
+        EXPECT_GE(std::count(named.begin(), named.end(), out_pages[0]), ignore ? 0 : 2);
+        const auto drawn = test::mutool_draw(r.out);
+        EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+        EXPECT_EQ(test::mutool_complaints(drawn.output), "");
+    }
 }
 
 TEST(variable_data_engine, refusals_write_no_file) {
