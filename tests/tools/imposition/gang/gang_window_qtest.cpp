@@ -367,6 +367,10 @@ void gang_window_test::work_and_turn_from_the_window() {
     state.scripts_folder = dir / "scripts";
     state.files = {dir / "report.pdf"};
     gang_window w(nullptr, state);
+    // A window looks for a replay it was opened for a moment after it opens;
+    // a user's click comes later than that, and so does this one, so the
+    // look does not fall inside the combine and join the run replays.
+    QTest::qWait(250);
     w.turn()->click();
     // The run's own message, then the combine's and the join's.
     QStringList shown;
