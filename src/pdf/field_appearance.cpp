@@ -135,16 +135,19 @@ std::string lower(std::string_view text) {
 
 // The embedded face nearest to a font's name: serif for Times-like names,
 // bold for bold ones (the form writers' short names /TiBo, /HeBo included).
-// No fixed-width face is embedded: a fixed-width font (Courier, /Cour,
-// /CoBo, a "Mono" face, or one whose descriptor says so) is set in the serif
-// face, whose slab-like serifs stand nearest to a typewriter face, never in
-// the sans.
+// A fixed-width font (Courier, /Cour, /CoBo, a "Mono" face, or one whose
+// descriptor says so) is set in the fixed-width face: a form laid out for
+// equal advances (a comb of boxes printed on the page, aligned columns)
+// keeps its characters in place only with equal advances.
+constexpr std::size_t fixed_width_face = 4;
+static_assert(field_faces[fixed_width_face] == font_face::mono);
+
 std::size_t face_for(std::string_view name, bool fixed_pitch = false) {
     const std::string n = lower(name);
     auto has = [&](const char* part) { return n.find(part) != std::string::npos; };
-    const bool fixed = fixed_pitch || has("cour") || has("cobo") || has("mono");
-    const bool serif = fixed || has("times") || has("serif") || has("tiro") || has("tibo") || has("roman");
-    const bool bold = has("bold") || has("hebo") || has("tibo") || has("cobo") || has("black");
+    if (fixed_pitch || has("cour") || has("cobo") || has("mono")) return fixed_width_face;
+    const bool serif = has("times") || has("serif") || has("tiro") || has("tibo") || has("roman");
+    const bool bold = has("bold") || has("hebo") || has("tibo") || has("black");
     return (serif ? 2 : 0) + (bold ? 1 : 0);
 }
 

@@ -29,11 +29,14 @@ namespace orvane::pdf {
 
 // The faces the writer sets a value in when the form's own font cannot be
 // used (not embedded, not WinAnsi, or lacking a character of the value),
-// by the family and weight of the font the field names. The reader sets
-// aside three numbers for each (dictionary, descriptor, font file) in a
-// file that has a form: field_font_number gives the dictionary's.
-inline constexpr std::array<font_face, 4> field_faces = {font_face::open_sans, font_face::open_sans_bold,
-                                                         font_face::times_roman, font_face::times_roman_bold};
+// by the family and weight of the font the field names; a fixed-width font
+// is set in the fixed-width face, whatever its weight, so that columns of
+// characters keep their places. The reader sets aside three numbers for
+// each (dictionary, descriptor, font file) in a file that has a form:
+// field_font_number gives the dictionary's.
+inline constexpr std::array<font_face, 5> field_faces = {font_face::open_sans, font_face::open_sans_bold,
+                                                         font_face::times_roman, font_face::times_roman_bold,
+                                                         font_face::mono};
 inline constexpr int field_font_numbers = 3 * static_cast<int>(field_faces.size());
 std::int64_t field_font_number(const reader_state& state, std::size_t face_index);
 

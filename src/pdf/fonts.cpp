@@ -12,17 +12,30 @@ namespace orvane::pdf {
 namespace {
 
 constexpr std::array<std::string_view, font_face_count> labels = {
-    "OpenSans-Regular",   "OpenSans-Bold",   "OpenSans-Italic",   "OpenSans-Bold Italic",
-    "TimesRoman-Regular", "TimesRoman-Bold", "TimesRoman-Italic", "TimesRoman-Bold Italic",
+    "OpenSans-Regular",
+    "OpenSans-Bold",
+    "OpenSans-Italic",
+    "OpenSans-Bold Italic",
+    "TimesRoman-Regular",
+    "TimesRoman-Bold",
+    "TimesRoman-Italic",
+    "TimesRoman-Bold Italic",
+    "",  // the fixed-width face is no tool's choice
 };
 
 // Order of font_face in the generated tables.
 constexpr std::array<font_face, font_face_count> generated_order = {
-    font_face::open_sans,          font_face::open_sans_bold,
-    font_face::open_sans_italic,   font_face::open_sans_bold_italic,
-    font_face::times_roman,        font_face::times_roman_bold,
-    font_face::times_roman_italic, font_face::times_roman_bold_italic,
+    font_face::open_sans,
+    font_face::open_sans_bold,
+    font_face::open_sans_italic,
+    font_face::open_sans_bold_italic,
+    font_face::times_roman,
+    font_face::times_roman_bold,
+    font_face::times_roman_italic,
+    font_face::times_roman_bold_italic,
+    font_face::mono,
 };
+static_assert(font_face_count == fonts_generated::font_count, "one face for each generated font");
 
 int index_of(font_face face) {
     for (int i = 0; i < font_face_count; ++i)
@@ -94,6 +107,7 @@ std::optional<font_face> font_by_name(std::string_view name) {
 std::string_view font_label(font_face face) { return labels[static_cast<std::size_t>(index_of(face))]; }
 
 std::optional<font_face> font_by_label(std::string_view label) {
+    if (label.empty()) return std::nullopt;
     for (int i = 0; i < font_face_count; ++i)
         if (label == labels[static_cast<std::size_t>(i)]) return generated_order[static_cast<std::size_t>(i)];
     return std::nullopt;

@@ -1,5 +1,5 @@
 #pragma once
-// The eight fonts that the system embeds in the files it writes, as the
+// The nine fonts that the system embeds in the files it writes, as the
 // texts of the three PDF objects that embed each one, and the widths that
 // place every text written in them.
 //
@@ -27,23 +27,28 @@ enum class font_face {
     times_roman_bold,
     times_roman_italic,
     times_roman_bold_italic,
+    // Fixed-width, for form fields whose own font is fixed-width (Courier
+    // and the like); no tool offers it for its own texts.
+    mono,
 };
-inline constexpr int font_face_count = 8;
+inline constexpr int font_face_count = 9;
 
-// "OpenSans", "OpenSans_Bold", ... "TimesRoman_BoldItalic": F in the names of
-// the texts.
+// "OpenSans", "OpenSans_Bold", ... "TimesRoman_BoldItalic", "Mono": F in the
+// names of the texts.
 std::string_view font_name(font_face face);
 std::optional<font_face> font_by_name(std::string_view name);
 
 // "OpenSans-Regular", "OpenSans-Italic", "OpenSans-Bold", "OpenSans-Bold Italic",
 // "TimesRoman-Regular", ...: the labels the text tools show and scripts store.
+// The fixed-width face, which no tool offers, has none: an empty label, and
+// no label finds it.
 std::string_view font_label(font_face face);
 std::optional<font_face> font_by_label(std::string_view label);
 
 // part 1: font dictionary, 2: font descriptor, 3: font file body in hex.
 // Any other part gives an empty text.
 std::string_view font_text(font_face face, int part);
-// By the text's name, "OpenSans_1" to "TimesRoman_BoldItalic_3".
+// By the text's name, "OpenSans_1" to "Mono_3".
 std::optional<std::string_view> font_text(std::string_view text_name);
 
 // F_1 or F_2 with every "*FX1*" replaced by the descriptor's object number
@@ -68,7 +73,7 @@ struct font_metrics {
 // or malformed or the width count disagrees with FirstChar and LastChar.
 std::optional<font_metrics> read_font_metrics(std::string_view dictionary, std::string_view descriptor);
 
-// The metrics of one of the eight fonts, read from its texts once.
+// The metrics of one of the fonts, read from its texts once.
 const font_metrics& metrics_of(font_face face);
 
 // UTF-8 to Windows-1252; a character that Windows-1252 lacks, and each byte

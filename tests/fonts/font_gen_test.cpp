@@ -35,10 +35,10 @@ std::size_t record_of(const std::string& b, const std::string& tag) {
 // Runs the generator with the damaged program in the given slots and the
 // installed programs in the others.
 test::run_result run_generator(const test::temp_folder& t, const std::string& program, int first_slot = 0,
-                               int last_slot = 7) {
+                               int last_slot = fonts_generated::font_count - 1) {
     test::write_bytes(t / "damaged.ttf", program);
     std::vector<std::string> argv = {ORVANE_FONT_GEN, (t / "out.cpp").string(), (t / "out.h").string()};
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < fonts_generated::font_count; ++i)
         argv.push_back(i >= first_slot && i <= last_slot ? (t / "damaged.ttf").string()
                                                          : fonts_generated::program_files[i]);
     return test::run_program(argv);
@@ -105,35 +105,53 @@ TEST(font_gen, refuses_damaged_programs_with_a_message) {
     }
 }
 
-// The serif programs go through the subsetter, which reads every outline.
-TEST(font_gen, refuses_a_serif_program_with_a_damaged_glyph_index) {
-    const std::string good = test::read_bytes(fonts_generated::program_files[4]);
-    const std::size_t head = get_u32(good, record_of(good, "head") + 8);
-    const std::size_t loca = get_u32(good, record_of(good, "loca") + 8);
-    const unsigned glyphs = get_u16(good, get_u32(good, record_of(good, "maxp") + 8) + 4);
-    const bool long_loca = get_u16(good, head + 50) != 0;
-    const std::uint32_t glyf_length = get_u32(good, record_of(good, "glyf") + 12);
-    // Byte offsets into the glyph table written into one loca entry.
-    struct row {
-        const char* what;
-        unsigned entry;
-        std::uint32_t offset;
-    };
-    const row rows[] = {
-        {"last outline past the glyph table", glyphs, glyf_length + 64},
-        {"outline ending before it starts", 10, glyf_length},
-    };
-    for (const auto& r : rows) {
-        std::string b = good;
-        if (long_loca)
-            put_u32(b, loca + 4 * r.entry, r.offset);
-        else
-            put_u16(b, loca + 2 * r.entry, r.offset / 2);
+// The serif and fixed-width programs go through the subsetter, which reads
+// every outline.
+TEST(font_gen, refuses_a_subset_program_with_a_damaged_glyph_index) {
+    for (const int slot : {4, fonts_generated::font_count - 1}) {
+        SCOPED_TRACE(fonts_generated::program_files[slot]);
+        const std::string good = test::read_bytes(fonts_generated::program_files[slot]);
+        const std::size_t head = get_u32(good, record_of(good, "head") + 8);
+        const std::size_t loca = get_u32(good, record_of(good, "loca") + 8);
+        const unsigned glyphs = get_u16(good, get_u32(good, record_of(good, "maxp") + 8) + 4);
+        const bool long_loca = get_u16(good, head + 50) != 0;
+        const std::uint32_t glyf_length = get_u32(good, record_of(good, "glyf") + 12);
+        // Byte offsets into the glyph table written into one loca entry.
+        struct row {
+            const char* what;
+            unsigned entry;
+            std::uint32_t offset;
+        };
+        const row rows[] = {
+            {"last outline past the glyph table", glyphs, glyf_length + 64},
+            {"outline ending before it starts", 10, glyf_length},
+        };
+        for (const auto& r : rows) {
+            std::string b = good;
+            if (long_loca)
+                put_u32(b, loca + 4 * r.entry, r.offset);
+            else
+                put_u16(b, loca + 2 * r.entry, r.offset / 2);
+            test::temp_folder t;
+            const auto result = run_generator(t, b, slot, slot);
+            EXPECT_EQ(result.exit_code, 1) << r.what << ":\n" << result.output;
+            EXPECT_NE(result.output.find("font_gen: "), std::string::npos) << r.what << ":\n"
+                                                                           << result.output;
+            EXPECT_FALSE(std::filesystem::exists(t / "out.cpp")) << r.what;
+        }
+    }
+}
+
+// A build that passes one program too few or too many gets no texts.
+TEST(font_gen, refuses_a_wrong_number_of_programs) {
+    for (const int count : {fonts_generated::font_count - 1, fonts_generated::font_count + 1}) {
         test::temp_folder t;
-        const auto result = run_generator(t, b, 4, 4);
-        EXPECT_EQ(result.exit_code, 1) << r.what << ":\n" << result.output;
-        EXPECT_NE(result.output.find("font_gen: "), std::string::npos) << r.what << ":\n" << result.output;
-        EXPECT_FALSE(std::filesystem::exists(t / "out.cpp")) << r.what;
+        std::vector<std::string> argv = {ORVANE_FONT_GEN, (t / "out.cpp").string(), (t / "out.h").string()};
+        for (int i = 0; i < count; ++i)
+            argv.emplace_back(fonts_generated::program_files[i % fonts_generated::font_count]);
+        const auto result = test::run_program(argv);
+        EXPECT_EQ(result.exit_code, 2) << count << ":\n" << result.output;
+        EXPECT_FALSE(std::filesystem::exists(t / "out.cpp")) << count;
     }
 }
 
@@ -145,7 +163,7 @@ TEST(font_gen, writes_the_same_texts_as_the_build) {
     ASSERT_EQ(result.exit_code, 0) << result.output;
     const std::string cpp = test::read_bytes(t / "out.cpp");
     // The built texts appear verbatim: generation is deterministic.
-    for (int i = 0; i < 24; i += 3) {
+    for (int i = 0; i < 3 * fonts_generated::font_count; i += 3) {
         const std::string_view dict = fonts_generated::texts[i];
         EXPECT_NE(cpp.find(dict), std::string::npos) << fonts_generated::names[i / 3];
     }

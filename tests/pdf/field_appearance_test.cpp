@@ -506,11 +506,11 @@ TEST(FieldAppearance, TheFormsOwnFontWhenUsableElseAnEmbeddedFace) {
         {"Times bold by its short name", "/TiBo 10 Tf", "(VALUE)", false, 3},
         {"Helvetica bold", "/HeBo 10 Tf", "(VALUE)", false, 1},
         {"a font the form lacks", "/Nowhere 10 Tf", "(VALUE)", false, 0},
-        // No fixed-width face is embedded: the serif face stands in.
-        {"Courier by its short name", "/Cour 10 Tf", "(VALUE)", false, 2},
-        {"Courier bold by its short name", "/CoBo 10 Tf", "(VALUE)", false, 3},
-        {"Courier named in /DR", "/Typewriter 10 Tf", "(VALUE)", false, 2},
-        {"a fixed-width font by its flags", "/Fixed 10 Tf", "(value)", false, 2},
+        // Fixed-width fonts, bold ones too, take the fixed-width face.
+        {"Courier by its short name", "/Cour 10 Tf", "(VALUE)", false, 4},
+        {"Courier bold by its short name", "/CoBo 10 Tf", "(VALUE)", false, 4},
+        {"Courier named in /DR", "/Typewriter 10 Tf", "(VALUE)", false, 4},
+        {"a fixed-width font by its flags", "/Fixed 10 Tf", "(value)", false, 4},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -552,7 +552,7 @@ TEST(FieldAppearance, DrawingsAreNamedInTheFormsResources) {
     EXPECT_NE(content.find("/AnnotF2 10 Tf"), std::string::npos) << content;
     std::vector<bool> used;
     note_field_faces(annotations, used);
-    EXPECT_EQ(used, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(used, (std::vector<bool>{true, false, false, false, false}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The eight embedded fonts: the form of their object texts, the widths and
+// The nine embedded fonts: the form of their object texts, the widths and
 // metrics read from them, and what real readers make of a file that embeds
 // them.
 #include <filesystem>
@@ -24,9 +24,11 @@ using ff = font_face;
 
 constexpr ff all_faces[] = {
     ff::open_sans,   ff::open_sans_bold,   ff::open_sans_italic,   ff::open_sans_bold_italic,
-    ff::times_roman, ff::times_roman_bold, ff::times_roman_italic, ff::times_roman_bold_italic};
+    ff::times_roman, ff::times_roman_bold, ff::times_roman_italic, ff::times_roman_bold_italic,
+    ff::mono};
 
-bool is_times(ff f) { return static_cast<int>(f) >= static_cast<int>(ff::times_roman); }
+// The Liberation programs (serif and fixed-width) are embedded as subsets.
+bool is_subset(ff f) { return static_cast<int>(f) >= static_cast<int>(ff::times_roman); }
 
 // Strict: two upper-case digits per byte, nothing else.
 std::optional<std::string> hex_decode(std::string_view hex) {
@@ -64,26 +66,32 @@ struct face_row {
     const char* base_font;
     const char* font_name;
     int flags, weight, stem_v;
+    const char* family;
 };
 
-// BaseFont and FontName (as patterns) of the serif fonts are the Liberation
-// programs' own PostScript names behind a subset tag.
+// BaseFont and FontName (as patterns) of the serif and fixed-width fonts are
+// the Liberation programs' own PostScript names behind a subset tag. The
+// fixed-width face has no label: no tool offers it.
 const face_row face_rows[] = {
-    {ff::open_sans, "OpenSans", "OpenSans-Regular", 0, 255, "OpenSans", "OpenSans", 32, 400, 84},
+    {ff::open_sans, "OpenSans", "OpenSans-Regular", 0, 255, "OpenSans", "OpenSans", 32, 400, 84, "Open Sans"},
     {ff::open_sans_bold, "OpenSans_Bold", "OpenSans-Bold", 0, 255, "OpenSans-Bold", "OpenSans,Bold", 32, 700,
-     148},
+     148, "Open Sans"},
     {ff::open_sans_italic, "OpenSans_Italic", "OpenSans-Italic", 0, 255, "OpenSans-Italic", "OpenSans,Italic",
-     96, 400, 84},
+     96, 400, 84, "Open Sans"},
     {ff::open_sans_bold_italic, "OpenSans_BoldItalic", "OpenSans-Bold Italic", 0, 255, "OpenSans-BoldItalic",
-     "OpenSans,BoldItalic", 96, 700, 144},
+     "OpenSans,BoldItalic", 96, 700, 144, "Open Sans"},
     {ff::times_roman, "TimesRoman", "TimesRoman-Regular", 32, 255, "[A-Z]{6}\\+LiberationSerif",
-     "[A-Z]{6}\\+LiberationSerif", 34, 400, 80},
+     "[A-Z]{6}\\+LiberationSerif", 34, 400, 80, "Liberation Serif"},
     {ff::times_roman_bold, "TimesRoman_Bold", "TimesRoman-Bold", 32, 255, "[A-Z]{6}\\+LiberationSerif-Bold",
-     "[A-Z]{6}\\+LiberationSerif-Bold", 34, 700, 136},
+     "[A-Z]{6}\\+LiberationSerif-Bold", 34, 700, 136, "Liberation Serif"},
     {ff::times_roman_italic, "TimesRoman_Italic", "TimesRoman-Italic", 32, 255,
-     "[A-Z]{6}\\+LiberationSerif-Italic", "[A-Z]{6}\\+LiberationSerif-Italic", 98, 400, 72},
+     "[A-Z]{6}\\+LiberationSerif-Italic", "[A-Z]{6}\\+LiberationSerif-Italic", 98, 400, 72,
+     "Liberation Serif"},
     {ff::times_roman_bold_italic, "TimesRoman_BoldItalic", "TimesRoman-Bold Italic", 32, 255,
-     "[A-Z]{6}\\+LiberationSerif-BoldItalic", "[A-Z]{6}\\+LiberationSerif-BoldItalic", 98, 700, 124},
+     "[A-Z]{6}\\+LiberationSerif-BoldItalic", "[A-Z]{6}\\+LiberationSerif-BoldItalic", 98, 700, 124,
+     "Liberation Serif"},
+    {ff::mono, "Mono", "", 32, 255, "[A-Z]{6}\\+LiberationMono", "[A-Z]{6}\\+LiberationMono", 33, 400, 80,
+     "Liberation Mono"},
 };
 
 TEST(font_texts, dictionary_and_descriptor_have_the_fixed_key_order_and_values) {
@@ -107,7 +115,7 @@ TEST(font_texts, dictionary_and_descriptor_have_the_fixed_key_order_and_values) 
         EXPECT_EQ(std::count(widths.begin(), widths.end(), ' ') + 1, r.last - r.first + 1);
         EXPECT_EQ(std::stoi(m2[1]), r.stem_v);
         EXPECT_TRUE(std::regex_match(m2[2].str(), std::regex(r.font_name))) << m2[2];
-        if (is_times(r.face)) {
+        if (is_subset(r.face)) {
             EXPECT_EQ(m2[2], m1[3]);
         }
         EXPECT_EQ(std::stoi(m2[3]), r.weight);
@@ -115,7 +123,7 @@ TEST(font_texts, dictionary_and_descriptor_have_the_fixed_key_order_and_values) 
         // Ascent and Descent are the top and bottom of the box.
         EXPECT_EQ(m2[5], m2[7]);
         EXPECT_EQ(m2[10], m2[9]);
-        EXPECT_EQ(m2[11], is_times(r.face) ? "Liberation Serif" : "Open Sans");
+        EXPECT_EQ(m2[11], r.family);
         const double angle = std::stod(m2[14]);
         if (r.flags & 64) {
             EXPECT_LT(angle, -10);
@@ -124,7 +132,11 @@ TEST(font_texts, dictionary_and_descriptor_have_the_fixed_key_order_and_values) 
         }
         EXPECT_EQ(font_name(r.face), r.name);
         EXPECT_EQ(font_label(r.face), r.label);
-        EXPECT_EQ(font_by_label(r.label), r.face);
+        if (*r.label) {
+            EXPECT_EQ(font_by_label(r.label), r.face);
+        } else {
+            EXPECT_FALSE(font_by_label(r.label).has_value());
+        }
         EXPECT_EQ(font_by_name(r.name), r.face);
     }
 }
@@ -159,41 +171,41 @@ TEST(font_texts, placeholders_take_the_object_numbers) {
     EXPECT_EQ(fill_font_placeholders("*FX3* *FX *FX1", 7, 8), "*FX3* *FX *FX1");
 }
 
-// Sample widths: (code, the eight fonts in face order). The Open Sans values
+// Sample widths: (code, the nine fonts in face order). The Open Sans values
 // and the serif values of the codes the Times New Roman subsets covered are
 // those of Times New Roman. The serif fonts give the width of every
 // character of Windows-1252, as their programs carry them all: the straight
 // quotation mark in bold and italic, the accented letters, and the bullet
 // that readers draw for code 127 and the codes Windows-1252 leaves
-// unassigned.
+// unassigned. The fixed-width face gives every character Courier's 600.
 TEST(font_widths, match_the_programs_samples) {
     struct row {
         int code;
-        int w[8];
+        int w[9];
     };
     const row rows[] = {
-        {0, {600, 600, 600, 600, 0, 0, 0, 0}},  // no character: the missing glyph, or nothing
-        {31, {600, 600, 600, 600, 0, 0, 0, 0}},
-        {32, {260, 260, 260, 260, 250, 250, 250, 250}},
-        {34, {401, 472, 386, 453, 408, 555, 420, 555}},
-        {48, {572, 571, 551, 551, 500, 500, 500, 500}},
-        {65, {633, 690, 555, 628, 722, 722, 611, 667}},
-        {77, {903, 943, 837, 880, 889, 944, 833, 889}},
-        {97, {556, 604, 565, 594, 444, 500, 500, 500}},
-        {127, {376, 376, 378, 361, 350, 350, 350, 350}},
-        {129, {376, 376, 378, 361, 350, 350, 350, 350}},
-        {141, {376, 376, 378, 361, 350, 350, 350, 350}},
-        {143, {376, 376, 378, 361, 350, 350, 350, 350}},
-        {144, {376, 376, 378, 361, 350, 350, 350, 350}},
-        {157, {376, 376, 378, 361, 350, 350, 350, 350}},
-        {159, {560, 624, 503, 564, 722, 722, 556, 611}},  // Y with diaeresis, as wide as Y
-        {169, {832, 832, 832, 832, 760, 747, 760, 747}},
-        {170, {354, 383, 335, 377, 276, 300, 276, 266}},
-        {233, {561, 591, 493, 557, 444, 444, 444, 444}},  // é
-        {255, {504, 569, 462, 519, 500, 500, 444, 444}},  // ÿ
+        {0, {600, 600, 600, 600, 0, 0, 0, 0, 0}},  // no character: the missing glyph, or nothing
+        {31, {600, 600, 600, 600, 0, 0, 0, 0, 0}},
+        {32, {260, 260, 260, 260, 250, 250, 250, 250, 600}},
+        {34, {401, 472, 386, 453, 408, 555, 420, 555, 600}},
+        {48, {572, 571, 551, 551, 500, 500, 500, 500, 600}},
+        {65, {633, 690, 555, 628, 722, 722, 611, 667, 600}},
+        {77, {903, 943, 837, 880, 889, 944, 833, 889, 600}},
+        {97, {556, 604, 565, 594, 444, 500, 500, 500, 600}},
+        {127, {376, 376, 378, 361, 350, 350, 350, 350, 600}},
+        {129, {376, 376, 378, 361, 350, 350, 350, 350, 600}},
+        {141, {376, 376, 378, 361, 350, 350, 350, 350, 600}},
+        {143, {376, 376, 378, 361, 350, 350, 350, 350, 600}},
+        {144, {376, 376, 378, 361, 350, 350, 350, 350, 600}},
+        {157, {376, 376, 378, 361, 350, 350, 350, 350, 600}},
+        {159, {560, 624, 503, 564, 722, 722, 556, 611, 600}},  // Y with diaeresis, as wide as Y
+        {169, {832, 832, 832, 832, 760, 747, 760, 747, 600}},
+        {170, {354, 383, 335, 377, 276, 300, 276, 266, 600}},
+        {233, {561, 591, 493, 557, 444, 444, 444, 444, 600}},  // é
+        {255, {504, 569, 462, 519, 500, 500, 444, 444, 600}},  // ÿ
     };
     for (const auto& r : rows) {
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < font_face_count; ++i)
             EXPECT_EQ(metrics_of(all_faces[i]).width_of(static_cast<unsigned char>(r.code)), r.w[i])
                 << "code " << r.code << " in " << font_name(all_faces[i]);
     }
@@ -209,6 +221,9 @@ TEST(font_widths, counts_and_first_char_follow_the_ranges) {
     }
     EXPECT_EQ(metrics_of(ff::open_sans).ascent, 1048);
     EXPECT_EQ(metrics_of(ff::open_sans).descent, -271);
+    // Fixed-width: every code it can write advances as far as Courier's.
+    const auto& mono = metrics_of(ff::mono);
+    EXPECT_EQ(std::count(mono.widths.begin(), mono.widths.end(), 600), 224);
 }
 
 TEST(font_measure, measures_texts_in_points) {
@@ -357,13 +372,13 @@ TEST(font_file, body_has_its_form_and_inflates_to_the_program) {
         ASSERT_TRUE(body.has_value());
         const auto parts = split_font_file(*body);
         ASSERT_TRUE(parts.has_value());
-        EXPECT_EQ(parts->tail, is_times(face) ? "\rendstream\rendobj\r" : "\rendstream\rendobj");
+        EXPECT_EQ(parts->tail, is_subset(face) ? "\rendstream\rendobj\r" : "\rendstream\rendobj");
         const std::string program = inflate_all(parts->compressed, parts->length1);
         EXPECT_EQ(program.size(), parts->length1);
         ASSERT_GT(program.size(), 12u);
         EXPECT_EQ(program.substr(0, 4), std::string("\0\1\0\0", 4));  // TrueType outlines
         const std::string installed = test::read_bytes(fonts_generated::program_files[i]);
-        if (is_times(face)) {
+        if (is_subset(face)) {
             EXPECT_LT(program.size(), installed.size() / 3);  // a subset
         } else {
             EXPECT_TRUE(program == installed);
@@ -380,7 +395,7 @@ std::string unescape_xml(std::string s) {
     return s;
 }
 
-TEST(font_file, readers_show_and_place_text_in_all_eight_fonts) {
+TEST(font_file, readers_show_and_place_text_in_every_font) {
     // One line per font, in UTF-8; words are unique so each is found again.
     const std::string lines[] = {
         "Sheet Alpha 0123 \xC3\xA9\xC3\xBC \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC",
@@ -391,6 +406,7 @@ TEST(font_file, readers_show_and_place_text_in_all_eight_fonts) {
         "Serif Foxtrot \"straight\"",
         "Slant Golf AMc",
         "Heavy Hotel AMd",
+        "Fixed India iiii MMMM",
     };
     test::pdf_builder b;
     std::string resources, content = "BT\n";
@@ -425,7 +441,7 @@ TEST(font_file, readers_show_and_place_text_in_all_eight_fonts) {
     ASSERT_EQ(fonts.exit_code, 0) << fonts.output;
     for (const auto& r : face_rows) {
         const std::regex line(std::string("\n") + r.base_font + R"( +TrueType +WinAnsi +yes +)" +
-                              (is_times(r.face) ? "yes" : "no") + R"( +(yes|no) +\d+ +0\b)");
+                              (is_subset(r.face) ? "yes" : "no") + R"( +(yes|no) +\d+ +0\b)");
         EXPECT_TRUE(std::regex_search(fonts.output, line)) << r.base_font << "\n" << fonts.output;
     }
     EXPECT_EQ(fonts.output.find("rror"), std::string::npos) << fonts.output;
@@ -447,6 +463,7 @@ TEST(font_file, readers_show_and_place_text_in_all_eight_fonts) {
         ++seen;
     }
     EXPECT_EQ(seen, expected_width.size());
+    EXPECT_DOUBLE_EQ(expected_width["iiii"], expected_width["MMMM"]);
 }
 
 // Every code that WinAnsiEncoding can write, each in a cell of its own, one
@@ -515,10 +532,10 @@ std::string deflate_all(const std::string& data) {
     return out;
 }
 
-// A page showing every code of each serif font, its programs given by
+// A page showing every code of each subset font, its programs given by
 // `program_of`, and the page rendered by the given command line.
-std::string render_serif_codes(const std::function<std::string(int)>& program_of,
-                               const std::vector<std::string>& renderer_args, const std::string& out_name) {
+std::string render_subset_codes(const std::function<std::string(int)>& program_of,
+                                const std::vector<std::string>& renderer_args, const std::string& out_name) {
     test::pdf_builder b;
     std::string resources, content = "BT\n";
     for (int i = 4; i < font_face_count; ++i) {
@@ -568,9 +585,10 @@ std::string render_serif_codes(const std::function<std::string(int)>& program_of
     return {};
 }
 
-// The serif programs are subsets: every code a serif font covers must draw
-// exactly as with the whole program, in two independent renderers.
-TEST(font_file, serif_subsets_draw_every_code_as_the_whole_programs) {
+// The serif and fixed-width programs are subsets: every code such a font
+// covers must draw exactly as with the whole program, in two independent
+// renderers.
+TEST(font_file, subsets_draw_every_code_as_the_whole_programs) {
     auto subset = [](int i) {
         const auto parts = split_font_file(*hex_decode(font_text(all_faces[i], 3)));
         return inflate_all(parts->compressed, parts->length1);
@@ -581,8 +599,8 @@ TEST(font_file, serif_subsets_draw_every_code_as_the_whole_programs) {
         {"mutool", "draw", "-q", "-r", "100", "-c", "gray", "-o", "OUT.pgm", "IN"},
     };
     for (const auto& renderer : renderers) {
-        const std::string a = render_serif_codes(subset, renderer, "subset");
-        const std::string b = render_serif_codes(whole, renderer, "whole");
+        const std::string a = render_subset_codes(subset, renderer, "subset");
+        const std::string b = render_subset_codes(whole, renderer, "whole");
         EXPECT_GT(a.size(), 100000u) << renderer[0];
         EXPECT_TRUE(a == b) << renderer[0] << " draws the subsets differently";
     }

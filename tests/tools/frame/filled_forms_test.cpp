@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -886,6 +887,69 @@ TEST(FilledForms, CharactersAFieldsFontLacksAreNamedOncePerRun) {
               2)
         << text.output;
     EXPECT_QPDF_CHECK_OK(run.reports[0].output);
+}
+
+// A Courier field (the base-14 font, not embedded) prints in the embedded
+// fixed-width face: every character advances as far, so a value laid out
+// for a typewriter face keeps its columns. A Helvetica field beside it
+// prints in the sans face, whose narrow and wide letters differ.
+TEST(FilledForms, ACourierFieldPrintsInTheFixedWidthFace) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    const int courier =
+        b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
+    const int helvetica =
+        b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::string annots;
+    const std::pair<const char*, double> fields[] = {{"(iiii MMMM) /DA (/Cour 12 Tf 0 g)", 200},
+                                                     {"(lll WWW) /DA (/Helv 12 Tf 0 g)", 100}};
+    for (const auto& [value_and_da, y] : fields)
+        annots += std::to_string(b.add_object("<< /Type /Annot /Subtype /Widget /F 4 /FT /Tx /T (f" +
+                                              std::to_string(annots.size()) + ") /V " + value_and_da +
+                                              " /Rect [40 " + std::to_string(y) + " 240 " +
+                                              std::to_string(y + 20) + "] >>")) +
+                  " 0 R ";
+    test::page_spec page;
+    page.media = test::box{0, 0, 300, 300};
+    page.content = "BT /F1 8 Tf 30 10 Td (PAGETEXT) Tj ET";
+    page.extra = "/Annots [" + annots + "]";
+    b.add_page(page);
+    b.set_catalog_extra("/AcroForm << /Fields [" + annots + "] /NeedAppearances true /DR << /Font << /Cour " +
+                        std::to_string(courier) + " 0 R /Helv " + std::to_string(helvetica) +
+                        " 0 R >> >> >>");
+    const auto in = dir / "form.pdf";
+    test::write_bytes(in, b.build());
+    EXPECT_QPDF_CHECK_OK(in);
+    test::recording_user_port user;
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "duplicate", "times~2", {in}, user);
+    ASSERT_EQ(run.error, "");
+    ASSERT_EQ(run.reports.size(), 1u);
+    ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+    const auto out = run.reports[0].output;
+    EXPECT_QPDF_CHECK_OK(out);
+
+    const auto fonts = test::run_program({"pdffonts", out.string()});
+    ASSERT_EQ(fonts.exit_code, 0) << fonts.output;
+    EXPECT_TRUE(std::regex_search(fonts.output,
+                                  std::regex(R"(\n[A-Z]{6}\+LiberationMono +TrueType +WinAnsi +yes +yes)")))
+        << fonts.output;
+    EXPECT_EQ(fonts.output.find("rror"), std::string::npos) << fonts.output;
+
+    const test::file_words printed = test::words_of(out);
+    ASSERT_FALSE(printed.pages.empty());
+    std::map<std::string, std::vector<double>> widths;
+    for (const auto& p : printed.pages)
+        for (const auto& w : p) widths[w.text].push_back(w.box.x_max - w.box.x_min);
+    for (const char* word : {"iiii", "MMMM", "lll", "WWW"})
+        ASSERT_EQ(widths[word].size(), 2u) << word << " once on each copy:\n" << printed.output;
+    for (std::size_t k = 0; k < 2; ++k) {
+        // Four characters at 12 points, each 600 thousandths of the em.
+        EXPECT_NEAR(widths["iiii"][k], 4 * 0.6 * 12, 0.05) << printed.output;
+        EXPECT_NEAR(widths["MMMM"][k], widths["iiii"][k], 0.05) << printed.output;
+        EXPECT_GT(widths["WWW"][k], 2 * widths["lll"][k]) << printed.output;
+    }
+    const auto drawn = test::mutool_draw(out);
+    EXPECT_EQ(test::mutool_complaints(drawn.output), "");
 }
 
 TEST(FilledForms, ManualImpositionPrintsEachPlacedCopysFields) {
