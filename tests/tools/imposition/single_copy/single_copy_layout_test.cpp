@@ -73,8 +73,10 @@ TEST(single_copy_sheet_layout, card_size_scale_and_units) {
     EXPECT_DOUBLE_EQ(layout_of(custom(), a4).card_wd, 210.0);
     const auto in = single_copy_sheet_layout(single_copy_defaults(unit::in), a4, 1, unit::in);
     ASSERT_TRUE(in.ok) << in.message;
-    EXPECT_DOUBLE_EQ(in.layout.card_wd, 8.27);
-    EXPECT_DOUBLE_EQ(in.layout.card_ht, 11.69);
+    // In inches the box is no length of two decimals: the page is counted
+    // and placed by its exact side, not the 8.27 x 11.69 it shows as.
+    EXPECT_DOUBLE_EQ(in.layout.card_wd, 595.28 / 72);
+    EXPECT_DOUBLE_EQ(in.layout.card_ht, 841.89 / 72);
 
     struct row {
         const char* x;
