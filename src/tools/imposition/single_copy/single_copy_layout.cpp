@@ -285,7 +285,11 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
         return geometry::count_too_large(l.ocol > max_count ? "columns" : "rows");
     // A page that fits neither way, or a typed count of 0 or less, leaves no
     // cell to place a page in.
-    if (l.ocol < 1 || l.orow < 1) return single_copy_no_cell_text;
+    // The message shows the page and the print area it was counted on.
+    if (l.ocol < 1 || l.orow < 1)
+        return std::string(single_copy_no_cell_text) + "\rPage size : " + sheets::length_text(l.card_wd) +
+               "x" + sheets::length_text(l.card_ht) + "\rPrint size : " + sheets::length_text(l.opx) + "x" +
+               sheets::length_text(l.opy);
     l.stacks = l.ocol * l.orow;
     if (l.stacks > max_count) return geometry::count_too_large("cells");
     l.pw = l.pmode == 'P' ? l.card_wd : l.card_ht;

@@ -193,7 +193,8 @@ TEST(single_copy_sheet_layout, layouts_without_cells_or_beyond_the_bound_stop) {
     };
     const row rows[] = {
         {"page fits the sheet but neither way of the print area",
-         with([](auto& s) { s.prt_wd = "200", s.prt_ht = "200"; }), a4, "Page size exceeds print area size."},
+         with([](auto& s) { s.prt_wd = "200", s.prt_ht = "200"; }), a4,
+         "Page size exceeds print area size.\rPage size : 210x297\rPrint size : 200x200"},
         {"typed negative rows", with([](auto& s) { s.rows = "-1"; }), a4,
          "Page size exceeds print area size."},
         {"typed rows beyond the bound", with([](auto& s) { s.rows = "200000"; }), a4,
