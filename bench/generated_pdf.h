@@ -108,6 +108,87 @@ inline std::string generate_image_pdf(int pages, int image_kb) {
     return pdf.finish();
 }
 
+// A classic file of `pages` A4 pages of text, each with its own content
+// stream; with `form`, each page also holds a filled form of `fields`
+// fields (two of them a parent whose one widget is its kid, the rest their
+// own widgets), every other one with a stored appearance and the rest left
+// for the writer to draw, all listed in one /AcroForm object whose /Fields
+// array holds every field of the file and whose /DR, /DA and /Q every field
+// takes. Without `form` the same pages carry no annotations and no form.
+inline std::string generate_form_pdf(int pages, int fields, bool form) {
+    fields = std::max(fields, 2);
+    const int merged = fields - 2;
+    const int stored = (merged + 1) / 2;  // merged fields with an appearance
+    const int per_page = form ? 2 + merged + 4 + stored : 2;
+    const int first = 5;
+    classic_pdf pdf(first - 1 + per_page * pages,
+                    static_cast<std::size_t>(pages) * static_cast<std::size_t>(per_page) * 180);
+    std::string kids, all_fields;
+    for (int i = 0; i < pages; ++i) kids += std::to_string(first + per_page * i) + " 0 R ";
+    pdf.object(1, std::string("<< /Type /Catalog /Pages 2 0 R") + (form ? " /AcroForm 3 0 R" : "") + " >>");
+    pdf.object(2, "<< /Type /Pages /Count " + std::to_string(pages) +
+                      " /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> /Kids [" + kids +
+                      "] >>");
+    pdf.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const double width = 250, height = 20;
+    for (int i = 0; i < pages; ++i) {
+        const int page = first + per_page * i;
+        const std::string page_ref = std::to_string(page) + " 0 R";
+        std::string annots;
+        auto rect = [&](int k) {
+            const double x = 40 + (k % 2) * 270, y = 780 - (k / 2) * 28;
+            return "[" + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + width) + " " +
+                   std::to_string(y + height) + "]";
+        };
+        if (form) {
+            const int field0 = page + 2, parents = field0 + merged, appearances = parents + 4;
+            for (int k = 0; k < merged; ++k) {
+                const std::string value = "Value " + std::to_string(i + 1) + "." + std::to_string(k);
+                std::string entries = "/Type /Annot /Subtype /Widget /FT /Tx /F 4 /T (p" + std::to_string(i) +
+                                      "f" + std::to_string(k) + ") /V (" + value + ") /Rect " + rect(k) +
+                                      " /P " + page_ref;
+                if (k % 2 == 0) {
+                    const int ap = appearances + k / 2;
+                    entries += " /AP << /N " + std::to_string(ap) + " 0 R >>";
+                    const std::string content =
+                        "/Tx BMC q BT /Helv 10 Tf 0 g 2 6 Td (" + value + ") Tj ET Q EMC";
+                    pdf.object(ap,
+                               "<< /Type /XObject /Subtype /Form /BBox [0 0 250 20] /Resources << /Font << "
+                               "/Helv 4 0 R >> >> /Length " +
+                                   std::to_string(content.size()) + " >>\nstream\n" + content +
+                                   "\nendstream");
+                }
+                pdf.object(field0 + k, "<< " + entries + " >>");
+                annots += std::to_string(field0 + k) + " 0 R ";
+                all_fields += std::to_string(field0 + k) + " 0 R ";
+            }
+            for (int k = 0; k < 2; ++k) {
+                const int parent = parents + 2 * k, kid = parent + 1;
+                pdf.object(parent, "<< /FT /Tx /T (p" + std::to_string(i) + "g" + std::to_string(k) +
+                                       ") /V (Kid " + std::to_string(i + 1) + "." + std::to_string(k) +
+                                       ") /Kids [" + std::to_string(kid) + " 0 R] >>");
+                pdf.object(kid, "<< /Type /Annot /Subtype /Widget /F 4 /Parent " + std::to_string(parent) +
+                                    " 0 R /Rect " + rect(merged + k) + " /P " + page_ref + " >>");
+                annots += std::to_string(kid) + " 0 R ";
+                all_fields += std::to_string(parent) + " 0 R ";
+            }
+        }
+        pdf.object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R" +
+                             (annots.empty() ? std::string() : " /Annots [" + annots + "]") + " >>");
+        const std::string content = "BT /F1 9 Tf 40 20 Td (Page " + std::to_string(i + 1) + ") Tj ET";
+        pdf.object(page + 1, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                                 "\nendstream");
+    }
+    if (form)
+        pdf.object(
+            3,
+            "<< /Fields [" + all_fields +
+                "] /DR << /Font << /Helv 4 0 R >> >> /DA (/Helv 10 Tf 0 g) /Q 0 /NeedAppearances false >>");
+    else
+        pdf.object(3, "<< >>");
+    return pdf.finish();
+}
+
 // `data` compressed at zlib's default level, as most producers write Flate.
 inline std::string zlib_default(const std::string& data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));

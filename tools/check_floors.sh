@@ -14,15 +14,19 @@ set -u
 src=${1:-"$(dirname "$0")/../src"}
 cd "$src" || exit 2
 
+# Sets `floor` to the floor of a path; no subshell, since it runs for every
+# include of every file.
 floor_of() {
     case "$1" in
-        base/*) echo 1 ;;
-        state/* | tools/frame/* | scripts/* | defaults/*) echo 3 ;;
-        tools/* | ui/*) echo 4 ;;
-        app/*) echo 5 ;;
-        *) echo 2 ;;
+        base/*) floor=1 ;;
+        state/* | tools/frame/* | scripts/* | defaults/*) floor=3 ;;
+        tools/* | ui/*) floor=4 ;;
+        app/*) floor=5 ;;
+        *) floor=2 ;;
     esac
 }
+include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*)[">]'
+
 
 is_window_file() {
     case "$1" in
@@ -36,18 +40,20 @@ is_window_file() {
 
 status=0
 while IFS= read -r file; do
-    from=$(floor_of "$file")
+    floor_of "$file"
+    from=$floor
     window=0
     is_window_file "$file" && window=1
     while IFS=: read -r line text; do
-        target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*)[">].*/\1/' <<<"$text")
+        if [[ $text =~ $include_pattern ]]; then target=${BASH_REMATCH[1]}; else target=$text; fi
         why=""
         case "$target" in
             Q*)
                 [ "$window" = 1 ] || why="core file includes Qt" ;;
             */*)
                 [ -e "$target" ] || continue
-                to=$(floor_of "$target")
+                floor_of "$target"
+                to=$floor
                 if [ "$to" -gt "$from" ]; then
                     # A floor-3 module's window sits on the shared controls.
                     if ! { [ "$window" = 1 ] && [[ "$target" == ui/* ]]; }; then

@@ -44,7 +44,7 @@ startup_outcome start_up(app_state& state, const base::folders& where, base::use
     state.openwindows.clear();
     scan_defaults(state, user);
     load_preferences(state);
-    state.filters = {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode", "LZWDecode"};
+    state.filters = {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode", "LZWDecode", "RunLengthDecode"};
     state.unit_array = {"mm", "in", "cm"};
     state.run_mode.clear();
     out.installed = true;

@@ -12,6 +12,7 @@ void clear_data_file(loaded_data_file& data) {
     data.filedata.clear();
     data.head.clear();
     data.datacount = 0;
+    data.file_name.clear();
 }
 
 std::string load_data_file(loaded_data_file& data, const std::filesystem::path& file, base::user_port& user) {
@@ -51,6 +52,7 @@ std::string load_data_file(loaded_data_file& data, const std::filesystem::path& 
     data.filedata = std::move(records);
     data.head = std::move(head);
     data.datacount = static_cast<int>(data.filedata.size());
+    data.file_name = file.filename().string();
     // The records load; the lines that hold no text are named, so a stray
     // byte is not taken for a character the font lacks.
     if (const std::string notice = bad_text_notice(file, in); !notice.empty()) user.message(notice);

@@ -24,6 +24,8 @@ struct loaded_data_file {
     std::vector<std::string> head;
     // Always the size of filedata.
     int datacount = 0;
+    // The file's name without its folder, for notices about its fields.
+    std::string file_name;
 };
 
 // Empties the records, the names and the count.

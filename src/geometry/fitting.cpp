@@ -27,6 +27,11 @@ std::int64_t fitting_count(double room, double cell, double gutter, double reser
     return n;
 }
 
+std::int64_t fitting_beside(double sheet, double margin, double cell, double gutter, double slack) {
+    if (!(margin >= -slack)) return 0;
+    return fitting_count(sheet, cell, gutter, margin, slack);
+}
+
 std::int64_t covering_count(double extent, double piece, double slack) {
     if (!(piece > 0) || !std::isfinite(extent) || !std::isfinite(piece)) return 0;
     if (!(extent > slack)) return 0;

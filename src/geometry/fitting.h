@@ -31,6 +31,28 @@ inline bool fits_within(double length, double room, double slack = fit_slack) {
 std::int64_t fitting_count(double room, double cell, double gutter = 0, double reserved = 0,
                            double slack = fit_slack);
 
+// The most cells of `cell` with `gutter` between neighbours that lie on a
+// sheet side of `sheet` after a typed margin of `margin`: a block keeps a
+// typed margin's edge and holds only the cells that end on the sheet. 0 for
+// a margin below 0, which would set the first cell off the sheet's edge.
+std::int64_t fitting_beside(double sheet, double margin, double cell, double gutter = 0,
+                            double slack = fit_slack);
+
+// The cells a grid of `cols` by `rows` places: none when either count is 0
+// or below.
+inline std::int64_t placed_cells(std::int64_t cols, std::int64_t rows) {
+    return cols <= 0 || rows <= 0 ? 0 : cols * rows;
+}
+
+// A grid's counts in one orientation: the columns and rows its print area
+// holds (or as typed), and of those the ones that lie on the sheet beside
+// the typed margins. A choice of orientation keeps the one that places more.
+struct margin_counts {
+    std::int64_t cols = 0, rows = 0;
+    std::int64_t placed_cols = 0, placed_rows = 0;
+    std::int64_t placed() const { return placed_cells(placed_cols, placed_rows); }
+};
+
 // The fewest pieces of `piece` that cover `extent` (0 for an extent within
 // the slack): an extent a hair past a whole number of pieces needs no extra
 // piece.

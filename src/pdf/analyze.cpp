@@ -30,6 +30,7 @@ bool refuse(base::user_port& user, std::string_view message = not_valid) {
 
 bool analyze(reader_state& state, base::user_port& user) {
     state.field_fonts = 0;
+    state.form.reset();
     if (state.mb.compare(0, 4, "%PDF") != 0) return refuse(user, state.options.header_message);
     caption(state, user, state.options.analyze_caption);
     if (!read_xref_index(state, user)) return false;

@@ -7,6 +7,8 @@
 #include "geometry/number_text.h"
 #include "pdf/dict_edit.h"
 #include "pdf/lexer.h"
+#include "pdf/page_text.h"
+#include "pdf/text_string.h"
 
 namespace orvane::pdf {
 
@@ -33,6 +35,13 @@ bool is_usable(const placement& m) {
 }
 
 bool keeps_orientation(const placement& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
+
+double text_scale(const placement& m) { return std::min(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
+
+bool scales_text(const placement& m) {
+    const double scale = text_scale(m);
+    return std::isfinite(scale) && scale > 0 && std::abs(scale - 1) >= 1e-6;
+}
 
 namespace {
 
@@ -87,6 +96,42 @@ std::optional<std::string> widget_turned(const std::string& annotation, const pl
     return set_dict_entry(annotation, "MK", set_dict_entry(given, "R", std::to_string(r)));
 }
 
+// A widget whose box the placement scales: a viewer that draws the field
+// afresh sets the value in its /DA font size, which would stay as large in
+// the smaller box and lose lines and options. The size scales with the box
+// (by its smaller axis, so every line still fits); a size of 0 fits the box
+// by itself and stays.
+std::optional<std::string> widget_scaled(const std::string& annotation, const placement& m) {
+    if (dict_value(annotation, "Subtype").value_or("") != "/Widget") return std::nullopt;
+    const double scale = text_scale(m);
+    if (!scales_text(m)) return std::nullopt;
+    const auto da = dict_value(annotation, "DA");
+    if (!da) return std::nullopt;
+    const std::string bytes = string_token_bytes(*da);
+    // The operand of the last "Tf": the number just before it.
+    std::size_t tf = std::string::npos;
+    for (std::size_t at = bytes.find("Tf"); at != std::string::npos; at = bytes.find("Tf", at + 2)) {
+        const bool alone =
+            (at == 0 || is_pdf_white_space(static_cast<unsigned char>(bytes[at - 1]))) &&
+            (at + 2 == bytes.size() || is_pdf_white_space(static_cast<unsigned char>(bytes[at + 2])) ||
+             is_pdf_delimiter(static_cast<unsigned char>(bytes[at + 2])));
+        if (alone) tf = at;
+    }
+    if (tf == std::string::npos) return std::nullopt;
+    std::size_t end = tf;
+    while (end > 0 && is_pdf_white_space(static_cast<unsigned char>(bytes[end - 1]))) --end;
+    std::size_t start = end;
+    while (start > 0 && !is_pdf_white_space(static_cast<unsigned char>(bytes[start - 1])) &&
+           !is_pdf_delimiter(static_cast<unsigned char>(bytes[start - 1])))
+        --start;
+    const auto size = geometry::whole_number(bytes.substr(start, end - start));
+    if (!size || !(*size > 0) || !std::isfinite(*size)) return std::nullopt;
+    const std::string scaled = bytes.substr(0, start) +
+                               geometry::short_number(std::round(*size * scale * 100) / 100) +
+                               bytes.substr(end);
+    return set_dict_entry(annotation, "DA", "(" + escape_page_text(scaled) + ")");
+}
+
 }  // namespace
 
 std::optional<std::string> place_rect(std::string_view rect_value, const placement& m) {
@@ -119,6 +164,7 @@ std::optional<std::string> place_annotation(std::string_view text, const placeme
         if (const auto moved = place_points(*value, m)) out = set_dict_entry(out, key, *moved);
     }
     if (const auto turned = widget_turned(out, m)) out = *turned;
+    if (const auto scaled = widget_scaled(out, m)) out = *scaled;
     if (const auto ink = dict_value(out, "InkList"); ink && !ink->empty() && ink->front() == '[') {
         std::string paths = "[";
         for (std::string_view path : array_items(*ink)) {

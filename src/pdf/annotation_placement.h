@@ -32,6 +32,12 @@ bool is_usable(const placement& m);
 // annotation's appearance keeps its orientation.
 bool keeps_orientation(const placement& m);
 
+// The factor a field's text scales by when its box is placed: that of the
+// box's shorter side after placing (a value that fits the box across both
+// sides still fits), and whether it differs from 1.
+double text_scale(const placement& m);
+bool scales_text(const placement& m);
+
 // The /Rect value "[x0 y0 x1 y1]" placed: the box around its four placed
 // corners, in the "-0.00" form. nullopt when it holds fewer than four
 // numbers or a result is not finite.
@@ -39,7 +45,9 @@ std::optional<std::string> place_rect(std::string_view rect_value, const placeme
 
 // An annotation object (header to "endobj", no stream) with its geometry
 // placed: /Rect as place_rect, and the point lists /QuadPoints, /Vertices,
-// /L, /CL and each path of /InkList point by point. Comments are dropped, so
+// /L, /CL and each path of /InkList point by point. A widget's own turn
+// (/MK /R) turns with a page turned a quarter or a half, and the font size
+// of its own /DA scales with its box. Comments are dropped, so
 // none can swallow a value written back after its key. nullopt when the
 // annotation has no /Rect that can be placed.
 std::optional<std::string> place_annotation(std::string_view text, const placement& m);

@@ -50,9 +50,16 @@ public:
     // when no new page shows it.
     std::optional<std::string_view> find(std::string_view source_page) const;
     bool empty() const { return map_.empty(); }
+    // For an output that keeps no source page as a page of its own: a
+    // destination naming a source page that no new page shows would lead
+    // to an object that is no page, so it is dropped (written as null, which
+    // a name tree, a /Dests dictionary and a link read as no destination).
+    void drop_unshown() { drop_unshown_ = true; }
+    bool drops_unshown() const { return drop_unshown_; }
 
 private:
     std::unordered_map<std::string, std::string> map_;
+    bool drop_unshown_ = false;
 };
 
 // What the rectangle of a link does: nothing, a shift by dx, dy or a scale
@@ -236,6 +243,9 @@ private:
     // The rectangle step for link annotation n; nullptr when it stays.
     const link_rectangle* link_step(std::int64_t n);
     std::string_view object_text(std::int64_t n);
+    // Whether a destination array names a page the output drops
+    // (page_mapping::drop_unshown).
+    bool lost_destination(std::string_view array) const;
     // The appearance streams of annotations on pages whose placement turns
     // or mirrors them, each with the first page that shows it; and the
     // copies that pages in other turns need.
@@ -257,6 +267,10 @@ private:
     std::optional<std::string> placed_annotation_text(std::string_view text, std::string_view value,
                                                       const link_rectangle* step, std::int64_t page,
                                                       std::string_view owner, bool listed);
+    // A widget that a step scales and that takes its /DA from its field or
+    // the form, with that /DA on itself, so that its font size can scale
+    // with its box; otherwise the text as it stands.
+    std::string with_own_da(std::string text, const link_rectangle& step);
     // The items of page k's /Annots as the page lists them.
     const std::vector<std::string>& annotation_items(std::size_t page);
     // A copied widget joins its form, or a viewer's form and qpdf would not
@@ -264,6 +278,16 @@ private:
     // when it is a field of its own.
     void join_form(std::int64_t source, std::int64_t copy);
     void append_to_array(std::int64_t holder, std::string key, std::string within, std::int64_t number);
+    // Where copies of a widget join: the array that holds its siblings.
+    struct array_place {
+        std::int64_t holder = 0;
+        std::string key, within;
+    };
+    // The place in the form's /Fields (by `parent` 0) or in parent's /Kids,
+    // found once per array: a form lists every field of the file, so
+    // reading it again for each copied widget would make a long form's run
+    // quadratic. nullopt: the widget's siblings are in no array.
+    const std::optional<array_place>& form_array(std::int64_t parent);
     // Object n's text with the numbers appended to the arrays it holds.
     std::string with_appended(std::int64_t n, std::string text) const;
 
@@ -293,6 +317,8 @@ private:
     };
     std::map<std::pair<std::int64_t, std::string>, annotation_use> annotation_uses_;
     std::int64_t next_copy_number_ = 0;
+    // The form's /DA, read when a widget first needs it.
+    std::optional<std::string> form_da_;
     // By the object that holds the array: the array's key (empty: the object
     // is the array), the key of the dictionary in place it stands in (empty:
     // the object's own), and the copies to append.
@@ -301,6 +327,7 @@ private:
         std::vector<std::int64_t> numbers;
     };
     std::unordered_map<std::int64_t, std::vector<array_addition>> appended_;
+    std::unordered_map<std::int64_t, std::optional<array_place>> form_arrays_;
     std::unordered_map<std::int64_t, std::int64_t> appearance_pages_;
     struct appearance_copy {
         std::int64_t stream = 0;  // the appearance copied

@@ -76,33 +76,41 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
 }
 
 void carry_over::join_form(std::int64_t source, std::int64_t copy) {
-    const std::string annotation(object_value(object_text(source)));
+    const std::string_view annotation = object_value(object_text(source));
     if (!base::same_text(dict_value(annotation, "Subtype").value_or(""), "/Widget")) return;
+    const auto parent = as_reference(dict_value(annotation, "Parent").value_or(""));
+    if (const auto& place = form_array(parent ? parent->number : 0))
+        append_to_array(place->holder, place->key, place->within, copy);
+}
+
+const std::optional<carry_over::array_place>& carry_over::form_array(std::int64_t parent) {
+    const auto known = form_arrays_.find(parent);
+    if (known != form_arrays_.end()) return known->second;
+    std::optional<array_place> place;
     // The array `key` of `holder`'s dictionary (or of the one under
     // `within` in it), or the array object it names.
-    const auto append = [&](std::int64_t holder, std::string_view dictionary, const char* key,
-                            const char* within) {
+    const auto in = [&](std::int64_t holder, std::string_view dictionary, const char* key,
+                        const char* within) {
         const auto array = dict_value(dictionary, key);
         if (!array) return;
         if (const auto ref = as_reference(*array))
-            append_to_array(ref->number, "", "", copy);
+            place = array_place{ref->number, "", ""};
         else
-            append_to_array(holder, key, within, copy);
+            place = array_place{holder, key, within};
     };
-    if (const auto parent = as_reference(dict_value(annotation, "Parent").value_or(""))) {
-        append(parent->number, std::string(object_value(object_text(parent->number))), "Kids", "");
-        return;
+    if (parent != 0) {
+        in(parent, std::string(object_value(object_text(parent))), "Kids", "");
+    } else if (const auto root = as_reference(trailer_root(state_.trailer_object))) {
+        const std::string catalog(object_value(object_text(root->number)));
+        if (const auto form = dict_value(catalog, "AcroForm")) {
+            if (const auto form_object = as_reference(*form))
+                in(form_object->number, std::string(object_value(object_text(form_object->number))), "Fields",
+                   "");
+            else
+                in(root->number, *form, "Fields", "AcroForm");
+        }
     }
-    const auto root = as_reference(trailer_root(state_.trailer_object));
-    if (!root) return;
-    const std::string catalog(object_value(object_text(root->number)));
-    const auto form = dict_value(catalog, "AcroForm");
-    if (!form) return;
-    if (const auto form_object = as_reference(*form))
-        append(form_object->number, std::string(object_value(object_text(form_object->number))), "Fields",
-               "");
-    else
-        append(root->number, *form, "Fields", "AcroForm");
+    return form_arrays_.emplace(parent, std::move(place)).first->second;
 }
 
 void carry_over::append_to_array(std::int64_t holder, std::string key, std::string within,

@@ -12,10 +12,12 @@
 #include "pdf/copy_writer.h"
 #include "pdf/destination_value.h"
 #include "pdf/dict_edit.h"
+#include "pdf/field_appearance.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_text.h"
 
 namespace orvane::pdf {
 
@@ -38,6 +40,18 @@ std::string replace_value(std::string_view text, std::string_view value, std::st
     return out;
 }
 
+// `text` without its dictionary's top-level entry `key`, key and value.
+std::string without_entry(std::string_view text, std::string_view key) {
+    const auto value = dict_value(text, key);
+    if (!value) return std::string(text);
+    const auto value_start = static_cast<std::size_t>(value->data() - text.data());
+    const std::size_t key_start = text.rfind("/" + std::string(key), value_start);
+    if (key_start == std::string_view::npos) return std::string(text);
+    std::string out(text.substr(0, key_start));
+    out.append(text.substr(value_start + value->size()));
+    return out;
+}
+
 // The destination array's page pointed at its new page, in place; nullopt
 // when the array names no page that a new page shows.
 std::optional<std::string> repoint(std::string_view text, std::string_view array,
@@ -48,6 +62,16 @@ std::optional<std::string> repoint(std::string_view text, std::string_view array
     if (!new_ref) return std::nullopt;
     return splice(text, page->span, *new_ref);
 }
+
+}  // namespace
+
+bool carry_over::lost_destination(std::string_view array) const {
+    if (!mapping_.drops_unshown()) return false;
+    const auto page = page_of_destination(array);
+    return page && !mapping_.find(page->text());
+}
+
+namespace {
 
 // A destination array (of these items): a page reference followed by one of
 // the view names, which nothing but a destination looks like. The name is
@@ -83,7 +107,10 @@ void find_destination_pages(std::string_view value, const page_mapping& mapping,
         const std::vector<std::string_view> items = array_items(value);
         if (is_destination_array(value, items)) {
             const auto page = page_of_destination(value);
-            if (const auto new_ref = mapping.find(page->text())) found.push_back({page->span, *new_ref});
+            if (const auto new_ref = mapping.find(page->text()))
+                found.push_back({page->span, *new_ref});
+            else if (mapping.drops_unshown())
+                found.push_back({value, "null"});
             return;
         }
         for (std::string_view item : items)
@@ -490,7 +517,7 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
         std::string out(text);
         bool changed = false;
         if (step && !links_.per_page.empty()) {
-            if (auto placed = place_annotation(out, step->matrix)) {
+            if (auto placed = place_annotation(with_own_da(out, *step), step->matrix)) {
                 out = std::move(*placed);
                 changed = true;
             }
@@ -534,7 +561,10 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
         // Written back single-spaced, as the copy has always written it.
         const std::string spaced = one_line_value(*dest);
         if (!spaced.empty() && spaced.front() == '[') {
-            if (const auto moved = repoint(spaced, spaced, mapping_)) {
+            if (lost_destination(spaced)) {
+                out = without_entry(out, "Dest");
+                changed = true;
+            } else if (const auto moved = repoint(spaced, spaced, mapping_)) {
                 out = replace_value(out, *dest, *moved);
                 changed = true;
             }
@@ -543,13 +573,21 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
             if (const auto new_ref = mapping_.find(std::to_string(ref->number) + " 0 R")) {
                 out = replace_value(out, *dest, *new_ref);
                 changed = true;
+            } else if (mapping_.drops_unshown()) {
+                out = without_entry(out, "Dest");
+                changed = true;
             }
         }
     }
     if (const auto action = dict_value(out, "A"); action && action->substr(0, 2) == "<<") {
         if (dict_value(*action, "S").value_or("") == "/GoTo") {
             if (const auto d = dict_value(*action, "D")) {
-                if (auto moved = repoint(out, *d, mapping_)) {
+                if (lost_destination(*d)) {
+                    // A link whose page is gone leads nowhere: it keeps no
+                    // action, which viewers would warn of.
+                    out = without_entry(out, "A");
+                    changed = true;
+                } else if (auto moved = repoint(out, *d, mapping_)) {
                     out = std::move(*moved);
                     changed = true;
                 }
@@ -562,6 +600,22 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
     }
     if (!changed) return std::nullopt;
     return out;
+}
+
+std::string carry_over::with_own_da(std::string text, const link_rectangle& step) {
+    if (!scales_text(step.matrix) || dict_value(text, "DA") ||
+        dict_value(text, "Subtype").value_or("") != "/Widget")
+        return text;
+    std::optional<std::string> da = inherited_field_da(state_, text);
+    if (!da) {
+        if (!form_da_) {
+            const form_defaults& form = read_form_defaults(state_);
+            form_da_ = form.da.empty() ? std::string() : "(" + escape_page_text(form.da) + ")";
+        }
+        if (form_da_->empty()) return text;
+        da = *form_da_;
+    }
+    return set_dict_entry(text, "DA", *da);
 }
 
 std::optional<std::string> carry_over::repoint_owner(std::string_view text) const {

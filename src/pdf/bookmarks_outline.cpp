@@ -164,12 +164,13 @@ std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view s
     const std::string& page = bmp[it->second];
     if (page.rfind("null", 0) == 0) return std::nullopt;
     const auto new_ref = mapping_.find(page);
-    if (!new_ref) return std::nullopt;
+    if (!new_ref && !mapping_.drops_unshown()) return std::nullopt;
     // The page is found by its text: one named in a comment is no page.
     const std::string clean = without_comments(source);
     const std::string_view text = clean;
     const std::string_view dest = destination_in(text);
     if (dest.empty()) return std::nullopt;
+    if (!new_ref) return splice(text, dest, "null");
     // The first occurrence inside the destination that is not the tail of a
     // longer number.
     const std::size_t start = static_cast<std::size_t>(dest.data() - text.data());

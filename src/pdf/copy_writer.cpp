@@ -18,6 +18,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/pdf_version.h"
 
 namespace orvane::pdf {
 
@@ -141,8 +142,6 @@ public:
         if (wanted < 2) return;
         while (threads_.size() < wanted) threads_.emplace_back([this] { work(); });
     }
-    // Whether the content gathered was worth a thread at all.
-    bool running() const { return !threads_.empty(); }
 
     std::size_t size() const { return added_; }
     std::int64_t number(std::size_t k) const { return jobs_[k].page.number; }
@@ -150,6 +149,15 @@ public:
 
     // The k-th form, waiting for it; k counts up from 0 by one.
     form_result take(std::size_t k) {
+        if (threads_.empty()) {
+            // No thread was worth starting (pages that merely place an
+            // image): the form is built here from what was gathered, which
+            // gathering again would only repeat.
+            taken_ = k + 1;
+            form_result result = build_form(jobs_[k], scratch_);
+            jobs_[k] = form_job{};
+            return result;
+        }
         std::unique_lock<std::mutex> lock(mutex_);
         waiting_for_ = k;
         ready_.wait(lock, [&] { return results_[k].has_value() || errors_[k] != nullptr; });
@@ -194,6 +202,7 @@ private:
     }
 
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    form_scratch scratch_;  // for the forms built on the writer's thread
     const std::size_t cores_;
     std::vector<form_job> jobs_;
     std::vector<std::optional<form_result>> results_;
@@ -394,7 +403,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
     pdf_output out(file, state.mb);
     file.expect_size(static_cast<std::int64_t>(state.mb.view().size()));
-    file.write("%PDF-1.4\r");
+    output_version version;
+    version.add_input(state.mb.view(), state.root_object);
+    file.write(version.header() + "\r");
 
     std::string root_reference = trailer_root(state.trailer_object);
     std::optional<std::int64_t> catalog = leading_number(state.root_object);
@@ -467,12 +478,13 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 pool->add(std::move(job));
             }
             drawn_known = true;
-            // Pages that merely place an image are done sooner on this
-            // thread than handed over.
-            if (!pool->running()) pool.reset();
         }
     }
     std::size_t pooled = 0;  // forms taken from the pool
+    // The loop's second gathering only speaks and stops: the annotations,
+    // which are read silently, are the pool's already.
+    form_options check_options = options.forms;
+    check_options.draw_annotations = false;
 
     if (draws && !drawn_known) {
         for (std::size_t i = 0; i < state.entries.size(); ++i) {
@@ -542,7 +554,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 form_result form;
                 if (pool && pooled < pool->size() && pool->number(pooled) == n) {
                     const std::size_t k = pooled++;
-                    form_job check = gather_form(state, pool->input(k), options.forms, user, filter_warning);
+                    form_job check = gather_form(state, pool->input(k), check_options, user, filter_warning);
                     form = check.failed ? std::move(*check.failed) : pool->take(k);
                 } else {
                     form = newc_xobj(state, n, p, inherited, options.forms, user, filter_warning);

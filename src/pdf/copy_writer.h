@@ -1,6 +1,7 @@
 #pragma once
 // The copy-writer: the one output skeleton every tool that copies a source
-// PDF writes its result on. In order: "%PDF-1.4"; the source objects under
+// PDF writes its result on. In order: the header ("%PDF-1.4", or the input's
+// higher version, pdf_version.h); the source objects under
 // their own numbers, in the reader's index order (the catalog rewritten to
 // point at the new page tree, each page either turned into a form object,
 // rewritten as a page of the new flat tree, or copied); the tool's own

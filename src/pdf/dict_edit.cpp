@@ -4,6 +4,28 @@
 
 namespace orvane::pdf {
 
+namespace {
+
+bool is_regular(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return !is_pdf_white_space(byte) && !is_pdf_delimiter(byte);
+}
+
+// `value` and then `after` appended to `out`. "/R" and "0" side by side read
+// as the one name "/R0", and "0" and "true" as one token: where two regular
+// characters would meet, a blank keeps them apart.
+void append_separated(std::string& out, std::string_view value, std::string_view after) {
+    const auto joins = [](std::string_view left, std::string_view right) {
+        return !left.empty() && !right.empty() && is_regular(left.back()) && is_regular(right.front());
+    };
+    if (joins(out, value)) out += ' ';
+    out.append(value);
+    if (joins(value, after)) out += ' ';
+    out.append(after);
+}
+
+}  // namespace
+
 std::string set_dict_entry(std::string_view text, std::string_view key, std::string_view value) {
     const std::string_view dict = dictionary_of(text);
     std::string out;
@@ -13,8 +35,7 @@ std::string set_dict_entry(std::string_view text, std::string_view key, std::str
         const std::size_t key_end = static_cast<std::size_t>(k.data() + k.size() - text.data());
         const std::size_t value_end = static_cast<std::size_t>(v.data() + v.size() - text.data());
         out.append(text.substr(0, key_end));
-        out.append(value);
-        out.append(text.substr(value_end));
+        append_separated(out, value, text.substr(value_end));
         return out;
     }
     const std::size_t open = static_cast<std::size_t>(dict.data() - text.data()) + 2;
@@ -22,8 +43,7 @@ std::string set_dict_entry(std::string_view text, std::string_view key, std::str
     out += '/';
     out.append(key);
     out += ' ';
-    out.append(value);
-    out.append(text.substr(open));
+    append_separated(out, value, text.substr(open));
     return out;
 }
 

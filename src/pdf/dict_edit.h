@@ -11,7 +11,10 @@ namespace orvane::pdf {
 
 // The text with `key`'s value replaced by `value`, written directly after
 // the key; an absent key is inserted right after the dictionary's "<<" as
-// "/key value". Bytes outside the entry (a stream's data included) stay.
+// "/key value". A blank separates the value from the key or the entry after
+// it where they would otherwise run together ("/R" and "0" are not "/R0"),
+// so any value gives a valid dictionary. Bytes outside the entry (a
+// stream's data included) stay.
 std::string set_dict_entry(std::string_view text, std::string_view key, std::string_view value);
 
 // The text between a dictionary value's "<<" and its matching ">>";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -134,13 +135,16 @@ std::string lower(std::string_view text) {
 
 // The embedded face nearest to a font's name: serif for Times-like names,
 // bold for bold ones (the form writers' short names /TiBo, /HeBo included).
-std::size_t face_for(std::string_view name) {
+// No fixed-width face is embedded: a fixed-width font (Courier, /Cour,
+// /CoBo, a "Mono" face, or one whose descriptor says so) is set in the serif
+// face, whose slab-like serifs stand nearest to a typewriter face, never in
+// the sans.
+std::size_t face_for(std::string_view name, bool fixed_pitch = false) {
     const std::string n = lower(name);
-    const bool serif = n.find("times") != std::string::npos || n.find("serif") != std::string::npos ||
-                       n.find("tiro") != std::string::npos || n.find("tibo") != std::string::npos ||
-                       n.find("roman") != std::string::npos;
-    const bool bold = n.find("bold") != std::string::npos || n.find("hebo") != std::string::npos ||
-                      n.find("tibo") != std::string::npos || n.find("black") != std::string::npos;
+    auto has = [&](const char* part) { return n.find(part) != std::string::npos; };
+    const bool fixed = fixed_pitch || has("cour") || has("cobo") || has("mono");
+    const bool serif = fixed || has("times") || has("serif") || has("tiro") || has("tibo") || has("roman");
+    const bool bold = has("bold") || has("hebo") || has("tibo") || has("cobo") || has("black");
     return (serif ? 2 : 0) + (bold ? 1 : 0);
 }
 
@@ -194,6 +198,7 @@ std::optional<font_metrics> source_metrics(reader_state& state, std::string_view
 std::optional<chosen_font> choose_font(reader_state& state, const form_defaults& form,
                                        const std::string& name, const std::vector<std::string>& texts) {
     std::string base_name = name;
+    bool fixed_pitch = false;
     const auto entry = form.fonts.empty() ? std::nullopt : dict_value(form.fonts, name);
     const auto ref = entry ? as_reference(*entry) : std::nullopt;
     if (ref) {
@@ -205,6 +210,8 @@ std::optional<chosen_font> choose_font(reader_state& state, const form_defaults&
         const std::string descriptor = resolved_value(state, dict_value(font, "FontDescriptor").value_or(""));
         const bool embedded = dict_value(descriptor, "FontFile") || dict_value(descriptor, "FontFile2") ||
                               dict_value(descriptor, "FontFile3");
+        // Flag bit 1: every glyph has the same width.
+        fixed_pitch = (font_number(state, descriptor, "Flags").value_or(0) & 1) != 0;
         if ((subtype == "/TrueType" || subtype == "/Type1") && encoding == "/WinAnsiEncoding" && embedded) {
             if (auto metrics = source_metrics(state, font, descriptor)) {
                 const bool all = std::all_of(texts.begin(), texts.end(),
@@ -217,19 +224,13 @@ std::optional<chosen_font> choose_font(reader_state& state, const form_defaults&
         }
     }
     if (state.field_fonts <= 0) return std::nullopt;
-    const std::size_t face = face_for(base_name);
+    const std::size_t face = face_for(base_name, fixed_pitch);
     return chosen_font{{}, face, metrics_of(field_faces[face])};
 }
 
 // One line of text at (x, y) in the drawing's text object.
 std::string text_line(double x, double y, std::string_view bytes_1252) {
     return "1 0 0 1 " + num(x) + " " + num(y) + " Tm (" + escape_page_text(bytes_1252) + ") Tj ";
-}
-
-double aligned_x(int q, double width, double text_width) {
-    if (q == 1) return (width - text_width) / 2;
-    if (q == 2) return width - padding - text_width;
-    return padding;
 }
 
 // The baseline of a line standing alone in a box `height` high, where
@@ -287,21 +288,33 @@ std::vector<std::string> wrapped(std::string_view text, const font_metrics& m, d
     return lines;
 }
 
+// The widget's frame as the drawing sees it: its box turned by the widget's
+// own turn, and the width of the border drawn inside it (0 for none).
 struct text_box {
     double width = 0, height = 0;
+    double inset = 0;
+    // The room between the box's edge and its text.
+    double pad() const { return padding + inset; }
 };
 
-// The drawing's frame: a clip inside the box, the text object, the font's
-// name left for the caller.
+// The drawing's frame: a clip inside the box (and its border), the text
+// object, the font's name left for the caller.
 field_drawing framed_text(const text_box& box, const appearance_string& da, double size,
                           const chosen_font& font, const std::string& lines, const std::string& behind = {}) {
     field_drawing d;
-    d.head = "/Tx BMC q 1 1 " + num(box.width - 2) + " " + num(box.height - 2) + " re W n " + behind + "BT " +
-             da.fill + " /";
+    const double clip = box.inset > 0 ? box.inset : 1;
+    d.head = "/Tx BMC q " + num(clip) + " " + num(clip) + " " + num(box.width - 2 * clip) + " " +
+             num(box.height - 2 * clip) + " re W n " + behind + "BT " + da.fill + " /";
     d.tail = " " + num(size) + " Tf " + lines + "ET Q EMC";
     d.font = font.reference;
     d.face = font.face;
     return d;
+}
+
+double aligned_x(int q, const text_box& box, double text_width) {
+    if (q == 1) return (box.width - text_width) / 2;
+    if (q == 2) return box.width - box.pad() - text_width;
+    return box.pad();
 }
 
 std::int64_t flags_of(reader_state& state, std::string_view annotation) {
@@ -323,21 +336,22 @@ std::optional<field_drawing> text_field(reader_state& state, std::string_view an
     const int q = static_cast<int>(
         as_integer(trimmed(field_entry(state, annotation, "Q").value_or(std::to_string(form.q))))
             .value_or(0));
-    const double room = box.width - 2 * padding;
+    const double room = box.width - 2 * box.pad();
 
     const auto max_len = as_integer(trimmed(field_entry(state, annotation, "MaxLen").value_or("")));
     if ((flags & flag_comb) && !(flags & (flag_multiline | flag_password | flag_file_select)) && max_len &&
         *max_len > 0) {
-        const double cell = box.width / static_cast<double>(*max_len);
+        // The cells share the room inside the border.
+        const double cell = (box.width - 2 * box.inset) / static_cast<double>(*max_len);
         double size = da.size;
-        if (size <= 0) size = std::min(automatic_size, (box.height - 2 * padding) / 1.2);
+        if (size <= 0) size = std::min(automatic_size, (box.height - 2 * box.pad()) / 1.2);
         std::string lines;
         const std::size_t count = std::min<std::size_t>(value.size(), static_cast<std::size_t>(*max_len));
         const double y = single_baseline(box.height, size);
         for (std::size_t k = 0; k < count; ++k) {
             const std::string one(1, value[k]);
             const double w = m.width_1252(one, size);
-            lines += text_line((static_cast<double>(k) + 0.5) * cell - w / 2, y, one);
+            lines += text_line(box.inset + (static_cast<double>(k) + 0.5) * cell - w / 2, y, one);
         }
         return framed_text(box, da, size, *font, lines);
     }
@@ -347,6 +361,7 @@ std::optional<field_drawing> text_field(reader_state& state, std::string_view an
         std::vector<std::string> lines;
         // The lines the box has room for, and one more to tell a value
         // that does not fit.
+        const double top = 3 + box.inset;
         auto most = [&](double s) { return static_cast<std::size_t>(std::max(0.0, box.height / s)) + 2; };
         if (size > 0) {
             lines = wrapped(value, m, size, room, most(size));
@@ -354,15 +369,15 @@ std::optional<field_drawing> text_field(reader_state& state, std::string_view an
             // The largest size up to the automatic one whose lines all fit.
             for (size = automatic_size;; size -= 0.5) {
                 lines = wrapped(value, m, size, room, most(size));
-                if (size <= smallest_size || static_cast<double>(lines.size()) * size + 3 <= box.height)
+                if (size <= smallest_size || static_cast<double>(lines.size()) * size + top <= box.height)
                     break;
             }
         }
         std::string text;
-        double y = box.height - 3 - size;
+        double y = box.height - top - size;
         for (const std::string& line : lines) {
             if (y < -size) break;
-            text += text_line(aligned_x(q, box.width, m.width_1252(line, size)), y, line);
+            text += text_line(aligned_x(q, box, m.width_1252(line, size)), y, line);
             y -= size;
         }
         return framed_text(box, da, size, *font, text);
@@ -371,12 +386,12 @@ std::optional<field_drawing> text_field(reader_state& state, std::string_view an
     double size = da.size;
     if (size <= 0) {
         // As large as the box's height allows, and no wider than the box.
-        size = (box.height - 2 * padding) / 1.2;
+        size = (box.height - 2 * box.pad()) / 1.2;
         const double unit = m.width_1252(value, 1);
         if (unit > 0) size = std::min(size, room / unit);
         size = std::max(size, smallest_size);
     }
-    const double x = aligned_x(q, box.width, m.width_1252(value, size));
+    const double x = aligned_x(q, box, m.width_1252(value, size));
     return framed_text(box, da, size, *font, text_line(x, single_baseline(box.height, size), value));
 }
 
@@ -439,15 +454,15 @@ std::optional<field_drawing> choice_field(reader_state& state, std::string_view 
         if (!font) return std::nullopt;
         double size = da.size;
         if (size <= 0) {
-            size = (box.height - 2 * padding) / 1.2;
+            size = (box.height - 2 * box.pad()) / 1.2;
             const double unit = font->metrics.width_1252(value, 1);
-            if (unit > 0) size = std::min(size, (box.width - 2 * padding) / unit);
+            if (unit > 0) size = std::min(size, (box.width - 2 * box.pad()) / unit);
             size = std::max(size, smallest_size);
         }
         const int q = static_cast<int>(
             as_integer(trimmed(field_entry(state, annotation, "Q").value_or(std::to_string(form.q))))
                 .value_or(0));
-        const double x = aligned_x(q, box.width, font->metrics.width_1252(value, size));
+        const double x = aligned_x(q, box, font->metrics.width_1252(value, size));
         return framed_text(box, da, size, *font, text_line(x, single_baseline(box.height, size), value));
     }
 
@@ -463,10 +478,20 @@ std::optional<field_drawing> choice_field(reader_state& state, std::string_view 
     for (std::size_t k = 0; k < options.size(); ++k) {
         if (std::find(chosen.begin(), chosen.end(), options[k].value) != chosen.end()) marked.push_back(k);
     }
-    const std::int64_t top =
-        as_integer(trimmed(field_entry(state, annotation, "TI").value_or("0"))).value_or(0);
-    const std::size_t first =
-        top > 0 && static_cast<std::size_t>(top) < options.size() ? static_cast<std::size_t>(top) : 0;
+    const double size = da.size > 0 ? da.size : automatic_size;
+    const double leading = 1.1 * size;
+    std::size_t first = 0;
+    if (const auto ti = field_entry(state, annotation, "TI")) {
+        const std::int64_t top = as_integer(trimmed(*ti)).value_or(0);
+        if (top > 0 && static_cast<std::size_t>(top) < options.size()) first = static_cast<std::size_t>(top);
+    } else if (!marked.empty()) {
+        // Without a top index viewers scroll the first chosen option into
+        // view, as the last row the box shows.
+        const double room = box.height - 2 * box.inset;
+        const auto rows = static_cast<std::size_t>(std::max(1.0, std::floor(room / leading)));
+        const std::size_t chosen_first = *std::min_element(marked.begin(), marked.end());
+        if (chosen_first < options.size() && chosen_first >= rows) first = chosen_first - rows + 1;
+    }
     std::vector<std::string> shown;
     for (std::size_t k = first; k < options.size(); ++k) {
         shown.push_back(to_windows_1252(options[k].shown));
@@ -474,19 +499,19 @@ std::optional<field_drawing> choice_field(reader_state& state, std::string_view 
     }
     const auto font = choose_font(state, form, da.font, shown);
     if (!font) return std::nullopt;
-    const double size = da.size > 0 ? da.size : automatic_size;
-    const double leading = 1.1 * size;
     std::string behind = "0.6 0.75 0.9 rg ";
     bool any_marked = false;
     std::string lines;
+    const double clip = box.inset > 0 ? box.inset : 1;
     for (std::size_t k = first; k < options.size(); ++k) {
-        const double y = box.height - leading * static_cast<double>(k - first + 1);
+        const double y = box.height - box.inset - leading * static_cast<double>(k - first + 1);
         if (y + size < 0) break;
         if (std::find(marked.begin(), marked.end(), k) != marked.end()) {
-            behind += "1 " + num(y - 0.25 * size) + " " + num(box.width - 2) + " " + num(leading) + " re f ";
+            behind += num(clip) + " " + num(y - 0.25 * size) + " " + num(box.width - 2 * clip) + " " +
+                      num(leading) + " re f ";
             any_marked = true;
         }
-        lines += text_line(padding, y, shown[k - first]);
+        lines += text_line(box.pad(), y, shown[k - first]);
     }
     return framed_text(box, da, size, *font, lines, any_marked ? behind : std::string());
 }
@@ -494,7 +519,6 @@ std::optional<field_drawing> choice_field(reader_state& state, std::string_view 
 std::optional<field_drawing> button_field(reader_state& state, std::string_view annotation,
                                           const text_box& box, const appearance_string& da,
                                           std::int64_t flags) {
-    if (flags & flag_pushbutton) return std::nullopt;
     const std::string as = trimmed(resolved_value(state, dict_value(annotation, "AS").value_or("")));
     if (as.empty() || as[0] != '/' || as == "/Off") return std::nullopt;
     const double side = std::min(box.width, box.height);
@@ -512,13 +536,158 @@ std::optional<field_drawing> button_field(reader_state& state, std::string_view 
     return d;
 }
 
+// How a widget looks behind its value: its own turn and colours (/MK) and
+// its border (/BS, or the older /Border array).
+struct widget_look {
+    int turn = 0;                       // /R: 0, 90, 180 or 270, counterclockwise
+    std::vector<double> border_colour;  // /BC; empty: none
+    std::vector<double> background;     // /BG; empty: none
+    double border_width = 1;
+    char style = 'S';  // S solid, D dashed, B beveled, I inset, U underline
+    std::vector<double> dash = {3};
+};
+
+// A colour array of 1, 3 or 4 components (grey, RGB, CMYK); empty for none
+// (an empty array is a transparent colour). A component outside 0 to 1
+// reads as 0, as viewers read it.
+std::vector<double> colour_of(reader_state& state, std::string_view value) {
+    std::vector<double> out;
+    const std::string array = resolved_value(state, value);
+    const std::vector<std::string_view> items = array_items(array);
+    if (items.size() != 1 && items.size() != 3 && items.size() != 4) return out;
+    for (const std::string_view item : items) {
+        const auto v = geometry::whole_number(trimmed(resolved_value(state, item)));
+        out.push_back(v && *v >= 0 && *v <= 1 ? *v : 0);
+    }
+    return out;
+}
+
+std::vector<double> numbers_of(reader_state& state, std::string_view value) {
+    std::vector<double> out;
+    const std::string array = resolved_value(state, value);
+    for (const std::string_view item : array_items(array)) {
+        const auto v = geometry::whole_number(trimmed(resolved_value(state, item)));
+        if (!v || !std::isfinite(*v) || *v < 0 || *v > 1e4) return {};
+        out.push_back(*v);
+    }
+    return out;
+}
+
+widget_look look_of(reader_state& state, std::string_view annotation) {
+    widget_look look;
+    const std::string mk = resolved_value(state, dict_value(annotation, "MK").value_or(""));
+    if (!dictionary_of(mk).empty()) {
+        const auto r = as_integer(trimmed(resolved_value(state, dict_value(mk, "R").value_or("0"))));
+        // Only quarter turns are meaningful; a damaged one draws unturned.
+        const std::int64_t turn = r ? ((*r % 360) + 360) % 360 : 0;
+        look.turn = turn % 90 == 0 ? static_cast<int>(turn) : 0;
+        if (const auto bc = dict_value(mk, "BC")) look.border_colour = colour_of(state, *bc);
+        if (const auto bg = dict_value(mk, "BG")) look.background = colour_of(state, *bg);
+    }
+    const std::string bs = resolved_value(state, dict_value(annotation, "BS").value_or(""));
+    if (!dictionary_of(bs).empty()) {
+        if (const auto w = dict_value(bs, "W")) {
+            const auto width = geometry::whole_number(trimmed(resolved_value(state, *w)));
+            look.border_width = width && std::isfinite(*width) && *width > 0 ? *width : 0;
+        }
+        const std::string style = trimmed(resolved_value(state, dict_value(bs, "S").value_or("/S")));
+        if (style == "/D" || style == "/B" || style == "/I" || style == "/U") look.style = style[1];
+        if (const auto d = dict_value(bs, "D")) {
+            std::vector<double> dash = numbers_of(state, *d);
+            if (!dash.empty()) look.dash = std::move(dash);
+        }
+    } else if (const auto border = dict_value(annotation, "Border")) {
+        const std::string array = resolved_value(state, *border);
+        const std::vector<std::string_view> items = array_items(array);
+        if (items.size() >= 3) {
+            const auto width = geometry::whole_number(trimmed(resolved_value(state, items[2])));
+            look.border_width = width && std::isfinite(*width) && *width > 0 ? *width : 0;
+        }
+        if (items.size() >= 4) {
+            std::vector<double> dash = numbers_of(state, items[3]);
+            if (!dash.empty()) {
+                look.style = 'D';
+                look.dash = std::move(dash);
+            }
+        }
+    }
+    return look;
+}
+
+std::string colour_operator(const std::vector<double>& colour, bool stroke) {
+    std::string out;
+    for (const double v : colour) out += num(v) + " ";
+    if (colour.size() == 1) return out + (stroke ? "G " : "g ");
+    if (colour.size() == 3) return out + (stroke ? "RG " : "rg ");
+    return out + (stroke ? "K " : "k ");
+}
+
+// A beveled border's light side is the colour halfway to white, its dark
+// side the colour halfway to black (for CMYK the other way about).
+std::vector<double> adjusted(std::vector<double> colour, int level) {
+    if (colour.size() == 4) level = -level;
+    for (double& v : colour) v = level > 0 ? 0.5 * v + 0.5 : 0.5 * v;
+    return colour;
+}
+
+// The background and border, drawn in the widget's turned frame under the
+// value, as viewers draw them; empty when the widget has neither.
+std::string frame_of(const widget_look& look, const text_box& box, bool round) {
+    std::string out;
+    const double w = box.width, h = box.height, b = box.inset;
+    if (!look.background.empty())
+        out += colour_operator(look.background, false) + "0 0 " + num(w) + " " + num(h) + " re f ";
+    if (b > 0) {
+        // Viewers draw a border without a colour of its own in the background's.
+        const std::vector<double>& colour = look.border_colour.empty() ? look.background : look.border_colour;
+        std::string dash;
+        if (look.style == 'D') {
+            dash = "[";
+            for (const double d : look.dash) dash += (dash.size() > 1 ? " " : "") + num(d);
+            dash += "] 0 d ";
+        }
+        if (round) {
+            out += "q " + dash + colour_operator(colour, true) + num(b) + " w " +
+                   geometry::draw_circle(w / 2, h / 2, std::min(w, h) - b) + " s Q ";
+        } else if (look.style == 'B' || look.style == 'I') {
+            const int light = look.style == 'B' ? 1 : -1;
+            out += colour_operator(adjusted(colour, light), false) + "0 0 m 0 " + num(h) + " l " + num(w) +
+                   " " + num(h) + " l " + num(w - b) + " " + num(h - b) + " l " + num(b) + " " + num(h - b) +
+                   " l " + num(b) + " " + num(b) + " l f ";
+            out += colour_operator(adjusted(colour, -light), false) + "0 0 m " + num(w) + " 0 l " + num(w) +
+                   " " + num(h) + " l " + num(w - b) + " " + num(h - b) + " l " + num(w - b) + " " + num(b) +
+                   " l " + num(b) + " " + num(b) + " l f ";
+        } else if (look.style == 'U') {
+            out += colour_operator(colour, true) + num(b) + " w 0 " + num(b / 2) + " m " + num(w) + " " +
+                   num(b / 2) + " l S ";
+        } else {
+            out += dash + colour_operator(colour, true) + num(b) + " w " + num(b / 2) + " " + num(b / 2) +
+                   " " + num(w - b) + " " + num(h - b) + " re S ";
+        }
+    }
+    return out.empty() ? out : "q " + out + "Q ";
+}
+
+// The matrix that turns a drawing made in the turned frame onto the
+// widget's box (before it is moved there): a counterclockwise turn.
+std::array<double, 6> turn_matrix(int turn) {
+    switch (turn) {
+        case 90: return {0, 1, -1, 0, 0, 0};
+        case 180: return {-1, 0, 0, -1, 0, 0};
+        case 270: return {0, -1, 1, 0, 0, 0};
+        default: return {1, 0, 0, 1, 0, 0};
+    }
+}
+
 }  // namespace
 
 std::int64_t field_font_number(const reader_state& state, std::size_t face_index) {
     return state.field_fonts + 3 * static_cast<std::int64_t>(face_index);
 }
 
-form_defaults read_form_defaults(reader_state& state) {
+namespace {
+
+form_defaults form_defaults_of(reader_state& state) {
     form_defaults form;
     const auto entry = dict_value(object_value(state.root_object), "AcroForm");
     if (!entry) return form;
@@ -539,6 +708,19 @@ form_defaults read_form_defaults(reader_state& state) {
     return form;
 }
 
+}  // namespace
+
+const form_defaults& read_form_defaults(reader_state& state) {
+    if (!state.form) state.form = std::make_shared<const form_defaults>(form_defaults_of(state));
+    return *state.form;
+}
+
+std::optional<std::string> inherited_field_da(reader_state& state, std::string_view annotation) {
+    const auto da = field_entry(state, annotation, "DA");
+    if (!da) return std::nullopt;
+    return trimmed(*da);
+}
+
 std::string field_drawing::content(std::string_view font_name) const {
     if (!uses_font()) return head;
     return head + std::string(font_name) + tail;
@@ -550,15 +732,40 @@ std::optional<field_drawing> field_appearance(reader_state& state, std::string_v
     if (!form.present || !(width > 0) || !(height > 0)) return std::nullopt;
     const std::string type = trimmed(field_entry(state, annotation, "FT").value_or(""));
     const std::int64_t flags = flags_of(state, annotation);
-    const text_box box{width, height};
+    const bool button = type == "/Btn";
+    if (button ? has_appearance || (flags & flag_pushbutton) : type != "/Tx" && type != "/Ch")
+        return std::nullopt;
+    if (has_appearance && !form.need_appearances) return std::nullopt;
+    // The value is laid out in the widget's own frame: its box turned by
+    // /MK /R, so that it stands upright as the form maker set it.
+    const widget_look look = look_of(state, annotation);
+    const bool quarter = look.turn % 180 != 0;
+    text_box box{quarter ? height : width, quarter ? width : height};
+    // A border viewers draw (it has a colour) keeps the value off it; one
+    // wider than the box leaves no room for a value and draws none.
+    if (look.border_width > 0 && (!look.border_colour.empty() || !look.background.empty()) &&
+        2 * look.border_width < std::min(box.width, box.height))
+        box.inset = look.border_width;
     const auto da_entry = field_entry(state, annotation, "DA");
     const appearance_string da = read_da(da_entry ? string_token_bytes(trimmed(*da_entry)) : form.da);
-    if (type == "/Btn")
-        return has_appearance ? std::nullopt : button_field(state, annotation, box, da, flags);
-    if (type != "/Tx" && type != "/Ch") return std::nullopt;
-    if (has_appearance && !form.need_appearances) return std::nullopt;
-    if (type == "/Tx") return text_field(state, annotation, form, box, da, flags);
-    return choice_field(state, annotation, form, box, da, flags);
+    std::optional<field_drawing> d;
+    if (button) {
+        d = button_field(state, annotation, box, da, flags);
+        if (!d) d = field_drawing{};
+    } else if (type == "/Tx") {
+        d = text_field(state, annotation, form, box, da, flags);
+    } else {
+        d = choice_field(state, annotation, form, box, da, flags);
+    }
+    if (!d) return std::nullopt;
+    // Empty fields keep their frames: the frame goes under whatever the
+    // value draws, or alone.
+    d->head = frame_of(look, box, button && (flags & flag_radio)) + d->head;
+    if (button && d->head.empty()) return std::nullopt;
+    d->width = box.width;
+    d->height = box.height;
+    d->matrix = turn_matrix(look.turn);
+    return d;
 }
 
 }  // namespace orvane::pdf

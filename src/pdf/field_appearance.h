@@ -10,8 +10,11 @@
 // a comb; a password field shows nothing. A combo box shows its value, a
 // list box its visible options with the chosen ones marked. A check box or
 // radio button that is on but has no appearance for its state gets a check
-// mark or a dot. The drawing is made in the widget's own box (0 0 width
-// height), which the caller maps onto the widget's /Rect.
+// mark or a dot. Under the value go the widget's background and border
+// (/MK /BG and /BC, /BS or /Border), as viewers draw them; an empty field
+// in a frame prints its frame. The drawing is made in the widget's own
+// frame, its box turned by /MK /R (width and height swapped for a quarter
+// turn), which the caller maps onto the widget's /Rect.
 
 #include <array>
 #include <cstdint>
@@ -42,7 +45,13 @@ struct form_defaults {
     std::string da;     // the default appearance string's bytes
     int q = 0;
 };
-form_defaults read_form_defaults(reader_state& state);
+// Read once per file: later calls give the reader state's copy.
+const form_defaults& read_form_defaults(reader_state& state);
+
+// The default appearance string a widget inherits from its field: the /DA
+// of the nearest node up its /Parent chain, as its string token; nullopt
+// when none has one (the form's own /DA then applies).
+std::optional<std::string> inherited_field_da(reader_state& state, std::string_view annotation);
 
 // A field's drawing: content before the font's resource name, and after it.
 // A drawing without text (a check mark) has no font.
@@ -51,6 +60,10 @@ struct field_drawing {
     std::string tail;
     std::string font;                 // the form font's reference ("12 0 R"); empty for an embedded face
     std::optional<std::size_t> face;  // index into field_faces when the value is set in one
+    // The frame the drawing is made in, from 0 0 (the appearance's /BBox),
+    // and the widget's turn that sets it onto the box (its /Matrix).
+    double width = 0, height = 0;
+    std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
     bool uses_font() const { return !font.empty() || face.has_value(); }
     std::string content(std::string_view font_name) const;
 };

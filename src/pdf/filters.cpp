@@ -400,6 +400,31 @@ decode_result lzw_decode(std::string_view data, std::size_t max_size) {
     return result;
 }
 
+decode_result run_length_decode(std::string_view data, std::size_t max_size) {
+    decode_result result;
+    std::size_t at = 0;
+    while (at < data.size()) {
+        const unsigned length = static_cast<unsigned char>(data[at++]);
+        if (length == 128) break;
+        const bool literal = length < 128;
+        const std::size_t count = literal ? length + 1u : 257u - length;
+        const std::size_t needs = literal ? count : 1;
+        if (data.size() - at < needs) {
+            result.bytes.append(data.substr(at));
+            return failed(std::move(result.bytes), "The RunLength stream ends inside a run.");
+        }
+        if (result.bytes.size() + count > max_size) {
+            return failed(std::move(result.bytes), too_large_message(max_size));
+        }
+        if (literal)
+            result.bytes.append(data.substr(at, count));
+        else
+            result.bytes.append(count, data[at]);
+        at += needs;
+    }
+    return result;
+}
+
 std::string binx(std::uint64_t value, int width) {
     std::string digits;
     do {
@@ -417,7 +442,8 @@ std::string binx(std::uint64_t value, int width) {
 
 bool decodable_filter(std::string_view filter_name) {
     return base::same_text(filter_name, "FlateDecode") || base::same_text(filter_name, "ASCIIHexDecode") ||
-           base::same_text(filter_name, "ASCII85Decode") || base::same_text(filter_name, "LZWDecode");
+           base::same_text(filter_name, "ASCII85Decode") || base::same_text(filter_name, "LZWDecode") ||
+           base::same_text(filter_name, "RunLengthDecode");
 }
 
 std::optional<decode_result> decode_named(std::string_view data, std::string_view filter_name,
@@ -426,6 +452,7 @@ std::optional<decode_result> decode_named(std::string_view data, std::string_vie
     if (base::same_text(filter_name, "ASCIIHexDecode")) return ascii_hex_decode(data, max_size);
     if (base::same_text(filter_name, "ASCII85Decode")) return ascii85_decode(data, max_size);
     if (base::same_text(filter_name, "LZWDecode")) return lzw_decode(data, max_size);
+    if (base::same_text(filter_name, "RunLengthDecode")) return run_length_decode(data, max_size);
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The stream codecs: the four PDF filters the system reads (FlateDecode,
-// ASCIIHexDecode, ASCII85Decode, LZWDecode), the Flate compressor for the
+// The stream codecs: the five PDF filters the system reads (FlateDecode,
+// ASCIIHexDecode, ASCII85Decode, LZWDecode, RunLengthDecode), the Flate
+// compressor for the
 // streams it writes, two generations of ASCII85 and a base-2 formatter.
 //
 // Every function takes the whole input and returns a new value; none keeps
@@ -81,6 +82,13 @@ decode_result ascii85_decode_old(std::string_view text,
 
 // LZWDecode with early change, 9 to 12 bit codes, most significant bit first.
 decode_result lzw_decode(std::string_view data, std::size_t max_size = base::limits::max_decoded_stream);
+
+// RunLengthDecode: a length byte n of 0 to 127 copies the next n + 1 bytes,
+// 129 to 255 repeats the next byte 257 - n times, and 128 ends the data.
+// Data that stops without the 128 is taken whole (producers leave it out);
+// a run cut short by the end of the data is damaged.
+decode_result run_length_decode(std::string_view data,
+                                std::size_t max_size = base::limits::max_decoded_stream);
 
 // The value's base-2 digits, left-padded with "0" to the width; a longer
 // text is returned whole: binx(5, 8) == "00000101", binx(300, 8) == "100101100".

@@ -120,7 +120,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
     const std::string page_value(object_value(find_object(state, page)));
     const std::string annots = resolved(state, dict_value(page_value, "Annots").value_or(""));
     if (array_items(annots).empty()) return out;
-    const form_defaults form = read_form_defaults(state);
+    const form_defaults& form = read_form_defaults(state);
     for (const std::string_view item : array_items(annots)) {
         const std::string annotation = resolved(state, item);
         if (!is_dictionary(annotation)) continue;
@@ -137,9 +137,18 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
                 // A field that shows nothing (a password, an empty value)
                 // prints nothing, not a stale appearance either.
                 if (drawing->head.empty()) continue;
-                const auto placement = appearance_placement(*rect, {0, 0, w, h}, {1, 0, 0, 1, 0, 0});
+                const auto placement =
+                    appearance_placement(*rect, {0, 0, drawing->width, drawing->height}, drawing->matrix);
                 if (!placement) continue;
-                out.push_back({{}, {}, matrix_text(*placement), {}, std::move(*drawing)});
+                // Drawn in place, not through an appearance object: its
+                // own turn goes in front of the placement.
+                const auto& t = drawing->matrix;
+                const auto& p = *placement;
+                const std::array<double, 6> turned{
+                    t[0] * p[0] + t[1] * p[2],        t[0] * p[1] + t[1] * p[3],
+                    t[2] * p[0] + t[3] * p[2],        t[2] * p[1] + t[3] * p[3],
+                    t[4] * p[0] + t[5] * p[2] + p[4], t[4] * p[1] + t[5] * p[3] + p[5]};
+                out.push_back({{}, {}, matrix_text(turned), {}, std::move(*drawing)});
                 continue;
             }
         }

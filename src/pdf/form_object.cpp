@@ -43,10 +43,12 @@ std::vector<std::string> filter_names(reader_state& state, std::string_view obje
 }  // namespace
 
 std::vector<std::string> default_filters() {
-    return {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode", "LZWDecode"};
+    return {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode", "LZWDecode", "RunLengthDecode"};
 }
 
-std::vector<std::string> filters_without_lzw() { return {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode"}; }
+std::vector<std::string> filters_without_lzw() {
+    return {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode", "RunLengthDecode"};
+}
 
 std::optional<form_geometry> read_box(std::string_view box) {
     const auto fields = base::split_text(box, ' ');

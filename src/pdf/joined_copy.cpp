@@ -11,6 +11,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "pdf/pdf_version.h"
 
 namespace orvane::pdf {
 
@@ -76,7 +77,9 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
     if (!file.ok())
         return fail(base::io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
     pdf_output out(file);
-    file.write("%PDF-1.4\r");
+    output_version version;
+    for (const reader_state& input : inputs) version.add_input(input.mb.view(), input.root_object);
+    file.write(version.header() + "\r");
 
     std::string kids;
     std::int64_t count = 0;

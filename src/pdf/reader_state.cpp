@@ -15,6 +15,7 @@ void clear_index(reader_state& state) {
     state.node_entries.clear();
     state.endobj_offsets.clear();
     state.endobj_indexed = false;
+    state.form.reset();
 }
 
 void blank(reader_state& state) {

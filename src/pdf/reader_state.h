@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +23,7 @@
 namespace orvane::pdf {
 
 class unprintable_characters;
+struct form_defaults;
 
 // How far `analyze` goes: the page walk alone, or on through every page's
 // resources and contents.
@@ -135,6 +137,11 @@ struct reader_state {
     // Where the field values a writer draws note the characters their font
     // lacks, which the run names once at its end; nullptr for none.
     unprintable_characters* unprintable = nullptr;
+    // What the catalog's /AcroForm gives every field (field_appearance.h),
+    // read on the first use and kept for the run: the form lists every field
+    // of the file, so reading it again for each page or widget would make a
+    // long form's run quadratic. Forgotten with the index.
+    std::shared_ptr<const form_defaults> form;
 
     // Object streams named by "c" rows, in order of first appearance, and
     // the objects unpacked from them ("N 0 obj" CR body CR "endobj").

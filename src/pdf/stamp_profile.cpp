@@ -57,7 +57,10 @@ std::function<std::optional<std::string>(std::int64_t, std::string_view)> stamp_
     carry_over& carry, const stamp_bookmarks& bookmarks) {
     const bool outline_as_is = bookmarks.read_outline() && !bookmarks.carry_outline();
     return [&carry, outline_as_is](std::int64_t n, std::string_view text) -> std::optional<std::string> {
-        if (outline_as_is && carry.is_carrier(n)) return std::nullopt;
+        // The outline is left out; what it reaches that something else
+        // still reaches (a named destination) follows its page as any
+        // other object does.
+        if (outline_as_is && carry.is_carrier(n)) return carry.new_object(n, text);
         return carry.copy_object(n, text);
     };
 }

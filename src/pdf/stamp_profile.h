@@ -58,7 +58,9 @@ void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, re
                          const std::vector<std::string>& new_pages, base::user_port& user);
 
 // The writer's copy_object for a stamping run: outline items through the
-// carry-over, or as they stand in quantity mode; links always through it.
+// carry-over, or in quantity mode (whose catalog leaves the outline out)
+// with their destinations followed as any object's are; links always
+// through it.
 std::function<std::optional<std::string>(std::int64_t, std::string_view)> stamp_copy_object(
     carry_over& carry, const stamp_bookmarks& bookmarks);
 

@@ -103,6 +103,11 @@ std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, s
                           u);
 }
 
+std::string margin_refusal(named_length margin) {
+    return std::string(margin.field) + " \"" + std::string(base::trim_blanks(margin.typed)) +
+           "\" leaves no room for a page on the sheet.";
+}
+
 std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u) {
     using geometry::length_number;

@@ -76,6 +76,15 @@ std::string length_refusal(const named_length& field, geometry::unit u);
 std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u);
 
+// The names of the margin fields in the refusals.
+inline constexpr std::string_view left_margin_field = "Left margin", top_margin_field = "Top margin",
+                                  bottom_margin_field = "Bottom margin";
+// The refusal of a typed margin beside which not one page fits on the
+// sheet: "Left margin "320" leaves no room for a page on the sheet." The
+// block keeps a typed margin's edge, so a margin the sheet cannot hold
+// would otherwise write a sheet with every page off it.
+std::string margin_refusal(named_length margin);
+
 // "Print size exceeds sheet size." with the print area's and the sheet's
 // sizes on their own lines as length_text writes them, for a print area
 // wider or taller than its sheet; empty when it lies on the sheet. A layout

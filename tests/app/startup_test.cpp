@@ -47,8 +47,8 @@ TEST(start_up, first_start_creates_settings_and_scripts_folders_and_no_file) {
     EXPECT_FALSE(state.wait);
     EXPECT_FALSE(state.filter_warning);
     EXPECT_EQ(state.freq, 50);
-    EXPECT_EQ(state.filters,
-              (std::vector<std::string>{"FlateDecode", "ASCIIHexDecode", "ASCII85Decode", "LZWDecode"}));
+    EXPECT_EQ(state.filters, (std::vector<std::string>{"FlateDecode", "ASCIIHexDecode", "ASCII85Decode",
+                                                       "LZWDecode", "RunLengthDecode"}));
     EXPECT_EQ(state.unit_array, (std::vector<std::string>{"mm", "in", "cm"}));
     EXPECT_TRUE(state.default_group_name.empty());
     EXPECT_TRUE(state.default_plate_name.empty());

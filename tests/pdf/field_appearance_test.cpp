@@ -1,6 +1,7 @@
 // The appearance writer: what it draws for each kind of field, when it
 // draws in place of an appearance the widget carries, and which font a
 // value is set in.
+#include <array>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -55,8 +56,19 @@ void read_widget(one_widget& w, const std::string& body, const std::string& form
     page.media = test::box{0, 0, 300, 200};
     page.extra = "/Annots [" + std::to_string(a) + " 0 R]";
     b.add_page(page);
-    b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(a) + " 0 R] " +
-                        put(form, "{FONT}", w.font_ref) + " >>");
+    const int courier = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+    // An embedded fixed-width font that lacks the small letters.
+    const int fixed_descriptor = b.add_object(
+        "<< /Type /FontDescriptor /FontName /Fixed /Flags 33 /Ascent 800 /Descent -200 /FontFile2 " +
+        std::to_string(file) + " 0 R >>");
+    const int fixed = b.add_object(
+        "<< /Type /Font /Subtype /TrueType /BaseFont /Fixed /Encoding /WinAnsiEncoding "
+        "/FirstChar 32 /LastChar 90 /Widths [" +
+        widths + "] /FontDescriptor " + std::to_string(fixed_descriptor) + " 0 R >>");
+    std::string acro = put(form, "{FONT}", w.font_ref);
+    acro = put(acro, "{COURIER}", std::to_string(courier) + " 0 R");
+    acro = put(acro, "{FIXED}", std::to_string(fixed) + " 0 R");
+    b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(a) + " 0 R] " + acro + " >>");
     test::read_with_pages(w.r, b.build());
     ASSERT_TRUE(w.r.read.ok);
     w.widget = std::string(object_value(find_object(w.r.read.state, a)));
@@ -267,6 +279,201 @@ TEST(FieldAppearance, ChoicesShowTheirValueOrTheVisibleOptions) {
     }
 }
 
+// Backgrounds and borders as viewers draw them: the background over the
+// whole box, then the border inside it by its style, all before the value.
+TEST(FieldAppearance, FramesAndBackgroundsGoUnderTheValue) {
+    struct row {
+        const char* name;
+        std::string look;
+        std::vector<std::string> want;  // in this order, before "/Tx BMC"
+        double inset;                   // where the value starts: 2 + the border's width
+    };
+    const std::string colours = "/MK << /BC [1 0 0] /BG [0.8 0.9 1] >> ";
+    const std::vector<row> rows = {
+        {"solid, width 1 by default",
+         colours,
+         {"0.8 0.9 1 rg 0 0 150 20 re f", "1 0 0 RG 1 w 0.5 0.5 149 19 re S"},
+         1},
+        {"solid, width 3", colours + "/BS << /W 3 /S /S >>", {"1 0 0 RG 3 w 1.5 1.5 147 17 re S"}, 3},
+        {"dashed", colours + "/BS << /W 1 /S /D /D [3 2] >>", {"[3 2] 0 d 1 0 0 RG 1 w"}, 1},
+        {"beveled",
+         colours + "/BS << /W 2 /S /B >>",
+         {"1 0.5 0.5 rg 0 0 m 0 20 l 150 20 l 148 18 l 2 18 l 2 2 l f",
+          "0.5 0 0 rg 0 0 m 150 0 l 150 20 l 148 18 l 148 2 l 2 2 l f"},
+         2},
+        {"inset",
+         colours + "/BS << /W 1 /S /I >>",
+         {"0.5 0 0 rg 0 0 m 0 20 l", "1 0.5 0.5 rg 0 0 m 150 0 l"},
+         1},
+        {"underline", colours + "/BS << /W 1 /S /U >>", {"1 0 0 RG 1 w 0 0.5 m 150 0.5 l S"}, 1},
+        {"the old /Border array", colours + "/Border [0 0 2]", {"1 0 0 RG 2 w 1 1 148 18 re S"}, 2},
+        {"a dashed /Border array", colours + "/Border [0 0 1 [4]]", {"[4] 0 d 1 0 0 RG 1 w"}, 1},
+        {"a border without a colour of its own",
+         "/MK << /BG [0.5] >> /BS << /W 1 >>",
+         {"0.5 g 0 0 150 20 re f", "0.5 G 1 w"},
+         1},
+        {"CMYK", "/MK << /BC [0 1 1 0] >> ", {"0 1 1 0 K 1 w"}, 1},
+        {"width 0", colours + "/BS << /W 0 >>", {"0.8 0.9 1 rg 0 0 150 20 re f"}, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        one_widget w;
+        read_widget(w, "/FT /Tx /T (a) /V (VALUE) /DA (/Helv 10 Tf 0 g) " + r.look, needed);
+        const auto d = draw(w, false);
+        ASSERT_TRUE(d);
+        const std::string content = d->content("F1");
+        std::size_t at = 0;
+        for (const std::string& part : r.want) {
+            at = content.find(part, at);
+            ASSERT_NE(at, std::string::npos) << part << " in " << content;
+        }
+        EXPECT_LT(at, content.find("/Tx BMC")) << content;
+        EXPECT_EQ(content.find(" re S", content.find("/Tx BMC")), std::string::npos) << content;
+        EXPECT_NEAR(line_of(content, "VALUE").x, 2 + r.inset, 0.01) << content;
+    }
+    {
+        SCOPED_TRACE("no colours: no frame");
+        one_widget w;
+        read_widget(w, "/FT /Tx /T (a) /V (VALUE) /DA (/Helv 10 Tf 0 g) /BS << /W 2 >>", needed);
+        const auto d = draw(w, false);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->content("F1").find("/Tx BMC"), 0u) << d->content("F1");
+    }
+    // Empty fields in frames print their frames, and only them.
+    for (const std::string& empty :
+         {std::string("/FT /Tx /T (e) /DA (/Helv 10 Tf 0 g)"), std::string("/FT /Tx /T (e) /V ()"),
+          std::string("/FT /Tx /T (p) /V (SECRET) /Ff 8192"), std::string("/FT /Ch /Ff 131072 /T (c)"),
+          std::string("/FT /Btn /T (t) /AS /Off")}) {
+        SCOPED_TRACE(empty);
+        one_widget w;
+        read_widget(w, empty + " /MK << /BC [1 0 0] >>", needed);
+        const auto d = draw(w, false);
+        ASSERT_TRUE(d);
+        EXPECT_FALSE(d->uses_font());
+        EXPECT_EQ(d->content(""), "q 1 0 0 RG 1 w 0.5 0.5 149 19 re S Q ");
+    }
+    {
+        SCOPED_TRACE("a radio button's border is round");
+        one_widget w;
+        read_widget(w, "/FT /Btn /Ff 49152 /T (r) /AS /One /MK << /BC [0 0 1] >>", needed);
+        const auto d = draw(w, false, 14, 14);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->content("").find(" re S"), std::string::npos) << d->content("");
+        EXPECT_NE(d->content("").find(" s Q"), std::string::npos) << d->content("");
+    }
+}
+
+// A widget's own turn (/MK /R, counterclockwise): the value is laid out in
+// the box turned, its width and height swapped for a quarter turn, and the
+// drawing carries the matrix that sets that frame onto the box.
+TEST(FieldAppearance, TheWidgetsOwnTurnLaysTheValueOutInItsTurnedFrame) {
+    const font_metrics& m = metrics_of(font_face::open_sans);
+    struct row {
+        int r;
+        std::array<double, 6> matrix;
+        double width, height;  // the frame
+    };
+    const std::vector<row> rows = {{0, {1, 0, 0, 1, 0, 0}, 20, 150},     {90, {0, 1, -1, 0, 0, 0}, 150, 20},
+                                   {180, {-1, 0, 0, -1, 0, 0}, 20, 150}, {270, {0, -1, 1, 0, 0, 0}, 150, 20},
+                                   {-90, {0, -1, 1, 0, 0, 0}, 150, 20},  {450, {0, 1, -1, 0, 0, 0}, 150, 20},
+                                   {45, {1, 0, 0, 1, 0, 0}, 20, 150}};
+    for (const row& r : rows) {
+        SCOPED_TRACE("/R " + std::to_string(r.r));
+        one_widget w;
+        // A box 20 wide and 150 high, as a form maker sets one on a page
+        // turned a quarter.
+        read_widget(
+            w,
+            "/FT /Tx /T (a) /V (VALUE) /Q 1 /DA (/Helv 10 Tf 0 g) /MK << /R " + std::to_string(r.r) + " >>",
+            needed, "0 0 20 150");
+        const auto d = draw(w, false, 20, 150);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->matrix, r.matrix);
+        EXPECT_EQ(d->width, r.width);
+        EXPECT_EQ(d->height, r.height);
+        const std::string content = d->content("F1");
+        EXPECT_NE(content.find("1 1 " + std::to_string(static_cast<int>(r.width) - 2) + " " +
+                               std::to_string(static_cast<int>(r.height) - 2) + " re W n"),
+                  std::string::npos)
+            << content;
+        if (r.width == 150) {
+            EXPECT_NEAR(line_of(content, "VALUE").x, (150 - m.width_1252("VALUE", 10)) / 2, 0.01);
+            EXPECT_NEAR(line_of(content, "VALUE").y, 6, 0.01);
+        }
+    }
+    {
+        SCOPED_TRACE("multi-line wraps across the turned frame");
+        one_widget w;
+        read_widget(w, "/FT /Tx /T (m) /V (ONE TWO THREE) /Ff 4096 /DA (/Helv 10 Tf 0 g) /MK << /R 90 >>",
+                    needed, "0 0 40 200");
+        const auto d = draw(w, false, 40, 200);
+        ASSERT_TRUE(d);
+        const std::string content = d->content("F1");
+        // The frame is 200 wide: the three words on one line, 3 below its top.
+        EXPECT_NEAR(line_of(content, "ONE TWO THREE").y, 40 - 3 - 10, 0.01) << content;
+    }
+    {
+        SCOPED_TRACE("comb cells across the turned frame");
+        one_widget w;
+        read_widget(w,
+                    "/FT /Tx /T (c) /V (ABCD) /Ff 16777216 /MaxLen 4 /DA (/Helv 10 Tf 0 g) /MK << /R 270 >>",
+                    needed, "0 0 20 80");
+        const auto d = draw(w, false, 20, 80);
+        ASSERT_TRUE(d);
+        const std::string content = d->content("F1");
+        for (int k = 0; k < 4; ++k) {
+            const std::string c(1, static_cast<char>('A' + k));
+            EXPECT_NEAR(line_of(content, c).x, 10 + 20 * k - m.width_1252(c, 10) / 2, 0.01) << c;
+        }
+    }
+    {
+        SCOPED_TRACE("the page's form sets the turned frame onto the widget's /Rect");
+        one_widget w;
+        read_widget(w, "/FT /Tx /T (a) /V (VALUE) /DA (/Helv 10 Tf 0 g) /MK << /R 90 >>", needed,
+                    "100 50 120 200");
+        auto& state = w.r.read.state;
+        const auto annotations = printable_annotations(state, reference_number(state.pages[0]));
+        ASSERT_EQ(annotations.size(), 1u);
+        ASSERT_TRUE(annotations[0].drawing);
+        // (x, y) of the 150 x 20 frame goes to (120 - y, 50 + x).
+        EXPECT_EQ(annotations[0].matrix, "0 1 -1 0 120 50");
+    }
+}
+
+// A list box without a top index shows its first chosen option, scrolled
+// up to the last row the box has room for; one with /TI starts there.
+TEST(FieldAppearance, AListBoxScrollsItsChoiceIntoView) {
+    const std::string list = "/FT /Ch /T (l) /Opt [(ONE) (TWO) (THREE) (FOUR) (FIVE)] /DA (/Helv 10 Tf 0 g) ";
+    {
+        SCOPED_TRACE("chosen below the rows shown");
+        one_widget w;
+        read_widget(w, list + "/V (FIVE)", helv);
+        // Three rows of 11.
+        const auto d = draw(w, false, 80, 34);
+        ASSERT_TRUE(d);
+        const std::string content = d->content("F1");
+        EXPECT_EQ(count_of(content, "(TWO)"), 0) << content;
+        EXPECT_NEAR(line_of(content, "THREE").y, 34 - 11, 0.01) << content;
+        EXPECT_NEAR(line_of(content, "FIVE").y, 34 - 33, 0.01) << content;
+    }
+    {
+        SCOPED_TRACE("chosen among the rows shown");
+        one_widget w;
+        read_widget(w, list + "/V (TWO)", helv);
+        const auto d = draw(w, false, 80, 34);
+        ASSERT_TRUE(d);
+        EXPECT_NEAR(line_of(d->content("F1"), "ONE").y, 34 - 11, 0.01);
+    }
+    {
+        SCOPED_TRACE("a top index holds");
+        one_widget w;
+        read_widget(w, list + "/V (FIVE) /TI 0", helv);
+        const auto d = draw(w, false, 80, 34);
+        ASSERT_TRUE(d);
+        EXPECT_NEAR(line_of(d->content("F1"), "ONE").y, 34 - 11, 0.01);
+    }
+}
+
 TEST(FieldAppearance, CheckBoxesAndRadiosGetAMarkOrADot) {
     one_widget tick;
     read_widget(tick, "/FT /Btn /T (t) /V /Yes /AS /Yes /DA (/ZaDb 0 Tf 1 0 0 rg)", helv);
@@ -299,12 +506,17 @@ TEST(FieldAppearance, TheFormsOwnFontWhenUsableElseAnEmbeddedFace) {
         {"Times bold by its short name", "/TiBo 10 Tf", "(VALUE)", false, 3},
         {"Helvetica bold", "/HeBo 10 Tf", "(VALUE)", false, 1},
         {"a font the form lacks", "/Nowhere 10 Tf", "(VALUE)", false, 0},
+        // No fixed-width face is embedded: the serif face stands in.
+        {"Courier by its short name", "/Cour 10 Tf", "(VALUE)", false, 2},
+        {"Courier bold by its short name", "/CoBo 10 Tf", "(VALUE)", false, 3},
+        {"Courier named in /DR", "/Typewriter 10 Tf", "(VALUE)", false, 2},
+        {"a fixed-width font by its flags", "/Fixed 10 Tf", "(value)", false, 2},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         one_widget w;
         read_widget(w, "/FT /Tx /T (f) /V " + r.value + " /DA (" + r.da + " 0 g)",
-                    "/DR << /Font << /Caps {FONT} /Helv 99 0 R >> >>");
+                    "/DR << /Font << /Caps {FONT} /Helv 99 0 R /Typewriter {COURIER} /Fixed {FIXED} >> >>");
         const auto d = draw(w, false);
         ASSERT_TRUE(d);
         if (r.own_font) {

@@ -7,6 +7,7 @@
 
 #include "pdf/filters.h"
 #include "pdf/lzw_encoder.h"
+#include "pdf/run_length_encoder.h"
 
 namespace orvane::pdf {
 namespace {
@@ -73,25 +74,26 @@ TEST_P(filter_fuzz, survives_mutated_and_random_input) {
 
 INSTANTIATE_TEST_SUITE_P(
     decoders, filter_fuzz,
-    ::testing::Values(fuzz_target{"inflate", [](std::string_view s) { return inflate(s, fuzz_cap); },
-                                  [](std::string_view s) { return deflate(s); }},
-                      fuzz_target{"ascii_hex",
-                                  [](std::string_view s) { return ascii_hex_decode(s, fuzz_cap); },
-                                  [](std::string_view s) {
-                                      std::string hex;
-                                      for (unsigned char c : s) {
-                                          hex += "0123456789abcdef"[c >> 4];
-                                          hex += "0123456789abcdef"[c & 15];
-                                      }
-                                      return hex + ">";
-                                  }},
-                      fuzz_target{"ascii85", [](std::string_view s) { return ascii85_decode(s, fuzz_cap); },
-                                  [](std::string_view s) { return "<~" + ascii85_encode(s) + "~>"; }},
-                      fuzz_target{"ascii85_old",
-                                  [](std::string_view s) { return ascii85_decode_old(s, fuzz_cap); },
-                                  [](std::string_view s) { return ascii85_encode_old(s); }},
-                      fuzz_target{"lzw", [](std::string_view s) { return lzw_decode(s, fuzz_cap); },
-                                  [](std::string_view s) { return test::lzw_encode(s).bytes; }}),
+    ::testing::Values(
+        fuzz_target{"inflate", [](std::string_view s) { return inflate(s, fuzz_cap); },
+                    [](std::string_view s) { return deflate(s); }},
+        fuzz_target{"ascii_hex", [](std::string_view s) { return ascii_hex_decode(s, fuzz_cap); },
+                    [](std::string_view s) {
+                        std::string hex;
+                        for (unsigned char c : s) {
+                            hex += "0123456789abcdef"[c >> 4];
+                            hex += "0123456789abcdef"[c & 15];
+                        }
+                        return hex + ">";
+                    }},
+        fuzz_target{"ascii85", [](std::string_view s) { return ascii85_decode(s, fuzz_cap); },
+                    [](std::string_view s) { return "<~" + ascii85_encode(s) + "~>"; }},
+        fuzz_target{"ascii85_old", [](std::string_view s) { return ascii85_decode_old(s, fuzz_cap); },
+                    [](std::string_view s) { return ascii85_encode_old(s); }},
+        fuzz_target{"lzw", [](std::string_view s) { return lzw_decode(s, fuzz_cap); },
+                    [](std::string_view s) { return test::lzw_encode(s).bytes; }},
+        fuzz_target{"run_length", [](std::string_view s) { return run_length_decode(s, fuzz_cap); },
+                    [](std::string_view s) { return test::run_length_encode(s); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

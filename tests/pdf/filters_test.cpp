@@ -7,6 +7,7 @@
 
 #include "pdf/filters.h"
 #include "pdf/lzw_encoder.h"
+#include "pdf/run_length_encoder.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 
@@ -83,6 +84,7 @@ TEST(decode_filter, picks_the_decoder_by_name_regardless_of_case) {
         {"asciihexdecode", "48656C6C6F2C2066696C74657273"},
         {"ASCII85Decode", "<~" + ascii85_encode(data) + "~>"},
         {"LZWDecode", lzw_encode(data).bytes},
+        {"RunLengthDecode", std::string("\x0d") + data + "\x80"},
     };
     for (const auto& c : cases) {
         const auto r = decode_filter(c.encoded, c.name, user, warned);
@@ -95,8 +97,8 @@ TEST(decode_filter, picks_the_decoder_by_name_regardless_of_case) {
 TEST(decode_filter, unknown_names_give_nothing_and_show_nothing) {
     recording_port user;
     bool warned = false;
-    for (const char* name : {"/FlateDecode", "Fl", "AHx", "A85", "LZW", "RunLengthDecode", "DCTDecode",
-                             "CCITTFaxDecode", "JBIG2Decode", "JPXDecode", "Crypt", "", "/LZWDecode"}) {
+    for (const char* name : {"/FlateDecode", "Fl", "AHx", "A85", "LZW", "RL", "DCTDecode", "CCITTFaxDecode",
+                             "JBIG2Decode", "JPXDecode", "Crypt", "", "/LZWDecode"}) {
         EXPECT_FALSE(decode_filter(deflate("x"), name, user, warned).has_value()) << name;
     }
     EXPECT_TRUE(user.messages.empty());
@@ -411,6 +413,7 @@ TEST(ascii85, qpdf_decodes_our_encodings) {
         {"/ASCIIHexDecode", hex + ">"},
         {"/FlateDecode", deflate(data)},
         {"/LZWDecode", lzw_encode(data).bytes},
+        {"/RunLengthDecode", test::run_length_encode(data)},
     };
     for (const auto& c : cases) {
         test::pdf_builder b;
@@ -424,6 +427,45 @@ TEST(ascii85, qpdf_decodes_our_encodings) {
         EXPECT_EQ(oracle.exit_code, 0) << c.filter;
         EXPECT_TRUE(oracle.output == data) << c.filter;
     }
+}
+
+// ---------------------------------------------------------------- RunLength
+
+TEST(run_length_decode, copies_literal_runs_and_repeats_byte_runs) {
+    const struct {
+        std::string encoded;
+        std::string decoded;
+        bool ok;
+    } cases[] = {
+        {std::string("\x02"
+                     "abc\xfeZ\x80"),
+         "abcZZZ", true},                                                // 257 - 254 = 3 copies
+        {std::string("\x81Q\x80ignored"), std::string(128, 'Q'), true},  // 129: the longest repeat
+        {std::string("\x00x\xff-", 4), "x--", true},                     // no end marker: taken whole
+        {std::string("\x80"), "", true},
+        {"", "", true},
+        {std::string("\x05"
+                     "ab"),
+         "ab", false},  // a literal run cut short
+        {std::string("\x00"
+                     "a\xfd",
+                     3),
+         "a", false},  // a repeat with no byte to repeat
+    };
+    for (const auto& c : cases) {
+        const decode_result r = run_length_decode(c.encoded);
+        EXPECT_EQ(r.bytes, c.decoded) << c.encoded.size() << " bytes in";
+        EXPECT_EQ(r.ok, c.ok) << c.encoded.size() << " bytes in";
+        EXPECT_EQ(r.error.empty(), c.ok);
+    }
+}
+
+TEST(run_length_decode, stops_at_the_size_cap) {
+    std::string encoded;
+    for (int i = 0; i < 100; ++i) encoded += "\x81x";  // 128 bytes each
+    const decode_result r = run_length_decode(encoded, 1000);
+    EXPECT_FALSE(r.ok);
+    EXPECT_LE(r.bytes.size(), 1000u);
 }
 
 // ---------------------------------------------------------------- LZW

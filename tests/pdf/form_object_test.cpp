@@ -150,7 +150,7 @@ TEST(FormObject, AFilterOutsideTheListStopsTheConversion) {
         std::string message;
     };
     const std::vector<row> rows = {
-        {"/RunLengthDecode", default_filters(), "RunLengthDecode is an unsupported Filter"},
+        {"/CCITTFaxDecode", default_filters(), "CCITTFaxDecode is an unsupported Filter"},
         {"[/FlateDecode /DCTDecode]", default_filters(), "DCTDecode is an unsupported Filter"},
         {"/LZWDecode", filters_without_lzw(), "LZWDecode is an unsupported Filter"},
     };
@@ -215,7 +215,7 @@ TEST(FormObject, UnsupportedFilterStopsTheFileWithTheMessageAndNoOutput) {
     test::page_spec p;
     const int page = b.add_page(p);
     // The page's content stream claims a filter the converter cannot undo.
-    b.set_object(page - 1, "<</Filter /RunLengthDecode /Length 7>>\nstream\nencoded\nendstream");
+    b.set_object(page - 1, "<</Filter /CCITTFaxDecode /Length 7>>\nstream\nencoded\nendstream");
     test::read_pages r;
     test::read_with_pages(r, b.build());
     ASSERT_TRUE(r.read.ok);
@@ -226,7 +226,7 @@ TEST(FormObject, UnsupportedFilterStopsTheFileWithTheMessageAndNoOutput) {
     const auto result = write_copy(dir / "out.pdf", r.read.state, options, r.lookup(),
                                    test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);
     EXPECT_FALSE(result.written);
-    EXPECT_EQ(r.read.port.messages, std::vector<std::string>{"RunLengthDecode is an unsupported Filter"});
+    EXPECT_EQ(r.read.port.messages, std::vector<std::string>{"CCITTFaxDecode is an unsupported Filter"});
     EXPECT_EQ(test::read_bytes(dir / "out.pdf"), "previous");
 }
 

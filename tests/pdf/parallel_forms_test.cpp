@@ -56,7 +56,7 @@ std::string many_pages(int pages, int unsupported_at = -1) {
                 break;
             default: contents = {stream("", text)}; break;
         }
-        if (i == unsupported_at) contents.push_back(stream("/Filter /RunLengthDecode", "\x80"));
+        if (i == unsupported_at) contents.push_back(stream("/Filter /CCITTFaxDecode", "\x80"));
         std::string refs;
         for (const int c : contents) refs += std::to_string(c) + " 0 R ";
         const int page = next++;
@@ -136,7 +136,7 @@ TEST(ParallelForms, AFailingPageStopsBothPathsAlike) {
     EXPECT_FALSE(many.written);
     EXPECT_EQ(one.messages, many.messages);
     ASSERT_FALSE(many.messages.empty());
-    EXPECT_EQ(many.messages.back(), "RunLengthDecode is an unsupported Filter");
+    EXPECT_EQ(many.messages.back(), "CCITTFaxDecode is an unsupported Filter");
     EXPECT_TRUE(base::list_files(dir.path()).empty());
 }
 

@@ -9,6 +9,8 @@
 // by a viewer, each copy of the page shows the first four words once and
 // none of the others.
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -97,7 +99,18 @@ struct needs_appearance_options {
     std::vector<int> turns = {0};  // one page per turn
     field_appearances appearances = field_appearances::none;
     box media = box{0, 0, 600, 600};
+    // The form as form makers write one on turned pages: each box stands
+    // where the fields above stand on the page as shown, its text and
+    // choice widgets turned with the page (/MK /R) in frames and on
+    // backgrounds of every border style, beside an empty field in a frame
+    // ("framed_empty_box" gives its box on the page as shown); no password.
+    bool framed = false;
 };
+
+// The empty framed field's box on the page as shown (x0 y0 x1 y1 from the
+// lower left), its border width and colours.
+inline const double framed_empty_box[4] = {40, 165, 190, 185};
+inline const double framed_border_width = 2;
 
 // The words the fields print, and those they never print.
 inline const std::vector<std::string>& printed_field_words() {
@@ -165,8 +178,47 @@ inline std::string needs_appearance_pdf(const needs_appearance_options& o = {}) 
              false},
             {"/Parent " + ref(radio_parent) + " /AS /One", "20 120 34 134", 14, 14, "", false},
         };
+        std::vector<field> fields_of_page = all;
+        if (o.framed) {
+            // The border styles in turn, then an empty field in a frame.
+            const std::vector<std::string> looks = {"/BS << /W 1 /S /S >>",
+                                                    "/BS << /W 1 /S /D /D [2 1] >>",
+                                                    "/BS << /W 2 /S /B >>",
+                                                    "/BS << /W 1 /S /I >>",
+                                                    "/BS << /S /U >>",
+                                                    "/Border [0 0 1]",
+                                                    "",
+                                                    "/BS << /W 1 >>"};
+            for (std::size_t k = 0; k < looks.size(); ++k) {
+                fields_of_page[k].body += " /MK << /R " + t + " /BC [1 0 0] /BG [0.85 0.9 1] >> " + looks[k];
+            }
+            const auto& e = framed_empty_box;
+            // MuPDF shows a password in plain text: the framed form has none.
+            fields_of_page.erase(
+                std::find_if(fields_of_page.begin(), fields_of_page.end(),
+                             [](const field& f) { return f.body.find("(secret") != std::string::npos; }));
+            // Before the radio button, which stays last.
+            fields_of_page.insert(fields_of_page.end() - 1,
+                                  {"/FT /Tx /T (empty" + t + ") /DA (/Helv 10 Tf 0 g) /MK << /R " + t +
+                                       " /BC [1 0 0] /BG [0.85 0.9 1] >> /BS << /W 2 >>",
+                                   std::to_string(e[0]) + " " + std::to_string(e[1]) + " " +
+                                       std::to_string(e[2]) + " " + std::to_string(e[3]),
+                                   e[2] - e[0], e[3] - e[1], ""});
+            // Each box from the page as shown to the page as stored.
+            const double w = o.media.x1 - o.media.x0, h = o.media.y1 - o.media.y0;
+            for (field& f : fields_of_page) {
+                double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                std::sscanf(f.rect.c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1);
+                double r[4] = {x0, y0, x1, y1};
+                if (turn == 90) r[0] = w - y1, r[1] = x0, r[2] = w - y0, r[3] = x1;
+                if (turn == 180) r[0] = w - x1, r[1] = h - y1, r[2] = w - x0, r[3] = h - y0;
+                if (turn == 270) r[0] = y0, r[1] = h - x1, r[2] = y1, r[3] = h - x0;
+                f.rect = std::to_string(r[0]) + " " + std::to_string(r[1]) + " " + std::to_string(r[2]) +
+                         " " + std::to_string(r[3]);
+            }
+        }
         std::vector<int> widgets;
-        for (const field& f : all) {
+        for (const field& f : fields_of_page) {
             std::string body = "/Type /Annot /Subtype /Widget /F 4 /Rect [" + f.rect + "] " + f.body;
             if (o.appearances == field_appearances::stale && f.text) {
                 body += " /AP << /N " + ref(appearance(f.w, f.h, line(2, 4, "STALEWORD"))) + " >>";

@@ -17,6 +17,15 @@ rgb rendered_page::at_point(double x, double y) const {
             static_cast<unsigned char>(pixels[at + 2])};
 }
 
+std::int64_t rendered_page::inked_pixels() const {
+    std::int64_t n = 0;
+    for (std::size_t at = 0; at + 2 < pixels.size(); at += 3) {
+        const auto c = [&](std::size_t k) { return static_cast<unsigned char>(pixels[at + k]); };
+        if (c(0) < 240 || c(1) < 240 || c(2) < 240) ++n;
+    }
+    return n;
+}
+
 rgb rendered_page::darkest_near(double x, double y, int radius) const {
     rgb best{255, 255, 255};
     for (int dy = -radius; dy <= radius; ++dy)
@@ -65,6 +74,63 @@ std::optional<rendered_page> mutool_render_page(const fs::path& file, int page, 
                                 file.string(), std::to_string(page)});
     if (r.exit_code != 0) return std::nullopt;
     return read_ppm(read_bytes(out.string()), dpi, r.output);
+}
+
+file_words mutool_words_of(const fs::path& pdf) {
+    const run_result r = run_program({"mutool", "draw", "-F", "stext", "-o", "-", pdf.string()});
+    file_words out;
+    std::istringstream in(r.output);
+    std::string line;
+    placed_word word;
+    auto flush = [&] {
+        if (!word.text.empty() && !out.pages.empty()) out.pages.back().push_back(word);
+        word = {};
+    };
+    auto attribute = [](const std::string& text, const std::string& name) {
+        const std::size_t at = text.find(" " + name + "=\"");
+        if (at == std::string::npos) return std::string();
+        const std::size_t start = at + name.size() + 3;
+        return text.substr(start, text.find('"', start) - start);
+    };
+    while (std::getline(in, line)) {
+        if (line.find("<page ") != std::string::npos) {
+            flush();
+            out.pages.emplace_back();
+        } else if (line.find("<char ") != std::string::npos) {
+            std::string c = attribute(line, "c");
+            if (c == "&amp;") c = "&";
+            if (c == "&lt;") c = "<";
+            if (c == "&gt;") c = ">";
+            if (c == "&quot;") c = "\"";
+            if (c == " " || c.empty()) {
+                flush();
+                continue;
+            }
+            double q[8] = {};
+            std::istringstream quad(attribute(line, "quad"));
+            for (double& v : q) quad >> v;
+            const double x0 = std::min({q[0], q[2], q[4], q[6]}), x1 = std::max({q[0], q[2], q[4], q[6]});
+            const double y0 = std::min({q[1], q[3], q[5], q[7]}), y1 = std::max({q[1], q[3], q[5], q[7]});
+            // Characters far apart on one line are two words.
+            if (!word.text.empty() && x0 - word.box.x_max > 0.5 * (y1 - y0)) flush();
+            if (word.text.empty()) {
+                word.box = {x0, y0, x1, y1};
+            } else {
+                word.box.x_min = std::min(word.box.x_min, x0);
+                word.box.y_min = std::min(word.box.y_min, y0);
+                word.box.x_max = std::max(word.box.x_max, x1);
+                word.box.y_max = std::max(word.box.y_max, y1);
+            }
+            word.text += c;
+        } else if (line.find("</line>") != std::string::npos) {
+            flush();
+        } else if (line.find("<page") == std::string::npos && line.find('<') != 0 &&
+                   line.find("warning") != std::string::npos) {
+            out.output += line + "\n";
+        }
+    }
+    flush();
+    return out;
 }
 
 run_result mutool_draw(const fs::path& file) {

@@ -25,6 +25,9 @@ struct rendered_page {
     rgb at_point(double x, double y) const;
     // The darkest pixel (smallest r + g + b) within `radius` pixels of a point.
     rgb darkest_near(double x, double y, int radius) const;
+    // How many pixels carry ink (are not near white): the area of what the
+    // page shows, so a piece cut off by the page's edge shows as less.
+    std::int64_t inked_pixels() const;
 };
 
 // Renders one page (1-based) with `pdftoppm -r dpi`; nullopt when pdftoppm
@@ -33,6 +36,12 @@ std::optional<rendered_page> render_page(const std::filesystem::path& file, int 
 
 // The same page rendered by MuPDF (`mutool draw` to a PPM picture).
 std::optional<rendered_page> mutool_render_page(const std::filesystem::path& file, int page, int dpi = 72);
+
+// Every word of every page as MuPDF draws it (`mutool draw -F stext`), in
+// the form words_of gives poppler's: points from each page's top left
+// corner, a word's box around its characters. A second viewer beside
+// poppler, for what the two draw apart.
+file_words mutool_words_of(const std::filesystem::path& pdf);
 
 // `mutool draw` of every page to a throwaway picture; a non-zero exit code or
 // a line with "error" in the output means MuPDF could not render the file.

@@ -134,7 +134,7 @@ TEST(length_walk, the_tables_caption_their_length_fields) {
     EXPECT_EQ(find("ups", "sh_wd")->caption, "Sheet width");
     EXPECT_EQ(find("centre_pin", "thick")->caption, "Creep Value");
     EXPECT_EQ(find("tile", "overlap")->caption, "Overlap");
-    EXPECT_EQ(find("single_copy", "top_margin")->caption, "Margin Bottom");
+    EXPECT_EQ(find("single_copy", "top_margin")->caption, "Bottom margin");
 }
 
 }  // namespace

@@ -125,11 +125,10 @@ std::map<std::string, refused_run> refused_runs() {
           {"job_variable.pdf"}}},
         {"blank_pdf", {"page_nos~0", "The number of pages must be 1 or more.", "", {"Untitled.pdf"}}},
         {"combine", {nothing_read_is_refused, "", "", {"job_Combined.pdf", "job_combined.pdf"}}},
-        // Size Wise under a top margin past the sheet: the laid-out sheet
-        // holds no page.
+        // Size Wise under a top margin past the sheet: refused by name.
         {"gang",
          {"gang_type~1,0,0|top_margin~500",
-          "No page of job.pdf fits on the sheet",
+          "Top margin \"500\" leaves no room on the sheet.",
           "",
           {"job_gang_height.pdf", "job_gang_size.pdf", "job_gang_width.pdf"}}},
         // The logo is read after every photo.

@@ -13,6 +13,7 @@
 #ifndef POINTERHOLDER_TRANSITION
 #define POINTERHOLDER_TRANSITION 4
 #endif
+#include <string_view>
 #include <vector>
 
 #include <qpdf/QPDF.hh>
@@ -24,6 +25,9 @@ namespace orvane::pdf {
 struct carry_source {
     QPDF* document = nullptr;
     const std::vector<QPDFObjectHandle>* pages = nullptr;
+    // The file itself, for the application's own reader (fields drawn by
+    // the appearance writer).
+    std::string_view bytes;
 };
 
 // Where output page k came from: source `source` (an index into the
@@ -44,10 +48,15 @@ void carry_document_structure(QPDF& output, const std::vector<carry_source>& sou
 
 // The output's form: the fields of the sources whose widgets stand on the
 // output's pages, each keeping only those widgets, with the sources' default
-// resources, appearance and /NeedAppearances. A page placed again gets
+// resources and appearance. /NeedAppearances stays when every source that
+// has fields asks for it; when only some do, their fields' appearances are
+// drawn by the appearance writer instead and the flag is left off, so a
+// viewer keeps the others' own appearances. A page placed again gets
 // widgets of its own in the same fields. Fields of a later source whose
 // names an earlier one holds are renamed ("name+1"), so filling one does not
-// fill the other.
+// fill the other. A font name of a later source's /DR that an earlier one
+// gives another font is renamed the same way ("Helv+1") in its resources
+// and in the /DA of its form and fields, so each prints in its own font.
 void carry_form(QPDF& output, const std::vector<carry_source>& sources,
                 const std::vector<carry_origin>& origins);
 

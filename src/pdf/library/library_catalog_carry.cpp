@@ -1,16 +1,21 @@
 // The catalog entries an output keeps besides its outline and destinations:
 // the form of the pages placed and every page's label.
+#include <cmath>
+#include <cstdio>
 #include <exception>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <qpdf/QPDFPageLabelDocumentHelper.hh>
 
 #include "base/limits.h"
+#include "pdf/field_redraw.h"
 #include "pdf/library/library_carry.h"
+#include "pdf/page_labels.h"
 
 namespace orvane::pdf {
 
@@ -71,7 +76,8 @@ public:
         handle fields = handle::newArray();
         handle resources = handle::newDictionary();
         std::optional<handle> appearance;
-        bool need_appearances = false;
+        std::vector<bool> need(sources_.size(), false);
+        bool every_form_needs = true;
         std::set<std::string> taken;  // top-level names of the sources before
         for (const std::size_t s : order) {
             if (!form[s]) continue;
@@ -84,9 +90,17 @@ public:
                 if (auto top = prune(s, list.getArrayItem(i), 0, visited)) kept.push_back(*top);
             if (kept.empty()) continue;
             keep_apart(kept, taken);
+            // A font name the output's form gives another font already is
+            // renamed in this form's resources and appearance strings, so
+            // its fields keep their own font.
+            const std::map<std::string, std::string> renamed =
+                merge_resources(resources, from, acro.getKey("/DR"));
+            if (!renamed.empty()) rename_fonts(kept, renamed);
+            handle da = acro.getKey("/DA");
+            if (da.isString() && !renamed.empty())
+                da = handle::newString(renamed_fonts_in(da.getStringValue(), renamed));
             // Fields keep the default text appearance of their own form
             // where it differs from the one the output's form gives.
-            handle da = acro.getKey("/DA");
             if (!appearance && da.isString()) appearance = handle::newString(da.getStringValue());
             for (auto& top : kept) {
                 if (da.isString() && appearance && appearance->getStringValue() != da.getStringValue() &&
@@ -96,11 +110,19 @@ public:
                     top.replaceKey("/Q", handle::newInteger(acro.getKey("/Q").getIntValue()));
                 fields.appendItem(top);
             }
-            merge_resources(resources, from, acro.getKey("/DR"));
-            handle need = acro.getKey("/NeedAppearances");
-            need_appearances = need_appearances || (need.isBool() && need.getBoolValue());
+            handle flag = acro.getKey("/NeedAppearances");
+            need[s] = flag.isBool() && flag.getBoolValue();
+            every_form_needs = every_form_needs && need[s];
         }
         if (fields.getArrayNItems() == 0) return;
+        // A form that asks for fresh appearances beside forms that carry
+        // their own: the flag would redraw every field, so this form's are
+        // drawn now and the flag left off.
+        if (!every_form_needs) {
+            for (std::size_t s = 0; s < sources_.size(); ++s)
+                if (need[s]) draw_appearances(s);
+        }
+        const bool need_appearances = every_form_needs;
         handle out = handle::newDictionary();
         out.replaceKey("/Fields", fields);
         if (!resources.getKeys().empty()) out.replaceKey("/DR", resources);
@@ -225,18 +247,185 @@ private:
     }
 
     // The sources' default resources in one dictionary; of a name two
-    // sources give, the first source's.
-    void merge_resources(handle resources, QPDF& from, handle dr) {
-        if (!dr.isDictionary()) return;
+    // sources give, the first source's, except for a font: a later source's
+    // font that differs from the one the name holds already is added under
+    // a new name ("Helv+1"). Gives the renamed fonts, old name -> new.
+    std::map<std::string, std::string> merge_resources(handle resources, QPDF& from, handle dr) {
+        std::map<std::string, std::string> renamed;
+        if (!dr.isDictionary()) return renamed;
         for (const auto& category : dr.getKeys()) {
             handle entries = dr.getKey(category);
             if (!entries.isDictionary()) continue;
             if (!resources.getKey(category).isDictionary())
                 resources.replaceKey(category, handle::newDictionary());
             handle into = resources.getKey(category);
-            for (const auto& name : entries.getKeys())
-                if (!into.hasKey(name)) into.replaceKey(name, copied(output_, from, entries.getKey(name)));
+            const std::set<std::string> own = [&] {
+                const auto keys = entries.getKeys();
+                return std::set<std::string>(keys.begin(), keys.end());
+            }();
+            for (const auto& name : entries.getKeys()) {
+                handle value = entries.getKey(name);
+                if (!into.hasKey(name)) {
+                    into.replaceKey(name, copied(output_, from, value));
+                    continue;
+                }
+                if (category != "/Font" || same_font(into.getKey(name), value)) continue;
+                std::string fresh;
+                for (int n = 1;; ++n) {
+                    fresh = name + "+" + std::to_string(n);
+                    if (!into.hasKey(fresh) && own.count(fresh) == 0) break;
+                }
+                into.replaceKey(fresh, copied(output_, from, value));
+                renamed.emplace(name.substr(1), fresh.substr(1));
+            }
         }
+        return renamed;
+    }
+
+    // Two fonts are one only when both are written out in full, with
+    // nothing of their own elsewhere (a standard font named by its
+    // /BaseFont), and read the same: any other pair may differ.
+    static bool same_font(handle a, handle b) {
+        const auto direct_only = [](handle font) {
+            if (!font.isDictionary()) return false;
+            for (const auto& key : font.getKeys())
+                if (font.getKey(key).isIndirect() || font.getKey(key).isDictionary() ||
+                    font.getKey(key).isArray())
+                    return false;
+            return true;
+        };
+        return direct_only(a) && direct_only(b) && a.unparseResolved() == b.unparseResolved();
+    }
+
+    // `da` with every font name the map renames replaced.
+    static std::string renamed_fonts_in(const std::string& da,
+                                        const std::map<std::string, std::string>& renamed) {
+        const auto delimiter = [](char c) {
+            return std::string_view(" \t\r\n\f()<>[]{}/%").find(c) != std::string_view::npos || c == '\0';
+        };
+        std::string out;
+        std::size_t at = 0;
+        while (at < da.size()) {
+            if (da[at] != '/') {
+                out += da[at++];
+                continue;
+            }
+            std::size_t end = at + 1;
+            while (end < da.size() && !delimiter(da[end])) ++end;
+            const std::string name = da.substr(at + 1, end - at - 1);
+            const auto it = renamed.find(name);
+            out += '/';
+            out += it == renamed.end() ? name : it->second;
+            at = end;
+        }
+        return out;
+    }
+
+    // Every /DA of the kept fields and their widgets, their names renamed.
+    static void rename_fonts(const std::vector<handle>& kept,
+                             const std::map<std::string, std::string>& renamed) {
+        std::set<QPDFObjGen> seen;
+        std::vector<std::pair<handle, int>> stack;
+        for (const auto& top : kept) stack.emplace_back(top, 0);
+        while (!stack.empty()) {
+            auto [node, depth] = stack.back();
+            stack.pop_back();
+            if (!node.isDictionary() || depth > base::limits::max_tree_depth) continue;
+            if (node.isIndirect() && !seen.insert(node.getObjGen()).second) continue;
+            if (node.getKey("/DA").isString())
+                node.replaceKey(
+                    "/DA", handle::newString(renamed_fonts_in(node.getKey("/DA").getStringValue(), renamed)));
+            handle kids = node.getKey("/Kids");
+            if (!kids.isArray()) continue;
+            for (int i = 0; i < kids.getArrayNItems(); ++i)
+                stack.emplace_back(kids.getArrayItem(i), depth + 1);
+        }
+    }
+
+    // Gives every placed widget of source `s` the appearance the
+    // appearance writer draws for it.
+    void draw_appearances(std::size_t s) {
+        QPDF& from = *sources_[s].document;
+        std::vector<widget_box> boxes;
+        std::map<std::int64_t, QPDFObjGen> widgets;  // object number -> the widget
+        for (auto& [source, place] : placed_[s]) {
+            if (!place.first) continue;
+            handle rect = place.first->getKey("/Rect");
+            if (!rect.isRectangle()) continue;
+            const auto r = rect.getArrayAsRectangle();
+            boxes.push_back({source.getObj(), std::abs(r.urx - r.llx), std::abs(r.ury - r.lly)});
+            widgets.emplace(source.getObj(), source);
+        }
+        for (const field_redraw& drawn : redraw_fields(sources_[s].bytes, boxes)) {
+            handle resources = handle::newDictionary();
+            if (!drawn.font.empty() || drawn.face >= 0) {
+                std::optional<handle> font;
+                if (!drawn.font.empty()) {
+                    int number = 0, generation = 0;
+                    if (std::sscanf(drawn.font.c_str(), "%d %d R", &number, &generation) == 2 && number > 0)
+                        font = output_.copyForeignObject(from.getObjectByID(number, generation));
+                } else {
+                    font = face_font(drawn.face);
+                }
+                if (!font) continue;
+                handle fonts = handle::newDictionary();
+                fonts.replaceKey("/F0", *font);
+                resources.replaceKey("/Font", fonts);
+            }
+            handle stream = handle::newStream(&output_, drawn.content);
+            handle dict = stream.getDict();
+            dict.replaceKey("/Type", handle::newName("/XObject"));
+            dict.replaceKey("/Subtype", handle::newName("/Form"));
+            dict.replaceKey("/BBox",
+                            handle::newArray(QPDFObjectHandle::Rectangle(0, 0, drawn.width, drawn.height)));
+            dict.replaceKey("/Resources", resources);
+            handle ap = handle::newDictionary();
+            ap.replaceKey("/N", stream);
+            const auto widget = widgets.find(drawn.widget);
+            if (widget == widgets.end()) continue;
+            auto& place = placed_[s][widget->second];
+            if (!place.first) continue;
+            place.first->replaceKey("/AP", ap);
+            for (auto& extra : place.extra) extra.replaceKey("/AP", ap);
+        }
+    }
+
+    // The embedded face `face` as objects of the output, made once.
+    std::optional<handle> face_font(int face) {
+        if (const auto it = faces_.find(face); it != faces_.end()) return it->second;
+        std::optional<handle> made;
+        if (const auto objects = field_face_objects(face)) {
+            // The placeholders stand where the objects are referred to.
+            const auto parsed = [](std::string text, const std::string& placeholder) {
+                const std::string at = placeholder + " 0 R";
+                if (const auto k = text.find(at); k != std::string::npos)
+                    text.replace(k, at.size(), "/OrvaneRef");
+                return handle::parse(text);
+            };
+            const auto refer = [](handle dict, handle target) {
+                for (const auto& key : dict.getKeys()) {
+                    handle v = dict.getKey(key);
+                    if (v.isName() && v.getName() == "/OrvaneRef") dict.replaceKey(key, target);
+                }
+            };
+            handle file_dict = handle::parse(objects->file_dictionary);
+            handle file = handle::newStream(&output_);
+            handle filter = file_dict.getKey("/Filter");
+            handle parms = file_dict.getKey("/DecodeParms");
+            file.replaceStreamData(objects->file_data, filter.isNull() ? handle::newNull() : filter,
+                                   parms.isNull() ? handle::newNull() : parms);
+            for (const auto& key : file_dict.getKeys()) {
+                if (key == "/Length" || key == "/Filter" || key == "/DecodeParms") continue;
+                file.getDict().replaceKey(key, file_dict.getKey(key));
+            }
+            handle descriptor = parsed(objects->descriptor, "*FX2*");
+            refer(descriptor, file);
+            handle dictionary = parsed(objects->dictionary, "*FX1*");
+            refer(dictionary, output_.makeIndirectObject(descriptor));
+            made = output_.makeIndirectObject(dictionary);
+        }
+        faces_.emplace(face, made);
+        return made;
     }
 
     struct placement {
@@ -248,19 +437,7 @@ private:
     const std::vector<carry_source>& sources_;
     const std::vector<carry_origin>& origins_;
     std::vector<std::map<QPDFObjGen, placement>> placed_;  // by source: source widget -> copies
-};
-
-// One page's label: its style (a name, or none for the prefix alone), its
-// prefix and its number.
-struct page_label {
-    std::optional<std::string> style;
-    std::optional<std::string> prefix;
-    long long number = 1;
-
-    // Whether this label is the one that follows `before` in one range.
-    bool follows(const page_label& before) const {
-        return style == before.style && prefix == before.prefix && (!style || number == before.number + 1);
-    }
+    std::map<int, std::optional<handle>> faces_;           // embedded faces drawn in, by field_faces index
 };
 
 page_label label_of(QPDFPageLabelDocumentHelper* labels, int page) {

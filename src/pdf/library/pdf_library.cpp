@@ -27,6 +27,7 @@
 #include "base/file_io.h"
 #include "base/limits.h"
 #include "pdf/library/library_carry.h"
+#include "pdf/pdf_version.h"
 #include "pdf/xref_reader.h"
 
 namespace orvane::pdf {
@@ -123,16 +124,6 @@ void escape_names(QPDF& output) {
     }
 }
 
-// "1.7" as its two numbers; nothing for a text that is no version.
-std::optional<std::pair<int, int>> parse_version(const std::string& text) {
-    const auto dot = text.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 >= text.size() || dot > 2 || text.size() - dot > 3)
-        return std::nullopt;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (i != dot && (text[i] < '0' || text[i] > '9')) return std::nullopt;
-    return std::pair{std::stoi(text.substr(0, dot)), std::stoi(text.substr(dot + 1))};
-}
-
 }  // namespace
 
 // One open import. The bytes outlive both libraries' views of them: QPDF
@@ -187,7 +178,7 @@ struct pdf_library_document::state {
         std::unordered_map<const import_source*, std::size_t> index;
         for (const auto& origin : origins) {
             const auto [at, added] = index.emplace(origin.source.get(), sources.size());
-            if (added) sources.push_back({&origin.source->qpdf, &origin.source->pages});
+            if (added) sources.push_back({&origin.source->qpdf, &origin.source->pages, origin.source->bytes});
             placed.push_back({at->second, origin.index});
         }
         carry_document_structure(*output, sources, placed);
@@ -197,31 +188,29 @@ struct pdf_library_document::state {
     // names in its header or its catalog's /Version: the output may use
     // whatever its pages use (transparency, object streams of fonts).
     std::pair<std::string, int> highest_version() const {
-        std::pair<int, int> best{1, 3};
-        int extension = 0;
+        output_version version;
         std::set<const import_source*> seen;
         for (const auto& origin : origins) {
             if (!seen.insert(origin.source.get()).second) continue;
             QPDF& source = origin.source->qpdf;
-            std::vector<std::string> named{source.getPDFVersion()};
+            version.add(source.getPDFVersion());
             try {
                 auto v = source.getRoot().getKey("/Version");
-                if (v.isName()) named.push_back(v.getName().substr(1));
+                if (v.isName()) version.add(v.getName().substr(1));
             } catch (const std::exception&) {
                 // A catalog that cannot be read names no version.
             }
-            for (const auto& text : named) {
-                const auto parsed = parse_version(text);
-                if (!parsed) continue;
-                if (*parsed > best) {
-                    best = *parsed;
-                    extension = 0;
-                }
-                if (*parsed == best && text == source.getPDFVersion())
-                    extension = std::max(extension, source.getExtensionLevel());
-            }
         }
-        return {std::to_string(best.first) + "." + std::to_string(best.second), extension};
+        // The extension level goes with the header that names the version.
+        int extension = 0;
+        seen.clear();
+        for (const auto& origin : origins) {
+            if (!seen.insert(origin.source.get()).second) continue;
+            QPDF& source = origin.source->qpdf;
+            if (source.getPDFVersion() == version.text())
+                extension = std::max(extension, source.getExtensionLevel());
+        }
+        return {version.text(), extension};
     }
 };
 

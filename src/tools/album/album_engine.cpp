@@ -52,8 +52,10 @@ album_intake_result album_take_jpegs(album_settings& s, album_list& list,
                                      base::user_port& user, album_intake_kind kind) {
     album_list_options o = album_list_options_of(s, unit);
     const bool replayed = kind == album_intake_kind::replay;
-    // The user answers the proportion question at each intake of the window.
+    // The user answers the proportion question at each intake of the
+    // window; a replayed step's rows take the sizes typed into them.
     if (!replayed) o.keep_album_size.reset();
+    if (replayed) o.typed = album_typed_rows_from(s.row_sizes);
     album_intake_result r = list.intake(files, o, user, kind != album_intake_kind::drop);
     if (r.kept_album_size) s.keep_album_size = *r.kept_album_size ? 1 : 2;
     // A replayed step's switch and opening are the recorded ones, and its
@@ -82,13 +84,12 @@ void album_tool_engine::take_replayed_jpegs() {
     take_jpegs(replayed_files_, album_intake_kind::replay, quiet);
 }
 
-bool album_tool_engine::refit() {
-    if (!list_.refit(list_options())) return false;
-    // A fit that met the proportion question with no answer given kept the
-    // proportions; a replay of the step keeps them as well.
-    if (settings_.keep_album_size == 0 && list_.proportion_answer())
-        settings_.keep_album_size = *list_.proportion_answer() ? 1 : 2;
-    return true;
+bool album_tool_engine::refit() { return list_.refit(list_options()); }
+
+void album_tool_engine::report_fit(base::user_port& user) {
+    if (!list_.unreported()) return;
+    list_.report_fit(list_options(), user);
+    if (const auto answer = list_.proportion_answer()) settings_.keep_album_size = *answer ? 1 : 2;
 }
 
 void album_tool_engine::load_script(base::line_reader& script) {
@@ -137,6 +138,7 @@ album_run_result album_tool_engine::run(
     }
     if (base::same_text(state_.run_mode, scripts::run_mode_recording) && state_.script_file_out.is_open() &&
         !r.written.empty()) {
+        settings_.row_sizes = album_typed_rows_text(list_.rows());
         write_script(state_.script_file_out);
     }
     return r;
@@ -151,6 +153,9 @@ album_run_result album_tool_engine::start(
         note_run_failed(state_);
         return {};
     }
+    // Rows fitted quietly as settings changed: their warnings, and the
+    // proportion question, come before the run's own question.
+    report_fit(user);
     return run(user, ask_name, fill_variables);
 }
 

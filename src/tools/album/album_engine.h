@@ -73,6 +73,10 @@ public:
     // The list follows a change of the settings its fit reads (album_list::
     // refit); true when the rows changed.
     bool refit();
+    // What such a quiet fit flagged, told to the user (album_list::
+    // report_fit); the answer to the proportion question is kept for the
+    // step.
+    void report_fit(base::user_port& user);
     // One run; the album name is asked through `ask_name`, the description's
     // variables through `fill_variables` (title, text). Hands the outputs on
     // while a script runs and appends the step while recording.

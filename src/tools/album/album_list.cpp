@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <unordered_map>
 
 #include "base/file_io.h"
 #include "base/limits.h"
 #include "base/list_text.h"
+#include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
@@ -42,7 +45,49 @@ struct warnings {
     }
 };
 
+// The order "Sort by File name" gives the rows.
+bool before_by_name(const album_row& a, const album_row& b) { return a.cells[0] < b.cells[0]; }
+
+// A typed cell as a step line carries it whole.
+std::string_view carried_cell(std::string_view cell) {
+    std::size_t end = 0;
+    while (end < cell.size() && !base::is_table_separator(cell[end]) && cell[end] != '{') ++end;
+    return cell.substr(0, end);
+}
+
 }  // namespace
+
+std::string album_typed_rows_text(const std::vector<album_row>& rows) {
+    std::string out;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!rows[r].typed && !rows[r].split_typed) continue;
+        if (!out.empty()) out += '^';
+        out += std::to_string(r + 1);
+        for (int c = rows[r].typed ? 1 : 4; c <= 4; ++c) {
+            out += '\t';
+            out += carried_cell(rows[r].cells[c]);
+        }
+    }
+    return out;
+}
+
+std::vector<album_typed_row> album_typed_rows_from(std::string_view text) {
+    std::vector<album_typed_row> out;
+    if (text.empty()) return out;
+    for (const std::string_view part : base::split_text(text, '^')) {
+        const auto cells = base::split_text(part, '\t');
+        const double row = std::trunc(number(cells.front()));
+        if (cells.front().empty() || row < 1 || row > base::limits::max_user_count) continue;
+        album_typed_row t;
+        t.row = static_cast<int>(row) - 1;
+        t.sized = cells.size() != 2;
+        if (!t.sized) t.cells[3] = std::string(cells[1]);
+        for (std::size_t c = 0; t.sized && c < t.cells.size() && c + 1 < cells.size(); ++c)
+            t.cells[c] = std::string(cells[c + 1]);
+        out.push_back(std::move(t));
+    }
+    return out;
+}
 
 std::optional<album_picture> read_album_picture(const std::filesystem::path& file) {
     const auto bytes = base::map_file(file);
@@ -97,6 +142,7 @@ album_row album_list::blank_row() const {
 void album_list::append_row(album_row row, std::filesystem::path file) {
     // The album goes beside the first image the list takes.
     if (parent_folder_.empty() && !file.empty()) parent_folder_ = file.parent_path();
+    row.id = next_id_++;
     rows_.push_back(std::move(row));
     files_.push_back(std::move(file));
 }
@@ -115,6 +161,7 @@ void album_list::set_cell(int row, int column, std::string text) {
 
 void album_list::clear() {
     fitted_.reset();
+    unreported_ = false;
     rows_.clear();
     files_.clear();
     parent_folder_.clear();
@@ -197,7 +244,10 @@ album_intake_result album_list::intake_pictures(
         user.message(base::with_left_out_line(cut, " more file is not a readable JPEG file.",
                                               " more files are not readable JPEG files."));
     }
+    take_typed(options.typed, options.name_sort, true);
     result.flagged = auto_size_rows(options, user);
+    take_typed(options.typed, options.name_sort, false);
+    unreported_ = false;
     result.kept_album_size = proportion_answer_;
     fitted_ = given;
     show_pages();
@@ -312,8 +362,10 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
                 c[1] = two_decimals(one ? cor_wd_ : cor_wd2_);
                 c[2] = two_decimals(one ? cor_ht_ : cor_ht2_);
             }
-            w.text.clear();
         }
+        // The user has read these lines, whatever the answer: the closing
+        // message tells only what the resolution check adds.
+        w.text.clear();
     }
     // A row larger than the sheet's room would lose its edges, its marks and
     // its description off the page: it is fitted into the room, in every mode.
@@ -345,13 +397,38 @@ void album_list::place_blanks(int mode) {
     // page the user typed a size into stays where it is.
     std::erase_if(rows_, [](const album_row& row) { return row.blank() && !row.typed; });
     const bool front = mode == 1 || mode == 2, back = mode == 1 || mode == 3;
-    if (front && (rows_.empty() || !rows_.front().blank())) rows_.insert(rows_.begin(), blank_row());
-    if (back && !rows_.back().blank()) rows_.push_back(blank_row());
+    auto blank = [&] {
+        album_row row = blank_row();
+        row.id = next_id_++;
+        return row;
+    };
+    if (front && (rows_.empty() || !rows_.front().blank())) rows_.insert(rows_.begin(), blank());
+    if (back && !rows_.back().blank()) rows_.push_back(blank());
 }
 
-void album_list::sort_by_name() {
-    std::stable_sort(rows_.begin(), rows_.end(),
-                     [](const album_row& a, const album_row& b) { return a.cells[0] < b.cells[0]; });
+void album_list::sort_by_name() { std::stable_sort(rows_.begin(), rows_.end(), before_by_name); }
+
+void album_list::take_typed(const std::vector<album_typed_row>& typed, bool sorted, bool sized) {
+    if (std::none_of(typed.begin(), typed.end(), [&](const album_typed_row& t) { return t.sized == sized; }))
+        return;
+    // The step counted the rows as the list showed them, after the sort
+    // that follows this fit.
+    std::vector<std::size_t> order(rows_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (sorted)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return before_by_name(rows_[a], rows_[b]); });
+    for (const album_typed_row& t : typed) {
+        if (t.sized != sized || t.row < 0 || t.row >= std::ssize(rows_)) continue;
+        album_row& row = rows_[order[static_cast<std::size_t>(t.row)]];
+        if (sized) {
+            for (std::size_t c = 0; c < t.cells.size(); ++c) row.cells[c + 1] = t.cells[c];
+            row.typed = true;
+        } else {
+            row.cells[4] = t.cells[3];
+            row.split_typed = true;
+        }
+    }
 }
 
 bool album_list::refit(const album_list_options& options) {
@@ -364,7 +441,7 @@ bool album_list::refit(const album_list_options& options) {
     if (rows_.empty() || (!fit && !blanks && !sort)) return false;
     set_page_sizes(options);
     if (blanks) place_blanks(options.blanks);
-    if (fit || blanks) fit_rows(options);
+    if (fit || blanks) fit_rows(options, nullptr);
     if (options.name_sort && (blanks || sort)) sort_by_name();
     if (blanks || sort) {
         rebuild_files();
@@ -373,7 +450,57 @@ bool album_list::refit(const album_list_options& options) {
     return true;
 }
 
-void album_list::fit_rows(const album_list_options& options) {
+void album_list::report_fit(const album_list_options& options, base::user_port& user) {
+    if (!unreported_ || rows_.empty()) return;
+    // The rows are met in the order the quiet fit met them (a sort may have
+    // moved them since), so each takes the pages it took then; a Split the
+    // user typed since stays.
+    const std::vector<std::uint64_t> shown = row_ids();
+    std::vector<std::pair<std::uint64_t, std::string>> splits;
+    for (const album_row& row : rows_)
+        if (row.split_typed && !row.typed) splits.emplace_back(row.id, row.cells[4]);
+    order_rows(fit_order_);
+    set_page_sizes(options);
+    fit_rows(options, &user);
+    order_rows(shown);
+    for (album_row& row : rows_) {
+        for (const auto& [id, split] : splits)
+            if (row.id == id) row.cells[4] = split;
+    }
+    show_pages();
+}
+
+std::vector<std::uint64_t> album_list::row_ids() const {
+    std::vector<std::uint64_t> ids;
+    ids.reserve(rows_.size());
+    for (const album_row& row : rows_) ids.push_back(row.id);
+    return ids;
+}
+
+void album_list::order_rows(const std::vector<std::uint64_t>& ids) {
+    std::unordered_map<std::uint64_t, std::size_t> place;
+    for (std::size_t k = 0; k < ids.size(); ++k) place.emplace(ids[k], k);
+    std::vector<std::size_t> order(rows_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    auto rank = [&](std::size_t r) {
+        const auto at = place.find(rows_[r].id);
+        return at == place.end() ? ids.size() : at->second;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    std::vector<album_row> rows;
+    std::vector<std::filesystem::path> files;
+    rows.reserve(rows_.size());
+    files.reserve(files_.size());
+    for (const std::size_t r : order) {
+        rows.push_back(std::move(rows_[r]));
+        if (r < files_.size()) files.push_back(std::move(files_[r]));
+    }
+    rows_ = std::move(rows);
+    files_ = std::move(files);
+}
+
+void album_list::fit_rows(const album_list_options& options, base::user_port* user) {
     for (album_row& row : rows_) {
         if (row.typed) continue;
         auto& c = row.cells;
@@ -387,10 +514,19 @@ void album_list::fit_rows(const album_list_options& options) {
             c[4] = options.split ? "2" : "1";
         row.bold = false;
     }
-    album_list_options given = options;
-    given.keep_album_size = options.keep_album_size.value_or(false);
-    base::silent_user_port quiet;
-    auto_size_rows(given, quiet);
+    if (user) {
+        auto_size_rows(options, *user);
+        unreported_ = false;
+    } else {
+        // Until the user answers the proportion question (at the run, with
+        // the warnings) the rows keep their proportions.
+        album_list_options given = options;
+        given.keep_album_size = options.keep_album_size.value_or(false);
+        base::silent_user_port quiet;
+        unreported_ = auto_size_rows(given, quiet).has_value();
+        fit_order_ = row_ids();
+        if (!options.keep_album_size) proportion_answer_.reset();
+    }
     show_pages();
 }
 
@@ -483,7 +619,10 @@ void album_list::edit_cell(int row, int column, std::string text) {
     rows_[row].cells[column] = std::move(text);
     rows_[row].bold = false;
     if (column >= 1 && column <= 3) rows_[row].typed = true;
-    if (column == 4) show_pages();
+    if (column == 4) {
+        rows_[row].split_typed = true;
+        show_pages();
+    }
 }
 
 void album_list::clear_marks() {

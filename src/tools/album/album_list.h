@@ -31,6 +31,10 @@ struct album_row {
     bool turned = false;
     // The user typed the row's placed size: a later fit of the list leaves it.
     bool typed = false;
+    // The user typed the row's Split; a fit may write it again since.
+    bool split_typed = false;
+    // Which row this is, wherever the list moves it (given as it is listed).
+    std::uint64_t id = 0;
     bool blank() const { return cells[0].empty(); }
 };
 
@@ -43,6 +47,27 @@ struct album_picture {
     int y_res = 0;
     int orient = 1;
 };
+
+// A row the user typed into, as a recorded step carries it: its place in
+// the list (from 0) and its Width, Height, Res and Split cells as the run
+// read them; `sized` false when only the Split was typed (the other cells
+// empty).
+struct album_typed_row {
+    int row = 0;
+    bool sized = true;
+    std::array<std::string, 4> cells;
+    bool operator==(const album_typed_row&) const = default;
+};
+
+// The typed rows of a list as one settings item: each row's number (from 1,
+// as the list's messages count them) and its four cells, or its Split alone
+// where only that was typed, joined by tabs; the rows joined by "^". A cell
+// is kept up to anything the step line would read otherwise ("|", "~", "^",
+// a tab, the "{" of a script variable), which ends the number the run reads
+// from it.
+std::string album_typed_rows_text(const std::vector<album_row>& rows);
+// The rows such an item gives; a part without a row number is passed over.
+std::vector<album_typed_row> album_typed_rows_from(std::string_view text);
 
 // The picture facts of a JPEG file, or nothing when the file cannot be read,
 // holds no frame header or is cut off before its picture data ends.
@@ -80,6 +105,11 @@ struct album_list_options {
     // (a replayed step's, or a fit of the rows already listed); asked when
     // none.
     std::optional<bool> keep_album_size;
+    // A replayed step's typed rows, counted as the rows stand once sorted:
+    // the intake gives a row whose size was typed its recorded cells before
+    // it fits the rest, and a row whose Split alone was typed its Split after
+    // the fit, as the window's user typed it after the fit that listed it.
+    std::vector<album_typed_row> typed;
 };
 
 // What an intake tells the window besides the rows.
@@ -128,17 +158,24 @@ public:
     // whose size the user typed keeps it; every other row that is larger
     // than the sheet's room is fitted into it, whatever the mode.
     std::optional<int> auto_size_rows(const album_list_options& options, base::user_port& user);
-    // The answer the proportion question took in the last pass, when it came up.
+    // The answer the proportion question took in the last pass, when it came
+    // up and was answered (given or asked).
     std::optional<bool> proportion_answer() const { return proportion_answer_; }
     // The album size, the sheet, the margins, the auto-size mode, the opening
     // or the orientation check changed since the rows were fitted: every row
     // the user typed no size into is fitted again from its own size as the
     // intake fits it, quietly, the proportion question taking the answer the
-    // options give (No when none). A change of the blank pages puts them
-    // before and after the photos as one intake of them does and fits the
-    // rows again; the sort ticked sorts the rows as the intake does. False
-    // when nothing the list reads changed.
+    // options give (the proportions kept meanwhile when none). A change of
+    // the blank pages puts them before and after the photos as one intake of
+    // them does and fits the rows again; the sort ticked sorts the rows as
+    // the intake does. False when nothing the list reads changed.
     bool refit(const album_list_options& options);
+    // A quiet fit flagged rows the user has not been told of (the warnings,
+    // and the proportion question when no answer was given).
+    bool unreported() const { return unreported_; }
+    // Tells them: the rows are fitted again as the intake fits them, its
+    // messages and its question going to `user`, once.
+    void report_fit(const album_list_options& options, base::user_port& user);
     // Numbers the album pages from the Split cells.
     void show_pages();
     // The arrows: move the current row one place; nothing at either end.
@@ -180,7 +217,15 @@ public:
 
 private:
     void set_page_sizes(const album_list_options& options);
-    void fit_rows(const album_list_options& options);
+    // Fits every row the user typed no size into from its own size; quietly
+    // without a `user`.
+    void fit_rows(const album_list_options& options, base::user_port* user);
+    // The typed rows of `sized` kind given their cells.
+    void take_typed(const std::vector<album_typed_row>& typed, bool sorted, bool sized);
+    // Puts the rows, with their files, in the order of `ids`; rows it does
+    // not name follow in their order.
+    void order_rows(const std::vector<std::uint64_t>& ids);
+    std::vector<std::uint64_t> row_ids() const;
     void place_blanks(int mode);
     void sort_by_name();
     album_row blank_row() const;
@@ -195,6 +240,10 @@ private:
     // The options the rows were last fitted with.
     std::optional<album_list_options> fitted_;
     std::optional<bool> proportion_answer_;
+    bool unreported_ = false;
+    // The rows in the order the last quiet fit met them.
+    std::vector<std::uint64_t> fit_order_;
+    std::uint64_t next_id_ = 1;
     double cor_wd_ = 0, cor_ht_ = 0, cor_wd2_ = 0, cor_ht2_ = 0;
 };
 

@@ -49,7 +49,8 @@ const scripts::settings_table<album_settings, scripts::no_form>& album_settings_
         t::text("ex_pages", &S::ex_pages),
         // Carried after the items above, as the run reads them: the album
         // size, margins, marks and resolution, the ordering and page
-        // choices, the logo.
+        // choices, the logo, the answer to the proportion question and the
+        // sizes typed into the list.
         t::carried("alb_wd", &S::alb_wd, setting_kind::length),
         t::carried("alb_ht", &S::alb_ht, setting_kind::length),
         t::carried("left_margin", &S::left_margin, setting_kind::length),
@@ -69,6 +70,7 @@ const scripts::settings_table<album_settings, scripts::no_form>& album_settings_
         t::carried("select_pages", &S::select_pages),
         t::carried("logo", &S::logo),
         t::carried("keep_album_size", &S::keep_album_size, setting_kind::row, 3),
+        t::carried("row_sizes", &S::row_sizes, setting_kind::list),
         // Not in the step: the "[var]" data file's columns. The file is the
         // user's, chosen in the window; a step records no data file, and a
         // replay prints the descriptions with the file its window holds.

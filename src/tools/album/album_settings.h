@@ -61,6 +61,9 @@ struct album_settings {
     // size ?" took for the rows listed: 0 none yet, 1 Yes, 2 No. A replayed
     // step's intake takes it instead of asking.
     int keep_album_size = 0;
+    // The sizes typed into the list's rows, as album_typed_rows_text gives
+    // them; a replayed step's intake gives its rows these cells.
+    std::string row_sizes;
     // The data file behind "[var]": per line the page ("0" for every page)
     // and the text.
     std::vector<std::string> var_page, var_data;

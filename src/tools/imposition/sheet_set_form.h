@@ -121,13 +121,13 @@ protected:
     }
     // The margins and the job description; `top` is the caption of the
     // second margin's field.
-    static row_list margin_rows(std::string_view top = "Margin Top") {
+    static row_list margin_rows(std::string_view top = sheets::top_margin_field) {
         using t = rows;
         using S = Settings;
         return {
             t::length("xg", &S::xg).captioned("Gutter X", geometry::any_length),
             t::length("yg", &S::yg).captioned("Gutter Y", geometry::any_length),
-            t::length("left_margin", &S::left_margin).captioned("Margin Left", geometry::zero_or_more),
+            t::length("left_margin", &S::left_margin).captioned(sheets::left_margin_field, geometry::zero_or_more),
             t::length("top_margin", &S::top_margin).captioned(top, geometry::zero_or_more),
             t::text("job_desc", &S::job_desc),
             t::number("job_desc_size", &S::job_desc_size),

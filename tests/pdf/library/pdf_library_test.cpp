@@ -324,7 +324,8 @@ TEST_F(library_fixture, the_header_names_the_highest_version_of_the_pages_placed
     };
     const std::vector<row> rows{
         {"one 1.7 file", {{"1.7", ""}}, "1.7"},
-        {"one 1.3 file", {{"1.3", ""}}, "1.3"},
+        // Never below 1.4, the version every other tool writes at least.
+        {"one 1.3 file", {{"1.3", ""}}, "1.4"},
         {"1.4 then 1.6", {{"1.4", ""}, {"1.6", ""}}, "1.6"},
         {"1.7 then 1.5", {{"1.7", ""}, {"1.5", ""}}, "1.7"},
         {"catalog above the header", {{"1.4", "/Version /1.6"}}, "1.6"},

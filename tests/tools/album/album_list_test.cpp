@@ -135,7 +135,9 @@ TEST(AlbumList, AutoSizeWorkedExample) {
         EXPECT_EQ(r.flagged, 0);
         const std::string proportion = "WARNING : photo.jpg not in Proportion.";
         const std::string low = "WARNING : photo.jpg has a Low Resolution of 125";
-        EXPECT_EQ(user.messages, (std::vector<std::string>{proportion, yes ? low : proportion + "\r" + low}));
+        // Each line is shown once, whatever the answer: the closing message
+        // holds only the resolution check's.
+        EXPECT_EQ(user.messages, (std::vector<std::string>{proportion, low}));
         EXPECT_EQ(user.questions, std::vector<std::string>{"Do you want to maintain Album size ?"});
     }
 }
@@ -349,6 +351,162 @@ TEST(AlbumList, TypedBlankRowStaysWhenTheBlanksChange) {
     EXPECT_TRUE(list.refit(o));
     EXPECT_EQ(column(list, 0), (std::vector<std::string>{"", "a.jpg"}));
     EXPECT_EQ(list.rows()[0].cells[1], "100");
+}
+
+// The rows typed into travel in one settings item: each row's number and
+// its Width, Height, Res and Split cells, or its Split alone where only that
+// was typed, a cell cut where the step line would read it otherwise; parts
+// without a row number are passed over.
+TEST(AlbumList, TypedRowsTravelAsOneItem) {
+    std::vector<album_row> rows(5);
+    rows[1].typed = true;
+    rows[1].cells = {"a.jpg", "100", "50.5", "183", "2", "2,3", "254.00", "127.00", "72", "/p/a.jpg"};
+    rows[2].split_typed = true;
+    rows[2].cells = {"b.jpg", "200.00", "100.00", "91", "2", "4,5", "254.00", "127.00", "72", "/p/b.jpg"};
+    rows[4].typed = true;
+    rows[4].split_typed = true;
+    rows[4].cells = {"", "8|x", "5^1", "72{w}", "1\t2", "", "", "", "", ""};
+    const std::string text = album_typed_rows_text(rows);
+    EXPECT_EQ(text, "2\t100\t50.5\t183\t2^3\t2^5\t8\t5\t72\t1");
+    EXPECT_EQ(album_typed_rows_from(text),
+              (std::vector<album_typed_row>{{1, true, {"100", "50.5", "183", "2"}},
+                                            {2, false, {"", "", "", "2"}},
+                                            {4, true, {"8", "5", "72", "1"}}}));
+    EXPECT_EQ(album_typed_rows_text(std::vector<album_row>(2)), "");
+    EXPECT_TRUE(album_typed_rows_from("").empty());
+    EXPECT_EQ(album_typed_rows_from("x\t1^0\t1\t1\t1\t1^\t5^3.7\t9^4\t1\t2"),
+              (std::vector<album_typed_row>{{2, false, {"", "", "", "9"}}, {3, true, {"1", "2", "", ""}}}));
+}
+
+// A replayed step's typed rows take their cells before the intake fits the
+// others: the fit passes them by, as it passed them by in the window; a
+// Split typed alone comes after the fit; rows are counted as the list shows
+// them, after the sort.
+TEST(AlbumList, AReplayedIntakeGivesTypedRowsTheirCellsBeforeTheFit) {
+    const pictures photos = {{"/p/c.jpg", picture(720, 360, 0)},
+                             {"/p/a.jpg", picture(720, 360, 0)},
+                             {"/p/b.jpg", picture(720, 360, 0)}};
+    struct typed_case {
+        bool sort;
+        std::vector<std::string> names;  // as listed
+        const char* proportion;          // the rows the fit flags, in intake order
+        const char* resolution;
+    };
+    const typed_case cases[] = {
+        {false,
+         {"c.jpg", "a.jpg", "b.jpg"},
+         "WARNING : a.jpg not in Proportion.\rWARNING : b.jpg not in Proportion.",
+         "WARNING : a.jpg has a Low Resolution of 91\rWARNING : b.jpg has a Low Resolution of 91"},
+        {true,
+         {"a.jpg", "b.jpg", "c.jpg"},
+         "WARNING : c.jpg not in Proportion.\rWARNING : b.jpg not in Proportion.",
+         "WARNING : c.jpg has a Low Resolution of 91\rWARNING : b.jpg has a Low Resolution of 91"},
+    };
+    for (const typed_case& c : cases) {
+        album_list_options o;
+        o.alb_wd = "200";
+        o.alb_ht = "150";
+        o.auto_size = 2;
+        o.name_sort = c.sort;
+        o.keep_album_size = false;
+        o.typed = {{0, true, {"100", "50", "183", "1"}}, {2, false, {"", "", "", "2"}}};
+        test::recording_user_port user;
+        album_list list;
+        list.intake_pictures(photos, o, user, true);
+        EXPECT_EQ(column(list, 0), c.names);
+        // 254 x 127 mm fitted to the width of a 200 x 150 page.
+        EXPECT_EQ(column(list, 1), (std::vector<std::string>{"100", "200.00", "200.00"})) << c.sort;
+        EXPECT_EQ(column(list, 2), (std::vector<std::string>{"50", "100.00", "100.00"})) << c.sort;
+        EXPECT_EQ(column(list, 3), (std::vector<std::string>{"183", "91", "91"})) << c.sort;
+        // The last row's Split, typed after the fit, leaves its fitted size.
+        EXPECT_EQ(column(list, 4), (std::vector<std::string>{"1", "1", "2"})) << c.sort;
+        EXPECT_EQ(list.total_pages(), 4) << c.sort;
+        EXPECT_TRUE(list.rows()[0].typed);
+        EXPECT_FALSE(list.rows()[0].bold);
+        EXPECT_EQ(user.messages, (std::vector<std::string>{c.proportion, c.resolution})) << c.sort;
+        EXPECT_TRUE(user.questions.empty());
+    }
+}
+
+// Rows fitted quietly, as the window fits them when the album size is typed
+// after the photos, hold back their warnings and the proportion question;
+// the report tells them once, and the answer shapes the rows as it does at
+// an intake.
+TEST(AlbumList, AQuietFitIsReportedOnce) {
+    album_list_options o;
+    test::recording_user_port user;
+    album_list list;
+    list.intake_pictures({{"/p/a.jpg", picture(720, 360, 0)}, {"/p/b.jpg", picture(720, 360, 0)}}, o, user);
+    EXPECT_FALSE(list.unreported());
+    o.alb_wd = "200";
+    o.alb_ht = "150";
+    o.auto_size = 2;
+    ASSERT_TRUE(list.refit(o));
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_TRUE(user.questions.empty());
+    EXPECT_TRUE(list.unreported());
+    EXPECT_FALSE(list.proportion_answer());
+    EXPECT_EQ(column(list, 2), (std::vector<std::string>{"100.00", "100.00"}));
+
+    user.answers = {true};
+    list.report_fit(o, user);
+    EXPECT_EQ(user.messages,
+              (std::vector<std::string>{
+                  "WARNING : a.jpg not in Proportion.\rWARNING : b.jpg not in Proportion.",
+                  "WARNING : a.jpg has a Low Resolution of 91\rWARNING : b.jpg has a Low Resolution of 91"}));
+    EXPECT_EQ(user.questions, std::vector<std::string>{"Do you want to maintain Album size ?"});
+    EXPECT_EQ(list.proportion_answer(), std::optional<bool>(true));
+    EXPECT_EQ(column(list, 1), (std::vector<std::string>{"200.00", "200.00"}));
+    EXPECT_EQ(column(list, 2), (std::vector<std::string>{"150.00", "150.00"}));
+    EXPECT_FALSE(list.unreported());
+    list.report_fit(o, user);
+    EXPECT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.questions.size(), 1u);
+
+    // A fit that flags nothing leaves nothing to tell.
+    o.alb_wd = "254";
+    o.alb_ht = "127";
+    o.min_res = "";
+    ASSERT_TRUE(list.refit(o));
+    EXPECT_FALSE(list.unreported());
+}
+
+// The report fits the rows in the order the quiet fit met them: sorted by
+// name since, each row keeps the pages it took, and the rows are those one
+// intake with the same choices gives (what a replay of the step builds); a
+// Split typed after the quiet fit stays.
+TEST(AlbumList, AReportFitsTheRowsInTheOrderTheQuietFitMetThem) {
+    const pictures photos = {{"/p/c.jpg", picture(1200, 800, 72)},
+                             {"/p/a.jpg", picture(600, 900, 72)},
+                             {"/p/b.jpg", picture(500, 500, 72)}};
+    album_list_options o;
+    test::recording_user_port user;
+    album_list list;
+    list.intake_pictures(photos, o, user);
+    o.alb_wd = "200";
+    o.alb_ht = "150";
+    o.auto_size = 1;
+    o.split = true;
+    ASSERT_TRUE(list.refit(o));
+    o.name_sort = true;
+    ASSERT_TRUE(list.refit(o));
+    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(column(list, 4), (std::vector<std::string>{"2", "1", "1"}));
+    list.edit_cell(1, 4, "2");
+    user.answers = {true};
+    list.report_fit(o, user);
+    EXPECT_EQ(user.questions, std::vector<std::string>{"Do you want to maintain Album size ?"});
+    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(column(list, 4), (std::vector<std::string>{"2", "2", "1"}));
+    EXPECT_EQ(list.total_pages(), 5);
+    ASSERT_EQ(list.files().size(), 3u);
+    EXPECT_EQ(list.files()[0].filename(), "a.jpg");
+
+    album_list once;
+    o.keep_album_size = true;
+    once.intake_pictures(photos, o, user);
+    for (int k : {1, 2, 3}) EXPECT_EQ(column(list, k), column(once, k)) << k;
+    EXPECT_EQ(column(list, 1), (std::vector<std::string>{"400.00", "200.00", "200.00"}));
 }
 
 }  // namespace orvane

@@ -144,5 +144,68 @@ TEST_F(AlbumStep, ARowTypedLargerThanItsPageIsRefusedByName) {
     EXPECT_EQ(rows[1].cells[1], "300");
 }
 
+// A size typed into a row travels in the step: the headless step draws that
+// row's page at the typed size and the others as before. Row 2 is a.jpg,
+// typed to 100 x 50 mm, 283.46 x 141.73 points.
+TEST_F(AlbumStep, ASizeTypedIntoARowIsDrawnAtThatSize) {
+    const std::string album =
+        "combine_jpegs~1|album_name~album|unit_menu~0|alb_wd~200|alb_ht~150|auto_size~2|keep_album_size~2";
+    ASSERT_FALSE(step(album + "|row_sizes~2\t100\t50\t72\t1").outputs.empty()) << user.messages.front();
+    EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+    const auto typed = pages();
+    ASSERT_EQ(typed.size(), 3u);
+    EXPECT_TRUE(near(typed[0].width, 566.93) && near(typed[0].height, 377.95));
+    EXPECT_TRUE(near(typed[1].width, 283.46) && near(typed[1].height, 141.73))
+        << typed[1].width << " " << typed[1].height;
+    EXPECT_TRUE(near(typed[2].width, 283.46) && near(typed[2].height, 425.20));
+    // Only the rows the fit met are told of: a.jpg's size was the user's.
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages.front(),
+              "WARNING : c.jpg not in Proportion.\rWARNING : b.jpg not in Proportion.");
+}
+
+// Photos listed before the album size is set: the rows follow the size
+// quietly, and the run asks what the intake would have asked, after the
+// warnings, before its own question. The answer goes into the step, whose
+// replay writes the same bytes.
+TEST_F(AlbumStep, PhotosBeforeTheAlbumSizeAreAskedAboutAtTheRun) {
+    album_tool_engine album(state);
+    album_settings& s = album.settings();
+    s.album_name = "album";
+    album.take_jpegs({tmp / "c.jpg", tmp / "a.jpg", tmp / "b.jpg"}, album_intake_kind::dialog, user);
+    s.alb_wd = "200";
+    s.alb_ht = "150";
+    s.auto_size = 2;
+    ASSERT_TRUE(album.refit());
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_TRUE(user.questions.empty());
+    user.answers = {true, true};
+    const auto run = album.start(user, [](const std::string&) { return std::string("album"); });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(user.questions, (std::vector<std::string>{"Do you want to maintain Album size ?",
+                                                        "There are 3 warnings. Proceed ?"}));
+    // 300 x 200 pixels at 72 ppi placed 200 mm wide: 38 ppi; 200 x 300
+    // placed 150 mm high: 51 ppi.
+    EXPECT_EQ(user.messages,
+              (std::vector<std::string>{
+                  "WARNING : c.jpg not in Proportion.\rWARNING : a.jpg not in Proportion.\r"
+                  "WARNING : b.jpg not in Proportion.",
+                  "WARNING : c.jpg has a Low Resolution of 38\rWARNING : a.jpg has a Low Resolution of 38\r"
+                  "WARNING : b.jpg has a Low Resolution of 51",
+                  "PDF album_All.pdf created with 3 pages."}));
+    EXPECT_EQ(s.keep_album_size, 1);
+    EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+    for (const auto& p : pages()) EXPECT_TRUE(near(p.width, 566.93) && near(p.height, 425.20));
+
+    const std::string recorded = test::read_bytes(tmp / "album_All.pdf");
+    fs::remove(tmp / "album_All.pdf");
+    test::recording_user_port replaying;
+    ASSERT_FALSE(run_album_step(base::settings_line::parse(album_settings_line(s)),
+                                {tmp / "c.jpg", tmp / "a.jpg", tmp / "b.jpg"}, state, replaying)
+                     .outputs.empty());
+    EXPECT_TRUE(replaying.questions.empty());
+    EXPECT_EQ(test::read_bytes(tmp / "album_All.pdf"), recorded);
+}
+
 }  // namespace
 }  // namespace orvane

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "images/jpeg_fixtures.h"
@@ -181,6 +182,27 @@ void expect_whole_photos(const fs::path& album, const std::vector<int>& parts,
     }
 }
 
+// Clicks the Width cell of `row`, types `width` over it and presses Return,
+// as a user gives a row its size; the height and resolution follow.
+void type_row_width(orvane::ui::album_window* w, int row, const QString& width) {
+    QTreeWidget* list = w->file_list();
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    QVERIFY(item);
+    const QRect cell = list->visualItemRect(item).adjusted(list->columnWidth(0) + 1, 0, 0, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(10, 5));
+    auto* editor = list->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, width);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// The aspect of a framed photo's picture stretched to `width` x `height`.
+double stretched_aspect(const photo& p, double width, double height) {
+    const double frame = std::min(p.width, p.height) / 10.0;
+    return width * (1 - 2 * frame / p.width) / (height * (1 - 2 * frame / p.height));
+}
+
 std::vector<double> kept_aspects() {
     std::vector<double> a;
     for (const photo& p : photos) a.push_back(test::framed_aspect(p.width, p.height));
@@ -234,6 +256,8 @@ private slots:
     void each_auto_size_mode_in_each_unit_replays_to_the_recorded_bytes();
     void check_orientation_with_turned_photos();
     void blanks_and_sort_chosen_after_the_photos_replay_to_the_recorded_bytes();
+    void questions_and_warnings_come_once_in_either_order();
+    void a_size_typed_into_a_row_and_the_answer_replay_in_either_order();
 };
 
 // Photos listed before the sheet and album size are typed: the rows follow
@@ -415,6 +439,94 @@ void album_user_test::blanks_and_sort_chosen_after_the_photos_replay_to_the_reco
     QVERIFY(fs::exists(replayed));
     QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed),
              qPrintable(QString::fromStdString(test::read_bytes(t / "scripts" / "proof.sts"))));
+}
+
+// What a user is told and asked, in the order it comes, is the same whether
+// the photos or the album size come first: the proportion lines, the
+// question they bear on, the resolution line, then the run's own question.
+// No sheet, so each page is its row's size: wide.jpg (423.33 x 282.22 mm)
+// fits 200 mm wide at 152 ppi, tall.jpg (211.67 x 317.50) the spread 150 mm
+// high at 152, square.jpg (176.39 square) 150 mm high at 85.
+void album_user_test::questions_and_warnings_come_once_in_either_order() {
+    const QStringList expected = {
+        QStringLiteral("WARNING : wide.jpg not in Proportion.\nWARNING : tall.jpg not in Proportion.\n"
+                       "WARNING : square.jpg not in Proportion."),
+        QStringLiteral("Do you want to maintain Album size ?"),
+        QStringLiteral("WARNING : square.jpg has a Low Resolution of 85"),
+        QStringLiteral("There are 3 warnings. Proceed ?"),
+        QStringLiteral("PDF album_All.pdf created with 4 pages."),
+    };
+    for (const bool photos_first : {true, false}) {
+        test::temp_folder t;
+        write_photos(t.path());
+        app_state state;
+        state.pref_unit = "mm";
+        auto window = open_album(state);
+        album_job job{"", "", "200", "150"};
+        job.photos_first = photos_first;
+        const QStringList shown = make_album(window.get(), job, photo_files(t.path()), false);
+        QVERIFY2(shown == expected, qPrintable(QStringLiteral("photos first %1: ").arg(photos_first) +
+                                               shown.join(QStringLiteral(" | "))));
+        QVERIFY_QPDF_CHECK_OK(t / "album_All.pdf");
+    }
+}
+
+// A size typed into a row, with the photos listed before the album size
+// (answering Yes to keep the album size) and after it (answering No): the
+// album made in the window shows the row at the typed size, its step
+// carries the size and the answer, and its replay through the SCRIPTS
+// window gives the same bytes.
+void album_user_test::a_size_typed_into_a_row_and_the_answer_replay_in_either_order() {
+    for (const bool photos_first : {true, false}) {
+        const bool keep = photos_first;
+        const QString where = QStringLiteral("photos first %1").arg(photos_first);
+        test::temp_folder t;
+        write_photos(t / "recorded");
+        write_photos(t / "replayed");
+        QStringList shown;
+        record(t.path(), "mm", [&](QWidget* window) {
+            auto* w = album_of_widget(window);
+            answerer answers(keep);
+            controls::type_into(w, "desc", QStringLiteral("[filename]"));
+            // Typing the album size turns Auto Size : 1+2+1 on.
+            const album_job job{"210", "297", "200", "150"};
+            if (!photos_first) type_sizes(w, job);
+            controls::drop_files(w->file_list()->viewport(), photo_files(t / "recorded"));
+            type_row_width(w, 0, QStringLiteral("150"));
+            if (photos_first) type_sizes(w, job);
+            QTest::mouseClick(w->action_button(), Qt::LeftButton);
+            shown = answers.shown;
+        });
+        QVERIFY2(shown.count(QStringLiteral("Do you want to maintain Album size ?")) == 1,
+                 qPrintable(where + ": " + shown.join(QStringLiteral(" | "))));
+        const fs::path recorded = t / "recorded" / "album_All.pdf";
+        QVERIFY2(fs::exists(recorded), qPrintable(where));
+        QVERIFY_QPDF_CHECK_OK(recorded);
+        // 150 mm typed over wide.jpg's 423.33 x 282.22 mm at 72 ppi: 203 ppi
+        // and 100.10 mm high.
+        const std::string script = test::read_bytes(t / "scripts" / "proof.sts");
+        QVERIFY2(script.find(std::string("|keep_album_size~") + (keep ? "1" : "2") +
+                             "|row_sizes~1\t150\t100.10\t203\t1") != std::string::npos,
+                 qPrintable(where + ": " + QString::fromStdString(script)));
+        // The frame is a tenth of 800 pixels on each side: the green picture
+        // is 1040/1200 of the 150 mm, about 122.8 pixels at 24 dpi.
+        const auto first = test::render_page(recorded, 1, 24);
+        QVERIFY(first);
+        const test::framed_view v = test::view_framed(*first);
+        QVERIFY2(std::abs(v.green_width - 122.8) < 2.5, qPrintable(where + QString::number(v.green_width)));
+        std::vector<double> aspects = kept_aspects();
+        if (keep) {
+            aspects[1] = stretched_aspect(photos[1], 400, 150);
+            aspects[2] = stretched_aspect(photos[2], 200, 150);
+        }
+        expect_whole_photos(recorded, {1, 2, 1}, aspects);
+
+        replay(t.path(), "mm");
+        const fs::path replayed = t / "replayed" / "album_All.pdf";
+        QVERIFY2(fs::exists(replayed), qPrintable(where));
+        QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed),
+                 qPrintable(where + ": " + QString::fromStdString(script)));
+    }
 }
 
 QTEST_MAIN(album_user_test)

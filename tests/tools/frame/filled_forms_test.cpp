@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -598,11 +599,6 @@ void check_every_tool_prints_values(test::field_appearances kind) {
             EXPECT_EQ(seen, want);
         }
         for (const placing_step& step : placing_steps()) {
-            // Document pages and combine leave the form's /NeedAppearances
-            // behind with the rest of the catalog's form, so a viewer shows
-            // the stale appearances: theirs is the catalog's carry-over.
-            const std::string word = step.word;
-            if (kind == test::field_appearances::stale && (word == "page" || word == "combine")) continue;
             const std::string label = std::string(step.word) + " " + name;
             SCOPED_TRACE(label);
             const auto out = run_placing_step(tools, step, source, folder / step.word);
@@ -641,6 +637,215 @@ TEST(FilledForms, EveryToolStepPrintsValuesOverStaleAppearancesAtTheirBoxes) {
 
 TEST(FilledForms, EveryToolStepPrintsCurrentAppearancesAtTheirBoxes) {
     check_every_tool_prints_values(test::field_appearances::current);
+}
+
+// ---------------------------------------------------------------------------
+// Forms as form makers write them on turned pages: each text and choice
+// widget turned with its page (/MK /R), in a frame of each border style on
+// a background, beside an empty field in a frame. Where each value belongs
+// comes from MuPDF drawing the input (poppler sets a value turned a half,
+// and a list box turned at all, across its box); where the empty field's
+// background and border belong, from poppler's picture of the input.
+
+const int frame_dpi = 144;
+
+struct framed_form {
+    std::string source;
+    std::filesystem::path original;
+    input_words values;                                   // MuPDF's words of the input, by turn
+    input_words viewer;                                   // poppler's
+    std::map<std::string, test::rendered_page> pictures;  // poppler's, by turn
+};
+
+framed_form framed_form_in(const std::filesystem::path& folder) {
+    framed_form f;
+    test::needs_appearance_options o;
+    o.turns = {0, 90, 180, 270};
+    o.framed = true;
+    f.source = test::needs_appearance_pdf(o);
+    std::filesystem::create_directory(folder);
+    f.original = folder / "form.pdf";
+    test::write_bytes(f.original, f.source);
+    EXPECT_QPDF_CHECK_OK(f.original);
+    f.values = words_by_turn(test::mutool_words_of(f.original));
+    f.viewer = words_by_turn(test::words_of(f.original));
+    for (std::size_t k = 0; k < o.turns.size(); ++k) {
+        auto picture = test::render_page(f.original, static_cast<int>(k + 1), frame_dpi);
+        EXPECT_TRUE(picture);
+        if (picture) f.pictures.emplace("TURN" + std::to_string(o.turns[k]), std::move(*picture));
+    }
+    return f;
+}
+
+int colour_distance(const test::rgb& a, const test::rgb& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// Each copy of the empty framed field on each page of `out` shows the
+// background and the border poppler draws for the input: at its centre and
+// on the middle of its left, top and right edges.
+void check_frames(const std::filesystem::path& out, const framed_form& form, const std::string& label) {
+    const test::file_words printed = test::words_of(out);
+    const auto& box = test::framed_empty_box;
+    const double half = test::framed_border_width / 2;
+    // Points of the page as shown, from its top left corner (600 high).
+    const double mid_y = 600 - (box[1] + box[3]) / 2;
+    const std::vector<point> points = {{(box[0] + box[2]) / 2, mid_y},
+                                       {box[0] + half, mid_y},
+                                       {(box[0] + box[2]) / 2, 600 - box[3] + half},
+                                       {box[2] - half, mid_y}};
+    int copies = 0;
+    for (std::size_t k = 0; k < printed.pages.size(); ++k) {
+        const auto picture = test::render_page(out, static_cast<int>(k + 1), frame_dpi);
+        ASSERT_TRUE(picture) << label;
+        const double page_height = picture->height * 72.0 / frame_dpi;
+        for (const auto& anchor : printed.pages[k]) {
+            if (anchor.text != "ANCHORA") continue;
+            std::vector<std::string> seen;
+            const std::string where = label + ", page " + std::to_string(k + 1);
+            const auto m = copy_map(printed.pages[k], anchor, form.viewer, where, seen);
+            if (!m) continue;
+            ++copies;
+            const test::rendered_page& input = form.pictures.at(seen.back());
+            for (const point& p : points) {
+                const test::rgb want = input.at_point(p.x, 600 - p.y);
+                EXPECT_GT(colour_distance(want, {255, 255, 255}), 60) << "the oracle draws no frame";
+                const point q = m->of(p);
+                // The nearest colour a pixel away, for a border a few pixels wide.
+                int best = 1000;
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        best = std::min(
+                            best, colour_distance(
+                                      want, picture->at_point(q.x + dx * 72.0 / frame_dpi,
+                                                              page_height - q.y + dy * 72.0 / frame_dpi)));
+                EXPECT_LE(best, 60) << where << " " << seen.back() << ": the frame's colour " << want.r << ","
+                                    << want.g << "," << want.b << " is not at " << q.x << "," << q.y;
+            }
+        }
+    }
+    EXPECT_GT(copies, 0) << label;
+}
+
+std::vector<std::string> framed_words() {
+    std::vector<std::string> words;
+    for (const std::string& w : test::printed_field_words()) {
+        if (w != "AUTOVAL") words.push_back(w);
+    }
+    return words;
+}
+
+const placing_step& step_named(const std::string& word) {
+    for (const placing_step& step : placing_steps()) {
+        if (step.word == word) return step;
+    }
+    throw std::runtime_error("no step " + word);
+}
+
+// What a tool wrote from the framed form, read by MuPDF as the input was
+// (a widget the tool kept is drawn by the viewer, by the turn the tool
+// wrote): every value at its box upright and whole, every frame and
+// background where poppler draws them, and a file both viewers read.
+void check_framed_output(const std::filesystem::path& out, const framed_form& form,
+                         const std::string& label) {
+    EXPECT_QPDF_CHECK_OK(out);
+    const test::file_words printed = test::mutool_words_of(out);
+    std::vector<std::string> seen = check_values(printed, form.values, framed_words(), label);
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"TURN0", "TURN180", "TURN270", "TURN90"}));
+    check_frames(out, form, label);
+    const auto drawn = test::mutool_draw(out);
+    EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+    EXPECT_EQ(test::mutool_complaints(drawn.output), "") << label;
+}
+
+TEST(FilledForms, EveryToolStepPrintsFramesBackgroundsAndTurnedValues) {
+    test::temp_folder dir;
+    const auto tools = tools::builtin_tools();
+    const framed_form form = framed_form_in(dir / "input");
+    // The checker on poppler's picture of the input itself.
+    check_frames(form.original, form, "input");
+    for (const placing_step& step : placing_steps()) {
+        // The boxes stand where the page as shown puts them, the page text
+        // where the stored page does: on a turned page the two lie in
+        // different halves, which these tools cut apart.
+        const std::string word = step.word;
+        if (word == "split" || word == "ss_perfect") continue;
+        SCOPED_TRACE(word);
+        const auto out = run_placing_step(tools, step, form.source, dir / word);
+        if (out.empty()) continue;
+        check_framed_output(out, form, word);
+    }
+}
+
+// A tool that keeps the widgets writes their turn (/MK /R) on turned pages
+// and scales their boxes; the imposition tool after it draws them by what
+// it wrote.
+TEST(FilledForms, ChainedToolsPrintTurnedValuesAtTheirBoxes) {
+    test::temp_folder dir;
+    const auto tools = tools::builtin_tools();
+    const framed_form form = framed_form_in(dir / "input");
+    const std::vector<std::pair<std::string, std::string>> chains = {{"resize", "duplicate"},
+                                                                     {"add_text", "gang"},
+                                                                     {"join", "tile"},
+                                                                     {"scale", "ups"},
+                                                                     {"variable_data", "opa_marks"}};
+    for (const auto& [first, second] : chains) {
+        const std::string label = first + " then " + second;
+        SCOPED_TRACE(label);
+        const auto middle =
+            run_placing_step(tools, step_named(first), form.source, dir / (first + "_" + second));
+        if (middle.empty()) continue;
+        EXPECT_QPDF_CHECK_OK(middle);
+        const auto drawn = test::mutool_draw(middle);
+        EXPECT_EQ(test::mutool_complaints(drawn.output), "") << first;
+        const auto out =
+            run_placing_step(tools, step_named(second), test::read_bytes(middle), dir / (label + "_out"));
+        if (out.empty()) continue;
+        check_framed_output(out, form, label);
+    }
+}
+
+// A form scaled down (A4 to A5) under /NeedAppearances: a viewer sets each
+// value in its widget's /DA size, which scales with its box, so that
+// multi-line fields and list boxes keep their lines and options.
+TEST(FilledForms, AFormScaledDownSetsItsValuesSmallerWithItsBoxes) {
+    test::temp_folder dir;
+    test::needs_appearance_options o;
+    o.media = test::box{0, 0, 595, 842};
+    const auto in = dir / "a4.pdf";
+    test::write_bytes(in, test::needs_appearance_pdf(o));
+    const test::file_words input = test::words_of(in);
+    test::recording_user_port user;
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "scale",
+                                               "values~1|s_width~148mm|s_height~210mm", {in}, user);
+    ASSERT_EQ(run.error, "");
+    ASSERT_EQ(run.reports.size(), 1u);
+    ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+    const auto out = run.reports[0].output;
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto sizes = test::pdfinfo_page_sizes(out);
+    ASSERT_EQ(sizes.size(), 1u);
+    const double scale = sizes[0].width / 595;
+    EXPECT_NEAR(scale, 420.0 / 595, 0.01);
+    const test::file_words printed = test::words_of(out);
+    ASSERT_EQ(printed.pages.size(), 1u);
+    ASSERT_EQ(input.pages.size(), 1u);
+    auto height_of = [](const std::vector<test::placed_word>& words, const std::string& text) {
+        for (const auto& w : words) {
+            if (w.text == text) return w.box.y_max - w.box.y_min;
+        }
+        return 0.0;
+    };
+    for (const char* word :
+         {"SINGLEVAL", "CENTREVAL", "MULTIA", "MULTIB", "COMBOVAL", "LISTA", "LISTB", "LISTC", "W"}) {
+        const double given = height_of(input.pages[0], word);
+        ASSERT_GT(given, 0) << word;
+        EXPECT_NEAR(height_of(printed.pages[0], word), given * scale, 0.1 * given) << word;
+    }
+    const auto drawn = test::mutool_draw(out);
+    EXPECT_EQ(test::mutool_complaints(drawn.output), "");
 }
 
 // Values with characters the font lacks print them as "?", and the run

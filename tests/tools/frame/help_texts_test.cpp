@@ -169,4 +169,22 @@ TEST(help_texts, every_text_has_its_line_count_and_a_whole_line) {
     for (const auto& e : help_entries()) EXPECT_TRUE(covered.count(e.key)) << e.key;
 }
 
+// Two lines that once carried typing slips ("Sepcify", "second filed") read
+// as meant, whole.
+TEST(help_texts, slips_of_typing_are_mended) {
+    const struct {
+        const char* key;
+        const char* line;
+    } rows[] = {
+        {"help_centre_pin", " 2. Specify the number of pages per section for a Section Sewed book.\r\n"},
+        {"help_variable_data", "                [2] will give you the second field in the data file.\r\n"},
+    };
+    for (const auto& r : rows)
+        EXPECT_NE(find_help(r.key)->text.find(r.line), std::string_view::npos) << r.key;
+    for (const auto& e : help_entries()) {
+        EXPECT_EQ(e.text.find("Sepcify"), std::string_view::npos) << e.key;
+        EXPECT_EQ(e.text.find(" filed "), std::string_view::npos) << e.key;
+    }
+}
+
 }  // namespace orvane

@@ -102,6 +102,52 @@ TEST(annotation_placement, every_point_list_of_an_annotation_is_placed) {
     EXPECT_FALSE(pdf::place_annotation("8 0 obj\n<< /Rect [1 2 3] >>\nendobj", turn));
 }
 
+// A widget's own turn follows a page turned a quarter or a half, written as
+// a valid entry whatever was there before; its /DA font size follows a box
+// the placement scales, by the box's shorter side.
+TEST(annotation_placement, widgets_turn_and_scale_their_text_with_their_boxes) {
+    struct row {
+        const char* name;
+        std::string entries;
+        pdf::placement m;
+        std::vector<std::string> want;
+    };
+    const pdf::placement quarter{0, 1, -1, 0, 400, 0};
+    const std::vector<row> rows = {
+        {"a turn added", "/DA (/Helv 10 Tf 0 g)", quarter, {"/MK <</R 90>>", "/DA (/Helv 10 Tf 0 g)"}},
+        {"a turn kept apart from its key",
+         "/MK << /R 270 /BC [1 0 0] >>",
+         quarter,
+         {"/MK<< /R 0 /BC [1 0 0] >>"}},
+        {"a turn before the end", "/MK <</R 90>>", quarter, {"/MK<</R 180>>"}},
+        {"scaled down", "/DA (0 g /Helv 12 Tf)", pdf::scaling(0.5, 0.75), {"/DA(0 g /Helv 6 Tf)"}},
+        {"scaled and turned",
+         "/DA (/Helv 10 Tf 0 g) /MK << /R 0 >>",
+         {0, 0.5, -0.5, 0, 200, 0},
+         {"/DA(/Helv 5 Tf 0 g)", "/MK<< /R 90 >>"}},
+        {"a size that fits its box",
+         "/DA (/Helv 0 Tf 0 g)",
+         pdf::scaling(0.5, 0.5),
+         {"/DA (/Helv 0 Tf 0 g)"}},
+        {"moved only", "/DA (/Helv 10 Tf 0 g)", pdf::translation(5, 5), {"/DA (/Helv 10 Tf 0 g)"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto placed = pdf::place_annotation(
+            "5 0 obj\n<< /Type /Annot /Subtype /Widget /Rect [10 10 110 30] " + r.entries + " >>\nendobj",
+            r.m);
+        ASSERT_TRUE(placed);
+        for (const std::string& part : r.want) EXPECT_NE(placed->find(part), std::string::npos) << *placed;
+        EXPECT_EQ(placed->find("/R0"), std::string::npos) << *placed;
+    }
+    // Another annotation keeps its /DA.
+    const auto text = pdf::place_annotation(
+        "6 0 obj\n<< /Type /Annot /Subtype /FreeText /Rect [10 10 110 30] /DA (/Helv 10 Tf 0 g) >>\nendobj",
+        pdf::scaling(0.5, 0.5));
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("/DA (/Helv 10 Tf 0 g)"), std::string::npos) << *text;
+}
+
 TEST(annotation_placement, appearances_turn_only_with_a_turned_or_mirrored_page) {
     const std::string stream =
         "9 0 obj\n<< /BBox [0 0 40 20] /Matrix [1 0 0 1 0 0] /Length 8 >>\nstream\n"

@@ -97,6 +97,33 @@ gang_settings gang_pass_settings(const gang_settings& settings, gang_side side, 
 
 namespace {
 
+std::size_t placed(const gang_pass_layout& pass) { return pass.sheet.ups.size(); }
+
+// Packs the pages on the sheet as the pass's settings and details lay it.
+void pack(gang_pass_layout& pass, geometry::unit u, const std::vector<gang_page>& pages, gang_backing backing,
+          const sheets::plate& plate) {
+    const gang_settings& laid = pass.settings;
+    switch (laid.type) {
+        case gang_type::height_wise:
+            pass.sheet = gang_pack_rows(laid, u, pages, pass.details.pages_no, backing);
+            break;
+        case gang_type::width_wise:
+            pass.sheet = gang_pack_columns(laid, u, pages, pass.details.pages_no, backing);
+            break;
+        case gang_type::size_wise: {
+            pass.details.cell_ver = gang_block_rows(laid, u, pass.details, plate);
+            gang_size_options size_options;
+            size_options.backing = backing;
+            auto sized = gang_pack_sizes_with_room(laid, u, pages, pass.details,
+                                                   gang_block_edges(laid, u, pass.details, plate), plate,
+                                                   size_options);
+            pass.block = sized.block;
+            pass.sheet = std::move(sized.sheet);
+            break;
+        }
+    }
+}
+
 gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
                               const std::vector<gang_page>& pages, gang_side side,
                               const sheets::plate& plate) {
@@ -108,42 +135,43 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     gang_backing backing;
     backing.paired = settings.two_sided();
     if (settings.two_sided() && side == gang_side::back) backing.partner = 1;
-    gang_settings& laid = pass.settings;
-    pass.details = get_gang_details(laid, pages, backing.partner != 0 ? gang_side::front : side, u);
+    if (pass.settings.type == gang_type::size_wise) {
+        pass.details.error = gang_margin_refusal(pass.settings, u, plate);
+        if (!pass.details.error.empty()) return pass;
+    }
+    pass.details = get_gang_details(pass.settings, pages, backing.partner != 0 ? gang_side::front : side, u);
     if (!pass.details.error.empty()) return pass;
-    switch (laid.type) {
-        case gang_type::height_wise:
-            pass.sheet = gang_pack_rows(laid, u, pages, pass.details.pages_no, backing);
-            break;
-        case gang_type::width_wise:
-            pass.sheet = gang_pack_columns(laid, u, pages, pass.details.pages_no, backing);
-            break;
-        case gang_type::size_wise: {
-            gang_size_options size_options;
-            size_options.backing = backing;
-            auto sized = gang_pack_sizes_with_room(laid, u, pages, pass.details,
-                                                   gang_block_edges(laid, u, pass.details, plate), plate,
-                                                   size_options);
-            pass.block = sized.block;
-            pass.sheet = std::move(sized.sheet);
-            break;
-        }
+    // The count of bare cells cannot see what the gutters, the strip, the
+    // margins and the packing itself leave room for, so a one-sided sheet
+    // is laid out both ways round and lies the way that places more; where
+    // both place as many, as the count turned it. A two-sided sheet stays
+    // as typed: each back lies behind its front on the sheet the press
+    // turns over, and Work & Turn joins its halves into the sheet typed.
+    gang_pass_layout other;
+    const bool both_ways = !settings.two_sided();
+    if (both_ways) {
+        other.settings = pass.settings;
+        other.details = gang_turned_details(pass.details, other.settings, u);
+    }
+    pack(pass, u, pages, backing, plate);
+    if (both_ways && other.details.error.empty()) {
+        pack(other, u, pages, backing, plate);
+        if (placed(other) > placed(pass)) pass = std::move(other);
     }
     // The order the back's pages took their places in.
     for (std::int64_t& i : pass.details.pages_no) i += backing.partner;
     return pass;
 }
 
-std::size_t placed(const gang_pass_layout& pass) { return pass.sheet.ups.size(); }
-
 // Whether the height-wise or width-wise packing of `job` would be the one
-// `laid` already holds: a page left off there moved no cursor, so only a
-// cell of other sides (and with it another turn of the sheet) could move a
-// page. Size Wise groups, orders and blocks by every page: never the same
-// unseen.
+// `laid` already holds: a page left off there moved no cursor, so the way
+// round that `laid` took places the same pages in the same places, and the
+// other way places no more. Only a tie could turn the sheet: not where the
+// cell, of the same sides, picks the way `laid` lies. Size Wise groups,
+// orders and blocks by every page: never the same unseen.
 bool same_rows_and_columns(const gang_settings& settings, const std::vector<gang_page>& job, gang_side side,
                            const gang_details& laid) {
-    if (settings.type == gang_type::size_wise) return false;
+    if (settings.type == gang_type::size_wise || laid.switched != laid.switched_by_cells) return false;
     const gang_side shaped = settings.two_sided() ? gang_side::front : side;
     double w = 0, h = 0;
     bool first = true;
@@ -166,8 +194,11 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     // sheet and the block all come from every page. So the pass is laid out
     // again without the pages it left off, until it leaves none off: then a
     // page left off is one that cannot be placed, and the job without it
-    // places every other page where it lies. A layout that would place fewer
-    // pages than the one before is not taken.
+    // places every other page where it lies. That holds even where the
+    // pages left off shaped a sheet that held more (the size-wise grid of
+    // the smallest pages, when every one of them was left off): the run
+    // names what the sheet written cannot hold. A layout that places no page
+    // is never taken.
     const std::int64_t partner = settings.two_sided() && side == gang_side::back ? 1 : 0;
     std::vector<gang_page> job = pages;
     std::vector<char> dropped(pages.size(), 0);
@@ -191,7 +222,7 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
         }
         if (!any || same_rows_and_columns(settings, fewer, side, pass.details)) break;
         gang_pass_layout again = lay_out_once(settings, u, fewer, side, plate);
-        if (!again.details.error.empty() || placed(again) < placed(pass)) break;
+        if (!again.details.error.empty() || placed(again) == 0) break;
         for (std::size_t k = 0; k < job.size(); ++k)
             if (job[k].form != 0 && fewer[k].form == 0) dropped[k] = 1;
         job = std::move(fewer);

@@ -51,12 +51,14 @@ gang_settings gang_pass_settings(const gang_settings& settings, gang_side side, 
 
 // One pass laid out, a pure function of the settings and the pages: the
 // pass's own settings (Work & Turn's halved widths, Back ticked on the back
-// pass, the sheet turned when turned it holds more), the layout details, the
-// block of a size-wise sheet and the packed sheet, without the size-wise
-// sheet's furniture. The back of a two-sided run is packed as its front, each
-// place taking the page after its front's. A pass that leaves pages off is
-// laid out again without them (while that places no fewer), so that a page
-// left off is one the sheet cannot hold, not one that only shaped it.
+// pass, a one-sided sheet turned when turned it places more pages), the
+// layout details, the block of a size-wise sheet and the packed sheet,
+// without the size-wise sheet's furniture. The back of a two-sided run is
+// packed as its front, each place taking the page after its front's. A pass
+// that leaves pages off is laid out again without them (while that places
+// any page), so that a page left off is one the sheet cannot hold, not one
+// that only shaped it. A size-wise margin the sheet cannot hold stops the
+// pass with its refusal in the details' error.
 struct gang_pass_layout {
     gang_settings settings;
     gang_details details;

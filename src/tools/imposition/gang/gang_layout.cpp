@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <tuple>
+#include <utility>
 
 #include "base/limits.h"
 #include "base/list_text.h"
@@ -44,6 +46,24 @@ std::int64_t cells_in(double room, double cell) {
 }
 
 std::string num(double v) { return geometry::default_number(v); }
+
+// The cells of `d` across and down the print area of `s` as it stands: the
+// strip's allowance (10 mm in the run's unit, two decimals) comes off the
+// print height.
+std::pair<std::int64_t, std::int64_t> cells_on(const gang_details& d, const gang_settings& s,
+                                               geometry::unit u) {
+    const double strip = s.color_strip ? geometry::read_number(geometry::convert_units("10mm", u)) : 0;
+    const double prt_wd = geometry::length_number(s.prt_wd, u);
+    const double prt_ht = geometry::length_number(s.prt_ht, u);
+    return {cells_in(geometry::read_number(geometry::points(prt_wd, u)), d.cell_width),
+            cells_in(geometry::read_number(geometry::points(prt_ht - strip, u)), d.cell_height)};
+}
+
+// A size-wise grid too large to hold is refused as a page too small.
+void check_grid(gang_details& d, const gang_settings& s) {
+    if (s.type == gang_type::size_wise && d.cell_hor * d.cell_ver > base::limits::max_gang_grid_cells)
+        d.error = gang_too_small_text;
+}
 
 // The print area centred on the sheet, points: the frame the height-wise
 // and width-wise packings place in.
@@ -226,34 +246,37 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
         return d;
     }
 
-    const double strip = settings.color_strip ? geometry::read_number(geometry::convert_units("10mm", u)) : 0;
-    const double prt_wd = geometry::length_number(settings.prt_wd, u);
-    const double prt_ht = geometry::length_number(settings.prt_ht, u);
-    d.cell_hor = cells_in(geometry::read_number(geometry::points(prt_wd, u)), d.cell_width);
-    d.cell_ver = cells_in(geometry::read_number(geometry::points(prt_ht - strip, u)), d.cell_height);
+    std::tie(d.cell_hor, d.cell_ver) = cells_on(d, settings, u);
     if (!settings.two_sided()) {
-        const std::int64_t across =
-            cells_in(geometry::read_number(geometry::points(prt_ht, u)), d.cell_width);
-        const std::int64_t down =
-            cells_in(geometry::read_number(geometry::points(prt_wd - strip, u)), d.cell_height);
+        gang_settings turned = settings;
+        turn_sheet(turned);
+        const auto [across, down] = cells_on(d, turned, u);
         if (d.cell_hor * d.cell_ver < across * down) {
             // The margins stay with the edges of the sheet that is printed:
             // a left margin swapped into the top one would hang the block
             // from the top edge, down off the sheet.
-            turn_sheet(settings);
+            settings = std::move(turned);
             d.switched = true;
             d.cell_hor = across;
             d.cell_ver = down;
         }
     }
+    d.switched_by_cells = d.switched;
+    check_grid(d, settings);
+    if (!d.error.empty()) return d;
     if (settings.type == gang_type::size_wise) {
-        if (d.cell_hor * d.cell_ver > base::limits::max_gang_grid_cells) {
-            d.error = gang_too_small_text;
-            return d;
-        }
         const auto idx = order_by(areas);
         reorder(d.pages_no, idx);
     }
+    return d;
+}
+
+gang_details gang_turned_details(const gang_details& laid, gang_settings& settings, geometry::unit u) {
+    gang_details d = laid;
+    turn_sheet(settings);
+    d.switched = !laid.switched;
+    std::tie(d.cell_hor, d.cell_ver) = cells_on(d, settings, u);
+    check_grid(d, settings);
     return d;
 }
 
@@ -343,11 +366,10 @@ std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u
                        geometry::points(w, u) + " " + geometry::points(h, u) + "] /Resources <<";
     if (extras.font_object > 0) dict += "/Font <</Tpage " + std::to_string(extras.font_object) + " 0 R>> ";
     dict += "/XObject <<";
-    for (const auto& p : pages) {
-        if (p.form == 0) continue;
-        const std::string f = std::to_string(p.form);
-        dict += "/P" + f + " " + f + " 0 R ";
-    }
+    std::vector<std::int64_t> forms;
+    forms.reserve(pages.size());
+    for (const auto& p : pages) forms.push_back(p.form);
+    dict += sheets::form_resources(forms);
     dict += ">>>> /Contents [" + std::to_string(tree + 2) + " 0 R ]>>";
     return std::to_string(tree + 1) + " 0 obj\r" + dict + "\rendobj\r";
 }

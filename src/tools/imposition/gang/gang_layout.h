@@ -46,19 +46,27 @@ struct gang_details {
     double cell_width = 0, cell_height = 0;
     std::int64_t cell_hor = 0, cell_ver = 0;
     bool switched = false;
+    // The turn the count of cells alone picks: the sheet lies so when both
+    // ways round place as many pages.
+    bool switched_by_cells = false;
     std::string error;  // empty unless the file stops
 };
 
 // Groups the considered pages, fixes the cell and counts the cells (to a
 // hundredth of a point). A page without a form number is only named: it
 // shapes no cell. The size-wise cell is the smallest group's largest sides,
-// unrounded. When the
-// turned print area holds more cells (never in a two-sided run) `settings`
-// is turned through turn_sheet (its sheet and print area; the margins stay
-// as typed, from the edges of the sheet that is printed) and `switched` is
-// set: the caller turns it back after the file, or works on a copy.
+// unrounded. When the turned print area holds more cells (never in a
+// two-sided run) `settings` is turned through turn_sheet (its sheet and
+// print area; the margins stay as typed, from the edges of the sheet that
+// is printed) and `switched` is set: the caller turns it back after the
+// file, or works on a copy.
 gang_details get_gang_details(gang_settings& settings, const std::vector<gang_page>& pages, gang_side side,
                               geometry::unit u);
+
+// The same layout state on the sheet turned the other way round: `settings`
+// turned through turn_sheet, the cells counted on the turned print area and
+// `switched` the other way. The packings then show which way places more.
+gang_details gang_turned_details(const gang_details& laid, gang_settings& settings, geometry::unit u);
 
 // The page indices a file lays out, in page order.
 std::vector<std::int64_t> gang_considered_pages(const gang_settings& settings, std::size_t page_count,
@@ -76,7 +84,7 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
 std::string gang_page_tree_text(std::int64_t tree);
 
 // The sheet page object under `tree` + 1 (parent `tree`, contents tree + 2)
-// naming the form object of every page with a number.
+// naming the form object of every page with a number, once each.
 // The size-wise sheet also names the mark font (/Tpage, `font_object`
 // above 0) and takes the plate's size when a plate is chosen (`plate_x`,
 // `plate_y` in the preferred unit, above 0).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/limits.h"
+#include "base/text_compare.h"
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/marks.h"
@@ -21,6 +23,18 @@ double value_points(double length, geometry::unit u) {
 }
 
 std::string num(double v) { return geometry::default_number(v); }
+
+// The line a block under a typed top margin hangs from, points from the
+// sheet's bottom edge: the margin's size below the top edge, 5 mm lower
+// with the strip, whose room that is.
+double margin_line(const gang_settings& s, geometry::unit u) {
+    return field_points(s.sh_ht, u) - field_points(s.top_margin, u) -
+           (s.color_strip ? geometry::read_number(geometry::mm(5)) : 0);
+}
+
+bool hangs_from_margin(const gang_settings& s, const sheets::plate& plate) {
+    return !plate.chosen() && !s.top_margin.empty();
+}
 
 struct entry {
     std::string area;  // the area key
@@ -104,10 +118,8 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
     const double block_w = static_cast<double>(d.cell_hor) * d.cell_width;
     if (plate.chosen()) {
         b.bottom = geometry::read_number(geometry::spoints(plate.pl_g + 5, u));
-    } else if (!s.top_margin.empty()) {
-        const double line =
-            value_points(geometry::length_number(s.sh_ht, u) - geometry::length_number(s.top_margin, u), u) -
-            (s.color_strip ? geometry::read_number(geometry::mm(5)) : 0);
+    } else if (hangs_from_margin(s, plate)) {
+        const double line = margin_line(s, u);
         const std::int64_t rows = std::min(d.cell_ver, geometry::fitting_count(line, d.cell_height));
         b.bottom = rows > 0 ? line - static_cast<double>(rows) * d.cell_height : line - block_h;
         b.ceiling = line;
@@ -117,6 +129,28 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
     b.left =
         !s.left_margin.empty() ? field_points(s.left_margin, u) : (field_points(s.sh_wd, u) - block_w) / 2;
     return b;
+}
+
+std::int64_t gang_block_rows(const gang_settings& s, geometry::unit u, const gang_details& d,
+                             const sheets::plate& plate) {
+    if (!hangs_from_margin(s, plate)) return d.cell_ver;
+    const std::int64_t rows = std::min(geometry::fitting_count(field_points(s.prt_ht, u), d.cell_height),
+                                       geometry::fitting_count(margin_line(s, u), d.cell_height));
+    if (rows * d.cell_hor > base::limits::max_gang_grid_cells) return d.cell_ver;
+    return rows;
+}
+
+std::string gang_margin_refusal(const gang_settings& s, geometry::unit u, const sheets::plate& plate) {
+    using geometry::fit_slack;
+    const auto refusal = [](std::string_view field, std::string_view typed) {
+        return std::string(field) + " \"" + std::string(base::trim_blanks(typed)) +
+               "\" leaves no room on the sheet.";
+    };
+    if (!s.left_margin.empty() && !(field_points(s.left_margin, u) < field_points(s.sh_wd, u) - fit_slack))
+        return refusal(gang_left_margin_field, s.left_margin);
+    if (hangs_from_margin(s, plate) && !(margin_line(s, u) > fit_slack))
+        return refusal(gang_top_margin_field, s.top_margin);
+    return {};
 }
 
 gang_block gang_make_room(const gang_settings& s, geometry::unit u, const std::vector<gang_page>& pages,

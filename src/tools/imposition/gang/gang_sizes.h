@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sheet_marks/descriptions.h"
@@ -59,6 +60,23 @@ struct gang_block {
 };
 gang_block gang_block_edges(const gang_settings& settings, geometry::unit u, const gang_details& details,
                             const sheets::plate& plate);
+
+// The rows of the block: under a typed top margin (without a plate) as many
+// as the print height holds below the line the block hangs from, the
+// strip's room being the 5 mm it hangs lower (a block centred in height
+// leaves the strip 10 mm of the print height instead); otherwise the rows
+// get_gang_details counted.
+std::int64_t gang_block_rows(const gang_settings& settings, geometry::unit u, const gang_details& details,
+                             const sheets::plate& plate);
+
+// The names of the margin fields in the refusals.
+inline constexpr std::string_view gang_left_margin_field = "Left margin",
+                                  gang_top_margin_field = "Top margin";
+// "Top margin "500" leaves no room on the sheet.": the refusal of a typed
+// margin that reaches the sheet's far edge (the top one 5 mm further with
+// the strip; on a plate the top margin plays no part). Empty when the
+// sheet holds both margins.
+std::string gang_margin_refusal(const gang_settings& settings, geometry::unit u, const sheets::plate& plate);
 
 // How a size-wise sheet is written. The live writer opens a save at the
 // block's edges, mirrors a back sheet (Back ticked: the block and every

@@ -273,7 +273,12 @@ bool manual_auto_fill(manual_layout& l, int row, double s, base::user_port& user
             if (on_current_sheet(r, l)) r[col_sheet].clear();
     }
     const double left = cell_value(l.left_m);
-    const double start_y = cell_value(l.sh_ht) - cell_value(l.bottom_m);
+    // The rows keep to the print area from the typed margins and to the
+    // sheet: a margin wider than the sheet leaves beside the print area
+    // (its opposite margin then below 0) never sets a page off the sheet.
+    const double right_edge = std::min(cell_value(l.prt_wd) + left, cell_value(l.sh_wd));
+    const double start_y = std::min(cell_value(l.sh_ht) - cell_value(l.bottom_m), cell_value(l.sh_ht));
+    const double top_edge = std::max(cell_value(l.top_m), 0.0);
     double x = left, y = start_y, row_height = 0;
     const double slack = geometry::fit_slack_in(geometry::unit::mm);
     const int step = l.duplex ? 2 : 1;
@@ -283,14 +288,19 @@ bool manual_auto_fill(manual_layout& l, int row, double s, base::user_port& user
         const bool upright = r[col_r].empty() || r[col_r] == "180";
         const double w = (upright ? cell_value(r[col_width]) : cell_value(r[col_height])) * s;
         const double h = (upright ? cell_value(r[col_height]) : cell_value(r[col_width])) * s;
+        // A page that would not lie on an empty sheet beside the margins is
+        // left off it.
+        if (!(left >= -slack) || !geometry::fits_within(left + w, right_edge, slack) ||
+            !geometry::fits_within(top_edge, start_y - h, slack))
+            continue;
         // Lengths fit to a hundredth of a point: a row of pages exactly as
         // wide as the print area stays one row.
-        if (!geometry::fits_within(x + w, cell_value(l.prt_wd) + left, slack)) {
+        if (!geometry::fits_within(x + w, right_edge, slack)) {
             x = left;
             y = y - cell_value(l.g_y) - row_height;
             row_height = 0;
         }
-        if (!geometry::fits_within(cell_value(l.top_m), y - h, slack)) {
+        if (!geometry::fits_within(top_edge, y - h, slack)) {
             if (l.centre_page) manual_centre(l);
             if (l.auto_fill_sheet) {
                 row = -1;

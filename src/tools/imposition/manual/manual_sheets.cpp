@@ -6,6 +6,7 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/units.h"
+#include "sheet_marks/sheet_objects.h"
 
 namespace orvane {
 
@@ -121,13 +122,15 @@ void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>
                               geometry::points(cell_value(l.sh_ht), mm) + "]";
     for (int i = 1; i <= l.sheet_count; ++i) {
         const std::int64_t page = tree + 2 * i - 1, contents = tree + 2 * i;
-        std::string resources, content;
+        std::string content;
+        std::vector<std::int64_t> forms;
         for (const manual_row& row : l.rows) {
             if (!manual_on_sheet(row, i)) continue;
             const std::int64_t n = manual_form_number(row, page_numbers);
-            if (n != 0) resources += "/P" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+            forms.push_back(n);
             content += manual_placement_block(row, l, n);
         }
+        const std::string resources = sheets::form_resources(forms);
         write(page, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
                         " 0 R /MediaBox " + media + " /Resources <</XObject <<" + resources +
                         ">>>> /Contents [" + std::to_string(contents) + " 0 R ]>>\rendobj");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "base/text_compare.h"
 #include "geometry/colors.h"
@@ -102,40 +101,45 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
 
 signature_check signature_sheet_check(const signature_sheet_input& in, const signature_geometry& g) {
     signature_check c;
+    // Without a chosen sheet set the sheet is the block itself.
+    if (in.lite || is_none(in.settings.set_name)) return c;
+    // The size the block needs, across the sheet first.
+    const std::string at_least = "Sheet size should be at least " +
+                                 sheets::length_text(g.sideways ? g.need_ht : g.need_wd) + " x " +
+                                 sheets::length_text(g.sideways ? g.need_wd : g.need_ht);
     // A chosen sheet set lays the pages on the sheet (or checks it against
     // the plate): a sheet without size would hold none of them.
-    if (!in.lite && !is_none(in.settings.set_name)) {
-        c.refusal = sheets::length_refusal(
-            {{sheets::sheet_width_field, in.settings.sh_wd}, {sheets::sheet_height_field, in.settings.sh_ht}},
-            in.unit);
-        if (!c.refusal.empty()) {
-            c.refusal += "\rSheet size should be at least " +
-                         sheets::length_text(g.sideways ? g.need_ht : g.need_wd) + " x " +
-                         sheets::length_text(g.sideways ? g.need_wd : g.need_ht);
-            return c;
-        }
+    c.refusal = sheets::length_refusal(
+        {{sheets::sheet_width_field, in.settings.sh_wd}, {sheets::sheet_height_field, in.settings.sh_ht}},
+        in.unit);
+    if (!c.refusal.empty()) {
+        c.refusal += "\r" + at_least;
+        return c;
     }
-    if (is_none(in.settings.set_name) || !in.plate.chosen) return c;
-    const auto& p = in.plate;
     // Sizes from page boxes and typed fields meet to a hundredth of a point:
     // a sheet exactly as large as it must be is no fault.
     const double slack = geometry::fit_slack_in(in.unit);
     const auto exceeds = [slack](double length, double room) {
         return !geometry::fits_within(length, room, slack);
     };
+    // The block across and up the sheet, with the room a plate's gripper
+    // takes below it.
+    const auto block_exceeds = [&](double gripper) {
+        return !g.sideways ? exceeds(g.need_wd, g.osx) || exceeds(g.need_ht + gripper, g.osy)
+                           : exceeds(g.need_ht, g.osx) || exceeds(g.need_wd + gripper, g.osy);
+    };
+    if (!in.plate.chosen) {
+        // Without a plate the pages are laid on the sheet itself: a sheet
+        // smaller than the block would hold most of them off its edges.
+        if (block_exceeds(0)) c.refusal = at_least;
+        return c;
+    }
+    const auto& p = in.plate;
     if (exceeds(g.osx, p.pl_x) || exceeds(g.osy + p.pl_g, p.pl_y)) {
         c.refusal = "Sheet size is bigger than plate size";
         return c;
     }
-    auto ask = [&](double a, double b) {
-        c.question = "Warning :\rSheet size should be at least " + sheets::length_text(a) + " x " +
-                     sheets::length_text(b) + "\rContinue ?";
-    };
-    if (!g.sideways) {
-        if (exceeds(g.need_wd, g.osx) || exceeds(g.need_ht + p.pl_g, g.osy)) ask(g.need_wd, g.need_ht);
-    } else if (exceeds(g.need_ht, g.osx) || exceeds(g.need_wd + p.pl_g, g.osy)) {
-        ask(g.need_ht, g.need_wd);
-    }
+    if (block_exceeds(p.pl_g)) c.question = "Warning :\r" + at_least + "\rContinue ?";
     return c;
 }
 
@@ -162,14 +166,7 @@ std::string signature_page_object(const signature_sheet_input& in, const signatu
     std::string t = std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(page_tree) +
                     " 0 R /MediaBox [0 0 " + x + " " + y + "] /Resources <</Font <</Tpage " +
                     std::to_string(font_object) + " 0 R>>/XObject <<";
-    // A form shown in two cells is named once: a dictionary with a key
-    // twice is not a valid PDF.
-    std::set<std::int64_t> named;
-    for (const auto n : side.pages) {
-        if (n == 0 || !named.insert(n).second) continue;
-        const std::string ns = std::to_string(n);
-        t += "/P" + ns + " " + ns + " 0 R ";
-    }
+    t += sheets::form_resources(side.pages);
     t += ">>>> /Contents [" + std::to_string(number + 1) + " 0 R ]>>\rendobj\r";
     return t;
 }

@@ -264,22 +264,47 @@ double grid_margin(const std::string& typed, double sheet, std::int64_t count, d
 std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geometry::unit u) {
     l.manual = false;
     const double typed_cols = read_number(l.columns), typed_rows = read_number(l.rows);
-    l.ocol = typed_cols != 0 ? geometry::bounded_count(typed_cols)
-                             : fitting(l.opx, l.card_wd, l.ogx, 2 * l.ssp, u);
-    l.orow = typed_rows != 0 ? geometry::bounded_count(typed_rows)
-                             : fitting(l.opy, l.card_ht, l.ogy, l.msp + l.tsp, u);
+    // Cells of w by h, counted as if they were count_w by count_h: a typed
+    // count turns the cells by the box alone and keeps the count left blank
+    // as found for upright pages.
+    const auto trial = [&](double w, double h, double count_w, double count_h) {
+        geometry::margin_counts t;
+        t.cols = typed_cols != 0 ? geometry::bounded_count(typed_cols)
+                                 : fitting(l.opx, count_w, l.ogx, 2 * l.ssp, u);
+        t.rows = typed_rows != 0 ? geometry::bounded_count(typed_rows)
+                                 : fitting(l.opy, count_h, l.ogy, l.msp + l.tsp, u);
+        t.placed_cols = t.cols, t.placed_rows = t.rows;
+        const double slack = geometry::fit_slack_in(u);
+        if (!s.left_margin.empty())
+            t.placed_cols = std::min(
+                t.cols, geometry::fitting_beside(l.osx, read_number(s.left_margin), w, l.ogx, slack));
+        if (!s.top_margin.empty())
+            t.placed_rows =
+                std::min(t.rows, geometry::fitting_beside(l.osy, read_number(s.top_margin), h, l.ogy, slack));
+        return t;
+    };
+    geometry::margin_counts chosen = trial(l.card_wd, l.card_ht, l.card_wd, l.card_ht);
     l.pmode = 'P';
     const bool auto_rotate = s.auto_rotate && !l.counts_found;
-    if (typed_cols > 0 || typed_rows > 0) {
-        if (auto_rotate) l.pmode = 'L';
-    } else if (auto_rotate) {
-        const std::int64_t c = fitting(l.opx, l.card_ht, l.ogx, 2 * l.ssp, u);
-        const std::int64_t r = fitting(l.opy, l.card_wd, l.ogy, l.msp + l.tsp, u);
-        if (l.ocol * l.orow < c * r) {
+    if (auto_rotate) {
+        // Both layouts are laid out and the one that places more pages on
+        // the sheet is kept; a tie keeps the box's rule (turned for typed
+        // counts, upright otherwise).
+        const bool typed = typed_cols > 0 || typed_rows > 0;
+        const geometry::margin_counts turned = typed ? trial(l.card_ht, l.card_wd, l.card_wd, l.card_ht)
+                                                     : trial(l.card_ht, l.card_wd, l.card_ht, l.card_wd);
+        if (typed ? turned.placed() >= chosen.placed() : turned.placed() > chosen.placed()) {
             l.pmode = 'L';
-            l.ocol = c;
-            l.orow = r;
+            chosen = turned;
         }
+    }
+    l.ocol = chosen.placed_cols;
+    l.orow = chosen.placed_rows;
+    // A margin beside which not one of the cells the print area holds lies
+    // on the sheet is named.
+    if (chosen.cols >= 1 && chosen.rows >= 1 && chosen.cols <= max_count && chosen.rows <= max_count) {
+        if (l.ocol < 1) return sheets::margin_refusal({sheets::left_margin_field, s.left_margin});
+        if (l.orow < 1) return sheets::margin_refusal({sheets::bottom_margin_field, s.top_margin});
     }
     if (l.ocol > max_count || l.orow > max_count)
         return geometry::count_too_large(l.ocol > max_count ? "columns" : "rows");

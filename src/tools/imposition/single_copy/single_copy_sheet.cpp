@@ -1,7 +1,5 @@
 #include "tools/imposition/single_copy/single_copy_sheet.h"
 
-#include <unordered_set>
-
 #include "sheet_marks/sheet_objects.h"
 #include "tools/imposition/single_copy/single_copy_descriptions.h"
 #include "tools/imposition/single_copy/single_copy_marks.h"
@@ -30,16 +28,10 @@ std::string single_copy_sheet_page_text(const single_copy_sheet_context& c, cons
     const bool plate = c.plate();
     const std::string width = geometry::points(plate ? c.in.plate.pl_x : c.l.osx, u);
     const std::string height = geometry::points(plate ? c.in.plate.pl_y : c.l.osy, u);
-    std::string forms;
-    std::unordered_set<std::int64_t> listed;
     const auto cells = side.cells.subspan(
         0, std::min<std::size_t>(side.cells.size(),
                                  static_cast<std::size_t>(std::max<std::int64_t>(c.l.stacks, 0))));
-    for (const std::int64_t form : cells) {
-        if (form == 0 || !listed.insert(form).second) continue;
-        const std::string f = std::to_string(form);
-        forms += "/P" + f + " " + f + " 0 R ";
-    }
+    const std::string forms = sheets::form_resources(cells);
     const std::int64_t page = n.sheet_page(side.index);
     return std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(n.page_tree()) +
            " 0 R /MediaBox [0 0 " + width + " " + height + "] /Resources <</Font <</Tpage " +

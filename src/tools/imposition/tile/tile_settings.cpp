@@ -95,12 +95,21 @@ const scripts::settings_table<tile_settings, tile_form>& tile_settings_table() {
     using t = scripts::setting_rows<tile_settings, tile_form>;
     using S = tile_settings;
     static const scripts::settings_table<tile_settings, tile_form> rows{{
-        t::index("set_names", &S::set_names,
-                 [](tile_form& f, S& s, const std::string& v, geometry::unit u) {
-                     const double row = std::trunc(geometry::read_number(v));
-                     select_tile_preset(s, row >= -1.0 && row < 2147483647.0 ? static_cast<int>(row) : -1,
-                                        f.presets, u);
-                 }),
+        // A saved preset is written as its index; no preset as the row the
+        // popup shows for it, "Custom". Lines recorded with "-1" for it
+        // still read.
+        t::custom(
+            "set_names", scripts::setting_kind::row, &S::set_names,
+            [](const S& s) { return s.set_names < 0 ? std::string("Custom") : std::to_string(s.set_names); },
+            [](tile_form& f, S& s, const std::string& v, geometry::unit u) {
+                if (base::same_text(v, "Custom")) {
+                    select_tile_preset(s, -1, f.presets, u);
+                    return;
+                }
+                const double row = std::trunc(geometry::read_number(v));
+                select_tile_preset(s, row >= -1.0 && row < 2147483647.0 ? static_cast<int>(row) : -1,
+                                   f.presets, u);
+            }),
         t::length("sh_wd", &S::sh_wd).captioned(sheets::sheet_width_field),
         t::length("sh_ht", &S::sh_ht).captioned(sheets::sheet_height_field),
         t::length("prt_wd", &S::prt_wd).captioned(sheets::print_width_field),

@@ -47,7 +47,8 @@ void select_tile_preset(tile_settings& s, int row, const tile_presets& presets, 
 // The sheet popup's rows, as every imposition window's: "Custom" (the
 // built-in sizes) first, then the saved presets in their order, so a fresh
 // settings folder still offers a sheet. The settings keep the saved
-// preset's index (-1 for "Custom" or none), as the step records it.
+// preset's index (-1 for "Custom" or none); the step records that index,
+// or "Custom".
 int tile_popup_row(const tile_settings& s, const tile_presets& presets);
 // Choosing a popup row: "Custom" loads the built-in sizes and selects no
 // saved preset; a later row loads its preset.

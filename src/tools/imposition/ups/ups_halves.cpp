@@ -1,11 +1,11 @@
 #include "tools/imposition/ups/ups_halves.h"
 
 #include <cmath>
-#include <unordered_set>
 #include <utility>
 
 #include "base/limits.h"
 #include "geometry/field_text.h"
+#include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "sheet_marks/cell_marks.h"
@@ -55,26 +55,66 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
         const double reserved = mark_allow + top_allow + (turn ? 0 : l.centre_gap - gutter);
         return ups_fit_count(opy, cell, gutter, reserved, u);
     };
-    l.ocol = columns_of(page_w, l.ogx);
-    l.orow = rows_of(page_h, l.ogy);
+    // A typed margin keeps its edge: of the cells the print area holds, the
+    // sheet takes only those that lie on it beside the margin. Work and turn
+    // sets its block the margin and the mark room in from the left edge (half
+    // of that with the centre margin left empty, which then takes the whole);
+    // work and tumble centres its halves in height whatever the top margin.
+    const double slack = geometry::fit_slack_in(u);
+    const auto placed_cols = [&](std::int64_t cols, double cell, double gutter) {
+        if (s.left_margin.empty()) return cols;
+        const double margin = read_number(s.left_margin);
+        if (!turn) return std::min(cols, geometry::fitting_beside(l.osx, margin, cell, gutter, slack));
+        double left = margin + mark_allow, centre = l.centre_gap;
+        if (s.c_margin.empty()) {
+            left /= 2;
+            centre = 2 * left;
+        }
+        if (!(left >= -slack)) return std::int64_t{0};
+        std::int64_t k = even(cols);
+        while (k > 0 && !geometry::fits_within(left + double(k) * cell + double(k - 2) * gutter + centre,
+                                               l.osx, slack))
+            k -= 2;
+        return k;
+    };
+    const auto placed_rows = [&](std::int64_t rows, double cell, double gutter) {
+        if (!turn || s.top_margin.empty()) return rows;
+        return std::min(rows,
+                        geometry::fitting_beside(l.osy, read_number(s.top_margin), cell, gutter, slack));
+    };
+    std::int64_t print_cols = columns_of(page_w, l.ogx), print_rows = rows_of(page_h, l.ogy);
+    if (turn)
+        print_cols = even(print_cols);
+    else
+        print_rows = even(print_rows);
+    l.ocol = placed_cols(print_cols, page_w, l.ogx);
+    l.orow = placed_rows(print_rows, page_h, l.ogy);
     if (turn) {
-        l.ocol = even(l.ocol);
-        const std::int64_t aocol = even(columns_of(page_h, l.ogy));
-        const std::int64_t aorow = rows_of(page_w, l.ogx);
-        if (l.orow * l.ocol < aorow * aocol) {
+        // The turned cells are laid out too, and taken only where strictly
+        // more of them lie on the sheet.
+        const std::int64_t print_acol = even(columns_of(page_h, l.ogy)), print_arow = rows_of(page_w, l.ogx);
+        const std::int64_t aocol = placed_cols(print_acol, page_h, l.ogy);
+        const std::int64_t aorow = placed_rows(print_arow, page_w, l.ogx);
+        if (geometry::placed_cells(l.ocol, l.orow) < geometry::placed_cells(aocol, aorow)) {
             std::swap(page_w, page_h);
             std::swap(l.ogx, l.ogy);
             l.turned = true;
             l.ocol = aocol;
             l.orow = aorow;
+            print_cols = print_acol;
+            print_rows = print_arow;
             r.untick_mixed_and_back_side = true;
         }
-    } else {
-        l.orow = even(l.orow);
     }
     l.cell_w = page_w;
     l.cell_h = page_h;
-    if (l.ocol <= 0 || l.orow <= 0) return r;
+    if (l.ocol <= 0 || l.orow <= 0) {
+        if (print_cols > 0 && l.ocol <= 0)
+            r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin});
+        else if (print_cols > 0 && print_rows > 0)
+            r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin});
+        return r;
+    }
 
     const double cut_space = mark_allow;
     if (turn) {
@@ -210,16 +250,9 @@ std::string ups_halves_page_text(const halves_layout& l, geometry::unit u,
                                  std::span<const std::int64_t> fronts,
                                  std::span<const std::int64_t> backs_placed, std::int64_t number,
                                  std::int64_t tree, std::int64_t font_object) {
-    std::string forms;
-    std::unordered_set<std::int64_t> listed;
-    auto add = [&](std::int64_t n) {
-        // A page repeated over cells is one resource.
-        if (n == 0 || !listed.insert(n).second) return;
-        const std::string k = std::to_string(n);
-        forms += "/P" + k + " " + k + " 0 R ";
-    };
-    for (const auto n : fronts) add(n);
-    for (const auto n : backs_placed) add(n);
+    std::vector<std::int64_t> shown(fronts.begin(), fronts.end());
+    shown.insert(shown.end(), backs_placed.begin(), backs_placed.end());
+    const std::string forms = sheets::form_resources(shown);
     return std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
            " 0 R /MediaBox [0 0 " + geometry::points(l.osx, u) + " " + geometry::points(l.osy, u) +
            "] /Resources <</Font <</Tpage " + std::to_string(font_object) + " 0 R>> /XObject <<" + forms +
@@ -313,7 +346,7 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
     const auto first = ups_halves_layout(s, boxes.front(), u, axis);
     const std::int64_t cells = first.layout.cells();
     if (cells <= 0 || cells / 2 <= 0) {
-        plan.message = ups_sheet_small_text;
+        plan.message = first.message.empty() ? std::string(ups_sheet_small_text) : first.message;
         return plan;
     }
     if (cells > base::limits::max_user_count) {
@@ -325,7 +358,7 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
     for (std::int64_t index = 0; index < count; index += cells) {
         auto r = ups_halves_layout(s, boxes[static_cast<std::size_t>(index)], u, axis);
         if (r.layout.cells() <= 0 || r.layout.cells() > base::limits::max_user_count) {
-            plan.message = ups_sheet_small_text;
+            plan.message = r.message.empty() ? std::string(ups_sheet_small_text) : r.message;
             return plan;
         }
         plan.untick_mixed_and_back_side = plan.untick_mixed_and_back_side || r.untick_mixed_and_back_side;

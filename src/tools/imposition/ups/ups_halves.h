@@ -46,6 +46,9 @@ struct halves_result {
     // The turned cells won: "Mixed Layout" and "Back Side" are unticked for
     // good, and "Back Side" disabled.
     bool untick_mixed_and_back_side = false;
+    // Why the sheet holds no cell when a typed margin leaves no room for
+    // one; empty otherwise.
+    std::string message;
 };
 
 // The cells of one sheet: the counts (as many as fit with the gutters, the

@@ -151,24 +151,49 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, l.mark_allow + l.top_allow, u)
                                : typed_rows;
     };
-    l.ocol = columns_of(l.cell_wd, l.ogx);
-    l.orow = rows_of(l.cell_ht, l.ogy);
+    // A typed margin keeps its edge: the block holds only the copies that
+    // lie on the sheet beside it. On a plate the gripper places the block
+    // and the top margin is not read.
+    const bool on_plate = plate.chosen() && !s.opa;
+    const auto trial = [&](double w, double h, double gx, double gy) {
+        geometry::margin_counts t{columns_of(w, gx), rows_of(h, gy)};
+        t.placed_cols = t.cols, t.placed_rows = t.rows;
+        if (!s.left_margin.empty()) {
+            t.placed_cols = std::min(t.cols, geometry::fitting_beside(l.osx, read_number(s.left_margin), w,
+                                                                      gx, geometry::fit_slack_in(u)));
+        }
+        if (!on_plate && !s.top_margin.empty()) {
+            t.placed_rows = std::min(t.rows, geometry::fitting_beside(l.osy, read_number(s.top_margin), h, gy,
+                                                                      geometry::fit_slack_in(u)));
+        }
+        return t;
+    };
+    // Auto Rotate lays the copies out both ways and turns them only where
+    // strictly more lie on the sheet.
+    geometry::margin_counts chosen = trial(l.cell_wd, l.cell_ht, l.ogx, l.ogy);
     if (s.auto_rotate) {
-        const std::int64_t aocol = columns_of(l.cell_ht, l.ogy);
-        const std::int64_t aorow = rows_of(l.cell_wd, l.ogx);
-        if (l.orow * l.ocol < aorow * aocol) {
+        const geometry::margin_counts turned = trial(l.cell_ht, l.cell_wd, l.ogy, l.ogx);
+        if (chosen.placed() < turned.placed()) {
             std::swap(l.cell_wd, l.cell_ht);
             // The turned block keeps the gutters its counts were made with.
             std::swap(l.ogx, l.ogy);
-            l.ocol = aocol;
-            l.orow = aorow;
+            chosen = turned;
             l.auto_rotated = true;
             r.untick_back_side = true;
         }
     }
+    l.ocol = chosen.placed_cols;
+    l.orow = chosen.placed_rows;
     if (l.ocol <= 0 || l.orow <= 0) {
-        // Counted on the print area: the message shows that area.
-        r.message = sheets::print_size_text(page_w, page_h, l.opx, l.opy);
+        // Copies the print area holds that a typed margin leaves no room for
+        // on the sheet: the margin is named, and nothing is written.
+        if (chosen.cols > 0 && chosen.placed_cols <= 0)
+            r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin});
+        else if (chosen.cols > 0 && chosen.rows > 0)
+            r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin});
+        else
+            // Counted on the print area: the message shows that area.
+            r.message = sheets::print_size_text(page_w, page_h, l.opx, l.opy);
         return r;
     }
     if (l.total() > max_count) {

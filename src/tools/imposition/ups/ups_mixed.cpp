@@ -61,17 +61,54 @@ std::int64_t rows_of(const ups_settings& s, const mixed_layout& l, double cell, 
     return typed != 0 ? typed : ups_fit_count(l.opy, cell, gutter, l.cut_space + l.top_space, u);
 }
 
+// A typed margin keeps its edge: of the cards the print area holds, the
+// sheet takes only those that lie on it beside the margin (a back sheet
+// mirrors its front, so there the left margin stands at the right). On a
+// plate the gripper places the grid and the top margin is not read.
+struct margin_room {
+    const ups_settings& s;
+    bool on_plate;
+    double slack;
+    std::int64_t cols(double sheet_w, std::int64_t n, double cell, double gutter) const {
+        if (s.left_margin.empty()) return n;
+        return std::min(n,
+                        geometry::fitting_beside(sheet_w, read_number(s.left_margin), cell, gutter, slack));
+    }
+    std::int64_t rows(double sheet_h, std::int64_t n, double cell, double gutter) const {
+        if (on_plate || s.top_margin.empty()) return n;
+        return std::min(n, geometry::fitting_beside(sheet_h, read_number(s.top_margin), cell, gutter, slack));
+    }
+    // What the sheet leaves beside a grid `used` long from the margin.
+    double across(double sheet_w, double used) const {
+        return s.left_margin.empty() ? 1e300 : sheet_w - read_number(s.left_margin) - used;
+    }
+    double up(double sheet_h, double used) const {
+        return on_plate || s.top_margin.empty() ? 1e300 : sheet_h - read_number(s.top_margin) - used;
+    }
+    // What a strip centred across (up) the sheet may span and keep clear of
+    // the margin.
+    double centred_across(double sheet_w) const {
+        return s.left_margin.empty() ? 1e300 : sheet_w - 2 * read_number(s.left_margin);
+    }
+    double centred_up(double sheet_h) const {
+        return on_plate || s.top_margin.empty() ? 1e300 : sheet_h - 2 * read_number(s.top_margin);
+    }
+};
+
 // The strips of turned cells in the room the main grid leaves. The right
 // strip spans the print height and the top strip the print width, so where
 // both would exist their cards would overlap: the top strip is left out
 // beside a right strip.
-void strips(mixed_layout& l, geometry::unit u) {
+void strips(mixed_layout& l, geometry::unit u, const margin_room& room) {
     const double w = l.w(), h = l.h(), slack = geometry::fit_slack_in(u);
-    const double spare_wd = l.opx - double(l.ocol) * w - double(l.ocol - 1) * l.ogx;
-    const double spare_ht = l.opy - double(l.orow) * h - double(l.orow - 1) * l.ogy;
+    const double grid_wd = double(l.ocol) * w + double(l.ocol - 1) * l.ogx;
+    const double grid_ht = double(l.orow) * h + double(l.orow - 1) * l.ogy;
+    const double spare_wd = std::min(l.opx - grid_wd, room.across(l.osx, grid_wd));
+    const double spare_ht = std::min(l.opy - grid_ht, room.up(l.osy, grid_ht));
     if (h + l.ogx > 0 && geometry::fits_within(h + l.ogx, spare_wd, slack)) {
         l.right_cols = geometry::fitting_count(spare_wd, h + l.ogx, 0, 0, slack);
-        l.right_rows = ups_fit_count(l.opy, w, l.ogy, l.cut_space + l.top_space, u);
+        l.right_rows = std::min(ups_fit_count(l.opy, w, l.ogy, l.cut_space + l.top_space, u),
+                                geometry::fitting_count(room.centred_up(l.osy), w, l.ogy, 0, slack));
         l.right_cells = l.right_cols * l.right_rows;
         if (l.right_cells > 0)
             l.right_strip_wd = double(l.right_cols) * (h + l.ogx);
@@ -80,7 +117,8 @@ void strips(mixed_layout& l, geometry::unit u) {
     }
     if (l.right_cells == 0 && w + l.ogy > 0 && geometry::fits_within(w + l.ogy, spare_ht, slack)) {
         l.top_rows = geometry::fitting_count(spare_ht, w + l.ogy, 0, 0, slack);
-        l.top_cols = ups_fit_count(l.opx, h, l.ogx, 2 * l.side_space, u);
+        l.top_cols = std::min(ups_fit_count(l.opx, h, l.ogx, 2 * l.side_space, u),
+                              geometry::fitting_count(room.centred_across(l.osx), h, l.ogx, 0, slack));
         l.top_cells = l.top_cols * l.top_rows;
         if (l.top_cells > 0)
             l.top_strip_ht = double(l.top_rows) * (w + l.ogy);
@@ -103,7 +141,9 @@ void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate
         l.grid_left = (l.osx - double(l.ocol) * w - double(l.ocol - 1) * l.ogx - l.right_strip_wd) / 2;
     }
     if (!s.top_margin.empty()) {
-        l.grid_bottom = l.osy - double(l.orow) * h - double(l.orow - 1) * l.ogy - read_number(s.top_margin);
+        // The top strip stands above the grid, below the margin too.
+        l.grid_bottom = l.osy - double(l.orow) * h - double(l.orow - 1) * l.ogy - l.top_strip_ht -
+                        read_number(s.top_margin);
     } else if (s.centre_page) {
         l.grid_bottom = (l.osy / double(l.orow) - h) / 2;
         l.ogy = 2 * l.grid_bottom;
@@ -114,6 +154,18 @@ void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate
         l.grid_bottom = (l.osy - double(l.orow) * h - double(l.orow - 1) * l.ogy - l.top_strip_ht) / 2;
     }
     if (plate.chosen() && !s.opa) l.grid_bottom = plate.pl_g + l.cut_space;
+}
+
+// A margin beside which not one of the cards the print area holds lies on
+// the sheet is named.
+bool check_margins(mixed_result& r, const ups_settings& s, std::int64_t print_cols, std::int64_t print_rows) {
+    const auto& l = r.layout;
+    if (l.ocol > 0 && l.orow > 0) return true;
+    if (print_cols > 0 && l.ocol <= 0)
+        r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin});
+    else if (print_cols > 0 && print_rows > 0)
+        r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin});
+    return r.message.empty();
 }
 
 bool check_counts(mixed_result& r, const ups_page_box& box, geometry::unit u) {
@@ -146,15 +198,19 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
     mixed_result r;
     mixed_layout& l = r.layout;
     if (!common_layout(r, s, box, u)) return r;
-    l.ocol = columns_of(s, l, l.w(), l.ogx, u);
-    if (s.turn) l.ocol = even(l.ocol);
-    l.orow = rows_of(s, l, l.h(), l.ogy, u);
+    const margin_room room{s, plate.chosen() && !s.opa, geometry::fit_slack_in(u)};
+    const auto turn_even = [&](std::int64_t n) { return s.turn ? even(n) : n; };
+    const std::int64_t print_cols = turn_even(columns_of(s, l, l.w(), l.ogx, u));
+    const std::int64_t print_rows = rows_of(s, l, l.h(), l.ogy, u);
+    l.ocol = turn_even(room.cols(l.osx, print_cols, l.w(), l.ogx));
+    l.orow = room.rows(l.osy, print_rows, l.h(), l.ogy);
     bool mixed = s.mixed;
     if (s.auto_rotate) {
-        std::int64_t aocol = columns_of(s, l, l.h(), l.ogy, u);
-        if (s.turn) aocol = even(aocol);
-        const std::int64_t aorow = rows_of(s, l, l.w(), l.ogx, u);
-        if (l.orow * l.ocol < aorow * aocol) {
+        // The turned grid is placed with the gutters of the upright one.
+        const std::int64_t aocol =
+            turn_even(room.cols(l.osx, turn_even(columns_of(s, l, l.h(), l.ogy, u)), l.h(), l.ogx));
+        const std::int64_t aorow = room.rows(l.osy, rows_of(s, l, l.w(), l.ogx, u), l.w(), l.ogy);
+        if (geometry::placed_cells(l.ocol, l.orow) < geometry::placed_cells(aocol, aorow)) {
             std::swap(l.page.cell_wd, l.page.cell_ht);
             l.grid_turned = true;
             l.ocol = aocol;
@@ -163,8 +219,8 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
             r.untick_mixed_and_back_side = true;
         }
     }
-    if (mixed && l.ocol > 0 && l.orow > 0) strips(l, u);
-    if (!check_counts(r, box, u)) return r;
+    if (mixed && l.ocol > 0 && l.orow > 0) strips(l, u, room);
+    if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, box, u)) return r;
     position(l, s, plate, s.equal_margins);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;
@@ -179,13 +235,20 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& bo
     mixed_layout& l = r.layout;
     l.back = true;
     if (!common_layout(r, s, box, u)) return r;
-    l.ocol = columns_of(s, l, l.w(), l.ogx, u);
-    l.orow = rows_of(s, l, l.h(), l.ogy, u);
-    if (s.mixed && l.ocol > 0 && l.orow > 0) strips(l, u);
+    const margin_room room{s, plate.chosen() && !s.opa, geometry::fit_slack_in(u)};
+    std::int64_t print_cols = columns_of(s, l, l.w(), l.ogx, u), print_rows = rows_of(s, l, l.h(), l.ogy, u);
+    l.ocol = room.cols(l.osx, print_cols, l.w(), l.ogx);
+    l.orow = room.rows(l.osy, print_rows, l.h(), l.ogy);
+    if (s.mixed && l.ocol > 0 && l.orow > 0) strips(l, u, room);
     if (s.auto_rotate) {
-        const std::int64_t rocol = columns_of(s, l, l.h(), l.ogy, u);
-        const std::int64_t rorow = rows_of(s, l, l.w(), l.ogx, u);
-        if (l.orow * l.ocol + l.right_cells + l.top_cells < rorow * rocol) {
+        // On the turned sheet the trial's rows run across and its columns
+        // up, each with the gutter the grid is placed with.
+        const std::int64_t print_rocol = columns_of(s, l, l.h(), l.ogy, u);
+        const std::int64_t print_rorow = rows_of(s, l, l.w(), l.ogx, u);
+        const std::int64_t rocol = room.rows(l.osx, print_rocol, l.h(), l.ogy);
+        const std::int64_t rorow = room.cols(l.osy, print_rorow, l.w(), l.ogx);
+        if (geometry::placed_cells(l.ocol, l.orow) + l.right_cells + l.top_cells <
+            geometry::placed_cells(rocol, rorow)) {
             // The sheet turns a quarter: its fields exchanged for this sheet
             // only, the pages upright on it.
             l.pmode = 'L';
@@ -197,9 +260,11 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& bo
             l.right_cols = l.right_rows = l.top_cols = l.top_rows = 0;
             l.right_cells = l.top_cells = 0;
             l.right_strip_wd = l.top_strip_ht = 0;
+            print_cols = print_rorow;
+            print_rows = print_rocol;
         }
     }
-    if (!check_counts(r, box, u)) return r;
+    if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, box, u)) return r;
     position(l, s, plate, false);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;

@@ -4,6 +4,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 
@@ -63,6 +64,9 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
 
     pdf::copy_writer_options options;
     options.catalog = pdf::structure_tree_catalog(1);
+    // The source's pages keep their labels; a blank takes none of theirs.
+    if (auto labels = pdf::carried_page_labels(reader_, order.kids))
+        options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
     options.pages = pdf::page_handling::page_parent_only;
     options.tool_caption = "Writing Blank pages";
     options.ignore_bookmarks = state_.ignore_bookmarks;

@@ -7,6 +7,7 @@
 #include "pdf/form_object.h"
 #include "pdf/form_page.h"
 #include "pdf/page_closure.h"
+#include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
@@ -86,6 +87,10 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
 
     pdf::copy_writer_options options = imposition_writer_options(state_, 1, "Writing duplicate pages");
     options.keep_object = [&keep](std::int64_t n) { return keep.count(n) != 0; };
+    // Every copy keeps the label of the page it copies.
+    if (auto labels =
+            pdf::carried_page_labels(reader_, std::vector<std::int64_t>(order.begin(), order.end())))
+        options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t last = c.state.last_obj;

@@ -1,5 +1,6 @@
 #include "tools/pages/join/join_engine.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "tools/pages/join/join_groups.h"
 #include "tools/pages/join/join_pages.h"
@@ -126,6 +128,9 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     std::vector<join_page> sheets;
     // Each placed page with the step that places it, per sheet.
     std::vector<std::vector<std::pair<std::size_t, pdf::link_rectangle>>> sheet_places;
+    // The source page each sheet shows first (-1: blank places alone), whose
+    // label the sheet takes.
+    std::vector<std::int64_t> shown;
     for (const std::string& group : grouping.ipage) {
         join_page p;
         p.layout = s.hor_ver;
@@ -152,6 +157,9 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
             sources.push_back(source);
             p.entries.push_back(std::move(e));
         }
+        const auto first =
+            std::find_if(sources.begin(), sources.end(), [](const auto& k) { return k.has_value(); });
+        shown.push_back(first == sources.end() ? -1 : static_cast<std::int64_t>(**first));
         const auto at = join_positions(p);
         auto& places = sheet_places.emplace_back();
         for (std::size_t j = 0; j < sources.size(); ++j) {
@@ -170,6 +178,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         sheets.push_back(std::move(p));
     }
 
+    if (auto labels = pdf::carried_page_labels(reader_, shown))
+        options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
     const std::int64_t tree = reader_.last_obj + 1;
     const auto new_pages = numbered_references(tree + 1, 2, grouping.ipage.size());
     const auto carry =

@@ -119,10 +119,13 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     if (run.quantity) {
         // Every output page shows one source page; links to it go to its
-        // first copy, links to the other pages keep their source targets.
+        // first copy, and destinations of the other pages, which the output
+        // does not hold, are dropped.
         const std::vector<std::string> shown(new_pages.size(),
                                              reader_.pages[static_cast<std::size_t>(run.source_index)]);
-        carry.set_mapping(pdf::page_mapping::sheets(shown, new_pages));
+        auto mapping = pdf::page_mapping::sheets(shown, new_pages);
+        mapping.drop_unshown();
+        carry.set_mapping(std::move(mapping));
     }
     pdf::copy_writer_options options =
         pdf::stamp_writer_options(pdf::stamp_tool::variable_data, bookmarks, n.pg_obj_no - n.last_obj);
@@ -205,6 +208,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             return &e;
         };
         barcode_refusals refusals;
+        // References to no field of the data file, each named once a run.
+        std::vector<std::string> unknown_fields;
         std::string annots;
         std::optional<pdf::form_geometry> box;
         for (std::int64_t k = 0; k < run.out_count; ++k) {
@@ -246,10 +251,11 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 item.row_index = i;
                 if (family_of(row[vcol_type]) == variable_family::image) {
                     if (!item.on_page) continue;
-                    const std::string name = row[vcol_text].empty() ? page_text
-                                             : s.data.datacount > 0
-                                                 ? expand_fields(row[vcol_text], record, s.data.head, "")
-                                                 : expand_fields(row[vcol_text], "", s.data.head, page_text);
+                    const std::string name =
+                        row[vcol_text].empty() ? page_text
+                        : s.data.datacount > 0
+                            ? expand_fields(row[vcol_text], record, s.data.head, "", &unknown_fields)
+                            : expand_fields(row[vcol_text], "", s.data.head, page_text);
                     const image_entry* image = image_for(name);
                     if (!image) {
                         image_messages.left_off(k + 1);
@@ -263,7 +269,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 }
                 item.value = row[vcol_text].empty()
                                  ? page_text
-                                 : expand_fields(row[vcol_text], record, s.data.head, page_text);
+                                 : expand_fields(row[vcol_text], record, s.data.head, page_text,
+                                                 s.data.loaded ? &unknown_fields : nullptr);
                 // A value refused on a page the item does not print on
                 // takes nothing from that page.
                 content += draw_item(item, cell_align, [&](const std::string& m) {
@@ -295,6 +302,9 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         if (const std::string images = image_messages.text(s.data.datacount > 0); !images.empty())
             c.user.message(images);
         if (!refusals.empty()) c.user.message(refusals.text(s.data.datacount > 0));
+        if (const std::string notice = unknown_fields_notice(unknown_fields, s.data.file_name);
+            !notice.empty())
+            c.user.message(notice);
         return std::nullopt;
     };
 

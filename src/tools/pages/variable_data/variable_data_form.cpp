@@ -322,6 +322,11 @@ cell_click variable_data_form::click_cell(std::int64_t row, std::size_t column) 
 void variable_data_form::choose_field(int row) {
     const int rows = static_cast<int>(s_.data.head.size());
     view_.field_row = row >= 0 && row <= rows ? row : 0;
+    // The field goes into the selected row's Text at once, as the help's
+    // first step has the user do; only without a selected row does it wait
+    // for a click in a Text cell.
+    if (view_.field_row > 0 && crow_ >= 0 && crow_ < static_cast<std::int64_t>(s_.items.size()))
+        click_cell(crow_, vcol_text);
 }
 
 void variable_data_form::reset_gradient() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/limits.h"
 #include "base/text_compare.h"
@@ -233,10 +234,25 @@ void walk_fields(std::string_view field_template, Text text, Name name) {
 
 bool running_number(std::string_view name) { return base::same_text(name, "$auto"); }
 
+// The column a reference names: a heading of that name (case-blind), else
+// the field of that number from 1, as the help's "[1]" reaches field 1 of a
+// file with a heading as well as of one without.
+std::optional<std::size_t> field_column(std::string_view name, const std::vector<std::string>& head) {
+    for (std::size_t p = 0; p < head.size(); ++p)
+        if (base::same_text(head[p], name)) return p;
+    if (name.empty() || name.size() > 9 ||
+        !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const std::size_t number = std::stoul(std::string(name));
+    if (number < 1 || number > head.size()) return std::nullopt;
+    return number - 1;
+}
+
 }  // namespace
 
 std::string expand_fields(std::string_view field_template, std::string_view record,
-                          const std::vector<std::string>& head, std::string_view running) {
+                          const std::vector<std::string>& head, std::string_view running,
+                          std::vector<std::string>* unknown) {
     std::string out;
     walk_fields(
         field_template, [&](std::string_view text) { out += text; },
@@ -245,19 +261,30 @@ std::string expand_fields(std::string_view field_template, std::string_view reco
                 out += running;
                 return;
             }
-            for (std::size_t p = 0; p < head.size(); ++p) {
-                if (!base::same_text(head[p], name)) continue;
-                std::string_view fields = record;
-                for (std::size_t skipped = 0; skipped < p; ++skipped) {
-                    const std::size_t tab = fields.find('\t');
-                    if (tab == std::string_view::npos) return;
-                    fields = fields.substr(tab + 1);
-                }
-                out += fields.substr(0, fields.find('\t'));
+            const auto column = field_column(name, head);
+            if (!column) {
+                if (unknown && std::find(unknown->begin(), unknown->end(), name) == unknown->end())
+                    unknown->emplace_back(name);
                 return;
             }
+            std::string_view fields = record;
+            for (std::size_t skipped = 0; skipped < *column; ++skipped) {
+                const std::size_t tab = fields.find('\t');
+                if (tab == std::string_view::npos) return;
+                fields = fields.substr(tab + 1);
+            }
+            out += fields.substr(0, fields.find('\t'));
         });
     return out;
+}
+
+std::string unknown_fields_notice(const std::vector<std::string>& unknown, std::string_view file_name) {
+    std::string notice;
+    for (const std::string& name : unknown) {
+        if (!notice.empty()) notice += '\r';
+        notice += "[" + name + "] is not a field of " + std::string(file_name);
+    }
+    return notice;
 }
 
 bool names_data_field(std::string_view field_template) {

@@ -101,9 +101,17 @@ private:
 
 // Expands "[name]" references in a field template from a record (tab-
 // separated fields named by `head`, case-blind) and "[$auto]" to the running
-// number. A "[" that no "]" closes stays as literal text.
+// number. A field is also reached by its number from 1, heading or not, when
+// no heading bears that name. A "[" that no "]" closes stays as literal text.
+// A name that is no field expands to nothing and, with `unknown`, is added
+// to it once.
 std::string expand_fields(std::string_view field_template, std::string_view record,
-                          const std::vector<std::string>& head, std::string_view running);
+                          const std::vector<std::string>& head, std::string_view running,
+                          std::vector<std::string>* unknown = nullptr);
+
+// The notice for the references to no field met in a run, one line each:
+// "[Nmae] is not a field of names.txt". Empty when there were none.
+std::string unknown_fields_notice(const std::vector<std::string>& unknown, std::string_view file_name);
 
 // True when the template holds a reference to a data field: a closed "[name]"
 // other than "[$auto]", which the running number fills without a data file.

@@ -291,12 +291,16 @@ test::page_spec marked_page(double w, double h, const test::colour& c) {
     return p;
 }
 
+// A large page and four small ones, all of which the three passes place:
+// with two more small pages, a grid of the small pages alone would place
+// more than the large page leaves cells for, and the large page would be
+// the one left off.
 TEST(gang_files, size_wise_sheet_lands_where_the_passes_put_it) {
     test::temp_folder dir;
     const fs::path in = dir / "mixed.pdf";
     test::pdf_builder b;
     b.add_page(marked_page(324, 576, test::palette[0]));
-    for (int k = 1; k <= 6; ++k) b.add_page(marked_page(288, 216, test::palette[k]));
+    for (int k = 1; k <= 4; ++k) b.add_page(marked_page(288, 216, test::palette[k]));
     test::write_bytes(in, b.build());
     loaded l;
     load(l, test::read_bytes(in));

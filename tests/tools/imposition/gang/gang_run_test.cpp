@@ -131,8 +131,8 @@ TEST(gang_run, a_back_file_that_cannot_be_written_is_no_output) {
     EXPECT_QPDF_CHECK_OK(dir / "a_gang_height_front.pdf");
 }
 
-// Pages larger than the sheet, or a size-wise block moved off the sheet by
-// its top margin: the layout places no page, so the run writes nothing and
+// Pages larger than the sheet, or a size-wise top margin that leaves less
+// room than a page takes: the layout places no page, so the run writes nothing and
 // says so, in every packing and side. An earlier output stays as it was,
 // and no "created" is reported.
 TEST(gang_run, a_run_that_places_no_page_is_refused_and_keeps_the_earlier_output) {
@@ -157,8 +157,8 @@ TEST(gang_run, a_run_that_places_no_page_is_refused_and_keeps_the_earlier_output
          "a_gang_height_front.pdf and a_gang_height_back.pdf were"},
         {gang_type::width_wise, false, true, "", "a_gang_width_front.pdf",
          "a_gang_width_front.pdf and a_gang_width_back.pdf were"},
-        {gang_type::size_wise, false, false, "500", "a_gang_size.pdf", "a_gang_size.pdf was"},
-        {gang_type::size_wise, true, false, "500", "a_gang_size_front.pdf",
+        {gang_type::size_wise, false, false, "400", "a_gang_size.pdf", "a_gang_size.pdf was"},
+        {gang_type::size_wise, true, false, "400", "a_gang_size_front.pdf",
          "a_gang_size_front.pdf and a_gang_size_back.pdf were"},
     };
     for (const auto& c : cases) {
@@ -182,6 +182,54 @@ TEST(gang_run, a_run_that_places_no_page_is_refused_and_keeps_the_earlier_output
         EXPECT_FALSE(fs::exists(dir / "a_gang_height_back.pdf"));
         EXPECT_FALSE(fs::exists(dir / "a_gang_width_back.pdf"));
         EXPECT_FALSE(fs::exists(dir / "a_gang_size_back.pdf"));
+    }
+}
+
+// A page the page tree lists twice is placed from its one form object,
+// which each sheet names once (a name given twice is a duplicated key), in
+// every packing, one-sided and two-sided.
+TEST(gang_run, a_page_listed_twice_is_named_once) {
+    test::pdf_builder b;
+    for (int k = 0; k < 4; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 255.12, 155.91};
+        b.add_page(p);
+    }
+    std::string bytes = b.build();
+    const auto kid = [](int n) { return std::to_string(n) + " 0 R "; };
+    const auto& n = b.page_numbers();
+    ASSERT_EQ(std::to_string(n[0]).size(), std::to_string(n[1]).size());
+    const std::string tree = "/Kids [" + kid(n[0]) + kid(n[1]);
+    const auto at = bytes.find(tree);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, tree.size(), "/Kids [" + kid(n[0]) + kid(n[0]));
+    const std::string name = "/P" + std::to_string(n[0]) + " " + kid(n[0]);
+    for (const gang_type type : {gang_type::height_wise, gang_type::width_wise, gang_type::size_wise}) {
+        for (const bool two_sided : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(type)) + (two_sided ? " Front & Back" : ""));
+            test::temp_folder dir;
+            test::write_bytes(dir / "twice.pdf", bytes);
+            gang_settings s;
+            s.type = type;
+            s.frontback = two_sided;
+            test::recording_user_port user;
+            const auto run = run_gang(s, {dir / "twice.pdf"}, unit::mm, {}, user);
+            ASSERT_EQ(run.outputs.size(), two_sided ? 2u : 1u) << run.summary;
+            std::size_t drawn = 0;
+            for (const auto& out : run.outputs) {
+                EXPECT_QPDF_CHECK_OK(out);
+                const std::string written = test::read_bytes(out);
+                const auto first = written.find(name);
+                ASSERT_NE(first, std::string::npos);
+                EXPECT_EQ(written.find(name, first + 1), std::string::npos);
+                const std::string draw = "/P" + std::to_string(n[0]) + " Do";
+                for (auto d = written.find(draw); d != std::string::npos; d = written.find(draw, d + 1))
+                    ++drawn;
+            }
+            // Both places draw it: the first and second page of a one-sided
+            // sheet, the front and its back of a two-sided run.
+            EXPECT_EQ(drawn, 2u);
+        }
     }
 }
 

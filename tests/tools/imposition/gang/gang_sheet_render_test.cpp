@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/number_text.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -95,7 +96,7 @@ std::map<std::size_t, region> colour_regions(const test::rendered_page& page, st
 }
 
 // The page numbers (from 1) the run's summary names as left off the sheet
-// of `file`.
+// of `file`, a range ("3\u20135") giving every number in it.
 std::set<std::int64_t> named_left_off(const std::string& summary, const fs::path& file) {
     std::set<std::int64_t> out;
     const std::string of = "of " + file.filename().string() + " and were left off:";
@@ -104,12 +105,16 @@ std::set<std::int64_t> named_left_off(const std::string& summary, const fs::path
     const auto end = summary.find('\r', at);
     const std::string list =
         summary.substr(at + of.size(), end == std::string::npos ? end : end - at - of.size());
-    std::int64_t n = -1;
+    std::int64_t n = -1, from = -1;
     for (const char ch : list + " ") {
         if (ch >= '0' && ch <= '9') {
             n = (n < 0 ? 0 : n * 10) + (ch - '0');
-        } else if (n >= 0) {
-            out.insert(n);
+            continue;
+        }
+        if (n >= 0) {
+            for (std::int64_t k = from < 0 ? n : from; k <= n; ++k) out.insert(k);
+            // The en dash's first byte: a range starts at this number.
+            from = static_cast<unsigned char>(ch) == 0xE2 ? n : -1;
             n = -1;
         }
     }
@@ -393,6 +398,75 @@ TEST(gang_size_cells, a_page_of_the_cells_area_but_another_shape_turns_into_its_
     expect_whole_pages(r.front, pairs, "front");
     expect_whole_pages(r.back, pairs, "back");
     expect_backs_behind_fronts(r, pairs.size(), "Front & Back");
+}
+
+// Size Wise with typed margins, in each unit and side mode, on the default
+// sheet (which nine A6 and a card lay across, turned, with these margins)
+// and on a landscape one: nothing of any page lies off the sheet, past the
+// left margin (on a back sheet the same distance from the right edge) or
+// above the top margin and the strip's 5 mm below it; every page drawn is
+// whole, and every page not drawn is named.
+TEST(gang_margins, no_copy_lies_off_the_sheet_or_past_a_typed_margin) {
+    constexpr double a6_w = 297.64, a6_h = 419.53;
+    std::vector<shown_page> pages;
+    for (int k = 0; k < 9; ++k) pages.push_back({a6_w, a6_h, k % 3 == 2 ? 90 : 0});
+    pages.push_back({card_long, card_short, 0});
+    struct row {
+        int sheet;  // typed_sheets row
+        bool landscape;
+        int side;  // 0 single, 1 Back ticked, 2 Front & Back
+        double left_mm, top_mm;
+    };
+    // A margin typed negative counts by its size.
+    const row rows[] = {{0, false, 0, 10, 10},  {1, false, 1, 10, 10}, {2, false, 2, 20, 30},
+                        {0, true, 1, 25, 15},   {1, true, 2, 5, 40},   {2, true, 0, 15, 5},
+                        {0, false, 0, -10, -20}};
+    for (const row& r : rows) {
+        const typed_sheet& t = typed_sheets[r.sheet];
+        gang_settings s = typed(t, gang_type::size_wise);
+        if (r.landscape) {
+            std::swap(s.sh_wd, s.sh_ht);
+            std::swap(s.prt_wd, s.prt_ht);
+        }
+        s.color_strip = true;
+        s.back = r.side == 1;
+        s.frontback = r.side == 2;
+        const double per_mm = t.u == unit::mm ? 1 : t.u == unit::cm ? 0.1 : 1 / 25.4;
+        s.left_margin = geometry::fixed_number(r.left_mm * per_mm, 2);
+        s.top_margin = geometry::fixed_number(r.top_mm * per_mm, 2);
+        const double left = geometry::to_points(std::abs(geometry::read_number(s.left_margin)), t.u);
+        const double top = geometry::to_points(std::abs(geometry::read_number(s.top_margin)), t.u);
+        const std::string what = std::string(unit_name(t.u)) + (r.landscape ? ", landscape" : "") +
+                                 (r.side == 1   ? ", Back"
+                                  : r.side == 2 ? ", Front & Back"
+                                                : "") +
+                                 ", margins " + s.left_margin + " and " + s.top_margin;
+        test::temp_folder dir;
+        const fs::path in = dir / "job.pdf";
+        test::write_bytes(in, solid_pages(pages));
+        test::recording_user_port user;
+        const auto run = run_gang(s, {in}, t.u, {}, user);
+        ASSERT_EQ(run.outputs.size(), r.side == 2 ? 2u : 1u) << what << ": " << run.summary;
+        std::size_t drawn = 0;
+        for (std::size_t f = 0; f < run.outputs.size(); ++f) {
+            const bool mirrored = r.side == 1 || f == 1;
+            const sheet_view v = view_of(run.outputs[f], pages.size());
+            expect_whole_pages(v, pages, what);
+            const auto named = named_left_off(run.summary, run.outputs[f]);
+            for (std::size_t k = r.side == 2 ? f : 0; k < pages.size(); k += r.side == 2 ? 2 : 1)
+                EXPECT_NE(v.regions.count(k) > 0, named.count(static_cast<std::int64_t>(k + 1)) > 0)
+                    << what << ": page " << k + 1;
+            for (const auto& [k, e] : v.regions) {
+                ++drawn;
+                if (mirrored)
+                    EXPECT_LE(e.right, v.width - left + px) << what << ": page " << k + 1;
+                else
+                    EXPECT_GE(e.left, left - px) << what << ": page " << k + 1;
+                EXPECT_LE(e.top, v.height - top - 14.17 + px) << what << ": page " << k + 1;
+            }
+        }
+        EXPECT_GE(drawn, run.outputs.size() * 3) << what;
+    }
 }
 
 }  // namespace

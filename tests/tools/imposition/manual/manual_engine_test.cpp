@@ -335,5 +335,84 @@ TEST_F(ManualRun, BackFileWithFewerPagesKeepsTheLayoutAndStillWrites) {
     EXPECT_QPDF_CHECK_OK(out);
 }
 
+// Auto Fill with a typed left margin wider than the sheet leaves beside
+// the print area: the rows keep to the sheet, so of 90 x 55 mm cards 2 lie
+// beside a 60 mm margin on a 320 mm sheet (not the 3 the 315 mm print area
+// holds) and 8 rows between the 12.5 mm margins of 475 mm, each card whole.
+TEST_F(ManualRun, AutoFillBesideATypedMarginKeepsEveryCardOnTheSheet) {
+    test::pdf_builder b;
+    for (int i = 0; i < 20; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 255.12, 155.91};
+        p.content = "0 0 1 rg 0 0 255.12 155.91 re f";
+        b.add_page(p);
+    }
+    const auto file = dir / "cards.pdf";
+    test::write_bytes(file, b.build());
+    ASSERT_TRUE(engine.impose_pages(file, user));
+    manual_layout& l = engine.layout();
+    l.sh_wd = "320", l.sh_ht = "475", l.prt_wd = "315", l.prt_ht = "450";
+    l.left_m = "60";
+    manual_left_margin_changed(l);
+    l.top_m = "12.5", l.bottom_m = "12.5";
+    l.sheet_no = "1", l.sheet_count = 1;
+    l.cut_mark = false;
+    l.auto_fill_sheet = true;
+    EXPECT_FALSE(manual_auto_fill(l, 0, 1, user));
+    int placed = 0;
+    for (const auto& r : l.rows) placed += r[col_sheet] == "1";
+    EXPECT_EQ(placed, 16);
+    const auto out = engine.create_pdf(user);
+    ASSERT_FALSE(out.empty()) << (user.messages.empty() ? "" : user.messages.back());
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto img = test::render_page(out, 1, 72);
+    ASSERT_TRUE(img);
+    const double card = 255.12 * 155.91, edge = 2 * (255.12 + 155.91);
+    EXPECT_NEAR(double(img->inked_pixels()), 16 * card, 16 * edge);
+    // Nothing in the margin.
+    EXPECT_TRUE(near(img->at_point(pt(59), pt(240)), {1, 1, 1}));
+}
+
+// A page tree that lists one page twice gives two rows of one form: a sheet
+// that shows both names the form once in its resources, and both places
+// show the page.
+TEST_F(ManualRun, APageListedTwiceInThePageTreeIsNamedOnceOnItsSheet) {
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, page_w, page_h};
+    p.content = "1 0 0 rg 0 0 " + std::to_string(page_w) + " " + std::to_string(page_h) + " re f";
+    const int page = b.add_page(p);
+    const int last = b.add_object("null");
+    const std::string kid = std::to_string(page) + " 0 R";
+    const std::string twice = test::pdf_builder::append_update(
+        b.build(), {{b.pages_root_number(), "<< /Type /Pages /Kids [" + kid + " " + kid + "] /Count 2 >>"}},
+        b.catalog_number(), last + 1);
+    const auto file = dir / "twice.pdf";
+    test::write_bytes(file, twice);
+    ASSERT_TRUE(engine.impose_pages(file, user));
+    manual_layout& l = engine.layout();
+    ASSERT_EQ(l.rows.size(), 2u);
+    l.sh_wd = "320";
+    l.sh_ht = "200";
+    l.sheet_count = 1;
+    l.cut_mark = false;
+    place(l.rows[0], "1", "", "10", "160");   // x 10..110, y(top) 10..160
+    place(l.rows[1], "1", "", "150", "160");  // x 150..250
+    const auto out = engine.create_pdf(user);
+    ASSERT_FALSE(out.empty()) << (user.messages.empty() ? "" : user.messages.back());
+    EXPECT_QPDF_CHECK_OK(out);
+    const std::string bytes = test::read_bytes(out);
+    const std::string name = "/P" + std::to_string(page) + " ";
+    const auto first = bytes.find("/XObject <<" + name);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(bytes.substr(first, bytes.find(">>", first) - first).find(name, 12), std::string::npos);
+    const auto img = test::render_page(out, 1, 72);
+    ASSERT_TRUE(img);
+    const double sh = pt(200);
+    EXPECT_TRUE(near(img->at_point(pt(60), sh - pt(85)), palette[0]));
+    EXPECT_TRUE(near(img->at_point(pt(200), sh - pt(85)), palette[0]));
+    EXPECT_TRUE(near(img->at_point(pt(130), sh - pt(85)), {1, 1, 1}));
+}
+
 }  // namespace
 }  // namespace orvane

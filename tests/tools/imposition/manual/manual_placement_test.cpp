@@ -1,4 +1,5 @@
 // The manual imposition placement engine: clicks on page list cells.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -350,7 +351,8 @@ TEST(ManualAutoFill, RefusedClearingChangesNothing) {
 }
 
 // Auto Fill Sheet with uniform pages: the first sheet takes as many pages
-// as its print width and the height between the margins hold, counted by
+// as its print width (no wider than the sheet leaves beside the left margin)
+// and the height between the margins hold, counted by
 // hand here with the gutters between pages. Sizes carried in inches or with
 // decimals add up with binary noise (3 x 88.9 is 266.70000000000005), and
 // an exact fit still holds.
@@ -390,8 +392,11 @@ TEST(ManualAutoFill, UniformPagesFillWhatTheSheetHolds) {
                 l.g_x = l.g_y = gutter;
                 l.auto_fill_sheet = true;
                 const double w = std::stod(z.w), h = std::stod(z.h), g = std::stod(gutter);
+                // The rows keep to the print width and to the sheet beside
+                // the left margin (12 x 18 in has no room for the 2.5 mm).
+                const double across = std::min(std::stod(sh.prt_wd), std::stod(sh.w) - 2.5);
                 const std::int64_t expected =
-                    by_hand(std::stod(sh.prt_wd), w, g) * by_hand(std::stod(sh.h) - 7.5 - 12.5, h, g);
+                    by_hand(across, w, g) * by_hand(std::stod(sh.h) - 7.5 - 12.5, h, g);
                 for (std::int64_t i = 0; i < expected + 3; ++i) l.rows.push_back(page(z.w, z.h));
                 test::recording_user_port user;
                 base::random_source rnd(1);

@@ -193,6 +193,43 @@ TEST(signature_engine, replayed_run_counts_written_files_and_drops_the_refused_o
     EXPECT_FALSE(std::filesystem::exists(dir / "b_8 Portrait.pdf"));
 }
 
+// Eight A4 pages on a Custom sheet without a plate: a sheet narrower than
+// the signature is refused and nothing is written; one that holds it gets
+// every page on the sheet.
+TEST(signature_engine, a_custom_sheet_smaller_than_the_signature_is_refused_without_a_plate) {
+    {
+        stepped s;
+        run_step(s, coloured_pages(8), "set_name~Custom|sh_wd~50|sh_ht~700");
+        EXPECT_FALSE(std::filesystem::exists(s.dir / "job_8 Portrait.pdf"));
+        ASSERT_EQ(s.run.reports.size(), 1u);
+        EXPECT_TRUE(s.run.reports[0].output.empty());
+        ASSERT_FALSE(s.user.messages.empty());
+        EXPECT_EQ(s.user.messages.front(), "Sheet size should be at least 598 x 424");
+        EXPECT_TRUE(s.user.questions.empty());
+    }
+    stepped s;
+    run_step(s, coloured_pages(8), "set_name~Custom|sh_wd~700|sh_ht~700");
+    const auto out = s.dir / "job_8 Portrait.pdf";
+    ASSERT_TRUE(std::filesystem::exists(out)) << (s.user.messages.empty() ? "" : s.user.messages.back());
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto sizes = test::pdfinfo_page_sizes(out);
+    ASSERT_EQ(sizes.size(), 2u);
+    // The sheet, 700 mm square, holds the block of two by two A4 pages: the
+    // front shows four pages.
+    EXPECT_NEAR(sizes[0].width, 1984.25, 0.01);
+    const auto front = test::render_page(out, 1);
+    ASSERT_TRUE(front);
+    const auto shows = [&](int page) {
+        for (double x = 50; x < sizes[0].width; x += 50)
+            for (double y = 50; y < sizes[0].height; y += 50)
+                if (near_colour(front->at_point(x, y), page)) return true;
+        return false;
+    };
+    int pages_seen = 0;
+    for (int page = 1; page <= 8; ++page) pages_seen += shows(page) ? 1 : 0;
+    EXPECT_EQ(pages_seen, 4);
+}
+
 TEST(signature_engine, plate_refusal_stops_the_run_before_writing) {
     app_state state;
     auto tool = make_signature_engine(state);

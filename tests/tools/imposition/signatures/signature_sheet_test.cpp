@@ -136,6 +136,36 @@ TEST(signature_sheet, plate_and_sheet_checks) {
     EXPECT_EQ(c.question, "");
 }
 
+// Without a plate the block is laid on the sheet itself: a sheet smaller
+// than the block across or up is refused with the size it needs, the same
+// size the plate's question names, and one that holds it exactly passes.
+TEST(signature_sheet, without_a_plate_a_sheet_smaller_than_the_block_is_refused) {
+    struct row {
+        bool landscape;
+        const char *wd, *ht;
+        const char* refusal;
+    };
+    const row rows[] = {
+        {true, "8", "11", "Sheet size should be at least 12.5 x 8.5"},
+        {true, "12.5", "8.49", "Sheet size should be at least 12.5 x 8.5"},
+        {true, "12.5", "8.5", ""},
+        {true, "13", "20", ""},
+        {false, "8.49", "12.5", "Sheet size should be at least 8.5 x 12.5"},
+        {false, "8.5", "12.5", ""},
+        {false, "12.5", "8.5", "Sheet size should be at least 8.5 x 12.5"},
+    };
+    for (const auto& r : rows) {
+        auto in = four_by_six_inches();
+        in.settings.landscape = r.landscape;
+        in.settings.set_name = "Custom";
+        in.settings.sh_wd = r.wd;
+        in.settings.sh_ht = r.ht;
+        const auto c = signature_sheet_check(in, signature_sheet_geometry(in));
+        EXPECT_EQ(c.refusal, r.refusal) << r.wd << " x " << r.ht;
+        EXPECT_EQ(c.question, "") << r.wd << " x " << r.ht;
+    }
+}
+
 TEST(signature_sheet, page_object_in_sheet_mode) {
     signature_sheet_input in;
     in.unit = geometry::unit::mm;

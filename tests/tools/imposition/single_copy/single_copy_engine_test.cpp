@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -354,6 +356,83 @@ TEST(single_copy_engine, bottom_margin_is_the_bottom_rows_height_above_the_sheet
         EXPECT_NEAR(low, pt(r.low_mm), 1.0);
         EXPECT_NEAR(high, pt(r.low_mm) + 841.89, 1.0);
         EXPECT_TRUE(near_colour(page->at_point(pt(160), pt(r.low_mm) + 420), {0, 0, 1}));
+    }
+}
+
+// Typed margins keep their edges: each sheet holds only the cards that lie
+// on it beside them, each whole, and a margin that leaves no room for a card
+// writes nothing. Counts worked by hand for 48 cards of 90 x 55 mm in a print
+// area of 315 x 450 mm on a 320 x 475 mm sheet, no gutters or marks.
+TEST(single_copy_engine, typed_margins_keep_every_card_whole_on_the_sheet) {
+    test::pdf_builder b;
+    for (int i = 0; i < 48; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 255.12, 155.91};
+        p.content = "0 0 1 rg 0 0 255.12 155.91 re f";
+        b.add_page(p);
+    }
+    const std::string cards = b.build();
+    struct row {
+        const char* left;
+        const char* bottom;
+        std::int64_t per_sheet;
+    };
+    const row rows[] = {
+        {"", "", 24},       // 3 columns of 90 and 8 rows of 55
+        {"60", "", 16},     // 260 mm beside the margin holds 2 columns
+        {"", "400", 3},     // 75 mm above it holds 1 row
+        {"230", "420", 1},  // exactly one card
+    };
+    const double sheet_w = 907.09, sheet_h = 1346.46, card_w = 255.12, card_h = 155.91;
+    static const std::regex copy(R"(q 1 0 0 1 (-?[0-9.]+) (-?[0-9.]+) cm q \r/P[0-9]+ Do Q)");
+    for (const auto& k : rows) {
+        SCOPED_TRACE(std::string("left ") + k.left + ", bottom " + k.bottom);
+        auto s = single_copy_defaults(unit::mm);
+        s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "315", s.prt_ht = "450";
+        s.xg = s.yg = "0";
+        s.auto_rotate = false, s.duplex = false, s.cut_marks = false;
+        s.left_margin = k.left, s.top_margin = k.bottom;
+        imposed r;
+        impose(r, cards, s);
+        ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+        EXPECT_TRUE(r.user.questions.empty());
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto sheets = test::pdfinfo_page_sizes(r.out);
+        EXPECT_EQ(std::int64_t(sheets.size()), 48 / k.per_sheet);
+        const std::string bytes = test::read_bytes(r.out);
+        std::int64_t placed = 0;
+        for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), copy); it != std::sregex_iterator();
+             ++it, ++placed) {
+            // Corners are written to two decimals, so a card's edge may
+            // stand a hundredth of a point from the line it ends on.
+            const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+            EXPECT_GE(x, -0.02);
+            EXPECT_GE(y, -0.02);
+            EXPECT_LE(x + card_w, sheet_w + 0.02);
+            EXPECT_LE(y + card_h, sheet_h + 0.02);
+            if (*k.left) EXPECT_GE(x, pt(std::stod(k.left)) - 0.02);
+            if (*k.bottom) EXPECT_GE(y, pt(std::stod(k.bottom)) - 0.02);
+        }
+        EXPECT_EQ(placed, 48);
+        // Rendered, the first sheet shows its cards whole: as much blue as
+        // they cover, give or take their edge pixels.
+        const auto page = test::render_page(r.out, 1);
+        ASSERT_TRUE(page.has_value());
+        const double n = double(k.per_sheet);
+        EXPECT_NEAR(double(page->inked_pixels()), n * card_w * card_h, n * 2 * (card_w + card_h));
+    }
+    for (const auto& [left, bottom, named] :
+         {std::tuple{"320", "", "Left margin \"320\""}, std::tuple{"", "421", "Bottom margin \"421\""}}) {
+        auto s = single_copy_defaults(unit::mm);
+        s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "315", s.prt_ht = "450";
+        s.duplex = false, s.cut_marks = false;
+        s.left_margin = left, s.top_margin = bottom;
+        imposed r;
+        impose(r, cards, s);
+        EXPECT_FALSE(r.outcome.written);
+        EXPECT_FALSE(std::filesystem::exists(r.out));
+        ASSERT_FALSE(r.user.messages.empty());
+        EXPECT_EQ(r.user.messages.back(), std::string(named) + " leaves no room for a page on the sheet.");
     }
 }
 

@@ -307,6 +307,108 @@ TEST(single_copy_sheet_layout, grid_position_options) {
     EXPECT_NEAR(layout_of(s, card_80).twd, 74, 1e-9);
 }
 
+// Typed margins keep their edges: of the cells the print area holds, only
+// those that lie on the sheet beside the left margin and above the bottom
+// margin are placed, counted here by hand in both orientations with the
+// gutters, the mark room and the margins, and the better one is taken (a
+// tie stays upright). Every cell lies on the sheet; a margin that leaves no
+// room for one is refused by name.
+TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_what_fits_beside_it) {
+    struct size {
+        const char* name;
+        double w, h;  // millimetres
+    };
+    const size pages[] = {{"card 90 x 55", 90, 55}, {"A6", 105, 148}, {"DL", 99, 210}, {"A4", 210, 297}};
+    struct margins {
+        const char* left;
+        const char* bottom;  // millimetres, empty for none
+    };
+    const margins typed[] = {{"60", ""},  {"", "60"},    {"60", "300"}, {"10", "10"},
+                             {"235", ""}, {"", "420.5"}, {"320", ""},   {"", "475"}};
+    const auto in_unit = [](double mm, unit u) {
+        return geometry::fixed_number(u == unit::mm ? mm : u == unit::cm ? mm / 10 : mm / 25.4, 2);
+    };
+    const auto by_hand = [](double room, double len, double gutter) {
+        std::int64_t k = 0;
+        while ((k + 1) * len + k * gutter <= room + 0.01) ++k;
+        return k;
+    };
+    int cases = 0;
+    for (const auto& page : pages) {
+        for (const auto& m : typed) {
+            for (int variant = 0; variant < 12; ++variant) {
+                const unit u = variant / 4 == 0 ? unit::mm : variant / 4 == 1 ? unit::cm : unit::in;
+                const bool opa = variant & 1, gutter = variant & 2;
+                ++cases;
+                single_copy_settings s = single_copy_defaults(u);
+                s.sh_wd = in_unit(320, u), s.sh_ht = in_unit(475, u);
+                s.prt_wd = in_unit(315, u), s.prt_ht = in_unit(450, u);
+                s.xg = s.yg = in_unit(gutter ? 4 : 0, u);
+                s.bleed_length = s.bleed_offset = in_unit(1, u);
+                s.cut_marks = true, s.opa = opa, s.w_margin = "2";
+                s.auto_rotate = true;
+                if (*m.left) s.left_margin = in_unit(geometry::read_number(m.left), u);
+                if (*m.bottom) s.top_margin = in_unit(geometry::read_number(m.bottom), u);
+                const auto points = [u](const std::string& f) {
+                    return geometry::to_points(geometry::read_number(f), u);
+                };
+                const double w = geometry::read_number(geometry::mm(page.w)),
+                             h = geometry::read_number(geometry::mm(page.h));
+                // The card as the layout takes it: its sides to two decimals
+                // of the unit.
+                const double cw = geometry::to_points(geometry::pref_units(w, u), u),
+                             ch = geometry::to_points(geometry::pref_units(h, u), u);
+                const double sw = points(s.sh_wd), sh = points(s.sh_ht);
+                const double pw = points(s.prt_wd), ph = points(s.prt_ht), g = points(s.xg);
+                // Cut marks keep their offset and length beside the grid; OPA
+                // marks 12.5 mm less the white margin above it.
+                const double mark = 2 * points(s.bleed_length);
+                const double above =
+                    opa ? std::max(mark, geometry::to_points(geometry::mm_in_unit(10.5, u), u)) : mark;
+                const double lm = *m.left ? points(s.left_margin) : 0,
+                             bm = *m.bottom ? points(s.top_margin) : 0;
+                const auto count = [&](double x, double y) {
+                    std::int64_t cols = by_hand(pw - 2 * mark, x, g), rows = by_hand(ph - mark - above, y, g);
+                    if (*m.left) cols = std::min(cols, by_hand(sw - lm, x, g));
+                    if (*m.bottom) rows = std::min(rows, by_hand(sh - bm, y, g));
+                    return cols * rows;
+                };
+                const std::int64_t upright = count(cw, ch), turned = count(ch, cw);
+                const std::string what = std::string(page.name) + " margins " + m.left + "/" + m.bottom +
+                                         " in " + std::string(geometry::unit_text(u)) + (opa ? ", OPA" : "") +
+                                         (gutter ? ", gutters" : "");
+                const auto got = single_copy_sheet_layout(s, {0, 0, w, h}, 1, u);
+                if (std::max(upright, turned) == 0) {
+                    EXPECT_FALSE(got.ok) << what;
+                    const std::string named = *m.left && by_hand(sw - lm, cw, g) == 0
+                                                  ? "Left margin \"" + s.left_margin + "\""
+                                                  : "Bottom margin \"" + s.top_margin + "\"";
+                    EXPECT_EQ(got.message, named + " leaves no room for a page on the sheet.") << what;
+                    continue;
+                }
+                ASSERT_TRUE(got.ok) << what << ": " << got.message;
+                const auto& l = got.layout;
+                EXPECT_EQ(l.stacks, std::max(upright, turned)) << what;
+                EXPECT_EQ(l.pmode, turned > upright ? 'L' : 'P') << what;
+                const double to_pt = geometry::to_points(1, u);
+                const auto cells = single_copy_cells(l, false);
+                ASSERT_EQ(std::int64_t(cells.size()), l.stacks) << what;
+                double least_x = sw, least_y = sh;
+                for (const auto& c : cells) {
+                    least_x = std::min(least_x, c.x * to_pt), least_y = std::min(least_y, c.y * to_pt);
+                    EXPECT_GE(c.x * to_pt, -0.01) << what;
+                    EXPECT_GE(c.y * to_pt, -0.01) << what;
+                    EXPECT_LE((c.x + l.pw) * to_pt, sw + 0.01) << what;
+                    EXPECT_LE((c.y + l.ph) * to_pt, sh + 0.01) << what;
+                }
+                if (*m.left) EXPECT_NEAR(least_x, lm, 0.01) << what;
+                if (*m.bottom) EXPECT_NEAR(least_y, bm, 0.01) << what;
+            }
+        }
+    }
+    EXPECT_EQ(cases, 4 * 8 * 12);
+}
+
 TEST(single_copy_sheet_layout, opa_keeps_room_above_the_grid) {
     auto s = custom();
     s.bleed_offset = "2", s.bleed_length = "2";

@@ -286,6 +286,22 @@ TEST(TileSettings, TheLineRecordedAndReplayed) {
     EXPECT_EQ(r.sh_wd, "500.00");
     apply_tile_line(r, "set_names~7.9", presets, unit::mm);
     EXPECT_EQ(r.set_names, -1);
+
+    // No preset is written as the popup's row for it, "Custom"; that line
+    // and one recorded with "-1" both replay as no preset, keeping the
+    // sizes, whatever presets are saved.
+    tile_settings custom = tile_open_settings(presets, unit::mm);
+    choose_tile_popup_row(custom, 0, presets, unit::mm);
+    custom.sh_wd = "123.00";
+    const std::string line = tile_settings_line(custom);
+    EXPECT_TRUE(line.starts_with("set_names~Custom|sh_wd~123.00|")) << line;
+    for (const std::string& replayed : {line, "set_names~-1" + line.substr(line.find('|')),
+                                        "set_names~custom" + line.substr(line.find('|'))}) {
+        tile_settings back = tile_open_settings(presets, unit::mm);
+        ASSERT_EQ(back.set_names, 0);
+        apply_tile_line(back, replayed, presets, unit::mm);
+        EXPECT_EQ(back, custom) << replayed;
+    }
 }
 
 // An A2 page in four coloured quarters with a black head mark at the top left.

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/setting_flags.h"
@@ -251,6 +253,176 @@ TEST(ups_engine, refusals_leave_no_file) {
         EXPECT_EQ(r.user.messages.back().rfind("Page size exceeds print size.\rPage size : 705.56x35.28", 0),
                   0u)
             << r.user.messages.back();
+    }
+}
+
+// A 90 x 55 mm business card, solid blue.
+std::string blue_card() {
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 255.12, 155.91};
+    p.content = "0 0 1 rg 0 0 255.12 155.91 re f";
+    b.add_page(p);
+    return b.build();
+}
+
+// The lower-left corners of the upright copies a sheet's content places.
+std::vector<cell> placed_corners(const std::string& bytes) {
+    static const std::regex copy(R"(q 1 0 0 1 (-?[0-9.]+) (-?[0-9.]+) cm +q +/P[0-9]+ Do Q)");
+    std::vector<cell> corners;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), copy); it != std::sregex_iterator(); ++it)
+        corners.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+    return corners;
+}
+
+// Typed margins keep their edges: the sheet holds only the cards that lie
+// on it beside them, each whole, and a margin that leaves no room for a card
+// writes nothing. The counts are worked by hand for cards of 90 x 55 mm in a
+// print area of 310 x 450 mm on a 320 x 475 mm sheet, no gutters.
+TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
+    struct row {
+        const char* left;
+        const char* top;
+        std::int64_t cols, rows;
+    };
+    const row rows[] = {
+        {"", "", 3, 8},        // 310 / 90 and 450 / 55
+        {"60", "", 2, 8},      // 260 mm beside the margin holds 2 columns
+        {"", "400", 3, 1},     // 75 mm below it holds 1 row
+        {"60", "300", 2, 3},   // 175 mm holds 3 rows
+        {"230", "420", 1, 1},  // exactly one card in each direction
+    };
+    const double sheet_w = 907.09, sheet_h = 1346.46, card_w = 255.12, card_h = 155.91;
+    for (const auto& k : rows) {
+        SCOPED_TRACE(std::string("left ") + k.left + ", top " + k.top);
+        auto s = sheet_settings();
+        s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "310", s.prt_ht = "450";
+        s.xg = s.yg = "0";
+        s.left_margin = k.left, s.top_margin = k.top;
+        imposed r;
+        impose(r, blue_card(), s);
+        ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with " + std::to_string(k.cols) + " columns and " +
+                                      std::to_string(k.rows) + " rows.");
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto corners = placed_corners(test::read_bytes(r.out));
+        ASSERT_EQ(std::int64_t(corners.size()), k.cols * k.rows);
+        // Corners are written to two decimals, so a card's edge may stand a
+        // hundredth of a point from the line it ends on.
+        for (const auto& c : corners) {
+            EXPECT_GE(c.x, -0.02);
+            EXPECT_GE(c.y, -0.02);
+            EXPECT_LE(c.x + card_w, sheet_w + 0.02);
+            EXPECT_LE(c.y + card_h, sheet_h + 0.02);
+            if (*k.left) EXPECT_GE(c.x, pt(std::stod(k.left)) - 0.02);
+            if (*k.top) EXPECT_LE(c.y + card_h, sheet_h - pt(std::stod(k.top)) + 0.02);
+        }
+        // Rendered, the sheet shows every card whole: as much blue as the
+        // cards cover, give or take their edge pixels.
+        const auto page = test::render_page(r.out, 1);
+        ASSERT_TRUE(page.has_value());
+        const double cards = double(k.cols * k.rows);
+        EXPECT_NEAR(double(page->inked_pixels()), cards * card_w * card_h, cards * 2 * (card_w + card_h));
+    }
+    // Beside a margin of the sheet's whole width, or below one of its whole
+    // height, no card fits: the run is refused and writes nothing.
+    for (const auto& [left, top, named] :
+         {std::tuple{"320", "", "Left margin \"320\""}, std::tuple{"", "421", "Top margin \"421\""}}) {
+        auto s = sheet_settings();
+        s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "310", s.prt_ht = "450";
+        s.left_margin = left, s.top_margin = top;
+        imposed r;
+        impose(r, blue_card(), s);
+        EXPECT_FALSE(r.outcome.written);
+        EXPECT_FALSE(fs::exists(r.out));
+        ASSERT_FALSE(r.user.messages.empty());
+        EXPECT_EQ(r.user.messages.back(), std::string(named) + " leaves no room for a page on the sheet.");
+    }
+}
+
+// Work and turn, work and tumble and the mixed layout keep a typed margin's
+// edge too: each sheet holds the cards counted here by hand, every one whole
+// (as much blue as they cover), none in the margin, and a margin that leaves
+// no room is refused. Cards of 90 x 55 mm, a front and a back, in a print
+// area of 310 x 450 mm on a 320 x 475 mm sheet, no gutters, centre margin 0.
+TEST(ups_engine, typed_margins_in_work_and_turn_tumble_and_the_mixed_layout) {
+    test::pdf_builder b;
+    for (int k = 0; k < 2; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 255.12, 155.91};
+        p.content = "0 0 1 rg 0 0 255.12 155.91 re f";
+        b.add_page(p);
+    }
+    const std::string cards = b.build();
+    enum class mode { turn, tumble, mixed };
+    struct row {
+        const char* what;
+        mode m;
+        const char *left, *top;
+        std::int64_t per_sheet;  // 0: refused
+        const char* mess;
+    };
+    const row rows[] = {
+        // Turned cells 4 across (60 + 4 x 55 = 280) and 5 up beat 2 x 8.
+        {"turn, left 60", mode::turn, "60", "", 20, "4 columns and 5 rows"},
+        // Turned, only 2 fit beside 120 (230 of 320): 2 x 5 loses to 2 x 8.
+        {"turn, left 120", mode::turn, "120", "", 16, "2 columns and 8 rows"},
+        // 175 mm below the margin: 3 rows upright, 1 turned.
+        {"turn, top 300", mode::turn, "", "300", 6, "2 columns and 3 rows"},
+        // Upright 200 + 180 is off the sheet; turned 200 + 110 is not.
+        {"turn, left 200", mode::turn, "200", "", 10, "2 columns and 5 rows"},
+        {"turn, left 290", mode::turn, "290", "", 0, "Left margin \"290\""},
+        {"tumble, left 60", mode::tumble, "60", "", 16, "2 columns and 8 rows"},
+        {"tumble, left 240", mode::tumble, "240", "", 0, "Left margin \"240\""},
+        // 2 columns in 260 mm and a strip of 1 x 5 turned cards in the 80
+        // mm left beside them.
+        {"mixed, left 60", mode::mixed, "60", "", 21, "21 cards"},
+        // 3 rows in 175 mm, no room for a strip.
+        {"mixed, top 300", mode::mixed, "", "300", 9, "9 cards"},
+        // The strip, centred up the sheet, would reach into the top margin.
+        {"mixed, left 60, top 300", mode::mixed, "60", "300", 6, "6 cards"},
+        {"mixed, top 480", mode::mixed, "", "480", 0, "Top margin \"480\""},
+    };
+    const double card_w = 255.12, card_h = 155.91;
+    for (const auto& k : rows) {
+        SCOPED_TRACE(k.what);
+        auto s = sheet_settings();
+        s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "310", s.prt_ht = "450";
+        s.xg = s.yg = "0", s.c_margin = "0";
+        s.turn = k.m == mode::turn, s.tumble = k.m == mode::tumble, s.mixed = k.m == mode::mixed;
+        s.left_margin = k.left, s.top_margin = k.top;
+        imposed r;
+        impose(r, cards, s);
+        if (k.per_sheet == 0) {
+            EXPECT_FALSE(r.outcome.written);
+            EXPECT_FALSE(fs::exists(r.out));
+            ASSERT_FALSE(r.user.messages.empty());
+            EXPECT_EQ(r.user.messages.back(),
+                      std::string(k.mess) + " leaves no room for a page on the sheet.");
+            continue;
+        }
+        ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with " + std::string(k.mess) + ".");
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto sheets = test::pdfinfo_page_sizes(r.out);
+        ASSERT_FALSE(sheets.empty());
+        for (std::size_t n = 1; n <= sheets.size(); ++n) {
+            const auto page = test::render_page(r.out, int(n));
+            ASSERT_TRUE(page.has_value());
+            const double placed = double(k.per_sheet);
+            EXPECT_NEAR(double(page->inked_pixels()), placed * card_w * card_h,
+                        placed * 2 * (card_w + card_h))
+                << "sheet " << n;
+        }
+        // The front sheet keeps its left margin clear.
+        if (*k.left) {
+            const auto front = test::render_page(r.out, 1);
+            ASSERT_TRUE(front.has_value());
+            int inked = 0;
+            for (double x = 0.5; x < pt(std::stod(k.left)) - 1; x += 1)
+                for (double y = 0.5; y < 1346; y += 1) inked += is_white(front->at_point(x, y)) ? 0 : 1;
+            EXPECT_EQ(inked, 0);
+        }
     }
 }
 

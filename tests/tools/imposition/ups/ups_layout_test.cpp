@@ -155,6 +155,98 @@ TEST(ups_layout, uniform_copies_fill_what_the_print_area_holds) {
     EXPECT_EQ(cases, (7 * 2 + 3) * 6 * 8);
 }
 
+// Typed margins keep their edges: of the copies the print area holds, only
+// those that lie on the sheet beside the left margin and below the top
+// margin are placed, counted here by hand in both orientations with the
+// gutters, the strips' room and the margins, and the better one is taken.
+// Every placed copy lies on the sheet; a margin that leaves no room for one
+// is refused by name.
+TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_beside_it) {
+    struct size {
+        const char* name;
+        double w, h;  // millimetres
+    };
+    const size pages[] = {{"card 90 x 55", 90, 55}, {"A6", 105, 148}, {"DL", 99, 210}, {"A4", 210, 297}};
+    struct margins {
+        const char* left;
+        const char* top;  // millimetres, empty for none
+    };
+    // Margins the print area does not leave, margins that cost a column or
+    // a row, and margins beside which nothing fits.
+    const margins typed[] = {{"60", ""},  {"", "60"},    {"60", "300"}, {"10", "10"},
+                             {"235", ""}, {"", "420.5"}, {"320", ""},   {"", "475"}};
+    const auto in_unit = [](double mm, unit u) {
+        return geometry::fixed_number(u == unit::mm ? mm : u == unit::cm ? mm / 10 : mm / 25.4, 2);
+    };
+    const auto by_hand = [](double room, double len, double gutter) {
+        std::int64_t k = 0;
+        while ((k + 1) * len + k * gutter <= room + 0.01) ++k;
+        return k;
+    };
+    int cases = 0;
+    for (const auto& page : pages) {
+        for (const auto& m : typed) {
+            for (int variant = 0; variant < 12; ++variant) {
+                const unit u = variant / 4 == 0 ? unit::mm : variant / 4 == 1 ? unit::cm : unit::in;
+                const bool strips = variant & 1, gutter = variant & 2;
+                ++cases;
+                ups_settings s = plain();
+                s.auto_rotate = true;
+                s.sh_wd = in_unit(320, u), s.sh_ht = in_unit(475, u);
+                s.prt_wd = in_unit(310, u), s.prt_ht = in_unit(450, u);
+                s.xg = s.yg = in_unit(gutter ? 4 : 0, u);
+                s.r_mark = s.top_strip = strips;
+                if (*m.left) s.left_margin = in_unit(geometry::read_number(m.left), u);
+                if (*m.top) s.top_margin = in_unit(geometry::read_number(m.top), u);
+                const auto points = [u](const std::string& f) {
+                    return geometry::to_points(geometry::read_number(f), u);
+                };
+                const double w = pt(page.w), h = pt(page.h);
+                const double sw = points(s.sh_wd), sh = points(s.sh_ht);
+                const double pw = points(s.prt_wd), ph = points(s.prt_ht), g = points(s.xg);
+                const double five = geometry::to_points(geometry::mm_in_unit(5, u), u);
+                const double side = strips ? 2 * five : 0, top = strips ? five : 0;
+                const double lm = *m.left ? points(s.left_margin) : 0, tm = *m.top ? points(s.top_margin) : 0;
+                const auto count = [&](double cw, double ch) {
+                    std::int64_t cols = by_hand(pw - side, cw, g), rows = by_hand(ph - top, ch, g);
+                    if (*m.left) cols = std::min(cols, by_hand(sw - lm, cw, g));
+                    if (*m.top) rows = std::min(rows, by_hand(sh - tm, ch, g));
+                    return cols * rows;
+                };
+                const std::int64_t upright = count(w, h), turned = count(h, w);
+                const std::string what = std::string(page.name) + " margins " + m.left + "/" + m.top +
+                                         " in " + std::string(geometry::unit_text(u)) +
+                                         (strips ? ", strips" : "") + (gutter ? ", gutters" : "");
+                const auto got = ups_sheet_layout(s, {0, 0, w, h}, u);
+                if (std::max(upright, turned) == 0) {
+                    EXPECT_FALSE(got.ok) << what;
+                    const std::string named = *m.left && by_hand(sw - lm, w, g) == 0
+                                                  ? "Left margin \"" + s.left_margin + "\""
+                                                  : "Top margin \"" + s.top_margin + "\"";
+                    EXPECT_EQ(got.message, named + " leaves no room for a page on the sheet.") << what;
+                    continue;
+                }
+                ASSERT_TRUE(got.ok) << what << ": " << got.message;
+                const auto& l = got.layout;
+                EXPECT_EQ(l.total(), std::max(upright, turned)) << what;
+                EXPECT_EQ(l.auto_rotated, turned > upright) << what;
+                // The block keeps the typed edges and ends on the sheet.
+                const double to_pt = geometry::to_points(1, u);
+                const double left = l.left_off * to_pt, bottom = l.bottom_off * to_pt;
+                const double block_w = (double(l.ocol) * l.cell_wd + double(l.ocol - 1) * l.ogx) * to_pt;
+                const double block_h = (double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy) * to_pt;
+                if (*m.left) EXPECT_NEAR(left, lm, 0.01) << what;
+                if (*m.top) EXPECT_NEAR(sh - bottom - block_h, tm, 0.01) << what;
+                EXPECT_GE(left, -0.01) << what;
+                EXPECT_GE(bottom, -0.01) << what;
+                EXPECT_LE(left + block_w, sw + 0.01) << what;
+                EXPECT_LE(bottom + block_h, sh + 0.01) << what;
+            }
+        }
+    }
+    EXPECT_EQ(cases, 4 * 8 * 12);
+}
+
 TEST(ups_layout, worked_block_positions) {
     auto s = plain();
     s.sh_wd = "320", s.sh_ht = "450", s.prt_wd = "300", s.prt_ht = "400", s.xg = "5", s.yg = "5";

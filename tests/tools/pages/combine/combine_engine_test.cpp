@@ -4,9 +4,11 @@
 // a constant file.
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "scripts/headless_host.h"
@@ -15,6 +17,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/pages/combine/combine_engine.h"
 #include "tools/tool_engines.h"
@@ -172,6 +175,100 @@ TEST_F(combine_fixture, each_file_keeps_its_bookmarks_and_links_at_its_place) {
                                             "b Chapter B@4", "b B.1@5", "b Web@0"}));
         EXPECT_QPDF_CHECK_OK(out.output);
         EXPECT_EQ(test::destination_warnings(out.output), "");
+    }
+}
+
+// One page with one text field "name" valued `value`, whose form's /DR
+// gives "/F1" to `base_font` and whose /DA sets it at 12 points. With
+// `needs`, the form says /NeedAppearances true and the field's appearance
+// is stale ("STALE"); without, its appearance shows the value small, where
+// a viewer redrawing the field would show it large.
+std::string one_field_form(const std::string& value, const std::string& base_font, bool needs) {
+    test::pdf_builder b;
+    const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /" + base_font +
+                                  " /Encoding /WinAnsiEncoding >>");
+    const std::string fonts = "/Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>";
+    const std::string shown = needs ? "STALE" : value;
+    const int ap = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 200 30] " + fonts,
+                                "/Tx BMC BT /F1 6 Tf 2 3 Td (" + shown + ") Tj ET EMC");
+    const int field =
+        b.add_object("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (" + value +
+                     ") /F 4 /Rect [40 100 240 130] /AP << /N " + std::to_string(ap) + " 0 R >> >>");
+    test::page_spec page;
+    page.media = test::box{0, 0, 300, 200};
+    page.content = "BT /F1 8 Tf 20 20 Td (PAGETEXT) Tj ET";
+    page.extra = fonts + " /Annots [" + std::to_string(field) + " 0 R]";
+    b.add_page(page);
+    b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(field) + " 0 R] /DR << /Font << /F1 " +
+                        std::to_string(font) + " 0 R >> >> /DA (/F1 12 Tf 0 g)" +
+                        (needs ? " /NeedAppearances true" : "") + " >>");
+    return b.build();
+}
+
+// The base font each field of a file is set in, by the field's full name,
+// as qpdf reads the file: the font its /DA (or the form's) names in the
+// form's /DR.
+std::map<std::string, std::string> field_fonts(const fs::path& file) {
+    std::map<std::string, std::string> out;
+    const auto doc = test::qpdf_json(file);
+    if (!doc) return out;
+    const auto deref = [&](const test::json_value& v) -> const test::json_value& {
+        return v.type == test::json_value::kind::string ? test::qpdf_object(*doc, v.text) : v;
+    };
+    const auto& root = deref(test::qpdf_object(*doc, "trailer")["/Root"]);
+    const auto& acro = deref(root["/AcroForm"]);
+    const auto& fonts = deref(deref(acro["/DR"])["/Font"]);
+    for (const auto& f : (*doc)["acroform"]["fields"].items) {
+        const auto& field = test::qpdf_object(*doc, f["object"].text);
+        std::string da = (field.has("/DA") ? field["/DA"] : acro["/DA"]).text;
+        if (da.rfind("u:", 0) == 0) da.erase(0, 2);
+        const std::string name = da.substr(0, da.find(' '));
+        out[f["fullname"].text] = deref(fonts[name])["/BaseFont"].text;
+    }
+    return out;
+}
+
+// Two forms give /F1 to different fonts, and only some of them ask for fresh
+// appearances: in the combined file each field keeps its own font, and
+// prints as its file alone prints it (pdftotext's box of its value).
+TEST_F(combine_fixture, each_forms_fields_keep_their_fonts_and_their_look) {
+    struct form_case {
+        const char* name;
+        bool a_needs, b_needs;
+    };
+    for (const form_case& c :
+         {form_case{"both ask for appearances", true, true}, form_case{"the second asks", false, true},
+          form_case{"the first asks", true, false}, form_case{"neither asks", false, false}}) {
+        SCOPED_TRACE(c.name);
+        test::write_bytes(a, one_field_form("ALPHA", "Helvetica", c.a_needs));
+        test::write_bytes(b, one_field_form("BRAVO", "Courier", c.b_needs));
+        settings = {};
+        const auto run_out = run({a, b});
+        ASSERT_TRUE(run_out.ok) << (user.messages.empty() ? "" : user.messages.front());
+        const fs::path out = run_out.output;
+        EXPECT_QPDF_CHECK_OK(out);
+        EXPECT_EQ(field_fonts(out),
+                  (std::map<std::string, std::string>{{"name", "/Helvetica"}, {"name+1", "/Courier"}}));
+        const auto parts = test::read_document_parts(out);
+        EXPECT_EQ(parts.need_appearances, c.a_needs && c.b_needs);
+        for (const auto& [file, page, word] : {std::tuple{a, 1, "ALPHA"}, std::tuple{b, 2, "BRAVO"}}) {
+            SCOPED_TRACE(word);
+            const test::word_box alone = test::find_word(file, 1, word);
+            const test::word_box combined = test::find_word(out, page, word);
+            ASSERT_GT(alone.x_max, 0);
+            ASSERT_GT(combined.x_max, 0);
+            // Where the viewer drew the value and the appearance writer now
+            // draws it, the embedded face it is set in may be a little wider
+            // and its line a little lower in the box.
+            const bool redrawn = (page == 1 ? c.a_needs : c.b_needs) && !parts.need_appearances;
+            const double tolerance = redrawn ? 6 : 0.5;
+            EXPECT_NEAR(combined.x_min, alone.x_min, tolerance);
+            EXPECT_NEAR(combined.y_min, alone.y_min, tolerance);
+            EXPECT_NEAR(combined.y_max, alone.y_max, tolerance);
+            EXPECT_NEAR(combined.x_max, alone.x_max, redrawn ? 8 : 0.5);
+            EXPECT_EQ(test::find_word(out, page, "STALE").x_max, 0);
+        }
+        EXPECT_EQ(test::mutool_complaints(test::mutool_draw(out).output), "");
     }
 }
 

@@ -2,12 +2,14 @@
 // written, and the outputs are checked with qpdf, pdftoppm and the reader.
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "base/text_streams.h"
+#include "data_files/loaded_data_file.h"
 #include "images/jpeg_fixtures.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
@@ -18,6 +20,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/frame/tool_run.h"
 #include "tools/pages/variable_data/variable_data_engine.h"
@@ -186,6 +189,81 @@ TEST(variable_data_engine, quantity_mode_repeats_one_page) {
     for (auto n : forms) EXPECT_EQ(n, f.pages[1]);
     // The outline is left out in quantity mode.
     EXPECT_EQ(back.state.root_object.find("/Outlines"), std::string::npos);
+}
+
+// Quantity mode writes copies of one page alone: a named destination, a
+// link or an open action on another page would lead to an object that is no
+// page of the output, so they are dropped; those of the page shown lead to
+// its first copy. The oracle is qpdf's reading of the output.
+TEST(variable_data_engine, quantity_mode_drops_destinations_of_pages_it_does_not_write) {
+    test::pdf_builder b;
+    const int names = b.reserve(), two = b.reserve(), three = b.reserve(), link_one = b.reserve(),
+              link_two = b.reserve();
+    std::vector<int> pages;
+    for (int i = 0; i < 3; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 300, 400};
+        p.content = "0." + std::to_string(2 + 3 * i) + " g 0 0 300 400 re f";
+        if (i == 1) p.extra = "/Annots [" + ref(link_one) + " " + ref(link_two) + "]";
+        pages.push_back(b.add_page(p));
+    }
+    // In the leaf in place, and in objects of their own; the older /Dests
+    // dictionary too.
+    b.set_object(names, "<< /Names [(one) [" + ref(pages[0]) + " /Fit] (three) " + ref(three) + " (two) " +
+                            ref(two) + "] >>");
+    b.set_object(two, "[" + ref(pages[1]) + " /XYZ 0 400 0]");
+    b.set_object(three, "<< /D [" + ref(pages[2]) + " /Fit] >>");
+    b.set_object(link_one,
+                 "<< /Type /Annot /Subtype /Link /Rect [10 10 110 30] /Dest [" + ref(pages[2]) + " /Fit] >>");
+    b.set_object(link_two, "<< /Type /Annot /Subtype /Link /Rect [10 40 110 60] /A << /S /GoTo /D [" +
+                               ref(pages[0]) + " /Fit] >> >>");
+    b.set_catalog_extra("/Names << /Dests " + ref(names) + " >> /Dests << /old [" + ref(pages[2]) +
+                        " /Fit] /kept [" + ref(pages[1]) + " /Fit] >>");
+    const std::string input = b.build();
+
+    for (const bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore ? "bookmarks ignored" : "bookmarks kept");
+        app_state state;
+        state.ignore_bookmarks = ignore;
+        variable_data_engine engine(state);
+        auto& s = engine.settings();
+        s.items = {text_item("x")};
+        s.odd_even = variable_data_pages::selected;
+        s.pg_no = "2";
+        s.pg_qty = "3";
+        written r;
+        run_engine(r, engine, input);
+        ASSERT_TRUE(r.outcome.written);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto doc = test::qpdf_json(r.out);
+        ASSERT_TRUE(doc);
+        std::vector<std::string> out_pages;
+        for (const auto& page : (*doc)["pages"].items) out_pages.push_back(page["object"].text);
+        ASSERT_EQ(out_pages.size(), 3u);
+        // Every destination array anywhere in the output names a page of it.
+        std::vector<std::string> named;
+        const std::function<void(const test::json_value&)> walk = [&](const test::json_value& v) {
+            if (v.type == test::json_value::kind::array && v.items.size() >= 2 &&
+                v.items[0].type == test::json_value::kind::string &&
+                v.items[0].text.find(" 0 R") != std::string::npos &&
+                v.items[1].type == test::json_value::kind::string && v.items[1].text.rfind("/Fit", 0) == 0) {
+                named.push_back(v.items[0].text);
+            }
+            if (v.type == test::json_value::kind::array && v.items.size() >= 2 &&
+                v.items[1].type == test::json_value::kind::string && v.items[1].text == "/XYZ")
+                named.push_back(v.items[0].text);
+            for (const auto& item : v.items) walk(item);
+        };
+        const auto& objects = (*doc)["qpdf"].items.size() > 1 ? (*doc)["qpdf"].items[1] : (*doc)["objects"];
+        walk(objects);
+        for (const std::string& page : named)
+            EXPECT_NE(std::find(out_pages.begin(), out_pages.end(), page), out_pages.end()) << page;
+        // The destinations of page 2 stay, at its first copy.
+        EXPECT_GE(std::count(named.begin(), named.end(), out_pages[0]), ignore ? 0 : 2);
+        const auto drawn = test::mutool_draw(r.out);
+        EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+        EXPECT_EQ(test::mutool_complaints(drawn.output), "");
+    }
 }
 
 TEST(variable_data_engine, refusals_write_no_file) {
@@ -422,6 +500,57 @@ std::string ean_of(int record) {
     int sum = 0;
     for (std::size_t i = 0; i < 12; ++i) sum += (digits[i] - '0') * (i % 2 == 0 ? 1 : 3);
     return digits + std::to_string((10 - sum % 10) % 10);
+}
+
+// A data file with a heading line: "[1]" still reaches its first field (as
+// the help's "Mr.[1]" example has it), a name the heading has reaches its
+// field, and a reference to no field prints nothing and is named once for
+// the run, not once a page.
+TEST(variable_data_engine, fields_by_number_under_a_heading_and_unknown_names_told_once) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "in.pdf", test::simple_pdf(1));
+    test::write_bytes(dir / "names.txt", "Code\tName\r\n001001\tAnna\r\n001002\tBen\r\n001003\tCarl\r\n");
+    app_state state;
+    state.files = {dir / "in.pdf"};
+    auto tool = make_variable_data_engine(state);
+    auto& s = tool.engine->settings();
+    test::recording_user_port loading;
+    loading.answers = {true};  // the first line is a heading
+    ASSERT_EQ(data_files::load_data_file(s.data, dir / "names.txt", loading), "");
+    ASSERT_EQ(s.data.head, (std::vector<std::string>{"Code", "Name"}));
+    variable_item code = text_item("[1]");
+    code[vcol_type] = "Code 128";
+    code[vcol_x] = "60";
+    code[vcol_y] = "60";
+    code[vcol_align] = "Centre";
+    code[vcol_width] = "60";
+    code[vcol_height] = "25";
+    code[vcol_color] = "0 0 0 1,0 0 0 1,.25,100,100";
+    variable_item name = text_item("Dear [Name][Nmae]");
+    name[vcol_y] = "150";
+    s.items = {code, name};
+    s.odd_even = variable_data_pages::selected;
+    s.pg_no = "1";
+    s.pg_qty = "3";
+    test::recording_user_port user;
+    test::recording_opener opener;
+    const run_outcome run = run_tool(tool.description, *tool.engine, state, user, opener);
+    ASSERT_EQ(run.written, 1);
+    EXPECT_EQ(user.messages, (std::vector<std::string>{"[Nmae] is not a field of names.txt",
+                                                       "in_variable.pdf file created."}));
+    const auto out = dir / "in_variable.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    const std::string text = test::run_program({"pdftotext", out.string(), "-"}).output;
+    for (const char* who : {"Dear Anna", "Dear Ben", "Dear Carl"})
+        EXPECT_NE(text.find(who), std::string::npos) << text;
+    for (int page = 1; page <= 3; ++page) {
+        const auto png = dir / ("p" + std::to_string(page));
+        test::run_program({"pdftoppm", "-r", "300", "-gray", "-png", "-f", std::to_string(page), "-l",
+                           std::to_string(page), "-singlefile", out.string(), png.string()});
+        const auto scan = test::run_program({"zbarimg", "-q", "--raw", png.string() + ".png"});
+        EXPECT_NE(scan.output.find("00100" + std::to_string(page) + "\n"), std::string::npos) << page;
+        EXPECT_EQ(scan.output.find("00100", scan.output.find("00100") + 1), std::string::npos) << scan.output;
+    }
 }
 
 // A hundred records through the tool's run as the window starts it: the

@@ -392,15 +392,14 @@ TEST(variable_data_form, a_chosen_field_goes_into_the_text_cell) {
     o.form.data_loaded(4);
     o.form.add_item("Text");
     o.s.items[0][vcol_text] = "Dear ";
+    // The added row is the selected one: the field goes in with no click.
     o.form.choose_field(1);
-    EXPECT_FALSE(o.form.click_cell(0, vcol_text).edit);
     EXPECT_EQ(o.s.items[0][vcol_text], "Dear [Name]");
     EXPECT_EQ(o.form.view().field_row, 0);
     // The field list is back on "Select Field": the next click opens the cell.
     EXPECT_TRUE(o.form.click_cell(0, vcol_text).edit);
     // A field name never brings a separator of the stored line in.
     o.form.choose_field(2);
-    o.form.click_cell(0, vcol_text);
     EXPECT_EQ(o.s.items[0][vcol_text], "Dear [Name][City]");
     // A row past the list chooses nothing.
     o.form.choose_field(3);

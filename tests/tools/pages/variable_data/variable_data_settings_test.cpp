@@ -454,6 +454,16 @@ TEST(variable_data_output, field_templates) {
     for (const auto& c : cases) EXPECT_EQ(expand_fields(c.in, c.record, head, "007"), c.out) << c.in;
     EXPECT_EQ(expand_fields("[2]", record, {"1", "2"}, ""), "Paris");
     EXPECT_EQ(expand_fields("[a]", "x\ty", {"A", "a"}, ""), "x");
+    // A number reaches its field under a heading too, unless a heading has
+    // that name; a reference to no field is gathered once.
+    std::vector<std::string> unknown;
+    EXPECT_EQ(expand_fields("Mr.[1] [2][3][x][x]", "Smith\tParis", {"Name", "City"}, "", &unknown),
+              "Mr.Smith Paris");
+    EXPECT_EQ(unknown, (std::vector<std::string>{"3", "x"}));
+    EXPECT_EQ(expand_fields("[1]", "a\tb", {"2", "1"}, ""), "b");
+    EXPECT_EQ(expand_fields("[0][01][-1]", "a\tb", {"Name", "City"}, ""), "a");
+    EXPECT_EQ(unknown_fields_notice(unknown, "names.txt"),
+              "[3] is not a field of names.txt\r[x] is not a field of names.txt");
 }
 
 TEST(variable_data_output, data_warnings) {

@@ -283,8 +283,9 @@ void variable_data_window_test::field_names_insert_into_the_text_cell() {
 
     QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
     auto* table = w.findChild<QTableWidget*>("variable_box");
+    // The field goes into the Text of the row just added, with no click in
+    // its cell.
     names->setCurrentIndex(2);
-    click_cell(table, 0, 7);
     QCOMPARE(table->item(0, 7)->text(), QStringLiteral("[City]"));
     QCOMPARE(names->currentIndex(), 0);
     QVERIFY(!editing(table, 0, 7));

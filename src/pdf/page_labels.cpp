@@ -1,0 +1,136 @@
+#include "pdf/page_labels.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "base/limits.h"
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+#include "pdf/text_string.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+std::string_view trimmed(std::string_view value) {
+    const std::size_t start = skip_white_space(value, 0);
+    std::size_t end = value.size();
+    while (end > start && is_pdf_white_space(static_cast<unsigned char>(value[end - 1]))) --end;
+    return value.substr(start, end - start);
+}
+
+// The (page index, label dictionary) entries of a number tree's leaves, each
+// node visited once, however the tree refers back to itself.
+void gather_entries(reader_state& state, const std::string& node, int depth,
+                    std::unordered_set<std::int64_t>& seen,
+                    std::vector<std::pair<std::int64_t, std::string>>& entries) {
+    if (depth > base::limits::max_tree_depth) return;
+    const std::string nums = resolved_value(state, dict_value(node, "Nums").value_or(""));
+    const std::vector<std::string_view> items = array_items(nums);
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+        const auto index = as_integer(trimmed(resolved_value(state, items[i])));
+        if (!index || *index < 0) continue;
+        entries.emplace_back(*index, resolved_value(state, items[i + 1]));
+    }
+    const std::string kids = resolved_value(state, dict_value(node, "Kids").value_or(""));
+    for (const std::string_view kid : array_items(kids)) {
+        // A kid written in place cannot lead back; one by reference may.
+        const auto ref = as_reference(trimmed(kid));
+        if (ref && !seen.insert(ref->number).second) continue;
+        gather_entries(state, resolved_value(state, kid), depth + 1, seen, entries);
+    }
+}
+
+page_label label_at(reader_state& state, std::string_view dictionary) {
+    page_label label;
+    const std::string style(trimmed(resolved_value(state, dict_value(dictionary, "S").value_or(""))));
+    if (!style.empty() && style.front() == '/') label.style = style;
+    const std::string prefix(trimmed(resolved_value(state, dict_value(dictionary, "P").value_or(""))));
+    if (!prefix.empty() && (prefix.front() == '(' || prefix.front() == '<'))
+        label.prefix = string_token_bytes(prefix);
+    if (const auto start =
+            as_integer(trimmed(resolved_value(state, dict_value(dictionary, "St").value_or("")))))
+        label.number = *start;
+    return label;
+}
+
+std::string hex_string(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "<";
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out + ">";
+}
+
+}  // namespace
+
+std::vector<std::size_t> label_range_starts(const std::vector<page_label>& labels) {
+    std::vector<std::size_t> starts;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        if (k == 0 || !labels[k].follows(labels[k - 1])) starts.push_back(k);
+    }
+    return starts;
+}
+
+std::optional<std::vector<page_label>> read_page_labels(reader_state& state) {
+    const auto entry = dict_value(object_value(state.root_object), "PageLabels");
+    if (!entry) return std::nullopt;
+    const std::string root = resolved_value(state, *entry);
+    if (dictionary_of(root).empty()) return std::nullopt;
+    std::unordered_set<std::int64_t> seen;
+    if (const auto ref = as_reference(trimmed(*entry))) seen.insert(ref->number);
+    std::vector<std::pair<std::int64_t, std::string>> entries;
+    gather_entries(state, root, 0, seen, entries);
+    // A tree keeps its keys in order; one that does not is read as if it did,
+    // the first of two entries for one page winning.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<page_label> labels(state.pages.size());
+    std::size_t next = 0;
+    std::optional<std::pair<std::int64_t, page_label>> range;  // start index, its label
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const auto index = static_cast<std::int64_t>(k);
+        while (next < entries.size() && entries[next].first <= index) {
+            if (next == 0 || entries[next - 1].first != entries[next].first)
+                range = std::make_pair(entries[next].first, label_at(state, entries[next].second));
+            ++next;
+        }
+        if (!range) {
+            labels[k].style = "/D";
+            labels[k].number = index + 1;
+            continue;
+        }
+        labels[k] = range->second;
+        labels[k].number += index - range->first;
+    }
+    return labels;
+}
+
+std::optional<std::string> carried_page_labels(reader_state& state, const std::vector<std::int64_t>& shown) {
+    const auto source = read_page_labels(state);
+    if (!source) return std::nullopt;
+    std::vector<page_label> labels;
+    labels.reserve(shown.size());
+    for (const std::int64_t k : shown) {
+        if (k >= 0 && static_cast<std::size_t>(k) < source->size())
+            labels.push_back((*source)[static_cast<std::size_t>(k)]);
+        else
+            labels.emplace_back();  // an inserted page: no style, no prefix
+    }
+    std::string value = " << /Nums [";
+    for (const std::size_t k : label_range_starts(labels)) {
+        const page_label& label = labels[k];
+        value += " " + std::to_string(k) + " <<";
+        if (label.style) value += " /S " + *label.style;
+        if (label.prefix) value += " /P " + hex_string(*label.prefix);
+        if (label.style && label.number != 1) value += " /St " + std::to_string(label.number);
+        value += " >>";
+    }
+    return value + " ] >>";
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,712 @@
+// Which way round gang-up lays its sheet, and what its margins leave, against
+// counts made by hand here: the sheet lies the way that places more pages,
+// counted with the gutters, the strip and the margins the packing keeps; a
+// typed margin keeps its edge and one the sheet cannot hold is refused; a
+// page left off is one that cannot be placed.
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "geometry/number_text.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/gang/gang_drawn.h"
+#include "tools/imposition/gang/gang_engine.h"
+#include "tools/imposition/gang/gang_form.h"
+#include "tools/imposition/gang/gang_run.h"
+#include "tools/imposition/ups/ups_fixture.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using geometry::unit;
+using test::drawn_box;
+using test::drawn_boxes;
+
+double mm_pt(double mm) { return mm * 72 / 25.4; }
+
+// A length of millimetres as a user types it in unit `u`: two decimals.
+std::string typed(double mm, unit u) {
+    const double v = u == unit::mm ? mm : u == unit::cm ? mm / 10 : mm / 25.4;
+    return geometry::fixed_number(v, 2);
+}
+
+// A typed length read back: its number in unit `u`, in points.
+double points_of(const std::string& field, unit u) {
+    return geometry::to_points(geometry::read_number(field), u);
+}
+
+const char* unit_name(unit u) { return u == unit::mm ? "mm" : u == unit::cm ? "cm" : "in"; }
+
+std::string_view packing_name(gang_type t) { return gang_type_captions[static_cast<std::size_t>(t)]; }
+
+// The most lengths of `len` with `gutter` between them that lie within
+// `room`, to a hundredth of a point.
+std::int64_t by_hand(double room, double len, double gutter = 0) {
+    std::int64_t k = 0;
+    while ((k + 1) * len + k * gutter <= room + 0.01) ++k;
+    return k;
+}
+
+// A sheet as the hand count reads it, in points: the sheet and print area
+// the packing lays out on (Work & Turn's halves), the gutter, the strip's
+// 10 mm as typed in the run's unit (0 unticked) and the typed margins (below
+// 0 when empty).
+struct laid_sheet {
+    double sw = 0, sh = 0, pw = 0, ph = 0;
+    double gutter = 0, strip = 0;
+    double left = -1, top = -1;
+    laid_sheet turned() const {
+        laid_sheet t = *this;
+        std::swap(t.sw, t.sh);
+        std::swap(t.pw, t.ph);
+        return t;
+    }
+};
+
+laid_sheet laid_of(const gang_settings& s, unit u) {
+    laid_sheet l;
+    const double halves = s.turn ? 2 : 1;
+    l.sw = points_of(geometry::fixed_number(geometry::read_number(s.sh_wd) / halves, 2), u);
+    l.pw = points_of(geometry::fixed_number(geometry::read_number(s.prt_wd) / halves, 2), u);
+    l.sh = points_of(s.sh_ht, u);
+    l.ph = points_of(s.prt_ht, u);
+    l.gutter = s.xg.empty() ? 0 : points_of(s.xg, u);
+    l.strip = s.color_strip ? points_of(typed(10, u), u) : 0;
+    if (!s.left_margin.empty()) l.left = points_of(s.left_margin, u);
+    if (!s.top_margin.empty()) l.top = points_of(s.top_margin, u);
+    return l;
+}
+
+// How many pages of `w` by `h` points one way round of the sheet holds.
+// Height Wise and Width Wise: rows and columns of the print area with the
+// gutters between them. Size Wise: cells of the page without gutters; a
+// block centred in height leaves the strip's 10 mm of the print height,
+// one hung from a typed top margin (5 mm lower with the strip) has the
+// rows the print height holds below it, and beside a typed left margin the
+// columns the sheet still holds.
+std::int64_t uniform_by_hand(gang_type type, const laid_sheet& s, double w, double h) {
+    if (type != gang_type::size_wise) return by_hand(s.pw, w, s.gutter) * by_hand(s.ph, h, s.gutter);
+    std::int64_t across = by_hand(s.pw, w);
+    if (s.left >= 0) across = std::min(across, by_hand(s.sw - s.left, w));
+    std::int64_t down = by_hand(s.ph - s.strip, h);
+    if (s.top >= 0)
+        down = std::min(by_hand(s.ph, h), by_hand(s.sh - s.top - (s.strip > 0 ? mm_pt(5) : 0), h));
+    return across * down;
+}
+
+// The turn a count of bare cells picks: the page's cells across and down
+// the print area, less the strip's 10 mm down, turned when more fit turned.
+bool cells_turn(const laid_sheet& s, double w, double h) {
+    return by_hand(s.ph, w) * by_hand(s.pw - s.strip, h) > by_hand(s.pw, w) * by_hand(s.ph - s.strip, h);
+}
+
+enum side_mode { single, back_ticked, front_and_back, work_and_turn };
+const char* const side_names[] = {"single", "Back ticked", "Front & Back", "Work & Turn"};
+
+void set_side(gang_settings& s, side_mode mode) {
+    s.back = mode == back_ticked;
+    s.frontback = mode == front_and_back;
+    s.turn = mode == work_and_turn;
+}
+
+struct uniform_size {
+    const char* name;
+    double w, h;  // millimetres
+};
+struct sheet_size {
+    const char* name;
+    double sw, sh, pw, ph;  // millimetres
+};
+
+constexpr uniform_size uniform_sizes[] = {
+    {"card 85 x 55", 85, 55}, {"card 90 x 50", 90, 50},   {"card 90 x 55", 90, 55},
+    {"A6", 105, 148},         {"A5", 148, 210},           {"DL", 99, 210},
+    {"50 mm square", 50, 50}, {"3.5 x 2 in", 88.9, 50.8}, {"4 x 6 in", 101.6, 152.4},
+};
+constexpr sheet_size sheet_sizes[] = {
+    {"320 x 475", 320, 475, 315, 450}, {"SRA3", 320, 450, 315, 444},
+    {"A3", 297, 420, 287, 410},        {"12 x 18 in", 304.8, 457.2, 279.4, 431.8},
+    {"B2", 500, 707, 490, 697},        {"475 x 320", 475, 320, 450, 315},
+};
+
+// Uniform pages on common sheets, in every packing and side mode and in
+// each unit: the run places as many pages as the better way round of the
+// sheet holds, counted by hand with the gutters, the strip and the margins
+// (a two-sided run keeps the sheet as typed, so that each back lies behind
+// its front and Work & Turn's halves join into the typed sheet). Where both
+// ways hold as many, the sheet lies as the bare cells pick. The table holds
+// jobs where the bare cells pick the way round that places fewer.
+TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
+    const unit units[] = {unit::mm, unit::cm, unit::in};
+    const gang_type types[] = {gang_type::size_wise, gang_type::height_wise, gang_type::width_wise};
+    struct margins {
+        double left, top;  // millimetres, below 0 empty
+    };
+    const margins margin_rows[] = {{-1, -1}, {-1, 20}, {20, -1}, {12, 45}, {-1, 60}};
+    int cases = 0, at = 0, cells_pick_fewer = 0, turned_better = 0, typed_better = 0;
+    for (const auto& page : uniform_sizes) {
+        for (const auto& sheet : sheet_sizes) {
+            for (int variant = 0; variant < 4; ++variant, ++at) {
+                const side_mode mode = static_cast<side_mode>(variant);
+                const unit u = units[(variant + at / 4) % 3];
+                const int mix = (at * 3 + at / 8) % 8;
+                const bool strip = mix & 1, gutter = mix & 2, bleed = mix & 4;
+                const margins& m = margin_rows[(at + at / 5) % 5];
+                gang_settings s;
+                set_side(s, mode);
+                s.sh_wd = typed(sheet.sw, u), s.sh_ht = typed(sheet.sh, u);
+                s.prt_wd = typed(sheet.pw, u), s.prt_ht = typed(sheet.ph, u);
+                s.color_strip = strip;
+                s.cut_mark = true;
+                s.xg = s.yg = typed(gutter ? 5 : 0, u);
+                s.bleed = typed(bleed ? 3 : 0, u);
+                if (m.left >= 0) s.left_margin = typed(m.left, u);
+                if (m.top >= 0) s.top_margin = typed(m.top, u);
+                const double w = mm_pt(page.w + (bleed ? 6 : 0)), h = mm_pt(page.h + (bleed ? 6 : 0));
+                const laid_sheet laid = laid_of(s, u);
+                for (const gang_type type : types) {
+                    ++cases;
+                    s.type = type;
+                    const std::int64_t as_typed = uniform_by_hand(type, laid, w, h);
+                    const std::int64_t turned = uniform_by_hand(type, laid.turned(), w, h);
+                    const bool may_turn = !s.two_sided();
+                    const bool turn =
+                        may_turn && (turned > as_typed || (turned == as_typed && cells_turn(laid, w, h)));
+                    const std::int64_t expected = turn ? turned : as_typed;
+                    if (may_turn && std::max(as_typed, turned) > std::min(as_typed, turned)) {
+                        if (cells_turn(laid, w, h) != (turned > as_typed)) ++cells_pick_fewer;
+                        ++(turned > as_typed ? turned_better : typed_better);
+                    }
+                    const std::string what =
+                        std::string(page.name) + " on " + sheet.name + " in " + unit_name(u) + ", " +
+                        std::string(packing_name(type)) + ", " + side_names[mode] + (strip ? ", strip" : "") +
+                        (gutter ? ", gutters" : "") + (bleed ? ", bleed" : "") +
+                        (m.left >= 0 ? ", left margin" : "") + (m.top >= 0 ? ", top margin" : "");
+                    // A few more pages than fit; two-sided, in pairs of one size.
+                    std::vector<gang_page> pages;
+                    const std::int64_t count = (expected + 3) * (s.two_sided() ? 2 : 1);
+                    for (std::int64_t k = 0; k < count; ++k) pages.push_back({5 + 4 * k, 0, 0, w, h});
+                    const auto pass = lay_out_gang_pass(s, u, pages, gang_side::front, {});
+                    ASSERT_TRUE(pass.details.error.empty()) << what << ": " << pass.details.error;
+                    EXPECT_EQ(static_cast<std::int64_t>(pass.sheet.ups.size()), expected) << what;
+                    EXPECT_EQ(pass.details.switched, turn && expected > 0) << what;
+                    EXPECT_EQ(pass.sheet.left_off.size() + pass.sheet.ups.size(),
+                              s.two_sided() ? pages.size() / 2 : pages.size())
+                        << what;
+                    // Where the ups lie is the other tests' part; a sample here.
+                    if (at % 3 != 0) continue;
+                    const double sw = points_of(pass.settings.sh_wd, u),
+                                 sh = points_of(pass.settings.sh_ht, u);
+                    for (const auto& [index, b] : drawn_boxes(pass.sheet.content, pages))
+                        EXPECT_TRUE(gang_on_sheet(b.left, b.bottom, b.right, b.top, sw, sh))
+                            << what << ": page " << index + 1 << " off the sheet";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cases, 9 * 6 * 4 * 3);
+    EXPECT_GT(cells_pick_fewer, 0);
+    EXPECT_GT(turned_better, 0);
+    EXPECT_GT(typed_better, 0);
+}
+
+std::vector<gang_page> sized_pages(const std::vector<std::pair<double, double>>& mm) {
+    std::vector<gang_page> pages;
+    for (std::size_t k = 0; k < mm.size(); ++k)
+        pages.push_back(
+            {5 + 4 * static_cast<std::int64_t>(k), 0, 0, mm_pt(mm[k].first), mm_pt(mm[k].second)});
+    return pages;
+}
+
+std::vector<std::pair<double, double>> repeated(int n, double w, double h) {
+    return std::vector<std::pair<double, double>>(static_cast<std::size_t>(n), {w, h});
+}
+
+// Jobs a new user runs first, each counted by hand in its comment.
+TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
+    struct row {
+        const char* what;
+        gang_type type;
+        unit u;
+        std::string sh_wd, sh_ht, prt_wd, prt_ht, gutter;
+        bool strip;
+        std::string top;
+        std::vector<std::pair<double, double>> pages;
+        std::size_t placed;
+        std::vector<std::int64_t> left_off;
+    };
+    const std::vector<row> rows = {
+        // 3 across (3 x 90 + 2 x 5 = 280 of 315) by 8 down (8 x 50 + 7 x 5
+        // = 435 of 450); turned, 4 by 6.
+        {"24 cards of 90 x 50 with 5 mm gutters",
+         gang_type::height_wise,
+         unit::mm,
+         "320",
+         "475",
+         "315",
+         "450",
+         "5",
+         false,
+         "",
+         repeated(24, 90, 50),
+         24,
+         {}},
+        // 3 by 7 (7 x 55 + 30 = 415); turned 4 by 5 (5 x 55 + 20 = 295).
+        {"24 cards of 90 x 55 with 5 mm gutters",
+         gang_type::height_wise,
+         unit::mm,
+         "320",
+         "475",
+         "315",
+         "450",
+         "5",
+         false,
+         "",
+         repeated(24, 90, 55),
+         21,
+         {21, 22, 23}},
+        // 12 x 18 in, print 11 x 17 in, 0.2 in gutters: 3 by 7 (7 x 55 mm +
+        // 6 x 5.08 mm = 415.5 of 431.8 mm); turned 4 by 4. Typed landscape,
+        // the sheet turns to the 21.
+        {"85 x 55 on 12 x 18 in",
+         gang_type::height_wise,
+         unit::in,
+         "12",
+         "18",
+         "11",
+         "17",
+         "0.2",
+         false,
+         "",
+         repeated(24, 85, 55),
+         21,
+         {21, 22, 23}},
+        {"85 x 55 on 18 x 12 in",
+         gang_type::height_wise,
+         unit::in,
+         "18",
+         "12",
+         "17",
+         "11",
+         "0.2",
+         false,
+         "",
+         repeated(24, 85, 55),
+         21,
+         {21, 22, 23}},
+        // 91 x 61 with bleed on B2's 490 x 697 print area: 5 by 11 as
+        // typed, 7 by 8 turned; the strip reserves no room in rows or
+        // columns. Size Wise keeps the strip's 10 mm: 7 by 7 turned, so 55.
+        {"B2, 85 x 55 with 3 mm bleed, Height Wise",
+         gang_type::height_wise,
+         unit::mm,
+         "500",
+         "707",
+         "490",
+         "697",
+         "",
+         true,
+         "",
+         repeated(60, 91, 61),
+         56,
+         {56, 57, 58, 59}},
+        {"B2, 85 x 55 with 3 mm bleed, Width Wise",
+         gang_type::width_wise,
+         unit::mm,
+         "500",
+         "707",
+         "490",
+         "697",
+         "",
+         true,
+         "",
+         repeated(60, 91, 61),
+         56,
+         {56, 57, 58, 59}},
+        {"B2, 85 x 55 with 3 mm bleed, Size Wise",
+         gang_type::size_wise,
+         unit::mm,
+         "500",
+         "707",
+         "490",
+         "697",
+         "",
+         true,
+         "",
+         repeated(60, 91, 61),
+         55,
+         {55, 56, 57, 58, 59}},
+        // Rows of 285 x 82, 110 x 148 and 240 x 201 stack 431 mm high in
+        // the 450 mm; turned, the third finds no row in 315 mm.
+        {"three mixed pages",
+         gang_type::height_wise,
+         unit::mm,
+         "320",
+         "475",
+         "315",
+         "450",
+         "",
+         false,
+         "",
+         {{110, 148}, {285, 82}, {240, 201}},
+         3,
+         {}},
+        // The 40 x 420 page would end 650 mm up beside the 240 x 201 page.
+        {"three mixed pages and a tall one",
+         gang_type::height_wise,
+         unit::mm,
+         "320",
+         "475",
+         "315",
+         "450",
+         "",
+         false,
+         "",
+         {{110, 148}, {285, 82}, {240, 201}, {40, 420}},
+         3,
+         {3}},
+        // Eight A6 under a top margin of 20 mm, 5 mm lower with the strip:
+        // 450 mm of the typed sheet holds 3 rows of 3 (444 mm); turned, 295
+        // mm holds one row of 4.
+        {"eight A6, Top Margin 20 mm",
+         gang_type::size_wise,
+         unit::mm,
+         "320",
+         "475",
+         "315",
+         "450",
+         "",
+         true,
+         "20",
+         repeated(8, 105, 148),
+         8,
+         {}},
+        // On 9 x 13 in, print 8 x 12 in: the 4.5 x 8 in page and the 4 x 3 in
+        // cards' cells beside and above it hold the page and four cards
+        // (two in the grid, two turned beside it); the cards' grid alone
+        // holds all six (2 by 4), turned 3 by 2.
+        {"a large page and six cards",
+         gang_type::size_wise,
+         unit::in,
+         "9",
+         "13",
+         "8",
+         "12",
+         "",
+         false,
+         "",
+         {{114.3, 203.2},
+          {101.6, 76.2},
+          {101.6, 76.2},
+          {101.6, 76.2},
+          {101.6, 76.2},
+          {101.6, 76.2},
+          {101.6, 76.2}},
+         6,
+         {0}},
+        // 410 mm holds 2 rows of 3; turned, 255 mm one row of 4.
+        {"eight A6, Top Margin 60 mm",
+         gang_type::size_wise,
+         unit::mm,
+         "320",
+         "475",
+         "315",
+         "450",
+         "",
+         true,
+         "60",
+         repeated(8, 105, 148),
+         6,
+         {6, 7}},
+    };
+    for (const auto& r : rows) {
+        gang_settings s;
+        s.type = r.type;
+        s.sh_wd = r.sh_wd, s.sh_ht = r.sh_ht, s.prt_wd = r.prt_wd, s.prt_ht = r.prt_ht;
+        s.xg = s.yg = r.gutter;
+        s.color_strip = r.strip;
+        s.cut_mark = true;
+        s.top_margin = r.top;
+        const auto pages = sized_pages(r.pages);
+        const auto pass = lay_out_gang_pass(s, r.u, pages, gang_side::front, {});
+        ASSERT_TRUE(pass.details.error.empty()) << r.what;
+        EXPECT_EQ(pass.sheet.ups.size(), r.placed) << r.what;
+        std::vector<std::int64_t> left_off = pass.sheet.left_off;
+        std::sort(left_off.begin(), left_off.end());
+        EXPECT_EQ(left_off, r.left_off) << r.what;
+    }
+}
+
+// The run says what the sheet holds: every card of the first job, and a
+// file that passes qpdf's check.
+TEST(gang_capacity, the_run_places_24_cards_with_gutters_on_the_sheet_as_typed) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    for (int k = 0; k < 24; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, mm_pt(90), mm_pt(50)};
+        b.add_page(p);
+    }
+    test::write_bytes(dir / "cards.pdf", b.build());
+    gang_settings s;
+    s.xg = s.yg = "5";
+    test::recording_user_port user;
+    const auto run = run_gang(s, {dir / "cards.pdf"}, unit::mm, {}, user);
+    ASSERT_EQ(run.outputs.size(), 1u);
+    EXPECT_EQ(run.summary, "Ganged up file cards_gang_height.pdf created.");
+    EXPECT_QPDF_CHECK_OK(run.outputs[0]);
+    const auto sizes = test::pdfinfo_page_sizes(run.outputs[0]);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width, mm_pt(320), 0.01);
+    EXPECT_NEAR(sizes[0].height, mm_pt(475), 0.01);
+}
+
+// A typed margin stays the distance from its own edge of the printed sheet,
+// whichever way round the sheet lies, and the block keeps beside it.
+TEST(gang_margins, a_typed_margin_keeps_its_edge) {
+    struct row {
+        const char* what;
+        unit u;
+        std::string left, top;  // millimetres
+        std::vector<std::pair<double, double>> pages;
+        bool switched;
+    };
+    const std::vector<row> rows = {
+        {"eight A6, Left Margin 20 mm", unit::mm, "20", "", repeated(8, 105, 148), true},
+        {"two squares and a card, Left Margin 20 mm",
+         unit::cm,
+         "20",
+         "",
+         {{50, 50}, {50, 50}, {90, 55}},
+         true},
+        {"eight A6, Top Margin 10 mm", unit::in, "", "10", repeated(8, 105, 148), true},
+        {"eight A6, Top Margin 20 mm", unit::mm, "", "20", repeated(8, 105, 148), false},
+        // Typed negative, a margin counts by its size.
+        {"eight A6, Top Margin -20 mm", unit::mm, "", "-20", repeated(8, 105, 148), false},
+        {"four A5, margins 15 and 30 mm", unit::cm, "15", "30", repeated(4, 148, 210), false},
+    };
+    for (const auto& r : rows) {
+        gang_settings s;
+        s.type = gang_type::size_wise;
+        s.color_strip = true;
+        s.sh_wd = typed(320, r.u), s.sh_ht = typed(475, r.u), s.prt_wd = typed(315, r.u),
+        s.prt_ht = typed(450, r.u);
+        if (!r.left.empty()) s.left_margin = typed(std::stod(r.left), r.u);
+        if (!r.top.empty()) s.top_margin = typed(std::stod(r.top), r.u);
+        const double left = r.left.empty() ? -1 : std::abs(points_of(s.left_margin, r.u));
+        const double top = r.top.empty() ? -1 : std::abs(points_of(s.top_margin, r.u));
+        const auto pages = sized_pages(r.pages);
+        const auto pass = lay_out_gang_pass(s, r.u, pages, gang_side::front, {});
+        const std::string what = std::string(r.what) + " in " + unit_name(r.u);
+        ASSERT_TRUE(pass.details.error.empty()) << what;
+        EXPECT_EQ(pass.details.switched, r.switched) << what;
+        EXPECT_TRUE(pass.sheet.left_off.empty()) << what;
+        EXPECT_EQ(pass.sheet.ups.size(), pages.size()) << what;
+        const double sw = points_of(pass.settings.sh_wd, r.u), sh = points_of(pass.settings.sh_ht, r.u);
+        double most_left = 1e300, most_top = -1e300;
+        for (const auto& [index, b] : drawn_boxes(pass.sheet.content, pages)) {
+            EXPECT_TRUE(gang_on_sheet(b.left, b.bottom, b.right, b.top, sw, sh)) << what;
+            most_left = std::min(most_left, b.left);
+            most_top = std::max(most_top, b.top);
+        }
+        if (left >= 0) {
+            EXPECT_NEAR(most_left, left, 0.02) << what;
+        }
+        if (top >= 0) {
+            EXPECT_LE(most_top, sh - top - mm_pt(5) + 0.02) << what;
+        }
+    }
+}
+
+// A margin the sheet cannot hold is refused, naming it and what was typed;
+// nothing is written and an earlier output stays. A margin the sheet holds
+// with no page beside it writes nothing either, with the message of a sheet
+// that holds no page.
+TEST(gang_margins, a_margin_the_sheet_cannot_hold_is_refused) {
+    struct row {
+        std::string left, top;
+        bool strip;
+        bool frontback;
+        std::string message;
+    };
+    const std::vector<row> rows = {
+        {"", "500", false, false, "Top margin \"500\" leaves no room on the sheet."},
+        {"", "475", false, false, "Top margin \"475\" leaves no room on the sheet."},
+        {"", "472", true, true, "Top margin \"472\" leaves no room on the sheet."},
+        {"320", "", false, false, "Left margin \"320\" leaves no room on the sheet."},
+        {"-400", "20", false, true, "Left margin \"-400\" leaves no room on the sheet."},
+        {"", "400", false, false, "No page of a.pdf fits on the sheet, so a_gang_size.pdf was not written."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.left + " " + r.top);
+        test::temp_folder dir;
+        test::write_bytes(dir / "a.pdf", test::coloured_pages(4));
+        gang_settings s;
+        s.type = gang_type::size_wise;
+        s.left_margin = r.left;
+        s.top_margin = r.top;
+        s.color_strip = r.strip;
+        s.frontback = r.frontback;
+        const fs::path output = dir / (r.frontback ? "a_gang_size_front.pdf" : "a_gang_size.pdf");
+        const std::string earlier = "%PDF-1.4 an earlier output";
+        test::write_bytes(output, earlier);
+        test::recording_user_port user;
+        const auto run = run_gang(s, {dir / "a.pdf"}, unit::mm, {}, user);
+        EXPECT_TRUE(run.outputs.empty());
+        EXPECT_EQ(run.summary, "");
+        EXPECT_EQ(user.messages, std::vector<std::string>{r.message});
+        EXPECT_EQ(test::read_bytes(output).substr(0, 100), earlier);
+        EXPECT_FALSE(fs::exists(dir / "a_gang_size_back.pdf"));
+    }
+}
+
+// Random jobs of drawn shapes, typed in each unit, in every packing and
+// side mode, with gutters, strips and margins: a page left off is one that
+// cannot be placed. Without the pages left off, every other page lies where
+// it lay and none is left off; and a page that fits an empty sheet alone is
+// never left off a sheet that then holds nothing else.
+TEST(gang_completeness, a_page_left_off_is_one_that_cannot_be_placed) {
+    std::uint32_t seed = 20261219;
+    const auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    // Mostly cards and leaflets, some posters, a few larger than any sheet.
+    const auto side_mm = [&] {
+        const int k = next(10);
+        return k < 6 ? 20.0 + next(100) : k < 9 ? 120.0 + next(140) : 260.0 + next(260);
+    };
+    const gang_type types[] = {gang_type::size_wise, gang_type::height_wise, gang_type::width_wise};
+    const unit units[] = {unit::mm, unit::cm, unit::in};
+    const auto same = [](const drawn_box& a, const drawn_box& b) {
+        return std::abs(a.left - b.left) < 1e-6 && std::abs(a.bottom - b.bottom) < 1e-6 &&
+               std::abs(a.right - b.right) < 1e-6 && std::abs(a.top - b.top) < 1e-6;
+    };
+    const auto boxes_by_form = [](const gang_pass_layout& pass, const std::vector<gang_page>& pages) {
+        std::map<std::int64_t, drawn_box> out;
+        for (const auto& [index, b] : drawn_boxes(pass.sheet.content, pages))
+            out[pages[static_cast<std::size_t>(index)].form] = b;
+        return out;
+    };
+    int runs = 0, left_off_runs = 0, grid_changed = 0;
+    for (int trial = 0; trial < 9; ++trial) {
+        for (const unit u : units) {
+            for (const gang_type type : types) {
+                for (const side_mode mode : {single, back_ticked, front_and_back, work_and_turn}) {
+                    ++runs;
+                    const sheet_size& sheet = sheet_sizes[static_cast<std::size_t>(next(6))];
+                    gang_settings s;
+                    s.type = type;
+                    set_side(s, mode);
+                    s.sh_wd = typed(sheet.sw, u), s.sh_ht = typed(sheet.sh, u);
+                    s.prt_wd = typed(sheet.pw, u), s.prt_ht = typed(sheet.ph, u);
+                    s.color_strip = next(2) == 0;
+                    s.xg = s.yg = typed(std::vector<double>{0, 3, 5}[static_cast<std::size_t>(next(3))], u);
+                    const int margins = next(4);
+                    if (margins & 1) s.left_margin = typed(5 + next(40), u);
+                    if (margins & 2) s.top_margin = typed(5 + next(60), u);
+                    const bool two = s.two_sided();
+                    std::vector<gang_page> pages;
+                    const int count = 2 * (1 + next(8));
+                    for (int k = 0; k < count; ++k) {
+                        double w = mm_pt(side_mm()), h = mm_pt(side_mm());
+                        // A back mostly of its front's size, sometimes turned.
+                        if (two && k % 2 == 1 && next(4) != 0) {
+                            w = pages.back().width, h = pages.back().height;
+                            if (next(4) == 0) std::swap(w, h);
+                        }
+                        pages.push_back({5 + 4 * k, 0, 0, w, h});
+                    }
+                    std::string what = "trial " + std::to_string(trial) + ", " + unit_name(u) + ", " +
+                                       std::string(packing_name(type)) + ", " + side_names[mode] + ", " +
+                                       sheet.name + (s.color_strip ? ", strip" : "") + ", gutter " + s.xg +
+                                       ", margins " + s.left_margin + "/" + s.top_margin + ":";
+                    for (const auto& pg : pages)
+                        what += " " + geometry::fixed_number(pg.width * 25.4 / 72, 0) + "x" +
+                                geometry::fixed_number(pg.height * 25.4 / 72, 0);
+                    const auto pass_of = [&](const std::vector<gang_page>& job, gang_side side) {
+                        return lay_out_gang_pass(s, u, job, side, {});
+                    };
+                    const auto front = pass_of(pages, gang_side::front);
+                    ASSERT_TRUE(front.details.error.empty()) << what << ": " << front.details.error;
+                    if (front.sheet.left_off.empty()) continue;
+                    ++left_off_runs;
+                    // The grid the whole job would shape, against the one the
+                    // sheet has.
+                    gang_settings whole = gang_pass_settings(s, gang_side::front, u);
+                    const gang_details first = get_gang_details(whole, pages, gang_side::front, u);
+                    if (type == gang_type::size_wise && (first.cell_width != front.details.cell_width ||
+                                                         first.cell_height != front.details.cell_height))
+                        ++grid_changed;
+                    // The job again without the pages (and, two-sided, the
+                    // pairs) left off.
+                    std::set<std::int64_t> dropped;
+                    for (const std::int64_t i : front.sheet.left_off) {
+                        dropped.insert(i);
+                        if (two) dropped.insert(i % 2 == 0 ? i + 1 : i - 1);
+                    }
+                    std::vector<gang_page> kept;
+                    for (std::size_t k = 0; k < pages.size(); ++k)
+                        if (!dropped.count(static_cast<std::int64_t>(k))) kept.push_back(pages[k]);
+                    if (!kept.empty()) {
+                        const auto again = pass_of(kept, gang_side::front);
+                        EXPECT_TRUE(again.sheet.left_off.empty()) << what;
+                        const auto was = boxes_by_form(front, pages), now = boxes_by_form(again, kept);
+                        EXPECT_EQ(was.size(), now.size()) << what;
+                        for (const auto& [form, b] : was) {
+                            const auto at = now.find(form);
+                            EXPECT_TRUE(at != now.end() && same(at->second, b))
+                                << what << ": form " << form << " moved once the pages left off were dropped";
+                        }
+                        if (two) {
+                            const auto bw = boxes_by_form(pass_of(pages, gang_side::back), pages);
+                            const auto bn = boxes_by_form(pass_of(kept, gang_side::back), kept);
+                            EXPECT_EQ(bw.size(), bn.size()) << what;
+                            for (const auto& [form, b] : bw) {
+                                const auto at = bn.find(form);
+                                EXPECT_TRUE(at != bn.end() && same(at->second, b))
+                                    << what << ": back form " << form;
+                            }
+                        }
+                    }
+                    // Alone on an empty sheet, a page (two-sided, with its own
+                    // back, which must fit the front's place) that the sheet
+                    // holds by the hand count is placed, and the sheet it was
+                    // left off holds another page.
+                    const laid_sheet laid = laid_of(s, u);
+                    for (const std::int64_t i : front.sheet.left_off) {
+                        const gang_page& p = pages[static_cast<std::size_t>(i)];
+                        bool fits = uniform_by_hand(type, laid, p.width, p.height) > 0 ||
+                                    (!two && uniform_by_hand(type, laid.turned(), p.width, p.height) > 0);
+                        std::vector<gang_page> alone{p};
+                        if (two) {
+                            const gang_page& b = pages[static_cast<std::size_t>(i + 1)];
+                            fits = fits && ((b.width <= p.width + 0.01 && b.height <= p.height + 0.01) ||
+                                            (b.height <= p.width + 0.01 && b.width <= p.height + 0.01));
+                            alone.push_back(b);
+                        }
+                        if (!fits) continue;
+                        const auto single_pass = pass_of(alone, gang_side::front);
+                        EXPECT_EQ(single_pass.sheet.ups.size(), 1u) << what << ": page " << i + 1 << " alone";
+                        EXPECT_FALSE(front.sheet.ups.empty())
+                            << what << ": page " << i + 1 << " left off an empty sheet";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(runs, 9 * 3 * 3 * 4);
+    // The draws reach the cases the property is about.
+    EXPECT_GT(left_off_runs, runs / 3);
+    EXPECT_GT(grid_changed, 0);
+}
+
+}  // namespace
+}  // namespace orvane
