@@ -127,7 +127,8 @@ protected:
         return {
             t::length("xg", &S::xg).captioned("Gutter X", geometry::any_length),
             t::length("yg", &S::yg).captioned("Gutter Y", geometry::any_length),
-            t::length("left_margin", &S::left_margin).captioned(sheets::left_margin_field, geometry::zero_or_more),
+            t::length("left_margin", &S::left_margin)
+                .captioned(sheets::left_margin_field, geometry::zero_or_more),
             t::length("top_margin", &S::top_margin).captioned(top, geometry::zero_or_more),
             t::text("job_desc", &S::job_desc),
             t::number("job_desc_size", &S::job_desc_size),
