@@ -434,7 +434,7 @@ Settings expected_of(Settings s, const Table& table, const pin_list& pins, geome
     for (const auto* row : written_rows(table)) {
         if (pinned_kind(pins, row->key) != 'l' || !row->text_member) continue;
         std::string& v = *row->text_member(s);
-        v = geometry::length_text_on_change(v, u).value_or(v);
+        v = row->held(v, u).value_or(v);
     }
     same_breaks(s, table);
     return s;
@@ -805,10 +805,10 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
           "min_pages:n",
           "odd_sec_no:n",
           "desc:t",
-          "bleed:n",
+          "bleed:l",
           "centre_bleed:k",
-          "extra:n",
-          "thick:n",
+          "extra:l",
+          "thick:l",
           "creep_scale:k",
           "cut_marks:k",
           "cut_color_picker:r",

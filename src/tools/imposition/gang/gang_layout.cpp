@@ -149,7 +149,8 @@ std::vector<std::int64_t> gang_considered_pages(const gang_settings& settings, s
 gang_details get_gang_details(gang_settings& settings, const std::vector<gang_page>& pages, gang_side side,
                               geometry::unit u) {
     gang_details d;
-    // A sheet or print area without size has room for no page.
+    // A sheet or print area without size has room for no page. (Every
+    // other length field was read whole before the run, by run_gang.)
     d.error = sheets::sheet_size_refusal(settings.sh_wd, settings.sh_ht, settings.prt_wd, settings.prt_ht, u);
     if (!d.error.empty()) return d;
     const auto considered = gang_considered_pages(settings, pages.size(), side);

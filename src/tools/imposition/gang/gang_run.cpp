@@ -46,9 +46,18 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
         if (!text.empty()) left_off.push_back(std::move(text));
     };
     bool filter_warning = false;
+    // Every length field reads whole or is refused naming it, once for the
+    // run, before a file is read.
+    const std::string refused = gang_form::table().length_refusal(settings, u);
     for (const auto& in : files) {
         scripts::file_outcome outcome;
         outcome.input = in;
+        if (!refused.empty()) {
+            outcome.text = refused;
+            user.message(refused);
+            run.files.push_back(std::move(outcome));
+            continue;
+        }
         user.set_file_name(in.filename().string());
         user.set_caption("Reading PDF");
         pdf::reader_state reader;
