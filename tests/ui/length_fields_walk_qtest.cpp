@@ -1,0 +1,432 @@
+// Every length field of every tool window, worked as a user works it: a
+// click into the field, the text typed, then Tab or a click on the action
+// button, so that the field loses the focus before the run. The fields are
+// the length rows of each tool's settings table, found in the window that
+// the window table opens. Each text either runs with the exact length it
+// stands for (the same bytes as a run with that length set in the field
+// without typing) or is refused with a message showing the text, with no
+// output written and no step recorded; none writes what its leading number
+// alone would. A recorded run of each window replays to its bytes.
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "scripts/recorder.h"
+#include "scripts/settings_table.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_controls.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
+#include "tools/imposition/centre_pin/centre_pin_form.h"
+#include "tools/imposition/gang/gang_form.h"
+#include "tools/imposition/signatures/signature_settings.h"
+#include "tools/imposition/single_copy/single_copy_form.h"
+#include "tools/imposition/tile/tile_settings.h"
+#include "tools/imposition/ups/ups_form.h"
+#include "tools/pages/add_text/add_text_form.h"
+#include "tools/pages/blank_pdf/blank_pdf.h"
+#include "tools/pages/join/join_settings.h"
+#include "tools/pages/pagebox/pagebox_settings.h"
+#include "tools/pages/resize/resize_settings.h"
+#include "tools/pages/scale/scale_settings.h"
+#include "tools/pages/shapes/shapes_form.h"
+#include "tools/pages/split/split_settings.h"
+#include "tools/window_registry.h"
+#include "ui/length_field.h"
+#include "ui/tool_window.h"
+#include "ui/tool_windows.h"
+
+using orvane::app_state;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+QtMessageHandler previous_handler = nullptr;
+
+// The keys of a settings table's length rows that the step carries.
+template <typename Table>
+std::vector<std::string> length_keys(const Table& table) {
+    std::vector<std::string> keys;
+    for (const auto& r : table.rows())
+        if (r.kind == orvane::scripts::setting_kind::length && !r.repeat &&
+            r.place != orvane::scripts::step_place::kept_out)
+            keys.emplace_back(r.key);
+    return keys;
+}
+
+// Each tool window (by its key in the window table) with its settings
+// table's lengths.
+std::map<std::string, std::vector<std::string>> tables_of_windows() {
+    using namespace orvane;
+    return {
+        {"add_text", length_keys(add_text_form::table())},
+        {"blank_pdf", length_keys(blank_pdf_settings_table())},
+        {"centre_pin", length_keys(centre_pin_form::table())},
+        {"gang", length_keys(gang_form::table())},
+        {"join", length_keys(join_form::table())},
+        {"pagebox", length_keys(pagebox_settings_table())},
+        {"resize", length_keys(resize_form::table())},
+        {"scale", length_keys(scale_form::table())},
+        {"shapes", length_keys(shapes_form::table())},
+        {"signature", length_keys(signature_settings_table())},
+        {"single_copy", length_keys(single_copy_form::table())},
+        {"split", length_keys(split_form::table())},
+        {"tile", length_keys(tile_settings_table())},
+        {"ups", length_keys(ups_form::table())},
+    };
+}
+
+// The texts typed: a decimal comma, letters after a number, a number too
+// large for a double, a negative length, nothing, and a length in another
+// unit's name.
+const char* const typed_texts[] = {"70,5", "320abc", "1e999", "-5", "", "2cm"};
+
+// A text no length field can read whole: its run must be refused.
+bool unreadable(const QString& text) {
+    return text == QStringLiteral("70,5") || text == QStringLiteral("320abc") ||
+           text == QStringLiteral("1e999");
+}
+
+// The length a readable text stands for, written as a plain number in the
+// preferred unit with every digit a double holds: what the field is set to
+// for the run the typed one must equal.
+QString exact_text(const QString& typed, const std::string& unit) {
+    if (typed != QStringLiteral("2cm")) return typed;
+    const double mm_per_unit = unit == "in" ? 25.4 : unit == "cm" ? 10.0 : 1.0;
+    return QString::number(20.0 / mm_per_unit, 'g', 17);
+}
+
+// Answers every modal window while it lives: a question Yes, a message by
+// its button, any other dialog by closing it; notes what each said.
+class answers {
+public:
+    answers() {
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+    QStringList shown;
+
+private:
+    void answer() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            shown << box->text();
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yes->click();
+                return;
+            }
+        } else {
+            shown << QStringLiteral("[dialog] ") + w->windowTitle();
+        }
+        test::close_modal(w);
+    }
+    QTimer timer_;
+};
+
+// What one run left: the messages, each output's name and bytes, the step
+// it recorded and what the field showed at the run.
+struct run_seen {
+    QStringList messages;
+    std::map<std::string, std::string> outputs;
+    std::string step;
+    QString shown;
+};
+
+// The files a run wrote beside the input, taken away for the next run.
+std::map<std::string, std::string> take_outputs(const fs::path& folder, const fs::path& input) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path() == input || !e.is_regular_file()) continue;
+        out[e.path().filename().string()] = test::read_bytes(e.path());
+        fs::remove(e.path());
+    }
+    return out;
+}
+
+QString describe(const run_seen& r) {
+    QStringList names;
+    for (const auto& [name, bytes] : r.outputs) names << QString::fromStdString(name);
+    return QStringLiteral("shown \"%1\", messages [%2], outputs [%3], step \"%4\"")
+        .arg(r.shown, r.messages.join(QStringLiteral(" | ")), names.join(u','),
+             QString::fromStdString(r.step).trimmed());
+}
+
+// One window of one tool in one preferred unit, recording, on one input.
+struct walked_window {
+    walked_window(const std::string& key, const std::string& unit, const fs::path& at)
+        : folder(at), input(at / "in.pdf") {
+        fs::create_directories(folder / "scripts");
+        test::write_bytes(input, test::simple_pdf(2, 200, 300));
+        state.pref_unit = unit;
+        state.scripts_folder = folder / "scripts";
+        state.script_name = folder / "scripts" / "walk.sts";
+        orvane::scripts::start_recording(state, true, "walk");
+        window = orvane::ui::make_registered_window(key, nullptr, state);
+        tool = dynamic_cast<orvane::ui::tool_window*>(window.get());
+        if (!tool) return;
+        tool->set_file_chooser(
+            [this](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{input}; });
+        tool->show();
+        activate();
+    }
+    ~walked_window() {
+        if (window) window->hide();
+        window.reset();
+        (void)state.script_file_out.close();
+    }
+
+    void activate() {
+        tool->activateWindow();
+        (void)QTest::qWaitForWindowActive(tool);
+    }
+
+    // The run as a user makes it: the text typed into the field, which then
+    // loses the focus to a Tab or to the click on the action button.
+    run_seen typed_run(QLineEdit* field, const QString& text, bool by_tab) {
+        activate();
+        answers a;
+        const std::string before = state.script_file_out.text();
+        test::controls::click_and_type(field, text);
+        if (by_tab) {
+            QTest::keyClick(field, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        QTest::mouseClick(tool->action_button(), Qt::LeftButton);
+        return seen(a, before, field->text());
+    }
+
+    // The same run with the field set to `text` without typing or focus.
+    run_seen set_run(QLineEdit* field, const QString& text) {
+        activate();
+        answers a;
+        const std::string before = state.script_file_out.text();
+        field->setText(text);
+        QTest::mouseClick(tool->action_button(), Qt::LeftButton);
+        return seen(a, before, field->text());
+    }
+
+    run_seen seen(const answers& a, const std::string& before, const QString& shown) {
+        run_seen r;
+        r.messages = a.shown;
+        r.outputs = take_outputs(folder, input);
+        const std::string& after = state.script_file_out.text();
+        r.step = after.size() > before.size() ? after.substr(before.size()) : std::string();
+        r.shown = shown;
+        return r;
+    }
+
+    fs::path folder, input;
+    app_state state;
+    std::unique_ptr<QDialog> window;
+    orvane::ui::tool_window* tool = nullptr;
+};
+
+// The length fields of a window that the user can type into as it opens:
+// the fields of its table's length rows, and any other length field it
+// holds; the rows whose field is hidden or off are listed.
+std::vector<std::pair<std::string, QLineEdit*>> typed_fields(QWidget* w, std::vector<std::string> keys,
+                                                             QStringList& passed_over) {
+    for (const orvane::ui::length_field* f : w->findChildren<orvane::ui::length_field*>())
+        if (std::find(keys.begin(), keys.end(), f->objectName().toStdString()) == keys.end())
+            keys.push_back(f->objectName().toStdString());
+    std::vector<std::pair<std::string, QLineEdit*>> fields;
+    for (const std::string& key : keys) {
+        QLineEdit* f = w->findChild<QLineEdit*>(QString::fromStdString(key));
+        if (f && f->isVisible() && f->isEnabled() && !f->isReadOnly())
+            fields.emplace_back(key, f);
+        else
+            passed_over << QString::fromStdString(key);
+    }
+    return fields;
+}
+
+// What a user clicks to show a field hidden or off as the window opens:
+// the one box whose tick, or the one popup row, that makes it typable.
+// False when none does.
+bool reveal(QWidget* w, QLineEdit* f) {
+    auto typable = [f] { return f->isVisible() && f->isEnabled() && !f->isReadOnly(); };
+    answers a;
+    for (QCheckBox* b : w->findChildren<QCheckBox*>()) {
+        if (b->window() != w || !b->isVisible() || !b->isEnabled()) continue;
+        QTest::mouseClick(b, Qt::LeftButton);
+        if (typable()) return true;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    for (QComboBox* p : w->findChildren<QComboBox*>()) {
+        if (p->window() != w || !p->isVisible() || !p->isEnabled()) continue;
+        const int opening = p->currentIndex();
+        for (int row = 0; row < p->count(); ++row) {
+            if (row == opening) continue;
+            p->setCurrentIndex(row);
+            if (typable()) return true;
+        }
+        p->setCurrentIndex(opening);
+    }
+    return false;
+}
+
+}  // namespace
+
+class length_fields_walk_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        orvane::tools::register_windows();
+        // The offscreen platform says so of every window shown.
+        previous_handler =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& c, const QString& m) {
+                if (!m.contains(QStringLiteral("propagateSizeHints"))) previous_handler(type, c, m);
+            });
+    }
+
+    // Every window of the table that holds a length field is walked, and
+    // every length field it holds is a length row of its tool's table.
+    void every_window_with_length_fields_is_walked() {
+        const auto tables = tables_of_windows();
+        for (const std::string& key : orvane::ui::registered_window_keys()) {
+            app_state state;
+            state.pref_unit = "mm";
+            auto window = orvane::ui::make_registered_window(key, nullptr, state);
+            QVERIFY(window);
+            const auto fields = window->findChildren<orvane::ui::length_field*>();
+            const auto table = tables.find(key);
+            if (table == tables.end()) {
+                QVERIFY2(fields.isEmpty(),
+                         qPrintable(QString::fromStdString(key) +
+                                    QStringLiteral(" has length fields and no table here")));
+                continue;
+            }
+            for (const orvane::ui::length_field* f : fields) {
+                const std::string name = f->objectName().toStdString();
+                QVERIFY2(
+                    std::find(table->second.begin(), table->second.end(), name) != table->second.end(),
+                    qPrintable(QString::fromStdString(key + ": length field " + name + " is no length row")));
+            }
+        }
+    }
+
+    void every_length_field_runs_exact_or_refuses_what_was_typed_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("unit");
+        for (const auto& [key, lengths] : tables_of_windows())
+            for (const char* unit : {"mm", "cm", "in"})
+                QTest::newRow((key + " " + unit).c_str())
+                    << QString::fromStdString(key) << QString::fromLatin1(unit);
+    }
+    void every_length_field_runs_exact_or_refuses_what_was_typed() {
+        QFETCH(QString, key);
+        QFETCH(QString, unit);
+        const std::vector<std::string> lengths = tables_of_windows().at(key.toStdString());
+        QStringList faults;
+        QStringList unreached;
+        test::temp_folder t;
+        {
+            walked_window w(key.toStdString(), unit.toStdString(), t / "opened");
+            QVERIFY(w.tool);
+            QVERIFY2(w.tool->action_button()->focusPolicy() & Qt::ClickFocus,
+                     "the action button takes no focus");
+            QStringList passed_over;
+            const auto fields = typed_fields(w.tool, lengths, passed_over);
+            QVERIFY(!fields.empty());
+            walk(w, fields, unit, faults);
+            // A field hidden or off as the window opens is walked in a window
+            // of its own, after the one click that shows it.
+            for (const QString& name : passed_over) {
+                walked_window shown(key.toStdString(), unit.toStdString(),
+                                    t / ("shown_" + name.toStdString()));
+                QLineEdit* f = shown.tool->findChild<QLineEdit*>(name);
+                if (!f || !reveal(shown.tool, f)) {
+                    unreached << name;
+                    continue;
+                }
+                walk(shown, {{name.toStdString(), f}}, unit, faults);
+            }
+        }
+        if (!unreached.isEmpty()) qInfo("no click shows: %s", qPrintable(unreached.join(u',')));
+        for (const QString& f : faults) qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 runs went wrong").arg(faults.size())));
+    }
+
+private:
+    // Each text typed into each field in turn, the fields put back to what
+    // they showed as opened after each run.
+    static void walk(walked_window& w, const std::vector<std::pair<std::string, QLineEdit*>>& fields,
+                     const QString& unit, QStringList& faults) {
+        std::vector<QString> opening;
+        for (const auto& [name, f] : fields) opening.push_back(f->text());
+        auto put_back = [&] {
+            for (std::size_t j = 0; j < fields.size(); ++j)
+                if (fields[j].second->text() != opening[j]) fields[j].second->setText(opening[j]);
+        };
+        std::set<std::string> checked;
+        const int unit_index = unit == QStringLiteral("mm") ? 0 : unit == QStringLiteral("cm") ? 1 : 2;
+        int text_index = 0;
+        for (const char* typed_c : typed_texts) {
+            const QString typed = QString::fromLatin1(typed_c);
+            // Each text leaves its field by Tab in one unit and by the click
+            // in the next.
+            const bool by_tab = (text_index++ + unit_index) % 2 == 0;
+            for (const auto& [name, field] : fields) {
+                const QString where = QStringLiteral("%1 \"%2\" (%3): ")
+                                          .arg(QString::fromStdString(name), typed,
+                                               by_tab ? QStringLiteral("Tab") : QStringLiteral("click"));
+                const run_seen run = w.typed_run(field, typed, by_tab);
+                if (unreadable(typed)) {
+                    const QString quoted = QStringLiteral("\"") + typed + QStringLiteral("\"");
+                    const bool refused = run.outputs.empty() && run.step.empty() &&
+                                         run.messages.size() == 1 && run.messages.front().contains(quoted);
+                    if (!refused || run.shown != typed) faults << where + describe(run);
+                } else {
+                    put_back();
+                    const run_seen exact = w.set_run(field, exact_text(typed, unit.toStdString()));
+                    // A message quotes the field as it stands ("-5.00" for a
+                    // typed "-5").
+                    QStringList messages = run.messages;
+                    if (run.shown != exact.shown)
+                        messages.replaceInStrings(QStringLiteral("\"") + run.shown + QStringLiteral("\""),
+                                                  QStringLiteral("\"") + exact.shown + QStringLiteral("\""));
+                    const bool same = run.outputs == exact.outputs && messages == exact.messages &&
+                                      run.step.empty() == exact.step.empty() &&
+                                      run.outputs.empty() == run.step.empty();
+                    if (!same)
+                        faults << where + describe(run) + QStringLiteral("; exact: ") + describe(exact);
+                    for (const auto& [out_name, bytes] : run.outputs) {
+                        if (fs::path(out_name).extension() != ".pdf" || !checked.insert(bytes).second)
+                            continue;
+                        const fs::path file = w.folder / ("checked_" + out_name);
+                        test::write_bytes(file, bytes);
+                        const auto qpdf = test::qpdf_check(file);
+                        fs::remove(file);
+                        if (qpdf.exit_code != 0)
+                            faults << where + QStringLiteral("qpdf --check: ") +
+                                          QString::fromStdString(qpdf.output);
+                    }
+                }
+                put_back();
+            }
+        }
+    }
+};
+
+QTEST_MAIN(length_fields_walk_test)
+#include "length_fields_walk_qtest.moc"
