@@ -9,6 +9,7 @@
 // alone would. A recorded run of each window replays to its bytes.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -365,6 +366,88 @@ private slots:
         if (!unreached.isEmpty()) qInfo("no click shows: %s", qPrintable(unreached.join(u',')));
         for (const QString& f : faults) qWarning("%s", qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 runs went wrong").arg(faults.size())));
+    }
+
+    // A length typed in another unit's name into a field of each window,
+    // recorded by the real recorder and replayed as the desktop replays a
+    // script: the replay writes the recorded bytes.
+    void a_recorded_length_replays_to_the_same_bytes_data() {
+        QTest::addColumn<QString>("key");
+        for (const auto& [key, lengths] : tables_of_windows())
+            QTest::newRow(key.c_str()) << QString::fromStdString(key);
+    }
+    void a_recorded_length_replays_to_the_same_bytes() {
+        QFETCH(QString, key);
+        test::temp_folder t;
+        // The first field of the window whose run writes a file.
+        for (int i = 0;; ++i) {
+            const fs::path at = t / std::to_string(i);
+            test::recorded_replay run(at, test::simple_pdf(2, 200, 300), "in");
+            auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, run.recording);
+            auto* tool = dynamic_cast<orvane::ui::tool_window*>(window.get());
+            QVERIFY(tool);
+            const fs::path input = at / "recorded" / "in.pdf";
+            tool->set_file_chooser(
+                [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{input}; });
+            tool->show();
+            tool->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(tool));
+            QStringList passed_over;
+            const auto fields = typed_fields(tool, tables_of_windows().at(key.toStdString()), passed_over);
+            if (i >= static_cast<int>(fields.size())) QSKIP("no field's run writes a file");
+            const QString name = QString::fromStdString(fields[i].first);
+            {
+                answers a;
+                test::controls::click_and_type(fields[i].second, QStringLiteral("2cm"));
+                QTest::mouseClick(tool->action_button(), Qt::LeftButton);
+            }
+            window->hide();
+            window.reset();
+            QVERIFY(run.stop_recording());
+            const auto recorded = take_outputs(at / "recorded", input);
+            if (recorded.empty()) continue;
+            const QString replayed_messages = run.replay(test::reply::yes);
+            const auto replayed = take_outputs(at / "replayed", at / "replayed" / "in.pdf");
+            QVERIFY2(replayed == recorded,
+                     qPrintable(name + QStringLiteral(": replay said \"") + replayed_messages +
+                                QStringLiteral("\"; script:\n") +
+                                QString::fromStdString(test::read_bytes(at / "scripts" / "proof.sts"))));
+            return;
+        }
+    }
+
+    // The OPA margins of single copy and multiple copies open at their
+    // millimetre defaults, 3, 13.5 and 2 mm, shown in the preferred unit as
+    // every other default is: to the hundredth a field shows, never that
+    // many inches or centimetres.
+    void the_opa_margins_open_in_the_preferred_unit_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("unit");
+        for (const char* key : {"single_copy", "ups"})
+            for (const char* unit : {"mm", "cm", "in"})
+                QTest::newRow((std::string(key) + " " + unit).c_str())
+                    << QString::fromLatin1(key) << QString::fromLatin1(unit);
+    }
+    void the_opa_margins_open_in_the_preferred_unit() {
+        QFETCH(QString, key);
+        QFETCH(QString, unit);
+        app_state state;
+        state.pref_unit = unit.toStdString();
+        auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
+        QVERIFY(window);
+        const double mm_per_unit = unit == QStringLiteral("in")   ? 25.4
+                                   : unit == QStringLiteral("cm") ? 10.0
+                                                                  : 1.0;
+        const std::pair<const char*, double> margins[] = {
+            {"s_margin", 3}, {"t_margin", 13.5}, {"w_margin", 2}};
+        for (const auto& [name, mm] : margins) {
+            const QLineEdit* f = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+            QVERIFY(f);
+            bool number = false;
+            const double shown = f->text().toDouble(&number);
+            QVERIFY2(number && std::abs(shown - mm / mm_per_unit) <= 0.005 + 1e-9,
+                     qPrintable(QString::fromLatin1(name) + QStringLiteral(" shows ") + f->text()));
+        }
     }
 
 private:
