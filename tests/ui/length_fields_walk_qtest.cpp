@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -115,11 +116,12 @@ QString exact_text(const QString& typed, const std::string& unit) {
     return QString::number(20.0 / mm_per_unit, 'g', 17);
 }
 
-// Answers every modal window while it lives: a question Yes, a message by
-// its button, any other dialog by closing it; notes what each said.
+// Answers every modal window while it lives: a question Yes, a save dialog
+// with `save_as`, a message by its button, any other dialog by closing it;
+// notes what each said.
 class answers {
 public:
-    answers() {
+    explicit answers(fs::path save_as = {}) : save_as_(std::move(save_as)) {
         timer_.setInterval(2);
         QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
         timer_.start();
@@ -136,11 +138,16 @@ private:
                 yes->click();
                 return;
             }
+        } else if (auto* save = qobject_cast<QFileDialog*>(w); save && !save_as_.empty()) {
+            save->selectFile(QString::fromStdString(save_as_.string()));
+            static_cast<QDialog*>(save)->accept();
+            return;
         } else {
             shown << QStringLiteral("[dialog] ") + w->windowTitle();
         }
         test::close_modal(w);
     }
+    fs::path save_as_;
     QTimer timer_;
 };
 
@@ -196,33 +203,43 @@ struct walked_window {
         (void)state.script_file_out.close();
     }
 
+    // The window up and active, as the user has it before each run: a tool
+    // that closes after its run (blank PDF) is opened again.
     void activate() {
+        if (!tool->isVisible()) tool->show();
         tool->activateWindow();
         (void)QTest::qWaitForWindowActive(tool);
+    }
+
+    // Clicks the action button. A tool that runs on no file writes beside
+    // the input, where its save dialog is answered.
+    void click_run() {
+        state.files = {input};
+        QTest::mouseClick(tool->action_button(), Qt::LeftButton);
     }
 
     // The run as a user makes it: the text typed into the field, which then
     // loses the focus to a Tab or to the click on the action button.
     run_seen typed_run(QLineEdit* field, const QString& text, bool by_tab) {
         activate();
-        answers a;
+        answers a(folder / "blank.pdf");
         const std::string before = state.script_file_out.text();
         test::controls::click_and_type(field, text);
         if (by_tab) {
             QTest::keyClick(field, Qt::Key_Tab);
             QCoreApplication::processEvents();
         }
-        QTest::mouseClick(tool->action_button(), Qt::LeftButton);
+        click_run();
         return seen(a, before, field->text());
     }
 
     // The same run with the field set to `text` without typing or focus.
     run_seen set_run(QLineEdit* field, const QString& text) {
         activate();
-        answers a;
+        answers a(folder / "blank.pdf");
         const std::string before = state.script_file_out.text();
         field->setText(text);
-        QTest::mouseClick(tool->action_button(), Qt::LeftButton);
+        click_run();
         return seen(a, before, field->text());
     }
 
@@ -397,8 +414,9 @@ private slots:
             if (i >= static_cast<int>(fields.size())) QSKIP("no field's run writes a file");
             const QString name = QString::fromStdString(fields[i].first);
             {
-                answers a;
+                answers a(at / "recorded" / "blank.pdf");
                 test::controls::click_and_type(fields[i].second, QStringLiteral("2cm"));
+                run.recording.files = {input};
                 QTest::mouseClick(tool->action_button(), Qt::LeftButton);
             }
             window->hide();
@@ -406,7 +424,12 @@ private slots:
             QVERIFY(run.stop_recording());
             const auto recorded = take_outputs(at / "recorded", input);
             if (recorded.empty()) continue;
-            const QString replayed_messages = run.replay(test::reply::yes);
+            QString replayed_messages;
+            {
+                answers a(at / "replayed" / "blank.pdf");
+                run.runner.replay("proof");
+                replayed_messages = a.shown.join(u'|');
+            }
             const auto replayed = take_outputs(at / "replayed", at / "replayed" / "in.pdf");
             QVERIFY2(replayed == recorded,
                      qPrintable(name + QStringLiteral(": replay said \"") + replayed_messages +
