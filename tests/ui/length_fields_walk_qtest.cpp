@@ -36,6 +36,10 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "tools/album/album_frames.h"
+#include "tools/album/album_name_dialog.h"
+#include "tools/album/album_settings.h"
+#include "tools/album/album_window.h"
 #include "tools/imposition/centre_pin/centre_pin_form.h"
 #include "tools/imposition/gang/gang_form.h"
 #include "tools/imposition/signatures/signature_settings.h"
@@ -83,6 +87,7 @@ std::map<std::string, std::vector<std::string>> tables_of_windows() {
         {"blank_pdf", length_keys(blank_pdf_settings_table())},
         {"centre_pin", length_keys(centre_pin_form::table())},
         {"gang", length_keys(gang_form::table())},
+        {"jpeg_pdf", length_keys(album_settings_table())},
         {"join", length_keys(join_form::table())},
         {"pagebox", length_keys(pagebox_settings_table())},
         {"resize", length_keys(resize_form::table())},
@@ -117,7 +122,7 @@ QString exact_text(const QString& typed, const std::string& unit) {
 }
 
 // Answers every modal window while it lives: a question Yes, a save dialog
-// with `save_as`, a message by its button, any other dialog by closing it;
+// with `save_as`, the album name as proposed, a message by its button, any other dialog by closing it;
 // notes what each said.
 class answers {
 public:
@@ -131,13 +136,17 @@ public:
 private:
     void answer() {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
+        // A tool window a replay opens runs its step and closes itself.
+        if (!w || !w->isVisible() || dynamic_cast<orvane::ui::tool_window*>(w)) return;
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             shown << box->text();
             if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
                 yes->click();
                 return;
             }
+        } else if (auto* name = dynamic_cast<orvane::ui::album_name_dialog*>(w)) {
+            name->ok_button()->click();
+            return;
         } else if (auto* save = qobject_cast<QFileDialog*>(w); save && !save_as_.empty()) {
             save->selectFile(QString::fromStdString(save_as_.string()));
             static_cast<QDialog*>(save)->accept();
@@ -160,11 +169,12 @@ struct run_seen {
     QString shown;
 };
 
-// The files a run wrote beside the input, taken away for the next run.
+// The files a run wrote beside the input (and the album's photos), taken
+// away for the next run.
 std::map<std::string, std::string> take_outputs(const fs::path& folder, const fs::path& input) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(folder)) {
-        if (e.path() == input || !e.is_regular_file()) continue;
+        if (e.path() == input || !e.is_regular_file() || e.path().extension() == ".jpg") continue;
         out[e.path().filename().string()] = test::read_bytes(e.path());
         fs::remove(e.path());
     }
@@ -177,6 +187,23 @@ QString describe(const run_seen& r) {
     return QStringLiteral("shown \"%1\", messages [%2], outputs [%3], step \"%4\"")
         .arg(r.shown, r.messages.join(QStringLiteral(" | ")), names.join(u','),
              QString::fromStdString(r.step).trimmed());
+}
+
+// Two photos, one wide and one tall, for the album.
+std::vector<fs::path> write_photos(const fs::path& folder) {
+    static const std::string wide = test::framed_jpeg(600, 400, 72), tall = test::framed_jpeg(300, 450, 72);
+    test::write_bytes(folder / "wide.jpg", wide);
+    test::write_bytes(folder / "tall.jpg", tall);
+    return {folder / "wide.jpg", folder / "tall.jpg"};
+}
+
+// A window that keeps a list of its own files (the album's photos) is given
+// them as a user gives them, by dropping them on its list.
+void give_own_files(orvane::ui::tool_window* tool, const fs::path& folder) {
+    if (auto* album = dynamic_cast<orvane::ui::album_window*>(tool)) {
+        answers a;
+        test::controls::drop_files(album->file_list()->viewport(), write_photos(folder));
+    }
 }
 
 // One window of one tool in one preferred unit, recording, on one input.
@@ -196,6 +223,7 @@ struct walked_window {
             [this](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{input}; });
         tool->show();
         activate();
+        give_own_files(tool, folder);
     }
     ~walked_window() {
         if (window) window->hide();
@@ -214,7 +242,7 @@ struct walked_window {
     // Clicks the action button. A tool that runs on no file writes beside
     // the input, where its save dialog is answered.
     void click_run() {
-        state.files = {input};
+        if (tool->tool().intake == orvane::file_intake::run_at_once) state.files = {input};
         QTest::mouseClick(tool->action_button(), Qt::LeftButton);
     }
 
@@ -321,26 +349,30 @@ private slots:
     // every length field it holds is a length row of its tool's table.
     void every_window_with_length_fields_is_walked() {
         const auto tables = tables_of_windows();
+        QStringList faults;
         for (const std::string& key : orvane::ui::registered_window_keys()) {
             app_state state;
             state.pref_unit = "mm";
             auto window = orvane::ui::make_registered_window(key, nullptr, state);
             QVERIFY(window);
+            const QString k = QString::fromStdString(key);
             const auto fields = window->findChildren<orvane::ui::length_field*>();
             const auto table = tables.find(key);
             if (table == tables.end()) {
-                QVERIFY2(fields.isEmpty(),
-                         qPrintable(QString::fromStdString(key) +
-                                    QStringLiteral(" has length fields and no table here")));
+                // A window that runs no tool (the defaults) records no step.
+                if (!fields.isEmpty() && !dynamic_cast<orvane::ui::tool_window*>(window.get()))
+                    qInfo("%s runs no tool: its length fields are not walked", key.c_str());
+                else if (!fields.isEmpty())
+                    faults << k + QStringLiteral(" has length fields and no table here");
                 continue;
             }
-            for (const orvane::ui::length_field* f : fields) {
-                const std::string name = f->objectName().toStdString();
-                QVERIFY2(
-                    std::find(table->second.begin(), table->second.end(), name) != table->second.end(),
-                    qPrintable(QString::fromStdString(key + ": length field " + name + " is no length row")));
-            }
+            for (const orvane::ui::length_field* f : fields)
+                if (std::find(table->second.begin(), table->second.end(), f->objectName().toStdString()) ==
+                    table->second.end())
+                    faults << k + QStringLiteral(": the length field ") + f->objectName() +
+                                  QStringLiteral(" is no length row of the table");
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void every_length_field_runs_exact_or_refuses_what_was_typed_data() {
@@ -409,6 +441,9 @@ private slots:
             tool->show();
             tool->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(tool));
+            give_own_files(tool, at / "recorded");
+            if (dynamic_cast<orvane::ui::album_window*>(tool))
+                run.replaying.files = write_photos(at / "replayed");
             QStringList passed_over;
             const auto fields = typed_fields(tool, tables_of_windows().at(key.toStdString()), passed_over);
             if (i >= static_cast<int>(fields.size())) QSKIP("no field's run writes a file");
@@ -416,7 +451,7 @@ private slots:
             {
                 answers a(at / "recorded" / "blank.pdf");
                 test::controls::click_and_type(fields[i].second, QStringLiteral("2cm"));
-                run.recording.files = {input};
+                if (tool->tool().intake == orvane::file_intake::run_at_once) run.recording.files = {input};
                 QTest::mouseClick(tool->action_button(), Qt::LeftButton);
             }
             window->hide();
@@ -431,6 +466,11 @@ private slots:
                 replayed_messages = a.shown.join(u'|');
             }
             const auto replayed = take_outputs(at / "replayed", at / "replayed" / "in.pdf");
+            for (const auto& [name_out, bytes] : recorded)
+                if (fs::path(name_out).extension() == ".pdf") {
+                    test::write_bytes(at / name_out, bytes);
+                    QVERIFY_QPDF_CHECK_OK(at / name_out);
+                }
             QVERIFY2(replayed == recorded,
                      qPrintable(name + QStringLiteral(": replay said \"") + replayed_messages +
                                 QStringLiteral("\"; script:\n") +
