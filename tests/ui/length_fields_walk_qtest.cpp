@@ -293,7 +293,8 @@ struct walked_window {
 std::vector<std::pair<std::string, QLineEdit*>> typed_fields(QWidget* w, std::vector<std::string> keys,
                                                              QStringList& passed_over) {
     for (const orvane::ui::length_field* f : w->findChildren<orvane::ui::length_field*>())
-        if (std::find(keys.begin(), keys.end(), f->objectName().toStdString()) == keys.end())
+        if (!f->isHidden() &&
+            std::find(keys.begin(), keys.end(), f->objectName().toStdString()) == keys.end())
             keys.push_back(f->objectName().toStdString());
     std::vector<std::pair<std::string, QLineEdit*>> fields;
     for (const std::string& key : keys) {
@@ -366,9 +367,11 @@ private slots:
                     faults << k + QStringLiteral(" has length fields and no table here");
                 continue;
             }
+            // A field the window never shows (the album's rows and columns,
+            // which only carry a replayed line) takes no typing.
             for (const orvane::ui::length_field* f : fields)
-                if (std::find(table->second.begin(), table->second.end(), f->objectName().toStdString()) ==
-                    table->second.end())
+                if (!f->isHidden() && std::find(table->second.begin(), table->second.end(),
+                                                f->objectName().toStdString()) == table->second.end())
                     faults << k + QStringLiteral(": the length field ") + f->objectName() +
                                   QStringLiteral(" is no length row of the table");
         }
