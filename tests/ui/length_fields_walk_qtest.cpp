@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -181,6 +182,11 @@ std::map<std::string, std::string> take_outputs(const fs::path& folder, const fs
     return out;
 }
 
+QStringList without_questions(QStringList messages) {
+    messages.removeIf([](const QString& m) { return m.endsWith(u'?'); });
+    return messages;
+}
+
 QString describe(const run_seen& r) {
     QStringList names;
     for (const auto& [name, bytes] : r.outputs) names << QString::fromStdString(name);
@@ -308,16 +314,24 @@ std::vector<std::pair<std::string, QLineEdit*>> typed_fields(QWidget* w, std::ve
 }
 
 // What a user clicks to show a field hidden or off as the window opens:
-// the one box whose tick, or the one popup row, that makes it typable.
+// the one box whose tick, the one radio button or the one popup row that
+// makes it typable.
 // False when none does.
+bool typable(const QLineEdit* f) { return f->isVisible() && f->isEnabled() && !f->isReadOnly(); }
+
 bool reveal(QWidget* w, QLineEdit* f) {
-    auto typable = [f] { return f->isVisible() && f->isEnabled() && !f->isReadOnly(); };
+    auto typable = [f] { return ::typable(f); };
     answers a;
     for (QCheckBox* b : w->findChildren<QCheckBox*>()) {
         if (b->window() != w || !b->isVisible() || !b->isEnabled()) continue;
         QTest::mouseClick(b, Qt::LeftButton);
         if (typable()) return true;
         QTest::mouseClick(b, Qt::LeftButton);
+    }
+    for (QRadioButton* b : w->findChildren<QRadioButton*>()) {
+        if (b->window() != w || !b->isVisible() || !b->isEnabled() || b->isChecked()) continue;
+        QTest::mouseClick(b, Qt::LeftButton);
+        if (typable()) return true;
     }
     for (QComboBox* p : w->findChildren<QComboBox*>()) {
         if (p->window() != w || !p->isVisible() || !p->isEnabled()) continue;
@@ -539,6 +553,12 @@ private:
                 const QString where = QStringLiteral("%1 \"%2\" (%3): ")
                                           .arg(QString::fromStdString(name), typed,
                                                by_tab ? QStringLiteral("Tab") : QStringLiteral("click"));
+                // A run may set the form back to how it opened (shapes after
+                // a recorded step): the field is shown again as it was.
+                if (!typable(field) && !reveal(w.tool, field)) {
+                    faults << where + QStringLiteral("the field can no longer be typed into");
+                    continue;
+                }
                 const run_seen run = w.typed_run(field, typed, by_tab);
                 if (unreadable(typed)) {
                     const QString quoted = QStringLiteral("\"") + typed + QStringLiteral("\"");
@@ -547,16 +567,18 @@ private:
                     if (!refused || run.shown != typed) faults << where + describe(run);
                 } else {
                     put_back();
+                    if (!typable(field)) reveal(w.tool, field);
                     const run_seen exact = w.set_run(field, exact_text(typed, unit.toStdString()));
                     // A message quotes the field as it stands ("-5.00" for a
-                    // typed "-5").
-                    QStringList messages = run.messages;
+                    // typed "-5"). A question asked once a window (Join all
+                    // pages ?) is answered Yes in both.
+                    QStringList messages = without_questions(run.messages);
                     if (run.shown != exact.shown)
                         messages.replaceInStrings(QStringLiteral("\"") + run.shown + QStringLiteral("\""),
                                                   QStringLiteral("\"") + exact.shown + QStringLiteral("\""));
-                    const bool same = run.outputs == exact.outputs && messages == exact.messages &&
-                                      run.step.empty() == exact.step.empty() &&
-                                      run.outputs.empty() == run.step.empty();
+                    const bool same =
+                        run.outputs == exact.outputs && messages == without_questions(exact.messages) &&
+                        run.step.empty() == exact.step.empty() && run.outputs.empty() == run.step.empty();
                     if (!same)
                         faults << where + describe(run) + QStringLiteral("; exact: ") + describe(exact);
                     for (const auto& [out_name, bytes] : run.outputs) {
