@@ -11,14 +11,21 @@ bool is_max_or_min(std::string_view text) {
     return base::same_text(text, "max") || base::same_text(text, "min");
 }
 
-std::optional<std::string> length_text_on_change(std::string_view text, unit preferred) {
+std::optional<std::string> length_text_on_change(std::string_view text, unit preferred, int decimals) {
     if (is_max_or_min(text) || !unit_of_ending(text)) return std::nullopt;
-    return convert_units(text, preferred);
+    // Only one plain number before the unit's name converts: "70,5cm"
+    // stays as typed, to be refused as typed.
+    const std::string_view t = base::trim_blanks(text);
+    const std::string_view before = base::trim_blanks(t.substr(0, t.size() - 2));
+    if (before.empty()) return std::string();  // a bare unit name clears the field
+    if (!whole_number(before)) return std::nullopt;
+    return convert_unitsd(t, decimals, preferred);
 }
 
 std::string length_in_unit(std::string_view text, unit from, unit to) {
-    if (text.empty()) return {};
-    return convert_units(short_number(read_number(text)) + unit_text(from), to);
+    const auto v = length_value(text, from);
+    if (!v) return std::string(text);
+    return fixed_number(between_units(*v, from, to), 2);
 }
 
 std::optional<double> length_value(std::string_view text, unit preferred) {
@@ -35,7 +42,17 @@ std::optional<double> length_value(std::string_view text, unit preferred) {
 }
 
 double length_number(std::string_view text, unit preferred) {
-    return length_value(text, preferred).value_or(read_number(text));
+    return length_value(text, preferred).value_or(0);
+}
+
+length_fault length_check(std::string_view text, unit preferred, length_allowance a) {
+    const std::string_view t = base::trim_blanks(text);
+    if (t.empty()) return a.empty ? length_fault::none : length_fault::empty;
+    if (a.max_min && is_max_or_min(t)) return length_fault::none;
+    const auto v = length_value(t, preferred);
+    if (!v) return length_fault::not_a_number;
+    if (*v > 0 || (*v == 0 && a.zero) || a.negative) return length_fault::none;
+    return a.zero ? length_fault::below_zero : length_fault::not_above_zero;
 }
 
 std::optional<std::string> length_shown(std::string_view text) {
@@ -58,18 +75,31 @@ std::optional<int> popup_row(std::string_view value, int rows) {
     return static_cast<int>(v);
 }
 
+namespace {
+
+// A plain number in the form "-0.00" when that form reads back as the same
+// number; nothing otherwise (more decimals, or no plain number at all).
+std::optional<std::string> same_in_two_decimals(std::string_view text) {
+    const auto v = whole_number(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    std::string shown = fixed_number(*v, 2);
+    if (whole_number(shown) != v) return std::nullopt;
+    return shown;
+}
+
+}  // namespace
+
 std::optional<std::string> measure_text_on_leave(std::string_view text) {
-    if (is_max_or_min(text)) return std::nullopt;
-    const double value = read_number(text);
-    if (value == 0) return std::nullopt;
-    return fixed_number(value, 2);
+    const auto v = whole_number(text);
+    if (!v || *v == 0) return std::nullopt;
+    return same_in_two_decimals(text);
 }
 
 std::optional<std::string> measure_n_text_on_leave(std::string_view text) {
-    if (is_max_or_min(text) || text.empty()) return std::nullopt;
-    const double value = read_number(text);
-    if (value != 0) return fixed_number(value, 2);
-    return std::string(text.front() == '-' ? "-0.00" : "0.00");
+    const auto v = whole_number(text);
+    if (!v) return std::nullopt;
+    if (*v == 0) return std::string(base::trim_blanks(text).front() == '-' ? "-0.00" : "0.00");
+    return same_in_two_decimals(text);
 }
 
 std::string_view page_list_shortcut(char key, bool only) {

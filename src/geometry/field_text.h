@@ -19,12 +19,15 @@ bool is_max_or_min(std::string_view text);
 // The text that replaces a length field's text when it changes, or nothing:
 // a text ending in "mm", "in" or "cm" (any case) becomes convert_units of it
 // in the preferred unit ("10mm" gives "10.00" with millimetres, "8.5in"
-// "215.90"); "max" and "min" stay, though "min" ends in "in".
-std::optional<std::string> length_text_on_change(std::string_view text, unit preferred);
+// "215.90"); "max" and "min" stay, though "min" ends in "in", and so does a
+// text with anything but one plain number before the unit ("70,5cm").
+// `decimals` digits after the point (the creep value holds three).
+std::optional<std::string> length_text_on_change(std::string_view text, unit preferred, int decimals = 2);
 
 // A length field written again when the unit changes from `from` to `to`:
-// its leading number converted, two decimals. An empty field stays empty; a
-// text with no leading number ("max", "Auto") reads 0 and gives "0.00".
+// its length converted, two decimals. A text that is not one length ("",
+// "max", "Auto", "70,5", "320abc") stays as typed, so a run can still
+// refuse what was typed.
 std::string length_in_unit(std::string_view text, unit from, unit to);
 
 // The length a length field's text stands for, in the preferred unit, as
@@ -34,9 +37,29 @@ std::string length_in_unit(std::string_view text, unit from, unit to);
 // a text that is neither ("", "320abc", "1e999", "70,5", "cm").
 std::optional<double> length_value(std::string_view text, unit preferred);
 // A length field's text as a number for the writers: length_value where it
-// has one, else its leading number (0 for none), as the fields have always
-// been read.
+// has one, else 0. Never the leading number of a text that is more than one
+// number ("320abc" is no 320): every run first refuses a field that
+// length_check finds fault with, so a writer only meets an empty field (0),
+// "max"/"min" where a field takes them (0) or a whole length.
 double length_number(std::string_view text, unit preferred);
+
+// What a length field may hold beside one length above zero, by what the
+// field means: an empty gutter or margin is none (a blank margin centres),
+// a gutter of 0 is fine, an offset may be negative, the resize margins take
+// "max" and "min". The default allows only a length above zero (a sheet).
+struct length_allowance {
+    bool empty = false;
+    bool zero = false;
+    bool negative = false;
+    bool max_min = false;
+};
+inline constexpr length_allowance above_zero{};
+inline constexpr length_allowance zero_or_more{true, true, false, false};
+inline constexpr length_allowance any_length{true, true, true, false};
+
+// What is wrong with a length field's text for a field allowing `a`.
+enum class length_fault { none, empty, not_a_number, not_above_zero, below_zero };
+length_fault length_check(std::string_view text, unit preferred, length_allowance a);
 
 // The text a length field shows for a length held with more decimals than
 // a field writes (a replayed lite step's "0.10000000" or "0.03937008"):
@@ -57,14 +80,17 @@ std::optional<unit> unit_popup_choice(int row);
 std::optional<int> popup_row(std::string_view value, int rows);
 
 // The text of a `measure` field (sizes and distances) when it loses focus, or
-// nothing: a text whose number is not zero in the form "-0.00" ("12abc"
-// gives "12.00"); zero, "abc" and the empty text stay as typed.
+// nothing: one plain number that is not zero, in the form "-0.00" when that
+// is the same number ("12.5" gives "12.50"); zero, a number with more
+// decimals ("12.345"), and every text that is not one number ("12abc",
+// "70,5", "1e999", "") stay as typed.
 std::optional<std::string> measure_text_on_leave(std::string_view text);
 
 // The text of a `measure_n` field (offsets and positions) when it loses
-// focus, or nothing: the empty text stays; any other text becomes a number
-// in the form "-0.00", and a zero keeps a minus sign that was typed ("-",
-// "-0" and "-abc" give "-0.00", "abc" gives "0.00").
+// focus, or nothing: one plain number in the form "-0.00" when that is the
+// same number, a zero keeping a minus sign that was typed ("-0" gives
+// "-0.00", "0" "0.00"); every other text stays as typed ("", "-", "abc",
+// "70,5", "12.345").
 std::optional<std::string> measure_n_text_on_leave(std::string_view text);
 
 // The page-list word that a released key writes into a page-list field, or

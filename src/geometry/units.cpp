@@ -93,6 +93,15 @@ double pref_units(double pts, unit u) {
     return round_decimal(pts / 72 * 25.4, 2);
 }
 
+double from_points(double pts, unit u) { return pts / to_points(1, u); }
+
+double page_side(double pts, unit u) {
+    const double exact = from_points(pts, u);
+    const double made = round_decimal(exact, 2);
+    if (std::fabs(round_decimal(to_points(made, u), 2) - pts) < 1e-9) return made;
+    return exact;
+}
+
 double mm_in_unit(double millimetres, unit u) { return pref_units(read_number(mm(millimetres)), u); }
 
 std::string convert_units(std::string_view text, unit u) { return convert_with(text, 2, u); }

@@ -47,8 +47,18 @@ double to_points(double length, unit u);
 // short number text; `points` gives the magnitude, `spoints` keeps the sign.
 std::string points(double length, unit u);
 std::string spoints(double length, unit u);
-// Points to the preferred unit, rounded to two decimals.
+// Points to the preferred unit, rounded to two decimals: for showing a
+// length only.
 double pref_units(double pts, unit u);
+// Points to the preferred unit, unrounded (pts divided by one unit's points).
+double from_points(double pts, unit u);
+// A page's side from its box in points, in the preferred unit, as the fit
+// counts, the layout and the placement take it: the length the box was
+// made from where the box is exactly that length of two decimals to two
+// decimals of a point (a box of 595.28 is 210 mm, 21 cm), else unrounded
+// (297.77 is 10.50466 cm, never the 10.50 it shows as; 216.43 is 3.00597 in,
+// never 3.01).
+double page_side(double pts, unit u);
 // A length given in millimetres in the preferred unit, the way fixed lengths
 // are taken: to points rounded to two decimals, then to the unit.
 double mm_in_unit(double millimetres, unit u);

@@ -25,6 +25,7 @@
 #include "base/text_compare.h"
 #include "geometry/field_text.h"
 #include "geometry/units.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane::scripts {
 
@@ -92,6 +93,31 @@ struct setting_row {
     std::function<bool(const Settings&)> written_when;
     bool repeat = false;
     apply_order order = apply_order::in_line;
+    // A length row's field as its window captions it ("Gutter X"), and what
+    // it allows beside a length above 0: a run refuses any other text
+    // naming the field and the text (settings_table::length_refusal).
+    std::string_view caption;
+    geometry::length_allowance allows = geometry::above_zero;
+    // The decimals a length typed with a unit's name is held to.
+    int decimals = 2;
+
+    // The same row, holding a length typed with a unit's name to `d`
+    // decimals.
+    setting_row held_to(int d) && {
+        decimals = d;
+        return std::move(*this);
+    }
+    // What the row's field holds for a text typed into it: a length ending
+    // in a unit's name in the preferred unit, or nothing (the text stays).
+    std::optional<std::string> held(std::string_view text, geometry::unit u) const {
+        return geometry::length_text_on_change(text, u, decimals);
+    }
+    // The same row, its field captioned `c` and allowing `a`.
+    setting_row captioned(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
+        caption = c;
+        allows = a;
+        return std::move(*this);
+    }
 
     // The same row, read from a line but never written.
     setting_row read_only() && {
@@ -206,6 +232,36 @@ public:
                 const row* r = find(item.key);
                 if (r && r->order == pass) apply_item(*r, item.value);
             }
+        }
+    }
+
+    // The refusal of the first length field (in the table's order) whose
+    // text is not one length its field allows, naming the field as its
+    // window captions it and showing what it holds: "Gutter X "2,5" is not
+    // a number."; empty when every length field reads whole. Every run asks
+    // this before it reads a file, so no writer meets a text it would read
+    // as its leading number.
+    std::string length_refusal(const Settings& s, geometry::unit u) const {
+        for (const row& r : rows_) {
+            if (r.kind != setting_kind::length || r.repeat || !r.write) continue;
+            const std::string typed = r.write(s);
+            const std::string_view field = r.caption.empty() ? r.key : r.caption;
+            if (auto m = sheets::length_refusal(sheets::named_length{field, typed, r.allows}, u); !m.empty())
+                return m;
+        }
+        return {};
+    }
+
+    // Every length field's text that ends in a unit's name ("2cm", from a
+    // hand-edited line into a row that takes its value as written) becomes
+    // the length the field would hold once typed, in the preferred unit;
+    // every other text stays. A run does this before it reads a field, so
+    // no reader meets "2cm" and takes it for the 2 it begins with.
+    void hold_typed_units(Settings& s, geometry::unit u) const {
+        for (const row& r : rows_) {
+            if (r.kind != setting_kind::length || r.repeat || !r.text_member) continue;
+            std::string& text = *r.text_member(s);
+            if (auto h = r.held(text, u)) text = std::move(*h);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "base/text_compare.h"
 #include "geometry/colors.h"
 #include "geometry/field_text.h"
+#include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
 
@@ -60,24 +61,36 @@ std::string page_size_text(double page_w, double page_h, double osx, double osy)
            "\rSheet size : " + length_text(osx) + "x" + length_text(osy);
 }
 
+std::string print_size_text(double page_w, double page_h, double opx, double opy) {
+    return "Page size exceeds print size.\rPage size : " + length_text(page_w) + "x" + length_text(page_h) +
+           "\rPrint size : " + length_text(opx) + "x" + length_text(opy);
+}
+
 bool usable_length(std::string_view typed, geometry::unit u) {
     const auto v = geometry::length_value(typed, u);
     return v && *v > 0;
 }
 
+std::string length_refusal(const named_length& f, geometry::unit u) {
+    using geometry::length_fault;
+    const length_fault fault = geometry::length_check(f.typed, u, f.allows);
+    if (fault == length_fault::none) return {};
+    if (fault == length_fault::empty) return std::string(f.field) + " is empty.";
+    const std::string_view t = base::trim_blanks(f.typed);
+    // A pasted page of text would not fit on the screen; the cut falls
+    // between two characters, never inside one.
+    std::size_t shown = 24;
+    while (shown < t.size() && (static_cast<unsigned char>(t[shown]) & 0xC0) == 0x80) --shown;
+    const std::string typed = t.size() > 24 ? std::string(t.substr(0, shown)) + "..." : std::string(t);
+    const char* what = fault == length_fault::not_a_number ? "\" is not a number."
+                       : fault == length_fault::below_zero ? "\" is less than 0."
+                                                           : "\" is not more than 0.";
+    return std::string(f.field) + " \"" + typed + what;
+}
+
 std::string length_refusal(std::initializer_list<named_length> fields, geometry::unit u) {
-    for (const named_length& f : fields) {
-        if (usable_length(f.typed, u)) continue;
-        const std::string_view t = base::trim_blanks(f.typed);
-        if (t.empty()) return std::string(f.field) + " is empty.";
-        // A pasted page of text would not fit on the screen; the cut falls
-        // between two characters, never inside one.
-        std::size_t shown = 24;
-        while (shown < t.size() && (static_cast<unsigned char>(t[shown]) & 0xC0) == 0x80) --shown;
-        const std::string typed = t.size() > 24 ? std::string(t.substr(0, shown)) + "..." : std::string(t);
-        const char* what = geometry::length_value(t, u) ? "\" is not more than 0." : "\" is not a number.";
-        return std::string(f.field) + " \"" + typed + what;
-    }
+    for (const named_length& f : fields)
+        if (auto m = length_refusal(f, u); !m.empty()) return m;
     return {};
 }
 
@@ -104,8 +117,10 @@ std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, s
 std::string length_text(double length) { return geometry::short_number(geometry::round_decimal(length, 2)); }
 
 std::int64_t max_folds(double trim, geometry::unit u) {
+    // To within the fit allowance: a page's box of 141.73 pt is the 50 mm
+    // it was made as, 50 panels of a millimetre.
     const double panels =
-        std::floor(geometry::to_points(trim, u) /
+        std::floor((geometry::to_points(trim, u) + geometry::fit_slack) /
                    geometry::to_points(base::limits::min_fold_panel_mm, geometry::unit::mm));
     if (!(panels >= 2)) return 0;
     if (panels > double(base::limits::max_user_count)) return base::limits::max_user_count;

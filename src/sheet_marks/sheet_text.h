@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/field_text.h"
 #include "geometry/units.h"
 
 namespace orvane::sheets {
@@ -36,6 +37,10 @@ std::int64_t fold_panels(std::string_view fold_text);
 // their own lines, as length_text writes them: the size message of single
 // and multiple copies.
 std::string page_size_text(double page_w, double page_h, double osx, double osy);
+// The same for a page that no count of copies fits on the print area: the
+// page's and the print area's sizes ("Print size : 50x475"), the area it
+// was counted on.
+std::string print_size_text(double page_w, double page_h, double opx, double opy);
 
 // Whether a typed sheet or print length can make a sheet: a length above
 // zero as geometry::length_value reads it ("320.00", "32cm", " 320 "). An
@@ -48,10 +53,11 @@ std::string page_size_text(double page_w, double page_h, double osx, double osy)
 bool usable_length(std::string_view typed, geometry::unit u);
 
 // A length field as a refusal names it: its name ("Sheet width") and the
-// text typed into it.
+// text typed into it, with what the field allows beside a length above 0.
 struct named_length {
     std::string_view field;
     std::string_view typed;
+    geometry::length_allowance allows = geometry::above_zero;
 };
 // The names of the sheet and print size fields in the refusals.
 inline constexpr std::string_view sheet_width_field = "Sheet width", sheet_height_field = "Sheet height",
@@ -59,9 +65,12 @@ inline constexpr std::string_view sheet_width_field = "Sheet width", sheet_heigh
 // The refusal of the first field that cannot make a sheet, naming the field
 // and showing what was typed: "Sheet width is empty.", "Sheet width
 // "320abc" is not a number.", "Sheet width "-5" is not more than 0."; a
-// long text is cut to its first 24 characters and "...". Empty when every
-// field is usable.
+// long text is cut to its first 24 characters and "...". A field that
+// allows 0 but nothing below says "Gutter X "-5" is less than 0.". Empty
+// when every field is usable.
 std::string length_refusal(std::initializer_list<named_length> fields, geometry::unit u);
+// The same for one field.
+std::string length_refusal(const named_length& field, geometry::unit u);
 // The same for a sheet's four size fields, in the order width, height,
 // print width, print height.
 std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,

@@ -40,7 +40,12 @@ void length_field::focusInEvent(QFocusEvent* event) {
 
 void length_field::focusOutEvent(QFocusEvent* event) {
     reporting_line_edit::focusOutEvent(event);
-    if (const auto text = left_text(this->text())) replace_text(*text);
+    // A unit name hidden behind a trailing blank converts now; a text the
+    // field cannot read whole stays as typed, for the run to refuse.
+    if (const auto unit_named = converted(this->text().trimmed()))
+        replace_text(*unit_named);
+    else if (const auto text = left_text(this->text()))
+        replace_text(*text);
 }
 
 std::optional<QString> measure::left_text(const QString& text) const {

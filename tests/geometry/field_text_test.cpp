@@ -33,7 +33,13 @@ TEST(LengthFieldText, ConvertsWhenTheUnitNameIsComplete) {
         {"min", unit::mm, unchanged},
         {"max", unit::mm, unchanged},
         {"MIN", unit::mm, unchanged},
-        {"1min", unit::mm, "25.40"},
+        // "1m" before "in" is no number: the text stays, to be refused.
+        {"1min", unit::mm, unchanged},
+        // Anything but one plain number before the unit stays, to be
+        // refused as typed.
+        {"70,5cm", unit::mm, unchanged},
+        {"2e3mm", unit::mm, unchanged},
+        {"abcmm", unit::mm, unchanged},
         // A trailing blank hides the unit until the field is left.
         {"10 mm ", unit::mm, unchanged},
         {"", unit::mm, unchanged},
@@ -49,11 +55,28 @@ TEST(LengthFieldText, LeavingMeasureAndMeasureN) {
         const char* measure;
         const char* measure_n;
     } cases[] = {
-        {"12", "12.00", "12.00"},      {"-5", "-5.00", "-5.00"},      {"12abc", "12.00", "12.00"},
-        {"-2.5", "-2.50", "-2.50"},    {"10 mm ", "10.00", "10.00"},  {"0", unchanged, "0.00"},
-        {"0.0", unchanged, "0.00"},    {"abc", unchanged, "0.00"},    {"", unchanged, unchanged},
-        {"-", unchanged, "-0.00"},     {"-0", unchanged, "-0.00"},    {"-abc", unchanged, "-0.00"},
-        {"max", unchanged, unchanged}, {"Min", unchanged, unchanged}, {"12.345", "12.35", "12.35"},
+        {"12", "12.00", "12.00"},
+        {"-5", "-5.00", "-5.00"},
+        {"-2.5", "-2.50", "-2.50"},
+        {" 7 ", "7.00", "7.00"},
+        {"0", unchanged, "0.00"},
+        {"0.0", unchanged, "0.00"},
+        {"-0", unchanged, "-0.00"},
+        {"", unchanged, unchanged},
+        {"max", unchanged, unchanged},
+        {"Min", unchanged, unchanged},
+        // What is not one number keeps what was typed, so that the run can
+        // refuse it as typed; a number with more decimals keeps them, so
+        // the length stays exact.
+        {"12abc", unchanged, unchanged},
+        {"320abc", unchanged, unchanged},
+        {"70,5", unchanged, unchanged},
+        {"1e999", unchanged, unchanged},
+        {"abc", unchanged, unchanged},
+        {"-", unchanged, unchanged},
+        {"-abc", unchanged, unchanged},
+        {"10 mm ", unchanged, unchanged},
+        {"12.345", unchanged, unchanged},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shown(measure_text_on_leave(c.text)), c.measure) << '"' << c.text << '"';
@@ -72,11 +95,52 @@ TEST(LengthFieldText, RewrittenInAnotherUnit) {
         {"475", unit::mm, unit::mm, "475.00"},    // the unit in use: two decimals
         {"-1.00", unit::mm, unit::in, "-0.04"},
         {"", unit::mm, unit::in, ""},
-        {"max", unit::mm, unit::in, "0.00"},
-        {"Auto", unit::in, unit::cm, "0.00"},
-        {"12abc", unit::cm, unit::mm, "120.00"},
+        {"2cm", unit::mm, unit::in, "0.79"},
+        // A text that is not one length stays as typed.
+        {"max", unit::mm, unit::in, "max"},
+        {"Auto", unit::in, unit::cm, "Auto"},
+        {"12abc", unit::cm, unit::mm, "12abc"},
+        {"70,5", unit::mm, unit::in, "70,5"},
+        {"1e999", unit::mm, unit::cm, "1e999"},
     };
     for (const auto& c : cases) EXPECT_EQ(length_in_unit(c.text, c.from, c.to), c.expected) << c.text;
+}
+
+TEST(LengthFieldText, LengthNumberNeverTheLeadingNumber) {
+    EXPECT_EQ(length_number("70.5", unit::mm), 70.5);
+    EXPECT_EQ(length_number("2cm", unit::mm), 20);
+    EXPECT_EQ(length_number("320abc", unit::mm), 0);
+    EXPECT_EQ(length_number("70,5", unit::mm), 0);
+    EXPECT_EQ(length_number("1e999", unit::mm), 0);
+    EXPECT_EQ(length_number("", unit::mm), 0);
+}
+
+TEST(LengthFieldText, CheckedByWhatTheFieldAllows) {
+    using f = length_fault;
+    struct Case {
+        const char* text;
+        length_allowance a;
+        length_fault expected;
+    } cases[] = {
+        {"70.5", above_zero, f::none},
+        {"2cm", above_zero, f::none},
+        {"", above_zero, f::empty},
+        {"  ", above_zero, f::empty},
+        {"0", above_zero, f::not_above_zero},
+        {"-5", above_zero, f::not_above_zero},
+        {"70,5", above_zero, f::not_a_number},
+        {"320abc", above_zero, f::not_a_number},
+        {"1e999", above_zero, f::not_a_number},
+        {"max", above_zero, f::not_a_number},
+        {"", zero_or_more, f::none},
+        {"0", zero_or_more, f::none},
+        {"-5", zero_or_more, f::below_zero},
+        {"2,5", zero_or_more, f::not_a_number},
+        {"-5", any_length, f::none},
+        {"-2cm", any_length, f::none},
+        {"max", {true, true, true, true}, f::none},
+    };
+    for (const auto& c : cases) EXPECT_EQ(length_check(c.text, unit::mm, c.a), c.expected) << c.text;
 }
 
 TEST(UnitPopup, RowsAfterThePromptNameTheUnit) {

@@ -43,7 +43,9 @@ private slots:
         QTest::newRow("bare unit name") << "mm" << int(unit::mm) << "";
         QTest::newRow("min stays") << "min" << int(unit::mm) << "min";
         QTest::newRow("MAX stays") << "MAX" << int(unit::mm) << "MAX";
-        QTest::newRow("1min is inches") << "1min" << int(unit::mm) << "25.40";
+        // "1m" is no number: the text stays, for the run to refuse as typed.
+        QTest::newRow("1min stays") << "1min" << int(unit::mm) << "1min";
+        QTest::newRow("decimal comma before a unit stays") << "70,5cm" << int(unit::mm) << "70,5cm";
         QTest::newRow("blank after the unit") << "10 mm " << int(unit::mm) << "10.00 ";
     }
     void typed_lengths() {
@@ -81,9 +83,21 @@ private slots:
         QTest::newRow("-5") << "-5"
                             << "-5.00"
                             << "-5.00";
+        // A text that is not one number keeps what was typed, so that the
+        // run refuses it naming the field and the text.
         QTest::newRow("12abc") << "12abc"
-                               << "12.00"
-                               << "12.00";
+                               << "12abc"
+                               << "12abc";
+        QTest::newRow("70,5") << "70,5"
+                              << "70,5"
+                              << "70,5";
+        QTest::newRow("1e999") << "1e999"
+                               << "1e999"
+                               << "1e999";
+        // More decimals than the field shows keep the exact length.
+        QTest::newRow("12.345") << "12.345"
+                                << "12.345"
+                                << "12.345";
         QTest::newRow("-2.5") << "-2.5"
                               << "-2.50"
                               << "-2.50";
@@ -95,19 +109,19 @@ private slots:
                            << "0.00";
         QTest::newRow("abc") << "abc"
                              << "abc"
-                             << "0.00";
+                             << "abc";
         QTest::newRow("empty") << ""
                                << ""
                                << "";
         QTest::newRow("-") << "-"
                            << "-"
-                           << "-0.00";
+                           << "-";
         QTest::newRow("-0") << "-0"
                             << "-0"
                             << "-0.00";
         QTest::newRow("-abc") << "-abc"
                               << "-abc"
-                              << "-0.00";
+                              << "-abc";
         QTest::newRow("min") << "min"
                              << "min"
                              << "min";
@@ -143,9 +157,15 @@ private slots:
         QTest::keyClicks(first, "12");
         second->setFocus();
         QCOMPARE(first->text(), QString("12.00"));
-        QTest::keyClicks(second, "-");
+        QTest::keyClicks(second, "-0");
         first->setFocus();
         QCOMPARE(second->text(), QString("-0.00"));
+        // What it cannot read whole stays as typed when the focus leaves.
+        second->setFocus();
+        second->selectAll();
+        QTest::keyClicks(second, "70,5");
+        first->setFocus();
+        QCOMPARE(second->text(), QString("70,5"));
         QTRY_COMPARE(first->selectedText(), QString("12.00"));
     }
 

@@ -107,11 +107,29 @@ public:
         });
     }
     void write_script(base::line_writer& script) override { write_step(script, settings_); }
+    // The run begins with the length fields: a tool that checks more before
+    // its run asks length_refusal first.
+    std::optional<std::string> check_run() override { return length_refusal(); }
 
     Settings& settings() { return settings_; }
 
 protected:
     using reader_engine::reader_engine;
+
+    // The length fields of the form's table as they are read: a text ending
+    // in a unit's name held in the preferred unit, then the refusal of the
+    // first field whose text is not one length its field allows (see
+    // settings_table::length_refusal); nothing when all read whole.
+    std::optional<std::string> length_refusal() {
+        using form_type = std::remove_cvref_t<decltype(static_cast<Engine&>(*this).form())>;
+        if constexpr (requires { form_type::table(); }) {
+            const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+            form_type::table().hold_typed_units(settings_, u);
+            auto m = form_type::table().length_refusal(settings_, u);
+            if (!m.empty()) return m;
+        }
+        return std::nullopt;
+    }
 
     Settings settings_;
 };

@@ -19,6 +19,7 @@
 #include "geometry/field_text.h"
 #include "geometry/units.h"
 #include "scripts/settings_table.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
@@ -67,6 +68,19 @@ protected:
                    const std::vector<std::string>* set_values, custom_color custom)
         : s_(s), v_(v), u_(u), set_names_(set_names), set_values_(set_values), custom_(std::move(custom)) {}
 
+    // The OPA margins' defaults, 3, 13.5 and 2 mm, in the preferred unit as
+    // every other default is taken (under inches 0.12, 0.53 and 0.08): they
+    // are millimetres, never that many inches.
+    void open_opa_margins() {
+        const auto in_unit = [this](std::string_view mm) {
+            return u_ == geometry::unit::mm ? std::string(mm)
+                                            : geometry::convert_units(std::string(mm) + "mm", u_);
+        };
+        s_.s_margin = in_unit("3");
+        s_.t_margin = in_unit("13.5");
+        s_.w_margin = in_unit("2");
+    }
+
     // The text of a colour popup's row.
     std::string color_text(int row) const { return geometry::color_row_value(row, custom_); }
 
@@ -79,15 +93,15 @@ protected:
         using t = rows;
         using S = Settings;
         return {
-            t::length("sh_wd", &S::sh_wd),
-            t::length("sh_ht", &S::sh_ht),
-            t::length("prt_wd", &S::prt_wd),
-            t::length("prt_ht", &S::prt_ht),
-            t::length("bleed", &S::bleed),
+            t::length("sh_wd", &S::sh_wd).captioned(sheets::sheet_width_field),
+            t::length("sh_ht", &S::sh_ht).captioned(sheets::sheet_height_field),
+            t::length("prt_wd", &S::prt_wd).captioned(sheets::print_width_field),
+            t::length("prt_ht", &S::prt_ht).captioned(sheets::print_height_field),
+            t::length("bleed", &S::bleed).captioned("Bleed", geometry::zero_or_more),
             t::number("fold_h", &S::fold_h),
             t::number("fold_v", &S::fold_v),
-            t::length("bleed_length", &S::bleed_length),
-            t::length("bleed_offset", &S::bleed_offset),
+            t::length("bleed_length", &S::bleed_length).captioned("Cut Mark", geometry::zero_or_more),
+            t::length("bleed_offset", &S::bleed_offset).captioned("Cut Mark offset", geometry::any_length),
             t::index(
                 "cut_color_picker", &S::cut_color_picker,
                 [](Form& f, S& s, const std::string& v) {
@@ -105,15 +119,16 @@ protected:
             t::text("columns", &S::columns, &Form::set_columns, scripts::setting_kind::number),
         };
     }
-    // The margins and the job description.
-    static row_list margin_rows() {
+    // The margins and the job description; `top` is the caption of the
+    // second margin's field.
+    static row_list margin_rows(std::string_view top = "Margin Top") {
         using t = rows;
         using S = Settings;
         return {
-            t::length("xg", &S::xg),
-            t::length("yg", &S::yg),
-            t::length("left_margin", &S::left_margin),
-            t::length("top_margin", &S::top_margin),
+            t::length("xg", &S::xg).captioned("Gutter X", geometry::any_length),
+            t::length("yg", &S::yg).captioned("Gutter Y", geometry::any_length),
+            t::length("left_margin", &S::left_margin).captioned("Margin Left", geometry::zero_or_more),
+            t::length("top_margin", &S::top_margin).captioned(top, geometry::zero_or_more),
             t::text("job_desc", &S::job_desc),
             t::number("job_desc_size", &S::job_desc_size),
         };
@@ -125,9 +140,9 @@ protected:
         using S = Settings;
         return {
             t::tick("opa", &S::opa),
-            t::length("s_margin", &S::s_margin),
-            t::length("t_margin", &S::t_margin),
-            t::length("w_margin", &S::w_margin),
+            t::length("s_margin", &S::s_margin).captioned("Side Margin", geometry::zero_or_more),
+            t::length("t_margin", &S::t_margin).captioned("Top Margin", geometry::zero_or_more),
+            t::length("w_margin", &S::w_margin).captioned("White Margin", geometry::zero_or_more),
             t::tick("sheet_centre", &S::sheet_centre),
         };
     }

@@ -224,8 +224,8 @@ TEST(sheet_lengths, a_size_is_one_number_above_zero_in_any_unit) {
         EXPECT_EQ(geometry::length_value(r.text, r.u), r.value) << r.text;
         EXPECT_EQ(geometry::length_number(r.text, r.u), r.value) << r.text;
     }
-    // The writers read what no check refuses as the fields always were.
-    EXPECT_EQ(geometry::length_number("12abc", unit::mm), 12);
+    // Never the leading number: every run refuses such a text first.
+    EXPECT_EQ(geometry::length_number("12abc", unit::mm), 0);
     EXPECT_EQ(geometry::length_number("", unit::mm), 0);
 }
 
@@ -357,9 +357,10 @@ TEST(fold_bound, mixed_layouts_bound_both_counts_by_the_shorter_trim) {
 // ---- tiles per page -------------------------------------------------------------
 
 TEST_F(SheetChecks, TooManyTilesPerPageStopWithTheCount) {
-    // A 1 x 1 mm print area on A4: 211 columns of 298 rows.
+    // A 1 x 1 mm print area on A4 (210 x 297 mm, its box within a hundredth
+    // of a point of that): 210 columns of 297 rows.
     expect_refused("tile", "sh_wd~10|sh_ht~10|prt_wd~1|prt_ht~1|overlap~0",
-                   "The page needs 62878 tiles (at most " + std::to_string(base::limits::max_tiles_per_page) +
+                   "The page needs 62370 tiles (at most " + std::to_string(base::limits::max_tiles_per_page) +
                        "). Use a larger print size.",
                    6);
     // At the bound the file is written: 50 x 50 tiles of an A4 page.

@@ -186,7 +186,7 @@ void centre_pin_form::set_auto_blanks(bool on) {
 
 void centre_pin_form::set_bleed(std::string v) {
     // A length typed with a unit turns into the preferred unit at once.
-    if (geometry::unit_of_ending(v)) v = geometry::convert_units(v, u_);
+    if (auto converted = geometry::length_text_on_change(v, u_)) v = std::move(*converted);
     if (v == s_.bleed) return;
     s_.bleed = std::move(v);
     const bool some = read_number(s_.bleed) > 0;
@@ -195,7 +195,8 @@ void centre_pin_form::set_bleed(std::string v) {
 }
 
 void centre_pin_form::set_thick(std::string v) {
-    if (geometry::unit_of_ending(v)) v = geometry::convert_unitsd(v, 3, u_);
+    // With three decimals; a text that is not one length stays as typed.
+    if (auto held = geometry::length_text_on_change(v, u_, 3)) v = std::move(*held);
     if (v == s_.thick) return;
     s_.thick = std::move(v);
     if (read_number(s_.thick) > 0) {
@@ -271,10 +272,14 @@ const scripts::settings_table<centre_pin_settings, centre_pin_form>& centre_pin_
         min_pages,
         t::text("odd_sec_no", &S::odd_sec_no, &F::set_odd_sec_no, setting_kind::number),
         t::text("desc", &S::desc, &F::set_desc),
-        t::text("bleed", &S::bleed, &F::set_bleed, setting_kind::number),
+        t::text("bleed", &S::bleed, &F::set_bleed, setting_kind::length)
+            .captioned("Bleed", geometry::zero_or_more),
         t::tick("centre_bleed", &S::centre_bleed),
-        t::text("extra", &S::extra, &F::set_extra, setting_kind::number),
-        t::text("thick", &S::thick, &F::set_thick, setting_kind::number),
+        t::text("extra", &S::extra, &F::set_extra, setting_kind::length)
+            .captioned("Extra Space", geometry::zero_or_more),
+        t::text("thick", &S::thick, &F::set_thick, setting_kind::length)
+            .captioned("Creep Value", geometry::zero_or_more)
+            .held_to(3),
         t::tick("creep_scale", &S::creep_scale),
         t::tick("cut_marks", &S::cut_marks),
         t::index("cut_color_picker", &S::cut_color_picker, colour_row(&F::set_cut_color), colour_rows),
@@ -289,13 +294,13 @@ const scripts::settings_table<centre_pin_settings, centre_pin_form>& centre_pin_
         // applied, so the minimum follows them again.
         t::again(min_pages, [](const S& s) { return !s.custom_sec.empty(); }),
         t::tick("sec_mark", &S::sec_mark),
-        t::length("sm_width", &S::sm_width),
+        t::length("sm_width", &S::sm_width).captioned("Width", geometry::zero_or_more),
         t::index("scut_color_picker", &S::scut_color_picker, colour_row(&F::set_scut_color), colour_rows),
         t::colour("scut_color", &S::scut_color),
         t::text("note_text", &S::note_text),
         t::number("note_size", &S::note_size),
-        t::length("note_x", &S::note_x),
-        t::length("note_y", &S::note_y),
+        t::length("note_x", &S::note_x).captioned("Note X", geometry::any_length),
+        t::length("note_y", &S::note_y).captioned("Note Y", geometry::any_length),
     }};
     return rows;
 }

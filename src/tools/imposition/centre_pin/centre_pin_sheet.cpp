@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/text_compare.h"
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 
 namespace orvane {
@@ -53,10 +54,10 @@ centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::un
     else if (s.cut_marks || !s.desc.empty())
         f.mark_length = read_number(geometry::convert_units("2mm", u));
     f.margin = points_of(2 * f.mark_length, u);
-    f.thick_pt = points_of(read_number(s.thick), u);
-    f.bleed_pt = points_of(read_number(s.bleed), u);
+    f.thick_pt = points_of(geometry::length_number(s.thick, u), u);
+    f.bleed_pt = points_of(geometry::length_number(s.bleed, u), u);
     f.spine_bleed_pt = s.centre_bleed ? f.bleed_pt : 0;
-    f.xspace = points_of(read_number(s.extra), u);
+    f.xspace = points_of(geometry::length_number(s.extra, u), u);
     const double width = box.x1 - box.x0, height = box.y1 - box.y0;
     const double sections = static_cast<double>(std::max<std::int64_t>(1, nosec));
     if (f.horizontal) {

@@ -10,6 +10,7 @@
 #include "geometry/number_text.h"
 #include "pdf/fonts.h"
 #include "sheet_marks/sheet_plate.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
@@ -249,13 +250,13 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
                 if (auto row = popup_row(v, static_cast<int>(gang_unit_rows.size()))) f.select_unit(*row);
             },
             static_cast<int>(gang_unit_rows.size())),
-        t::length("sh_wd", &S::sh_wd),
-        t::length("sh_ht", &S::sh_ht),
-        t::length("prt_wd", &S::prt_wd),
-        t::length("prt_ht", &S::prt_ht),
-        t::length("bleed", &S::bleed),
-        t::length("bleed_length", &S::bleed_length),
-        t::length("bleed_offset", &S::bleed_offset),
+        t::length("sh_wd", &S::sh_wd).captioned(sheets::sheet_width_field),
+        t::length("sh_ht", &S::sh_ht).captioned(sheets::sheet_height_field),
+        t::length("prt_wd", &S::prt_wd).captioned(sheets::print_width_field),
+        t::length("prt_ht", &S::prt_ht).captioned(sheets::print_height_field),
+        t::length("bleed", &S::bleed).captioned("Bleed", geometry::zero_or_more),
+        t::length("bleed_length", &S::bleed_length).captioned("Cut Mark", geometry::zero_or_more),
+        t::length("bleed_offset", &S::bleed_offset).captioned("Cut Mark offset", geometry::any_length),
         t::index(
             "cut_color_picker", &S::cut_color_picker,
             [](F& f, const std::string& v) {
@@ -268,10 +269,10 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
         t::number("job_desc_size", &S::job_desc_size),
         t::text("plate_desc", &S::plate_desc),
         t::number("plate_desc_size", &S::plate_desc_size),
-        t::length("xg", &S::xg),
-        t::length("yg", &S::yg),
-        t::length("left_margin", &S::left_margin),
-        t::length("top_margin", &S::top_margin),
+        t::length("xg", &S::xg).captioned("Gutter X", geometry::any_length),
+        t::length("yg", &S::yg).captioned("Gutter Y", geometry::any_length),
+        t::length("left_margin", &S::left_margin).captioned("Margin Left", geometry::zero_or_more),
+        t::length("top_margin", &S::top_margin).captioned("Margin Top", geometry::zero_or_more),
         t::tick("front", &S::front, &F::set_front),
         t::tick("back", &S::back, &F::set_back),
         t::tick("frontback", &S::frontback, &F::set_frontback),

@@ -12,6 +12,7 @@
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
+#include "tools/imposition/gang/gang_form.h"
 
 namespace orvane {
 
@@ -129,8 +130,9 @@ std::vector<std::int64_t> gang_considered_pages(const gang_settings& settings, s
 gang_details get_gang_details(gang_settings& settings, const std::vector<gang_page>& pages, gang_side side,
                               geometry::unit u) {
     gang_details d;
-    // A sheet or print area without size has room for no page.
-    d.error = sheets::sheet_size_refusal(settings.sh_wd, settings.sh_ht, settings.prt_wd, settings.prt_ht, u);
+    // A sheet or print area without size has room for no page, and every
+    // length field reads whole or is refused naming it.
+    d.error = gang_form::table().length_refusal(settings, u);
     if (!d.error.empty()) return d;
     const auto considered = gang_considered_pages(settings, pages.size(), side);
     if (considered.empty()) {

@@ -70,6 +70,16 @@ signature_sheet_input signature_engine::sheet_input(const pdf::form_geometry& bo
     return in;
 }
 
+std::optional<std::string> signature_engine::check_run() {
+    signature_settings_table().hold_typed_units(settings_, unit());
+    // With a sheet set chosen, the sheet check refuses the sheet's sizes
+    // once the pages are laid out, saying what size the sheet needs.
+    signature_settings probe = settings_;
+    if (!lite_ && !sheets::is_none(settings_.set_name)) probe.sh_wd = probe.sh_ht = "1";
+    if (auto m = signature_settings_table().length_refusal(probe, unit()); !m.empty()) return m;
+    return std::nullopt;
+}
+
 bool signature_engine::analyze_file(base::file_bytes mb, base::user_port& user) {
     stopped_ = false;
     return reader_engine::analyze_file(std::move(mb), user);

@@ -38,6 +38,8 @@ public:
     // preferred unit and places every side on a page of its own size.
     signature_engine(app_state& state, const base::clock_port& clock, bool lite = false);
 
+    // Every length field reads whole or is refused naming it.
+    std::optional<std::string> check_run() override;
     bool analyze_file(base::file_bytes mb, base::user_port& user) override;
     bool check_file(base::user_port& user) override;
     bool stops_run() const override { return stopped_; }

@@ -8,6 +8,7 @@
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
+#include "sheet_marks/sheet_text.h"
 #include "tools/imposition/signatures/signature_templates.h"
 
 namespace orvane {
@@ -111,8 +112,11 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
         t::number("job_desc_size", &S::job_desc_size),
         t::text("plate_desc", &S::plate_desc),
         t::number("plate_desc_size", &S::plate_desc_size),
-        t::plain_length("sh_wd", &S::sh_wd),
-        t::plain_length("sh_ht", &S::sh_ht),
+        // The sheet's sizes are refused as sizes only where a sheet set is
+        // chosen (signature_sheet_check); with none, only a text that is no
+        // length.
+        t::plain_length("sh_wd", &S::sh_wd).captioned(sheets::sheet_width_field, geometry::any_length),
+        t::plain_length("sh_ht", &S::sh_ht).captioned(sheets::sheet_height_field, geometry::any_length),
         t::index(
             "cut_color_picker", &S::cut_color_picker,
             [](scripts::no_form&, S& s, const std::string& v) {
@@ -125,9 +129,9 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
             },
             static_cast<int>(geometry::color_rows.size())),
         t::colour("cut_mark_color", &S::cut_mark_color),
-        t::plain_length("bleed", &S::bleed),
-        t::plain_length("bleed_length", &S::bleed_length),
-        t::plain_length("bleed_offset", &S::bleed_offset),
+        t::plain_length("bleed", &S::bleed).captioned("Bleed", geometry::zero_or_more),
+        t::plain_length("bleed_length", &S::bleed_length).captioned("Cut Mark", geometry::zero_or_more),
+        t::plain_length("bleed_offset", &S::bleed_offset).captioned("Cut Mark offset", geometry::any_length),
         t::tick("draw_sheet", &S::draw_sheet),
         t::tick("cut_marks", &S::cut_marks),
         t::tick("inner", &S::inner),
@@ -140,10 +144,14 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
         // the sheet: the section gaps (which a template choice on the way
         // would reset), the hidden print area, the sheet set and plate
         // names and the job colour.
-        t::carried("h_gap", &S::h_gap, setting_kind::length),
-        t::carried("v_gap", &S::v_gap, setting_kind::length),
-        t::carried("prt_wd", &S::prt_wd, setting_kind::length),
-        t::carried("prt_ht", &S::prt_ht, setting_kind::length),
+        t::carried("h_gap", &S::h_gap, setting_kind::length)
+            .captioned("Section Gap Hor", geometry::zero_or_more),
+        t::carried("v_gap", &S::v_gap, setting_kind::length)
+            .captioned("Section Gap Ver", geometry::zero_or_more),
+        t::carried("prt_wd", &S::prt_wd, setting_kind::length)
+            .captioned(sheets::print_width_field, geometry::any_length),
+        t::carried("prt_ht", &S::prt_ht, setting_kind::length)
+            .captioned(sheets::print_height_field, geometry::any_length),
         t::carried("set_name", &S::set_name),
         t::carried("plate_name", &S::plate_name),
         t::carried("job_color_picker", &S::job_color_picker, setting_kind::row,

@@ -33,6 +33,7 @@ void single_copy_form::open() {
     s_.xg.clear(), s_.yg.clear(), s_.left_margin.clear(), s_.top_margin.clear();
     s_.fold_h = "0";
     s_.fold_v = "0";
+    open_opa_margins();
     s_.r_mark = false;
     // No plate in this window: rotation stays the tool's own choice.
     s_.auto_rotate = true;
@@ -215,7 +216,7 @@ const scripts::settings_table<single_copy_settings, single_copy_form>& single_co
          t::tick("equal_margins", &S::equal_margins, &single_copy_form::set_equal_margins),
          t::number("scale_x", &S::scale_x), t::number("scale_y", &S::scale_y),
          t::tick("percent", &S::percent, &single_copy_form::set_percent)},
-        margin_rows(),
+        margin_rows("Margin Bottom"),
         {t::tick("duplex", &S::duplex, &single_copy_form::set_duplex),
          t::custom(
              "hor_ver", setting_kind::radio, &S::hor_ver,

@@ -10,6 +10,7 @@
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
 #include "sheet_marks/sheet_text.h"
+#include "tools/imposition/single_copy/single_copy_form.h"
 
 namespace orvane {
 
@@ -82,8 +83,8 @@ std::string fit_search(single_copy_layout& l, const single_copy_settings& s, std
 
 std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
                           const single_copy_page_box& first, std::int64_t pages, geometry::unit u) {
-    l.card_wd = geometry::pref_units(first.width, u);
-    l.card_ht = geometry::pref_units(first.height, u);
+    l.card_wd = geometry::page_side(first.width, u);
+    l.card_ht = geometry::page_side(first.height, u);
     // A page without area can be neither scaled nor counted.
     if (!(l.card_wd > 0) || !(l.card_ht > 0) || !std::isfinite(l.card_wd) || !std::isfinite(l.card_ht))
         return single_copy_no_cell_text;
@@ -91,7 +92,9 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     // A sheet or print area without size holds no page, and a print area
     // beyond its sheet (a width of 32 typed for 320) would place pages off
     // it: every page would stand outside the sheet.
-    if (auto m = sheets::sheet_size_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
+    // Every length field of the table, sizes first, reads whole or is
+    // refused naming the field and what it holds.
+    if (auto m = single_copy_form::table().length_refusal(s, u); !m.empty()) return m;
     if (auto m = sheets::print_area_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
 
     l.bl = read_number(s.bleed);
@@ -282,7 +285,11 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
         return geometry::count_too_large(l.ocol > max_count ? "columns" : "rows");
     // A page that fits neither way, or a typed count of 0 or less, leaves no
     // cell to place a page in.
-    if (l.ocol < 1 || l.orow < 1) return single_copy_no_cell_text;
+    // The message shows the page and the print area it was counted on.
+    if (l.ocol < 1 || l.orow < 1)
+        return std::string(single_copy_no_cell_text) + "\rPage size : " + sheets::length_text(l.card_wd) +
+               "x" + sheets::length_text(l.card_ht) + "\rPrint size : " + sheets::length_text(l.opx) + "x" +
+               sheets::length_text(l.opy);
     l.stacks = l.ocol * l.orow;
     if (l.stacks > max_count) return geometry::count_too_large("cells");
     l.pw = l.pmode == 'P' ? l.card_wd : l.card_ht;

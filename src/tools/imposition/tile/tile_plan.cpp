@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/limits.h"
+#include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "sheet_marks/sheet_text.h"
@@ -11,7 +12,9 @@
 namespace orvane {
 
 double tile_points(const std::string& text, geometry::unit u) {
-    return geometry::read_number(geometry::points(geometry::read_number(text), u));
+    // Unrounded, so an exact fit in millimetres or centimetres stays exact;
+    // a typed minus sign counts as the length, as it always has.
+    return std::fabs(geometry::to_points(geometry::length_number(text, u), u));
 }
 
 namespace {
@@ -90,8 +93,9 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, double pw
 }
 
 tile_plan_result plan_tile_grid(double page_width, double page_height, tile_settings& s, geometry::unit u) {
-    // A sheet or print area without size makes no tile.
-    if (auto m = sheets::sheet_size_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) {
+    // A sheet or print area without size makes no tile, and every length
+    // field reads whole or is refused naming it.
+    if (auto m = tile_settings_table().length_refusal(s, u); !m.empty()) {
         tile_plan_result refused;
         refused.message = std::move(m);
         return refused;

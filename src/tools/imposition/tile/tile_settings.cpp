@@ -8,6 +8,7 @@
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
@@ -100,11 +101,11 @@ const scripts::settings_table<tile_settings, tile_form>& tile_settings_table() {
                      select_tile_preset(s, row >= -1.0 && row < 2147483647.0 ? static_cast<int>(row) : -1,
                                         f.presets, u);
                  }),
-        t::length("sh_wd", &S::sh_wd),
-        t::length("sh_ht", &S::sh_ht),
-        t::length("prt_wd", &S::prt_wd),
-        t::length("prt_ht", &S::prt_ht),
-        t::length("overlap", &S::overlap),
+        t::length("sh_wd", &S::sh_wd).captioned(sheets::sheet_width_field),
+        t::length("sh_ht", &S::sh_ht).captioned(sheets::sheet_height_field),
+        t::length("prt_wd", &S::prt_wd).captioned(sheets::print_width_field),
+        t::length("prt_ht", &S::prt_ht).captioned(sheets::print_height_field),
+        t::length("overlap", &S::overlap).captioned("Overlap", geometry::any_length),
         t::tick("duplex", &S::duplex),
         t::tick("auto_rotate", &S::auto_rotate),
         t::tick("tile_no", &S::tile_no),

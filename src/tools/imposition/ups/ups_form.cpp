@@ -50,6 +50,7 @@ void ups_form::open() {
     s_.rows.clear(), s_.columns.clear();
     s_.xg.clear(), s_.yg.clear(), s_.left_margin.clear(), s_.top_margin.clear();
     s_.fold_h = "0", s_.fold_v = "0";
+    open_opa_margins();
     s_.r_mark = false;
     // The popups have no row until they are filled, so the first selection
     // always loads its set.
@@ -357,7 +358,8 @@ const scripts::settings_table<ups_settings, ups_form>& ups_form::table() {
          // mark, and the mixed layout ticks "Flip Back Side".
          t::tick("turn", &S::turn, &ups_form::set_turn), t::tick("tumble", &S::tumble, &ups_form::set_tumble),
          t::tick("head", &S::head, &ups_form::set_head), t::tick("orientation", &S::orientation),
-         t::tick("fill_blanks", &S::fill_blanks), t::length("c_margin", &S::c_margin),
+         t::tick("fill_blanks", &S::fill_blanks),
+         t::length("c_margin", &S::c_margin).captioned("Centre Margin", geometry::zero_or_more),
          t::tick("flip_back", &S::flip_back)},
         mark_rows(),
         // Carried after the items above, as they change the sheet: the sheet

@@ -29,7 +29,7 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     halves_layout& l = r.layout;
     l.pg_width = first.width;
     l.pg_height = first.height;
-    double page_w = geometry::pref_units(first.width, u), page_h = geometry::pref_units(first.height, u);
+    double page_w = geometry::page_side(first.width, u), page_h = geometry::page_side(first.height, u);
     l.osx = geometry::length_number(s.sh_wd, u);
     l.osy = geometry::length_number(s.sh_ht, u);
     const double opx = geometry::length_number(s.prt_wd, u), opy = geometry::length_number(s.prt_ht, u);

@@ -10,6 +10,7 @@
 #include "geometry/number_text.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
+#include "tools/imposition/ups/ups_form.h"
 
 namespace orvane {
 
@@ -82,8 +83,8 @@ void scale_step(ups_layout& l, const ups_settings& s) {
 bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::unit u, ups_layout& l) {
     l.pg_width = box.width;
     l.pg_height = box.height;
-    l.cell_wd = geometry::pref_units(box.width, u);
-    l.cell_ht = geometry::pref_units(box.height, u);
+    l.cell_wd = geometry::page_side(box.width, u);
+    l.cell_ht = geometry::page_side(box.height, u);
     if (!(l.cell_wd > 0) || !(l.cell_ht > 0)) return false;
     scale_step(l, s);
     return l.cell_wd > 0 && l.cell_ht > 0 && std::isfinite(l.cell_wd) && std::isfinite(l.cell_ht);
@@ -113,7 +114,7 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
                                    const sheets::plate& plate) {
     ups_layout_result r;
     ups_layout& l = r.layout;
-    const double page_w = geometry::pref_units(box.width, u), page_h = geometry::pref_units(box.height, u);
+    const double page_w = geometry::page_side(box.width, u), page_h = geometry::page_side(box.height, u);
     l.osx = geometry::length_number(s.sh_wd, u);
     l.osy = geometry::length_number(s.sh_ht, u);
     auto no_copy = [&] {
@@ -165,7 +166,11 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
             r.untick_back_side = true;
         }
     }
-    if (l.ocol <= 0 || l.orow <= 0) return no_copy();
+    if (l.ocol <= 0 || l.orow <= 0) {
+        // Counted on the print area: the message shows that area.
+        r.message = sheets::print_size_text(page_w, page_h, l.opx, l.opy);
+        return r;
+    }
     if (l.total() > max_count) {
         r.message = geometry::count_too_large("copies per sheet");
         return r;
@@ -213,23 +218,28 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
 }
 
 void ups_auto_sheet_size(ups_settings& s, const ups_page_box& first, geometry::unit u) {
-    const double w = geometry::pref_units(first.width, u), h = geometry::pref_units(first.height, u);
+    const double w = geometry::page_side(first.width, u), h = geometry::page_side(first.height, u);
     const double cols = read_number(s.columns), rows = read_number(s.rows);
-    s.sh_wd =
-        geometry::fixed_number(2 * read_number(s.left_margin) + cols * w + (cols - 1) * read_number(s.xg), 2);
-    s.sh_ht =
-        geometry::fixed_number(2 * read_number(s.top_margin) + rows * h + (rows - 1) * read_number(s.yg), 2);
+    // Two decimals rounded up, never down: the copies' exact sides must fit
+    // the sheet written for them (the noise of the sum aside).
+    const auto up = [](double v) {
+        return geometry::fixed_number(std::ceil(geometry::round_decimal(v, 6) * 100) / 100, 2);
+    };
+    s.sh_wd = up(2 * read_number(s.left_margin) + cols * w + (cols - 1) * read_number(s.xg));
+    s.sh_ht = up(2 * read_number(s.top_margin) + rows * h + (rows - 1) * read_number(s.yg));
     s.prt_wd = s.sh_wd;
     s.prt_ht = s.sh_ht;
 }
 
 std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_page_box& first,
                                                geometry::unit u) {
-    const double w = geometry::pref_units(first.width, u), h = geometry::pref_units(first.height, u);
+    const double w = geometry::page_side(first.width, u), h = geometry::page_side(first.height, u);
     const double osx = geometry::length_number(s.sh_wd, u), osy = geometry::length_number(s.sh_ht, u);
     // A sheet or print area without size holds no copy: every copy would
     // stand outside a sheet of "907.09 x 0 pts".
-    if (auto m = sheets::sheet_size_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
+    // Every length field of the table, sizes first, reads whole or is
+    // refused naming the field and what it holds.
+    if (auto m = ups_form::table().length_refusal(s, u); !m.empty()) return m;
     if (auto m = sheets::print_area_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
     if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy))
         return ups_no_copy_text(w, h, osx, osy);

@@ -392,12 +392,16 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
         t::number("digits", &S::digits),
         t::text("prefix_text", &S::prefix_text),
         t::text("suffix_text", &S::suffix_text),
-        t::text("p_x", &S::p_x, &F::set_p_x, setting_kind::length),
-        t::text("p_y", &S::p_y, &F::set_p_y, setting_kind::length),
+        t::text("p_x", &S::p_x, &F::set_p_x, setting_kind::length)
+            .captioned("Location X", geometry::any_length),
+        t::text("p_y", &S::p_y, &F::set_p_y, setting_kind::length)
+            .captioned("Location Y", geometry::any_length),
         plain_row("text_align", &S::text_align, 3),
         t::number("rot", &S::rot),
-        t::text("p_lead", &S::p_lead, &F::set_p_lead, setting_kind::length),
-        t::text("p_kern", &S::p_kern, &F::set_p_kern, setting_kind::length),
+        t::text("p_lead", &S::p_lead, &F::set_p_lead, setting_kind::length)
+            .captioned("Leading", geometry::any_length),
+        t::text("p_kern", &S::p_kern, &F::set_p_kern, setting_kind::length)
+            .captioned("Kern", geometry::any_length),
         plain_row("kern_align", &S::kern_align, 3),
         plain_row("font_name", &S::font_name, 8),
         t::number("text_size", &S::text_size),

@@ -38,8 +38,8 @@ const scripts::settings_table<blank_pdf_settings, scripts::no_form>& blank_pdf_s
     using t = scripts::setting_rows<blank_pdf_settings, scripts::no_form>;
     using S = blank_pdf_settings;
     static const scripts::settings_table<blank_pdf_settings, scripts::no_form> rows{{
-        t::length("page_width", &S::page_width),
-        t::length("page_height", &S::page_height),
+        t::length("page_width", &S::page_width).captioned("Width"),
+        t::length("page_height", &S::page_height).captioned("Height"),
         t::number("page_nos", &S::page_nos),
     }};
     return rows;
@@ -97,8 +97,8 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
                                        const std::filesystem::path& folder, base::user_port& user) {
     scripts::tool_run_result result;
     const std::int64_t pages = blank_pdf_page_count(s.page_nos);
-    const std::string width = geometry::points(geometry::read_number(s.page_width), u);
-    const std::string height = geometry::points(geometry::read_number(s.page_height), u);
+    const std::string width = geometry::points(geometry::length_number(s.page_width, u), u);
+    const std::string height = geometry::points(geometry::length_number(s.page_height, u), u);
     // A file without pages, or of pages no renderer shows, is no file to hand on.
     std::string refusal;
     if (pages < 1)
@@ -106,6 +106,8 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
     else if (pages > base::limits::max_user_count)
         refusal =
             "The number of pages must not be above " + std::to_string(base::limits::max_user_count) + ".";
+    else if (auto m = blank_pdf_settings_table().length_refusal(s, u); !m.empty())
+        refusal = std::move(m);
     else if (geometry::read_number(width) <= 0 || geometry::read_number(height) <= 0)
         refusal = "The page width and height must be above 0.";
     if (!refusal.empty()) {

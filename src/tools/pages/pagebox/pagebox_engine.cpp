@@ -29,6 +29,14 @@ tool_description pagebox_tool_description() {
 
 pagebox_engine::pagebox_engine(app_state& state) : step_engine(state, pagebox_reader_options()) {}
 
+std::optional<std::string> pagebox_engine::check_run() {
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    pagebox_settings_table().hold_typed_units(settings_, u);
+    auto m = pagebox_settings_table().length_refusal(settings_, u);
+    if (m.empty()) return std::nullopt;
+    return m;
+}
+
 write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                         base::user_port& user) {
     write_outcome outcome;

@@ -24,6 +24,9 @@ class pagebox_engine final : public step_engine<pagebox_settings, apply_pagebox_
 public:
     explicit pagebox_engine(app_state& state);
 
+    // Every length field reads whole or is refused naming it.
+    std::optional<std::string> check_run() override;
+
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
 };

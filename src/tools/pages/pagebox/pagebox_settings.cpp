@@ -41,10 +41,10 @@ const scripts::settings_table<pagebox_settings, scripts::no_form>& pagebox_setti
     using S = pagebox_settings;
     static const scripts::settings_table<pagebox_settings, scripts::no_form> rows{{
         // The margins take a replayed value as written.
-        t::plain_length("topm", &S::topm),
-        t::plain_length("bottomm", &S::bottomm),
-        t::plain_length("leftm", &S::leftm),
-        t::plain_length("rightm", &S::rightm),
+        t::plain_length("topm", &S::topm).captioned("Top", geometry::any_length),
+        t::plain_length("bottomm", &S::bottomm).captioned("Bottom", geometry::any_length),
+        t::plain_length("leftm", &S::leftm).captioned("Left", geometry::any_length),
+        t::plain_length("rightm", &S::rightm).captioned("Right", geometry::any_length),
         t::radio("print", &S::print, 3, [](S& s, int m) { select_preset(s, m); }),
         t::custom(
             box_keys[0], scripts::setting_kind::tick, &S::boxes,

@@ -185,6 +185,11 @@ void resize_form::apply_line(std::string_view line,
     table().apply(*this, s_, line, unit_, decode);
 }
 
+namespace {
+// The resize margins: any length, or "max" or "min".
+constexpr geometry::length_allowance max_min{true, true, true, true};
+}  // namespace
+
 const scripts::settings_table<resize_settings, resize_form>& resize_form::table() {
     using t = scripts::setting_rows<resize_settings, resize_form>;
     using S = resize_settings;
@@ -195,10 +200,10 @@ const scripts::settings_table<resize_settings, resize_form>& resize_form::table(
         t::tick("set_size", &S::set_size, &F::set_set_size),
         t::tick("max", &S::max, &F::set_max),
         t::tick("min", &S::min, &F::set_min),
-        t::text("topm", &S::topm, &F::set_topm, setting_kind::length),
-        t::text("leftm", &S::leftm, &F::set_leftm, setting_kind::length),
-        t::text("rightm", &S::rightm, &F::set_rightm, setting_kind::length),
-        t::text("bottomm", &S::bottomm, &F::set_bottomm, setting_kind::length),
+        t::text("topm", &S::topm, &F::set_topm, setting_kind::length).captioned("Top", max_min),
+        t::text("leftm", &S::leftm, &F::set_leftm, setting_kind::length).captioned("Left", max_min),
+        t::text("rightm", &S::rightm, &F::set_rightm, setting_kind::length).captioned("Right", max_min),
+        t::text("bottomm", &S::bottomm, &F::set_bottomm, setting_kind::length).captioned("Bottom", max_min),
         fill_row_setting("fill_color_picker", &S::fill_color_picker, &F::set_fill_row),
         t::colour("fill_col", &S::fill_col, &F::set_fill_col),
         t::radio("anchor", &S::anchor, 9, [](F& f, int m) { f.set_anchor(m); }),

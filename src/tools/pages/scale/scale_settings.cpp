@@ -196,8 +196,10 @@ const scripts::settings_table<scale_settings, scale_form>& scale_form::table() {
         t::tick("min", &S::min, &F::set_min),
         t::tick("values", &S::values, &F::set_values),
         t::tick("Percentage", &S::percentage, &F::set_percentage),
-        t::text("s_width", &S::s_width, &F::set_width, setting_kind::length),
-        t::text("s_height", &S::s_height, &F::set_height, setting_kind::length),
+        t::text("s_width", &S::s_width, &F::set_width, setting_kind::length)
+            .captioned("Page Width", geometry::any_length),
+        t::text("s_height", &S::s_height, &F::set_height, setting_kind::length)
+            .captioned("Page Height", geometry::any_length),
         t::tick("exact_size", &S::exact_size, &F::set_exact),
         t::tick("crop_size", &S::crop_size, &F::set_crop),
         t::tick("stretch_size", &S::stretch_size, &F::set_stretch),

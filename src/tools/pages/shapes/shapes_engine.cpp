@@ -42,7 +42,10 @@ std::optional<std::string> shapes_check(const shapes_settings& s) {
 
 shapes_engine::shapes_engine(app_state& state) : held_form_engine(state, pdf::stamp_reader_options()) {}
 
-std::optional<std::string> shapes_engine::check_run() { return shapes_check(settings_); }
+std::optional<std::string> shapes_engine::check_run() {
+    if (auto refused = length_refusal()) return refused;
+    return shapes_check(settings_);
+}
 
 void shapes_engine::write_script(base::line_writer& script) {
     held_form_engine::write_script(script);

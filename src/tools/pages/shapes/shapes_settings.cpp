@@ -140,14 +140,14 @@ const scripts::settings_table<shapes_settings, shapes_form>& shapes_form::table(
             "circle_menu", &S::circle_menu,
             [](F&, S& s, const std::string& v) { s.circle_menu = row_of(v, 9, s.circle_menu); }, 9),
         // The lengths take a replayed value as written.
-        t::plain_length("p_x1", &S::p_x1),
-        t::plain_length("p_y1", &S::p_y1),
-        t::plain_length("p_x2", &S::p_x2),
-        t::plain_length("p_y2", &S::p_y2),
-        t::plain_length("p_r", &S::p_r),
+        t::plain_length("p_x1", &S::p_x1).captioned("Origin X", geometry::any_length),
+        t::plain_length("p_y1", &S::p_y1).captioned("Origin Y", geometry::any_length),
+        t::plain_length("p_x2", &S::p_x2).captioned("End Point X", geometry::any_length),
+        t::plain_length("p_y2", &S::p_y2).captioned("End Point Y", geometry::any_length),
+        t::plain_length("p_r", &S::p_r).captioned("Rad", geometry::zero_or_more),
         t::number("r_n", &S::r_n, &F::set_r_n),
-        t::plain_length("r_x", &S::r_x),
-        t::plain_length("r_y", &S::r_y),
+        t::plain_length("r_x", &S::r_x).captioned("Repeat X", geometry::any_length),
+        t::plain_length("r_y", &S::r_y).captioned("Repeat Y", geometry::any_length),
         // The free path's line ends are written as the two characters "\n",
         // so the step stays one line.
         t::custom(

@@ -205,9 +205,9 @@ const scripts::settings_table<split_settings, split_form>& split_form::table() {
                 }
                 s.split_into = std::to_string(s.parts.size());
             }),
-        t::length("olap", &S::olap, &F::set_olap),
+        t::length("olap", &S::olap, &F::set_olap).captioned("Overlap", geometry::zero_or_more),
         t::number("font_size", &S::font_size, &F::set_font_size),
-        t::length("margin", &S::margin, &F::set_margin),
+        t::length("margin", &S::margin, &F::set_margin).captioned("Bottom Margin", geometry::zero_or_more),
         t::text("desc", &S::desc, &F::set_desc),
         t::tick("ignore_blanks", &S::ignore_blanks, &F::set_ignore_blanks),
         t::radio("sides", &S::sides, 4, [](F& f, int m) { f.set_sides(static_cast<split_sides>(m)); }),

@@ -561,7 +561,8 @@ TEST(single_copy_engine, refusals_leave_no_file) {
     impose(small, coloured_pages(2), area);
     EXPECT_FALSE(small.outcome.written);
     ASSERT_FALSE(small.user.messages.empty());
-    EXPECT_EQ(small.user.messages.back(), "Page size exceeds print area size.");
+    EXPECT_EQ(small.user.messages.back(),
+              "Page size exceeds print area size.\rPage size : 100x150\rPrint size : 120x120");
     EXPECT_TRUE(small.user.questions.empty());
     EXPECT_FALSE(std::filesystem::exists(small.out));
 }

@@ -73,8 +73,10 @@ TEST(single_copy_sheet_layout, card_size_scale_and_units) {
     EXPECT_DOUBLE_EQ(layout_of(custom(), a4).card_wd, 210.0);
     const auto in = single_copy_sheet_layout(single_copy_defaults(unit::in), a4, 1, unit::in);
     ASSERT_TRUE(in.ok) << in.message;
-    EXPECT_DOUBLE_EQ(in.layout.card_wd, 8.27);
-    EXPECT_DOUBLE_EQ(in.layout.card_ht, 11.69);
+    // In inches the box is no length of two decimals: the page is counted
+    // and placed by its exact side, not the 8.27 x 11.69 it shows as.
+    EXPECT_DOUBLE_EQ(in.layout.card_wd, 595.28 / 72);
+    EXPECT_DOUBLE_EQ(in.layout.card_ht, 841.89 / 72);
 
     struct row {
         const char* x;
@@ -191,7 +193,8 @@ TEST(single_copy_sheet_layout, layouts_without_cells_or_beyond_the_bound_stop) {
     };
     const row rows[] = {
         {"page fits the sheet but neither way of the print area",
-         with([](auto& s) { s.prt_wd = "200", s.prt_ht = "200"; }), a4, "Page size exceeds print area size."},
+         with([](auto& s) { s.prt_wd = "200", s.prt_ht = "200"; }), a4,
+         "Page size exceeds print area size.\rPage size : 210x297\rPrint size : 200x200"},
         {"typed negative rows", with([](auto& s) { s.rows = "-1"; }), a4,
          "Page size exceeds print area size."},
         {"typed rows beyond the bound", with([](auto& s) { s.rows = "200000"; }), a4,

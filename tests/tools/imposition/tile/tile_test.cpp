@@ -98,7 +98,8 @@ TEST(TilePlan, AFromSettingsTurnExchangesTheFields) {
     const auto p = plan_tile_grid(1190.55, 1683.78, s, unit::mm);
     ASSERT_TRUE(p.grid);
     EXPECT_TRUE(p.grid->switched);
-    EXPECT_DOUBLE_EQ(p.grid->ov, 28.35);
+    // Unrounded: 10 mm is 28.3465 pt, not the 28.35 of its two decimals.
+    EXPECT_DOUBLE_EQ(p.grid->ov, 10 / 25.4 * 72);
     EXPECT_EQ(s.sh_wd, "475.00");
     EXPECT_EQ(s.sh_ht, "320.00");
     EXPECT_EQ(s.prt_wd, "450.00");
@@ -449,8 +450,10 @@ TEST_F(TileRun, DuplexWithAnOddPageCountListsEveryTile) {
     const auto in = dir / "three.pdf";
     test::write_bytes(in, test::to_form(b.build(), test::pdf_form::xref_stream));
     tile_engine e(state);
-    // About 300 by 100 points: three columns, three rows.
-    apply_tile_line(e.settings(), "sh_wd~110|sh_ht~40|prt_wd~105.83|prt_ht~35.28|overlap~7.06|duplex~1", {},
+    // About 300 by 100 points: three columns. (35.28 mm is 100.006 pt, whose
+    // six rows fall 0.025 pt short of the page's 500 once the length goes
+    // unrounded to the count; 35.3 mm keeps them.)
+    apply_tile_line(e.settings(), "sh_wd~110|sh_ht~40|prt_wd~105.83|prt_ht~35.3|overlap~7.06|duplex~1", {},
                     unit::mm);
     const auto out = run(e, in);
     ASSERT_TRUE(out.written);

@@ -296,7 +296,7 @@ TEST(ups_form, units_and_switch) {
     EXPECT_EQ(form.length("12"), "12");
 
     // The unit in use writes every number again with two decimals; empty
-    // fields stay empty and a word reads as nothing.
+    // fields stay empty, and a word stays as typed, for the run to refuse.
     form_fixture g;
     g.form().open();
     g.s.sh_wd = "max";
@@ -304,7 +304,7 @@ TEST(ups_form, units_and_switch) {
     g.form().change_unit(unit::mm);
     EXPECT_EQ(g.s.s_margin, "3.00");
     EXPECT_EQ(g.s.t_margin, "13.50");
-    EXPECT_EQ(g.s.sh_wd, "0.00");
+    EXPECT_EQ(g.s.sh_wd, "max");
     EXPECT_EQ(g.s.sh_ht, "475.00");
     EXPECT_EQ(g.s.left_margin, "");
     EXPECT_EQ(g.s.xg, "");

@@ -1,0 +1,27 @@
+#pragma once
+// The length fields of every tool, as its settings table declares them: each
+// step word with the key, caption and allowance of each of its table's
+// length rows, in the table's order. The walks over every length field (the
+// step walk of the core tests, the window walk) are generated from this, so
+// a length row added to a table is walked without a list to keep.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/field_text.h"
+
+namespace orvane::tools {
+
+struct length_field {
+    std::string_view key;
+    std::string_view caption;  // as the window captions the field
+    geometry::length_allowance allows;
+    int decimals = 2;  // of a length typed with a unit's name, as held
+};
+
+// Every step word whose table has a length row, with those rows.
+std::map<std::string, std::vector<length_field>> length_fields();
+
+}  // namespace orvane::tools

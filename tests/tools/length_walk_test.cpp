@@ -1,0 +1,141 @@
+// The step walk: every length field of every tool's settings table (not a
+// hand list: tools::length_fields reads the tables), with texts a user
+// types, in each unit, through the headless step runner as a replay runs
+// it. Each text either runs with the exact length the field holds or is
+// refused naming the field as its window captions it and the text; none is
+// read as its leading number.
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "geometry/field_text.h"
+#include "geometry/units.h"
+#include "scripts/headless_host.h"
+#include "scripts/run_modes.h"
+#include "sheet_marks/sheet_text.h"
+#include "state/app_state.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
+#include "tools/length_fields.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using geometry::unit;
+
+// What a step leaves in its folder beside the untouched input, and says.
+struct walked {
+    std::map<std::string, std::string> written;
+    std::vector<std::string> said;
+};
+
+walked run_once(const scripts::tool_registry& tools, const std::string& word, const std::string& line,
+                unit u) {
+    test::temp_folder dir;
+    const fs::path in = dir / "job.pdf";
+    const std::string input = test::simple_pdf(8);
+    test::write_bytes(in, input);
+    app_state state;
+    state.pref_unit = geometry::unit_text(u);
+    state.run_mode = scripts::run_mode_replaying;
+    state.files = {in};
+    test::recording_user_port user;
+    // Yes to adding blank pages, joining all pages and the like.
+    user.answers = {true, true, true, true};
+    scripts::headless_host host(tools, user);
+    host.show_tool_step(word, line, state);
+    walked out;
+    out.said = user.messages;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        const std::string bytes = test::read_bytes(e.path());
+        if (e.path() == in && bytes == input) continue;
+        out.written[e.path().filename().string()] = bytes;
+    }
+    return out;
+}
+
+std::string said_text(const walked& w) {
+    std::string out;
+    for (const auto& m : w.said) out += "[" + m + "] ";
+    return out;
+}
+
+bool names_field(const walked& w, std::string_view caption) {
+    for (const auto& m : w.said) {
+        if (m.rfind(std::string(caption) + " \"", 0) == 0 ||
+            m.rfind(std::string(caption) + " is empty.", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+TEST(length_walk, every_length_field_runs_exactly_or_is_refused_naming_field_and_text) {
+    const auto tools = tools::builtin_tools();
+    const auto fields = tools::length_fields();
+    ASSERT_FALSE(fields.empty());
+    const std::vector<std::string> texts{"70,5", "320abc", "1e999", "-5", "", "2cm"};
+    for (const auto& [word, rows] : fields) {
+        ASSERT_TRUE(tools.has(word)) << word;
+        for (const tools::length_field& f : rows) {
+            SCOPED_TRACE(word + " " + std::string(f.key));
+            ASSERT_FALSE(f.caption.empty()) << "every length row names its field as the window captions it";
+            for (const unit u : {unit::mm, unit::cm, unit::in}) {
+                SCOPED_TRACE(geometry::unit_text(u));
+                for (const std::string& text : texts) {
+                    SCOPED_TRACE("\"" + text + "\"");
+                    const std::string line = std::string(f.key) + "~" + text;
+                    const walked w = run_once(tools, word, line, u);
+                    const std::string refusal =
+                        sheets::length_refusal(sheets::named_length{f.caption, text, f.allows}, u);
+                    if (!refusal.empty()) {
+                        // Refused as typed, naming the field; nothing written.
+                        ASSERT_FALSE(w.said.empty());
+                        EXPECT_EQ(w.said.front().substr(0, refusal.size()), refusal) << said_text(w);
+                        EXPECT_TRUE(w.written.empty()) << w.written.begin()->first;
+                        continue;
+                    }
+                    // A length the field allows is no refusal of the field.
+                    EXPECT_FALSE(names_field(w, f.caption)) << said_text(w);
+                    if (text == "2cm") {
+                        // Read as 2 cm in the unit, as the field converts it:
+                        // the same bytes as that length typed, never those of
+                        // the 2 it begins with.
+                        const std::string held = geometry::convert_unitsd("2cm", f.decimals, u);
+                        const walked same = run_once(tools, word, std::string(f.key) + "~" + held, u);
+                        EXPECT_TRUE(w.written == same.written)
+                            << "2cm and " << held << " differ: " << said_text(w) << " | " << said_text(same);
+                        EXPECT_EQ(w.said, same.said);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The refusal names the field as captioned and the text as typed, whatever
+// the unit; and a field's own allowance decides what is no length for it.
+TEST(length_walk, the_tables_caption_their_length_fields) {
+    const auto fields = tools::length_fields();
+    for (const auto& word : {"ups", "single_copy", "tile", "gang", "centre_pin", "signature"})
+        EXPECT_TRUE(fields.count(word)) << word;
+    const auto find = [&](std::string_view word, std::string_view key) -> const tools::length_field* {
+        for (const auto& f : fields.at(std::string(word)))
+            if (f.key == key) return &f;
+        return nullptr;
+    };
+    ASSERT_NE(find("ups", "xg"), nullptr);
+    EXPECT_EQ(find("ups", "xg")->caption, "Gutter X");
+    EXPECT_EQ(find("ups", "sh_wd")->caption, "Sheet width");
+    EXPECT_EQ(find("centre_pin", "thick")->caption, "Creep Value");
+    EXPECT_EQ(find("tile", "overlap")->caption, "Overlap");
+    EXPECT_EQ(find("single_copy", "top_margin")->caption, "Margin Bottom");
+}
+
+}  // namespace
+}  // namespace orvane
