@@ -41,20 +41,7 @@
 #include "tools/album/album_name_dialog.h"
 #include "tools/album/album_settings.h"
 #include "tools/album/album_window.h"
-#include "tools/imposition/centre_pin/centre_pin_form.h"
-#include "tools/imposition/gang/gang_form.h"
-#include "tools/imposition/signatures/signature_settings.h"
-#include "tools/imposition/single_copy/single_copy_form.h"
-#include "tools/imposition/tile/tile_settings.h"
-#include "tools/imposition/ups/ups_form.h"
-#include "tools/pages/add_text/add_text_form.h"
-#include "tools/pages/blank_pdf/blank_pdf.h"
-#include "tools/pages/join/join_settings.h"
-#include "tools/pages/pagebox/pagebox_settings.h"
-#include "tools/pages/resize/resize_settings.h"
-#include "tools/pages/scale/scale_settings.h"
-#include "tools/pages/shapes/shapes_form.h"
-#include "tools/pages/split/split_settings.h"
+#include "tools/length_fields.h"
 #include "tools/window_registry.h"
 #include "ui/length_field.h"
 #include "ui/tool_window.h"
@@ -68,38 +55,42 @@ namespace {
 
 QtMessageHandler previous_handler = nullptr;
 
-// The keys of a settings table's length rows that the step carries.
-template <typename Table>
-std::vector<std::string> length_keys(const Table& table) {
-    std::vector<std::string> keys;
-    for (const auto& r : table.rows())
+// A length row as its window shows it: its key (the field's name) and the
+// caption its refusal names it by.
+struct length_row {
+    std::string key;
+    std::string caption;
+};
+
+// Each tool window (by its key in the window table, its tool's step word)
+// with its settings table's lengths.
+std::map<std::string, std::vector<length_row>> window_lengths() {
+    std::map<std::string, std::vector<length_row>> out;
+    for (const auto& [word, fields] : orvane::tools::length_fields())
+        for (const auto& f : fields) out[word].push_back({std::string(f.key), std::string(f.caption)});
+    // The photo album holds its lengths in the unit of its own unit menu.
+    for (const auto& r : orvane::album_settings_table().rows())
         if (r.kind == orvane::scripts::setting_kind::length && !r.repeat &&
             r.place != orvane::scripts::step_place::kept_out)
-            keys.emplace_back(r.key);
-    return keys;
+            out["jpeg_pdf"].push_back({std::string(r.key), std::string(r.caption)});
+    return out;
 }
 
-// Each tool window (by its key in the window table) with its settings
-// table's lengths.
 std::map<std::string, std::vector<std::string>> tables_of_windows() {
-    using namespace orvane;
-    return {
-        {"add_text", length_keys(add_text_form::table())},
-        {"blank_pdf", length_keys(blank_pdf_settings_table())},
-        {"centre_pin", length_keys(centre_pin_form::table())},
-        {"gang", length_keys(gang_form::table())},
-        {"jpeg_pdf", length_keys(album_settings_table())},
-        {"join", length_keys(join_form::table())},
-        {"pagebox", length_keys(pagebox_settings_table())},
-        {"resize", length_keys(resize_form::table())},
-        {"scale", length_keys(scale_form::table())},
-        {"shapes", length_keys(shapes_form::table())},
-        {"signature", length_keys(signature_settings_table())},
-        {"single_copy", length_keys(single_copy_form::table())},
-        {"split", length_keys(split_form::table())},
-        {"tile", length_keys(tile_settings_table())},
-        {"ups", length_keys(ups_form::table())},
-    };
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& [key, rows] : window_lengths())
+        for (const length_row& r : rows) out[key].push_back(r.key);
+    return out;
+}
+
+// The caption of a window's length field; empty for a field of no row.
+std::string caption_of(const std::string& window, const std::string& key) {
+    static const auto lengths = window_lengths();
+    const auto rows = lengths.find(window);
+    if (rows == lengths.end()) return {};
+    for (const length_row& r : rows->second)
+        if (r.key == key) return r.caption;
+    return {};
 }
 
 // The texts typed: a decimal comma, letters after a number, a number too
@@ -182,10 +173,10 @@ std::map<std::string, std::string> take_outputs(const fs::path& folder, const fs
     return out;
 }
 
-QStringList without_questions(QStringList messages) {
-    messages.removeIf([](const QString& m) { return m.endsWith(u'?'); });
-    return messages;
-}
+// What a run said last: its summary or its refusal. A window's questions
+// and notes about its earlier runs (Join all pages ?, All pages have
+// already been saved.) come before it.
+QString last_of(const QStringList& messages) { return messages.isEmpty() ? QString() : messages.back(); }
 
 QString describe(const run_seen& r) {
     QStringList names;
@@ -214,15 +205,15 @@ void give_own_files(orvane::ui::tool_window* tool, const fs::path& folder) {
 
 // One window of one tool in one preferred unit, recording, on one input.
 struct walked_window {
-    walked_window(const std::string& key, const std::string& unit, const fs::path& at)
-        : folder(at), input(at / "in.pdf") {
+    walked_window(const std::string& window_key, const std::string& unit, const fs::path& at)
+        : key(window_key), folder(at), input(at / "in.pdf") {
         fs::create_directories(folder / "scripts");
         test::write_bytes(input, test::simple_pdf(2, 200, 300));
         state.pref_unit = unit;
         state.scripts_folder = folder / "scripts";
         state.script_name = folder / "scripts" / "walk.sts";
         orvane::scripts::start_recording(state, true, "walk");
-        window = orvane::ui::make_registered_window(key, nullptr, state);
+        window = orvane::ui::make_registered_window(window_key, nullptr, state);
         tool = dynamic_cast<orvane::ui::tool_window*>(window.get());
         if (!tool) return;
         tool->set_file_chooser(
@@ -287,6 +278,7 @@ struct walked_window {
         return r;
     }
 
+    std::string key;
     fs::path folder, input;
     app_state state;
     std::unique_ptr<QDialog> window;
@@ -561,24 +553,28 @@ private:
                 }
                 const run_seen run = w.typed_run(field, typed, by_tab);
                 if (unreadable(typed)) {
+                    // The refusal names the field as its window captions it,
+                    // then shows the text typed.
+                    const QString caption = QString::fromStdString(caption_of(w.key, name));
                     const QString quoted = QStringLiteral("\"") + typed + QStringLiteral("\"");
-                    const bool refused = run.outputs.empty() && run.step.empty() &&
-                                         run.messages.size() == 1 && run.messages.front().contains(quoted);
+                    const bool refused =
+                        run.outputs.empty() && run.step.empty() && run.messages.size() == 1 &&
+                        (caption.isEmpty() ? run.messages.front().contains(quoted)
+                                           : run.messages.front().startsWith(caption + u' ' + quoted));
                     if (!refused || run.shown != typed) faults << where + describe(run);
                 } else {
                     put_back();
                     if (!typable(field)) reveal(w.tool, field);
                     const run_seen exact = w.set_run(field, exact_text(typed, unit.toStdString()));
                     // A message quotes the field as it stands ("-5.00" for a
-                    // typed "-5"). A question asked once a window (Join all
-                    // pages ?) is answered Yes in both.
-                    QStringList messages = without_questions(run.messages);
+                    // typed "-5").
+                    QString said = last_of(run.messages);
                     if (run.shown != exact.shown)
-                        messages.replaceInStrings(QStringLiteral("\"") + run.shown + QStringLiteral("\""),
-                                                  QStringLiteral("\"") + exact.shown + QStringLiteral("\""));
-                    const bool same =
-                        run.outputs == exact.outputs && messages == without_questions(exact.messages) &&
-                        run.step.empty() == exact.step.empty() && run.outputs.empty() == run.step.empty();
+                        said.replace(QStringLiteral("\"") + run.shown + QStringLiteral("\""),
+                                     QStringLiteral("\"") + exact.shown + QStringLiteral("\""));
+                    const bool same = run.outputs == exact.outputs && said == last_of(exact.messages) &&
+                                      run.step.empty() == exact.step.empty() &&
+                                      run.outputs.empty() == run.step.empty();
                     if (!same)
                         faults << where + describe(run) + QStringLiteral("; exact: ") + describe(exact);
                     for (const auto& [out_name, bytes] : run.outputs) {
