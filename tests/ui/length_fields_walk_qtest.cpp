@@ -114,8 +114,8 @@ QString exact_text(const QString& typed, const std::string& unit) {
 }
 
 // Answers every modal window while it lives: a question Yes, a save dialog
-// with `save_as`, the album name as proposed, a message by its button, any other dialog by closing it;
-// notes what each said.
+// with `save_as`, the album name as proposed, a message by its button, any
+// other dialog by closing it; notes what each said.
 class answers {
 public:
     explicit answers(fs::path save_as = {}) : save_as_(std::move(save_as)) {
