@@ -55,7 +55,7 @@ std::map<std::string, refused_run> refused_runs() {
           {"job_bookmarks.pdf"}}},
         // Its last check before writing: sheets so thick that the creep
         // outgrows the page.
-        {"centre_pin", {"thick~500", "The creep of ", "", {"job_imposed.pdf"}}},
+        {"centre_pin", {"thick~500", "Creep Value \"500\" makes a creep of ", "", {"job_imposed.pdf"}}},
         {"color_strip", {nothing_read_is_refused, "", "", {"job_color.pdf"}}},
         {"duplicate",
          {"pg_no~|delete_others~0|times~0|page_wise~0",

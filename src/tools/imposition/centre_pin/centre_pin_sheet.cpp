@@ -7,6 +7,7 @@
 #include "base/text_compare.h"
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
@@ -55,6 +56,8 @@ centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::un
         f.mark_length = read_number(geometry::convert_units("2mm", u));
     f.margin = points_of(2 * f.mark_length, u);
     f.thick_pt = points_of(geometry::length_number(s.thick, u), u);
+    f.thick_typed = s.thick;
+    f.unit = u;
     f.bleed_pt = points_of(geometry::length_number(s.bleed, u), u);
     f.spine_bleed_pt = s.centre_bleed ? f.bleed_pt : 0;
     f.xspace = points_of(geometry::length_number(s.extra, u), u);
@@ -92,9 +95,13 @@ std::optional<std::string> centre_pin_creep_check(const centre_pin_frame& f, con
         most = std::max(most, creep);
     }
     if (most > 0 && most >= cell) {
-        return "The creep of " + creep_text(most) + " points reaches the page " +
-               (f.horizontal ? "width" : "height") + " of " + book_number(cell) +
-               " points. Please use a smaller Creep Value.";
+        // Told in the unit the Creep Value was typed in, with what was typed.
+        const std::string unit = geometry::unit_text(f.unit);
+        return "Creep Value \"" + f.thick_typed + "\" makes a creep of " +
+               sheets::length_text(geometry::from_points(most, f.unit)) + " " + unit +
+               ", which reaches the page " + (f.horizontal ? "width" : "height") + " of " +
+               sheets::length_text(geometry::from_points(cell, f.unit)) + " " + unit +
+               ". Please use a smaller Creep Value.";
     }
     if (cell <= 0) return std::string("The pages of this file leave no room on the sheet.");
     return std::nullopt;

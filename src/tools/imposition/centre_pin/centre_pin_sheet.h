@@ -34,6 +34,8 @@ struct centre_pin_frame {
     double mark_length = 0;  // preferred unit
     double margin = 0;       // P: both mark margins together, points
     double thick_pt = 0;
+    std::string thick_typed;                   // the Creep Value as typed, for the refusal
+    geometry::unit unit = geometry::unit::mm;  // the unit it was typed in
     double bleed_pt = 0;
     double spine_bleed_pt = 0;
     double xspace = 0;

@@ -243,11 +243,12 @@ TEST(centre_pin_engine, refused_plans_and_creeps_leave_no_file) {
          "The sections hold 84 pages, but the book has 36 pages."},
         {"sec_pages~6", 8, "Pages/Section should be in multiples of 4."},
         {"thick~70", 16,
-         "The creep of 595.29 points reaches the page width of 595.276 points. Please use a smaller Creep "
-         "Value."},
+         "Creep Value \"70\" makes a creep of 210.01 mm, which reaches the page width of 210 mm. Please use "
+         "a "
+         "smaller Creep Value."},
         {"hor~0,1|thick~100", 16,
-         "The creep of 850.38 points reaches the page height of 841.89 points. Please use a smaller Creep "
-         "Value."},
+         "Creep Value \"100\" makes a creep of 300 mm, which reaches the page height of 297 mm. Please use a "
+         "smaller Creep Value."},
     };
     for (const auto& r : rows) {
         stepped s;

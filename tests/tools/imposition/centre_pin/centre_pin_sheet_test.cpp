@@ -141,16 +141,21 @@ TEST(centre_pin_creep, a_creep_reaching_the_cell_is_refused) {
     f.thick_pt = 100;  // sides 6 and 7 reach 300
     EXPECT_FALSE(centre_pin_creep_check(f, plan));
     f.thick_pt = 133.34;
+    f.thick_typed = "47.04";
     const auto refused = centre_pin_creep_check(f, plan);
     ASSERT_TRUE(refused);
     EXPECT_EQ(
         *refused,
-        "The creep of 400.02 points reaches the page width of 400 points. Please use a smaller Creep Value.");
+        "Creep Value \"47.04\" makes a creep of 141.12 mm, which reaches the page width of 141.11 mm. Please "
+        "use a smaller Creep Value.");
     f.horizontal = false;
     f.thick_pt = 200;
-    EXPECT_EQ(centre_pin_creep_check(f, plan).value_or(""),
-              "The creep of 600.00 points reaches the page height of 600 points. Please use a smaller Creep "
-              "Value.");
+    f.thick_typed = "2.78";
+    f.unit = unit::in;
+    EXPECT_EQ(
+        centre_pin_creep_check(f, plan).value_or(""),
+        "Creep Value \"2.78\" makes a creep of 8.33 in, which reaches the page height of 8.33 in. Please "
+        "use a smaller Creep Value.");
 }
 
 TEST(centre_pin_objects, page_object_content_object_and_page_tree) {

@@ -67,7 +67,7 @@ TEST(plan_single_copy, stops_carry_the_layout_message_and_ask_nothing) {
     const auto pages = numbers(5);
     const auto p = plan_single_copy(s, pages, a4, unit::mm, yes);
     EXPECT_FALSE(p.ok);
-    EXPECT_EQ(p.message, "Page size exceeds print area size.");
+    EXPECT_EQ(p.message, "Page size exceeds print area size.\rPage size : 210x297\rPrint size : 100x450");
     EXPECT_TRUE(yes.questions.empty());
 }
 
