@@ -94,6 +94,20 @@ inline void type_into(QLineEdit* f, const QString& text) {
     QTest::keyClicks(f, text);
 }
 
+// Clicks into a field, as a user does, so that the focus moves to it by the
+// click; selects all it holds (the field's own select-on-focus, else Ctrl+A)
+// and types the text over it, the empty text clearing it. The field keeps
+// the focus: the user's next Tab or click takes it away.
+inline void click_and_type(QLineEdit* f, const QString& text) {
+    QTest::mouseClick(f, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (f->selectedText() != f->text()) QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+    if (!text.isEmpty())
+        QTest::keyClicks(f, text);
+    else if (!f->text().isEmpty())
+        QTest::keyClick(f, Qt::Key_Backspace);
+}
+
 // Drags local files onto a control and drops them there.
 inline void drop_files(QWidget* target, const std::vector<std::filesystem::path>& files) {
     QMimeData data;

@@ -36,6 +36,7 @@
 
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "tools/window_registry.h"
 #include "ui/caption_fit.h"
@@ -569,12 +570,14 @@ private slots:
         auto* f = tool->findChild<QLineEdit*>(field);
         QVERIFY(f);
         QVERIFY(f->isVisible() && f->isEnabled());
-        f->setFocus();
-        f->selectAll();
-        if (typed.isEmpty())
-            QTest::keyClick(f, Qt::Key_Delete);
-        else
-            QTest::keyClicks(f, typed);
+        tool->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tool));
+        tool->set_file_chooser([&](QWidget*, const QString&, const QString&) {
+            return std::vector<std::filesystem::path>{file};
+        });
+        // Typed as a user types, then the click on the action button, which
+        // takes the focus from the field before the run.
+        orvane::test::controls::click_and_type(f, typed);
         QStringList shown;
         QTimer watch;
         watch.setInterval(10);
@@ -585,10 +588,14 @@ private slots:
             orvane::test::close_modal(m);
         });
         watch.start();
-        state.files = {file};
-        tool->do_action();
+        QTest::mouseClick(tool->action_button(), Qt::LeftButton);
         watch.stop();
-        QCOMPARE(shown, QStringList{message});
+        // Leaving the field writes a number with two decimals ("-5.00"),
+        // which the message shows; any other text stays as typed.
+        const bool number = typed == QStringLiteral("0") || typed == QStringLiteral("-5");
+        if (!number) QCOMPARE(f->text(), typed);
+        const QString quoted = QStringLiteral("\"%1\"");
+        QCOMPARE(shown, QStringList{QString(message).replace(quoted.arg(typed), quoted.arg(f->text()))});
         QVERIFY(!std::filesystem::exists(folder / "job_ups.pdf"));
     }
 

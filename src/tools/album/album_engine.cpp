@@ -148,7 +148,12 @@ album_run_result album_tool_engine::start(
     base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
     const std::function<std::string(const std::string&, const std::string&)>& fill_variables) {
     note_run_started(state_);
-    if (auto refusal = album_run_refusal(list_.rows().size(), settings_.sh_wd, settings_.sh_ht)) {
+    // A length that is no length is named before the sheet's two sides are
+    // compared, so "70,5" is refused as typed.
+    auto refusal = album_run_refusal(list_.rows().size(), "", "");
+    if (!refusal) refusal = album_length_refusal(settings_, unit());
+    if (!refusal) refusal = album_run_refusal(list_.rows().size(), settings_.sh_wd, settings_.sh_ht);
+    if (refusal) {
         user.message(*refusal);
         note_run_failed(state_);
         return {};
@@ -167,6 +172,12 @@ scripts::tool_run_result run_album_step(const base::settings_line& settings,
     apply_album_settings_line(settings.text(), s, {});
     const char* units[] = {"mm", "in", "cm"};
     const std::string unit = s.unit_menu >= 0 && s.unit_menu < 3 ? units[s.unit_menu] : "mm";
+    if (auto refusal = album_length_refusal(s, unit)) {
+        user.message(*refusal);
+        scripts::tool_run_result refused;
+        refused.summary = *refusal;
+        return refused;
+    }
 
     album_list list;
     album_take_jpegs(s, list, files, unit, user, album_intake_kind::replay);

@@ -7,7 +7,9 @@
 #include "base/text_compare.h"
 #include "base/text_streams.h"
 #include "data_files/data_file.h"
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
+#include "sheet_marks/sheet_text.h"
 #include "tools/album/album_dialogs.h"
 
 namespace orvane {
@@ -23,10 +25,12 @@ const scripts::settings_table<album_settings, scripts::no_form>& album_settings_
             s.*m = n < -1 ? -1 : n > 1000 ? 1000 : static_cast<int>(n);
         });
     };
+    // A sheet or album size left empty follows the photos.
+    constexpr geometry::length_allowance size{true, false, false, false};
     static const scripts::settings_table<album_settings, scripts::no_form> rows{{
         // The lengths take a replayed value as written.
-        t::plain_length("sh_wd", &S::sh_wd),
-        t::plain_length("sh_ht", &S::sh_ht),
+        t::plain_length("sh_wd", &S::sh_wd).captioned(sheets::sheet_width_field, size),
+        t::plain_length("sh_ht", &S::sh_ht).captioned(sheets::sheet_height_field, size),
         row("unit_menu", &S::unit_menu),
         t::tick("combine_jpegs", &S::combine_jpegs),
         t::tick("split_jpeg", &S::split_jpeg),
@@ -36,29 +40,31 @@ const scripts::settings_table<album_settings, scripts::no_form>& album_settings_
         row("fill_color_picker", &S::fill_color_picker),
         t::text("album_name", &S::album_name),
         row("color_profile", &S::color_profile),
-        t::plain_length("desc_margin", &S::desc_margin),
+        t::plain_length("desc_margin", &S::desc_margin).captioned("Desc. Margin", geometry::zero_or_more),
         t::number("font_size", &S::font_size),
         t::text("desc", &S::desc),
-        t::plain_length("bind_margin", &S::bind_margin),
-        t::plain_length("extend_image", &S::extend_image),
+        t::plain_length("bind_margin", &S::bind_margin).captioned("Binding Margin", geometry::zero_or_more),
+        t::plain_length("extend_image", &S::extend_image).captioned("Extend Image", geometry::zero_or_more),
         row("desc_loc", &S::desc_loc),
         t::tick("opa", &S::opa),
-        t::plain_length("s_margin", &S::s_margin),
-        t::plain_length("t_margin", &S::t_margin),
-        t::plain_length("w_margin", &S::w_margin),
+        t::plain_length("s_margin", &S::s_margin).captioned("Side Margin", geometry::zero_or_more),
+        t::plain_length("t_margin", &S::t_margin).captioned("Top Margin", geometry::zero_or_more),
+        t::plain_length("w_margin", &S::w_margin).captioned("White Margin", geometry::zero_or_more),
         t::text("ex_pages", &S::ex_pages),
         // Carried after the items above, as the run reads them: the album
         // size, margins, marks and resolution, the ordering and page
         // choices, the logo, the answer to the proportion question and the
         // sizes typed into the list.
-        t::carried("alb_wd", &S::alb_wd, setting_kind::length),
-        t::carried("alb_ht", &S::alb_ht, setting_kind::length),
-        t::carried("left_margin", &S::left_margin, setting_kind::length),
-        t::carried("top_margin", &S::top_margin, setting_kind::length),
+        t::carried("alb_wd", &S::alb_wd, setting_kind::length).captioned("Album width", size),
+        t::carried("alb_ht", &S::alb_ht, setting_kind::length).captioned("Album height", size),
+        t::carried("left_margin", &S::left_margin, setting_kind::length)
+            .captioned("Left Margin", geometry::zero_or_more),
+        t::carried("top_margin", &S::top_margin, setting_kind::length)
+            .captioned("Top Margin", geometry::zero_or_more),
         t::carried("centre_image", &S::centre_image),
         t::carried("cut_marks", &S::cut_marks),
         t::carried("min_res", &S::min_res, setting_kind::number),
-        t::carried("opa_dia", &S::opa_dia, setting_kind::length),
+        t::carried("opa_dia", &S::opa_dia, setting_kind::length).captioned("OPA Dia", geometry::zero_or_more),
         t::carried("even_start", &S::even_start),
         t::carried("blanks", &S::blanks, setting_kind::row, 4),
         t::carried("auto_size", &S::auto_size, setting_kind::row, 5),
@@ -165,6 +171,12 @@ album_opa_lengths album_opa_from_line(std::string_view line, geometry::unit pref
         start = comma + 1;
     }
     return out;
+}
+
+std::optional<std::string> album_length_refusal(const album_settings& s, std::string_view unit) {
+    std::string refusal = album_settings_table().length_refusal(s, geometry::unit_from_text(unit));
+    if (refusal.empty()) return std::nullopt;
+    return refusal;
 }
 
 std::optional<std::string> album_run_refusal(std::size_t rows, std::string_view sh_wd,

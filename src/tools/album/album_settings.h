@@ -137,6 +137,13 @@ struct album_data_file {
 };
 album_data_file album_data_from_text(std::string_view text, const std::filesystem::path& file_name = {});
 
+// The refusal of the first length whose text is not one length its field
+// allows, read in the album's unit `unit` ("mm", "in", "cm"), naming the
+// field and showing the text: "Binding Margin "2,5" is not a number.".
+// Nothing when every length reads whole, so no writer takes a text for its
+// leading number.
+std::optional<std::string> album_length_refusal(const album_settings& s, std::string_view unit);
+
 // Why a press of "Convert JPEG to PDF" starts no run, or nothing when it
 // may: an empty list, or a sheet size with one side given.
 std::optional<std::string> album_run_refusal(std::size_t rows, std::string_view sh_wd,

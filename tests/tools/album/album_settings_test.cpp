@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,33 @@ TEST(AlbumSettings, StepLineHoldsTheTwentyTwoItemsInOrderThenTheLayout) {
     EXPECT_TRUE(replayed.check_orientation);
     apply_album_settings_line(line, replayed, {}, {});
     EXPECT_EQ(replayed, s);
+}
+
+// A length that is no length its field allows is refused naming the field
+// and showing the text, read in the album's own unit; an empty sheet or
+// album size follows the photos, an empty margin is none.
+TEST(AlbumSettings, LengthsThatAreNoLengthAreRefusedByName) {
+    EXPECT_EQ(album_length_refusal(album_settings{}, "mm"), std::nullopt);
+    const struct {
+        std::string album_settings::*member;
+        const char* typed;
+        const char* unit;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {&album_settings::bind_margin, "2,5", "mm", "Binding Margin \"2,5\" is not a number."},
+        {&album_settings::bind_margin, "2cm", "in", std::nullopt},
+        {&album_settings::bind_margin, "0", "mm", std::nullopt},
+        {&album_settings::desc_margin, "5abc", "cm", "Desc. Margin \"5abc\" is not a number."},
+        {&album_settings::sh_wd, "320abc", "mm", "Sheet width \"320abc\" is not a number."},
+        {&album_settings::sh_wd, "-5", "mm", "Sheet width \"-5\" is not more than 0."},
+        {&album_settings::alb_ht, "1e999", "in", "Album height \"1e999\" is not a number."},
+        {&album_settings::w_margin, "70,5", "mm", "White Margin \"70,5\" is not a number."},
+    };
+    for (const auto& c : cases) {
+        album_settings s;
+        s.*c.member = c.typed;
+        EXPECT_EQ(album_length_refusal(s, c.unit), c.refusal) << c.typed;
+    }
 }
 
 TEST(AlbumSettings, ReplayAppliesKnownKeysAndReportsChanges) {

@@ -5,6 +5,8 @@
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
 #include "defaults/sheet_presets.h"
+#include "geometry/field_text.h"
+#include "geometry/number_text.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
 #include "pdf/form_object.h"
@@ -178,9 +180,14 @@ void signature_engine::write_script(base::line_writer& script) {
     for (const auto& row : signature_settings_table().rows()) {
         if (!row.is_length()) continue;
         std::string& f = *row.text_member(s);
-        if (f.empty()) continue;
-        f = u == geometry::unit::mm ? geometry::convert_units(f + "mm", u)
-                                    : geometry::convert_unitsd(f + "mm", 8, u);
+        // A gap typed with a unit's name ("2cm") holds the length the run
+        // drew with, not its leading number of millimetres; a text that is
+        // no length stays as typed.
+        const auto held = geometry::length_value(f, geometry::unit::mm);
+        if (!held) continue;
+        const std::string millimetres = geometry::short_number(*held) + "mm";
+        f = u == geometry::unit::mm ? geometry::convert_units(millimetres, u)
+                                    : geometry::convert_unitsd(millimetres, 8, u);
     }
     write_signature_step(script, s);
 }

@@ -242,7 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(std::pair{"mm", "section~1|job_desc~Job [page]|landscape~0"},
                       std::pair{"mm", "cut_marks~1|inner~1|bleed_offset~2|bleed_length~5|pageno~1"},
                       std::pair{"cm", "cut_marks~1|inner~1|bleed~3|pageno~1|section~1"},
-                      std::pair{"in", "cut_marks~1|inner~0|bleed_offset~1.5|pageno~1|job_desc~Job"}));
+                      std::pair{"in", "cut_marks~1|inner~0|bleed_offset~1.5|pageno~1|job_desc~Job"},
+                      // Gaps typed with another unit's name, as the lite
+                      // form keeps them.
+                      std::pair{"in", "cut_marks~1|h_gap~2cm|v_gap~0.5in"}));
 
 // The lite form works in millimetres; its step carries the lengths in the
 // preferred unit, in which the full window replaying it reads them.

@@ -1,0 +1,599 @@
+// Every length field of every tool window, worked as a user works it: a
+// click into the field, the text typed, then Tab or a click on the action
+// button, so that the field loses the focus before the run. The fields are
+// the length rows of each tool's settings table, found in the window that
+// the window table opens. Each text either runs with the exact length it
+// stands for (the same bytes as a run with that length set in the field
+// without typing) or is refused with a message showing the text, with no
+// output written and no step recorded; none writes what its leading number
+// alone would. A recorded run of each window replays to its bytes.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "scripts/recorder.h"
+#include "scripts/settings_table.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+#include "support/qt_controls.h"
+#include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
+#include "tools/album/album_frames.h"
+#include "tools/album/album_name_dialog.h"
+#include "tools/album/album_settings.h"
+#include "tools/album/album_window.h"
+#include "tools/length_fields.h"
+#include "tools/window_registry.h"
+#include "ui/length_field.h"
+#include "ui/tool_window.h"
+#include "ui/tool_windows.h"
+
+using orvane::app_state;
+namespace fs = std::filesystem;
+namespace test = orvane::test;
+
+namespace {
+
+QtMessageHandler previous_handler = nullptr;
+
+// A length row as its window shows it: its key (the field's name) and the
+// caption its refusal names it by.
+struct length_row {
+    std::string key;
+    std::string caption;
+};
+
+// Each tool window (by its key in the window table, its tool's step word)
+// with its settings table's lengths.
+std::map<std::string, std::vector<length_row>> window_lengths() {
+    std::map<std::string, std::vector<length_row>> out;
+    for (const auto& [word, fields] : orvane::tools::length_fields())
+        for (const auto& f : fields) out[word].push_back({std::string(f.key), std::string(f.caption)});
+    // The photo album holds its lengths in the unit of its own unit menu.
+    for (const auto& r : orvane::album_settings_table().rows())
+        if (r.kind == orvane::scripts::setting_kind::length && !r.repeat &&
+            r.place != orvane::scripts::step_place::kept_out)
+            out["jpeg_pdf"].push_back({std::string(r.key), std::string(r.caption)});
+    return out;
+}
+
+std::map<std::string, std::vector<std::string>> tables_of_windows() {
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& [key, rows] : window_lengths())
+        for (const length_row& r : rows) out[key].push_back(r.key);
+    return out;
+}
+
+// The caption of a window's length field; empty for a field of no row.
+std::string caption_of(const std::string& window, const std::string& key) {
+    static const auto lengths = window_lengths();
+    const auto rows = lengths.find(window);
+    if (rows == lengths.end()) return {};
+    for (const length_row& r : rows->second)
+        if (r.key == key) return r.caption;
+    return {};
+}
+
+// The texts typed: a decimal comma, letters after a number, a number too
+// large for a double, a negative length, nothing, and a length in another
+// unit's name.
+const char* const typed_texts[] = {"70,5", "320abc", "1e999", "-5", "", "2cm"};
+
+// A text no length field can read whole: its run must be refused.
+bool unreadable(const QString& text) {
+    return text == QStringLiteral("70,5") || text == QStringLiteral("320abc") ||
+           text == QStringLiteral("1e999");
+}
+
+// The length a readable text stands for, written as a plain number in the
+// preferred unit with every digit a double holds: what the field is set to
+// for the run the typed one must equal.
+QString exact_text(const QString& typed, const std::string& unit) {
+    if (typed != QStringLiteral("2cm")) return typed;
+    const double mm_per_unit = unit == "in" ? 25.4 : unit == "cm" ? 10.0 : 1.0;
+    return QString::number(20.0 / mm_per_unit, 'g', 17);
+}
+
+// Answers every modal window while it lives: a question Yes, a save dialog
+// with `save_as`, the album name as proposed, a message by its button, any
+// other dialog by closing it; notes what each said.
+class answers {
+public:
+    explicit answers(fs::path save_as = {}) : save_as_(std::move(save_as)) {
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+    QStringList shown;
+
+private:
+    void answer() {
+        QWidget* w = QApplication::activeModalWidget();
+        // A tool window a replay opens runs its step and closes itself.
+        if (!w || !w->isVisible() || dynamic_cast<orvane::ui::tool_window*>(w)) return;
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            shown << box->text();
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yes->click();
+                return;
+            }
+        } else if (auto* name = dynamic_cast<orvane::ui::album_name_dialog*>(w)) {
+            name->ok_button()->click();
+            return;
+        } else if (auto* save = qobject_cast<QFileDialog*>(w); save && !save_as_.empty()) {
+            save->selectFile(QString::fromStdString(save_as_.string()));
+            static_cast<QDialog*>(save)->accept();
+            return;
+        } else {
+            shown << QStringLiteral("[dialog] ") + w->windowTitle();
+        }
+        test::close_modal(w);
+    }
+    fs::path save_as_;
+    QTimer timer_;
+};
+
+// What one run left: the messages, each output's name and bytes, the step
+// it recorded and what the field showed at the run.
+struct run_seen {
+    QStringList messages;
+    std::map<std::string, std::string> outputs;
+    std::string step;
+    QString shown;
+};
+
+// The files a run wrote beside the input (and the album's photos), taken
+// away for the next run.
+std::map<std::string, std::string> take_outputs(const fs::path& folder, const fs::path& input) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path() == input || !e.is_regular_file() || e.path().extension() == ".jpg") continue;
+        out[e.path().filename().string()] = test::read_bytes(e.path());
+        fs::remove(e.path());
+    }
+    return out;
+}
+
+// What a run said last: its summary or its refusal. A window's questions
+// and notes about its earlier runs (Join all pages ?, All pages have
+// already been saved.) come before it.
+QString last_of(const QStringList& messages) { return messages.isEmpty() ? QString() : messages.back(); }
+
+QString describe(const run_seen& r) {
+    QStringList names;
+    for (const auto& [name, bytes] : r.outputs) names << QString::fromStdString(name);
+    return QStringLiteral("shown \"%1\", messages [%2], outputs [%3], step \"%4\"")
+        .arg(r.shown, r.messages.join(QStringLiteral(" | ")), names.join(u','),
+             QString::fromStdString(r.step).trimmed());
+}
+
+// Two photos, one wide and one tall, for the album.
+std::vector<fs::path> write_photos(const fs::path& folder) {
+    static const std::string wide = test::framed_jpeg(600, 400, 72), tall = test::framed_jpeg(300, 450, 72);
+    test::write_bytes(folder / "wide.jpg", wide);
+    test::write_bytes(folder / "tall.jpg", tall);
+    return {folder / "wide.jpg", folder / "tall.jpg"};
+}
+
+// A window that keeps a list of its own files (the album's photos) is given
+// them as a user gives them, by dropping them on its list.
+void give_own_files(orvane::ui::tool_window* tool, const fs::path& folder) {
+    if (auto* album = dynamic_cast<orvane::ui::album_window*>(tool)) {
+        answers a;
+        test::controls::drop_files(album->file_list()->viewport(), write_photos(folder));
+    }
+}
+
+// One window of one tool in one preferred unit, recording, on one input.
+struct walked_window {
+    walked_window(const std::string& window_key, const std::string& unit, const fs::path& at)
+        : key(window_key), folder(at), input(at / "in.pdf") {
+        fs::create_directories(folder / "scripts");
+        test::write_bytes(input, test::simple_pdf(2, 200, 300));
+        state.pref_unit = unit;
+        state.scripts_folder = folder / "scripts";
+        state.script_name = folder / "scripts" / "walk.sts";
+        orvane::scripts::start_recording(state, true, "walk");
+        window = orvane::ui::make_registered_window(window_key, nullptr, state);
+        tool = dynamic_cast<orvane::ui::tool_window*>(window.get());
+        if (!tool) return;
+        tool->set_file_chooser(
+            [this](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{input}; });
+        tool->show();
+        activate();
+        give_own_files(tool, folder);
+    }
+    ~walked_window() {
+        if (window) window->hide();
+        window.reset();
+        (void)state.script_file_out.close();
+    }
+
+    // The window up and active, as the user has it before each run: a tool
+    // that closes after its run (blank PDF) is opened again.
+    void activate() {
+        if (!tool->isVisible()) tool->show();
+        tool->activateWindow();
+        (void)QTest::qWaitForWindowActive(tool);
+    }
+
+    // Clicks the action button. A tool that runs on no file writes beside
+    // the input, where its save dialog is answered.
+    void click_run() {
+        if (tool->tool().intake == orvane::file_intake::run_at_once) state.files = {input};
+        QTest::mouseClick(tool->action_button(), Qt::LeftButton);
+    }
+
+    // The run as a user makes it: the text typed into the field, which then
+    // loses the focus to a Tab or to the click on the action button.
+    run_seen typed_run(QLineEdit* field, const QString& text, bool by_tab) {
+        activate();
+        answers a(folder / "blank.pdf");
+        const std::string before = state.script_file_out.text();
+        test::controls::click_and_type(field, text);
+        if (by_tab) {
+            QTest::keyClick(field, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        click_run();
+        return seen(a, before, field->text());
+    }
+
+    // The same run with the field set to `text` without typing or focus.
+    run_seen set_run(QLineEdit* field, const QString& text) {
+        activate();
+        answers a(folder / "blank.pdf");
+        const std::string before = state.script_file_out.text();
+        field->setText(text);
+        click_run();
+        return seen(a, before, field->text());
+    }
+
+    run_seen seen(const answers& a, const std::string& before, const QString& shown) {
+        run_seen r;
+        r.messages = a.shown;
+        r.outputs = take_outputs(folder, input);
+        const std::string& after = state.script_file_out.text();
+        r.step = after.size() > before.size() ? after.substr(before.size()) : std::string();
+        r.shown = shown;
+        return r;
+    }
+
+    std::string key;
+    fs::path folder, input;
+    app_state state;
+    std::unique_ptr<QDialog> window;
+    orvane::ui::tool_window* tool = nullptr;
+};
+
+// The length fields of a window that the user can type into as it opens:
+// the fields of its table's length rows, and any other length field it
+// holds; the rows whose field is hidden or off are listed.
+std::vector<std::pair<std::string, QLineEdit*>> typed_fields(QWidget* w, std::vector<std::string> keys,
+                                                             QStringList& passed_over) {
+    for (const orvane::ui::length_field* f : w->findChildren<orvane::ui::length_field*>())
+        if (!f->isHidden() &&
+            std::find(keys.begin(), keys.end(), f->objectName().toStdString()) == keys.end())
+            keys.push_back(f->objectName().toStdString());
+    std::vector<std::pair<std::string, QLineEdit*>> fields;
+    for (const std::string& key : keys) {
+        QLineEdit* f = w->findChild<QLineEdit*>(QString::fromStdString(key));
+        if (f && f->isVisible() && f->isEnabled() && !f->isReadOnly())
+            fields.emplace_back(key, f);
+        else
+            passed_over << QString::fromStdString(key);
+    }
+    return fields;
+}
+
+// What a user clicks to show a field hidden or off as the window opens:
+// the one box whose tick, the one radio button or the one popup row that
+// makes it typable.
+// False when none does.
+bool typable(const QLineEdit* f) { return f->isVisible() && f->isEnabled() && !f->isReadOnly(); }
+
+bool reveal(QWidget* w, QLineEdit* f) {
+    auto typable = [f] { return ::typable(f); };
+    answers a;
+    for (QCheckBox* b : w->findChildren<QCheckBox*>()) {
+        if (b->window() != w || !b->isVisible() || !b->isEnabled()) continue;
+        QTest::mouseClick(b, Qt::LeftButton);
+        if (typable()) return true;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    for (QRadioButton* b : w->findChildren<QRadioButton*>()) {
+        if (b->window() != w || !b->isVisible() || !b->isEnabled() || b->isChecked()) continue;
+        QTest::mouseClick(b, Qt::LeftButton);
+        if (typable()) return true;
+    }
+    for (QComboBox* p : w->findChildren<QComboBox*>()) {
+        if (p->window() != w || !p->isVisible() || !p->isEnabled()) continue;
+        const int opening = p->currentIndex();
+        for (int row = 0; row < p->count(); ++row) {
+            if (row == opening) continue;
+            p->setCurrentIndex(row);
+            if (typable()) return true;
+        }
+        p->setCurrentIndex(opening);
+    }
+    return false;
+}
+
+}  // namespace
+
+class length_fields_walk_test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        orvane::tools::register_windows();
+        // The offscreen platform says so of every window shown.
+        previous_handler =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& c, const QString& m) {
+                if (!m.contains(QStringLiteral("propagateSizeHints"))) previous_handler(type, c, m);
+            });
+    }
+
+    // Every window of the table that holds a length field is walked, and
+    // every length field it holds is a length row of its tool's table.
+    void every_window_with_length_fields_is_walked() {
+        const auto tables = tables_of_windows();
+        QStringList faults;
+        for (const std::string& key : orvane::ui::registered_window_keys()) {
+            app_state state;
+            state.pref_unit = "mm";
+            auto window = orvane::ui::make_registered_window(key, nullptr, state);
+            QVERIFY(window);
+            const QString k = QString::fromStdString(key);
+            const auto fields = window->findChildren<orvane::ui::length_field*>();
+            const auto table = tables.find(key);
+            if (table == tables.end()) {
+                // A window that runs no tool (the defaults) records no step.
+                if (!fields.isEmpty() && !dynamic_cast<orvane::ui::tool_window*>(window.get()))
+                    qInfo("%s runs no tool: its length fields are not walked", key.c_str());
+                else if (!fields.isEmpty())
+                    faults << k + QStringLiteral(" has length fields and no table here");
+                continue;
+            }
+            // A field the window never shows (the album's rows and columns,
+            // which only carry a replayed line) takes no typing.
+            for (const orvane::ui::length_field* f : fields)
+                if (!f->isHidden() && std::find(table->second.begin(), table->second.end(),
+                                                f->objectName().toStdString()) == table->second.end())
+                    faults << k + QStringLiteral(": the length field ") + f->objectName() +
+                                  QStringLiteral(" is no length row of the table");
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    void every_length_field_runs_exact_or_refuses_what_was_typed_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("unit");
+        for (const auto& [key, lengths] : tables_of_windows())
+            for (const char* unit : {"mm", "cm", "in"})
+                QTest::newRow((key + " " + unit).c_str())
+                    << QString::fromStdString(key) << QString::fromLatin1(unit);
+    }
+    void every_length_field_runs_exact_or_refuses_what_was_typed() {
+        QFETCH(QString, key);
+        QFETCH(QString, unit);
+        const std::vector<std::string> lengths = tables_of_windows().at(key.toStdString());
+        QStringList faults;
+        QStringList unreached;
+        test::temp_folder t;
+        {
+            walked_window w(key.toStdString(), unit.toStdString(), t / "opened");
+            QVERIFY(w.tool);
+            QVERIFY2(w.tool->action_button()->focusPolicy() & Qt::ClickFocus,
+                     "the action button takes no focus");
+            QStringList passed_over;
+            const auto fields = typed_fields(w.tool, lengths, passed_over);
+            QVERIFY(!fields.empty());
+            walk(w, fields, unit, faults);
+            // A field hidden or off as the window opens is walked in a window
+            // of its own, after the one click that shows it.
+            for (const QString& name : passed_over) {
+                walked_window shown(key.toStdString(), unit.toStdString(),
+                                    t / ("shown_" + name.toStdString()));
+                QLineEdit* f = shown.tool->findChild<QLineEdit*>(name);
+                if (!f || !reveal(shown.tool, f)) {
+                    unreached << name;
+                    continue;
+                }
+                walk(shown, {{name.toStdString(), f}}, unit, faults);
+            }
+        }
+        if (!unreached.isEmpty()) qInfo("no click shows: %s", qPrintable(unreached.join(u',')));
+        for (const QString& f : faults) qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 runs went wrong").arg(faults.size())));
+    }
+
+    // A length typed in another unit's name into a field of each window,
+    // recorded by the real recorder and replayed as the desktop replays a
+    // script: the replay writes the recorded bytes.
+    void a_recorded_length_replays_to_the_same_bytes_data() {
+        QTest::addColumn<QString>("key");
+        for (const auto& [key, lengths] : tables_of_windows())
+            QTest::newRow(key.c_str()) << QString::fromStdString(key);
+    }
+    void a_recorded_length_replays_to_the_same_bytes() {
+        QFETCH(QString, key);
+        test::temp_folder t;
+        // The first field of the window whose run writes a file.
+        for (int i = 0;; ++i) {
+            const fs::path at = t / std::to_string(i);
+            test::recorded_replay run(at, test::simple_pdf(2, 200, 300), "in");
+            auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, run.recording);
+            auto* tool = dynamic_cast<orvane::ui::tool_window*>(window.get());
+            QVERIFY(tool);
+            const fs::path input = at / "recorded" / "in.pdf";
+            tool->set_file_chooser(
+                [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{input}; });
+            tool->show();
+            tool->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(tool));
+            give_own_files(tool, at / "recorded");
+            if (dynamic_cast<orvane::ui::album_window*>(tool))
+                run.replaying.files = write_photos(at / "replayed");
+            QStringList passed_over;
+            const auto fields = typed_fields(tool, tables_of_windows().at(key.toStdString()), passed_over);
+            if (i >= static_cast<int>(fields.size())) QSKIP("no field's run writes a file");
+            const QString name = QString::fromStdString(fields[i].first);
+            {
+                answers a(at / "recorded" / "blank.pdf");
+                test::controls::click_and_type(fields[i].second, QStringLiteral("2cm"));
+                if (tool->tool().intake == orvane::file_intake::run_at_once) run.recording.files = {input};
+                QTest::mouseClick(tool->action_button(), Qt::LeftButton);
+            }
+            window->hide();
+            window.reset();
+            QVERIFY(run.stop_recording());
+            const auto recorded = take_outputs(at / "recorded", input);
+            if (recorded.empty()) continue;
+            QString replayed_messages;
+            {
+                answers a(at / "replayed" / "blank.pdf");
+                run.runner.replay("proof");
+                replayed_messages = a.shown.join(u'|');
+            }
+            const auto replayed = take_outputs(at / "replayed", at / "replayed" / "in.pdf");
+            for (const auto& [name_out, bytes] : recorded)
+                if (fs::path(name_out).extension() == ".pdf") {
+                    test::write_bytes(at / name_out, bytes);
+                    QVERIFY_QPDF_CHECK_OK(at / name_out);
+                }
+            QVERIFY2(replayed == recorded,
+                     qPrintable(name + QStringLiteral(": replay said \"") + replayed_messages +
+                                QStringLiteral("\"; script:\n") +
+                                QString::fromStdString(test::read_bytes(at / "scripts" / "proof.sts"))));
+            return;
+        }
+    }
+
+    // The OPA margins of single copy and multiple copies open at their
+    // millimetre defaults, 3, 13.5 and 2 mm, shown in the preferred unit as
+    // every other default is: to the hundredth a field shows, never that
+    // many inches or centimetres.
+    void the_opa_margins_open_in_the_preferred_unit_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("unit");
+        for (const char* key : {"single_copy", "ups"})
+            for (const char* unit : {"mm", "cm", "in"})
+                QTest::newRow((std::string(key) + " " + unit).c_str())
+                    << QString::fromLatin1(key) << QString::fromLatin1(unit);
+    }
+    void the_opa_margins_open_in_the_preferred_unit() {
+        QFETCH(QString, key);
+        QFETCH(QString, unit);
+        app_state state;
+        state.pref_unit = unit.toStdString();
+        auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
+        QVERIFY(window);
+        const double mm_per_unit = unit == QStringLiteral("in")   ? 25.4
+                                   : unit == QStringLiteral("cm") ? 10.0
+                                                                  : 1.0;
+        const std::pair<const char*, double> margins[] = {
+            {"s_margin", 3}, {"t_margin", 13.5}, {"w_margin", 2}};
+        for (const auto& [name, mm] : margins) {
+            const QLineEdit* f = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+            QVERIFY(f);
+            bool number = false;
+            const double shown = f->text().toDouble(&number);
+            QVERIFY2(number && std::abs(shown - mm / mm_per_unit) <= 0.005 + 1e-9,
+                     qPrintable(QString::fromLatin1(name) + QStringLiteral(" shows ") + f->text()));
+        }
+    }
+
+private:
+    // Each text typed into each field in turn, the fields put back to what
+    // they showed as opened after each run.
+    static void walk(walked_window& w, const std::vector<std::pair<std::string, QLineEdit*>>& fields,
+                     const QString& unit, QStringList& faults) {
+        std::vector<QString> opening;
+        for (const auto& [name, f] : fields) opening.push_back(f->text());
+        auto put_back = [&] {
+            for (std::size_t j = 0; j < fields.size(); ++j)
+                if (fields[j].second->text() != opening[j]) fields[j].second->setText(opening[j]);
+        };
+        std::set<std::string> checked;
+        const int unit_index = unit == QStringLiteral("mm") ? 0 : unit == QStringLiteral("cm") ? 1 : 2;
+        int text_index = 0;
+        for (const char* typed_c : typed_texts) {
+            const QString typed = QString::fromLatin1(typed_c);
+            // Each text leaves its field by Tab in one unit and by the click
+            // in the next.
+            const bool by_tab = (text_index++ + unit_index) % 2 == 0;
+            for (const auto& [name, field] : fields) {
+                const QString where = QStringLiteral("%1 \"%2\" (%3): ")
+                                          .arg(QString::fromStdString(name), typed,
+                                               by_tab ? QStringLiteral("Tab") : QStringLiteral("click"));
+                // A run may set the form back to how it opened (shapes after
+                // a recorded step): the field is shown again as it was.
+                if (!typable(field) && !reveal(w.tool, field)) {
+                    faults << where + QStringLiteral("the field can no longer be typed into");
+                    continue;
+                }
+                const run_seen run = w.typed_run(field, typed, by_tab);
+                if (unreadable(typed)) {
+                    // The refusal names the field as its window captions it,
+                    // then shows the text typed.
+                    const QString caption = QString::fromStdString(caption_of(w.key, name));
+                    const QString quoted = QStringLiteral("\"") + typed + QStringLiteral("\"");
+                    const bool refused =
+                        run.outputs.empty() && run.step.empty() && run.messages.size() == 1 &&
+                        (caption.isEmpty() ? run.messages.front().contains(quoted)
+                                           : run.messages.front().startsWith(caption + u' ' + quoted));
+                    if (!refused || run.shown != typed) faults << where + describe(run);
+                } else {
+                    put_back();
+                    if (!typable(field)) reveal(w.tool, field);
+                    const run_seen exact = w.set_run(field, exact_text(typed, unit.toStdString()));
+                    // A message quotes the field as it stands ("-5.00" for a
+                    // typed "-5").
+                    QString said = last_of(run.messages);
+                    if (run.shown != exact.shown)
+                        said.replace(QStringLiteral("\"") + run.shown + QStringLiteral("\""),
+                                     QStringLiteral("\"") + exact.shown + QStringLiteral("\""));
+                    const bool same = run.outputs == exact.outputs && said == last_of(exact.messages) &&
+                                      run.step.empty() == exact.step.empty() &&
+                                      run.outputs.empty() == run.step.empty();
+                    if (!same)
+                        faults << where + describe(run) + QStringLiteral("; exact: ") + describe(exact);
+                    for (const auto& [out_name, bytes] : run.outputs) {
+                        if (fs::path(out_name).extension() != ".pdf" || !checked.insert(bytes).second)
+                            continue;
+                        const fs::path file = w.folder / ("checked_" + out_name);
+                        test::write_bytes(file, bytes);
+                        const auto qpdf = test::qpdf_check(file);
+                        fs::remove(file);
+                        if (qpdf.exit_code != 0)
+                            faults << where + QStringLiteral("qpdf --check: ") +
+                                          QString::fromStdString(qpdf.output);
+                    }
+                }
+                put_back();
+            }
+        }
+    }
+};
+
+QTEST_MAIN(length_fields_walk_test)
+#include "length_fields_walk_qtest.moc"
