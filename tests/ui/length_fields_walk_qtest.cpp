@@ -104,13 +104,16 @@ bool unreadable(const QString& text) {
            text == QStringLiteral("1e999");
 }
 
-// The length a readable text stands for, written as a plain number in the
-// preferred unit with every digit a double holds: what the field is set to
-// for the run the typed one must equal.
-QString exact_text(const QString& typed, const std::string& unit) {
-    if (typed != QStringLiteral("2cm")) return typed;
+// The length a readable text stands for, as a plain number in the preferred
+// unit: what the field is set to for the run the typed one must equal.
+QStringList exact_texts(const QString& typed, const std::string& unit) {
+    if (typed != QStringLiteral("2cm")) return {typed};
+    // A length typed with another unit's name is converted, as soon as the
+    // name is complete, to the two decimals a length field shows (under
+    // inches 20 mm is "0.79"), and the field holds that; a field that keeps
+    // the text as typed runs with exactly 20 mm.
     const double mm_per_unit = unit == "in" ? 25.4 : unit == "cm" ? 10.0 : 1.0;
-    return QString::number(20.0 / mm_per_unit, 'g', 17);
+    return {QString::number(20.0 / mm_per_unit, 'f', 2), QString::number(20.0 / mm_per_unit, 'g', 17)};
 }
 
 // Answers every modal window while it lives: a question Yes, a save dialog
@@ -564,19 +567,27 @@ private:
                     if (!refused || run.shown != typed) faults << where + describe(run);
                 } else {
                     put_back();
-                    if (!typable(field)) reveal(w.tool, field);
-                    const run_seen exact = w.set_run(field, exact_text(typed, unit.toStdString()));
-                    // A message quotes the field as it stands ("-5.00" for a
-                    // typed "-5").
-                    QString said = last_of(run.messages);
-                    if (run.shown != exact.shown)
-                        said.replace(QStringLiteral("\"") + run.shown + QStringLiteral("\""),
-                                     QStringLiteral("\"") + exact.shown + QStringLiteral("\""));
-                    const bool same = run.outputs == exact.outputs && said == last_of(exact.messages) &&
-                                      run.step.empty() == exact.step.empty() &&
-                                      run.outputs.empty() == run.step.empty();
+                    QStringList tried;
+                    bool same = false;
+                    for (const QString& value : exact_texts(typed, unit.toStdString())) {
+                        if (!tried.isEmpty()) put_back();
+                        if (!typable(field)) reveal(w.tool, field);
+                        const run_seen exact = w.set_run(field, value);
+                        // A message quotes the field as it stands ("-5.00"
+                        // for a typed "-5").
+                        QString said = last_of(run.messages);
+                        if (run.shown != exact.shown)
+                            said.replace(QStringLiteral("\"") + run.shown + QStringLiteral("\""),
+                                         QStringLiteral("\"") + exact.shown + QStringLiteral("\""));
+                        same = run.outputs == exact.outputs && said == last_of(exact.messages) &&
+                               run.step.empty() == exact.step.empty() &&
+                               run.outputs.empty() == run.step.empty();
+                        tried << describe(exact);
+                        if (same) break;
+                    }
                     if (!same)
-                        faults << where + describe(run) + QStringLiteral("; exact: ") + describe(exact);
+                        faults << where + describe(run) + QStringLiteral("; exact: ") +
+                                      tried.join(QStringLiteral("; or "));
                     for (const auto& [out_name, bytes] : run.outputs) {
                         if (fs::path(out_name).extension() != ".pdf" || !checked.insert(bytes).second)
                             continue;
