@@ -2,6 +2,7 @@
 
 #include "geometry/number_text.h"
 #include "tools/imposition/single_copy/single_copy_layout.h"
+#include "tools/imposition/typed_margin_cases.h"
 
 namespace orvane {
 namespace {
@@ -314,25 +315,10 @@ TEST(single_copy_sheet_layout, grid_position_options) {
 // tie stays upright). Every cell lies on the sheet; a margin that leaves no
 // room for one is refused by name.
 TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_what_fits_beside_it) {
-    struct size {
-        const char* name;
-        double w, h;  // millimetres
-    };
-    const size pages[] = {{"card 90 x 55", 90, 55}, {"A6", 105, 148}, {"DL", 99, 210}, {"A4", 210, 297}};
-    struct margins {
-        const char* left;
-        const char* bottom;  // millimetres, empty for none
-    };
-    const margins typed[] = {{"60", ""},  {"", "60"},    {"60", "300"}, {"10", "10"},
-                             {"235", ""}, {"", "420.5"}, {"320", ""},   {"", "475"}};
-    const auto in_unit = [](double mm, unit u) {
-        return geometry::fixed_number(u == unit::mm ? mm : u == unit::cm ? mm / 10 : mm / 25.4, 2);
-    };
-    const auto by_hand = [](double room, double len, double gutter) {
-        std::int64_t k = 0;
-        while ((k + 1) * len + k * gutter <= room + 0.01) ++k;
-        return k;
-    };
+    const auto& pages = test::margin_pages;
+    const auto& typed = test::margin_cases;
+    const auto in_unit = test::shown_in_unit;
+    const auto by_hand = test::fitting_by_hand;
     int cases = 0;
     for (const auto& page : pages) {
         for (const auto& m : typed) {
@@ -348,7 +334,7 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                 s.cut_marks = true, s.opa = opa, s.w_margin = "2";
                 s.auto_rotate = true;
                 if (*m.left) s.left_margin = in_unit(geometry::read_number(m.left), u);
-                if (*m.bottom) s.top_margin = in_unit(geometry::read_number(m.bottom), u);
+                if (*m.across) s.top_margin = in_unit(geometry::read_number(m.across), u);
                 const auto points = [u](const std::string& f) {
                     return geometry::to_points(geometry::read_number(f), u);
                 };
@@ -366,15 +352,15 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                 const double above =
                     opa ? std::max(mark, geometry::to_points(geometry::mm_in_unit(10.5, u), u)) : mark;
                 const double lm = *m.left ? points(s.left_margin) : 0,
-                             bm = *m.bottom ? points(s.top_margin) : 0;
+                             bm = *m.across ? points(s.top_margin) : 0;
                 const auto count = [&](double x, double y) {
                     std::int64_t cols = by_hand(pw - 2 * mark, x, g), rows = by_hand(ph - mark - above, y, g);
                     if (*m.left) cols = std::min(cols, by_hand(sw - lm, x, g));
-                    if (*m.bottom) rows = std::min(rows, by_hand(sh - bm, y, g));
+                    if (*m.across) rows = std::min(rows, by_hand(sh - bm, y, g));
                     return cols * rows;
                 };
                 const std::int64_t upright = count(cw, ch), turned = count(ch, cw);
-                const std::string what = std::string(page.name) + " margins " + m.left + "/" + m.bottom +
+                const std::string what = std::string(page.name) + " margins " + m.left + "/" + m.across +
                                          " in " + std::string(geometry::unit_text(u)) + (opa ? ", OPA" : "") +
                                          (gutter ? ", gutters" : "");
                 const auto got = single_copy_sheet_layout(s, {0, 0, w, h}, 1, u);
@@ -402,7 +388,7 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                     EXPECT_LE((c.y + l.ph) * to_pt, sh + 0.01) << what;
                 }
                 if (*m.left) EXPECT_NEAR(least_x, lm, 0.01) << what;
-                if (*m.bottom) EXPECT_NEAR(least_y, bm, 0.01) << what;
+                if (*m.across) EXPECT_NEAR(least_y, bm, 0.01) << what;
             }
         }
     }

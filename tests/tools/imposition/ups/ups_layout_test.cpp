@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry/number_text.h"
+#include "tools/imposition/typed_margin_cases.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_layout.h"
 
@@ -162,27 +163,10 @@ TEST(ups_layout, uniform_copies_fill_what_the_print_area_holds) {
 // Every placed copy lies on the sheet; a margin that leaves no room for one
 // is refused by name.
 TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_beside_it) {
-    struct size {
-        const char* name;
-        double w, h;  // millimetres
-    };
-    const size pages[] = {{"card 90 x 55", 90, 55}, {"A6", 105, 148}, {"DL", 99, 210}, {"A4", 210, 297}};
-    struct margins {
-        const char* left;
-        const char* top;  // millimetres, empty for none
-    };
-    // Margins the print area does not leave, margins that cost a column or
-    // a row, and margins beside which nothing fits.
-    const margins typed[] = {{"60", ""},  {"", "60"},    {"60", "300"}, {"10", "10"},
-                             {"235", ""}, {"", "420.5"}, {"320", ""},   {"", "475"}};
-    const auto in_unit = [](double mm, unit u) {
-        return geometry::fixed_number(u == unit::mm ? mm : u == unit::cm ? mm / 10 : mm / 25.4, 2);
-    };
-    const auto by_hand = [](double room, double len, double gutter) {
-        std::int64_t k = 0;
-        while ((k + 1) * len + k * gutter <= room + 0.01) ++k;
-        return k;
-    };
+    const auto& pages = test::margin_pages;
+    const auto& typed = test::margin_cases;
+    const auto in_unit = test::shown_in_unit;
+    const auto by_hand = test::fitting_by_hand;
     int cases = 0;
     for (const auto& page : pages) {
         for (const auto& m : typed) {
@@ -197,7 +181,7 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                 s.xg = s.yg = in_unit(gutter ? 4 : 0, u);
                 s.r_mark = s.top_strip = strips;
                 if (*m.left) s.left_margin = in_unit(geometry::read_number(m.left), u);
-                if (*m.top) s.top_margin = in_unit(geometry::read_number(m.top), u);
+                if (*m.across) s.top_margin = in_unit(geometry::read_number(m.across), u);
                 const auto points = [u](const std::string& f) {
                     return geometry::to_points(geometry::read_number(f), u);
                 };
@@ -206,15 +190,16 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                 const double pw = points(s.prt_wd), ph = points(s.prt_ht), g = points(s.xg);
                 const double five = geometry::to_points(geometry::mm_in_unit(5, u), u);
                 const double side = strips ? 2 * five : 0, top = strips ? five : 0;
-                const double lm = *m.left ? points(s.left_margin) : 0, tm = *m.top ? points(s.top_margin) : 0;
+                const double lm = *m.left ? points(s.left_margin) : 0,
+                             tm = *m.across ? points(s.top_margin) : 0;
                 const auto count = [&](double cw, double ch) {
                     std::int64_t cols = by_hand(pw - side, cw, g), rows = by_hand(ph - top, ch, g);
                     if (*m.left) cols = std::min(cols, by_hand(sw - lm, cw, g));
-                    if (*m.top) rows = std::min(rows, by_hand(sh - tm, ch, g));
+                    if (*m.across) rows = std::min(rows, by_hand(sh - tm, ch, g));
                     return cols * rows;
                 };
                 const std::int64_t upright = count(w, h), turned = count(h, w);
-                const std::string what = std::string(page.name) + " margins " + m.left + "/" + m.top +
+                const std::string what = std::string(page.name) + " margins " + m.left + "/" + m.across +
                                          " in " + std::string(geometry::unit_text(u)) +
                                          (strips ? ", strips" : "") + (gutter ? ", gutters" : "");
                 const auto got = ups_sheet_layout(s, {0, 0, w, h}, u);
@@ -236,7 +221,7 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                 const double block_w = (double(l.ocol) * l.cell_wd + double(l.ocol - 1) * l.ogx) * to_pt;
                 const double block_h = (double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy) * to_pt;
                 if (*m.left) EXPECT_NEAR(left, lm, 0.01) << what;
-                if (*m.top) EXPECT_NEAR(sh - bottom - block_h, tm, 0.01) << what;
+                if (*m.across) EXPECT_NEAR(sh - bottom - block_h, tm, 0.01) << what;
                 EXPECT_GE(left, -0.01) << what;
                 EXPECT_GE(bottom, -0.01) << what;
                 EXPECT_LE(left + block_w, sw + 0.01) << what;
