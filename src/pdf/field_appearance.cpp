@@ -52,14 +52,10 @@ struct field_chain {
     std::deque<std::string> texts;
     std::vector<entries> nodes;  // the widget first
 
-    static std::optional<std::string_view> in(const entries& node, std::string_view key) {
-        for (const auto& [name, value] : node) {
-            if (name == key) return value;
-        }
-        return std::nullopt;
-    }
     // A key of the widget's own dictionary.
-    std::optional<std::string_view> own(std::string_view key) const { return in(nodes.front(), key); }
+    std::optional<std::string_view> own(std::string_view key) const {
+        return entry_value(nodes.front(), key);
+    }
 };
 
 // `annotation` must outlive the chain: its entries are views into it.
@@ -69,7 +65,7 @@ field_chain chain_of(reader_state& state, std::string_view annotation) {
     std::unordered_set<std::int64_t> seen;
     for (int depth = 0; depth < base::limits::max_tree_depth; ++depth) {
         chain.nodes.push_back(dict_entries(node));
-        const auto parent = field_chain::in(chain.nodes.back(), "Parent");
+        const auto parent = entry_value(chain.nodes.back(), "Parent");
         const auto ref = parent ? as_reference(*parent) : std::nullopt;
         if (!ref || !seen.insert(ref->number).second) break;
         node = chain.texts.emplace_back(object_value(find_object(state, ref->number)));
@@ -81,7 +77,7 @@ field_chain chain_of(reader_state& state, std::string_view annotation) {
 // widget is often a kid of the field that holds the value).
 std::optional<std::string> field_entry(reader_state& state, const field_chain& chain, std::string_view key) {
     for (const field_chain::entries& node : chain.nodes) {
-        if (const auto value = field_chain::in(node, key)) return resolved_value(state, *value);
+        if (const auto value = entry_value(node, key)) return resolved_value(state, *value);
     }
     return std::nullopt;
 }
