@@ -27,10 +27,13 @@ void append_separated(std::string& out, std::string_view value, std::string_view
 }  // namespace
 
 std::string set_dict_entry(std::string_view text, std::string_view key, std::string_view value) {
-    const std::string_view dict = dictionary_of(text);
+    // The entries are read from the text itself: cutting the dictionary out
+    // first would read it twice, and a long form's widgets are edited one
+    // key at a time.
+    const std::size_t dict = text.find("<<");
     std::string out;
-    if (dict.empty()) return std::string(text);
-    for (const auto& [k, v] : dict_entries(dict)) {
+    if (dict == std::string_view::npos) return std::string(text);
+    for (const auto& [k, v] : dict_entries(text)) {
         if (k != key) continue;
         const std::size_t key_end = static_cast<std::size_t>(k.data() + k.size() - text.data());
         const std::size_t value_end = static_cast<std::size_t>(v.data() + v.size() - text.data());
@@ -38,7 +41,7 @@ std::string set_dict_entry(std::string_view text, std::string_view key, std::str
         append_separated(out, value, text.substr(value_end));
         return out;
     }
-    const std::size_t open = static_cast<std::size_t>(dict.data() - text.data()) + 2;
+    const std::size_t open = dict + 2;
     out.append(text.substr(0, open));
     out += '/';
     out.append(key);

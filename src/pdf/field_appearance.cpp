@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -39,18 +40,44 @@ constexpr double smallest_size = 4;
 // Four decimals place text far finer than any printer's dot.
 std::string num(double v) { return short_number(std::round(v * 1e4) / 1e4); }
 
-// A key of a field, looked up on the widget and up its /Parent chain (a
-// widget is often a kid of the field that holds the value).
-std::optional<std::string> field_entry(reader_state& state, std::string_view annotation,
-                                       std::string_view key) {
-    std::string node(annotation);
+// A widget's dictionary and those of the fields above it on its /Parent
+// chain, each read once into its entries: a drawing looks up a dozen keys,
+// most of them absent, and scanning the texts again for each key and each
+// ancestor was the larger part of a long form's cost.
+struct field_chain {
+    using entries = std::vector<std::pair<std::string_view, std::string_view>>;
+    // The ancestors' texts, copied (a later lookup may replace the buffer
+    // an object stream's objects are read from); a deque keeps the views
+    // into them valid as it grows.
+    std::deque<std::string> texts;
+    std::vector<entries> nodes;  // the widget first
+
+    // A key of the widget's own dictionary.
+    std::optional<std::string_view> own(std::string_view key) const {
+        return entry_value(nodes.front(), key);
+    }
+};
+
+// `annotation` must outlive the chain: its entries are views into it.
+field_chain chain_of(reader_state& state, std::string_view annotation) {
+    field_chain chain;
+    std::string_view node = annotation;
     std::unordered_set<std::int64_t> seen;
     for (int depth = 0; depth < base::limits::max_tree_depth; ++depth) {
-        if (const auto value = dict_value(node, key)) return resolved_value(state, *value);
-        const auto parent = dict_value(node, "Parent");
+        chain.nodes.push_back(dict_entries(node));
+        const auto parent = entry_value(chain.nodes.back(), "Parent");
         const auto ref = parent ? as_reference(*parent) : std::nullopt;
-        if (!ref || !seen.insert(ref->number).second) return std::nullopt;
-        node = std::string(object_value(find_object(state, ref->number)));
+        if (!ref || !seen.insert(ref->number).second) break;
+        node = chain.texts.emplace_back(object_value(find_object(state, ref->number)));
+    }
+    return chain;
+}
+
+// A key of a field, looked up on the widget and up its /Parent chain (a
+// widget is often a kid of the field that holds the value).
+std::optional<std::string> field_entry(reader_state& state, const field_chain& chain, std::string_view key) {
+    for (const field_chain::entries& node : chain.nodes) {
+        if (const auto value = entry_value(node, key)) return resolved_value(state, *value);
     }
     return std::nullopt;
 }
@@ -320,16 +347,16 @@ double aligned_x(int q, const text_box& box, double text_width) {
     return box.pad();
 }
 
-std::int64_t flags_of(reader_state& state, std::string_view annotation) {
-    return as_integer(trimmed(field_entry(state, annotation, "Ff").value_or("0"))).value_or(0);
+std::int64_t flags_of(reader_state& state, const field_chain& chain) {
+    return as_integer(trimmed(field_entry(state, chain, "Ff").value_or("0"))).value_or(0);
 }
 
-std::optional<field_drawing> text_field(reader_state& state, std::string_view annotation,
+std::optional<field_drawing> text_field(reader_state& state, const field_chain& chain,
                                         const form_defaults& form, const text_box& box,
                                         const appearance_string& da, std::int64_t flags) {
     field_drawing nothing;
     if (flags & flag_password) return nothing;
-    const std::string utf8 = text_value(field_entry(state, annotation, "V").value_or("")).value_or("");
+    const std::string utf8 = text_value(field_entry(state, chain, "V").value_or("")).value_or("");
     const std::string value = to_windows_1252(utf8);
     if (value.empty()) return nothing;
     if (state.unprintable) state.unprintable->note(utf8);
@@ -337,11 +364,10 @@ std::optional<field_drawing> text_field(reader_state& state, std::string_view an
     if (!font) return std::nullopt;
     const font_metrics& m = font->metrics;
     const int q = static_cast<int>(
-        as_integer(trimmed(field_entry(state, annotation, "Q").value_or(std::to_string(form.q))))
-            .value_or(0));
+        as_integer(trimmed(field_entry(state, chain, "Q").value_or(std::to_string(form.q)))).value_or(0));
     const double room = box.width - 2 * box.pad();
 
-    const auto max_len = as_integer(trimmed(field_entry(state, annotation, "MaxLen").value_or("")));
+    const auto max_len = as_integer(trimmed(field_entry(state, chain, "MaxLen").value_or("")));
     if ((flags & flag_comb) && !(flags & (flag_multiline | flag_password | flag_file_select)) && max_len &&
         *max_len > 0) {
         // The cells share the room inside the border.
@@ -404,9 +430,9 @@ struct option {
     std::string shown;
 };
 
-std::vector<option> options_of(reader_state& state, std::string_view annotation) {
+std::vector<option> options_of(reader_state& state, const field_chain& chain) {
     std::vector<option> out;
-    const std::string opt = field_entry(state, annotation, "Opt").value_or("");
+    const std::string opt = field_entry(state, chain, "Opt").value_or("");
     for (const std::string_view item : array_items(opt)) {
         const std::string one = resolved_value(state, item);
         if (const auto text = text_value(one)) {
@@ -423,9 +449,9 @@ std::vector<option> options_of(reader_state& state, std::string_view annotation)
 }
 
 // The values chosen: /V as one string or an array of them.
-std::vector<std::string> chosen_values(reader_state& state, std::string_view annotation) {
+std::vector<std::string> chosen_values(reader_state& state, const field_chain& chain) {
     std::vector<std::string> out;
-    const std::string v = field_entry(state, annotation, "V").value_or("");
+    const std::string v = field_entry(state, chain, "V").value_or("");
     if (const auto text = text_value(v)) {
         out.push_back(*text);
         return out;
@@ -436,11 +462,11 @@ std::vector<std::string> chosen_values(reader_state& state, std::string_view ann
     return out;
 }
 
-std::optional<field_drawing> choice_field(reader_state& state, std::string_view annotation,
+std::optional<field_drawing> choice_field(reader_state& state, const field_chain& chain,
                                           const form_defaults& form, const text_box& box,
                                           const appearance_string& da, std::int64_t flags) {
-    const std::vector<option> options = options_of(state, annotation);
-    const std::vector<std::string> chosen = chosen_values(state, annotation);
+    const std::vector<option> options = options_of(state, chain);
+    const std::vector<std::string> chosen = chosen_values(state, chain);
     if (flags & flag_combo) {
         if (chosen.empty()) return field_drawing{};
         std::string shown = chosen.front();
@@ -463,8 +489,7 @@ std::optional<field_drawing> choice_field(reader_state& state, std::string_view 
             size = std::max(size, smallest_size);
         }
         const int q = static_cast<int>(
-            as_integer(trimmed(field_entry(state, annotation, "Q").value_or(std::to_string(form.q))))
-                .value_or(0));
+            as_integer(trimmed(field_entry(state, chain, "Q").value_or(std::to_string(form.q)))).value_or(0));
         const double x = aligned_x(q, box, font->metrics.width_1252(value, size));
         return framed_text(box, da, size, *font, text_line(x, single_baseline(box.height, size), value));
     }
@@ -473,7 +498,7 @@ std::optional<field_drawing> choice_field(reader_state& state, std::string_view 
     // chosen ones on a highlight as viewers mark them.
     if (options.empty()) return field_drawing{};
     std::vector<std::size_t> marked;
-    if (const auto indices = as_integer_array(trimmed(field_entry(state, annotation, "I").value_or("")))) {
+    if (const auto indices = as_integer_array(trimmed(field_entry(state, chain, "I").value_or("")))) {
         for (const std::int64_t i : *indices) {
             if (i >= 0) marked.push_back(static_cast<std::size_t>(i));
         }
@@ -484,7 +509,7 @@ std::optional<field_drawing> choice_field(reader_state& state, std::string_view 
     const double size = da.size > 0 ? da.size : automatic_size;
     const double leading = 1.1 * size;
     std::size_t first = 0;
-    if (const auto ti = field_entry(state, annotation, "TI")) {
+    if (const auto ti = field_entry(state, chain, "TI")) {
         const std::int64_t top = as_integer(trimmed(*ti)).value_or(0);
         if (top > 0 && static_cast<std::size_t>(top) < options.size()) first = static_cast<std::size_t>(top);
     } else if (!marked.empty()) {
@@ -519,10 +544,9 @@ std::optional<field_drawing> choice_field(reader_state& state, std::string_view 
     return framed_text(box, da, size, *font, lines, any_marked ? behind : std::string());
 }
 
-std::optional<field_drawing> button_field(reader_state& state, std::string_view annotation,
-                                          const text_box& box, const appearance_string& da,
-                                          std::int64_t flags) {
-    const std::string as = trimmed(resolved_value(state, dict_value(annotation, "AS").value_or("")));
+std::optional<field_drawing> button_field(reader_state& state, const field_chain& chain, const text_box& box,
+                                          const appearance_string& da, std::int64_t flags) {
+    const std::string as = trimmed(resolved_value(state, chain.own("AS").value_or("")));
     if (as.empty() || as[0] != '/' || as == "/Off") return std::nullopt;
     const double side = std::min(box.width, box.height);
     if (!(side > 0)) return std::nullopt;
@@ -576,9 +600,9 @@ std::vector<double> numbers_of(reader_state& state, std::string_view value) {
     return out;
 }
 
-widget_look look_of(reader_state& state, std::string_view annotation) {
+widget_look look_of(reader_state& state, const field_chain& chain) {
     widget_look look;
-    const std::string mk = resolved_value(state, dict_value(annotation, "MK").value_or(""));
+    const std::string mk = resolved_value(state, chain.own("MK").value_or(""));
     if (!dictionary_of(mk).empty()) {
         const auto r = as_integer(trimmed(resolved_value(state, dict_value(mk, "R").value_or("0"))));
         // Only quarter turns are meaningful; a damaged one draws unturned.
@@ -587,7 +611,7 @@ widget_look look_of(reader_state& state, std::string_view annotation) {
         if (const auto bc = dict_value(mk, "BC")) look.border_colour = colour_of(state, *bc);
         if (const auto bg = dict_value(mk, "BG")) look.background = colour_of(state, *bg);
     }
-    const std::string bs = resolved_value(state, dict_value(annotation, "BS").value_or(""));
+    const std::string bs = resolved_value(state, chain.own("BS").value_or(""));
     if (!dictionary_of(bs).empty()) {
         if (const auto w = dict_value(bs, "W")) {
             const auto width = geometry::whole_number(trimmed(resolved_value(state, *w)));
@@ -599,7 +623,7 @@ widget_look look_of(reader_state& state, std::string_view annotation) {
             std::vector<double> dash = numbers_of(state, *d);
             if (!dash.empty()) look.dash = std::move(dash);
         }
-    } else if (const auto border = dict_value(annotation, "Border")) {
+    } else if (const auto border = chain.own("Border")) {
         const std::string array = resolved_value(state, *border);
         const std::vector<std::string_view> items = array_items(array);
         if (items.size() >= 3) {
@@ -719,7 +743,7 @@ const form_defaults& read_form_defaults(reader_state& state) {
 }
 
 std::optional<std::string> inherited_field_da(reader_state& state, std::string_view annotation) {
-    const auto da = field_entry(state, annotation, "DA");
+    const auto da = field_entry(state, chain_of(state, annotation), "DA");
     if (!da) return std::nullopt;
     return trimmed(*da);
 }
@@ -733,15 +757,16 @@ std::optional<field_drawing> field_appearance(reader_state& state, std::string_v
                                               const form_defaults& form, bool has_appearance, double width,
                                               double height) {
     if (!form.present || !(width > 0) || !(height > 0)) return std::nullopt;
-    const std::string type = trimmed(field_entry(state, annotation, "FT").value_or(""));
-    const std::int64_t flags = flags_of(state, annotation);
+    const field_chain chain = chain_of(state, annotation);
+    const std::string type = trimmed(field_entry(state, chain, "FT").value_or(""));
+    const std::int64_t flags = flags_of(state, chain);
     const bool button = type == "/Btn";
     if (button ? has_appearance || (flags & flag_pushbutton) : type != "/Tx" && type != "/Ch")
         return std::nullopt;
     if (has_appearance && !form.need_appearances) return std::nullopt;
     // The value is laid out in the widget's own frame: its box turned by
     // /MK /R, so that it stands upright as the form maker set it.
-    const widget_look look = look_of(state, annotation);
+    const widget_look look = look_of(state, chain);
     const bool quarter = look.turn % 180 != 0;
     text_box box{quarter ? height : width, quarter ? width : height};
     // A border viewers draw (it has a colour) keeps the value off it; one
@@ -749,16 +774,16 @@ std::optional<field_drawing> field_appearance(reader_state& state, std::string_v
     if (look.border_width > 0 && (!look.border_colour.empty() || !look.background.empty()) &&
         2 * look.border_width < std::min(box.width, box.height))
         box.inset = look.border_width;
-    const auto da_entry = field_entry(state, annotation, "DA");
+    const auto da_entry = field_entry(state, chain, "DA");
     const appearance_string da = read_da(da_entry ? string_token_bytes(trimmed(*da_entry)) : form.da);
     std::optional<field_drawing> d;
     if (button) {
-        d = button_field(state, annotation, box, da, flags);
+        d = button_field(state, chain, box, da, flags);
         if (!d) d = field_drawing{};
     } else if (type == "/Tx") {
-        d = text_field(state, annotation, form, box, da, flags);
+        d = text_field(state, chain, form, box, da, flags);
     } else {
-        d = choice_field(state, annotation, form, box, da, flags);
+        d = choice_field(state, chain, form, box, da, flags);
     }
     if (!d) return std::nullopt;
     // Empty fields keep their frames: the frame goes under whatever the

@@ -58,10 +58,12 @@ std::string reference_text(const reference& ref) {
     return std::to_string(ref.number) + " " + std::to_string(ref.generation) + " R";
 }
 
+using dictionary_entries = std::vector<std::pair<std::string_view, std::string_view>>;
+
 // The normal appearance stream of an annotation, as a reference; empty when
 // it has none a viewer would draw.
-std::string normal_appearance(reader_state& state, std::string_view annotation) {
-    const std::string ap = resolved(state, dict_value(annotation, "AP").value_or(""));
+std::string normal_appearance(reader_state& state, const dictionary_entries& annotation) {
+    const std::string ap = resolved(state, entry_value(annotation, "AP").value_or(""));
     if (!is_dictionary(ap)) return {};
     const std::string_view n = dict_value(ap, "N").value_or("");
     std::string states;
@@ -75,7 +77,7 @@ std::string normal_appearance(reader_state& state, std::string_view annotation) 
     // A state dictionary (check boxes, radio buttons): the appearance state
     // /AS chooses; without one nothing is shown.
     if (!is_dictionary(states)) return {};
-    const std::string as = resolved(state, dict_value(annotation, "AS").value_or(""));
+    const std::string as = resolved(state, entry_value(annotation, "AS").value_or(""));
     const std::size_t start = skip_white_space(as, 0);
     if (start >= as.size() || as[start] != '/') return {};
     const std::string_view chosen =
@@ -124,13 +126,14 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
     for (const std::string_view item : array_items(annots)) {
         const std::string annotation = resolved(state, item);
         if (!is_dictionary(annotation)) continue;
-        const std::string subtype = resolved(state, dict_value(annotation, "Subtype").value_or(""));
+        const dictionary_entries entries = dict_entries(annotation);
+        const std::string subtype = resolved(state, entry_value(entries, "Subtype").value_or(""));
         if (subtype == "/Link" || subtype == "/Popup") continue;
-        const auto flags = as_integer(resolved(state, dict_value(annotation, "F").value_or("0")));
+        const auto flags = as_integer(resolved(state, entry_value(entries, "F").value_or("0")));
         if (!flags || (*flags & flag_print) == 0 || (*flags & flag_hidden) != 0) continue;
-        const auto rect = number_array<4>(state, dict_value(annotation, "Rect").value_or(""));
+        const auto rect = number_array<4>(state, entry_value(entries, "Rect").value_or(""));
         if (!rect) continue;
-        const std::string stream = normal_appearance(state, annotation);
+        const std::string stream = normal_appearance(state, entries);
         if (subtype == "/Widget" && form.present) {
             const double w = std::abs((*rect)[2] - (*rect)[0]), h = std::abs((*rect)[3] - (*rect)[1]);
             if (auto drawing = field_appearance(state, annotation, form, !stream.empty(), w, h)) {

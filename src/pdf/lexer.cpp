@@ -364,6 +364,14 @@ std::vector<std::pair<std::string_view, std::string_view>> dict_entries(std::str
     return entries;
 }
 
+std::optional<std::string_view> entry_value(
+    const std::vector<std::pair<std::string_view, std::string_view>>& entries, std::string_view key) {
+    for (const auto& [name, value] : entries) {
+        if (name == key) return value;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::int64_t> as_integer(std::string_view value) { return parse_integer(trim(value)); }
 
 std::optional<reference> as_reference(std::string_view value) {

@@ -101,6 +101,11 @@ std::optional<std::string_view> dict_value(std::string_view text, std::string_vi
 // (key without "/", value) views.
 std::vector<std::pair<std::string_view, std::string_view>> dict_entries(std::string_view text);
 
+// The value of `key` among entries dict_entries read, as dict_value gives it
+// from their text: a dictionary looked up for many keys is read once.
+std::optional<std::string_view> entry_value(
+    const std::vector<std::pair<std::string_view, std::string_view>>& entries, std::string_view key);
+
 // An integer value ("12", "+3", "-4"); nullopt for anything else, a
 // reference included, or on overflow.
 std::optional<std::int64_t> as_integer(std::string_view value);
