@@ -76,8 +76,12 @@ TEST(data_file_reading, a_file_that_is_no_utf8_is_read_as_windows_1252) {
         // halfway keeps reading its later lines as UTF-8, the bad byte as
         // U+FFFD, and a Windows-1252 file reads its every line so.
         {"UTF-8 with a bad byte halfway",
-         "Jos\xC3\xA9\r\nRen\xC3\xA9" "e\r\nM\xFCller\r\nJos\xC3\xA9",
-         {"Jos\xC3\xA9", "Ren\xC3\xA9" "e", "M\xEF\xBF\xBDller", "Jos\xC3\xA9"}},
+         "Jos\xC3\xA9\r\nRen\xC3\xA9"
+         "e\r\nM\xFCller\r\nJos\xC3\xA9",
+         {"Jos\xC3\xA9",
+          "Ren\xC3\xA9"
+          "e",
+          "M\xEF\xBF\xBDller", "Jos\xC3\xA9"}},
         {"Windows-1252 with one pair that reads as UTF-8",
          "M\xFCller\r\nK\xF6ln\r\n\xC3\xA9t\xE9",
          {"M\xC3\xBCller", "K\xC3\xB6ln", "\xC3\x83\xC2\xA9t\xC3\xA9"}},
@@ -114,14 +118,18 @@ TEST(data_file_reading, a_character_across_the_read_buffer_counts_as_utf8) {
     test::temp_folder t;
     const std::size_t chunk = std::size_t{1} << 16;
     std::string text(chunk - 1, 'x');
-    text += "\xC3\xA9\r\nRen\xC3\xA9" "e\r\nM\xFCller";
+    text +=
+        "\xC3\xA9\r\nRen\xC3\xA9"
+        "e\r\nM\xFCller";
     test::write_bytes(t / "d.txt", text);
     line_source in;
     ASSERT_TRUE(in.open(t / "d.txt").ok);
     const lines got = read_all(in);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0], std::string(chunk - 1, 'x') + "\xC3\xA9");
-    EXPECT_EQ(got[1], "Ren\xC3\xA9" "e");
+    EXPECT_EQ(got[1],
+              "Ren\xC3\xA9"
+              "e");
     EXPECT_EQ(got[2], "M\xEF\xBF\xBDller");
 }
 

@@ -265,7 +265,9 @@ TEST(AlbumForm, DataFileIsReadInTheEncodingTheWholeFileShows) {
     const struct {
         std::string bytes, value;
     } cases[] = {
-        {"1\tJos\xe9 M\xfcller\r\n2\tRen\xe9" "e\r\n", "Jos\xc3\xa9 M\xc3\xbcller"},
+        {"1\tJos\xe9 M\xfcller\r\n2\tRen\xe9"
+         "e\r\n",
+         "Jos\xc3\xa9 M\xc3\xbcller"},
         {"1\tJos\xc3\xa9 \xc5\x81\xc3\xb3"
          "d\xc5\xba\n2\tx\n",
          "Jos\xc3\xa9 \xc5\x81\xc3\xb3"
