@@ -390,10 +390,16 @@ private slots:
     void every_length_field_runs_exact_or_refuses_what_was_typed_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("unit");
+        // The walk is the longest test there is: CTest runs it in shards,
+        // each taking every n-th row.
+        const int shards = std::max(1, qEnvironmentVariableIntValue("ORVANE_WALK_SHARDS"));
+        const int shard = qEnvironmentVariableIntValue("ORVANE_WALK_SHARD");
+        int row = 0;
         for (const auto& [key, lengths] : tables_of_windows())
             for (const char* unit : {"mm", "cm", "in"})
-                QTest::newRow((key + " " + unit).c_str())
-                    << QString::fromStdString(key) << QString::fromLatin1(unit);
+                if (row++ % shards == shard)
+                    QTest::newRow((key + " " + unit).c_str())
+                        << QString::fromStdString(key) << QString::fromLatin1(unit);
     }
     void every_length_field_runs_exact_or_refuses_what_was_typed() {
         QFETCH(QString, key);
