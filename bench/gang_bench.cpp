@@ -21,16 +21,23 @@
 
 namespace {
 
+// Reads `in` as gang reads it; false when it cannot.
+bool read_for_gang(const std::filesystem::path& in, orvane::pdf::reader_state& reader,
+                   orvane::base::user_port& user) {
+    using namespace orvane;
+    reader.options = gang_reader_options();
+    auto bytes = base::read_file(in);
+    if (!bytes) return false;
+    reader.mb = std::move(*bytes);
+    pdf::blank(reader);
+    return pdf::analyze(reader, user);
+}
+
 int gang_once(const std::filesystem::path& in) {
     using namespace orvane;
     pdf::reader_state reader;
-    reader.options = gang_reader_options();
     bench::bench_user_port user(true);
-    auto bytes = base::read_file(in);
-    if (!bytes) return 2;
-    reader.mb = std::move(*bytes);
-    pdf::blank(reader);
-    if (!pdf::analyze(reader, user)) return 2;
+    if (!read_for_gang(in, reader, user)) return 2;
     gang_settings s;
     s.frontback = true;
     s.sh_wd = "1000", s.sh_ht = "700", s.prt_wd = "990", s.prt_ht = "690";
@@ -67,13 +74,8 @@ std::string mixed_pdf(int pages) {
 int gang_mixed(const std::filesystem::path& in) {
     using namespace orvane;
     pdf::reader_state reader;
-    reader.options = gang_reader_options();
     bench::bench_user_port user(true);
-    auto bytes = base::read_file(in);
-    if (!bytes) return 2;
-    reader.mb = std::move(*bytes);
-    pdf::blank(reader);
-    if (!pdf::analyze(reader, user)) return 2;
+    if (!read_for_gang(in, reader, user)) return 2;
     bool warn = false;
     for (const gang_type type : {gang_type::height_wise, gang_type::width_wise, gang_type::size_wise}) {
         gang_settings s;

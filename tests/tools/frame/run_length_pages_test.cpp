@@ -29,10 +29,10 @@ std::string run_length_pdf() {
         const char* word;
     } pages[] = {{"/RunLengthDecode", "RUNLENGTHWORD"}, {"[/FlateDecode /RunLengthDecode]", "FLATEDRUNWORD"}};
     for (const auto& p : pages) {
-        test::page_spec spec;
-        spec.media = test::box{0, 0, 300, 300};
-        spec.extra = resources;
-        const int page = b.add_page(spec);
+        test::page_spec shape;
+        shape.media = test::box{0, 0, 300, 300};
+        shape.extra = resources;
+        const int page = b.add_page(shape);
         const std::string content = std::string("BT /F1 9 Tf 20 40 Td (") + p.word + ") Tj ET";
         std::string data = test::run_length_encode(content);
         if (std::string_view(p.filter).front() == '[') data = pdf::deflate(data);

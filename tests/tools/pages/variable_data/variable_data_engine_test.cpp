@@ -47,6 +47,20 @@ variable_item text_item(std::string text) {
     return item;
 }
 
+// A barcode of `type` for `text`, centred at 60, 60 in a box `width` wide
+// and 25 high, in black.
+variable_item barcode_item(std::string type, std::string text, std::string width) {
+    variable_item item = text_item(std::move(text));
+    item[vcol_type] = std::move(type);
+    item[vcol_x] = "60";
+    item[vcol_y] = "60";
+    item[vcol_align] = "Centre";
+    item[vcol_width] = std::move(width);
+    item[vcol_height] = "25";
+    item[vcol_color] = "0 0 0 1,0 0 0 1,.25,100,100";
+    return item;
+}
+
 // Three pages of different greys; page 1 links to page 3, the outline
 // names page 3, and the catalog has a structure tree.
 struct fixture {
@@ -518,14 +532,7 @@ TEST(variable_data_engine, fields_by_number_under_a_heading_and_unknown_names_to
     loading.answers = {true};  // the first line is a heading
     ASSERT_EQ(data_files::load_data_file(s.data, dir / "names.txt", loading), "");
     ASSERT_EQ(s.data.head, (std::vector<std::string>{"Code", "Name"}));
-    variable_item code = text_item("[1]");
-    code[vcol_type] = "Code 128";
-    code[vcol_x] = "60";
-    code[vcol_y] = "60";
-    code[vcol_align] = "Centre";
-    code[vcol_width] = "60";
-    code[vcol_height] = "25";
-    code[vcol_color] = "0 0 0 1,0 0 0 1,.25,100,100";
+    const variable_item code = barcode_item("Code 128", "[1]", "60");
     variable_item name = text_item("Dear [Name][Nmae]");
     name[vcol_y] = "150";
     s.items = {code, name};
@@ -564,14 +571,7 @@ TEST(variable_data_engine, refused_barcodes_are_told_once_and_only_their_records
     state.files = {dir / "in.pdf"};
     auto tool = make_variable_data_engine(state);
     auto& s = tool.engine->settings();
-    variable_item ean = text_item("[EAN]");
-    ean[vcol_type] = "EAN 13";
-    ean[vcol_x] = "60";
-    ean[vcol_y] = "60";
-    ean[vcol_align] = "Centre";
-    ean[vcol_width] = "40";
-    ean[vcol_height] = "25";
-    ean[vcol_color] = "0 0 0 1,0 0 0 1,.25,100,100";
+    variable_item ean = barcode_item("EAN 13", "[EAN]", "40");
     s.items = {ean};
     s.odd_even = variable_data_pages::selected;
     s.pg_no = "1";
