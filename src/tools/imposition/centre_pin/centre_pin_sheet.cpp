@@ -1,12 +1,14 @@
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
 #include "base/text_compare.h"
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
+#include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
 
 namespace orvane {
@@ -18,12 +20,6 @@ using geometry::read_number;
 double points_of(double length, geometry::unit u) { return read_number(geometry::points(length, u)); }
 
 std::string creep_text(double creep_pt) { return geometry::fixed_number(creep_pt, 2); }
-
-std::string xobject_entry(std::int64_t page) {
-    if (page == 0) return {};
-    const std::string n = std::to_string(page);
-    return "/P" + n + " " + n + " 0 R ";
-}
 
 }  // namespace
 
@@ -179,9 +175,9 @@ std::string centre_pin_page_object(std::int64_t number, std::int64_t parent, con
                                    std::int64_t font_obj, const centre_pin_side& side) {
     return std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(parent) +
            " 0 R /MediaBox [0 0 " + f.sheet_width + " " + f.sheet_height + "] /Resources <</Font <</Tpage " +
-           std::to_string(font_obj) + " 0 R>> /XObject <<" + xobject_entry(side.first) +
-           xobject_entry(side.second) + ">>>> /Contents [" + std::to_string(number + 1) +
-           " 0 R ]>>\rendobj\r";
+           std::to_string(font_obj) + " 0 R>> /XObject <<" +
+           sheets::form_resources(std::array{side.first, side.second}) + ">>>> /Contents [" +
+           std::to_string(number + 1) + " 0 R ]>>\rendobj\r";
 }
 
 std::string centre_pin_content_object(std::int64_t number, std::string_view content) {
