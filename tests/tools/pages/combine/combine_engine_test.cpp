@@ -115,6 +115,47 @@ TEST_F(combine_fixture, modes_give_their_page_orders) {
     }
 }
 
+// Files of different lengths: the pages without a partner follow the pairs,
+// whichever file is the longer, and the message says how many and whose.
+TEST_F(combine_fixture, interleaving_uneven_files_keeps_the_pages_without_a_partner) {
+    struct row {
+        int first, last;
+        std::vector<int> expected;
+        const char* message;
+    };
+    const std::vector<row> rows{
+        {2,
+         6,
+         {101, 901, 102, 902, 903, 904, 905, 906},
+         "Interleaved PDF named a_Combined.pdf created.\r4 pages of b.pdf have no partner and follow the "
+         "pairs."},
+        {6,
+         2,
+         {101, 901, 102, 902, 103, 104, 105, 106},
+         "Interleaved PDF named a_Combined.pdf created.\r4 pages of a.pdf have no partner and follow the "
+         "pairs."},
+        {3,
+         2,
+         {101, 901, 102, 902, 103},
+         "Interleaved PDF named a_Combined.pdf created.\r1 page of a.pdf has no partner and follows the "
+         "pairs."},
+        {2, 2, {101, 901, 102, 902}, "Interleaved PDF named a_Combined.pdf created."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.first) + " and " + std::to_string(r.last));
+        test::write_bytes(a, sized(r.first, 100, 800));
+        test::write_bytes(b, sized(r.last, 900, 300));
+        settings = {};
+        set_mode_box(settings, combine_box::odd_even, true, 2);
+        user.messages.clear();
+        const auto out = run({a, b});
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(widths(folder / "a_Combined.pdf"), r.expected);
+        EXPECT_QPDF_CHECK_OK(folder / "a_Combined.pdf");
+        EXPECT_EQ(user.messages, std::vector<std::string>{r.message});
+    }
+}
+
 TEST_F(combine_fixture, join_and_each_with_last) {
     fs::create_directory(folder / "other");
     const fs::path c = folder / "other" / "c.pdf";
