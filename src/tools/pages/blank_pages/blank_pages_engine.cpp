@@ -1,6 +1,10 @@
 #include "tools/pages/blank_pages/blank_pages_engine.h"
 
+#include <algorithm>
+
+#include "geometry/fitting.h"
 #include "pdf/copy_writer.h"
+#include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -36,8 +40,27 @@ tool_description blank_pages_tool_description() {
 
 blank_pages_engine::blank_pages_engine(app_state& state) : step_engine(state, blank_pages_reader_options()) {}
 
+namespace {
+
+// Whether every page has the first page's size to within the fit slack. The
+// reader compares sizes by their millimetre texts, which two sizes a
+// thousandth of a point apart can round to different hundredths.
+bool sizes_agree(const std::vector<std::string>& page_dim) {
+    const auto first = page_dim.empty() ? std::nullopt : pdf::read_box(page_dim.front());
+    if (!first) return false;
+    return std::all_of(page_dim.begin(), page_dim.end(), [&](const std::string& dim) {
+        const auto box = pdf::read_box(dim);
+        const auto same = [](double a, double b) {
+            return geometry::fits_within(a, b) && geometry::fits_within(b, a);
+        };
+        return box && same(box->width, first->width) && same(box->height, first->height);
+    });
+}
+
+}  // namespace
+
 bool blank_pages_engine::check_file(base::user_port& user) {
-    if (!reader_.diff_size) return true;
+    if (!reader_.diff_size || sizes_agree(reader_.page_dim)) return true;
     user.message(blank_pages_different_sizes_text);
     return false;
 }
