@@ -8,6 +8,7 @@
 #include "geometry/page_list.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
+#include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_tree_writer.h"
 #include "tools/imposition/imposition_writer.h"
@@ -77,6 +78,13 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
         options.keep_page = [spno](std::size_t index) {
             return geometry::fenced_selects(spno, static_cast<std::int64_t>(index) + 1);
         };
+    // Every part carries the label of the page it was cut from.
+    std::vector<std::int64_t> shown;
+    for (const auto& page : layout.pages)
+        shown.insert(shown.end(), page.parts.size(), static_cast<std::int64_t>(page.index));
+    if (s.cover && !shown.empty()) std::rotate(shown.begin(), shown.begin() + 1, shown.end());
+    if (auto labels = pdf::carried_page_labels(reader_, shown))
+        options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj =
