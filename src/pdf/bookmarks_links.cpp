@@ -577,12 +577,15 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
                 out = without_entry(out, "Dest");
                 changed = true;
             }
+        } else if (lost_named_destination(spaced)) {
+            out = without_entry(out, "Dest");
+            changed = true;
         }
     }
     if (const auto action = dict_value(out, "A"); action && action->substr(0, 2) == "<<") {
         if (dict_value(*action, "S").value_or("") == "/GoTo") {
             if (const auto d = dict_value(*action, "D")) {
-                if (lost_destination(*d)) {
+                if (lost_destination(*d) || lost_named_destination(*d)) {
                     // A link whose page is gone leads nowhere: it keeps no
                     // action, which viewers would warn of.
                     out = without_entry(out, "A");
