@@ -1,7 +1,8 @@
-// Named destinations through variable data on selected pages: every name
-// leads to the first output page that shows its page or is gone, no
-// destination names an object that is no page, and a link by a name that is
-// gone goes with it. The oracles are
+// Named destinations through the tools that draw each input page as a form
+// object on new pages (duplicate, split, saddle-to-perfect) and through
+// variable data on selected pages: every name leads to the first output page
+// that shows its page or is gone, no destination names an object that is no
+// page, and a link by a name that is gone goes with it. The oracles are
 // pdfinfo's list of named destinations, qpdf's objects and MuPDF's links and
 // warnings.
 #include <algorithm>
@@ -11,13 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "scripts/headless_host.h"
 #include "support/linked_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
+#include "support/step_on_copy.h"
 #include "tools/pages/variable_data/variable_data_engine.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
@@ -100,6 +104,44 @@ void expect_destinations(const std::filesystem::path& out, const names& want) {
     const auto drawn = test::mutool_draw(out);
     EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
     EXPECT_EQ(test::mutool_complaints(drawn.output), "");
+}
+
+TEST(NamedDestinations, FormPageToolsPointEachNameAtItsFirstPageOrDropIt) {
+    struct step_case {
+        const char* word;
+        const char* line;
+        names want;  // by hand
+    };
+    const std::vector<step_case> steps = {
+        {"duplicate", "times~2", {{"one", 1}, {"two", 2}, {"three", 3}, {"four", 4}}},
+        {"duplicate", "times~2|page_wise~1", {{"one", 1}, {"two", 3}, {"three", 5}, {"four", 7}}},
+        {"duplicate", "pg_no~2|times~3|delete_others~1", {{"two", 1}}},
+        {"duplicate", "pg_no~1,3|times~2|page_wise~1", {{"one", 1}, {"two", 3}, {"three", 4}, {"four", 6}}},
+        {"split", "", {{"one", 1}, {"two", 3}, {"three", 5}, {"four", 7}}},
+        // The cover's first half goes last: the first page showing page 1 is
+        // its second half.
+        {"split", "cover~1", {{"one", 1}, {"two", 2}, {"three", 4}, {"four", 6}}},
+        {"split", "sides~0,0,0,1|pg_no~2-3|ignore_other_pages~1", {{"two", 1}, {"three", 3}}},
+        // Four spreads of an eight-page book: book page k is half of spread
+        // 1, 2, 3, 4, 4, 3, 2, 1.
+        {"ss_perfect", "", {{"one", 1}, {"two", 2}, {"three", 3}, {"four", 4}}},
+    };
+    test::temp_folder dir;
+    const auto tools = tools::builtin_tools();
+    int run_number = 0;
+    for (const bool old_dests : {false, true}) {
+    const auto source = dir / (old_dests ? "dests.pdf" : "tree.pdf");
+    test::write_bytes(source, named_pdf(old_dests));
+    ASSERT_EQ(named_pages(source), (names{{"one", 1}, {"two", 2}, {"three", 3}, {"four", 4}}));
+    ASSERT_EQ(test::destination_warnings(source), "");
+    ASSERT_EQ(test::mutool_links(source).size(), 4u);
+    for (const step_case& c : steps) {
+        SCOPED_TRACE(std::string(c.word) + " " + c.line + (old_dests ? " /Dests" : " tree"));
+        const auto out = test::step_output_of_copy(tools, c.word, c.line, source, dir / std::to_string(++run_number));
+        ASSERT_FALSE(out.empty());
+        expect_destinations(out, c.want);
+    }
+    }
 }
 
 // Variable data on a selected page writes copies of that page alone: a name

@@ -10,6 +10,7 @@
 #include "pdf/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/ss_perfect/ss_perfect_pages.h"
+#include "tools/pages/page_tool_common.h"
 
 namespace orvane {
 
@@ -69,6 +70,9 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
     for (const std::int64_t q : order) shown.push_back((q + 1) / 2 - 1);
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
+    // Half page i (from 0) is object last + 2 + 2i.
+    carry_named_destinations(options, reader_, user, shown,
+                             numbered_references(reader_.last_obj + 2, 2, shown.size()));
 
     const spread_split split = settings_.hor_ver == 0 ? spread_split::horizontal : spread_split::vertical;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

@@ -11,6 +11,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
+#include "tools/pages/page_tool_common.h"
 #include "tools/pages/rotate/rotate_engine.h"
 
 namespace orvane {
@@ -91,6 +92,10 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     if (auto labels =
             pdf::carried_page_labels(reader_, std::vector<std::int64_t>(order.begin(), order.end())))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
+    // New page k (from 1) is object last + 2k.
+    const std::vector<std::string> new_pages = numbered_references(reader_.last_obj + 2, 2, order.size());
+    carry_named_destinations(options, reader_, user, std::vector<std::int64_t>(order.begin(), order.end()),
+                             new_pages);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t last = c.state.last_obj;

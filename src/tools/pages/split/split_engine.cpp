@@ -85,6 +85,11 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     if (s.cover && !shown.empty()) std::rotate(shown.begin(), shown.begin() + 1, shown.end());
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
+    // The font takes the three numbers after the source's; the part pages
+    // follow, every other number, in writing order.
+    std::vector<std::string> new_pages = numbered_references(reader_.last_obj + 5, 2, shown.size());
+    if (s.cover && !new_pages.empty()) std::rotate(new_pages.begin(), new_pages.begin() + 1, new_pages.end());
+    carry_named_destinations(options, reader_, user, shown, new_pages);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj =
