@@ -25,7 +25,8 @@ inline std::filesystem::path step_output_of_copy(const scripts::tool_registry& t
     const auto run = scripts::run_step_on_each(tools, word, line, {in}, user);
     EXPECT_EQ(run.error, "");
     if (run.reports.size() != 1u || !run.reports[0].ok) {
-        ADD_FAILURE() << word << " " << line << ": " << (run.reports.empty() ? "no report" : run.reports[0].text);
+        ADD_FAILURE() << word << " " << line << ": "
+                      << (run.reports.empty() ? "no report" : run.reports[0].text);
         return {};
     }
     return run.reports[0].output;

@@ -28,14 +28,28 @@ namespace {
 
 std::string ref(int n) { return std::to_string(n) + " 0 R"; }
 
+// Where a file lists its names: a tree whose leaf holds its pairs as an
+// array of their own, a leaf that holds them in place, a tree written whole
+// inside the catalog, or the older /Dests dictionary (MuPDF looks names up
+// in /Dests alone when a file has both, so a file has one or the other).
+enum class name_list { pairs_object, leaf, in_catalog, dests };
+const name_list every_name_list[] = {name_list::pairs_object, name_list::leaf, name_list::in_catalog,
+                                     name_list::dests};
+const char* list_name(name_list l) {
+    switch (l) {
+        case name_list::pairs_object: return "pairs object";
+        case name_list::leaf: return "leaf";
+        case name_list::in_catalog: return "in catalog";
+        default: return "/Dests";
+    }
+}
+
 // Four pages of 300 by 200 with a destination to each, written in the ways
 // producers write one: in place ("one", "four"), an array of its own
-// ("two") and a dictionary of its own ("three"); in the name tree (one leaf
-// whose pairs are an array of their own) or, with `old_dests`, in the older
-// /Dests dictionary (MuPDF looks names up in /Dests alone when a file has
-// both). Page 2 links by name to each of the four: by go-to actions and by
-// /Dest.
-std::string named_pdf(bool old_dests) {
+// ("two") and a dictionary of its own ("three"). Page 2 links by name to
+// each of the four: by go-to actions and by /Dest.
+std::string named_pdf(name_list list) {
+    const bool old_dests = list == name_list::dests;
     test::pdf_builder b;
     const int two = b.reserve(), three = b.reserve(), pairs = b.reserve();
     std::vector<int> links;
@@ -52,7 +66,9 @@ std::string named_pdf(bool old_dests) {
     }
     b.set_object(two, "[" + ref(pages[1]) + " /XYZ 0 200 0]");
     b.set_object(three, "<< /D [" + ref(pages[2]) + " /FitH 200] >>");
-    const auto name = [&](const char* n) { return old_dests ? "/" + std::string(n) : "(" + std::string(n) + ")"; };
+    const auto name = [&](const char* n) {
+        return old_dests ? "/" + std::string(n) : "(" + std::string(n) + ")";
+    };
     const std::string link = "/Type /Annot /Subtype /Link /Border [0 0 0] /Rect [10 ";
     const auto rect = [&](int k) {
         return link + std::to_string(10 + 40 * k) + " 60 " + std::to_string(40 + 40 * k) + "] ";
@@ -66,9 +82,20 @@ std::string named_pdf(bool old_dests) {
     const std::string entries = name("four") + four + name("one") + one + name("three") + " " + ref(three) +
                                 " " + name("two") + " " + ref(two);
     b.set_object(pairs, "[" + entries + "]");
-    const int leaf = b.add_object("<< /Names " + ref(pairs) + " >>");
-    b.set_catalog_extra(old_dests ? "/Dests << " + entries + " >>"
-                                  : "/Names << /Dests << /Kids [" + ref(leaf) + "] >> >>");
+    switch (list) {
+        case name_list::pairs_object:
+            b.set_catalog_extra("/Names << /Dests << /Kids [" +
+                                ref(b.add_object("<< /Names " + ref(pairs) + " >>")) + "] >> >>");
+            break;
+        case name_list::leaf:
+            b.set_catalog_extra("/Names << /Dests " + ref(b.add_object("<< /Names [" + entries + "] >>")) +
+                                " >>");
+            break;
+        case name_list::in_catalog:
+            b.set_catalog_extra("/Names << /Dests << /Names [" + entries + "] >> >>");
+            break;
+        default: b.set_catalog_extra("/Dests << " + entries + " >>"); break;
+    }
     return b.build();
 }
 
@@ -129,18 +156,19 @@ TEST(NamedDestinations, FormPageToolsPointEachNameAtItsFirstPageOrDropIt) {
     test::temp_folder dir;
     const auto tools = tools::builtin_tools();
     int run_number = 0;
-    for (const bool old_dests : {false, true}) {
-    const auto source = dir / (old_dests ? "dests.pdf" : "tree.pdf");
-    test::write_bytes(source, named_pdf(old_dests));
-    ASSERT_EQ(named_pages(source), (names{{"one", 1}, {"two", 2}, {"three", 3}, {"four", 4}}));
-    ASSERT_EQ(test::destination_warnings(source), "");
-    ASSERT_EQ(test::mutool_links(source).size(), 4u);
-    for (const step_case& c : steps) {
-        SCOPED_TRACE(std::string(c.word) + " " + c.line + (old_dests ? " /Dests" : " tree"));
-        const auto out = test::step_output_of_copy(tools, c.word, c.line, source, dir / std::to_string(++run_number));
-        ASSERT_FALSE(out.empty());
-        expect_destinations(out, c.want);
-    }
+    for (const name_list list : every_name_list) {
+        const auto source = dir / "named.pdf";
+        test::write_bytes(source, named_pdf(list));
+        ASSERT_EQ(named_pages(source), (names{{"one", 1}, {"two", 2}, {"three", 3}, {"four", 4}}));
+        ASSERT_EQ(test::destination_warnings(source), "");
+        ASSERT_EQ(test::mutool_links(source).size(), 4u);
+        for (const step_case& c : steps) {
+            SCOPED_TRACE(std::string(c.word) + " " + c.line + " " + list_name(list));
+            const auto out =
+                test::step_output_of_copy(tools, c.word, c.line, source, dir / std::to_string(++run_number));
+            ASSERT_FALSE(out.empty());
+            expect_destinations(out, c.want);
+        }
     }
 }
 
@@ -149,12 +177,15 @@ TEST(NamedDestinations, FormPageToolsPointEachNameAtItsFirstPageOrDropIt) {
 // (a link to no destination makes MuPDF warn); a link by the name of the
 // page shown leads to its first copy.
 TEST(NamedDestinations, VariableDataOnSelectedPagesDropsLinksByNamesItEmptied) {
-    for (const auto& [ignore, old_dests] : {std::pair{false, false}, {true, false}, {false, true}}) {
-        SCOPED_TRACE(std::string(ignore ? "bookmarks ignored" : "bookmarks kept") +
-                     (old_dests ? " /Dests" : " tree"));
+    for (const auto& [ignore, list] : {std::pair{false, name_list::pairs_object},
+                                       {true, name_list::pairs_object},
+                                       {false, name_list::leaf},
+                                       {false, name_list::in_catalog},
+                                       {false, name_list::dests}}) {
+        SCOPED_TRACE(std::string(ignore ? "bookmarks ignored " : "bookmarks kept ") + list_name(list));
         test::temp_folder dir;
         const auto in = dir / "in.pdf";
-        const std::string input = named_pdf(old_dests);
+        const std::string input = named_pdf(list);
         test::write_bytes(in, input);
         app_state state;
         state.ignore_bookmarks = ignore;
@@ -180,8 +211,7 @@ TEST(NamedDestinations, VariableDataOnSelectedPagesDropsLinksByNamesItEmptied) {
         ASSERT_TRUE(engine.write_pdf(in, out, user).written);
         expect_destinations(out, {{"two", 1}});
         // Of the four links on each copy, only the one by "two" leads anywhere.
-        EXPECT_EQ(test::mutool_links(out),
-                  (std::vector<test::resolved_link>{{1, 1}, {2, 1}, {3, 1}}));
+        EXPECT_EQ(test::mutool_links(out), (std::vector<test::resolved_link>{{1, 1}, {2, 1}, {3, 1}}));
     }
 }
 
