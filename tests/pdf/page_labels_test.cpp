@@ -171,6 +171,8 @@ TEST(PageLabels, CutPagesCarryTheLabelOfThePageTheyWereCutFrom) {
         {"split", "", {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}},
         {"split", "cover~1", {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 0}},
         {"split", "sides~0,0,0,1|pg_no~2-3|ignore_other_pages~1", {1, 1, 2, 2}},
+        // The pages not chosen stay whole.
+        {"split", "sides~0,0,0,1|pg_no~2-3", {0, 1, 1, 2, 2, 3, 4, 5}},
         // Six spreads of a saddle-stitched book of twelve pages: book page 1
         // is the right half of the first spread, 12 its left half.
         {"ss_perfect", "", {0, 1, 2, 3, 4, 5, 5, 4, 3, 2, 1, 0}},
