@@ -329,6 +329,9 @@ private:
     std::unordered_map<std::string, std::size_t> dest_index_;   // first entry of each name
     std::unordered_map<std::string, std::string> named_pages_;  // read_named_pages
     std::unordered_map<std::int64_t, dropped_names> dropped_names_;
+    // Links whose go-to action, an object of its own, leads to a page or a
+    // name the output drops (set_mapping).
+    std::unordered_set<std::int64_t> lost_action_links_;
     std::unordered_map<std::int64_t, std::size_t> carrier_index_;  // first entry in bmd
     std::optional<std::unordered_map<std::int64_t, std::int64_t>> annotation_pages_;
     // Per page, the items of its /Annots ("12 0 R", or an annotation written

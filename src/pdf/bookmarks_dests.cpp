@@ -133,7 +133,23 @@ void carry_over::set_mapping(page_mapping mapping) {
     mapping_ = std::move(mapping);
     named_pages_.clear();
     dropped_names_.clear();
-    if (mapping_.drops_unshown()) read_named_pages();
+    lost_action_links_.clear();
+    if (!mapping_.drops_unshown()) return;
+    read_named_pages();
+    // A link whose go-to action is an object of its own leads nowhere once
+    // that action's page or name is gone; the copy reads no object, so such
+    // links are found now.
+    for (const auto& entry : annotation_pages()) {
+        const std::string text(object_text(entry.first));
+        const std::string_view value = object_value(text);
+        if (dict_value(value, "Subtype").value_or("") != "/Link") continue;
+        const auto action = as_reference(dict_value(value, "A").value_or(""));
+        if (!action) continue;
+        const std::string held(object_value(object_text(action->number)));
+        if (dict_value(held, "S").value_or("") != "/GoTo") continue;
+        const std::string_view d = dict_value(held, "D").value_or("");
+        if (lost_destination(d) || lost_named_destination(d)) lost_action_links_.insert(entry.first);
+    }
 }
 
 void carry_over::read_named_pages() {

@@ -492,6 +492,14 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
     // and name-tree leaves: every destination they hold, in place or not.
     if (subtype.empty()) return repoint_destinations(text, mapping_);
     const bool listed = !links_.per_page.empty() && annotation_pages().count(n) != 0;
+    if (lost_action_links_.count(n) != 0) {
+        // The link keeps no action that leads nowhere, which viewers would
+        // warn of.
+        const std::string kept = without_entry(without_comments(text), "A");
+        auto placed = placed_annotation_text(kept, object_value(kept), link_step(n),
+                                             listed ? annotation_pages().at(n) : -1, {}, listed);
+        return placed ? std::move(placed) : kept;
+    }
     return placed_annotation_text(text, value, link_step(n), listed ? annotation_pages().at(n) : -1, {},
                                   listed);
 }

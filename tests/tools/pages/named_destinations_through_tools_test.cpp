@@ -47,21 +47,24 @@ const char* list_name(name_list l) {
 // Four pages of 300 by 200 with a destination to each, written in the ways
 // producers write one: in place ("one", "four"), an array of its own
 // ("two") and a dictionary of its own ("three"). Page 2 links by name to
-// each of the four: by go-to actions and by /Dest.
+// each of the four, by go-to actions and by /Dest, and by go-to actions of
+// their own to "one" and to page 4.
 std::string named_pdf(name_list list) {
     const bool old_dests = list == name_list::dests;
     test::pdf_builder b;
     const int two = b.reserve(), three = b.reserve(), pairs = b.reserve();
     std::vector<int> links;
-    for (int k = 0; k < 4; ++k) links.push_back(b.reserve());
+    for (int k = 0; k < 6; ++k) links.push_back(b.reserve());
     std::vector<int> pages;
     for (int i = 0; i < 4; ++i) {
         test::page_spec p;
         p.media = test::box{0, 0, 300, 200};
         p.content = "0." + std::to_string(2 + 2 * i) + " g 0 0 300 200 re f";
-        if (i == 1)
-            p.extra = "/Annots [" + ref(links[0]) + " " + ref(links[1]) + " " + ref(links[2]) + " " +
-                      ref(links[3]) + "]";
+        if (i == 1) {
+            p.extra = "/Annots [";
+            for (const int l : links) p.extra += ref(l) + " ";
+            p.extra += "]";
+        }
         pages.push_back(b.add_page(p));
     }
     b.set_object(two, "[" + ref(pages[1]) + " /XYZ 0 200 0]");
@@ -71,12 +74,17 @@ std::string named_pdf(name_list list) {
     };
     const std::string link = "/Type /Annot /Subtype /Link /Border [0 0 0] /Rect [10 ";
     const auto rect = [&](int k) {
-        return link + std::to_string(10 + 40 * k) + " 60 " + std::to_string(40 + 40 * k) + "] ";
+        return link + std::to_string(10 + 30 * k) + " 60 " + std::to_string(35 + 30 * k) + "] ";
     };
     b.set_object(links[0], "<< " + rect(0) + "/A << /S /GoTo /D " + name("three") + " >> >>");
     b.set_object(links[1], "<< " + rect(1) + "/Dest " + name("one") + " >>");
     b.set_object(links[2], "<< " + rect(2) + "/A << /S /GoTo /D " + name("four") + " >> >>");
     b.set_object(links[3], "<< " + rect(3) + "/Dest " + name("two") + " >>");
+    // Go-to actions of their own, by name and by page.
+    b.set_object(links[4], "<< " + rect(4) + "/A " +
+                               ref(b.add_object("<< /S /GoTo /D " + name("one") + " >>")) + " >>");
+    b.set_object(links[5], "<< " + rect(5) + "/A " +
+                               ref(b.add_object("<< /S /GoTo /D [" + ref(pages[3]) + " /Fit] >>")) + " >>");
     const std::string four = " [" + ref(pages[3]) + " /Fit] ", one = " [" + ref(pages[0]) + " /Fit] ";
     // In name order, as a tree's leaf holds them.
     const std::string entries = name("four") + four + name("one") + one + name("three") + " " + ref(three) +
@@ -161,7 +169,7 @@ TEST(NamedDestinations, FormPageToolsPointEachNameAtItsFirstPageOrDropIt) {
         test::write_bytes(source, named_pdf(list));
         ASSERT_EQ(named_pages(source), (names{{"one", 1}, {"two", 2}, {"three", 3}, {"four", 4}}));
         ASSERT_EQ(test::destination_warnings(source), "");
-        ASSERT_EQ(test::mutool_links(source).size(), 4u);
+        ASSERT_EQ(test::mutool_links(source).size(), 6u);
         for (const step_case& c : steps) {
             SCOPED_TRACE(std::string(c.word) + " " + c.line + " " + list_name(list));
             const auto out =
@@ -210,7 +218,7 @@ TEST(NamedDestinations, VariableDataOnSelectedPagesDropsLinksByNamesItEmptied) {
         const auto out = dir / "in_variable.pdf";
         ASSERT_TRUE(engine.write_pdf(in, out, user).written);
         expect_destinations(out, {{"two", 1}});
-        // Of the four links on each copy, only the one by "two" leads anywhere.
+        // Of the six links on each copy, only the one by "two" leads anywhere.
         EXPECT_EQ(test::mutool_links(out), (std::vector<test::resolved_link>{{1, 1}, {2, 1}, {3, 1}}));
     }
 }
