@@ -42,16 +42,18 @@ blank_pages_engine::blank_pages_engine(app_state& state) : step_engine(state, bl
 
 namespace {
 
-// Whether every page has the first page's size to within the fit slack. The
-// reader compares sizes by their millimetre texts, which two sizes a
-// thousandth of a point apart can round to different hundredths.
+// Whether every page has the first page's size, to within what tells one
+// paper size from another. The reader compares sizes by their millimetre
+// texts, which two sizes a thousandth of a point apart can round to
+// different hundredths, and producers write one size in several roundings.
 bool sizes_agree(const std::vector<std::string>& page_dim) {
     const auto first = page_dim.empty() ? std::nullopt : pdf::read_box(page_dim.front());
     if (!first) return false;
     return std::all_of(page_dim.begin(), page_dim.end(), [&](const std::string& dim) {
         const auto box = pdf::read_box(dim);
         const auto same = [](double a, double b) {
-            return geometry::fits_within(a, b) && geometry::fits_within(b, a);
+            return geometry::fits_within(a, b, geometry::same_size_slack) &&
+                   geometry::fits_within(b, a, geometry::same_size_slack);
         };
         return box && same(box->width, first->width) && same(box->height, first->height);
     });
