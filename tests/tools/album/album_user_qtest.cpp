@@ -51,12 +51,27 @@ public:
         timer_.start();
     }
     QStringList shown;
+    // Typed into the album name box where the keyboard stands once it has
+    // the focus; nothing typed takes the name it proposes.
+    QString name_typed;
+    // Each name box's selected text as it opened, and what it held at OK.
+    QStringList name_selected, name_given;
+    // The questions answered No.
+    QStringList refused;
 
 private:
     void answer() {
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible()) return;
         if (auto* name = dynamic_cast<orvane::ui::album_name_dialog*>(w)) {
+            if (!name_typed.isEmpty()) {
+                if (QApplication::focusWidget() != name->name_field()) return;
+                name_selected << name->name_field()->selectedText();
+                QTest::keyClicks(QApplication::focusWidget(), name_typed);
+            } else {
+                name_selected << name->name_field()->selectedText();
+            }
+            name_given << name->name_field()->text();
             name->ok_button()->click();
             return;
         }
@@ -66,7 +81,10 @@ private:
         QAbstractButton* yes = box->button(QMessageBox::Yes);
         QAbstractButton* no = box->button(QMessageBox::No);
         if (yes && no)
-            (box->text() == QStringLiteral("Do you want to maintain Album size ?") && !keep_ ? no : yes)
+            ((box->text() == QStringLiteral("Do you want to maintain Album size ?") && !keep_) ||
+                     refused.contains(box->text())
+                 ? no
+                 : yes)
                 ->click();
         else
             test::close_modal(box);
@@ -258,6 +276,7 @@ private slots:
     void blanks_and_sort_chosen_after_the_photos_replay_to_the_recorded_bytes();
     void questions_and_warnings_come_once_in_either_order();
     void a_size_typed_into_a_row_and_the_answer_replay_in_either_order();
+    void the_album_name_box_opens_with_its_name_selected();
 };
 
 // Photos listed before the sheet and album size are typed: the rows follow
@@ -527,6 +546,29 @@ void album_user_test::a_size_typed_into_a_row_and_the_answer_replay_in_either_or
         QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed),
                  qPrintable(where + ": " + QString::fromStdString(script)));
     }
+}
+
+// The name box proposes "album" selected, so the name typed as it opens
+// replaces it: "Holiday" makes Holiday_All.pdf, not albumHoliday_All.pdf.
+void album_user_test::the_album_name_box_opens_with_its_name_selected() {
+    test::temp_folder t;
+    write_photos(t.path());
+    app_state state;
+    state.pref_unit = "mm";
+    auto window = open_album(state);
+    auto* w = album_of(window);
+    QVERIFY(w);
+    answerer answers;
+    answers.name_typed = QStringLiteral("Holiday");
+    controls::drop_files(w->file_list()->viewport(), photo_files(t.path()));
+    type_sizes(w, album_job{"210", "297", "200", "150"});
+    QTest::mouseClick(w->action_button(), Qt::LeftButton);
+    QCOMPARE(answers.name_selected, QStringList{QStringLiteral("album")});
+    QCOMPARE(answers.name_given, QStringList{QStringLiteral("Holiday")});
+    QVERIFY2(answers.shown.last() == QStringLiteral("PDF Holiday_All.pdf created with 4 pages."),
+             qPrintable(answers.shown.join('|')));
+    QVERIFY_QPDF_CHECK_OK(t / "Holiday_All.pdf");
+    QVERIFY(!fs::exists(t / "albumHoliday_All.pdf"));
 }
 
 QTEST_MAIN(album_user_test)
