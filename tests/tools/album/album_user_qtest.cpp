@@ -277,6 +277,7 @@ private slots:
     void questions_and_warnings_come_once_in_either_order();
     void a_size_typed_into_a_row_and_the_answer_replay_in_either_order();
     void the_album_name_box_opens_with_its_name_selected();
+    void a_second_convert_tells_of_the_saved_pages_before_any_question();
 };
 
 // Photos listed before the sheet and album size are typed: the rows follow
@@ -569,6 +570,49 @@ void album_user_test::the_album_name_box_opens_with_its_name_selected() {
              qPrintable(answers.shown.join('|')));
     QVERIFY_QPDF_CHECK_OK(t / "Holiday_All.pdf");
     QVERIFY(!fs::exists(t / "albumHoliday_All.pdf"));
+}
+
+// Once the album is written, a Convert after a setting changed tells that
+// every page is saved before the warnings of the new fit and before the
+// name box: No ends there and leaves the album as it was; Yes goes on to
+// the warnings, the name and a new album.
+void album_user_test::a_second_convert_tells_of_the_saved_pages_before_any_question() {
+    test::temp_folder t;
+    write_photos(t.path());
+    app_state state;
+    state.pref_unit = "mm";
+    auto window = open_album(state);
+    auto* w = album_of(window);
+    QVERIFY(w);
+    const QStringList first =
+        make_album(w, album_job{"210", "297", "200", "150"}, photo_files(t.path()), false);
+    QVERIFY2(first.last() == QStringLiteral("PDF album_All.pdf created with 4 pages."),
+             qPrintable(first.join('|')));
+    const std::string written = test::read_bytes(t / "album_All.pdf");
+
+    // A narrower album page: the rows are fitted again, the photos out of
+    // its proportion, on the same four pages.
+    controls::type_into(w, "alb_wd", QStringLiteral("180"));
+    const QStringList saved = {QStringLiteral("All pages have already been saved."),
+                               QStringLiteral("Save all pages ?")};
+    {
+        answerer answers;
+        answers.refused = {QStringLiteral("Save all pages ?")};
+        QTest::mouseClick(w->action_button(), Qt::LeftButton);
+        QVERIFY2(answers.shown == saved, qPrintable(answers.shown.join(QLatin1Char('|'))));
+        QVERIFY(answers.name_given.isEmpty());
+        QVERIFY(test::read_bytes(t / "album_All.pdf") == written);
+    }
+    answerer answers;
+    QTest::mouseClick(w->action_button(), Qt::LeftButton);
+    QVERIFY2(answers.shown.mid(0, 2) == saved, qPrintable(answers.shown.join('|')));
+    QVERIFY2(answers.shown.contains(QStringLiteral("There are 3 warnings. Proceed ?")),
+             qPrintable(first.join('|') + " || " + answers.shown.join('|')));
+    QCOMPARE(answers.name_given, QStringList{QStringLiteral("album")});
+    QVERIFY2(answers.shown.last() == QStringLiteral("PDF album_All.pdf created with 4 pages."),
+             qPrintable(answers.shown.join('|')));
+    QVERIFY_QPDF_CHECK_OK(t / "album_All.pdf");
+    QVERIFY(test::read_bytes(t / "album_All.pdf") != written);
 }
 
 QTEST_MAIN(album_user_test)
