@@ -335,6 +335,20 @@ TEST(data_file_reading, lines_that_are_no_text_in_the_files_encoding_are_named) 
          "e\nplain\n",
          {},
          ""},
+        // Mostly Windows-1252, with lines pasted in from UTF-8 files: those
+        // read garbled, and are named once with the encoding the file took.
+        {"Jos\xc3\xa9\nRen\xe9"
+         "e\nM\xfcller\nZ\xc3\xbcrich\nFran\xe7ois\nBj\xf6rn\nplain\n",
+         {},
+         "Lines 1, 4 of d.txt look like UTF-8 text; the file was read as Windows-1252."},
+        {"Ren\xe9"
+         "e\nM\xfcller\nZ\xc3\xbcrich\n",
+         {},
+         "Line 3 of d.txt looks like UTF-8 text; the file was read as Windows-1252."},
+        {"\xc3\xa9\n\xc3\xa9\n\xc3\xa9\n\xe9\xe9\xe9\xe9\n\x81\xe9\n",
+         {5},
+         "Line 5 of d.txt is not valid Windows-1252 text.\rLines 1\xe2\x80\x93"
+         "3 of d.txt look like UTF-8 text; the file was read as Windows-1252."},
     };
     for (const auto& c : cases) {
         test::temp_folder t;
@@ -364,6 +378,25 @@ TEST(loaded_data_file, a_stray_byte_is_named_by_its_line) {
               "Ren\xef\xbf\xbd"
               "e");
     EXPECT_EQ(user.messages, (lines{"Line 2 of names.txt is not valid UTF-8 text."}));
+}
+
+// A Windows-1252 export with UTF-8 lines pasted in loads whole, in the one
+// encoding, and the loader names those lines in one message.
+TEST(loaded_data_file, utf8_lines_of_a_windows_1252_file_are_named_once) {
+    test::temp_folder t;
+    test::write_bytes(t / "names.txt",
+                      "Jos\xc3\xa9\r\nRen\xe9"
+                      "e\r\nM\xfcller\r\nD\xc3\xa1vid\r\nFran\xe7ois\r\nBj\xf6rn\r\n");
+    test::recording_user_port user;  // the first line is no heading
+    loaded_data_file data;
+    EXPECT_EQ(load_data_file(data, t / "names.txt", user), "");
+    EXPECT_EQ(data.datacount, 6);
+    EXPECT_EQ(data.filedata[1],
+              "Ren\xc3\xa9"
+              "e");
+    EXPECT_EQ(data.filedata[0], "Jos\xc3\x83\xc2\xa9");
+    EXPECT_EQ(user.messages,
+              (lines{"Lines 1, 4 of names.txt look like UTF-8 text; the file was read as Windows-1252."}));
 }
 
 }  // namespace orvane::data_files
