@@ -55,7 +55,11 @@ album_intake_result album_take_jpegs(album_settings& s, album_list& list,
     // The user answers the proportion question at each intake of the
     // window; a replayed step's rows take the sizes typed into them.
     if (!replayed) o.keep_album_size.reset();
-    if (replayed) o.typed = album_typed_rows_from(s.row_sizes);
+    if (replayed) {
+        o.typed = album_typed_rows_from(s.row_sizes);
+        o.order = s.row_order;
+        o.fit_order = s.fit_order;
+    }
     album_intake_result r = list.intake(files, o, user, kind != album_intake_kind::drop);
     if (r.kept_album_size) s.keep_album_size = *r.kept_album_size ? 1 : 2;
     // A replayed step's switch and opening are the recorded ones, and its
@@ -140,6 +144,9 @@ album_run_result album_tool_engine::run(
     if (base::same_text(state_.run_mode, scripts::run_mode_recording) && state_.script_file_out.is_open() &&
         !r.written.empty()) {
         settings_.row_sizes = album_typed_rows_text(list_.rows());
+        const album_list_options listed = list_options();
+        settings_.row_order = list_.order_text(listed);
+        settings_.fit_order = list_.fit_order_text(listed);
         write_script(state_.script_file_out);
     }
     return r;
