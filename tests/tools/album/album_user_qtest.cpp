@@ -123,6 +123,19 @@ std::unique_ptr<QDialog> open_album(app_state& state) {
 orvane::ui::album_window* album_of_widget(QWidget* w) { return dynamic_cast<orvane::ui::album_window*>(w); }
 orvane::ui::album_window* album_of(const std::unique_ptr<QDialog>& w) { return album_of_widget(w.get()); }
 
+// The photos in a folder of their own and the album window open in mm.
+struct album_at_hand {
+    album_at_hand() {
+        write_photos(t.path());
+        state.pref_unit = "mm";
+        window = open_album(state);
+    }
+    orvane::ui::album_window* album() const { return album_of(window); }
+    test::temp_folder t;
+    app_state state;
+    std::unique_ptr<QDialog> window;
+};
+
 // What a user sets in the window, in the order they set it.
 struct album_job {
     QString sh_wd, sh_ht, alb_wd, alb_ht;
@@ -556,12 +569,9 @@ void album_user_test::a_size_typed_into_a_row_and_the_answer_replay_in_either_or
 // The name box proposes "album" selected, so the name typed as it opens
 // replaces it: "Holiday" makes Holiday_All.pdf, not albumHoliday_All.pdf.
 void album_user_test::the_album_name_box_opens_with_its_name_selected() {
-    test::temp_folder t;
-    write_photos(t.path());
-    app_state state;
-    state.pref_unit = "mm";
-    auto window = open_album(state);
-    auto* w = album_of(window);
+    album_at_hand at;
+    const test::temp_folder& t = at.t;
+    auto* w = at.album();
     QVERIFY(w);
     answerer answers;
     answers.name_typed = QStringLiteral("Holiday");
@@ -581,12 +591,9 @@ void album_user_test::the_album_name_box_opens_with_its_name_selected() {
 // name box: No ends there and leaves the album as it was; Yes goes on to
 // the warnings, the name and a new album.
 void album_user_test::a_second_convert_tells_of_the_saved_pages_before_any_question() {
-    test::temp_folder t;
-    write_photos(t.path());
-    app_state state;
-    state.pref_unit = "mm";
-    auto window = open_album(state);
-    auto* w = album_of(window);
+    album_at_hand at;
+    const test::temp_folder& t = at.t;
+    auto* w = at.album();
     QVERIFY(w);
     const QStringList first =
         make_album(w, album_job{"210", "297", "200", "150"}, photo_files(t.path()), false);
