@@ -57,7 +57,12 @@ std::int64_t fold_panels(std::string_view fold_text) {
 }
 
 std::string page_size_text(double page_w, double page_h, double osx, double osy) {
-    return "Page size exceeds print size.\rPage size : " + length_text(page_w) + "x" + length_text(page_h) +
+    // The sizes shown are the sheet's: a page it holds neither way round
+    // exceeds the sheet, one it holds exceeds only what is printed on it.
+    const bool upright = page_w <= osx && page_h <= osy, turned = page_h <= osx && page_w <= osy;
+    return std::string(upright || turned ? "Page size exceeds print size."
+                                         : "Page size exceeds sheet size.") +
+           "\rPage size : " + length_text(page_w) + "x" + length_text(page_h) +
            "\rSheet size : " + length_text(osx) + "x" + length_text(osy);
 }
 

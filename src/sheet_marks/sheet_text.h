@@ -33,9 +33,10 @@ std::string size_text(std::string_view typed, std::string_view fallback);
 // limit, so a huge count cannot grow the content without end.
 std::int64_t fold_panels(std::string_view fold_text);
 
-// "Page size exceeds print size." with the page's and the sheet's sizes on
+// "Page size exceeds sheet size." with the page's and the sheet's sizes on
 // their own lines, as length_text writes them: the size message of single
-// and multiple copies.
+// and multiple copies. A page the sheet holds one way round, on which no
+// copy is placed all the same, "exceeds print size".
 std::string page_size_text(double page_w, double page_h, double osx, double osy);
 // The same for a page that no count of copies fits on the print area: the
 // page's and the print area's sizes ("Print size : 50x475"), the area it

@@ -17,6 +17,7 @@
 #include "state/app_state.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
+#include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/album/album_engine.h"
@@ -308,9 +309,25 @@ TEST(RecordedSteps, CentrePinKeepsLastPageRotateTickedAfterCustomSections) {
         16);
 }
 
+// The replay marks what the recording marked, and that is the pages chosen:
+// rendered, pages 1 and 3 carry more ink than their input pages, pages 2
+// and 4 look exactly as their input pages do.
 TEST(RecordedSteps, OpaMarksMarkOnlyTheSelectedPages) {
-    expect_frame_replay("opa_marks", make_opa_marks_engine,
-                        [](opa_marks_engine& e) { e.settings().ex_pages = "1,3"; });
+    expect_frame_replay(
+        "opa_marks", make_opa_marks_engine, [](opa_marks_engine& e) { e.settings().ex_pages = "1,3"; }, 4,
+        [](const fs::path& dir) {
+            const fs::path out = dir / "job_opa.pdf";
+            EXPECT_QPDF_CHECK_OK(out);
+            for (int page = 1; page <= 4; ++page) {
+                const auto marked = test::render_page(out, page, 36);
+                const auto plain = test::render_page(dir / "job.pdf", page, 36);
+                ASSERT_TRUE(marked && plain) << page;
+                if (page == 1 || page == 3)
+                    EXPECT_GT(marked->inked_pixels(), plain->inked_pixels()) << page;
+                else
+                    EXPECT_EQ(marked->pixels, plain->pixels) << page;
+            }
+        });
 }
 
 // Underscores typed into Text cells: "ORDER_NO" prints on one line and a

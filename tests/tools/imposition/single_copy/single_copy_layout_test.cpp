@@ -157,7 +157,7 @@ TEST(single_copy_sheet_layout, size_check_against_the_sheet) {
     s.sh_wd = "200", s.sh_ht = "280", s.prt_wd = "190", s.prt_ht = "270";
     const auto r = single_copy_sheet_layout(s, a4, 1, unit::mm);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "Page size exceeds print size.\rPage size : 210x297\rSheet size : 200x280");
+    EXPECT_EQ(r.message, "Page size exceeds sheet size.\rPage size : 210x297\rSheet size : 200x280");
 
     // Exactly as large as the sheet passes; a square card never fails here.
     s.sh_wd = "210", s.sh_ht = "297", s.prt_wd = "210", s.prt_ht = "297", s.cut_marks = false;
@@ -166,6 +166,7 @@ TEST(single_copy_sheet_layout, size_check_against_the_sheet) {
     sq.sh_wd = "200", sq.sh_ht = "200", sq.prt_wd = "190", sq.prt_ht = "190", sq.cut_marks = false;
     const auto square = single_copy_sheet_layout(sq, {0, 0, 850.39, 850.39}, 1, unit::mm);
     EXPECT_NE(square.message.rfind("Page size exceeds print size.", 0), 0u) << square.message;
+    EXPECT_NE(square.message.rfind("Page size exceeds sheet size.", 0), 0u) << square.message;
 
     // A print area beyond its sheet (a width of 32 typed for 320) would
     // place pages off the sheet: refused with the message that says so, in

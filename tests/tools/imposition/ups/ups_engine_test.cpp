@@ -230,7 +230,7 @@ TEST(ups_engine, refusals_leave_no_file) {
         EXPECT_FALSE(fs::exists(r.out));
         ASSERT_FALSE(r.user.messages.empty());
         EXPECT_EQ(r.user.messages.back(),
-                  "Page size exceeds print size.\rPage size : 300x200\rSheet size : 280x290");
+                  "Page size exceeds sheet size.\rPage size : 300x200\rSheet size : 280x290");
         s.sh_wd = "250", s.sh_ht = "400", s.prt_wd = "250", s.prt_ht = "400";
         s.auto_rotate = true;  // it fits only turned
         imposed ok;

@@ -421,7 +421,7 @@ TEST(ups_layout, automatic_sheet_size_and_the_page_size_check) {
     EXPECT_FALSE(ups_page_size_check(s, page_mm(300, 200), unit::mm));
     s.sh_wd = s.prt_wd = "280", s.sh_ht = s.prt_ht = "290";
     EXPECT_EQ(ups_page_size_check(s, page_mm(300, 200), unit::mm),
-              "Page size exceeds print size.\rPage size : 300x200\rSheet size : 280x290");
+              "Page size exceeds sheet size.\rPage size : 300x200\rSheet size : 280x290");
     s.sh_wd = s.prt_wd = "10", s.sh_ht = s.prt_ht = "10";
     EXPECT_FALSE(ups_page_size_check(s, page_mm(300, 300), unit::mm));  // a square page always passes
 
