@@ -142,19 +142,30 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     pass.details = get_gang_details(pass.settings, pages, backing.partner != 0 ? gang_side::front : side, u);
     if (!pass.details.error.empty()) return pass;
     // The count of bare cells cannot see what the gutters, the strip, the
-    // margins and the packing itself leave room for, so a one-sided sheet
-    // is laid out both ways round and lies the way that places more; where
-    // both place as many, as the count turned it. A two-sided sheet stays
-    // as typed: each back lies behind its front on the sheet the press
-    // turns over, and Work & Turn joins its halves into the sheet typed.
+    // margins and the packing itself leave room for, so the sheet is laid
+    // out both ways round and lies the way that places more; where both
+    // place as much, as the count turned it (a two-sided sheet: as typed).
+    // A two-sided sheet turns whole, front and back together: each back
+    // still lies behind its front, mirrored across the turned sheet, and
+    // Work & Turn halves the turned sheet, so its halves join into it.
     gang_pass_layout other;
-    const bool both_ways = !settings.two_sided();
-    if (both_ways) {
+    bool both_ways = true;
+    if (!settings.two_sided()) {
         other.settings = pass.settings;
         other.details = gang_turned_details(pass.details, other.settings, u);
+    } else {
+        gang_settings whole = settings;
+        turn_sheet(whole);
+        other.settings = gang_pass_settings(whole, side, u);
+        if (other.settings.type == gang_type::size_wise)
+            other.details.error = gang_margin_refusal(other.settings, u, plate);
+        if (other.details.error.empty())
+            other.details = get_gang_details(other.settings, pages, gang_side::front, u);
+        other.details.switched = true;
     }
+    both_ways = other.details.error.empty();
     pack(pass, u, pages, backing, plate);
-    if (both_ways && other.details.error.empty()) {
+    if (both_ways) {
         pack(other, u, pages, backing, plate);
         if (placed(other) > placed(pass)) pass = std::move(other);
     }

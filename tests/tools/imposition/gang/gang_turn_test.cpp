@@ -101,6 +101,15 @@ std::int64_t uniform_by_hand(gang_type type, const laid_sheet& s, double w, doub
     return across * down;
 }
 
+// The sheet typed the other way round, whole: Work & Turn then halves the
+// turned sheet.
+laid_sheet laid_turned(const gang_settings& s, unit u) {
+    gang_settings t = s;
+    std::swap(t.sh_wd, t.sh_ht);
+    std::swap(t.prt_wd, t.prt_ht);
+    return laid_of(t, u);
+}
+
 // The turn a count of bare cells picks: the page's cells across and down
 // the print area, less the strip's 10 mm down, turned when more fit turned.
 bool cells_turn(const laid_sheet& s, double w, double h) {
@@ -138,11 +147,12 @@ constexpr sheet_size sheet_sizes[] = {
 
 // Uniform pages on common sheets, in every packing and side mode and in
 // each unit: the run places as many pages as the better way round of the
-// sheet holds, counted by hand with the gutters, the strip and the margins
-// (a two-sided run keeps the sheet as typed, so that each back lies behind
-// its front and Work & Turn's halves join into the typed sheet). Where both
-// ways hold as many, the sheet lies as the bare cells pick. The table holds
-// jobs where the bare cells pick the way round that places fewer.
+// sheet holds, counted by hand with the gutters, the strip and the margins.
+// A two-sided sheet turns whole, front and back together (Work & Turn
+// halves the turned sheet), and stays as typed where both ways hold as
+// many; a one-sided sheet then lies as the bare cells pick. The table
+// holds jobs where the bare cells pick the way round that places fewer,
+// and two-sided jobs that place more turned.
 TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
     const unit units[] = {unit::mm, unit::cm, unit::in};
     const gang_type types[] = {gang_type::size_wise, gang_type::height_wise, gang_type::width_wise};
@@ -150,7 +160,7 @@ TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
         double left, top;  // millimetres, below 0 empty
     };
     const margins margin_rows[] = {{-1, -1}, {-1, 20}, {20, -1}, {12, 45}, {-1, 60}};
-    int cases = 0, at = 0, cells_pick_fewer = 0, turned_better = 0, typed_better = 0;
+    int cases = 0, at = 0, cells_pick_fewer = 0, turned_better = 0, typed_better = 0, two_sided_turned = 0;
     for (const auto& page : uniform_sizes) {
         for (const auto& sheet : sheet_sizes) {
             for (int variant = 0; variant < 4; ++variant, ++at) {
@@ -170,19 +180,20 @@ TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
                 if (m.left >= 0) s.left_margin = typed(m.left, u);
                 if (m.top >= 0) s.top_margin = typed(m.top, u);
                 const double w = mm_pt(page.w + (bleed ? 6 : 0)), h = mm_pt(page.h + (bleed ? 6 : 0));
-                const laid_sheet laid = laid_of(s, u);
+                const laid_sheet laid = laid_of(s, u), other = laid_turned(s, u);
                 for (const gang_type type : types) {
                     ++cases;
                     s.type = type;
                     const std::int64_t as_typed = uniform_by_hand(type, laid, w, h);
-                    const std::int64_t turned = uniform_by_hand(type, laid.turned(), w, h);
-                    const bool may_turn = !s.two_sided();
+                    const std::int64_t turned = uniform_by_hand(type, other, w, h);
+                    const bool one_sided = !s.two_sided();
                     const bool turn =
-                        may_turn && (turned > as_typed || (turned == as_typed && cells_turn(laid, w, h)));
+                        turned > as_typed || (one_sided && turned == as_typed && cells_turn(laid, w, h));
                     const std::int64_t expected = turn ? turned : as_typed;
-                    if (may_turn && std::max(as_typed, turned) > std::min(as_typed, turned)) {
-                        if (cells_turn(laid, w, h) != (turned > as_typed)) ++cells_pick_fewer;
+                    if (std::max(as_typed, turned) > std::min(as_typed, turned)) {
+                        if (one_sided && cells_turn(laid, w, h) != (turned > as_typed)) ++cells_pick_fewer;
                         ++(turned > as_typed ? turned_better : typed_better);
+                        if (!one_sided && turned > as_typed) ++two_sided_turned;
                     }
                     const std::string what =
                         std::string(page.name) + " on " + sheet.name + " in " + unit_name(u) + ", " +
@@ -215,6 +226,7 @@ TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
     EXPECT_GT(cells_pick_fewer, 0);
     EXPECT_GT(turned_better, 0);
     EXPECT_GT(typed_better, 0);
+    EXPECT_GT(two_sided_turned, 0);
 }
 
 std::vector<gang_page> sized_pages(const std::vector<std::pair<double, double>>& mm) {
@@ -441,6 +453,145 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
         std::vector<std::int64_t> left_off = pass.sheet.left_off;
         std::sort(left_off.begin(), left_off.end());
         EXPECT_EQ(left_off, r.left_off) << r.what;
+    }
+}
+
+// Two-sided runs, counted by hand in the comments: the whole sheet turns,
+// front and back together, where turned it holds more, and each back still
+// lies right behind its front, mirrored across the sheet the pass writes.
+TEST(gang_capacity, a_two_sided_sheet_turns_whole_where_turned_it_holds_more) {
+    struct row {
+        const char* what;
+        gang_type type;
+        unit u;
+        bool work_and_turn;
+        std::string sh_wd, sh_ht, prt_wd, prt_ht, gutter;
+        bool strip;
+        double w, h;  // millimetres, every page
+        std::size_t placed;
+        double sheet_w, sheet_h;  // the sheet each pass writes, millimetres
+    };
+    const std::vector<row> rows = {
+        // Across 315: 3 x 85 + 2 x 5 = 265; down 450: 7 x 55 + 6 x 5 = 415,
+        // so 21. Turned, across 450: 5 x 85 + 4 x 5 = 445; down 315: 5 x 55
+        // + 4 x 5 = 295, so 25.
+        {"Front & Back, 85 x 55, 5 mm gutters", gang_type::height_wise, unit::mm, false, "320", "475", "315",
+         "450", "5", false, 85, 55, 25, 475, 320},
+        {"Front & Back, Width Wise", gang_type::width_wise, unit::mm, false, "320", "475", "315", "450", "5",
+         false, 85, 55, 25, 475, 320},
+        {"Front & Back in cm", gang_type::height_wise, unit::cm, false, "32", "47.5", "31.5", "45", "0.5",
+         false, 85, 55, 25, 475, 320},
+        // Halves of 157.5: 1 x 85, by 7, so 7. Turned, halves of 225: 2 x 85
+        // + 5 = 175, by 5 down 315, so 10.
+        {"Work & Turn, 85 x 55, 5 mm gutters", gang_type::height_wise, unit::mm, true, "320", "475", "315",
+         "450", "5", false, 85, 55, 10, 237.5, 320},
+        {"Work & Turn in cm", gang_type::width_wise, unit::cm, true, "32", "47.5", "31.5", "45", "0.5", false,
+         85, 55, 10, 237.5, 320},
+        // Size Wise keeps the strip's 10 mm: 3 across 315 by 8 down 440 is
+        // 24; turned, 5 across 450 by 5 down 305 is 25.
+        {"Front & Back, Size Wise with the strip", gang_type::size_wise, unit::mm, false, "320", "475", "315",
+         "450", "", true, 85, 55, 25, 475, 320},
+        // Halves of 157.5 by 440: 1 by 8; turned, halves of 225 by 305: 2
+        // by 5.
+        {"Work & Turn, Size Wise with the strip", gang_type::size_wise, unit::mm, true, "320", "475", "315",
+         "450", "", true, 85, 55, 10, 237.5, 320},
+        // 12 x 18 in, print 11 x 17 in, 0.2 in gutters: across 279.4 mm 3 x
+        // 85 + 2 x 5.08 = 265.16, down 431.8 mm 7 x 55 + 6 x 5.08 = 415.48,
+        // so 21; turned 4 by 4 = 16: the sheet stays as typed.
+        {"Front & Back in inches, typed way round", gang_type::height_wise, unit::in, false, "12", "18", "11",
+         "17", "0.2", false, 85, 55, 21, 304.8, 457.2},
+        // 18 x 12 in, typed landscape: the same 21, turned.
+        {"Front & Back in inches, typed landscape", gang_type::height_wise, unit::in, false, "18", "12", "17",
+         "11", "0.2", false, 85, 55, 21, 304.8, 457.2},
+        // Halves of 8.5 x 11 in: 3.5 x 2 in cards with 0.1 in gutters, 2
+        // across (7.1) by 5 down (10.4): 10. Turned, halves of 5.5 x 17: 1 by
+        // 8. Stays.
+        {"Work & Turn in inches, typed way round", gang_type::width_wise, unit::in, true, "18", "12", "17",
+         "11", "0.1", false, 88.9, 50.8, 10, 228.6, 304.8},
+    };
+    for (const auto& r : rows) {
+        gang_settings s;
+        s.type = r.type;
+        s.frontback = !r.work_and_turn;
+        s.turn = r.work_and_turn;
+        s.sh_wd = r.sh_wd, s.sh_ht = r.sh_ht, s.prt_wd = r.prt_wd, s.prt_ht = r.prt_ht;
+        s.xg = s.yg = r.gutter;
+        s.color_strip = r.strip;
+        s.cut_mark = true;
+        // Pairs of one size, a few more than fit.
+        const auto pages = sized_pages(repeated(static_cast<int>(2 * (r.placed + 3)), r.w, r.h));
+        const auto front = lay_out_gang_pass(s, r.u, pages, gang_side::front, {});
+        const auto back = lay_out_gang_pass(s, r.u, pages, gang_side::back, {});
+        ASSERT_TRUE(front.details.error.empty() && back.details.error.empty()) << r.what;
+        EXPECT_EQ(front.sheet.ups.size(), r.placed) << r.what;
+        EXPECT_EQ(back.sheet.ups.size(), r.placed) << r.what;
+        EXPECT_EQ(front.sheet.left_off.size(), 3u) << r.what;
+        EXPECT_EQ(back.sheet.left_off.size(), 3u) << r.what;
+        for (const auto* pass : {&front, &back}) {
+            EXPECT_NEAR(points_of(pass->settings.sh_wd, r.u), mm_pt(r.sheet_w), 0.02) << r.what;
+            EXPECT_NEAR(points_of(pass->settings.sh_ht, r.u), mm_pt(r.sheet_h), 0.02) << r.what;
+        }
+        const double w = points_of(front.settings.sh_wd, r.u), h = points_of(front.settings.sh_ht, r.u);
+        const auto fronts = drawn_boxes(front.sheet.content, pages);
+        const auto backs = drawn_boxes(back.sheet.content, pages);
+        ASSERT_EQ(fronts.size(), r.placed) << r.what;
+        for (const auto& [index, f] : fronts) {
+            EXPECT_TRUE(gang_on_sheet(f.left, f.bottom, f.right, f.top, w, h)) << r.what;
+            const auto found = backs.find(index + 1);
+            ASSERT_NE(found, backs.end()) << r.what << ": page " << index + 2 << " has no place";
+            const drawn_box& b = found->second;
+            EXPECT_NEAR(b.left, w - f.right, 0.01) << r.what << ", page " << index + 2;
+            EXPECT_NEAR(b.right, w - f.left, 0.01) << r.what << ", page " << index + 2;
+            EXPECT_NEAR(b.bottom, f.bottom, 0.01) << r.what << ", page " << index + 2;
+            EXPECT_NEAR(b.top, f.top, 0.01) << r.what << ", page " << index + 2;
+        }
+    }
+}
+
+// The run writes the turned sheets: 60 cards of 85 x 55 mm as 30 pairs,
+// 5 mm gutters, on the default sheet.
+TEST(gang_capacity, a_front_and_back_run_writes_25_cards_a_side_on_the_turned_sheet) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    for (int k = 0; k < 60; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, mm_pt(85), mm_pt(55)};
+        b.add_page(p);
+    }
+    test::write_bytes(dir / "cards.pdf", b.build());
+    struct row {
+        bool work_and_turn;
+        std::size_t per_side;
+        double sheet_w;
+        std::string front_name, back_name, left_off;
+    };
+    for (const row& r : {row{false, 25, 475, "cards_gang_height_front.pdf", "cards_gang_height_back.pdf",
+                             "51, 53, 55, 57, 59."},
+                         row{true, 10, 237.5, "cards_gang_height_front.pdf", "cards_gang_height_back.pdf",
+                             "21, 23, 25, "}}) {
+        gang_settings s;
+        s.xg = s.yg = "5";
+        s.frontback = !r.work_and_turn;
+        s.turn = r.work_and_turn;
+        test::recording_user_port user;
+        const auto run = run_gang(s, {dir / "cards.pdf"}, unit::mm, {}, user);
+        ASSERT_EQ(run.outputs.size(), 2u);
+        EXPECT_EQ(run.outputs[0].filename(), r.front_name);
+        EXPECT_EQ(run.outputs[1].filename(), r.back_name);
+        EXPECT_NE(run.summary.find(r.front_name + " and were left off: " + r.left_off), std::string::npos)
+            << run.summary;
+        for (const auto& out : run.outputs) {
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto sizes = test::pdfinfo_page_sizes(out);
+            ASSERT_EQ(sizes.size(), 1u);
+            EXPECT_NEAR(sizes[0].width, mm_pt(r.sheet_w), 0.01);
+            EXPECT_NEAR(sizes[0].height, mm_pt(320), 0.01);
+            const std::string written = test::read_bytes(out);
+            std::size_t drawn = 0;
+            for (auto d = written.find(" Do "); d != std::string::npos; d = written.find(" Do ", d + 1))
+                ++drawn;
+            EXPECT_EQ(drawn, r.per_side) << out;
+        }
     }
 }
 
