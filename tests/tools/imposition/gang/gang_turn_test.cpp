@@ -4,10 +4,12 @@
 // typed margin keeps its edge and one the sheet cannot hold is refused; a
 // page left off is one that cannot be placed.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,18 +88,20 @@ laid_sheet laid_of(const gang_settings& s, unit u) {
 
 // How many pages of `w` by `h` points one way round of the sheet holds.
 // Height Wise and Width Wise: rows and columns of the print area with the
-// gutters between them. Size Wise: cells of the page without gutters; a
-// block centred in height leaves the strip's 10 mm of the print height,
-// one hung from a typed top margin (5 mm lower with the strip) has the
-// rows the print height holds below it, and beside a typed left margin the
-// columns the sheet still holds.
+// gutters between them. Size Wise: cells of the page without gutters; the
+// strip's 10 mm come off the print height; a block hung from a typed top
+// margin (5 mm lower with the strip) has no more rows than end inside the
+// print area, centred on the sheet, below it; beside a typed left margin
+// the columns the sheet still holds.
 std::int64_t uniform_by_hand(gang_type type, const laid_sheet& s, double w, double h) {
     if (type != gang_type::size_wise) return by_hand(s.pw, w, s.gutter) * by_hand(s.ph, h, s.gutter);
     std::int64_t across = by_hand(s.pw, w);
     if (s.left >= 0) across = std::min(across, by_hand(s.sw - s.left, w));
     std::int64_t down = by_hand(s.ph - s.strip, h);
-    if (s.top >= 0)
-        down = std::min(by_hand(s.ph, h), by_hand(s.sh - s.top - (s.strip > 0 ? mm_pt(5) : 0), h));
+    if (s.top >= 0) {
+        const double line = s.sh - s.top - (s.strip > 0 ? mm_pt(5) : 0), print_bottom = (s.sh - s.ph) / 2;
+        down = std::min(down, by_hand(line - print_bottom, h));
+    }
     return across * down;
 }
 
@@ -385,8 +389,9 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          3,
          {3}},
         // Eight A6 under a top margin of 20 mm, 5 mm lower with the strip:
-        // 450 mm of the typed sheet holds 3 rows of 3 (444 mm); turned, 295
-        // mm holds one row of 4.
+        // the print height less the strip's 10 mm, 440 mm, holds 2 rows of 3
+        // (and 437.5 mm are left down to the print area's edge); turned, 295
+        // mm less the 2.5 mm below the print area hold one row of 4.
         {"eight A6, Top Margin 20 mm",
          gang_type::size_wise,
          unit::mm,
@@ -398,8 +403,8 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          true,
          "20",
          repeated(8, 105, 148),
-         8,
-         {}},
+         6,
+         {6, 7}},
         // On 9 x 13 in, print 8 x 12 in: the 4.5 x 8 in page and the 4 x 3 in
         // cards' cells beside and above it hold the page and four cards
         // (two in the grid, two turned beside it); the cards' grid alone
@@ -423,7 +428,8 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
           {101.6, 76.2}},
          6,
          {0}},
-        // 410 mm holds 2 rows of 3; turned, 255 mm one row of 4.
+        // 410 mm less the 12.5 mm below the print area holds 2 rows of 3;
+        // turned, 255 mm one row of 4.
         {"eight A6, Top Margin 60 mm",
          gang_type::size_wise,
          unit::mm,
@@ -638,9 +644,10 @@ TEST(gang_margins, a_typed_margin_keeps_its_edge) {
          {{50, 50}, {50, 50}, {90, 55}},
          true},
         {"eight A6, Top Margin 10 mm", unit::in, "", "10", repeated(8, 105, 148), true},
-        {"eight A6, Top Margin 20 mm", unit::mm, "", "20", repeated(8, 105, 148), false},
+        // 440 mm of print height less the strip hold 2 rows of 3.
+        {"six A6, Top Margin 20 mm", unit::mm, "", "20", repeated(6, 105, 148), false},
         // Typed negative, a margin counts by its size.
-        {"eight A6, Top Margin -20 mm", unit::mm, "", "-20", repeated(8, 105, 148), false},
+        {"six A6, Top Margin -20 mm", unit::mm, "", "-20", repeated(6, 105, 148), false},
         {"four A5, margins 15 and 30 mm", unit::cm, "15", "30", repeated(4, 148, 210), false},
     };
     for (const auto& r : rows) {
@@ -661,17 +668,86 @@ TEST(gang_margins, a_typed_margin_keeps_its_edge) {
         EXPECT_TRUE(pass.sheet.left_off.empty()) << what;
         EXPECT_EQ(pass.sheet.ups.size(), pages.size()) << what;
         const double sw = points_of(pass.settings.sh_wd, r.u), sh = points_of(pass.settings.sh_ht, r.u);
-        double most_left = 1e300, most_top = -1e300;
+        double most_left = 1e300, most_top = -1e300, most_bottom = 1e300;
         for (const auto& [index, b] : drawn_boxes(pass.sheet.content, pages)) {
             EXPECT_TRUE(gang_on_sheet(b.left, b.bottom, b.right, b.top, sw, sh)) << what;
             most_left = std::min(most_left, b.left);
             most_top = std::max(most_top, b.top);
+            most_bottom = std::min(most_bottom, b.bottom);
         }
         if (left >= 0) {
             EXPECT_NEAR(most_left, left, 0.02) << what;
         }
         if (top >= 0) {
             EXPECT_LE(most_top, sh - top - mm_pt(5) + 0.02) << what;
+            // The print area lies centred on the sheet.
+            EXPECT_GE(most_bottom, (sh - points_of(pass.settings.prt_ht, r.u)) / 2 - 0.02) << what;
+        }
+    }
+}
+
+// The boxes a written gang sheet draws, read from the file: each form's
+// /BBox and the sheet's content stream (the file's last stream).
+std::map<std::int64_t, drawn_box> boxes_in_file(const fs::path& file) {
+    const std::string bytes = test::read_bytes(file);
+    std::vector<gang_page> forms;
+    for (std::size_t at = bytes.find("/Subtype /Form"); at != std::string::npos;
+         at = bytes.find("/Subtype /Form", at + 1)) {
+        const std::size_t obj = bytes.rfind(" 0 obj", at);
+        std::size_t start = obj;
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(bytes[start - 1]))) --start;
+        const std::size_t box = bytes.find("/BBox [", at);
+        std::istringstream in(bytes.substr(box + 7, 80));
+        double l = 0, b = 0, r = 0, t = 0;
+        in >> l >> b >> r >> t;
+        forms.push_back({std::stoll(bytes.substr(start, obj - start)), 0, 0, r - l, t - b});
+    }
+    const std::size_t stream = bytes.rfind("stream\r\n", bytes.rfind("endstream"));
+    const std::size_t end = bytes.rfind("endstream");
+    const auto by_page = drawn_boxes(bytes.substr(stream + 8, end - stream - 8), forms);
+    std::map<std::int64_t, drawn_box> by_form;
+    for (const auto& [index, b] : by_page) by_form[forms[static_cast<std::size_t>(index)].form] = b;
+    return by_form;
+}
+
+// Under a typed top margin the size-wise rows keep the colour strip's room
+// off the print height and end inside the print area: 30 cards of 55 x 90
+// mm, Top Margin 20 mm, the strip, the default sheet. As typed, 5 across
+// 315 by 4 down 440 (437.5 mm left down to the print area); turned, 8
+// across 450 by 3 down 305 (292.5 mm left): 24, read from the written file.
+TEST(gang_margins, under_a_top_margin_the_rows_keep_the_strip_s_room) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    for (int k = 0; k < 30; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, mm_pt(55), mm_pt(90)};
+        b.add_page(p);
+    }
+    test::write_bytes(dir / "cards.pdf", b.build());
+    for (const unit u : {unit::mm, unit::cm, unit::in}) {
+        SCOPED_TRACE(unit_name(u));
+        gang_settings s;
+        s.type = gang_type::size_wise;
+        s.cut_mark = false;
+        s.color_strip = true;
+        s.sh_wd = typed(320, u), s.sh_ht = typed(475, u), s.prt_wd = typed(315, u), s.prt_ht = typed(450, u);
+        s.top_margin = typed(20, u);
+        test::recording_user_port user;
+        const auto run = run_gang(s, {dir / "cards.pdf"}, u, {}, user);
+        ASSERT_EQ(run.outputs.size(), 1u);
+        EXPECT_QPDF_CHECK_OK(run.outputs[0]);
+        const auto sizes = test::pdfinfo_page_sizes(run.outputs[0]);
+        ASSERT_EQ(sizes.size(), 1u);
+        const double sw = sizes[0].width, sh = sizes[0].height;
+        EXPECT_NEAR(sw, points_of(s.sh_ht, u), 0.01);
+        const double pw = points_of(s.prt_ht, u), ph = points_of(s.prt_wd, u);
+        const auto boxes = boxes_in_file(run.outputs[0]);
+        EXPECT_EQ(boxes.size(), 24u);
+        for (const auto& [form, box] : boxes) {
+            EXPECT_GE(box.left, (sw - pw) / 2 - 0.02) << form;
+            EXPECT_LE(box.right, (sw + pw) / 2 + 0.02) << form;
+            EXPECT_GE(box.bottom, (sh - ph) / 2 - 0.02) << form;
+            EXPECT_LE(box.top, sh - points_of(s.top_margin, u) - mm_pt(5) + 0.02) << form;
         }
     }
 }
