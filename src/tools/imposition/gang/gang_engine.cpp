@@ -1,5 +1,9 @@
 #include "tools/imposition/gang/gang_engine.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
+
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "pdf/copy_writer.h"
@@ -196,6 +200,34 @@ bool same_rows_and_columns(const gang_settings& settings, const std::vector<gang
     return !first && w == laid.cell_width && h == laid.cell_height;
 }
 
+// The job without the pages (two-sided: the pairs) that place nothing
+// laid out alone on the empty sheet; each size is tried once.
+std::vector<gang_page> placeable_alone(const gang_settings& settings, geometry::unit u,
+                                       const std::vector<gang_page>& job, const sheets::plate& plate) {
+    std::vector<gang_page> fewer = job;
+    const bool two = settings.two_sided();
+    std::map<std::array<double, 4>, bool> tried;
+    for (const std::int64_t i : gang_considered_pages(settings, job.size(), gang_side::front)) {
+        const auto k = static_cast<std::size_t>(i);
+        const gang_page& p = job[k];
+        if (p.form == 0) continue;
+        std::vector<gang_page> alone{p};
+        if (two && k + 1 < job.size()) alone.push_back(job[k + 1]);
+        const gang_page none;
+        const gang_page& b = alone.size() > 1 ? alone[1] : none;
+        const std::array<double, 4> size{p.width, p.height, b.width, b.height};
+        auto found = tried.find(size);
+        if (found == tried.end()) {
+            const gang_pass_layout one = lay_out_once(settings, u, alone, gang_side::front, plate);
+            found = tried.emplace(size, one.details.error.empty() && placed(one) > 0).first;
+        }
+        if (found->second) continue;
+        fewer[k].form = 0;
+        if (two && k + 1 < fewer.size()) fewer[k + 1].form = 0;
+    }
+    return fewer;
+}
+
 }  // namespace
 
 gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit u,
@@ -214,6 +246,26 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     std::vector<gang_page> job = pages;
     std::vector<char> dropped(pages.size(), 0);
     gang_pass_layout pass = lay_out_once(settings, u, job, side, plate);
+    // A sheet that places nothing may have been shaped by pages it cannot
+    // hold: a smallest page taller than the print area gives the size-wise
+    // grid no row, and under a typed top margin its shelves no room. Such
+    // pages are dropped and the rest laid out again, so a page that alone
+    // fits the empty sheet is never left off.
+    if (pass.details.error.empty() && placed(pass) == 0) {
+        std::vector<gang_page> fewer = placeable_alone(settings, u, job, plate);
+        const bool any =
+            std::any_of(fewer.begin(), fewer.end(), [](const gang_page& p) { return p.form != 0; });
+        if (any && !std::equal(fewer.begin(), fewer.end(), job.begin(),
+                               [](const gang_page& a, const gang_page& b) { return a.form == b.form; })) {
+            gang_pass_layout again = lay_out_once(settings, u, fewer, side, plate);
+            if (again.details.error.empty() && placed(again) > 0) {
+                for (std::size_t k = 0; k < job.size(); ++k)
+                    if (job[k].form != 0 && fewer[k].form == 0) dropped[k] = 1;
+                job = std::move(fewer);
+                pass = std::move(again);
+            }
+        }
+    }
     // Each round drops at least one page; a few rounds settle every sheet
     // seen, and the bound keeps a long file from being laid out once per
     // page.

@@ -752,6 +752,42 @@ TEST(gang_margins, under_a_top_margin_the_rows_keep_the_strip_s_room) {
     }
 }
 
+// A page that alone fits the empty sheet is placed, whatever page shaped
+// the grid: a 40 x 460 mm page, the smallest in area, is taller than the
+// 450 mm print area and leaves the size-wise grid no row; beside it the
+// 145 x 205 mm page is placed under the typed top margin.
+TEST(gang_margins, a_page_that_fits_alone_is_placed_under_a_top_margin) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    for (const auto& [w, h] : {std::pair{145.0, 205.0}, std::pair{40.0, 460.0}}) {
+        test::page_spec p;
+        p.media = test::box{0, 0, mm_pt(w), mm_pt(h)};
+        b.add_page(p);
+    }
+    test::write_bytes(dir / "two.pdf", b.build());
+    for (const std::string top : {"20", "", "400"}) {
+        SCOPED_TRACE("top margin " + top);
+        gang_settings s;
+        s.type = gang_type::size_wise;
+        s.top_margin = top;
+        test::recording_user_port user;
+        const auto run = run_gang(s, {dir / "two.pdf"}, unit::mm, {}, user);
+        if (top == "400") {
+            // 75 mm under the margin hold neither page.
+            EXPECT_TRUE(run.outputs.empty());
+            EXPECT_EQ(user.messages, std::vector<std::string>{"No page of two.pdf fits on the sheet, so "
+                                                              "two_gang_size.pdf was not written."});
+            continue;
+        }
+        ASSERT_EQ(run.outputs.size(), 1u) << (user.messages.empty() ? "" : user.messages.back());
+        EXPECT_EQ(run.summary,
+                  "Ganged up file two_gang_size.pdf created.\rThese pages do not fit on the sheet of "
+                  "two_gang_size.pdf and were left off: 2.");
+        EXPECT_QPDF_CHECK_OK(run.outputs[0]);
+        EXPECT_EQ(boxes_in_file(run.outputs[0]).size(), 1u);
+    }
+}
+
 // A margin the sheet cannot hold is refused, naming it and what was typed;
 // nothing is written and an earlier output stays. A margin the sheet holds
 // with no page beside it writes nothing either, with the message of a sheet
