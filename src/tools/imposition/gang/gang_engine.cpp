@@ -147,8 +147,9 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     if (!pass.details.error.empty()) return pass;
     // The count of bare cells cannot see what the gutters, the strip, the
     // margins and the packing itself leave room for, so the sheet is laid
-    // out both ways round and lies the way that places more; where both
-    // place as much, as the count turned it (a two-sided sheet: as typed).
+    // out both ways round and lies the way that places more of the print
+    // area, then more pages; where both place as much, as the count turned
+    // it (a two-sided sheet: as typed).
     // A two-sided sheet turns whole, front and back together: each back
     // still lies behind its front, mirrored across the turned sheet, and
     // Work & Turn halves the turned sheet, so its halves join into it.
@@ -171,7 +172,7 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     pack(pass, u, pages, backing, plate);
     if (both_ways) {
         pack(other, u, pages, backing, plate);
-        if (placed(other) > placed(pass)) pass = std::move(other);
+        if (gang_places_more(other.sheet, pass.sheet, pages, backing)) pass = std::move(other);
     }
     // The order the back's pages took their places in.
     for (std::int64_t& i : pass.details.pages_no) i += backing.partner;

@@ -296,6 +296,33 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
            sheets::cell_edge_marks(u, g, {true, true, true, true}, sheets::edge_style::left_right_bottom_top);
 }
 
+double gang_placed_area(const gang_sheet& sheet, const std::vector<gang_page>& pages, gang_backing backing) {
+    const auto area_of = [&](std::int64_t k) {
+        if (k < 0 || static_cast<std::size_t>(k) >= pages.size()) return 0.0;
+        const gang_page& p = pages[static_cast<std::size_t>(k)];
+        return p.width * p.height;
+    };
+    double area = 0;
+    for (const gang_up& up : sheet.ups) {
+        // The up names the page it draws; on a back that is the page after
+        // the front whose place it takes.
+        const std::int64_t front = up.page_index - backing.partner;
+        area += area_of(front) + (backing.paired ? area_of(front + 1) : 0);
+    }
+    return area;
+}
+
+bool gang_places_more(const gang_sheet& candidate, const gang_sheet& current,
+                      const std::vector<gang_page>& pages, gang_backing backing) {
+    const double a = gang_placed_area(candidate, pages, backing);
+    const double b = gang_placed_area(current, pages, backing);
+    // The same pages summed in another order differ by rounding alone.
+    const double tie = 1e-9 * std::max(a, b);
+    if (a > b + tie) return true;
+    if (a < b - tie) return false;
+    return candidate.ups.size() > current.ups.size();
+}
+
 gang_fit gang_fit_in(double place_width, double place_height, double width, double height) {
     using geometry::fits_within;
     if (fits_within(width, place_width) && fits_within(height, place_height)) return gang_fit::upright;

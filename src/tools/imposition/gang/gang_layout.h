@@ -124,6 +124,19 @@ struct gang_backing {
     bool paired = false;
 };
 
+// How much of the print area a sheet covers: the area of every page it
+// draws, square points, and on a two-sided sheet of each drawn page's
+// partner on the other side too, so that both passes of a run measure the
+// same pairs.
+double gang_placed_area(const gang_sheet& sheet, const std::vector<gang_page>& pages, gang_backing backing);
+
+// Whether `candidate` is the better of two layouts of one job: it places
+// more of the print area, or as much and more pages. Area is what the press
+// prints: a count of pages alone would take six small cards over the large
+// page and the four cards that fit around it.
+bool gang_places_more(const gang_sheet& candidate, const gang_sheet& current,
+                      const std::vector<gang_page>& pages, gang_backing backing);
+
 // How a page of `width` by `height` points fits a place of `place_width`
 // by `place_height`: as it stands, turned a quarter, or not at all (to a
 // hundredth of a point). A page is never drawn beyond its place, where it

@@ -174,9 +174,9 @@ gang_size_sheet gang_pack_sizes_with_room(const gang_settings& s, geometry::unit
     const gang_block moved = gang_make_room(s, u, pages, d, block, plate, options);
     if (moved.left == block.left && moved.bottom == block.bottom) return out;
     // A page given room covers cells or shelf room that smaller pages had:
-    // the block moves only where more pages find a place.
+    // the block moves only where more of the print area is placed.
     gang_sheet there = gang_pack_sizes(s, u, pages, d, moved, options);
-    if (there.ups.size() > out.sheet.ups.size()) out = {moved, std::move(there)};
+    if (gang_places_more(there, out.sheet, pages, options.backing)) out = {moved, std::move(there)};
     return out;
 }
 

@@ -108,8 +108,9 @@ gang_sheet gang_pack_sizes(const gang_settings& settings, geometry::unit u,
                            const gang_size_options& options = {});
 
 // The sheet packed at `block` and, where gang_make_room moves the block,
-// packed there too: the block moves only when more pages find a place
-// there, so a sheet that places as many at its own block stays as it was.
+// packed there too: the block moves only when it places more there
+// (gang_places_more), so a sheet that places as much at its own block stays
+// as it was.
 struct gang_size_sheet {
     gang_block block;
     gang_sheet sheet;

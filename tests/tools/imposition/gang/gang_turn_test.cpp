@@ -407,8 +407,9 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          {6, 7}},
         // On 9 x 13 in, print 8 x 12 in: the 4.5 x 8 in page and the 4 x 3 in
         // cards' cells beside and above it hold the page and four cards
-        // (two in the grid, two turned beside it); the cards' grid alone
-        // holds all six (2 by 4), turned 3 by 2.
+        // (two in the grid, two turned beside it), 87.5% of the print area;
+        // the cards' grid alone holds all six (2 by 4), turned 3 by 2, but
+        // only 75% of it.
         {"a large page and six cards",
          gang_type::size_wise,
          unit::in,
@@ -426,8 +427,8 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
           {101.6, 76.2},
           {101.6, 76.2},
           {101.6, 76.2}},
-         6,
-         {0}},
+         5,
+         {5, 6}},
         // 410 mm less the 12.5 mm below the print area holds 2 rows of 3;
         // turned, 255 mm one row of 4.
         {"eight A6, Top Margin 60 mm",
@@ -599,6 +600,52 @@ TEST(gang_capacity, a_front_and_back_run_writes_25_cards_a_side_on_the_turned_sh
             EXPECT_EQ(drawn, r.per_side) << out;
         }
     }
+}
+
+// One 4.5 x 8 in page and six 4 x 3 in cards, Size Wise, on a 9 x 13 in
+// sheet with an 8 x 12 in print area, no margins, placed one by one. The
+// cards' cells are 288 x 216 pt, 2 across and 4 down: the block of 576 x
+// 864 pt lies 36 pt in from the left and bottom edges. The large page
+// stands at the block's corner and covers columns 1 and 2 of rows 1 to 3;
+// cards 1 and 2 take row 4; the strip the page leaves beside it, 252 pt
+// wide and 576 pt high, takes cards 3 and 4 turned, one above the other.
+// Cards 5 and 6 find no place: 87.5% of the print area is placed, where
+// the six cards alone would place 75%.
+TEST(gang_capacity, a_large_page_and_six_cards_place_the_page_and_four_cards) {
+    std::vector<std::pair<double, double>> sizes{{114.3, 203.2}};
+    for (int k = 0; k < 6; ++k) sizes.emplace_back(101.6, 76.2);
+    const auto pages = sized_pages(sizes);
+    gang_settings s;
+    s.type = gang_type::size_wise;
+    s.sh_wd = "9", s.sh_ht = "13", s.prt_wd = "8", s.prt_ht = "12";
+    const auto pass = lay_out_gang_pass(s, unit::in, pages, gang_side::front, {});
+    ASSERT_TRUE(pass.details.error.empty());
+    EXPECT_FALSE(pass.details.switched);
+    EXPECT_EQ(pass.details.cell_hor, 2);
+    EXPECT_EQ(pass.details.cell_ver, 4);
+    EXPECT_NEAR(pass.block.left, 36, 0.01);
+    EXPECT_NEAR(pass.block.bottom, 36, 0.01);
+    const std::map<std::int64_t, drawn_box> expected{
+        {0, {36, 36, 360, 612}},  {1, {36, 684, 324, 900}},  {2, {324, 684, 612, 900}},
+        {3, {360, 36, 576, 324}}, {4, {360, 324, 576, 612}},
+    };
+    const auto drawn = drawn_boxes(pass.sheet.content, pages);
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (const auto& [index, b] : expected) {
+        const auto at = drawn.find(index);
+        ASSERT_NE(at, drawn.end()) << "page " << index + 1;
+        EXPECT_NEAR(at->second.left, b.left, 0.01) << "page " << index + 1;
+        EXPECT_NEAR(at->second.bottom, b.bottom, 0.01) << "page " << index + 1;
+        EXPECT_NEAR(at->second.right, b.right, 0.01) << "page " << index + 1;
+        EXPECT_NEAR(at->second.top, b.top, 0.01) << "page " << index + 1;
+    }
+    // The cards in the strip are turned a quarter anticlockwise: the
+    // translation stands at the strip's right edge.
+    EXPECT_NE(pass.sheet.content.find("q 1 0 0 1 540 0 cm 0 1 -1 0 0 0 cm /P17 Do"), std::string::npos)
+        << pass.sheet.content;
+    EXPECT_NE(pass.sheet.content.find("q 1 0 0 1 540 288 cm 0 1 -1 0 0 0 cm /P21 Do"), std::string::npos)
+        << pass.sheet.content;
+    EXPECT_EQ(pass.sheet.left_off, (std::vector<std::int64_t>{5, 6}));
 }
 
 // The run says what the sheet holds: every card of the first job, and a
