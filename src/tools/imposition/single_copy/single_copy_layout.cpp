@@ -283,7 +283,32 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
                 std::min(t.rows, geometry::fitting_beside(l.osy, read_number(s.top_margin), h, l.ogy, slack));
         return t;
     };
-    geometry::margin_counts chosen = trial(l.card_wd, l.card_ht, l.card_wd, l.card_ht);
+    // Typed counts are laid out as typed or not at all: rows and columns the
+    // print area cannot hold would hang off the sheet.
+    const auto typed_refusal = [&](double w, double h) -> std::string {
+        const double slack = geometry::fit_slack_in(u);
+        const std::int64_t cols = geometry::bounded_count(typed_cols),
+                           rows = geometry::bounded_count(typed_rows);
+        if (cols > 0 && cols <= max_count) {
+            const double need = double(cols) * w + double(cols - 1) * l.ogx + 2 * l.ssp;
+            if (!geometry::fits_within(need, l.opx, slack))
+                return sheets::typed_count_refusal(sheets::count_axis::columns, cols, w, need, l.opx, u);
+        }
+        if (rows > 0 && rows <= max_count) {
+            const double need = double(rows) * h + double(rows - 1) * l.ogy + l.msp + l.tsp;
+            if (!geometry::fits_within(need, l.opy, slack))
+                return sheets::typed_count_refusal(sheets::count_axis::rows, rows, h, need, l.opy, u);
+        }
+        return {};
+    };
+    const auto laid = [&](double w, double h, double count_w, double count_h, std::string& refusal) {
+        geometry::margin_counts t = trial(w, h, count_w, count_h);
+        refusal = typed_refusal(w, h);
+        if (!refusal.empty()) t.placed_cols = t.placed_rows = 0;
+        return t;
+    };
+    std::string refusal, turned_refusal;
+    geometry::margin_counts chosen = laid(l.card_wd, l.card_ht, l.card_wd, l.card_ht, refusal);
     l.pmode = 'P';
     const bool auto_rotate = s.auto_rotate && !l.counts_found;
     if (auto_rotate) {
@@ -291,13 +316,17 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
         // the sheet is kept; a tie keeps the box's rule (turned for typed
         // counts, upright otherwise).
         const bool typed = typed_cols > 0 || typed_rows > 0;
-        const geometry::margin_counts turned = typed ? trial(l.card_ht, l.card_wd, l.card_wd, l.card_ht)
-                                                     : trial(l.card_ht, l.card_wd, l.card_ht, l.card_wd);
-        if (typed ? turned.placed() >= chosen.placed() : turned.placed() > chosen.placed()) {
+        const geometry::margin_counts turned =
+            typed ? laid(l.card_ht, l.card_wd, l.card_wd, l.card_ht, turned_refusal)
+                  : laid(l.card_ht, l.card_wd, l.card_ht, l.card_wd, turned_refusal);
+        if (turned_refusal.empty() &&
+            (typed ? turned.placed() >= chosen.placed() : turned.placed() > chosen.placed())) {
             l.pmode = 'L';
             chosen = turned;
+            refusal.clear();
         }
     }
+    if (!refusal.empty()) return refusal;
     l.ocol = chosen.placed_cols;
     l.orow = chosen.placed_rows;
     // A margin beside which not one of the cells the print area holds lies

@@ -168,12 +168,38 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         }
         return t;
     };
+    // Typed counts are laid out as typed or not at all: rows and columns the
+    // print area cannot hold would hang off the sheet's edges.
+    const double slack = geometry::fit_slack_in(u);
+    const auto typed_refusal = [&](double w, double h, double gx, double gy) -> std::string {
+        if (typed_cols > 0) {
+            const double need = double(typed_cols) * w + double(typed_cols - 1) * gx + 2 * l.side_allow;
+            if (!geometry::fits_within(need, l.opx, slack))
+                return sheets::typed_count_refusal(sheets::count_axis::columns, typed_cols, w, need, l.opx,
+                                                   u);
+        }
+        if (typed_rows > 0) {
+            const double need =
+                double(typed_rows) * h + double(typed_rows - 1) * gy + l.mark_allow + l.top_allow;
+            if (!geometry::fits_within(need, l.opy, slack))
+                return sheets::typed_count_refusal(sheets::count_axis::rows, typed_rows, h, need, l.opy, u);
+        }
+        return {};
+    };
+    const auto laid = [&](double w, double h, double gx, double gy, std::string& refusal) {
+        geometry::margin_counts t = trial(w, h, gx, gy);
+        refusal = typed_refusal(w, h, gx, gy);
+        if (!refusal.empty()) t.placed_cols = t.placed_rows = 0;
+        return t;
+    };
     // Auto Rotate lays the copies out both ways and turns them only where
     // strictly more lie on the sheet.
-    geometry::margin_counts chosen = trial(l.cell_wd, l.cell_ht, l.ogx, l.ogy);
+    std::string refusal, turned_refusal;
+    geometry::margin_counts chosen = laid(l.cell_wd, l.cell_ht, l.ogx, l.ogy, refusal);
     if (s.auto_rotate) {
-        const geometry::margin_counts turned = trial(l.cell_ht, l.cell_wd, l.ogy, l.ogx);
+        const geometry::margin_counts turned = laid(l.cell_ht, l.cell_wd, l.ogy, l.ogx, turned_refusal);
         if (chosen.placed() < turned.placed()) {
+            refusal.clear();
             std::swap(l.cell_wd, l.cell_ht);
             // The turned block keeps the gutters its counts were made with.
             std::swap(l.ogx, l.ogy);
@@ -184,6 +210,10 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     }
     l.ocol = chosen.placed_cols;
     l.orow = chosen.placed_rows;
+    if (!refusal.empty()) {
+        r.message = refusal;
+        return r;
+    }
     if (l.ocol <= 0 || l.orow <= 0) {
         // Copies the print area holds that a typed margin leaves no room for
         // on the sheet: the margin is named, and nothing is written.

@@ -224,6 +224,9 @@ TEST(single_copy_engine, duplex_grid_lands_pages_marks_and_texts) {
 TEST(single_copy_engine, turned_grid_from_object_streams) {
     auto s = grid_settings();
     s.auto_rotate = true;  // typed counts with automatic rotation turn the grid
+    // Two turned columns of 156 mm, a 10 mm gutter and the marks' 7 mm on
+    // each side need 336 mm of print width.
+    s.sh_wd = "360", s.prt_wd = "350";
     s.duplex = false;
     s.opa = false;
     imposed r;

@@ -235,9 +235,9 @@ TEST(single_copy_sheet_layout, orientation_with_typed_counts) {
     EXPECT_EQ(layout_of(s, a6).pmode, 'P');
 
     auto c = custom();
-    c.columns = "3";
+    c.columns = "2";
     const auto l = layout_of(c, a6);
-    EXPECT_EQ(l.ocol, 3);
+    EXPECT_EQ(l.ocol, 2);
     EXPECT_EQ(l.orow, 3);  // upright rows of 148 in 450 with 4 mm of marks
     EXPECT_EQ(l.pmode, 'L');
 

@@ -242,7 +242,7 @@ TEST(ups_layout, worked_block_positions) {
     EXPECT_EQ(geometry::spoints(r.layout.bottom_off, unit::mm), "233.86");
     EXPECT_TRUE(r.layout.scale_str.empty());
 
-    s.sh_wd = "500", s.left_margin.clear();
+    s.sh_wd = "500", s.prt_wd = "500", s.left_margin.clear();
     s.centre_page = true;
     s.rows = "1", s.columns = "2";
     r = ups_sheet_layout(s, page_mm(200, 140), unit::mm);
@@ -293,7 +293,7 @@ TEST(ups_layout, auto_rotate_takes_more_copies_turned_with_its_gutters) {
 
     // A tie keeps the upright layout.
     s.xg = s.yg = "0";
-    s.rows = "2", s.columns = "2";
+    s.rows = "1", s.columns = "2";
     r = ups_sheet_layout(s, page_mm(90, 140), unit::mm);
     EXPECT_FALSE(r.layout.auto_rotated);
     EXPECT_FALSE(r.untick_back_side);
@@ -403,7 +403,7 @@ TEST(ups_layout, stops_for_no_copy_and_for_counts_past_the_limit) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "The number of columns is too large (at most 100000).");
     s.columns = "1000", s.rows = "1000";
-    r = ups_sheet_layout(s, page_mm(10, 10), unit::mm);
+    r = ups_sheet_layout(s, page_mm(0.1, 0.1), unit::mm);
     EXPECT_EQ(r.message, "The number of copies per sheet is too large (at most 100000).");
 }
 
