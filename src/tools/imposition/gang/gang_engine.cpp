@@ -164,8 +164,7 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
         other.settings = gang_pass_settings(whole, side, u);
         if (other.settings.type == gang_type::size_wise)
             other.details.error = gang_margin_refusal(other.settings, u, plate);
-        if (other.details.error.empty())
-            other.details = get_gang_details(other.settings, pages, gang_side::front, u);
+        if (other.details.error.empty()) other.details = gang_details_on(pass.details, other.settings, u);
         other.details.switched = true;
     }
     both_ways = other.details.error.empty();

@@ -68,6 +68,11 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
 // `switched` the other way. The packings then show which way places more.
 gang_details gang_turned_details(const gang_details& laid, gang_settings& settings, geometry::unit u);
 
+// The same layout state on another sheet, `settings` as they stand: the
+// groups, the order and the cell stay, the cells are counted again. A
+// two-sided sheet turned whole is this, its turn never being counted.
+gang_details gang_details_on(const gang_details& laid, const gang_settings& settings, geometry::unit u);
+
 // The page indices a file lays out, in page order.
 std::vector<std::int64_t> gang_considered_pages(const gang_settings& settings, std::size_t page_count,
                                                 gang_side side);
