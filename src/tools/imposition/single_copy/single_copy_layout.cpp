@@ -275,12 +275,15 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
                                  : fitting(l.opy, count_h, l.ogy, l.msp + l.tsp, u);
         t.placed_cols = t.cols, t.placed_rows = t.rows;
         const double slack = geometry::fit_slack_in(u);
+        // Beside a typed margin the grid ends, with its marks, inside the
+        // print area, which lies centred on the sheet.
+        const double print_right = (l.osx + l.opx) / 2 - l.ssp, print_top = (l.osy + l.opy) / 2 - l.tsp;
         if (!s.left_margin.empty())
             t.placed_cols = std::min(
-                t.cols, geometry::fitting_beside(l.osx, read_number(s.left_margin), w, l.ogx, slack));
+                t.cols, geometry::fitting_beside(print_right, read_number(s.left_margin), w, l.ogx, slack));
         if (!s.top_margin.empty())
-            t.placed_rows =
-                std::min(t.rows, geometry::fitting_beside(l.osy, read_number(s.top_margin), h, l.ogy, slack));
+            t.placed_rows = std::min(
+                t.rows, geometry::fitting_beside(print_top, read_number(s.top_margin), h, l.ogy, slack));
         return t;
     };
     // Typed counts are laid out as typed or not at all: rows and columns the
@@ -298,6 +301,22 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
             const double need = double(rows) * h + double(rows - 1) * l.ogy + l.msp + l.tsp;
             if (!geometry::fits_within(need, l.opy, slack))
                 return sheets::typed_count_refusal(sheets::count_axis::rows, rows, h, need, l.opy, u);
+        }
+        // Beside a typed margin the grid runs from the margin to the far edge
+        // of the print area.
+        if (cols > 0 && cols <= max_count && !s.left_margin.empty()) {
+            const double need = double(cols) * w + double(cols - 1) * l.ogx + l.ssp;
+            const double room = (l.osx + l.opx) / 2 - read_number(s.left_margin);
+            if (!geometry::fits_within(need, room, slack))
+                return sheets::typed_count_refusal(sheets::count_axis::columns, cols, w, need, room, u,
+                                                   "right of the left margin");
+        }
+        if (rows > 0 && rows <= max_count && !s.top_margin.empty()) {
+            const double need = double(rows) * h + double(rows - 1) * l.ogy + l.tsp;
+            const double room = (l.osy + l.opy) / 2 - read_number(s.top_margin);
+            if (!geometry::fits_within(need, room, slack))
+                return sheets::typed_count_refusal(sheets::count_axis::rows, rows, h, need, room, u,
+                                                   "above the bottom margin");
         }
         return {};
     };

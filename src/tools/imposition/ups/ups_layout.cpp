@@ -152,19 +152,22 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
                                : typed_rows;
     };
     // A typed margin keeps its edge: the block holds only the copies that
-    // lie on the sheet beside it. On a plate the gripper places the block
-    // and the top margin is not read.
+    // end, with their marks, inside the print area beside it (the print
+    // area lies centred on the sheet). On a plate the gripper places the
+    // block and the top margin is not read.
     const bool on_plate = plate.chosen() && !s.opa;
+    const double print_right = (l.osx + l.opx) / 2 - l.side_allow;
+    const double print_foot = (l.osy + l.opy) / 2 - l.mark_allow;  // from the sheet's top edge
     const auto trial = [&](double w, double h, double gx, double gy) {
         geometry::margin_counts t{columns_of(w, gx), rows_of(h, gy)};
         t.placed_cols = t.cols, t.placed_rows = t.rows;
         if (!s.left_margin.empty()) {
-            t.placed_cols = std::min(t.cols, geometry::fitting_beside(l.osx, read_number(s.left_margin), w,
-                                                                      gx, geometry::fit_slack_in(u)));
+            t.placed_cols = std::min(t.cols, geometry::fitting_beside(print_right, read_number(s.left_margin),
+                                                                      w, gx, geometry::fit_slack_in(u)));
         }
         if (!on_plate && !s.top_margin.empty()) {
-            t.placed_rows = std::min(t.rows, geometry::fitting_beside(l.osy, read_number(s.top_margin), h, gy,
-                                                                      geometry::fit_slack_in(u)));
+            t.placed_rows = std::min(t.rows, geometry::fitting_beside(print_foot, read_number(s.top_margin),
+                                                                      h, gy, geometry::fit_slack_in(u)));
         }
         return t;
     };
@@ -183,6 +186,22 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
                 double(typed_rows) * h + double(typed_rows - 1) * gy + l.mark_allow + l.top_allow;
             if (!geometry::fits_within(need, l.opy, slack))
                 return sheets::typed_count_refusal(sheets::count_axis::rows, typed_rows, h, need, l.opy, u);
+        }
+        // Beside a typed margin the block runs from the margin to the far
+        // edge of the print area.
+        if (typed_cols > 0 && !s.left_margin.empty()) {
+            const double need = double(typed_cols) * w + double(typed_cols - 1) * gx + l.side_allow;
+            const double room = (l.osx + l.opx) / 2 - read_number(s.left_margin);
+            if (!geometry::fits_within(need, room, slack))
+                return sheets::typed_count_refusal(sheets::count_axis::columns, typed_cols, w, need, room, u,
+                                                   "right of the left margin");
+        }
+        if (typed_rows > 0 && !on_plate && !s.top_margin.empty()) {
+            const double need = double(typed_rows) * h + double(typed_rows - 1) * gy + l.mark_allow;
+            const double room = (l.osy + l.opy) / 2 - read_number(s.top_margin);
+            if (!geometry::fits_within(need, room, slack))
+                return sheets::typed_count_refusal(sheets::count_axis::rows, typed_rows, h, need, room, u,
+                                                   "below the top margin");
         }
         return {};
     };

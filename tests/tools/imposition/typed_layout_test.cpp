@@ -1,13 +1,18 @@
-// Typed Rows and Columns are laid out as typed or not at all: multiple
-// copies and single copy refuse a count the print area cannot hold, naming
-// it, the cell and the room it needs, in the run's unit, and write nothing
-// (an earlier output stays). The rooms are worked by hand in the comments.
+// What is typed for a layout holds inside the print area. Typed Rows and
+// Columns are laid out as typed or not at all: multiple copies and single
+// copy refuse a count the print area cannot hold, naming it, the cell and
+// the room it needs, in the run's unit, and write nothing (an earlier
+// output stays). Beside a typed margin the copies and their marks end
+// inside the print area, read from pdftoppm's rendering. The rooms are
+// worked by hand in the comments.
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/pdf_builder.h"
+#include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/single_copy/single_copy_engine.h"
@@ -47,6 +52,8 @@ struct outcome {
     bool written = false;
     std::vector<std::string> messages;
     bool earlier_kept = false;
+    std::string mess;                          // what the run of the written file says
+    std::optional<test::rendered_page> sheet;  // the first sheet, when written
 };
 
 const std::string earlier = "%PDF-1.4 an earlier output";
@@ -67,9 +74,17 @@ outcome run_engine(const Settings& s, const std::string& input, unit u, const st
     test::recording_user_port user;
     outcome o;
     if constexpr (requires { engine.begin_file(in); }) engine.begin_file(in);
-    if (engine.analyze(input, user) && engine.check_file(user)) o.written = engine.write_pdf(in, out, user).written;
+    if (engine.analyze(input, user) && engine.check_file(user)) {
+        const auto w = engine.write_pdf(in, out, user);
+        o.written = w.written;
+        o.mess = w.mess;
+    }
     o.messages = user.messages;
     o.earlier_kept = test::read_bytes(out) == earlier;
+    if (o.written) {
+        EXPECT_QPDF_CHECK_OK(out);
+        o.sheet = test::render_page(out, 1);
+    }
     return o;
 }
 
@@ -167,8 +182,8 @@ TEST(typed_counts, single_copy_refuses_rows_and_columns_the_print_area_cannot_ho
     };
     for (const row& r : table) {
         for (const unit u : {unit::mm, unit::in}) {
-            SCOPED_TRACE(std::string(r.rows) + " x " + r.columns + (r.auto_rotate ? " turning" : "") + " in " +
-                         unit_word(u));
+            SCOPED_TRACE(std::string(r.rows) + " x " + r.columns + (r.auto_rotate ? " turning" : "") +
+                         " in " + unit_word(u));
             auto s = single_copy_defaults(u);
             s.sh_wd = in_unit(320, u), s.sh_ht = in_unit(450, u);
             s.prt_wd = in_unit(310, u), s.prt_ht = in_unit(440, u);
@@ -188,6 +203,95 @@ TEST(typed_counts, single_copy_refuses_rows_and_columns_the_print_area_cannot_ho
             ASSERT_FALSE(o.messages.empty());
             EXPECT_EQ(o.messages.back(), expected);
         }
+    }
+}
+
+// The inked pixels of a rendered sheet outside the print area, which lies
+// centred on the sheet; a pixel on the area's edge counts as inside.
+struct ink_outside {
+    std::int64_t count = 0;
+    std::int64_t inside = 0;
+};
+ink_outside ink_outside_print_area(const test::rendered_page& page, double print_w_pt, double print_h_pt) {
+    const double scale = page.dpi / 72.0;
+    const double x0 = (page.width - print_w_pt * scale) / 2, x1 = (page.width + print_w_pt * scale) / 2;
+    const double y0 = (page.height - print_h_pt * scale) / 2, y1 = (page.height + print_h_pt * scale) / 2;
+    ink_outside o;
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * page.width + x) * 3;
+            const int sum = static_cast<unsigned char>(page.pixels[at]) +
+                            static_cast<unsigned char>(page.pixels[at + 1]) +
+                            static_cast<unsigned char>(page.pixels[at + 2]);
+            if (sum > 3 * 240) continue;
+            const bool in = x + 1 >= x0 && x <= x1 && y + 1 >= y0 && y <= y1;
+            ++(in ? o.inside : o.count);
+        }
+    }
+    return o;
+}
+
+// Cards of 90 x 55 mm with cut marks 1 mm off and 3 mm long, on a 320 x 475
+// mm sheet whose print area, 310 x 450 mm (single copy 315 x 450 mm), lies
+// centred. Margins that set the block at each side of the print area: near
+// the left or top edge, and so far in that the block reaches the right or
+// bottom edge (Multiple copies' top margin sets the block's top; single
+// copy's second margin its bottom). Beside Left Margin 140 one column of 90
+// and its 4 mm of marks end before 315 mm (two would end at 320); below Top
+// Margin 350 one row ends 16.5 mm above the print area's foot (two would
+// reach 4 mm below it, with their marks).
+TEST(typed_margins, copies_and_their_marks_end_inside_the_print_area_on_every_side) {
+    struct row {
+        const char* left;
+        const char* across;
+        std::int64_t ups_cols, ups_rows, single_cols, single_rows;
+    };
+    // Counted on the print area with 8 mm of mark room across and down, 3
+    // columns and 8 rows fit; beside the margins, to the print area's far
+    // edge less the marks' 4 mm:
+    const row rows[] = {
+        {"10", "", 3, 8, 3, 8},   // 301 (single copy 303.5) mm: 3 columns
+        {"140", "", 1, 8, 1, 8},  // 171 (173.5) mm: 1 column
+        {"", "20", 3, 7, 3, 7},   // 438.5 mm: 7 rows
+        {"", "350", 3, 1, 3, 1},  // 108.5 mm: 1 row
+        {"140", "350", 1, 1, 1, 1},
+    };
+    // Whole sheets of each count: no blanks to ask about.
+    const std::string cards = pages_of(90, 55, 168);
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string("left ") + r.left + ", across " + r.across);
+        ups_settings u;
+        u.sh_wd = "320", u.sh_ht = "475", u.prt_wd = "310", u.prt_ht = "450";
+        u.xg = u.yg = "0";
+        u.auto_rotate = false;
+        u.cut_marks = true, u.bleed_offset = "1", u.bleed_length = "3";
+        u.left_margin = r.left, u.top_margin = r.across;
+        const auto copies = run_engine<ups_engine>(u, pages_of(90, 55), unit::mm, "_ups.pdf");
+        ASSERT_TRUE(copies.written) << (copies.messages.empty() ? "" : copies.messages.back());
+        EXPECT_EQ(copies.mess, "in_ups.pdf file created with " + std::to_string(r.ups_cols) +
+                                   " columns and " + std::to_string(r.ups_rows) + " rows.");
+        ASSERT_TRUE(copies.sheet.has_value());
+        const auto up_ink = ink_outside_print_area(*copies.sheet, mm_pt(310), mm_pt(450));
+        EXPECT_EQ(up_ink.count, 0);
+        // The cards themselves are inked: as much as they cover.
+        const double ups_cards = double(r.ups_cols * r.ups_rows);
+        EXPECT_GT(up_ink.inside, static_cast<std::int64_t>(ups_cards * 0.9 * mm_pt(90) * mm_pt(55)));
+        EXPECT_LT(up_ink.inside, static_cast<std::int64_t>(ups_cards * 1.1 * mm_pt(90) * mm_pt(55)));
+
+        auto s = single_copy_defaults(unit::mm);
+        s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "315", s.prt_ht = "450";
+        s.xg = s.yg = "0";
+        s.auto_rotate = false, s.duplex = false;
+        s.cut_marks = true, s.bleed_offset = "1", s.bleed_length = "3";
+        s.left_margin = r.left, s.top_margin = r.across;
+        const auto single = run_engine<single_copy_engine>(s, cards, unit::mm, "_single.pdf");
+        ASSERT_TRUE(single.written) << (single.messages.empty() ? "" : single.messages.back());
+        ASSERT_TRUE(single.sheet.has_value());
+        const auto single_ink = ink_outside_print_area(*single.sheet, mm_pt(315), mm_pt(450));
+        EXPECT_EQ(single_ink.count, 0);
+        const double single_cards = double(r.single_cols * r.single_rows);
+        EXPECT_GT(single_ink.inside, static_cast<std::int64_t>(single_cards * 0.9 * mm_pt(90) * mm_pt(55)));
+        EXPECT_LT(single_ink.inside, static_cast<std::int64_t>(single_cards * 1.1 * mm_pt(90) * mm_pt(55)));
     }
 }
 
