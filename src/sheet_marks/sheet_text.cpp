@@ -119,8 +119,11 @@ std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, s
            "x" + length_text(length_number(sh_ht, u));
 }
 
-std::string typed_count_refusal(count_axis axis, std::int64_t count, double cell, double need, double room,
-                                geometry::unit u, std::string_view beside) {
+std::string typed_count_refusal(count_axis axis, std::int64_t count, double cell, double gutter,
+                                double reserved, double room, geometry::unit u, std::string_view beside) {
+    if (count <= 0 || count > base::limits::max_user_count) return {};
+    const double need = double(count) * cell + double(count - 1) * gutter + reserved;
+    if (geometry::fits_within(need, room, geometry::fit_slack_in(u))) return {};
     const std::string unit = std::string(" ") + geometry::unit_text(u);
     const bool rows = axis == count_axis::rows;
     const bool one = count == 1;

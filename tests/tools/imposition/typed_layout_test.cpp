@@ -256,6 +256,16 @@ TEST(typed_margins, copies_and_their_marks_end_inside_the_print_area_on_every_si
         {"", "350", 3, 1, 3, 1},  // 108.5 mm: 1 row
         {"140", "350", 1, 1, 1, 1},
     };
+    // No ink outside the print area, `print_w` by 450 mm; inside it the
+    // cards, as much as they cover (give or take their edges and marks).
+    const auto expect_inked_inside = [](const outcome& o, double print_w, std::int64_t cards) {
+        ASSERT_TRUE(o.sheet.has_value());
+        const auto ink = ink_outside_print_area(*o.sheet, mm_pt(print_w), mm_pt(450));
+        EXPECT_EQ(ink.count, 0);
+        const double area = double(cards) * mm_pt(90) * mm_pt(55);
+        EXPECT_GT(double(ink.inside), 0.9 * area);
+        EXPECT_LT(double(ink.inside), 1.1 * area);
+    };
     // Whole sheets of each count: no blanks to ask about.
     const std::string cards = pages_of(90, 55, 168);
     for (const row& r : rows) {
@@ -270,13 +280,7 @@ TEST(typed_margins, copies_and_their_marks_end_inside_the_print_area_on_every_si
         ASSERT_TRUE(copies.written) << (copies.messages.empty() ? "" : copies.messages.back());
         EXPECT_EQ(copies.mess, "in_ups.pdf file created with " + std::to_string(r.ups_cols) +
                                    " columns and " + std::to_string(r.ups_rows) + " rows.");
-        ASSERT_TRUE(copies.sheet.has_value());
-        const auto up_ink = ink_outside_print_area(*copies.sheet, mm_pt(310), mm_pt(450));
-        EXPECT_EQ(up_ink.count, 0);
-        // The cards themselves are inked: as much as they cover.
-        const double ups_cards = double(r.ups_cols * r.ups_rows);
-        EXPECT_GT(up_ink.inside, static_cast<std::int64_t>(ups_cards * 0.9 * mm_pt(90) * mm_pt(55)));
-        EXPECT_LT(up_ink.inside, static_cast<std::int64_t>(ups_cards * 1.1 * mm_pt(90) * mm_pt(55)));
+        expect_inked_inside(copies, 310, r.ups_cols * r.ups_rows);
 
         auto s = single_copy_defaults(unit::mm);
         s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "315", s.prt_ht = "450";
@@ -286,12 +290,7 @@ TEST(typed_margins, copies_and_their_marks_end_inside_the_print_area_on_every_si
         s.left_margin = r.left, s.top_margin = r.across;
         const auto single = run_engine<single_copy_engine>(s, cards, unit::mm, "_single.pdf");
         ASSERT_TRUE(single.written) << (single.messages.empty() ? "" : single.messages.back());
-        ASSERT_TRUE(single.sheet.has_value());
-        const auto single_ink = ink_outside_print_area(*single.sheet, mm_pt(315), mm_pt(450));
-        EXPECT_EQ(single_ink.count, 0);
-        const double single_cards = double(r.single_cols * r.single_rows);
-        EXPECT_GT(single_ink.inside, static_cast<std::int64_t>(single_cards * 0.9 * mm_pt(90) * mm_pt(55)));
-        EXPECT_LT(single_ink.inside, static_cast<std::int64_t>(single_cards * 1.1 * mm_pt(90) * mm_pt(55)));
+        expect_inked_inside(single, 315, r.single_cols * r.single_rows);
     }
 }
 

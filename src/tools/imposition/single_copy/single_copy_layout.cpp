@@ -288,37 +288,24 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     };
     // Typed counts are laid out as typed or not at all: rows and columns the
     // print area cannot hold would hang off the sheet.
-    const auto typed_refusal = [&](double w, double h) -> std::string {
-        const double slack = geometry::fit_slack_in(u);
+    const auto typed_refusal = [&](double w, double h) {
+        using sheets::count_axis;
         const std::int64_t cols = geometry::bounded_count(typed_cols),
                            rows = geometry::bounded_count(typed_rows);
-        if (cols > 0 && cols <= max_count) {
-            const double need = double(cols) * w + double(cols - 1) * l.ogx + 2 * l.ssp;
-            if (!geometry::fits_within(need, l.opx, slack))
-                return sheets::typed_count_refusal(sheets::count_axis::columns, cols, w, need, l.opx, u);
-        }
-        if (rows > 0 && rows <= max_count) {
-            const double need = double(rows) * h + double(rows - 1) * l.ogy + l.msp + l.tsp;
-            if (!geometry::fits_within(need, l.opy, slack))
-                return sheets::typed_count_refusal(sheets::count_axis::rows, rows, h, need, l.opy, u);
-        }
-        // Beside a typed margin the grid runs from the margin to the far edge
-        // of the print area.
-        if (cols > 0 && cols <= max_count && !s.left_margin.empty()) {
-            const double need = double(cols) * w + double(cols - 1) * l.ogx + l.ssp;
-            const double room = (l.osx + l.opx) / 2 - read_number(s.left_margin);
-            if (!geometry::fits_within(need, room, slack))
-                return sheets::typed_count_refusal(sheets::count_axis::columns, cols, w, need, room, u,
-                                                   "right of the left margin");
-        }
-        if (rows > 0 && rows <= max_count && !s.top_margin.empty()) {
-            const double need = double(rows) * h + double(rows - 1) * l.ogy + l.tsp;
-            const double room = (l.osy + l.opy) / 2 - read_number(s.top_margin);
-            if (!geometry::fits_within(need, room, slack))
-                return sheets::typed_count_refusal(sheets::count_axis::rows, rows, h, need, room, u,
-                                                   "above the bottom margin");
-        }
-        return {};
+        std::string t = sheets::typed_count_refusal(count_axis::columns, cols, w, l.ogx, 2 * l.ssp, l.opx, u);
+        if (t.empty())
+            t = sheets::typed_count_refusal(count_axis::rows, rows, h, l.ogy, l.msp + l.tsp, l.opy, u);
+        // Beside a typed margin the grid runs from the margin to the far
+        // edge of the print area.
+        if (t.empty() && !s.left_margin.empty())
+            t = sheets::typed_count_refusal(count_axis::columns, cols, w, l.ogx, l.ssp,
+                                            (l.osx + l.opx) / 2 - read_number(s.left_margin), u,
+                                            "right of the left margin");
+        if (t.empty() && !s.top_margin.empty())
+            t = sheets::typed_count_refusal(count_axis::rows, rows, h, l.ogy, l.tsp,
+                                            (l.osy + l.opy) / 2 - read_number(s.top_margin), u,
+                                            "above the bottom margin");
+        return t;
     };
     const auto laid = [&](double w, double h, double count_w, double count_h, std::string& refusal) {
         geometry::margin_counts t = trial(w, h, count_w, count_h);

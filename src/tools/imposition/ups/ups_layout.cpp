@@ -173,37 +173,24 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     };
     // Typed counts are laid out as typed or not at all: rows and columns the
     // print area cannot hold would hang off the sheet's edges.
-    const double slack = geometry::fit_slack_in(u);
-    const auto typed_refusal = [&](double w, double h, double gx, double gy) -> std::string {
-        if (typed_cols > 0) {
-            const double need = double(typed_cols) * w + double(typed_cols - 1) * gx + 2 * l.side_allow;
-            if (!geometry::fits_within(need, l.opx, slack))
-                return sheets::typed_count_refusal(sheets::count_axis::columns, typed_cols, w, need, l.opx,
-                                                   u);
-        }
-        if (typed_rows > 0) {
-            const double need =
-                double(typed_rows) * h + double(typed_rows - 1) * gy + l.mark_allow + l.top_allow;
-            if (!geometry::fits_within(need, l.opy, slack))
-                return sheets::typed_count_refusal(sheets::count_axis::rows, typed_rows, h, need, l.opy, u);
-        }
+    const auto typed_refusal = [&](double w, double h, double gx, double gy) {
+        using sheets::count_axis;
+        std::string t =
+            sheets::typed_count_refusal(count_axis::columns, typed_cols, w, gx, 2 * l.side_allow, l.opx, u);
+        if (t.empty())
+            t = sheets::typed_count_refusal(count_axis::rows, typed_rows, h, gy, l.mark_allow + l.top_allow,
+                                            l.opy, u);
         // Beside a typed margin the block runs from the margin to the far
         // edge of the print area.
-        if (typed_cols > 0 && !s.left_margin.empty()) {
-            const double need = double(typed_cols) * w + double(typed_cols - 1) * gx + l.side_allow;
-            const double room = (l.osx + l.opx) / 2 - read_number(s.left_margin);
-            if (!geometry::fits_within(need, room, slack))
-                return sheets::typed_count_refusal(sheets::count_axis::columns, typed_cols, w, need, room, u,
-                                                   "right of the left margin");
-        }
-        if (typed_rows > 0 && !on_plate && !s.top_margin.empty()) {
-            const double need = double(typed_rows) * h + double(typed_rows - 1) * gy + l.mark_allow;
-            const double room = (l.osy + l.opy) / 2 - read_number(s.top_margin);
-            if (!geometry::fits_within(need, room, slack))
-                return sheets::typed_count_refusal(sheets::count_axis::rows, typed_rows, h, need, room, u,
-                                                   "below the top margin");
-        }
-        return {};
+        if (t.empty() && !s.left_margin.empty())
+            t = sheets::typed_count_refusal(count_axis::columns, typed_cols, w, gx, l.side_allow,
+                                            (l.osx + l.opx) / 2 - read_number(s.left_margin), u,
+                                            "right of the left margin");
+        if (t.empty() && !on_plate && !s.top_margin.empty())
+            t = sheets::typed_count_refusal(count_axis::rows, typed_rows, h, gy, l.mark_allow,
+                                            (l.osy + l.opy) / 2 - read_number(s.top_margin), u,
+                                            "below the top margin");
+        return t;
     };
     const auto laid = [&](double w, double h, double gx, double gy, std::string& refusal) {
         geometry::margin_counts t = trial(w, h, gx, gy);

@@ -245,6 +245,17 @@ std::vector<std::pair<double, double>> repeated(int n, double w, double h) {
     return std::vector<std::pair<double, double>>(static_cast<std::size_t>(n), {w, h});
 }
 
+// A file of blank pages of the sizes given in millimetres.
+std::string pages_pdf(const std::vector<std::pair<double, double>>& mm) {
+    test::pdf_builder b;
+    for (const auto& [w, h] : mm) {
+        test::page_spec p;
+        p.media = test::box{0, 0, mm_pt(w), mm_pt(h)};
+        b.add_page(p);
+    }
+    return b.build();
+}
+
 // Jobs a new user runs first, each counted by hand in its comment.
 TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
     struct row {
@@ -559,13 +570,7 @@ TEST(gang_capacity, a_two_sided_sheet_turns_whole_where_turned_it_holds_more) {
 // 5 mm gutters, on the default sheet.
 TEST(gang_capacity, a_front_and_back_run_writes_25_cards_a_side_on_the_turned_sheet) {
     test::temp_folder dir;
-    test::pdf_builder b;
-    for (int k = 0; k < 60; ++k) {
-        test::page_spec p;
-        p.media = test::box{0, 0, mm_pt(85), mm_pt(55)};
-        b.add_page(p);
-    }
-    test::write_bytes(dir / "cards.pdf", b.build());
+    test::write_bytes(dir / "cards.pdf", pages_pdf(repeated(60, 85, 55)));
     struct row {
         bool work_and_turn;
         std::size_t per_side;
@@ -652,13 +657,7 @@ TEST(gang_capacity, a_large_page_and_six_cards_place_the_page_and_four_cards) {
 // file that passes qpdf's check.
 TEST(gang_capacity, the_run_places_24_cards_with_gutters_on_the_sheet_as_typed) {
     test::temp_folder dir;
-    test::pdf_builder b;
-    for (int k = 0; k < 24; ++k) {
-        test::page_spec p;
-        p.media = test::box{0, 0, mm_pt(90), mm_pt(50)};
-        b.add_page(p);
-    }
-    test::write_bytes(dir / "cards.pdf", b.build());
+    test::write_bytes(dir / "cards.pdf", pages_pdf(repeated(24, 90, 50)));
     gang_settings s;
     s.xg = s.yg = "5";
     test::recording_user_port user;
@@ -764,13 +763,7 @@ std::map<std::int64_t, drawn_box> boxes_in_file(const fs::path& file) {
 // across 450 by 3 down 305 (292.5 mm left): 24, read from the written file.
 TEST(gang_margins, under_a_top_margin_the_rows_keep_the_strip_s_room) {
     test::temp_folder dir;
-    test::pdf_builder b;
-    for (int k = 0; k < 30; ++k) {
-        test::page_spec p;
-        p.media = test::box{0, 0, mm_pt(55), mm_pt(90)};
-        b.add_page(p);
-    }
-    test::write_bytes(dir / "cards.pdf", b.build());
+    test::write_bytes(dir / "cards.pdf", pages_pdf(repeated(30, 55, 90)));
     for (const unit u : {unit::mm, unit::cm, unit::in}) {
         SCOPED_TRACE(unit_name(u));
         gang_settings s;
@@ -805,13 +798,7 @@ TEST(gang_margins, under_a_top_margin_the_rows_keep_the_strip_s_room) {
 // 145 x 205 mm page is placed under the typed top margin.
 TEST(gang_margins, a_page_that_fits_alone_is_placed_under_a_top_margin) {
     test::temp_folder dir;
-    test::pdf_builder b;
-    for (const auto& [w, h] : {std::pair{145.0, 205.0}, std::pair{40.0, 460.0}}) {
-        test::page_spec p;
-        p.media = test::box{0, 0, mm_pt(w), mm_pt(h)};
-        b.add_page(p);
-    }
-    test::write_bytes(dir / "two.pdf", b.build());
+    test::write_bytes(dir / "two.pdf", pages_pdf({{145, 205}, {40, 460}}));
     for (const std::string top : {"20", "", "400"}) {
         SCOPED_TRACE("top margin " + top);
         gang_settings s;
