@@ -346,7 +346,9 @@ TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
 }
 
 // Work and turn, work and tumble and the mixed layout keep a typed margin's
-// edge too: each sheet holds the cards counted here by hand, every one whole
+// edge too (work and turn and tumble ending inside the print area, from 5
+// to 315 mm across and 12.5 to 462.5 mm up): each sheet holds the cards
+// counted here by hand, every one whole
 // (as much blue as they cover), none in the margin, and a margin that leaves
 // no room is refused. Cards of 90 x 55 mm, a front and a back, in a print
 // area of 310 x 450 mm on a 320 x 475 mm sheet, no gutters, centre margin 0.
@@ -372,8 +374,9 @@ TEST(ups_engine, typed_margins_in_work_and_turn_tumble_and_the_mixed_layout) {
         {"turn, left 60", mode::turn, "60", "", 20, "4 columns and 5 rows"},
         // Turned, only 2 fit beside 120 (230 of 320): 2 x 5 loses to 2 x 8.
         {"turn, left 120", mode::turn, "120", "", 16, "2 columns and 8 rows"},
-        // 175 mm below the margin: 3 rows upright, 1 turned.
-        {"turn, top 300", mode::turn, "", "300", 6, "2 columns and 3 rows"},
+        // 162.5 mm below the margin down to the print area's foot: 2 rows
+        // upright, 1 turned (4 across): no more.
+        {"turn, top 300", mode::turn, "", "300", 4, "2 columns and 2 rows"},
         // Upright 200 + 180 is off the sheet; turned 200 + 110 is not.
         {"turn, left 200", mode::turn, "200", "", 10, "2 columns and 5 rows"},
         {"turn, left 290", mode::turn, "290", "", 0, "Left margin \"290\""},
