@@ -130,7 +130,7 @@ TEST(RecordedSteps, SingleCopyCarriesItsMarksColoursAndPageNumbers) {
     expect_frame_replay("single_copy", make_single_copy_engine, [](single_copy_engine& e) {
         auto f = e.form();
         f.set_rows("1");
-        f.set_columns("2");
+        f.set_columns("1");
         f.set_page_number(true);
         f.set_back_color("Cyan");
         f.set_job_color("Magenta");

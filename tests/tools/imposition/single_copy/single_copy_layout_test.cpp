@@ -236,9 +236,9 @@ TEST(single_copy_sheet_layout, orientation_with_typed_counts) {
     EXPECT_EQ(layout_of(s, a6).pmode, 'P');
 
     auto c = custom();
-    c.columns = "3";
+    c.columns = "2";
     const auto l = layout_of(c, a6);
-    EXPECT_EQ(l.ocol, 3);
+    EXPECT_EQ(l.ocol, 2);
     EXPECT_EQ(l.orow, 3);  // upright rows of 148 in 450 with 4 mm of marks
     EXPECT_EQ(l.pmode, 'L');
 
@@ -310,10 +310,11 @@ TEST(single_copy_sheet_layout, grid_position_options) {
 }
 
 // Typed margins keep their edges: of the cells the print area holds, only
-// those that lie on the sheet beside the left margin and above the bottom
-// margin are placed, counted here by hand in both orientations with the
-// gutters, the mark room and the margins, and the better one is taken (a
-// tie stays upright). Every cell lies on the sheet; a margin that leaves no
+// those that end, with their marks, inside the print area (centred on the
+// sheet) beside the left margin and above the bottom margin are placed,
+// counted here by hand in both orientations with the gutters, the mark room
+// and the margins, and the better one is taken (a tie stays upright). Every
+// cell lies inside the print area on the far sides; a margin that leaves no
 // room for one is refused by name.
 TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_what_fits_beside_it) {
     const auto& pages = test::margin_pages;
@@ -354,10 +355,11 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                     opa ? std::max(mark, geometry::to_points(geometry::mm_in_unit(10.5, u), u)) : mark;
                 const double lm = *m.left ? points(s.left_margin) : 0,
                              bm = *m.across ? points(s.top_margin) : 0;
+                const double print_right = (sw + pw) / 2, print_top = (sh + ph) / 2;
                 const auto count = [&](double x, double y) {
                     std::int64_t cols = by_hand(pw - 2 * mark, x, g), rows = by_hand(ph - mark - above, y, g);
-                    if (*m.left) cols = std::min(cols, by_hand(sw - lm, x, g));
-                    if (*m.across) rows = std::min(rows, by_hand(sh - bm, y, g));
+                    if (*m.left) cols = std::min(cols, by_hand(print_right - mark - lm, x, g));
+                    if (*m.across) rows = std::min(rows, by_hand(print_top - above - bm, y, g));
                     return cols * rows;
                 };
                 const std::int64_t upright = count(cw, ch), turned = count(ch, cw);
@@ -367,7 +369,7 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                 const auto got = single_copy_sheet_layout(s, {0, 0, w, h}, 1, u);
                 if (std::max(upright, turned) == 0) {
                     EXPECT_FALSE(got.ok) << what;
-                    const std::string named = *m.left && by_hand(sw - lm, cw, g) == 0
+                    const std::string named = *m.left && by_hand(print_right - mark - lm, cw, g) == 0
                                                   ? "Left margin \"" + s.left_margin + "\""
                                                   : "Bottom margin \"" + s.top_margin + "\"";
                     EXPECT_EQ(got.message, named + " leaves no room for a page on the sheet.") << what;
@@ -387,6 +389,8 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                     EXPECT_GE(c.y * to_pt, -0.01) << what;
                     EXPECT_LE((c.x + l.pw) * to_pt, sw + 0.01) << what;
                     EXPECT_LE((c.y + l.ph) * to_pt, sh + 0.01) << what;
+                    if (*m.left) EXPECT_LE((c.x + l.pw) * to_pt + mark, print_right + 0.01) << what;
+                    if (*m.across) EXPECT_LE((c.y + l.ph) * to_pt + above, print_top + 0.01) << what;
                 }
                 if (*m.left) EXPECT_NEAR(least_x, lm, 0.01) << what;
                 if (*m.across) EXPECT_NEAR(least_y, bm, 0.01) << what;
