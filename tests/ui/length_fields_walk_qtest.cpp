@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,11 +110,14 @@ bool unreadable(const QString& text) {
 QStringList exact_texts(const QString& typed, const std::string& unit) {
     if (typed != QStringLiteral("2cm")) return {typed};
     // A length typed with another unit's name is converted, as soon as the
-    // name is complete, to the two decimals a length field shows (under
-    // inches 20 mm is "0.79"), and the field holds that; a field that keeps
-    // the text as typed runs with exactly 20 mm.
-    const double mm_per_unit = unit == "in" ? 25.4 : unit == "cm" ? 10.0 : 1.0;
-    return {QString::number(20.0 / mm_per_unit, 'f', 2), QString::number(20.0 / mm_per_unit, 'g', 17)};
+    // name is complete, to the exact length it names: two decimals where
+    // they hold it (20.00 mm, 2.00 cm), else every digit (under inches never
+    // the "0.79" that is 20.066 mm); a field that keeps the text as typed
+    // runs with exactly 20 mm.
+    if (unit == "mm") return {QStringLiteral("20.00")};
+    if (unit == "cm") return {QStringLiteral("2.00")};
+    return {QString::number(20.0 / 25.4, 'g', 17),
+            QString::number(2.0 / 2.54, 'g', QLocale::FloatingPointShortest)};
 }
 
 // Answers every modal window while it lives: a question Yes, a save dialog

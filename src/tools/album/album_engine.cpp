@@ -2,6 +2,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/units.h"
+#include "scripts/recorder.h"
 #include "scripts/run_modes.h"
 #include "scripts/variables.h"
 #include "tools/album/album_dialogs.h"
@@ -139,7 +140,7 @@ album_run_result album_tool_engine::run(
     if (base::same_text(state_.run_mode, scripts::run_mode_recording) && state_.script_file_out.is_open() &&
         !r.written.empty()) {
         settings_.row_sizes = album_typed_rows_text(list_.rows());
-        write_script(state_.script_file_out);
+        scripts::record_steps(state_, [&](base::line_writer& out) { write_script(out); });
     }
     return r;
 }

@@ -101,7 +101,7 @@ protected:
             t::number("fold_h", &S::fold_h),
             t::number("fold_v", &S::fold_v),
             t::length("bleed_length", &S::bleed_length).captioned("Cut Mark", geometry::zero_or_more),
-            t::length("bleed_offset", &S::bleed_offset).captioned("Cut Mark offset", geometry::any_length),
+            t::length("bleed_offset", &S::bleed_offset).captioned("Cut Mark offset", geometry::zero_or_more),
             t::index(
                 "cut_color_picker", &S::cut_color_picker,
                 [](Form& f, S& s, const std::string& v) {
