@@ -502,9 +502,9 @@ private slots:
     }
 
     // The OPA margins of single copy and multiple copies open at their
-    // millimetre defaults, 3, 13.5 and 2 mm, shown in the preferred unit as
-    // every other default is: to the hundredth a field shows, never that
-    // many inches or centimetres.
+    // millimetre defaults, 3, 13.5 and 2 mm, held in the preferred unit as
+    // that exact length: never that many inches or centimetres, nor the
+    // 0.12 in that sets a mark 0.14 pt from where 3 mm puts it.
     void the_opa_margins_open_in_the_preferred_unit_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("unit");
@@ -530,7 +530,7 @@ private slots:
             QVERIFY(f);
             bool number = false;
             const double shown = f->text().toDouble(&number);
-            QVERIFY2(number && std::abs(shown - mm / mm_per_unit) <= 0.005 + 1e-9,
+            QVERIFY2(number && std::abs(shown - mm / mm_per_unit) <= 1e-12,
                      qPrintable(QString::fromLatin1(name) + QStringLiteral(" shows ") + f->text()));
         }
     }
