@@ -121,6 +121,29 @@ TEST(LengthValues, LengthsThatMakeNoSenseAreRefusedByName) {
         expect_refused(c, 8);
 }
 
+// Under inches "297mm" is 297 mm, never the 11.69 in (296.93 mm) that left
+// no room for two A4 pages side by side on a 420 x 297 mm print area.
+TEST(LengthValues, ALengthTypedWithAUnitsNameIsThatExactLength) {
+    for (const char* unit : {"in", "cm", "mm"}) {
+        SCOPED_TRACE(unit);
+        const step_result r = run_line(
+            "single_copy",
+            std::string("sh_wd~450mm|sh_ht~320mm|prt_wd~420mm|prt_ht~297mm|rows~1|columns~2|auto_rotate~0|"
+                        "duplex~0|pref_unit~") +
+                unit,
+            2);
+        ASSERT_EQ(r.written.size(), 1u) << said(r);
+        EXPECT_EQ(r.said.back(), "Single Copy job_single.pdf file created.");
+        test::temp_folder dir;
+        test::write_bytes(dir / "out.pdf", r.written.begin()->second);
+        EXPECT_QPDF_CHECK_OK(dir / "out.pdf");
+        const auto sizes = test::pdfinfo_page_sizes(dir / "out.pdf");
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_NEAR(sizes[0].width, 450 / 25.4 * 72, 0.01);
+        EXPECT_NEAR(sizes[0].height, 320 / 25.4 * 72, 0.01);
+    }
+}
+
 // Split's parts list: a part is a count, a percentage or, under "Value", a
 // length in the preferred unit; what reads as none of them is refused.
 TEST(LengthValues, SplitPartsAreReadWholeOrRefused) {
