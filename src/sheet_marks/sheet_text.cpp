@@ -77,20 +77,7 @@ bool usable_length(std::string_view typed, geometry::unit u) {
 }
 
 std::string length_refusal(const named_length& f, geometry::unit u) {
-    using geometry::length_fault;
-    const length_fault fault = geometry::length_check(f.typed, u, f.allows);
-    if (fault == length_fault::none) return {};
-    if (fault == length_fault::empty) return std::string(f.field) + " is empty.";
-    const std::string_view t = base::trim_blanks(f.typed);
-    // A pasted page of text would not fit on the screen; the cut falls
-    // between two characters, never inside one.
-    std::size_t shown = 24;
-    while (shown < t.size() && (static_cast<unsigned char>(t[shown]) & 0xC0) == 0x80) --shown;
-    const std::string typed = t.size() > 24 ? std::string(t.substr(0, shown)) + "..." : std::string(t);
-    const char* what = fault == length_fault::not_a_number ? "\" is not a number."
-                       : fault == length_fault::below_zero ? "\" is less than 0."
-                                                           : "\" is not more than 0.";
-    return std::string(f.field) + " \"" + typed + what;
+    return geometry::read_length(f.field, f.typed, u, f.allows).refusal;
 }
 
 std::string length_refusal(std::initializer_list<named_length> fields, geometry::unit u) {
@@ -106,6 +93,21 @@ std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, s
                            {print_width_field, prt_wd},
                            {print_height_field, prt_ht}},
                           u);
+}
+
+std::string scale_refusal(std::string_view scale_x, std::string_view scale_y, bool percent,
+                          geometry::unit u) {
+    constexpr geometry::length_allowance empty_or_above_zero{true, false, false, false};
+    for (const auto& [field, typed] : {std::pair{"Scale X", scale_x}, std::pair{"Scale Y", scale_y}}) {
+        const auto r = percent ? geometry::read_plain_number(field, typed, empty_or_above_zero)
+                               : geometry::read_length(field, typed, u, empty_or_above_zero);
+        if (!r.refusal.empty()) return r.refusal;
+    }
+    return {};
+}
+
+double scale_value(std::string_view typed, bool percent, geometry::unit u) {
+    return percent ? geometry::whole_number(typed).value_or(0) : geometry::length_number(typed, u);
 }
 
 std::string margin_refusal(named_length margin) {

@@ -77,6 +77,14 @@ std::string length_refusal(const named_length& field, geometry::unit u);
 std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u);
 
+// The refusal of a Scale X or Scale Y that is neither empty nor one length
+// above 0 in the preferred unit (a percentage above 0 when `percent`):
+// "Scale X "80,5" is not a number."; empty when both read.
+std::string scale_refusal(std::string_view scale_x, std::string_view scale_y, bool percent, geometry::unit u);
+// A Scale X or Y as the layout takes it: the percentage, or the length in
+// the preferred unit; 0 for an empty field.
+double scale_value(std::string_view typed, bool percent, geometry::unit u);
+
 // The names of the margin fields in the refusals.
 inline constexpr std::string_view left_margin_field = "Left margin", top_margin_field = "Top margin",
                                   bottom_margin_field = "Bottom margin";

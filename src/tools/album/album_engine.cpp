@@ -2,6 +2,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/units.h"
+#include "scripts/recorder.h"
 #include "scripts/run_modes.h"
 #include "scripts/variables.h"
 #include "tools/album/album_dialogs.h"
@@ -147,7 +148,7 @@ album_run_result album_tool_engine::run(
         const album_list_options listed = list_options();
         settings_.row_order = list_.order_text(listed);
         settings_.fit_order = list_.fit_order_text(listed);
-        write_script(state_.script_file_out);
+        scripts::record_steps(state_, [&](base::line_writer& out) { write_script(out); });
     }
     return r;
 }

@@ -220,7 +220,7 @@ TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
 }
 
 // The sizes every imposition tool asks about, in each unit: one plain number
-// above zero, with or without a unit's name, read as the field converts it.
+// above zero, with or without a unit's name, which is that exact length.
 TEST(sheet_lengths, a_size_is_one_number_above_zero_in_any_unit) {
     using geometry::unit;
     for (const std::string good :
@@ -236,7 +236,7 @@ TEST(sheet_lengths, a_size_is_one_number_above_zero_in_any_unit) {
     };
     for (const row r :
          {row{"70cm", unit::mm, 700}, row{"27.6in", unit::mm, 701.04}, row{"320", unit::cm, 320},
-          row{"32cm", unit::in, 12.6}, row{" 5 MM ", unit::cm, 0.5}}) {
+          row{"32cm", unit::in, 32 / 2.54}, row{" 5 MM ", unit::cm, 0.5}}) {
         EXPECT_EQ(geometry::length_value(r.text, r.u), r.value) << r.text;
         EXPECT_EQ(geometry::length_number(r.text, r.u), r.value) << r.text;
     }

@@ -46,10 +46,12 @@ centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::un
     centre_pin_frame f;
     f.horizontal = s.horizontal();
     f.desc_text = centre_pin_desc_text(s.desc, file_name);
+    // The marks' room is a fixed length in every unit, never the 5.08 mm
+    // that "0.20" in would make of 5 mm.
     if (s.ecut_marks)
-        f.mark_length = read_number(geometry::convert_units("5mm", u));
+        f.mark_length = geometry::between_units(5, geometry::unit::mm, u);
     else if (s.cut_marks || !s.desc.empty())
-        f.mark_length = read_number(geometry::convert_units("2mm", u));
+        f.mark_length = geometry::between_units(2, geometry::unit::mm, u);
     f.margin = points_of(2 * f.mark_length, u);
     f.thick_pt = points_of(geometry::length_number(s.thick, u), u);
     f.thick_typed = s.thick;

@@ -65,6 +65,12 @@ struct manual_layout {
 // A cell or field read as a number: its leading number, 0 for empty or
 // non-numeric text.
 double cell_value(std::string_view text);
+// The refusal of the first margin, gutter, bleed or offset field, or page
+// list X or Y cell, that is not one length in millimetres ("Gutter X
+// "2,5" is not a number.", "Page 3 X "70,5" is not a number.", "Bleed "-1"
+// is less than 0."); empty when every one reads whole. The run asks this
+// before it writes, so no page lands at the leading number of its text.
+std::string manual_length_refusal(const manual_layout& l);
 // The two number forms written into cells: the fixed "0.00" and the plain
 // short decimal (no trailing zeros, no exponent).
 std::string cell_fixed(double value);

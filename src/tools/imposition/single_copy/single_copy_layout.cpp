@@ -95,6 +95,7 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     // Every length field of the table, sizes first, reads whole or is
     // refused naming the field and what it holds.
     if (auto m = single_copy_form::table().length_refusal(s, u); !m.empty()) return m;
+    if (auto m = sheets::scale_refusal(s.scale_x, s.scale_y, s.percent, u); !m.empty()) return m;
     if (auto m = sheets::print_area_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
 
     l.bl = read_number(s.bleed);
@@ -105,7 +106,8 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     l.scalex = l.scaley = 1;
     l.scale_str.clear();
     if (!s.scale_x.empty() || !s.scale_y.empty()) {
-        const double sx = read_number(s.scale_x), sy = read_number(s.scale_y);
+        const double sx = sheets::scale_value(s.scale_x, s.percent, u),
+                     sy = sheets::scale_value(s.scale_y, s.percent, u);
         if (sx > 0) {
             l.scalex = s.percent ? sx / 100 : sx / l.card_wd;
             if (s.scale_y.empty()) l.scaley = l.scalex;

@@ -30,9 +30,10 @@ std::string ups_no_copy_text(double w, double h, double osx, double osy) {
 namespace {
 
 // Scaling and fit to page: the copy's size and the matrix it is drawn with.
-void scale_step(ups_layout& l, const ups_settings& s) {
+void scale_step(ups_layout& l, const ups_settings& s, geometry::unit u) {
     if (!s.scale_x.empty() || !s.scale_y.empty()) {
-        const double sx = read_number(s.scale_x), sy = read_number(s.scale_y);
+        const double sx = sheets::scale_value(s.scale_x, s.percent, u),
+                     sy = sheets::scale_value(s.scale_y, s.percent, u);
         const double cell_wd = l.cell_wd, cell_ht = l.cell_ht;
         if (sx > 0) {
             l.scalex = s.percent ? sx / 100 : sx / cell_wd;
@@ -86,7 +87,7 @@ bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::u
     l.cell_wd = geometry::page_side(box.width, u);
     l.cell_ht = geometry::page_side(box.height, u);
     if (!(l.cell_wd > 0) || !(l.cell_ht > 0)) return false;
-    scale_step(l, s);
+    scale_step(l, s, u);
     return l.cell_wd > 0 && l.cell_ht > 0 && std::isfinite(l.cell_wd) && std::isfinite(l.cell_ht);
 }
 
@@ -301,6 +302,7 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_
     // Every length field of the table, sizes first, reads whole or is
     // refused naming the field and what it holds.
     if (auto m = ups_form::table().length_refusal(s, u); !m.empty()) return m;
+    if (auto m = sheets::scale_refusal(s.scale_x, s.scale_y, s.percent, u); !m.empty()) return m;
     if (auto m = sheets::print_area_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
     if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy))
         return ups_no_copy_text(w, h, osx, osy);

@@ -7,6 +7,7 @@
 
 #include "base/text_compare.h"
 #include "pdf/library/pdf_library.h"
+#include "scripts/recorder.h"
 #include "scripts/variables.h"
 #include "tools/pages/combine/combine_plan.h"
 
@@ -228,7 +229,8 @@ bool combine_engine::run(base::user_port& user, base::opener_port& opener) {
     if (!out.ok) note_run_failed(state_, first);
     list_.clear();
     // A run refused (an empty list) or failing wrote nothing and is no step.
-    if (recording && out.ok) write_script(state_.script_file_out);
+    if (recording && out.ok)
+        scripts::record_steps(state_, [&](base::line_writer& out) { write_script(out); });
     bool close = false;
     if (state_.wait) {
         close = true;

@@ -39,6 +39,8 @@ split_engine::split_engine(app_state& state, const base::clock_port& clock)
 
 std::optional<std::string> split_engine::check_run() {
     if (auto refused = length_refusal()) return refused;
+    if (auto refused = split_parts_refusal(settings_, geometry::unit_from_text(state_.pref_unit)))
+        return refused;
     convert_part_units(settings_, geometry::unit_from_text(state_.pref_unit));
     if (blank_parts(settings_) > 1 && settings_.val_type == split_values::lengths)
         return std::string("Only one blank part allowed.");

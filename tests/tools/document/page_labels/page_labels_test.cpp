@@ -352,7 +352,7 @@ TEST(page_labels_engine, refused_inputs_are_dropped_and_counted_out) {
     EXPECT_EQ(user.messages[2], "2 files given page labels.");
     EXPECT_FALSE(fs::exists(dir / "b_label.pdf"));
     EXPECT_FALSE(fs::exists(dir / "c_label.pdf"));
-    EXPECT_EQ(state.script_file_out.text(), "page_labels\r\nlabel_box~1\troman\t\t1\r\n");
+    EXPECT_EQ(state.script_file_out.text(), "page_labels\r\nlabel_box~1\troman\t\t1|pref_unit~mm\r\n");
 }
 
 TEST(page_labels_engine, recorded_step_replays_to_the_same_bytes) {

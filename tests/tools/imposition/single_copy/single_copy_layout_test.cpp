@@ -91,7 +91,6 @@ TEST(single_copy_sheet_layout, card_size_scale_and_units) {
         {"105", "", false, 0.5, 0.5, " 0.5 0 0 0.5 0 0 cm "},
         {"", "148.5", false, 0.5, 0.5, " 0.5 0 0 0.5 0 0 cm "},
         {"50", "25", true, 0.5, 0.25, " 0.5 0 0 0.25 0 0 cm "},
-        {"abc", "", false, 1, 1, " 1 0 0 1 0 0 cm "},
         {"", "", false, 1, 1, ""},
     };
     for (const auto& r : rows) {

@@ -612,7 +612,8 @@ TEST(scale_engine, refusals_leave_no_file) {
     flat.add_page(zero);
     const refusal_case cases[] = {
         {"no size", test::simple_pdf(2), "", "Enter a page width"},
-        {"negative height", test::simple_pdf(2), "s_width~100|s_height~-5", "Enter a page width"},
+        {"negative height", test::simple_pdf(2), "s_width~100|s_height~-5",
+         "Page Height \"-5\" is less than 0."},
         {"zero-width page", flat.build(), "s_width~100", "Page 1 has no width or height"},
         {"too many copies", test::simple_pdf(1, 0.01, 842), "s_width~2000|repeat_size~1",
          "Repeat to size would need"},
