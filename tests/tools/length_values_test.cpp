@@ -122,14 +122,15 @@ TEST(LengthValues, LengthsThatMakeNoSenseAreRefusedByName) {
 }
 
 // Under inches "297mm" is 297 mm, never the 11.69 in (296.93 mm) that left
-// no room for two A4 pages side by side on a 420 x 297 mm print area.
+// no room for two A4 pages side by side on a 420 x 297 mm print area. The
+// cut marks are off: their room would not leave the pages the whole area.
 TEST(LengthValues, ALengthTypedWithAUnitsNameIsThatExactLength) {
     for (const char* unit : {"in", "cm", "mm"}) {
         SCOPED_TRACE(unit);
         const step_result r = run_line(
             "single_copy",
             std::string("sh_wd~450mm|sh_ht~320mm|prt_wd~420mm|prt_ht~297mm|rows~1|columns~2|auto_rotate~0|"
-                        "duplex~0|pref_unit~") +
+                        "duplex~0|cut_marks~0|pref_unit~") +
                 unit,
             2);
         ASSERT_EQ(r.written.size(), 1u) << said(r);
