@@ -4,6 +4,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
+#include "geometry/rect.h"
 #include "pdf/filters.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
@@ -58,12 +59,13 @@ std::optional<form_geometry> read_box(std::string_view box) {
         if (fields[static_cast<std::size_t>(i)].empty()) return std::nullopt;
         v[i] = geometry::read_number(fields[static_cast<std::size_t>(i)]);
     }
+    const geometry::rect r(v[0], v[1], v[2], v[3]);
     form_geometry g;
     g.box = std::string(box);
-    g.left = v[0];
-    g.bottom = v[1];
-    g.width = v[2] - v[0];
-    g.height = v[3] - v[1];
+    g.left = r.left();
+    g.bottom = r.bottom();
+    g.width = r.width();
+    g.height = r.height();
     return g;
 }
 

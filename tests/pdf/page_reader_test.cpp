@@ -55,7 +55,13 @@ TEST(page_tree, rotation_and_boxes) {
         {"/MediaBox [0 0 595.276 841.89] /Rotate 90", "0 0 841.89 595.276"},
         {"/MediaBox [0 0 612 792] /CropBox [10 10 600 780]", "10 10 600 780"},
         {"/MediaBox [0 0 612 792] /CropBox [10 10 600 780] /BleedBox [5 20 620 770]", "10 20 600 770"},
-        {"/MediaBox [0 0 612.0 792]", "0 0 612.0 792"},  // unturned numbers stay as written
+        {"/MediaBox [0 0 612.0 792]", "0 0 612 792"},
+        // Corners listed in any order are the same box.
+        {"/MediaBox [0 792 612 0]", "0 0 612 792"},
+        {"/MediaBox [612 0 0 792]", "0 0 612 792"},
+        {"/MediaBox [612 792 0 0]", "0 0 612 792"},
+        {"/MediaBox [612 792 0 0] /Rotate 90", "0 0 792 612"},
+        {"/MediaBox [0 792 612 0] /CropBox [600 780 10 10]", "10 10 600 780"},
         {"/MediaBox [ 0\r\n0 612 792 ]", "0 0 612 792"},
         {"/MediaBox [0 0 612 792] /Rotate 9 0 R", "0 0 792 612"},
         // Without a crop box the page is its whole media box, wherever it starts.
