@@ -168,15 +168,15 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     state.max_width = state.max_height = o.size_max_start;
     state.min_width = state.min_height = o.size_min_start;
     std::string ref_width, ref_height;
-    std::string first_dim;
-    if (!o.check_pages && !found.empty()) first_dim = get_dimension(state, found.front(), user);
+    geometry::rect first_box;
+    if (!o.check_pages && !found.empty()) first_box = page_box(state, found.front(), user);
     bool measuring = true;
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (o.captions && i % progress_interval == 0) {
             user.set_progress_value(static_cast<int>(i));
             user.repaint();
         }
-        const geometry::rect box = o.check_pages ? page_box(state, found[i], user) : geometry::rect();
+        const geometry::rect box = o.check_pages ? page_box(state, found[i], user) : first_box;
         state.pages.push_back(std::to_string(found[i]) + " 0 R");
         if (o.check_pages && measuring) {
             const double w = box.width(), h = box.height();
@@ -198,7 +198,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             }
             measuring = !state.diff_size || o.diff_size_every_page || o.sizes != size_range::none;
         }
-        state.page_dim.push_back(o.check_pages ? box.text() : first_dim);
+        state.page_dim.push_back(box);
         if (o.page_rotations) {
             const auto own = node_value(state, found[i], "Rotate", user);
             std::string rotation = own ? one_line_value(*own) : std::string();

@@ -70,7 +70,8 @@ TEST(read_page_boxes, takes_each_box_from_the_nearest_node_that_has_it) {
     EXPECT_EQ(b.turn, 90);
     EXPECT_EQ(b.shown().text(), "0 3 595.28 835");
     EXPECT_EQ(b.displayed().text(), "3 0 835 595.28");
-    EXPECT_EQ(r.state.page_dim, std::vector<std::string>{"3 0 835 595.28"});
+    ASSERT_EQ(r.state.page_dim.size(), 1u);
+    EXPECT_EQ(r.state.page_dim[0].text(), "3 0 835 595.28");
     EXPECT_TRUE(r.port.messages.empty());
 }
 

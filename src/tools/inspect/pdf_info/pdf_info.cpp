@@ -9,7 +9,6 @@
 #include "base/limits.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
-#include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -26,10 +25,8 @@ std::string length_text(double points, geometry::unit u) {
     return geometry::fixed_number(geometry::pref_units(points, u), 2);
 }
 
-std::string size_text(std::string_view box, geometry::unit u) {
-    const auto g = pdf::read_box(box);
-    return length_text(g ? g->width : 0, u) + " x " + length_text(g ? g->height : 0, u) + " " +
-           geometry::unit_text(u);
+std::string size_text(const geometry::rect& box, geometry::unit u) {
+    return length_text(box.width(), u) + " x " + length_text(box.height(), u) + " " + geometry::unit_text(u);
 }
 
 std::string encryption_notice(bool encrypted) { return encrypted ? "Encrypted File.\r\r" : ""; }
