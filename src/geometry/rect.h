@@ -36,7 +36,11 @@ public:
     // "x0 y0 x1 y1" in the short decimal form, as the reader keeps a box.
     std::string text() const;
 
-    bool operator==(const rect&) const = default;
+    // Written out: the files that include the PDF library build as C++17.
+    bool operator==(const rect& o) const {
+        return x0_ == o.x0_ && y0_ == o.y0_ && x1_ == o.x1_ && y1_ == o.y1_;
+    }
+    bool operator!=(const rect& o) const { return !(*this == o); }
 
 private:
     double x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
