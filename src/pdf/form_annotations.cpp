@@ -9,6 +9,7 @@
 #include "pdf/dict_edit.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_boxes.h"
 
 namespace orvane::pdf {
 
@@ -41,6 +42,14 @@ std::optional<std::array<double, count>> number_array(reader_state& state, std::
         numbers[i] = *number;
     }
     return numbers;
+}
+
+// A /Rect or /BBox value, its corners put in order.
+std::optional<std::array<double, 4>> box_array(reader_state& state, std::string_view value) {
+    const auto r =
+        read_rect(resolved(state, value), [&state](std::string_view item) { return resolved(state, item); });
+    if (!r) return std::nullopt;
+    return std::array<double, 4>{r->left(), r->bottom(), r->right(), r->top()};
 }
 
 // Six decimals place an appearance far finer than any printer's dot.
@@ -131,7 +140,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         if (subtype == "/Link" || subtype == "/Popup") continue;
         const auto flags = as_integer(resolved(state, entry_value(entries, "F").value_or("0")));
         if (!flags || (*flags & flag_print) == 0 || (*flags & flag_hidden) != 0) continue;
-        const auto rect = number_array<4>(state, entry_value(entries, "Rect").value_or(""));
+        const auto rect = box_array(state, entry_value(entries, "Rect").value_or(""));
         if (!rect) continue;
         const std::string stream = normal_appearance(state, entries);
         if (subtype == "/Widget" && form.present) {
@@ -165,7 +174,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         }
         appearance_repair repair;
         repair.subtype = !dict_value(stream_dict, "Subtype").has_value();
-        auto bbox = number_array<4>(state, dict_value(stream_dict, "BBox").value_or(""));
+        auto bbox = box_array(state, dict_value(stream_dict, "BBox").value_or(""));
         if (!bbox && !dict_value(stream_dict, "BBox")) {
             // The /Rect's size, across where the matrix turns a quarter.
             double w = std::abs((*rect)[2] - (*rect)[0]), h = std::abs((*rect)[3] - (*rect)[1]);

@@ -124,12 +124,12 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     }
     if (form == page_object_form::parent_only) return text;
 
-    std::string box(input.box);
+    geometry::rect box = input.box;
     // Undo the reader's exchange for every quarter turn it made one for
     // (-270 and 450 included), so the box is in the page's own coordinates.
     const int turn = displayed_turn(rotation_of(get_property(text, "Rotate")));
-    if (input.box_exchanged && (turn == 90 || turn == 270)) box = exchange_box(box);
-    text = replace_property(text, "MediaBox", "[" + box + "]");
+    if (input.box_exchanged && (turn == 90 || turn == 270)) box = box.swapped();
+    text = replace_property(text, "MediaBox", "[" + box.text() + "]");
     for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) {
         text = remove_property(text, key);
     }

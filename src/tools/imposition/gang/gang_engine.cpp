@@ -74,12 +74,11 @@ std::vector<gang_page> gang_pages(const pdf::reader_state& reader) {
         gang_page p;
         p.form = pdf::reference_number(reader.pages[i]);
         if (i < reader.page_dim.size()) {
-            if (const auto box = pdf::read_box(reader.page_dim[i])) {
-                p.left = box->left;
-                p.bottom = box->bottom;
-                p.width = box->width;
-                p.height = box->height;
-            }
+            const geometry::rect& box = reader.page_dim[i];
+            p.left = box.left();
+            p.bottom = box.bottom();
+            p.width = box.width();
+            p.height = box.height();
         }
         pages.push_back(p);
     }

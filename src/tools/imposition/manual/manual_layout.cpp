@@ -87,16 +87,14 @@ std::string manual_size_class(double w, double h, double pw, double ph) {
     return "90";
 }
 
-manual_page_list manual_page_rows(const std::vector<std::string>& page_dim, std::string_view prt_wd,
+manual_page_list manual_page_rows(const std::vector<geometry::rect>& page_dim, std::string_view prt_wd,
                                   std::string_view prt_ht) {
     manual_page_list out;
     const double pw = cell_value(prt_wd), ph = cell_value(prt_ht);
     out.rows.reserve(page_dim.size());
     for (std::size_t i = 0; i < page_dim.size(); ++i) {
-        const auto f = base::blank_fields(page_dim[i]);
-        auto field = [&](std::size_t k) { return k < f.size() ? geometry::read_number(f[k]) : 0.0; };
-        const double w = geometry::pref_units(field(2) - field(0), geometry::unit::mm);
-        const double h = geometry::pref_units(field(3) - field(1), geometry::unit::mm);
+        const double w = geometry::pref_units(page_dim[i].width(), geometry::unit::mm);
+        const double h = geometry::pref_units(page_dim[i].height(), geometry::unit::mm);
         manual_row row;
         row[col_page] = std::to_string(i + 1);
         row[col_width] = cell_plain(w);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/rect.h"
+
 namespace orvane {
 
 enum manual_column : int { col_page = 0, col_width, col_height, col_sheet, col_r, col_x, col_y, col_scale };
@@ -98,7 +100,7 @@ struct manual_page_list {
     std::vector<manual_row> rows;
     std::vector<std::int64_t> oversize;
 };
-manual_page_list manual_page_rows(const std::vector<std::string>& page_dim, std::string_view prt_wd,
+manual_page_list manual_page_rows(const std::vector<geometry::rect>& page_dim, std::string_view prt_wd,
                                   std::string_view prt_ht);
 // The one warning naming the oversize pages as ranges, a long list cut with
 // a count; empty when there are none.

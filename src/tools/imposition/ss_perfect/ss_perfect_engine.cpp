@@ -46,7 +46,8 @@ ss_perfect_engine::ss_perfect_engine(app_state& state)
 write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                            base::user_port& user) {
     write_outcome outcome;
-    const auto box = reader_.page_dim.empty() ? std::nullopt : pdf::read_box(reader_.page_dim.front());
+    const auto box =
+        reader_.page_dim.empty() ? std::nullopt : std::optional(pdf::box_geometry(reader_.page_dim.front()));
     if (reader_.pages.empty() || !box) {
         user.message("Not a valid PDF.");
         return outcome;

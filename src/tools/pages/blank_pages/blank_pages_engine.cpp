@@ -85,7 +85,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
         pdf::get_object(reader_, pdf::reference_number(reader_.pages.front()), user);
     const auto rotate = pdf::dict_value(pdf::object_value(first), "Rotate");
     const std::string rot = rotate ? pdf::one_line_value(*rotate) : std::string();
-    const std::string box = reader_.page_dim.front();
+    const std::string box = reader_.page_dim.front().text();
 
     pdf::copy_writer_options options;
     options.catalog = pdf::structure_tree_catalog(1);

@@ -39,8 +39,8 @@ tool_description duplicate_tool_description() {
 }
 
 std::string duplicate_page_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref,
-                                std::string_view box) {
-    const auto g = pdf::read_box(box);
+                                const geometry::rect& box) {
+    const auto g = std::optional(pdf::box_geometry(box));
     pdf::form_page_input page;
     page.number = last_obj + 2 * k;
     page.parent = last_obj + 1;
