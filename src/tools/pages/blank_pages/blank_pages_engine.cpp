@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "geometry/fitting.h"
+#include "geometry/rect.h"
 #include "pdf/copy_writer.h"
-#include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
@@ -46,16 +46,15 @@ namespace {
 // paper size from another. The reader compares sizes by their millimetre
 // texts, which two sizes a thousandth of a point apart can round to
 // different hundredths, and producers write one size in several roundings.
-bool sizes_agree(const std::vector<std::string>& page_dim) {
-    const auto first = page_dim.empty() ? std::nullopt : pdf::read_box(page_dim.front());
-    if (!first) return false;
-    return std::all_of(page_dim.begin(), page_dim.end(), [&](const std::string& dim) {
-        const auto box = pdf::read_box(dim);
-        const auto same = [](double a, double b) {
-            return geometry::fits_within(a, b, geometry::same_size_slack) &&
-                   geometry::fits_within(b, a, geometry::same_size_slack);
-        };
-        return box && same(box->width, first->width) && same(box->height, first->height);
+bool sizes_agree(const std::vector<geometry::rect>& page_dim) {
+    if (page_dim.empty()) return false;
+    const auto same = [](double a, double b) {
+        return geometry::fits_within(a, b, geometry::same_size_slack) &&
+               geometry::fits_within(b, a, geometry::same_size_slack);
+    };
+    const geometry::rect& first = page_dim.front();
+    return std::all_of(page_dim.begin(), page_dim.end(), [&](const geometry::rect& box) {
+        return same(box.width(), first.width()) && same(box.height(), first.height());
     });
 }
 
