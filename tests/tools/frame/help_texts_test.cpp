@@ -121,7 +121,7 @@ TEST(help_texts, every_text_has_its_line_count_and_a_whole_line) {
         {"help_ss_perfect", 22u,
          " 1. Choose the type of spreads: \"Saddle Stitch\" or \"Section Sewed Perfect\"."},
         {"help_page", 39u, " 2. Replace, Delete or Insert page/pages."},
-        {"help_combine", 49u, " 1. Combine two or more PDF files into one."},
+        {"help_combine", 50u, " 1. Combine two or more PDF files into one."},
         {"help_duplicate", 22u, " 1. Duplicate a specified page specified number of times."},
         {"help_blank", 12u, " 1. Insert blank pages at different places in the PDF file."},
         {"help_blank_pdf", 13u, " 1. Create pdf of specificed size and required number of blank pages."},
