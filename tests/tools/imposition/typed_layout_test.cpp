@@ -110,9 +110,11 @@ TEST(typed_counts, multiple_copies_refuse_rows_and_columns_the_print_area_cannot
          "4 columns of 3.78 in need 15.12 in; the print width is 12.2 in."},
         // Cut marks 2 mm off and 10 mm long keep 12 mm above and below the
         // block: 7 x 61 + 24 = 451 of 450 (2 x 96 + 24 = 216 across fits).
-        {"7", "2", 2, 10, "7 rows of 61 mm need 451 mm; the print height is 450 mm.",
-         "7 rows of 6.1 cm need 45.1 cm; the print height is 45 cm.",
-         "7 rows of 2.4 in need 17.75 in; the print height is 17.72 in."},
+        // The rows alone fit: the marks are named.
+        {"7", "2", 2, 10,
+         "7 rows of 61 mm and the marks beside them need 451 mm; the print height is 450 mm.",
+         "7 rows of 6.1 cm and the marks beside them need 45.1 cm; the print height is 45 cm.",
+         "7 rows of 2.4 in and the marks beside them need 17.75 in; the print height is 17.72 in."},
         // 7 x 61 = 427 and 3 x 96 = 288 fit.
         {"7", "3", 0, 0, "", "", ""},
         // With 11 mm of mark room a side, 3 x 96 + 22 = 310 fits exactly.
@@ -155,6 +157,67 @@ TEST(typed_counts, multiple_copies_refuse_rows_and_columns_the_print_area_cannot
     EXPECT_FALSE(upright.written);
     ASSERT_FALSE(upright.messages.empty());
     EXPECT_EQ(upright.messages.back(), "2 rows of 140 mm need 280 mm; the print height is 200 mm.");
+}
+
+// The window's defaults: cut marks on, 1 mm off and 1 mm long, 2 mm of mark
+// room above and below the block and beside it. The need is the cells' own
+// extent whenever that alone is past the room; the marks are named only
+// where the cells fit without them.
+TEST(typed_counts, the_refusal_names_the_marks_only_where_the_cells_alone_fit) {
+    struct row {
+        const char* rows;
+        const char* columns;
+        const char* print_ht;
+        const char* left;
+        const char* top;
+        const char* expected;
+    };
+    const row table[] = {
+        // 8 x 61 = 488 of 450.
+        {"8", "3", "450", "", "", "8 rows of 61 mm need 488 mm; the print height is 450 mm."},
+        // 488 fits 490; 488 + 4 = 492 does not.
+        {"8", "3", "490", "", "",
+         "8 rows of 61 mm and the marks beside them need 492 mm; the print height is 490 mm."},
+        // 488 + 4 = 492 fits 492 exactly.
+        {"8", "3", "492", "", "", ""},
+        // Below Top Margin 100 the print area (its foot 462.5 mm down the
+        // 475 mm sheet, 450 mm high) leaves 362.5: 6 x 61 = 366.
+        {"6", "3", "450", "", "100",
+         "6 rows of 61 mm need 366 mm; the print area leaves 362.5 mm below the top margin."},
+        // Below 156.5 it leaves 306: 5 x 61 = 305 fits, 305 + 2 = 307 not.
+        {"5", "3", "450", "", "156.5",
+         "5 rows of 61 mm and the marks beside them need 307 mm; the print area leaves 306 mm below the top "
+         "margin."},
+        // Right of Left Margin 30 the print area (its right edge at 315 mm)
+        // leaves 285: 3 x 96 = 288.
+        {"2", "3", "450", "30", "",
+         "3 columns of 96 mm need 288 mm; the print area leaves 285 mm right of the left margin."},
+        // Right of 26 it leaves 289: 288 fits, 288 + 2 = 290 does not.
+        {"2", "3", "450", "26", "",
+         "3 columns of 96 mm and the marks beside them need 290 mm; the print area leaves 289 mm right of "
+         "the "
+         "left margin."},
+    };
+    for (const row& r : table) {
+        SCOPED_TRACE(std::string(r.rows) + " x " + r.columns + " on " + r.print_ht + ", left " + r.left +
+                     ", top " + r.top);
+        ups_settings s;
+        s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "310", s.prt_ht = r.print_ht;
+        if (std::string(r.print_ht) != "450") s.sh_ht = "500";
+        s.xg = s.yg = "0";
+        s.auto_rotate = false;
+        s.rows = r.rows, s.columns = r.columns;
+        s.left_margin = r.left, s.top_margin = r.top;
+        const auto o = run_engine<ups_engine>(s, pages_of(96, 61), unit::mm, "_ups.pdf");
+        if (!*r.expected) {
+            EXPECT_TRUE(o.written) << (o.messages.empty() ? "" : o.messages.back());
+            continue;
+        }
+        EXPECT_FALSE(o.written);
+        EXPECT_TRUE(o.earlier_kept);
+        ASSERT_FALSE(o.messages.empty());
+        EXPECT_EQ(o.messages.back(), r.expected);
+    }
 }
 
 // Single copy: two A4 pages on SRA3 (320 x 450 mm, print 310 x 440 mm).
