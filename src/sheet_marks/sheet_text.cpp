@@ -126,9 +126,14 @@ std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, s
 
 std::string typed_count_refusal(count_axis axis, std::int64_t count, double cell, double gutter,
                                 double reserved, double room, geometry::unit u, std::string_view beside) {
+    return typed_extent_refusal(axis, count, cell, double(count) * cell + double(count - 1) * gutter,
+                                reserved, room, u, beside);
+}
+
+std::string typed_extent_refusal(count_axis axis, std::int64_t count, double cell, double extent,
+                                 double reserved, double room, geometry::unit u, std::string_view beside) {
     if (count <= 0 || count > base::limits::max_user_count) return {};
     const double slack = geometry::fit_slack_in(u);
-    const double extent = double(count) * cell + double(count - 1) * gutter;
     // The cells' own extent is the need the user can check against what was
     // typed; the marks are named only where they alone tip it over.
     const bool cells_fit = geometry::fits_within(extent, room, slack);

@@ -100,6 +100,11 @@ std::string margin_refusal(named_length margin);
 enum class count_axis { rows, columns };
 std::string typed_count_refusal(count_axis axis, std::int64_t count, double cell, double gutter,
                                 double reserved, double room, geometry::unit u, std::string_view beside = {});
+// The same for cells whose own `extent` is not count x cell and a gutter
+// between each two (halves with a centre margin in place of one gutter).
+std::string typed_extent_refusal(count_axis axis, std::int64_t count, double cell, double extent,
+                                 double reserved, double room, geometry::unit u,
+                                 std::string_view beside = {});
 
 // "Print size exceeds sheet size." with the print area's and the sheet's
 // sizes on their own lines as length_text writes them, for a print area

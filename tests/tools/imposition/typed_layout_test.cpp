@@ -220,6 +220,73 @@ TEST(typed_counts, the_refusal_names_the_marks_only_where_the_cells_alone_fit) {
     }
 }
 
+// Work and turn, work and tumble and the mixed layout refuse typed counts
+// the same way, and write nothing: 96 x 61 mm copies on the 320 x 475 mm
+// sheet, print area 310 x 450 mm, no gutters or marks. The halves of work
+// and turn lie side by side with the centre margin in place of one gutter
+// across them (work and tumble one above the other); work and turn tries
+// the turned cells too, which here do not fit either.
+TEST(typed_counts, work_and_turn_tumble_and_the_mixed_layout_refuse_what_does_not_fit) {
+    enum class mode { turn, tumble, mixed };
+    struct row {
+        const char* what;
+        mode m;
+        const char *rows, *columns, *centre, *left, *top;
+        const char* expected;
+    };
+    const row table[] = {
+        // 8 x 61 = 488 of 450 (turned, 8 x 96).
+        {"turn, 8 rows", mode::turn, "8", "2", "0", "", "",
+         "8 rows of 61 mm need 488 mm; the print height is 450 mm."},
+        // 6 x 96 + 10 = 586 of 310 (turned, 6 x 61 + 10 = 376).
+        {"turn, 6 columns", mode::turn, "2", "6", "10", "", "",
+         "6 columns of 96 mm need 586 mm; the print width is 310 mm."},
+        // Below Top Margin 250 the print area leaves 462.5 - 250 = 212.5:
+        // 4 x 61 = 244 (turned, 4 x 96).
+        {"turn, top 250", mode::turn, "4", "2", "0", "", "250",
+         "4 rows of 61 mm need 244 mm; the print area leaves 212.5 mm below the top margin."},
+        // 8 x 61 + 10 = 498 of 450.
+        {"tumble, 8 rows", mode::tumble, "8", "3", "10", "", "",
+         "8 rows of 61 mm need 498 mm; the print height is 450 mm."},
+        // 4 x 96 = 384 of 310.
+        {"tumble, 4 columns", mode::tumble, "2", "4", "0", "", "",
+         "4 columns of 96 mm need 384 mm; the print width is 310 mm."},
+        {"mixed, 8 rows", mode::mixed, "8", "3", "", "", "",
+         "8 rows of 61 mm need 488 mm; the print height is 450 mm."},
+        // Right of Left Margin 30 the print area leaves 315 - 30 = 285:
+        // 3 x 96 = 288.
+        {"mixed, left 30", mode::mixed, "2", "3", "", "30", "",
+         "3 columns of 96 mm need 288 mm; the print area leaves 285 mm right of the left margin."},
+        // What fits is written: 2 x 96 + 10 across, 6 x 61 up.
+        {"turn, fits", mode::turn, "6", "2", "10", "", "", ""},
+        {"tumble, fits", mode::tumble, "6", "3", "10", "", "", ""},
+        {"mixed, fits", mode::mixed, "7", "3", "", "", "", ""},
+    };
+    // A front and a back.
+    const std::string pages = pages_of(96, 61, 2);
+    for (const row& r : table) {
+        SCOPED_TRACE(r.what);
+        ups_settings s;
+        s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "310", s.prt_ht = "450";
+        s.xg = s.yg = "0";
+        s.auto_rotate = false;
+        s.cut_marks = false;
+        s.turn = r.m == mode::turn, s.tumble = r.m == mode::tumble, s.mixed = r.m == mode::mixed;
+        s.c_margin = r.centre;
+        s.rows = r.rows, s.columns = r.columns;
+        s.left_margin = r.left, s.top_margin = r.top;
+        const auto o = run_engine<ups_engine>(s, pages, unit::mm, "_ups.pdf");
+        if (!*r.expected) {
+            EXPECT_TRUE(o.written) << (o.messages.empty() ? "" : o.messages.back());
+            continue;
+        }
+        EXPECT_FALSE(o.written);
+        EXPECT_TRUE(o.earlier_kept);
+        ASSERT_FALSE(o.messages.empty());
+        EXPECT_EQ(o.messages.back(), r.expected);
+    }
+}
+
 // Single copy: two A4 pages on SRA3 (320 x 450 mm, print 310 x 440 mm).
 TEST(typed_counts, single_copy_refuses_rows_and_columns_the_print_area_cannot_hold) {
     struct row {

@@ -177,6 +177,17 @@ bool check_margins(mixed_result& r, const ups_settings& s, std::int64_t print_co
     return r.message.empty();
 }
 
+// Typed counts are laid out as typed or not at all (an even count across
+// the halves of work and turn); the grid's cells `w` x `h` are placed with
+// gutters `gx` and `gy`.
+std::string typed_refusal(const ups_settings& s, const mixed_layout& l, geometry::unit u, bool on_plate,
+                          double w, double h, double gx, double gy) {
+    ups_count_room room{l.osx, l.osy, l.opx, l.opy, {l.cut_space, l.side_space, l.top_space}};
+    room.rows_below_top = !on_plate;
+    const std::int64_t cols = ups_typed_count(s.columns);
+    return ups_typed_refusal(s, u, room, s.turn ? even(cols) : cols, ups_typed_count(s.rows), w, h, gx, gy);
+}
+
 bool check_counts(mixed_result& r, const ups_page_box& box, geometry::unit u) {
     const auto& l = r.layout;
     if (l.ocol <= 0 || l.orow <= 0) {
@@ -213,13 +224,17 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
     const std::int64_t print_rows = rows_of(s, l, l.h(), l.ogy, u);
     l.ocol = turn_even(room.cols(l.osx, l.opx, print_cols, l.w(), l.ogx));
     l.orow = room.rows(l.osy, l.opy, print_rows, l.h(), l.ogy);
+    std::string refusal = typed_refusal(s, l, u, room.on_plate, l.w(), l.h(), l.ogx, l.ogy);
+    if (!refusal.empty()) l.ocol = 0;
     bool mixed = s.mixed;
     if (s.auto_rotate) {
         // The turned grid is placed with the gutters of the upright one.
-        const std::int64_t aocol =
+        std::int64_t aocol =
             turn_even(room.cols(l.osx, l.opx, turn_even(columns_of(s, l, l.h(), l.ogy, u)), l.h(), l.ogx));
         const std::int64_t aorow = room.rows(l.osy, l.opy, rows_of(s, l, l.w(), l.ogx, u), l.w(), l.ogy);
+        if (!typed_refusal(s, l, u, room.on_plate, l.h(), l.w(), l.ogx, l.ogy).empty()) aocol = 0;
         if (geometry::placed_cells(l.ocol, l.orow) < geometry::placed_cells(aocol, aorow)) {
+            refusal.clear();
             std::swap(l.page.cell_wd, l.page.cell_ht);
             l.grid_turned = true;
             l.ocol = aocol;
@@ -227,6 +242,10 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
             mixed = false;
             r.untick_mixed_and_back_side = true;
         }
+    }
+    if (!refusal.empty()) {
+        r.message = refusal;
+        return r;
     }
     if (mixed && l.ocol > 0 && l.orow > 0) strips(l, u, room);
     if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, box, u)) return r;
@@ -248,6 +267,9 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& bo
     std::int64_t print_cols = columns_of(s, l, l.w(), l.ogx, u), print_rows = rows_of(s, l, l.h(), l.ogy, u);
     l.ocol = room.cols(l.osx, l.opx, print_cols, l.w(), l.ogx);
     l.orow = room.rows(l.osy, l.opy, print_rows, l.h(), l.ogy);
+    // The back holds the front's typed counts, upright.
+    r.message = typed_refusal(s, l, u, room.on_plate, l.w(), l.h(), l.ogx, l.ogy);
+    if (!r.message.empty()) return r;
     if (s.mixed && l.ocol > 0 && l.orow > 0) strips(l, u, room);
     if (s.auto_rotate) {
         // On the turned sheet the trial's rows run across and its columns
