@@ -92,11 +92,11 @@ laid_sheet laid_of(const gang_settings& s, unit u) {
 // strip's 10 mm come off the print height; a block hung from a typed top
 // margin (5 mm lower with the strip) has no more rows than end inside the
 // print area, centred on the sheet, below it; beside a typed left margin
-// the columns the sheet still holds.
+// no more columns than end inside the print area right of it.
 std::int64_t uniform_by_hand(gang_type type, const laid_sheet& s, double w, double h) {
     if (type != gang_type::size_wise) return by_hand(s.pw, w, s.gutter) * by_hand(s.ph, h, s.gutter);
     std::int64_t across = by_hand(s.pw, w);
-    if (s.left >= 0) across = std::min(across, by_hand(s.sw - s.left, w));
+    if (s.left >= 0) across = std::min(across, by_hand((s.sw + s.pw) / 2 - s.left, w));
     std::int64_t down = by_hand(s.ph - s.strip, h);
     if (s.top >= 0) {
         const double line = s.sh - s.top - (s.strip > 0 ? mm_pt(5) : 0), print_bottom = (s.sh - s.ph) / 2;
@@ -788,6 +788,44 @@ TEST(gang_margins, under_a_top_margin_the_rows_keep_the_strip_s_room) {
             EXPECT_LE(box.right, (sw + pw) / 2 + 0.02) << form;
             EXPECT_GE(box.bottom, (sh - ph) / 2 - 0.02) << form;
             EXPECT_LE(box.top, sh - points_of(s.top_margin, u) - mm_pt(5) + 0.02) << form;
+        }
+    }
+}
+
+// Beside a typed left margin the size-wise columns end inside the print
+// area: 30 cards of 55 x 90 mm, Left Margin 140 mm, no marks or strip, the
+// default sheet. As typed, 177.5 mm lie right of the margin up to the print
+// area's edge: 3 across by 5 down 450; turned, 322.5 mm: 5 across (the
+// sheet's edge, 335 mm away, would take 6) by 3 down 315. 15, read from the
+// written file.
+TEST(gang_margins, beside_a_left_margin_the_columns_end_inside_the_print_area) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "cards.pdf", pages_pdf(repeated(30, 55, 90)));
+    for (const unit u : {unit::mm, unit::cm, unit::in}) {
+        SCOPED_TRACE(unit_name(u));
+        gang_settings s;
+        s.type = gang_type::size_wise;
+        s.cut_mark = false;
+        s.color_strip = false;
+        s.sh_wd = typed(320, u), s.sh_ht = typed(475, u), s.prt_wd = typed(315, u), s.prt_ht = typed(450, u);
+        s.left_margin = typed(140, u);
+        test::recording_user_port user;
+        const auto run = run_gang(s, {dir / "cards.pdf"}, u, {}, user);
+        ASSERT_EQ(run.outputs.size(), 1u);
+        EXPECT_QPDF_CHECK_OK(run.outputs[0]);
+        const auto sizes = test::pdfinfo_page_sizes(run.outputs[0]);
+        ASSERT_FALSE(sizes.empty());
+        const double sw = sizes[0].width, sh = sizes[0].height;
+        const bool turned = std::abs(sw - points_of(s.sh_ht, u)) < 0.01;
+        const double pw = points_of(turned ? s.prt_ht : s.prt_wd, u);
+        const double ph = points_of(turned ? s.prt_wd : s.prt_ht, u);
+        const auto boxes = boxes_in_file(run.outputs[0]);
+        EXPECT_EQ(boxes.size(), 15u);
+        for (const auto& [form, box] : boxes) {
+            EXPECT_GE(box.left, points_of(s.left_margin, u) - 0.02) << form;
+            EXPECT_LE(box.right, (sw + pw) / 2 + 0.02) << form;
+            EXPECT_GE(box.bottom, (sh - ph) / 2 - 0.02) << form;
+            EXPECT_LE(box.top, (sh + ph) / 2 + 0.02) << form;
         }
     }
 }
