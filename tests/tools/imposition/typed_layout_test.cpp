@@ -88,6 +88,19 @@ outcome run_engine(const Settings& s, const std::string& input, unit u, const st
     return o;
 }
 
+// A run written, where `expected` is empty, or else refused with the
+// message `expected`, nothing written and an earlier output kept.
+void expect_refused(const outcome& o, const char* expected) {
+    if (!*expected) {
+        EXPECT_TRUE(o.written) << (o.messages.empty() ? "" : o.messages.back());
+        return;
+    }
+    EXPECT_FALSE(o.written);
+    EXPECT_TRUE(o.earlier_kept);
+    ASSERT_FALSE(o.messages.empty());
+    EXPECT_EQ(o.messages.back(), expected);
+}
+
 // Cards of 90 x 55 mm with 3 mm of bleed, 96 x 61 mm copies, on a 320 x 475
 // mm sheet with a 310 x 450 mm print area, no gutters.
 TEST(typed_counts, multiple_copies_refuse_rows_and_columns_the_print_area_cannot_hold) {
@@ -209,14 +222,7 @@ TEST(typed_counts, the_refusal_names_the_marks_only_where_the_cells_alone_fit) {
         s.rows = r.rows, s.columns = r.columns;
         s.left_margin = r.left, s.top_margin = r.top;
         const auto o = run_engine<ups_engine>(s, pages_of(96, 61), unit::mm, "_ups.pdf");
-        if (!*r.expected) {
-            EXPECT_TRUE(o.written) << (o.messages.empty() ? "" : o.messages.back());
-            continue;
-        }
-        EXPECT_FALSE(o.written);
-        EXPECT_TRUE(o.earlier_kept);
-        ASSERT_FALSE(o.messages.empty());
-        EXPECT_EQ(o.messages.back(), r.expected);
+        expect_refused(o, r.expected);
     }
 }
 
@@ -276,14 +282,7 @@ TEST(typed_counts, work_and_turn_tumble_and_the_mixed_layout_refuse_what_does_no
         s.rows = r.rows, s.columns = r.columns;
         s.left_margin = r.left, s.top_margin = r.top;
         const auto o = run_engine<ups_engine>(s, pages, unit::mm, "_ups.pdf");
-        if (!*r.expected) {
-            EXPECT_TRUE(o.written) << (o.messages.empty() ? "" : o.messages.back());
-            continue;
-        }
-        EXPECT_FALSE(o.written);
-        EXPECT_TRUE(o.earlier_kept);
-        ASSERT_FALSE(o.messages.empty());
-        EXPECT_EQ(o.messages.back(), r.expected);
+        expect_refused(o, r.expected);
     }
 }
 

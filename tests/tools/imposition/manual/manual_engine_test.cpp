@@ -65,6 +65,20 @@ protected:
         test::write_bytes(file, test::to_form(coloured_pages(pages), form));
         return file;
     }
+
+    // `count` blue cards of 90 x 55 mm.
+    std::filesystem::path blue_cards(int count) {
+        test::pdf_builder b;
+        for (int i = 0; i < count; ++i) {
+            test::page_spec p;
+            p.media = test::box{0, 0, 255.12, 155.91};
+            p.content = "0 0 1 rg 0 0 255.12 155.91 re f";
+            b.add_page(p);
+        }
+        const auto file = dir / "cards.pdf";
+        test::write_bytes(file, b.build());
+        return file;
+    }
 };
 
 TEST_F(ManualRun, OfSeveralFilesOnlyTheFirstIsReadAndListed) {
@@ -341,15 +355,7 @@ TEST_F(ManualRun, BackFileWithFewerPagesKeepsTheLayoutAndStillWrites) {
 // beside a 60 mm margin on a 320 mm sheet (not the 3 the 315 mm print area
 // holds) and 8 rows between the 12.5 mm margins of 475 mm, each card whole.
 TEST_F(ManualRun, AutoFillBesideATypedMarginKeepsEveryCardOnTheSheet) {
-    test::pdf_builder b;
-    for (int i = 0; i < 20; ++i) {
-        test::page_spec p;
-        p.media = test::box{0, 0, 255.12, 155.91};
-        p.content = "0 0 1 rg 0 0 255.12 155.91 re f";
-        b.add_page(p);
-    }
-    const auto file = dir / "cards.pdf";
-    test::write_bytes(file, b.build());
+    const auto file = blue_cards(20);
     ASSERT_TRUE(engine.impose_pages(file, user));
     manual_layout& l = engine.layout();
     l.sh_wd = "320", l.sh_ht = "475", l.prt_wd = "315", l.prt_ht = "450";
@@ -381,15 +387,7 @@ TEST_F(ManualRun, AutoFillBesideATypedMarginKeepsEveryCardOnTheSheet) {
 // counts are worked by hand: 3 columns of 90 mm fit 280 mm or more across,
 // 8 rows of 55 mm 450 mm down.
 TEST_F(ManualRun, AutoFillRendersNoInkOutsideThePrintAreaBesideTypedMargins) {
-    test::pdf_builder b;
-    for (int i = 0; i < 30; ++i) {
-        test::page_spec p;
-        p.media = test::box{0, 0, 255.12, 155.91};
-        p.content = "0 0 1 rg 0 0 255.12 155.91 re f";
-        b.add_page(p);
-    }
-    const auto file = dir / "cards.pdf";
-    test::write_bytes(file, b.build());
+    const auto file = blue_cards(30);
     struct margins {
         const char* left;
         const char* top;
