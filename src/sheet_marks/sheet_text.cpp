@@ -128,15 +128,29 @@ std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, s
 
 std::string typed_count_refusal(count_axis axis, std::int64_t count, double cell, double gutter,
                                 double reserved, double room, geometry::unit u, std::string_view beside) {
+    return typed_extent_refusal(axis, count, cell, double(count) * cell + double(count - 1) * gutter,
+                                reserved, room, u, beside);
+}
+
+std::string typed_extent_refusal(count_axis axis, std::int64_t count, double cell, double extent,
+                                 double reserved, double room, geometry::unit u, std::string_view beside) {
     if (count <= 0 || count > base::limits::max_user_count) return {};
-    const double need = double(count) * cell + double(count - 1) * gutter + reserved;
-    if (geometry::fits_within(need, room, geometry::fit_slack_in(u))) return {};
+    const double slack = geometry::fit_slack_in(u);
+    // The cells' own extent is the need the user can check against what was
+    // typed; the marks are named only where they alone tip it over.
+    const bool cells_fit = geometry::fits_within(extent, room, slack);
+    if (cells_fit && geometry::fits_within(extent + reserved, room, slack)) return {};
+    const double need = cells_fit ? extent + reserved : extent;
     const std::string unit = std::string(" ") + geometry::unit_text(u);
     const bool rows = axis == count_axis::rows;
     const bool one = count == 1;
     std::string t = std::to_string(count) +
                     (rows ? (one ? " row" : " rows") : (one ? " column" : " columns")) + " of " +
-                    length_text(cell) + unit + (one ? " needs " : " need ") + length_text(need) + unit;
+                    length_text(cell) + unit +
+                    (cells_fit ? " and the marks beside them need "
+                     : one     ? " needs "
+                               : " need ") +
+                    length_text(need) + unit;
     if (beside.empty())
         return t + "; the print " + (rows ? "height" : "width") + " is " + length_text(room) + unit + ".";
     return t + "; the print area leaves " + length_text(room) + unit + " " + std::string(beside) + ".";

@@ -97,14 +97,22 @@ std::string margin_refusal(named_length margin);
 // The refusal of a typed count of rows or columns that `room` cannot hold:
 // `count` cells of `cell` with `gutter` between them and `reserved` (the
 // marks' room) beside them, lengths in unit `u`, fitting to a hundredth of
-// a point. It names the count, the cell and the room they need: "8 rows of
-// 61 mm need 488 mm; the print height is 450 mm." (columns against "the
-// print width"). Beside a typed margin the room is what the print area
-// leaves there, and `beside` says where: "...; the print area leaves 400 mm
-// below the top margin." Empty when they fit, or for no count.
+// a point. It names the count, the cell and the room the cells alone need:
+// "8 rows of 61 mm need 488 mm; the print height is 450 mm." (columns
+// against "the print width"). Where the cells fit and only the marks' room
+// does not, it names the marks: "8 rows of 61 mm and the marks beside them
+// need 492 mm; the print height is 490 mm." Beside a typed margin the room
+// is what the print area leaves there, and `beside` says where: "...; the
+// print area leaves 400 mm below the top margin." Empty when they fit, or
+// for no count.
 enum class count_axis { rows, columns };
 std::string typed_count_refusal(count_axis axis, std::int64_t count, double cell, double gutter,
                                 double reserved, double room, geometry::unit u, std::string_view beside = {});
+// The same for cells whose own `extent` is not count x cell and a gutter
+// between each two (halves with a centre margin in place of one gutter).
+std::string typed_extent_refusal(count_axis axis, std::int64_t count, double cell, double extent,
+                                 double reserved, double room, geometry::unit u,
+                                 std::string_view beside = {});
 
 // "Print size exceeds sheet size." with the print area's and the sheet's
 // sizes on their own lines as length_text writes them, for a print area

@@ -88,6 +88,19 @@ outcome run_engine(const Settings& s, const std::string& input, unit u, const st
     return o;
 }
 
+// A run written, where `expected` is empty, or else refused with the
+// message `expected`, nothing written and an earlier output kept.
+void expect_refused(const outcome& o, const char* expected) {
+    if (!*expected) {
+        EXPECT_TRUE(o.written) << (o.messages.empty() ? "" : o.messages.back());
+        return;
+    }
+    EXPECT_FALSE(o.written);
+    EXPECT_TRUE(o.earlier_kept);
+    ASSERT_FALSE(o.messages.empty());
+    EXPECT_EQ(o.messages.back(), expected);
+}
+
 // Cards of 90 x 55 mm with 3 mm of bleed, 96 x 61 mm copies, on a 320 x 475
 // mm sheet with a 310 x 450 mm print area, no gutters.
 TEST(typed_counts, multiple_copies_refuse_rows_and_columns_the_print_area_cannot_hold) {
@@ -110,9 +123,11 @@ TEST(typed_counts, multiple_copies_refuse_rows_and_columns_the_print_area_cannot
          "4 columns of 3.78 in need 15.12 in; the print width is 12.2 in."},
         // Cut marks 2 mm off and 10 mm long keep 12 mm above and below the
         // block: 7 x 61 + 24 = 451 of 450 (2 x 96 + 24 = 216 across fits).
-        {"7", "2", 2, 10, "7 rows of 61 mm need 451 mm; the print height is 450 mm.",
-         "7 rows of 6.1 cm need 45.1 cm; the print height is 45 cm.",
-         "7 rows of 2.4 in need 17.75 in; the print height is 17.72 in."},
+        // The rows alone fit: the marks are named.
+        {"7", "2", 2, 10,
+         "7 rows of 61 mm and the marks beside them need 451 mm; the print height is 450 mm.",
+         "7 rows of 6.1 cm and the marks beside them need 45.1 cm; the print height is 45 cm.",
+         "7 rows of 2.4 in and the marks beside them need 17.75 in; the print height is 17.72 in."},
         // 7 x 61 = 427 and 3 x 96 = 288 fit.
         {"7", "3", 0, 0, "", "", ""},
         // With 11 mm of mark room a side, 3 x 96 + 22 = 310 fits exactly.
@@ -155,6 +170,120 @@ TEST(typed_counts, multiple_copies_refuse_rows_and_columns_the_print_area_cannot
     EXPECT_FALSE(upright.written);
     ASSERT_FALSE(upright.messages.empty());
     EXPECT_EQ(upright.messages.back(), "2 rows of 140 mm need 280 mm; the print height is 200 mm.");
+}
+
+// The window's defaults: cut marks on, 1 mm off and 1 mm long, 2 mm of mark
+// room above and below the block and beside it. The need is the cells' own
+// extent whenever that alone is past the room; the marks are named only
+// where the cells fit without them.
+TEST(typed_counts, the_refusal_names_the_marks_only_where_the_cells_alone_fit) {
+    struct row {
+        const char* rows;
+        const char* columns;
+        const char* print_ht;
+        const char* left;
+        const char* top;
+        const char* expected;
+    };
+    const row table[] = {
+        // 8 x 61 = 488 of 450.
+        {"8", "3", "450", "", "", "8 rows of 61 mm need 488 mm; the print height is 450 mm."},
+        // 488 fits 490; 488 + 4 = 492 does not.
+        {"8", "3", "490", "", "",
+         "8 rows of 61 mm and the marks beside them need 492 mm; the print height is 490 mm."},
+        // 488 + 4 = 492 fits 492 exactly.
+        {"8", "3", "492", "", "", ""},
+        // Below Top Margin 100 the print area (its foot 462.5 mm down the
+        // 475 mm sheet, 450 mm high) leaves 362.5: 6 x 61 = 366.
+        {"6", "3", "450", "", "100",
+         "6 rows of 61 mm need 366 mm; the print area leaves 362.5 mm below the top margin."},
+        // Below 156.5 it leaves 306: 5 x 61 = 305 fits, 305 + 2 = 307 not.
+        {"5", "3", "450", "", "156.5",
+         "5 rows of 61 mm and the marks beside them need 307 mm; the print area leaves 306 mm below the top "
+         "margin."},
+        // Right of Left Margin 30 the print area (its right edge at 315 mm)
+        // leaves 285: 3 x 96 = 288.
+        {"2", "3", "450", "30", "",
+         "3 columns of 96 mm need 288 mm; the print area leaves 285 mm right of the left margin."},
+        // Right of 26 it leaves 289: 288 fits, 288 + 2 = 290 does not.
+        {"2", "3", "450", "26", "",
+         "3 columns of 96 mm and the marks beside them need 290 mm; the print area leaves 289 mm right of "
+         "the "
+         "left margin."},
+    };
+    for (const row& r : table) {
+        SCOPED_TRACE(std::string(r.rows) + " x " + r.columns + " on " + r.print_ht + ", left " + r.left +
+                     ", top " + r.top);
+        ups_settings s;
+        s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "310", s.prt_ht = r.print_ht;
+        if (std::string(r.print_ht) != "450") s.sh_ht = "500";
+        s.xg = s.yg = "0";
+        s.auto_rotate = false;
+        s.rows = r.rows, s.columns = r.columns;
+        s.left_margin = r.left, s.top_margin = r.top;
+        const auto o = run_engine<ups_engine>(s, pages_of(96, 61), unit::mm, "_ups.pdf");
+        expect_refused(o, r.expected);
+    }
+}
+
+// Work and turn, work and tumble and the mixed layout refuse typed counts
+// the same way, and write nothing: 96 x 61 mm copies on the 320 x 475 mm
+// sheet, print area 310 x 450 mm, no gutters or marks. The halves of work
+// and turn lie side by side with the centre margin in place of one gutter
+// across them (work and tumble one above the other); work and turn tries
+// the turned cells too, which here do not fit either.
+TEST(typed_counts, work_and_turn_tumble_and_the_mixed_layout_refuse_what_does_not_fit) {
+    enum class mode { turn, tumble, mixed };
+    struct row {
+        const char* what;
+        mode m;
+        const char *rows, *columns, *centre, *left, *top;
+        const char* expected;
+    };
+    const row table[] = {
+        // 8 x 61 = 488 of 450 (turned, 8 x 96).
+        {"turn, 8 rows", mode::turn, "8", "2", "0", "", "",
+         "8 rows of 61 mm need 488 mm; the print height is 450 mm."},
+        // 6 x 96 + 10 = 586 of 310 (turned, 6 x 61 + 10 = 376).
+        {"turn, 6 columns", mode::turn, "2", "6", "10", "", "",
+         "6 columns of 96 mm need 586 mm; the print width is 310 mm."},
+        // Below Top Margin 250 the print area leaves 462.5 - 250 = 212.5:
+        // 4 x 61 = 244 (turned, 4 x 96).
+        {"turn, top 250", mode::turn, "4", "2", "0", "", "250",
+         "4 rows of 61 mm need 244 mm; the print area leaves 212.5 mm below the top margin."},
+        // 8 x 61 + 10 = 498 of 450.
+        {"tumble, 8 rows", mode::tumble, "8", "3", "10", "", "",
+         "8 rows of 61 mm need 498 mm; the print height is 450 mm."},
+        // 4 x 96 = 384 of 310.
+        {"tumble, 4 columns", mode::tumble, "2", "4", "0", "", "",
+         "4 columns of 96 mm need 384 mm; the print width is 310 mm."},
+        {"mixed, 8 rows", mode::mixed, "8", "3", "", "", "",
+         "8 rows of 61 mm need 488 mm; the print height is 450 mm."},
+        // Right of Left Margin 30 the print area leaves 315 - 30 = 285:
+        // 3 x 96 = 288.
+        {"mixed, left 30", mode::mixed, "2", "3", "", "30", "",
+         "3 columns of 96 mm need 288 mm; the print area leaves 285 mm right of the left margin."},
+        // What fits is written: 2 x 96 + 10 across, 6 x 61 up.
+        {"turn, fits", mode::turn, "6", "2", "10", "", "", ""},
+        {"tumble, fits", mode::tumble, "6", "3", "10", "", "", ""},
+        {"mixed, fits", mode::mixed, "7", "3", "", "", "", ""},
+    };
+    // A front and a back.
+    const std::string pages = pages_of(96, 61, 2);
+    for (const row& r : table) {
+        SCOPED_TRACE(r.what);
+        ups_settings s;
+        s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "310", s.prt_ht = "450";
+        s.xg = s.yg = "0";
+        s.auto_rotate = false;
+        s.cut_marks = false;
+        s.turn = r.m == mode::turn, s.tumble = r.m == mode::tumble, s.mixed = r.m == mode::mixed;
+        s.c_margin = r.centre;
+        s.rows = r.rows, s.columns = r.columns;
+        s.left_margin = r.left, s.top_margin = r.top;
+        const auto o = run_engine<ups_engine>(s, pages, unit::mm, "_ups.pdf");
+        expect_refused(o, r.expected);
+    }
 }
 
 // Single copy: two A4 pages on SRA3 (320 x 450 mm, print 310 x 440 mm).

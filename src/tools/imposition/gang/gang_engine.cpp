@@ -114,6 +114,7 @@ void pack(gang_pass_layout& pass, geometry::unit u, const std::vector<gang_page>
             pass.sheet = gang_pack_columns(laid, u, pages, pass.details.pages_no, backing);
             break;
         case gang_type::size_wise: {
+            pass.details.cell_hor = gang_block_cols(laid, u, pass.details);
             pass.details.cell_ver = gang_block_rows(laid, u, pass.details, plate);
             gang_size_options size_options;
             size_options.backing = backing;

@@ -144,6 +144,17 @@ std::int64_t gang_block_rows(const gang_settings& s, geometry::unit u, const gan
     return rows;
 }
 
+std::int64_t gang_block_cols(const gang_settings& s, geometry::unit u, const gang_details& d) {
+    if (s.left_margin.empty()) return d.cell_hor;
+    // Beside a typed left margin the columns end inside the print area,
+    // which lies centred on the sheet.
+    const double print_right = (field_points(s.sh_wd, u) + field_points(s.prt_wd, u)) / 2;
+    const std::int64_t cols = std::min(
+        d.cell_hor, geometry::fitting_count(print_right - field_points(s.left_margin, u), d.cell_width));
+    if (cols * d.cell_ver > base::limits::max_gang_grid_cells) return d.cell_hor;
+    return cols;
+}
+
 std::string gang_margin_refusal(const gang_settings& s, geometry::unit u, const sheets::plate& plate) {
     using geometry::fit_slack;
     const auto refusal = [](std::string_view field, std::string_view typed) {

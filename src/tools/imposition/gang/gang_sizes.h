@@ -68,6 +68,11 @@ gang_block gang_block_edges(const gang_settings& settings, geometry::unit u, con
 std::int64_t gang_block_rows(const gang_settings& settings, geometry::unit u, const gang_details& details,
                              const sheets::plate& plate);
 
+// The columns of the block: the columns get_gang_details counted on the
+// print width, and beside a typed left margin no more than end inside the
+// print area.
+std::int64_t gang_block_cols(const gang_settings& settings, geometry::unit u, const gang_details& details);
+
 // The names of the margin fields in the refusals.
 inline constexpr std::string_view gang_left_margin_field = "Left margin",
                                   gang_top_margin_field = "Top margin";

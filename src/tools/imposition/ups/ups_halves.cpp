@@ -85,6 +85,23 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
         return std::min(rows,
                         geometry::fitting_beside(print_foot, read_number(s.top_margin), cell, gutter, slack));
     };
+    // Typed counts are laid out as typed or not at all, as the halves hold
+    // them (an even count across the halves).
+    ups_count_room count_room{l.osx, l.osy, opx, opy, room};
+    if (turn)
+        count_room.centre_across = l.centre_gap;
+    else
+        count_room.centre_up = l.centre_gap;
+    count_room.rows_below_top = turn;
+    if (turn && !s.left_margin.empty()) {
+        const double margin = read_number(s.left_margin);
+        count_room.lead = s.c_margin.empty() ? 1.5 * (margin + mark_allow) - margin : mark_allow;
+    }
+    const auto typed_refusal = [&](double w, double h, double gx, double gy) {
+        const std::int64_t cols = turn ? even(typed_cols) : typed_cols;
+        const std::int64_t rows = turn ? typed_rows : even(typed_rows);
+        return ups_typed_refusal(s, u, count_room, cols, rows, w, h, gx, gy);
+    };
     std::int64_t print_cols = columns_of(page_w, l.ogx), print_rows = rows_of(page_h, l.ogy);
     if (turn)
         print_cols = even(print_cols);
@@ -92,13 +109,17 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
         print_rows = even(print_rows);
     l.ocol = placed_cols(print_cols, page_w, l.ogx);
     l.orow = placed_rows(print_rows, page_h, l.ogy);
+    std::string refusal = typed_refusal(page_w, page_h, l.ogx, l.ogy);
+    if (!refusal.empty()) l.ocol = 0;
     if (turn) {
         // The turned cells are laid out too, and taken only where strictly
         // more of them lie on the sheet.
         const std::int64_t print_acol = even(columns_of(page_h, l.ogy)), print_arow = rows_of(page_w, l.ogx);
-        const std::int64_t aocol = placed_cols(print_acol, page_h, l.ogy);
+        std::int64_t aocol = placed_cols(print_acol, page_h, l.ogy);
         const std::int64_t aorow = placed_rows(print_arow, page_w, l.ogx);
+        if (!typed_refusal(page_h, page_w, l.ogy, l.ogx).empty()) aocol = 0;
         if (geometry::placed_cells(l.ocol, l.orow) < geometry::placed_cells(aocol, aorow)) {
+            refusal.clear();
             std::swap(page_w, page_h);
             std::swap(l.ogx, l.ogy);
             l.turned = true;
@@ -111,6 +132,10 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     }
     l.cell_w = page_w;
     l.cell_h = page_h;
+    if (!refusal.empty()) {
+        r.message = refusal;
+        return r;
+    }
     if (l.ocol <= 0 || l.orow <= 0) {
         if (print_cols > 0 && l.ocol <= 0)
             r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin});

@@ -111,6 +111,33 @@ std::int64_t ups_fit_count(double area, double cell, double gutter, double reser
     return geometry::fitting_count(area, cell, gutter, reserved, geometry::fit_slack_in(u));
 }
 
+std::string ups_typed_refusal(const ups_settings& s, geometry::unit u, const ups_count_room& room,
+                              std::int64_t cols, std::int64_t rows, double w, double h, double gx,
+                              double gy) {
+    using sheets::count_axis;
+    const auto extent = [](std::int64_t n, double cell, double gutter, double centre) {
+        const double cells = double(n) * cell + double(n - 1) * gutter;
+        return centre >= 0 && n >= 2 ? cells - gutter + centre : cells;
+    };
+    const double across = extent(cols, w, gx, room.centre_across), up = extent(rows, h, gy, room.centre_up);
+    const auto& m = room.marks;
+    std::string t =
+        sheets::typed_extent_refusal(count_axis::columns, cols, w, across, 2 * m.side, room.print_w, u);
+    if (t.empty())
+        t = sheets::typed_extent_refusal(count_axis::rows, rows, h, up, m.mark + m.top, room.print_h, u);
+    // Beside a typed margin the block runs from the margin to the far edge
+    // of the print area.
+    if (t.empty() && !s.left_margin.empty())
+        t = sheets::typed_extent_refusal(count_axis::columns, cols, w, across, room.lead + m.side,
+                                         (room.sheet_w + room.print_w) / 2 - read_number(s.left_margin), u,
+                                         "right of the left margin");
+    if (t.empty() && room.rows_below_top && !s.top_margin.empty())
+        t = sheets::typed_extent_refusal(count_axis::rows, rows, h, up, m.mark,
+                                         (room.sheet_h + room.print_h) / 2 - read_number(s.top_margin), u,
+                                         "below the top margin");
+    return t;
+}
+
 ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
                                    const sheets::plate& plate) {
     ups_layout_result r;
@@ -174,24 +201,10 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     };
     // Typed counts are laid out as typed or not at all: rows and columns the
     // print area cannot hold would hang off the sheet's edges.
+    ups_count_room count_room{l.osx, l.osy, l.opx, l.opy, room};
+    count_room.rows_below_top = !on_plate;
     const auto typed_refusal = [&](double w, double h, double gx, double gy) {
-        using sheets::count_axis;
-        std::string t =
-            sheets::typed_count_refusal(count_axis::columns, typed_cols, w, gx, 2 * l.side_allow, l.opx, u);
-        if (t.empty())
-            t = sheets::typed_count_refusal(count_axis::rows, typed_rows, h, gy, l.mark_allow + l.top_allow,
-                                            l.opy, u);
-        // Beside a typed margin the block runs from the margin to the far
-        // edge of the print area.
-        if (t.empty() && !s.left_margin.empty())
-            t = sheets::typed_count_refusal(count_axis::columns, typed_cols, w, gx, l.side_allow,
-                                            (l.osx + l.opx) / 2 - read_number(s.left_margin), u,
-                                            "right of the left margin");
-        if (t.empty() && !on_plate && !s.top_margin.empty())
-            t = sheets::typed_count_refusal(count_axis::rows, typed_rows, h, gy, l.mark_allow,
-                                            (l.osy + l.opy) / 2 - read_number(s.top_margin), u,
-                                            "below the top margin");
-        return t;
+        return ups_typed_refusal(s, u, count_room, typed_cols, typed_rows, w, h, gx, gy);
     };
     const auto laid = [&](double w, double h, double gx, double gy, std::string& refusal) {
         geometry::margin_counts t = trial(w, h, gx, gy);

@@ -79,6 +79,26 @@ struct ups_mark_room {
 };
 ups_mark_room ups_mark_room_of(const ups_settings& s, geometry::unit u);
 
+// Where typed Rows and Columns must fit: the sheet, its print area (centred
+// on it) and the marks' room. The halves of a sheet put `centre_across` (or
+// `centre_up`) in place of one gutter; a negative one puts none. Beside a
+// typed left margin the block starts `lead` past the margin; beside a typed
+// top margin the rows run down from it unless `rows_below_top` is off (on
+// a plate, or halves centred in height).
+struct ups_count_room {
+    double sheet_w = 0, sheet_h = 0, print_w = 0, print_h = 0;
+    ups_mark_room marks;
+    double centre_across = -1, centre_up = -1;
+    double lead = 0;
+    bool rows_below_top = true;
+};
+
+// The refusal of typed `cols` and `rows` of `w` x `h` cells with gutters
+// `gx` and `gy` that the room cannot hold, naming the first that does not
+// fit; empty when they fit or none is typed (0).
+std::string ups_typed_refusal(const ups_settings& s, geometry::unit u, const ups_count_room& room,
+                              std::int64_t cols, std::int64_t rows, double w, double h, double gx, double gy);
+
 // A count made even (halves of a sheet), never below 0.
 inline std::int64_t ups_even(std::int64_t n) { return n <= 0 ? 0 : 2 * (n / 2); }
 

@@ -61,29 +61,38 @@ std::int64_t rows_of(const ups_settings& s, const mixed_layout& l, double cell, 
     return typed != 0 ? typed : ups_fit_count(l.opy, cell, gutter, l.cut_space + l.top_space, u);
 }
 
-// A typed margin keeps its edge: of the cards the print area holds, the
-// sheet takes only those that lie on it beside the margin (a back sheet
-// mirrors its front, so there the left margin stands at the right). On a
-// plate the gripper places the grid and the top margin is not read.
+// A typed margin keeps its edge: of the cards the print area holds, only
+// those that end, with their marks, inside the print area beside the margin
+// are taken (a back sheet mirrors its front, so there the left margin stands
+// at the right; the print area lies centred, so its far edge is the same).
+// On a plate the gripper places the grid and the top margin is not read.
 struct margin_room {
     const ups_settings& s;
     bool on_plate;
     double slack;
-    std::int64_t cols(double sheet_w, std::int64_t n, double cell, double gutter) const {
+    double side_space, cut_space;  // the marks' room at the far edges
+    // The far edges of the print area, from the margin's edge of the sheet.
+    double far_across(double sheet_w, double print_w) const { return (sheet_w + print_w) / 2 - side_space; }
+    double far_down(double sheet_h, double print_h) const { return (sheet_h + print_h) / 2 - cut_space; }
+    std::int64_t cols(double sheet_w, double print_w, std::int64_t n, double cell, double gutter) const {
         if (s.left_margin.empty()) return n;
-        return std::min(n,
-                        geometry::fitting_beside(sheet_w, read_number(s.left_margin), cell, gutter, slack));
+        return std::min(n, geometry::fitting_beside(far_across(sheet_w, print_w), read_number(s.left_margin),
+                                                    cell, gutter, slack));
     }
-    std::int64_t rows(double sheet_h, std::int64_t n, double cell, double gutter) const {
+    std::int64_t rows(double sheet_h, double print_h, std::int64_t n, double cell, double gutter) const {
         if (on_plate || s.top_margin.empty()) return n;
-        return std::min(n, geometry::fitting_beside(sheet_h, read_number(s.top_margin), cell, gutter, slack));
+        return std::min(n, geometry::fitting_beside(far_down(sheet_h, print_h), read_number(s.top_margin),
+                                                    cell, gutter, slack));
     }
-    // What the sheet leaves beside a grid `used` long from the margin.
-    double across(double sheet_w, double used) const {
-        return s.left_margin.empty() ? 1e300 : sheet_w - read_number(s.left_margin) - used;
+    // What the print area leaves beside a grid `used` long from the margin.
+    double across(double sheet_w, double print_w, double used) const {
+        return s.left_margin.empty() ? 1e300
+                                     : far_across(sheet_w, print_w) - read_number(s.left_margin) - used;
     }
-    double up(double sheet_h, double used) const {
-        return on_plate || s.top_margin.empty() ? 1e300 : sheet_h - read_number(s.top_margin) - used;
+    double up(double sheet_h, double print_h, double used) const {
+        return on_plate || s.top_margin.empty()
+                   ? 1e300
+                   : far_down(sheet_h, print_h) - read_number(s.top_margin) - used;
     }
     // What a strip centred across (up) the sheet may span and keep clear of
     // the margin.
@@ -103,8 +112,8 @@ void strips(mixed_layout& l, geometry::unit u, const margin_room& room) {
     const double w = l.w(), h = l.h(), slack = geometry::fit_slack_in(u);
     const double grid_wd = double(l.ocol) * w + double(l.ocol - 1) * l.ogx;
     const double grid_ht = double(l.orow) * h + double(l.orow - 1) * l.ogy;
-    const double spare_wd = std::min(l.opx - grid_wd, room.across(l.osx, grid_wd));
-    const double spare_ht = std::min(l.opy - grid_ht, room.up(l.osy, grid_ht));
+    const double spare_wd = std::min(l.opx - grid_wd, room.across(l.osx, l.opx, grid_wd));
+    const double spare_ht = std::min(l.opy - grid_ht, room.up(l.osy, l.opy, grid_ht));
     if (h + l.ogx > 0 && geometry::fits_within(h + l.ogx, spare_wd, slack)) {
         l.right_cols = geometry::fitting_count(spare_wd, h + l.ogx, 0, 0, slack);
         l.right_rows = std::min(ups_fit_count(l.opy, w, l.ogy, l.cut_space + l.top_space, u),
@@ -168,6 +177,17 @@ bool check_margins(mixed_result& r, const ups_settings& s, std::int64_t print_co
     return r.message.empty();
 }
 
+// Typed counts are laid out as typed or not at all (an even count across
+// the halves of work and turn); the grid's cells `w` x `h` are placed with
+// gutters `gx` and `gy`.
+std::string typed_refusal(const ups_settings& s, const mixed_layout& l, geometry::unit u, bool on_plate,
+                          double w, double h, double gx, double gy) {
+    ups_count_room room{l.osx, l.osy, l.opx, l.opy, {l.cut_space, l.side_space, l.top_space}};
+    room.rows_below_top = !on_plate;
+    const std::int64_t cols = ups_typed_count(s.columns);
+    return ups_typed_refusal(s, u, room, s.turn ? even(cols) : cols, ups_typed_count(s.rows), w, h, gx, gy);
+}
+
 bool check_counts(mixed_result& r, const ups_page_box& box, geometry::unit u) {
     const auto& l = r.layout;
     if (l.ocol <= 0 || l.orow <= 0) {
@@ -198,19 +218,23 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
     mixed_result r;
     mixed_layout& l = r.layout;
     if (!common_layout(r, s, box, u)) return r;
-    const margin_room room{s, plate.chosen() && !s.opa, geometry::fit_slack_in(u)};
+    const margin_room room{s, plate.chosen() && !s.opa, geometry::fit_slack_in(u), l.side_space, l.cut_space};
     const auto turn_even = [&](std::int64_t n) { return s.turn ? even(n) : n; };
     const std::int64_t print_cols = turn_even(columns_of(s, l, l.w(), l.ogx, u));
     const std::int64_t print_rows = rows_of(s, l, l.h(), l.ogy, u);
-    l.ocol = turn_even(room.cols(l.osx, print_cols, l.w(), l.ogx));
-    l.orow = room.rows(l.osy, print_rows, l.h(), l.ogy);
+    l.ocol = turn_even(room.cols(l.osx, l.opx, print_cols, l.w(), l.ogx));
+    l.orow = room.rows(l.osy, l.opy, print_rows, l.h(), l.ogy);
+    std::string refusal = typed_refusal(s, l, u, room.on_plate, l.w(), l.h(), l.ogx, l.ogy);
+    if (!refusal.empty()) l.ocol = 0;
     bool mixed = s.mixed;
     if (s.auto_rotate) {
         // The turned grid is placed with the gutters of the upright one.
-        const std::int64_t aocol =
-            turn_even(room.cols(l.osx, turn_even(columns_of(s, l, l.h(), l.ogy, u)), l.h(), l.ogx));
-        const std::int64_t aorow = room.rows(l.osy, rows_of(s, l, l.w(), l.ogx, u), l.w(), l.ogy);
+        std::int64_t aocol =
+            turn_even(room.cols(l.osx, l.opx, turn_even(columns_of(s, l, l.h(), l.ogy, u)), l.h(), l.ogx));
+        const std::int64_t aorow = room.rows(l.osy, l.opy, rows_of(s, l, l.w(), l.ogx, u), l.w(), l.ogy);
+        if (!typed_refusal(s, l, u, room.on_plate, l.h(), l.w(), l.ogx, l.ogy).empty()) aocol = 0;
         if (geometry::placed_cells(l.ocol, l.orow) < geometry::placed_cells(aocol, aorow)) {
+            refusal.clear();
             std::swap(l.page.cell_wd, l.page.cell_ht);
             l.grid_turned = true;
             l.ocol = aocol;
@@ -218,6 +242,10 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
             mixed = false;
             r.untick_mixed_and_back_side = true;
         }
+    }
+    if (!refusal.empty()) {
+        r.message = refusal;
+        return r;
     }
     if (mixed && l.ocol > 0 && l.orow > 0) strips(l, u, room);
     if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, box, u)) return r;
@@ -235,18 +263,21 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& bo
     mixed_layout& l = r.layout;
     l.back = true;
     if (!common_layout(r, s, box, u)) return r;
-    const margin_room room{s, plate.chosen() && !s.opa, geometry::fit_slack_in(u)};
+    const margin_room room{s, plate.chosen() && !s.opa, geometry::fit_slack_in(u), l.side_space, l.cut_space};
     std::int64_t print_cols = columns_of(s, l, l.w(), l.ogx, u), print_rows = rows_of(s, l, l.h(), l.ogy, u);
-    l.ocol = room.cols(l.osx, print_cols, l.w(), l.ogx);
-    l.orow = room.rows(l.osy, print_rows, l.h(), l.ogy);
+    l.ocol = room.cols(l.osx, l.opx, print_cols, l.w(), l.ogx);
+    l.orow = room.rows(l.osy, l.opy, print_rows, l.h(), l.ogy);
+    // The back holds the front's typed counts, upright.
+    r.message = typed_refusal(s, l, u, room.on_plate, l.w(), l.h(), l.ogx, l.ogy);
+    if (!r.message.empty()) return r;
     if (s.mixed && l.ocol > 0 && l.orow > 0) strips(l, u, room);
     if (s.auto_rotate) {
         // On the turned sheet the trial's rows run across and its columns
         // up, each with the gutter the grid is placed with.
         const std::int64_t print_rocol = columns_of(s, l, l.h(), l.ogy, u);
         const std::int64_t print_rorow = rows_of(s, l, l.w(), l.ogx, u);
-        const std::int64_t rocol = room.rows(l.osx, print_rocol, l.h(), l.ogy);
-        const std::int64_t rorow = room.cols(l.osy, print_rorow, l.w(), l.ogx);
+        const std::int64_t rocol = room.rows(l.osx, l.opx, print_rocol, l.h(), l.ogy);
+        const std::int64_t rorow = room.cols(l.osy, l.opy, print_rorow, l.w(), l.ogx);
         if (geometry::placed_cells(l.ocol, l.orow) + l.right_cells + l.top_cells <
             geometry::placed_cells(rocol, rorow)) {
             // The sheet turns a quarter: its fields exchanged for this sheet

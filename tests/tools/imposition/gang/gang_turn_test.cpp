@@ -92,11 +92,11 @@ laid_sheet laid_of(const gang_settings& s, unit u) {
 // strip's 10 mm come off the print height; a block hung from a typed top
 // margin (5 mm lower with the strip) has no more rows than end inside the
 // print area, centred on the sheet, below it; beside a typed left margin
-// the columns the sheet still holds.
+// no more columns than end inside the print area right of it.
 std::int64_t uniform_by_hand(gang_type type, const laid_sheet& s, double w, double h) {
     if (type != gang_type::size_wise) return by_hand(s.pw, w, s.gutter) * by_hand(s.ph, h, s.gutter);
     std::int64_t across = by_hand(s.pw, w);
-    if (s.left >= 0) across = std::min(across, by_hand(s.sw - s.left, w));
+    if (s.left >= 0) across = std::min(across, by_hand((s.sw + s.pw) / 2 - s.left, w));
     std::int64_t down = by_hand(s.ph - s.strip, h);
     if (s.top >= 0) {
         const double line = s.sh - s.top - (s.strip > 0 ? mm_pt(5) : 0), print_bottom = (s.sh - s.ph) / 2;
@@ -756,38 +756,63 @@ std::map<std::int64_t, drawn_box> boxes_in_file(const fs::path& file) {
     return by_form;
 }
 
-// Under a typed top margin the size-wise rows keep the colour strip's room
-// off the print height and end inside the print area: 30 cards of 55 x 90
-// mm, Top Margin 20 mm, the strip, the default sheet. As typed, 5 across
-// 315 by 4 down 440 (437.5 mm left down to the print area); turned, 8
-// across 450 by 3 down 305 (292.5 mm left): 24, read from the written file.
-TEST(gang_margins, under_a_top_margin_the_rows_keep_the_strip_s_room) {
+// Beside a typed margin the size-wise block ends inside the print area,
+// read from the written file: 30 cards of 55 x 90 mm, no marks, the
+// default sheet, worked by hand here.
+// - Top Margin 20 mm and the strip: the rows keep the strip's room off the
+//   print height. As typed, 5 across 315 by 4 down 440 (437.5 mm left down
+//   to the print area); turned, 8 across 450 by 3 down 305 (292.5 mm left):
+//   24.
+// - Left Margin 140 mm, no strip: as typed, 177.5 mm lie right of the
+//   margin up to the print area's edge: 3 across by 5 down 450; turned,
+//   322.5 mm: 5 across (the sheet's edge, 335 mm away, would take 6) by 3
+//   down 315: 15 either way round.
+TEST(gang_margins, beside_a_typed_margin_the_size_wise_block_ends_inside_the_print_area) {
+    struct row {
+        const char* what;
+        double left, top;  // millimetres, below 0 empty
+        bool strip;
+        std::size_t placed;
+        bool must_turn;  // only the turned sheet holds as many
+    };
+    const row rows[] = {
+        {"top margin 20, strip", -1, 20, true, 24, true},
+        {"left margin 140", 140, -1, false, 15, false},
+    };
     test::temp_folder dir;
     test::write_bytes(dir / "cards.pdf", pages_pdf(repeated(30, 55, 90)));
-    for (const unit u : {unit::mm, unit::cm, unit::in}) {
-        SCOPED_TRACE(unit_name(u));
-        gang_settings s;
-        s.type = gang_type::size_wise;
-        s.cut_mark = false;
-        s.color_strip = true;
-        s.sh_wd = typed(320, u), s.sh_ht = typed(475, u), s.prt_wd = typed(315, u), s.prt_ht = typed(450, u);
-        s.top_margin = typed(20, u);
-        test::recording_user_port user;
-        const auto run = run_gang(s, {dir / "cards.pdf"}, u, {}, user);
-        ASSERT_EQ(run.outputs.size(), 1u);
-        EXPECT_QPDF_CHECK_OK(run.outputs[0]);
-        const auto sizes = test::pdfinfo_page_sizes(run.outputs[0]);
-        ASSERT_EQ(sizes.size(), 1u);
-        const double sw = sizes[0].width, sh = sizes[0].height;
-        EXPECT_NEAR(sw, points_of(s.sh_ht, u), 0.01);
-        const double pw = points_of(s.prt_ht, u), ph = points_of(s.prt_wd, u);
-        const auto boxes = boxes_in_file(run.outputs[0]);
-        EXPECT_EQ(boxes.size(), 24u);
-        for (const auto& [form, box] : boxes) {
-            EXPECT_GE(box.left, (sw - pw) / 2 - 0.02) << form;
-            EXPECT_LE(box.right, (sw + pw) / 2 + 0.02) << form;
-            EXPECT_GE(box.bottom, (sh - ph) / 2 - 0.02) << form;
-            EXPECT_LE(box.top, sh - points_of(s.top_margin, u) - mm_pt(5) + 0.02) << form;
+    for (const row& r : rows) {
+        for (const unit u : {unit::mm, unit::cm, unit::in}) {
+            SCOPED_TRACE(std::string(r.what) + " in " + unit_name(u));
+            gang_settings s;
+            s.type = gang_type::size_wise;
+            s.cut_mark = false;
+            s.color_strip = r.strip;
+            s.sh_wd = typed(320, u), s.sh_ht = typed(475, u), s.prt_wd = typed(315, u),
+            s.prt_ht = typed(450, u);
+            if (r.left >= 0) s.left_margin = typed(r.left, u);
+            if (r.top >= 0) s.top_margin = typed(r.top, u);
+            test::recording_user_port user;
+            const auto run = run_gang(s, {dir / "cards.pdf"}, u, {}, user);
+            ASSERT_EQ(run.outputs.size(), 1u);
+            EXPECT_QPDF_CHECK_OK(run.outputs[0]);
+            const auto sizes = test::pdfinfo_page_sizes(run.outputs[0]);
+            ASSERT_EQ(sizes.size(), 1u);
+            const double sw = sizes[0].width, sh = sizes[0].height;
+            const bool turned = std::abs(sw - points_of(s.sh_ht, u)) < 0.01;
+            if (r.must_turn) EXPECT_TRUE(turned);
+            const double pw = points_of(turned ? s.prt_ht : s.prt_wd, u);
+            const double ph = points_of(turned ? s.prt_wd : s.prt_ht, u);
+            const auto boxes = boxes_in_file(run.outputs[0]);
+            EXPECT_EQ(boxes.size(), r.placed);
+            for (const auto& [form, box] : boxes) {
+                EXPECT_GE(box.left, (sw - pw) / 2 - 0.02) << form;
+                EXPECT_LE(box.right, (sw + pw) / 2 + 0.02) << form;
+                EXPECT_GE(box.bottom, (sh - ph) / 2 - 0.02) << form;
+                EXPECT_LE(box.top, (sh + ph) / 2 + 0.02) << form;
+                if (r.left >= 0) EXPECT_GE(box.left, points_of(s.left_margin, u) - 0.02) << form;
+                if (r.top >= 0) EXPECT_LE(box.top, sh - points_of(s.top_margin, u) - mm_pt(5) + 0.02) << form;
+            }
         }
     }
 }

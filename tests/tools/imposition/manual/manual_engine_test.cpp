@@ -1,5 +1,6 @@
 // The manual imposition run end to end: a file built here is read, its
 // rows placed by hand, and the output checked with qpdf and pdftoppm.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -63,6 +64,20 @@ protected:
     std::filesystem::path input(int pages, test::pdf_form form = test::pdf_form::classic) {
         const auto file = dir / "brochure.pdf";
         test::write_bytes(file, test::to_form(coloured_pages(pages), form));
+        return file;
+    }
+
+    // `count` blue cards of 90 x 55 mm.
+    std::filesystem::path blue_cards(int count) {
+        test::pdf_builder b;
+        for (int i = 0; i < count; ++i) {
+            test::page_spec p;
+            p.media = test::box{0, 0, 255.12, 155.91};
+            p.content = "0 0 1 rg 0 0 255.12 155.91 re f";
+            b.add_page(p);
+        }
+        const auto file = dir / "cards.pdf";
+        test::write_bytes(file, b.build());
         return file;
     }
 };
@@ -373,15 +388,7 @@ TEST_F(ManualRun, BackFileWithFewerPagesKeepsTheLayoutAndStillWrites) {
 // beside a 60 mm margin on a 320 mm sheet (not the 3 the 315 mm print area
 // holds) and 8 rows between the 12.5 mm margins of 475 mm, each card whole.
 TEST_F(ManualRun, AutoFillBesideATypedMarginKeepsEveryCardOnTheSheet) {
-    test::pdf_builder b;
-    for (int i = 0; i < 20; ++i) {
-        test::page_spec p;
-        p.media = test::box{0, 0, 255.12, 155.91};
-        p.content = "0 0 1 rg 0 0 255.12 155.91 re f";
-        b.add_page(p);
-    }
-    const auto file = dir / "cards.pdf";
-    test::write_bytes(file, b.build());
+    const auto file = blue_cards(20);
     ASSERT_TRUE(engine.impose_pages(file, user));
     manual_layout& l = engine.layout();
     l.sh_wd = "320", l.sh_ht = "475", l.prt_wd = "315", l.prt_ht = "450";
@@ -404,6 +411,67 @@ TEST_F(ManualRun, AutoFillBesideATypedMarginKeepsEveryCardOnTheSheet) {
     EXPECT_NEAR(double(img->inked_pixels()), 16 * card, 16 * edge);
     // Nothing in the margin.
     EXPECT_TRUE(near(img->at_point(pt(59), pt(240)), {1, 1, 1}));
+}
+
+// Auto Fill Sheet, Auto Centre on and off, beside typed margins that set
+// the print area at each side of the 320 x 475 mm sheet (its print area 315
+// x 450 mm): rendered, no ink lies outside the print area as far as it lies
+// on the sheet, and inside it the cards, as much blue as they cover. The
+// counts are worked by hand: 3 columns of 90 mm fit 280 mm or more across,
+// 8 rows of 55 mm 450 mm down.
+TEST_F(ManualRun, AutoFillRendersNoInkOutsideThePrintAreaBesideTypedMargins) {
+    const auto file = blue_cards(30);
+    struct margins {
+        const char* left;
+        const char* top;
+        std::int64_t placed;
+    };
+    const margins rows[] = {
+        {"0", "0", 3 * 8},       // the top left corner: right 5, bottom 25
+        {"5", "25", 3 * 8},      // the bottom right corner: right and bottom 0
+        {"2.5", "12.5", 3 * 8},  // centred
+        {"40", "60", 3 * 7},     // past the right and bottom edges: 280 by 415
+        {"150", "200", 1 * 5},   // 170 by 275
+    };
+    for (const auto& m : rows) {
+        for (const bool centre : {false, true}) {
+            SCOPED_TRACE(std::string("L M ") + m.left + ", T M " + m.top + (centre ? ", Auto Centre" : ""));
+            manual_engine e;
+            ASSERT_TRUE(e.impose_pages(file, user));
+            manual_layout& l = e.layout();
+            l.sh_wd = "320", l.sh_ht = "475", l.prt_wd = "315", l.prt_ht = "450";
+            l.left_m = m.left;
+            manual_left_margin_changed(l);
+            l.top_m = m.top;
+            manual_top_margin_changed(l);
+            l.sheet_no = "1", l.sheet_count = 1;
+            l.cut_mark = false;
+            l.auto_fill_sheet = true;
+            l.centre_page = centre;
+            base::random_source rnd(1);
+            manual_cell_click(l, 0, col_page, user, rnd);
+            std::int64_t placed = 0;
+            for (const auto& r : l.rows) placed += r[col_sheet] == "1";
+            EXPECT_EQ(placed, m.placed);
+            const auto out = e.create_pdf(user);
+            ASSERT_FALSE(out.empty()) << (user.messages.empty() ? "" : user.messages.back());
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto img = test::render_page(out, 1, 72);
+            ASSERT_TRUE(img);
+            const double lm = std::stod(m.left), tm = std::stod(m.top);
+            const double x0 = pt(lm), x1 = pt(std::min(lm + 315, 320.0));
+            const double top = pt(475 - tm), foot = pt(std::max(475 - tm - 450, 0.0));
+            std::int64_t outside = 0;
+            for (double x = 0.5; x < pt(320); x += 1)
+                for (double y = 0.5; y < pt(475); y += 1) {
+                    const bool in = x > x0 - 1 && x < x1 + 1 && y > foot - 1 && y < top + 1;
+                    if (!in && !near(img->at_point(x, y), {1, 1, 1})) ++outside;
+                }
+            EXPECT_EQ(outside, 0);
+            const double card = 255.12 * 155.91, edge = 2 * (255.12 + 155.91);
+            EXPECT_NEAR(double(img->inked_pixels()), double(placed) * card, double(placed) * edge);
+        }
+    }
 }
 
 // A page tree that lists one page twice gives two rows of one form: a sheet

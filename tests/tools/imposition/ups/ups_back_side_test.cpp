@@ -54,7 +54,11 @@ TEST(ups_back_side, every_page_is_the_back_path_of_the_mixed_writer) {
          }},
         {"flip back is not read",
          [](ups_settings& s, sheets::plate&) {
-             s.flip_back = true, s.rows = "3", s.columns = "4", s.prt_wd = "370", s.sh_wd = "380";
+             // 3 columns of 100 mm with 40 mm gutters fit 400 mm with their marks;
+             // of 90 mm they leave no room for a strip beside them, so the strip
+             // stands on top.
+             s.flip_back = true, s.rows = "3", s.columns = "3", s.xg = "40", s.prt_wd = "400",
+             s.sh_wd = "410";
          }},
     };
     const std::vector<std::int64_t> forms{12, 14, 16};

@@ -385,10 +385,15 @@ TEST(ups_engine, typed_margins_in_work_and_turn_tumble_and_the_mixed_layout) {
         // 2 columns in 260 mm and a strip of 1 x 5 turned cards in the 80
         // mm left beside them.
         {"mixed, left 60", mode::mixed, "60", "", 21, "21 cards"},
-        // 3 rows in 175 mm, no room for a strip.
-        {"mixed, top 300", mode::mixed, "", "300", 9, "9 cards"},
+        // Beside 140 the print area leaves 175 mm: 1 column and a strip of
+        // 1 x 5 turned cards in the 85 mm beside it (the sheet's edge would
+        // leave room for 2 columns and no strip).
+        {"mixed, left 140", mode::mixed, "140", "", 13, "13 cards"},
+        // 2 rows in the 162.5 mm down to the print area's foot, no room for
+        // a strip.
+        {"mixed, top 300", mode::mixed, "", "300", 6, "6 cards"},
         // The strip, centred up the sheet, would reach into the top margin.
-        {"mixed, left 60, top 300", mode::mixed, "60", "300", 6, "6 cards"},
+        {"mixed, left 60, top 300", mode::mixed, "60", "300", 4, "4 cards"},
         {"mixed, top 480", mode::mixed, "", "480", 0, "Top margin \"480\""},
     };
     const double card_w = 255.12, card_h = 155.91;
@@ -421,6 +426,14 @@ TEST(ups_engine, typed_margins_in_work_and_turn_tumble_and_the_mixed_layout) {
             EXPECT_NEAR(double(page->inked_pixels()), placed * card_w * card_h,
                         placed * 2 * (card_w + card_h))
                 << "sheet " << n;
+            // Nothing outside the print area, a point's rounding aside.
+            int outside = 0;
+            for (double x = 0.5; x < pt(320); x += 1)
+                for (double y = 0.5; y < pt(475); y += 1) {
+                    const bool in = x > pt(5) - 1 && x < pt(315) + 1 && y > pt(12.5) - 1 && y < pt(462.5) + 1;
+                    if (!in && !is_white(page->at_point(x, y))) ++outside;
+                }
+            EXPECT_EQ(outside, 0) << "sheet " << n;
         }
         // The front sheet keeps its left margin clear.
         if (*k.left) {

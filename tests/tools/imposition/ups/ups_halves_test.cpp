@@ -47,11 +47,13 @@ TEST(ups_halves, cell_counts_of_the_first_page) {
         {"turn: the turned trial wins", halves_axis::side_by_side, "", "", "600", "400", "10", 12, true},
         {"turn: 3 columns made even", halves_axis::side_by_side, "3", "", "600", "400", "10", 6, true},
         {"turn: 1 column is none", halves_axis::side_by_side, "1", "", "600", "400", "10", 0, false},
-        {"turn: 7 columns lay out 6", halves_axis::side_by_side, "7", "3", "600", "400", "10", 18, false},
+        // 4 x 100 + 2 x 5 + 10 = 420 across, 2 x 140 + 5 = 285 up.
+        {"turn: 5 columns lay out 4", halves_axis::side_by_side, "5", "2", "600", "400", "10", 8, false},
         {"tumble: columns not made even", halves_axis::head_to_foot, "", "", "600", "400", "10", 10, false},
         {"tumble: print height 500 gives 2 rows", halves_axis::head_to_foot, "", "", "600", "500", "10", 10,
          false},
-        {"tumble: 5 rows lay out 4", halves_axis::head_to_foot, "1", "5", "600", "400", "10", 4, false},
+        // 2 x 140 + 10 = 290 up.
+        {"tumble: 3 rows lay out 2", halves_axis::head_to_foot, "1", "3", "600", "400", "10", 2, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
