@@ -7,6 +7,7 @@
 #include "base/atomic_output.h"
 #include "base/file_io.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -145,9 +146,9 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             if (rewritten.empty()) continue;
             if (n == old_catalog && i == 0) {
                 catalog = b + n;
-                rewritten = replace_property(rewritten, "Pages", " " + std::to_string(root) + " 0 R");
+                rewritten = with_entry(rewritten, "Pages", pdf_object::reference_to(root));
             } else if (!planned && n == old_root) {
-                rewritten = replace_property(rewritten, "Parent", " " + std::to_string(root) + " 0 R");
+                rewritten = with_entry(rewritten, "Parent", pdf_object::reference_to(root));
             }
             const auto header = read_object_header(rewritten, 0);
             out.write_object(b + n, rewritten, header ? header->generation : 0);

@@ -6,17 +6,12 @@
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 
 namespace orvane::pdf {
-
-namespace {
-
-std::string reference_value(std::int64_t number) { return " " + std::to_string(number) + " 0 R"; }
-
-}  // namespace
 
 page_attribute_lookup reader_attributes(reader_state& state, base::user_port& user) {
     return [&state, &user](std::int64_t page, std::string_view key) {
@@ -66,18 +61,18 @@ catalog_options unchanged_catalog() {
 
 std::string new_root(std::string_view catalog_text, std::int64_t last_obj, const catalog_options& options,
                      bool ignore_bookmarks) {
-    // Edited by key, so a comment must not hide a key or take in a new value.
+    // The catalog is written without its comments, edited or not.
     const std::string clean = without_comments(catalog_text);
-    std::string text =
-        options.keep_pages
-            ? clean
-            : replace_property(clean, "Pages", reference_value(last_obj + options.page_tree_offset));
+    object_text_parts parts = parse_object_text(clean);
+    pdf_object& catalog = parts.value;
+    if (!options.keep_pages)
+        catalog.set("Pages", pdf_object::reference_to(last_obj + options.page_tree_offset));
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
-        text = remove_property(text, key);
+        catalog.erase(key);
     }
-    for (const auto& [key, value] : options.set_entries) text = replace_property(text, key, value);
-    return text;
+    for (const auto& [key, value] : options.set_entries) catalog.set(key, pdf_object::of(value));
+    return parts.write();
 }
 
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
@@ -107,35 +102,37 @@ std::string exchange_box(std::string_view box) {
 }
 
 std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form) {
-    std::string text = replace_property(without_comments(page_text), "Parent", reference_value(input.parent));
+    const std::string clean = without_comments(page_text);
+    object_text_parts parts = parse_object_text(clean);
+    pdf_object& page = parts.value;
+    page.set("Parent", pdf_object::reference_to(input.parent));
     // The new parent is a flat tree with no inherited entries: what the page
     // took from its old ancestors must now stand in its own dictionary.
     if (input.inherited) {
         for (const char* key : {"Resources", "MediaBox", "CropBox", "Rotate"}) {
-            if (!get_property(text, key).empty()) continue;
+            if (page.has(key)) continue;
             if (form == page_object_form::full && std::string_view(key) != "Resources" &&
                 std::string_view(key) != "Rotate") {
                 continue;  // the full form writes the reader's box and drops the others
             }
             const std::string value = input.inherited(input.page, key);
             if (value.empty()) continue;
-            text = add_property(text, key, value);
+            page.set(key, pdf_object::of(value));
         }
     }
-    if (form == page_object_form::parent_only) return text;
+    if (form == page_object_form::parent_only) return parts.write();
 
     std::string box(input.box);
     // Undo the reader's exchange for every quarter turn it made one for
     // (-270 and 450 included), so the box is in the page's own coordinates.
-    const int turn = displayed_turn(rotation_of(get_property(text, "Rotate")));
+    const pdf_object* rotate = page.get("Rotate");
+    const int turn = displayed_turn(rotation_of(rotate ? rotate->source() : std::string_view{}));
     if (input.box_exchanged && (turn == 90 || turn == 270)) box = exchange_box(box);
-    text = replace_property(text, "MediaBox", "[" + box + "]");
-    for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) {
-        text = remove_property(text, key);
-    }
-    // Edits by key can leave a "%" of a damaged string outside it: the join
-    // must still take no comment onto the line.
-    return one_line_value(text);
+    page.set("MediaBox", pdf_object::of("[" + box + "]"));
+    for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) page.erase(key);
+    // A damaged string can leave a "%" outside it: the join must still take
+    // no comment onto the line.
+    return one_line_value(parts.write());
 }
 
 }  // namespace orvane::pdf

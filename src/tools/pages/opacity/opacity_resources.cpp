@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "geometry/number_text.h"
-#include "pdf/dict_edit.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -135,7 +135,8 @@ std::string opacity_resources(pdf::reader_state& state, const opacity_plan& plan
                               base::user_port& user) {
     const std::string base = dict.empty() ? std::string("<<>>") : std::string(dict);
     const std::string own = "/" + plan.state_name + " " + std::to_string(plan.state) + " 0 R";
-    if (!pdf::dict_value(base, "ExtGState")) return pdf::set_dict_entry(base, "ExtGState", "<<" + own + ">>");
+    if (!pdf::dict_value(base, "ExtGState"))
+        return pdf::with_entry(base, "ExtGState", pdf::pdf_object::of("<<" + own + ">>"));
     std::string value = "<<" + own + " ";
     for (const auto& e : state_entries(state, base, user)) {
         if (const auto ref = pdf::as_reference(e.value)) {
@@ -152,13 +153,13 @@ std::string opacity_resources(pdf::reader_state& state, const opacity_plan& plan
         }
     }
     value += ">>";
-    return pdf::set_dict_entry(base, "ExtGState", value);
+    return pdf::with_entry(base, "ExtGState", pdf::pdf_object::of(std::move(value)));
 }
 
 std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::string_view page_text,
                          base::user_port& user) {
     const std::string resources = opacity_resources(state, plan, resource_dict(state, page_text, user), user);
-    std::string text = pdf::set_dict_entry(page_text, "Resources", resources);
+    std::string text = pdf::with_entry(page_text, "Resources", pdf::pdf_object::of(resources));
     // The tool's stream goes first; an array object of streams is opened
     // into the streams it lists.
     std::vector<std::string> refs;
@@ -178,13 +179,13 @@ std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std
     std::string array = "[" + std::to_string(plan.state + 1) + " 0 R ";
     for (std::size_t i = 0; i < refs.size(); ++i) array += (i ? " " : "") + refs[i];
     array += "]";
-    return pdf::set_dict_entry(text, "Contents", array);
+    return pdf::with_entry(text, "Contents", pdf::pdf_object::of(std::move(array)));
 }
 
 std::string opacity_form(pdf::reader_state& state, const opacity_plan& plan, std::string_view form_text,
                          base::user_port& user) {
     const std::string resources = opacity_resources(state, plan, resource_dict(state, form_text, user), user);
-    return pdf::set_dict_entry(form_text, "Resources", resources);
+    return pdf::with_entry(form_text, "Resources", pdf::pdf_object::of(resources));
 }
 
 }  // namespace orvane
