@@ -40,8 +40,10 @@ int main() {
         const double forward = milliseconds([&] { r1 = string_search(buffer, "stream", 0); });
         const double backward = milliseconds([&] { r2 = string_search_rev(buffer, "stream", 0); });
         const double plain = milliseconds([&] { r3 = string_search_nodelimit(buffer, "streamz", 0); });
-        const double key =
-            milliseconds([&] { r4 = pdf_object::parse(dictionary).get("Length")->as_int().value_or(-1); });
+        const double key = milliseconds([&] {
+            const pdf_object parsed = pdf_object::parse(dictionary);
+            r4 = parsed.get("Length")->as_int().value_or(-1);
+        });
         std::printf(
             "%3zu MB  string_search %8.1f ms  string_search_rev %8.1f ms  nodelimit %8.1f ms  "
             "object parse %8.1f ms  (results %lld %lld %lld %lld)\n",

@@ -190,8 +190,9 @@ std::optional<std::string> turn_appearance(std::string_view text, const placemen
     const std::string_view value = object_value(text);
     if (value.substr(0, 2) != "<<") return std::nullopt;
     placement own;
-    if (const auto matrix = dict_value(value, "Matrix")) {
-        const auto v = numbers_of(*matrix);
+    const pdf_object dictionary = pdf_object::parse(value);
+    if (const pdf_object* matrix = dictionary.get("Matrix")) {
+        const auto v = numbers_of(matrix->source());
         if (v && v->size() == 6) own = {(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]};
     }
     const placement turned = then(own, {m.a, m.b, m.c, m.d, 0, 0});

@@ -110,11 +110,12 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
                 continue;
             const std::string_view text = get_object(state, entry.number, user);
             if (text.empty()) continue;
-            const auto type = dict_value(object_value(text), "Type");
-            if (type && (*type == "/XRef" || *type == "/ObjStm")) continue;
-            if (dict_value(text, "Linearized")) continue;
+            const pdf_object value = parse_object_text(text).value;
+            const pdf_object* type = value.get("Type");
+            if (type && (type->is_name("XRef") || type->is_name("ObjStm"))) continue;
+            if (value.has("Linearized")) continue;
             if (entry.number == old_catalog && i > 0) continue;
-            if (type && *type == "/Pages") {
+            if (type && type->is_name("Pages")) {
                 tree_nodes[i].insert(entry.number);
                 if (planned) continue;
             }

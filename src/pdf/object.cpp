@@ -203,6 +203,8 @@ pdf_object pdf_object::parse(std::string_view text) {
     return object_parser(text, nullptr).value(0, end, 0);
 }
 
+pdf_object pdf_object::parse(const char* text) { return parse(std::string_view(text)); }
+
 pdf_object pdf_object::parse_owned(std::string text) {
     auto owner = std::make_shared<const std::string>(std::move(text));
     std::size_t end = 0;
@@ -259,7 +261,7 @@ void pdf_object::push_back(pdf_object item) {
     edited_ = true;
 }
 
-const pdf_object* pdf_object::get(std::string_view key) const {
+const pdf_object* pdf_object::get(std::string_view key) const& {
     for (const dictionary_entry& e : entries_) {
         if (e.key == key) return &e.value;
     }
@@ -397,6 +399,8 @@ object_text_parts parse_object_text(std::string_view text) {
     parts.after = text.substr(std::min(end, text.size()));
     return parts;
 }
+
+object_text_parts parse_object_text(const char* text) { return parse_object_text(std::string_view(text)); }
 
 std::string with_entry(std::string_view text, std::string_view key, pdf_object value) {
     object_text_parts parts = parse_object_text(text);

@@ -42,6 +42,9 @@ public:
     // white space nor a comment; null when there is none. The views stay in
     // `text`, which must outlive the value.
     static pdf_object parse(std::string_view text);
+    static pdf_object parse(const char* text);
+    // A temporary text would be gone before its value is read.
+    static pdf_object parse(std::string&& text) = delete;
     // The same for a text handed over: the value owns it.
     static pdf_object parse_owned(std::string text);
     // A value from text a writer made ("[0 0 612 792]", "/Form", "12 0 R").
@@ -80,15 +83,25 @@ public:
     std::int64_t ref_generation() const { return kind_ == object_kind::reference ? generation_ : 0; }
 
     // Array items.
-    const std::vector<pdf_object>& items() const { return items_; }
+    // (A temporary's items, entries and values would be gone before the
+    // caller reads them: those calls do not compile.)
+    const std::vector<pdf_object>& items() const& { return items_; }
+    const std::vector<pdf_object>& items() const&& = delete;
     void push_back(pdf_object item);
 
     // Dictionary entries, in the order they stand.
-    const std::vector<dictionary_entry>& entries() const { return entries_; }
+    const std::vector<dictionary_entry>& entries() const& { return entries_; }
+    const std::vector<dictionary_entry>& entries() const&& = delete;
     // The value of `key` (without "/"), the first of that name; nullptr when
     // absent or when this is no dictionary.
-    const pdf_object* get(std::string_view key) const;
+    const pdf_object* get(std::string_view key) const&;
+    const pdf_object* get(std::string_view key) const&& = delete;
     bool has(std::string_view key) const { return get(key) != nullptr; }
+    // The source bytes of `key`'s value; empty when absent.
+    std::string_view text_of(std::string_view key) const {
+        const pdf_object* value = get(key);
+        return value ? value->source() : std::string_view{};
+    }
     // Sets `key` to `value`: in place of its old value, or as a new entry.
     // Nothing happens to a value that is no dictionary.
     void set(std::string_view key, pdf_object value);
@@ -139,6 +152,8 @@ struct object_text_parts {
 // The value after the header of an object text, or the first value of a
 // text without one.
 object_text_parts parse_object_text(std::string_view text);
+object_text_parts parse_object_text(const char* text);
+object_text_parts parse_object_text(std::string&& text) = delete;
 
 // `text` (an object text or a bare dictionary) with `key` set to `value`.
 std::string with_entry(std::string_view text, std::string_view key, pdf_object value);

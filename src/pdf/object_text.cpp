@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 
 namespace orvane::pdf {
 
@@ -131,7 +132,7 @@ split_stream get_stream(std::string_view object_text) {
     parts.prefix.assign(object_text.substr(0, static_cast<size_type>(k)));
     std::int64_t d = k + 6;
     while (d < size && static_cast<unsigned char>(object_text[static_cast<size_type>(d)]) <= 13) ++d;
-    const std::string length = single_space(dict_value(dictionary_of(parts.prefix), "Length").value_or(""));
+    const std::string length = single_space(parse_object_text(parts.prefix).value.text_of("Length"));
     std::int64_t n = 0;
     if (length.find("0 R") != std::string::npos) {
         const std::int64_t e = string_search_nodelimit(object_text, "endstream", d);
