@@ -221,7 +221,7 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
     const std::string clean = without_comments(page_text);
     object_text_parts parts = parse_object_text(clean);
     for (std::string_view key : {"MediaBox", "BleedBox", "ArtBox", "CropBox", "TrimBox"})
-        parts.value.set(key, pdf_object::of(box));
+        parts.value.set(key, pdf_object::of(box), blanks_after::dropped);
     return parts.write();
 }
 

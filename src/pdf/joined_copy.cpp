@@ -147,9 +147,13 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             if (rewritten.empty()) continue;
             if (n == old_catalog && i == 0) {
                 catalog = b + n;
-                rewritten = with_entry(rewritten, "Pages", pdf_object::reference_to(root));
+                rewritten =
+                    with_entry(rewritten, "Pages", pdf_object::of(" " + std::to_string(root) + " 0 R"),
+                               blanks_after::dropped);
             } else if (!planned && n == old_root) {
-                rewritten = with_entry(rewritten, "Parent", pdf_object::reference_to(root));
+                rewritten =
+                    with_entry(rewritten, "Parent", pdf_object::of(" " + std::to_string(root) + " 0 R"),
+                               blanks_after::dropped);
             }
             const auto header = read_object_header(rewritten, 0);
             out.write_object(b + n, rewritten, header ? header->generation : 0);

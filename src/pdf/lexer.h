@@ -25,6 +25,13 @@ bool is_pdf_white_space(unsigned char byte);
 // ( ) < > [ ] { } / %
 bool is_pdf_delimiter(unsigned char byte);
 
+// Neither white space nor a delimiter: a byte of a name, number or keyword.
+bool is_pdf_regular(unsigned char byte);
+// The offset just past the run of regular bytes that starts at `pos`.
+std::size_t regular_run_end(std::string_view text, std::size_t pos);
+// One or more digits and nothing else.
+bool is_digit_run(std::string_view token);
+
 // The first offset at or after `pos` that is neither white space nor part of
 // a comment; the view's size when there is none.
 std::size_t skip_white_space(std::string_view text, std::size_t pos);

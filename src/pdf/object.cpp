@@ -10,18 +10,11 @@ namespace orvane::pdf {
 
 namespace {
 
-bool is_regular(unsigned char byte) { return !is_pdf_white_space(byte) && !is_pdf_delimiter(byte); }
+bool is_regular(unsigned char byte) { return is_pdf_regular(byte); }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+std::size_t token_end(std::string_view text, std::size_t pos) { return regular_run_end(text, pos); }
 
-std::size_t token_end(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && is_regular(static_cast<unsigned char>(text[pos]))) ++pos;
-    return pos;
-}
-
-bool all_digits(std::string_view token) {
-    return !token.empty() && std::all_of(token.begin(), token.end(), is_digit);
-}
+bool all_digits(std::string_view token) { return is_digit_run(token); }
 
 bool at_dictionary_end(std::string_view text, std::size_t j) {
     return j + 1 < text.size() && text[j] == '>' && text[j + 1] == '>';
@@ -208,7 +201,9 @@ pdf_object pdf_object::parse(const char* text) { return parse(std::string_view(t
 pdf_object pdf_object::parse_owned(std::string text) {
     auto owner = std::make_shared<const std::string>(std::move(text));
     std::size_t end = 0;
-    return object_parser(*owner, owner).value(0, end, 0);
+    pdf_object v = object_parser(*owner, owner).value(0, end, 0);
+    v.written_ = *owner;
+    return v;
 }
 
 pdf_object pdf_object::of(std::string text) { return parse_owned(std::move(text)); }
@@ -268,7 +263,7 @@ const pdf_object* pdf_object::get(std::string_view key) const& {
     return nullptr;
 }
 
-void pdf_object::set(std::string_view key, pdf_object value) {
+void pdf_object::set(std::string_view key, pdf_object value, blanks_after after) {
     if (kind_ != object_kind::dictionary) return;
     edited_ = true;
     const auto first = std::find_if(entries_.begin(), entries_.end(),
@@ -283,21 +278,28 @@ void pdf_object::set(std::string_view key, pdf_object value) {
     }
     first->value = std::move(value);
     first->changed = true;
+    first->drop_blanks = after == blanks_after::dropped;
     // A later entry of the same name would no longer be the one read.
     const std::size_t keep = static_cast<std::size_t>(first - entries_.begin());
     for (std::size_t k = entries_.size(); k-- > keep + 1;) {
         if (entries_[k].key != key) continue;
-        if (entries_[k].end > 0) erased_.emplace_back(entries_[k].begin, entries_[k].end);
+        if (entries_[k].end > 0)
+            erased_.push_back({entries_[k].begin, entries_[k].end, after == blanks_after::dropped});
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(k));
     }
 }
 
-void pdf_object::erase(std::string_view key) {
+void pdf_object::erase(std::string_view key, blanks_after after) {
     if (kind_ != object_kind::dictionary) return;
     for (std::size_t k = entries_.size(); k-- > 0;) {
         if (entries_[k].key != key) continue;
         edited_ = true;
-        if (entries_[k].end > 0) erased_.emplace_back(entries_[k].begin, entries_[k].end);
+        if (entries_[k].end > 0) {
+            // Kept blanks after an erased entry would stand doubled; an
+            // entry erased under the dropping rule takes its own, and a
+            // bracketed value keeps them as that rule always did.
+            erased_.push_back({entries_[k].begin, entries_[k].end, after == blanks_after::dropped});
+        }
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(k));
     }
 }
@@ -324,7 +326,11 @@ void write_entry(std::string& out, const dictionary_entry& e) {
 
 void pdf_object::write_to(std::string& out) const {
     if (!edited_) {
-        append_piece(out, text_.empty() && kind_ == object_kind::null ? std::string_view("null") : text_);
+        if (!written_.empty()) {
+            append_piece(out, written_);
+        } else {
+            append_piece(out, text_.empty() && kind_ == object_kind::null ? std::string_view("null") : text_);
+        }
         return;
     }
     if (kind_ == object_kind::array) {
@@ -350,22 +356,33 @@ void pdf_object::write_to(std::string& out) const {
     struct span {
         std::size_t begin, end;
         const dictionary_entry* entry;  // nullptr: erased
+        bool drop_blanks;
     };
     std::vector<span> spans;
     spans.reserve(entries_.size() + erased_.size());
     for (const dictionary_entry& e : entries_) {
-        if (e.end > 0) spans.push_back({e.begin, e.end, &e});
+        if (e.end > 0) spans.push_back({e.begin, e.end, &e, e.drop_blanks});
     }
-    for (const auto& [begin, end] : erased_) spans.push_back({begin, end, nullptr});
+    for (const erased_span& e : erased_) spans.push_back({e.begin, e.end, nullptr, e.drop_blanks});
     std::sort(spans.begin(), spans.end(), [](const span& a, const span& b) { return a.begin < b.begin; });
+    // After a value that opens with no bracket, the blanks up to the next
+    // key or the end, under the dropping rule.
+    const auto blanks_end = [&](const span& s) {
+        const std::size_t value_at = skip_white_space(text_, regular_run_end(text_, s.begin + 1));
+        const char first = value_at < s.end ? text_[value_at] : '\0';
+        if (!s.drop_blanks || first == '[' || first == '<') return s.end;
+        std::size_t j = s.end;
+        while (j < text_.size() && is_pdf_white_space(static_cast<unsigned char>(text_[j]))) ++j;
+        return j < text_.size() && (text_[j] == '/' || text_[j] == '>') ? j : s.end;
+    };
     std::size_t pos = 2;
     for (const span& s : spans) {
         append_piece(own, text_.substr(pos, s.begin - pos));
         if (!s.entry) {
-            pos = skip_white_space(text_, s.end);
+            pos = s.drop_blanks ? blanks_end(s) : s.end;
         } else if (s.entry->changed) {
             write_entry(own, *s.entry);
-            pos = s.end;
+            pos = blanks_end(s);
         } else {
             append_piece(own, text_.substr(s.begin, s.end - s.begin));
             pos = s.end;
@@ -402,10 +419,10 @@ object_text_parts parse_object_text(std::string_view text) {
 
 object_text_parts parse_object_text(const char* text) { return parse_object_text(std::string_view(text)); }
 
-std::string with_entry(std::string_view text, std::string_view key, pdf_object value) {
+std::string with_entry(std::string_view text, std::string_view key, pdf_object value, blanks_after after) {
     object_text_parts parts = parse_object_text(text);
     if (!parts.value.is_dictionary()) return std::string(text);
-    parts.value.set(key, std::move(value));
+    parts.value.set(key, std::move(value), after);
     return parts.write();
 }
 

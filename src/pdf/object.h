@@ -31,6 +31,13 @@ namespace orvane::pdf {
 
 enum class object_kind { null, boolean, number, name, string, array, dictionary, reference, other };
 
+// What becomes of the white space after an entry that an edit replaces or
+// erases: kept where it stood, or, after a value that opens with no bracket
+// (a number, name, string, reference), dropped up to the next key or the
+// dictionary's end, as the page and catalog rewrites have always joined
+// the next key on ("/Pages 41 0 R/PageMode").
+enum class blanks_after { kept, dropped };
+
 struct dictionary_entry;
 
 class pdf_object {
@@ -104,9 +111,11 @@ public:
     }
     // Sets `key` to `value`: in place of its old value, or as a new entry.
     // Nothing happens to a value that is no dictionary.
-    void set(std::string_view key, pdf_object value);
+    // A value made from a caller's text is written as that text, its
+    // blanks included ("/P" and " 9 0 R" give "/P 9 0 R").
+    void set(std::string_view key, pdf_object value, blanks_after after = blanks_after::kept);
     // Drops every entry of `key`.
-    void erase(std::string_view key);
+    void erase(std::string_view key, blanks_after after = blanks_after::kept);
 
     // The value as PDF bytes, by the rules above.
     std::string write() const;
@@ -127,7 +136,13 @@ private:
     // always put them.
     std::vector<std::size_t> added_;
     // Where erased entries of a source dictionary stood, in its text.
-    std::vector<std::pair<std::size_t, std::size_t>> erased_;
+    struct erased_span {
+        std::size_t begin, end;
+        bool drop_blanks;
+    };
+    std::vector<erased_span> erased_;
+    // A value made from a caller's text: that whole text, blanks included.
+    std::string_view written_;
     std::shared_ptr<const std::string> owner_;  // the text a made value was parsed from
 };
 
@@ -138,6 +153,7 @@ struct dictionary_entry {
     // key and the end of the value; both 0 for an entry made by `set`.
     std::size_t begin = 0, end = 0;
     bool changed = false;
+    bool drop_blanks = false;  // blanks_after::dropped
 };
 
 // An object text ("N G obj" ... "endobj", a stream's data included) or a
@@ -156,7 +172,8 @@ object_text_parts parse_object_text(const char* text);
 object_text_parts parse_object_text(std::string&& text) = delete;
 
 // `text` (an object text or a bare dictionary) with `key` set to `value`.
-std::string with_entry(std::string_view text, std::string_view key, pdf_object value);
+std::string with_entry(std::string_view text, std::string_view key, pdf_object value,
+                       blanks_after after = blanks_after::kept);
 // `text` without `key`.
 std::string without_key(std::string_view text, std::string_view key);
 

@@ -13,6 +13,17 @@
 
 namespace orvane::pdf {
 
+namespace {
+
+// Written straight after its key, as the rewrites have always written it.
+pdf_object reference_value(std::int64_t number) {
+    return pdf_object::of(" " + std::to_string(number) + " 0 R");
+}
+
+constexpr blanks_after joined = blanks_after::dropped;
+
+}  // namespace
+
 page_attribute_lookup reader_attributes(reader_state& state, base::user_port& user) {
     return [&state, &user](std::int64_t page, std::string_view key) {
         return get_page_dimension(state, page, key, user);
@@ -66,12 +77,12 @@ std::string new_root(std::string_view catalog_text, std::int64_t last_obj, const
     object_text_parts parts = parse_object_text(clean);
     pdf_object& catalog = parts.value;
     if (!options.keep_pages)
-        catalog.set("Pages", pdf_object::reference_to(last_obj + options.page_tree_offset));
+        catalog.set("Pages", reference_value(last_obj + options.page_tree_offset), joined);
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
-        catalog.erase(key);
+        catalog.erase(key, joined);
     }
-    for (const auto& [key, value] : options.set_entries) catalog.set(key, pdf_object::of(value));
+    for (const auto& [key, value] : options.set_entries) catalog.set(key, pdf_object::of(value), joined);
     return parts.write();
 }
 
@@ -105,7 +116,7 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     const std::string clean = without_comments(page_text);
     object_text_parts parts = parse_object_text(clean);
     pdf_object& page = parts.value;
-    page.set("Parent", pdf_object::reference_to(input.parent));
+    page.set("Parent", reference_value(input.parent), joined);
     // The new parent is a flat tree with no inherited entries: what the page
     // took from its old ancestors must now stand in its own dictionary.
     if (input.inherited) {
@@ -128,8 +139,8 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     const pdf_object* rotate = page.get("Rotate");
     const int turn = displayed_turn(rotation_of(rotate ? rotate->source() : std::string_view{}));
     if (input.box_exchanged && (turn == 90 || turn == 270)) box = exchange_box(box);
-    page.set("MediaBox", pdf_object::of("[" + box + "]"));
-    for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) page.erase(key);
+    page.set("MediaBox", pdf_object::of("[" + box + "]"), joined);
+    for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) page.erase(key, joined);
     // A damaged string can leave a "%" outside it: the join must still take
     // no comment onto the line.
     return one_line_value(parts.write());

@@ -111,9 +111,12 @@ TEST(pdf_object, set_and_erase_change_only_their_entry) {
         {"<</R 90%turned\n/F 4>>", "R", "0", "<</R 0\n/F 4>>"},
         // A key given twice is read from its first entry: the second goes.
         {"<</R 1 /R 2>>", "R", "3", "<</R 3 >>"},
-        // Erasing takes the white space after the entry with it.
-        {"<</Count 3\r\n/Kids [3 0 R]\r\n>>", "Count", nullptr, "<</Kids [3 0 R]\r\n>>"},
-        {"<</A [1] /B 2 /C 3>>", "B", nullptr, "<</A [1] /C 3>>"},
+        // A caller's own blank is written, not doubled after a key.
+        {"<</P 3 0 R/F 4>>", "P", " 9 0 R", "<</P 9 0 R/F 4>>"},
+        {"<</F 4>>", "P", " 9 0 R", "<</P  9 0 R/F 4>>"},
+        // Erasing leaves the white space around the entry.
+        {"<</Count 3\r\n/Kids [3 0 R]\r\n>>", "Count", nullptr, "<<\r\n/Kids [3 0 R]\r\n>>"},
+        {"<</A [1] /B 2 /C 3>>", "B", nullptr, "<</A [1]  /C 3>>"},
         {"<</A 1 /B 2>>", "B", nullptr, "<</A 1 >>"},
         {"<</A 1 /B 2>>", "Z", nullptr, "<</A 1 /B 2>>"},
         {"<</Type /Page % was /MediaBox [0 0 1 1]\n/Annots [ 8 0 R % x ]\n9 0 R ]\n/Rotate 90>>", "Rotate",
@@ -125,6 +128,36 @@ TEST(pdf_object, set_and_erase_change_only_their_entry) {
             v.set(r.key, pdf_object::of(r.value));
         else
             v.erase(r.key);
+        EXPECT_EQ(v.write(), r.want) << r.text << " /" << r.key;
+    }
+}
+
+// The page and catalog rewrites join the next key on: the blanks after a
+// value that opens with no bracket go with it, a bracketed one keeps them.
+TEST(pdf_object, the_dropping_rule_joins_the_next_key_on) {
+    struct row {
+        const char* text;
+        const char* key;
+        const char* value;  // nullptr: erase
+        const char* want;
+    };
+    const std::vector<row> rows = {
+        {"<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>", "Pages", " 41 0 R",
+         "<</Type /Catalog /Pages 41 0 R/Outlines 5 0 R /PageMode /UseOutlines>>"},
+        {"<</Type /Catalog /Outlines 5 0 R /PageMode /UseOutlines>>", "Outlines", nullptr,
+         "<</Type /Catalog /PageMode /UseOutlines>>"},
+        {"<</Type /Page\r\n/Parent 2 0 R\r\n/CropBox [0 0 10 10]>>", "Parent", " 12 0 R",
+         "<</Type /Page\r\n/Parent 12 0 R/CropBox [0 0 10 10]>>"},
+        {"<</MediaBox [0 0 1 1] /Rotate 90 >>", "MediaBox", nullptr, "<< /Rotate 90 >>"},
+        {"<</Rotate 90 >>", "Rotate", "0", "<</Rotate 0>>"},
+        {"<</T (a) /Rotate 90>>", "T", "(b)", "<</T(b)/Rotate 90>>"},
+    };
+    for (const row& r : rows) {
+        pdf_object v = pdf_object::parse(r.text);
+        if (r.value)
+            v.set(r.key, pdf_object::of(r.value), blanks_after::dropped);
+        else
+            v.erase(r.key, blanks_after::dropped);
         EXPECT_EQ(v.write(), r.want) << r.text << " /" << r.key;
     }
 }

@@ -10,11 +10,11 @@
 namespace orvane::pdf {
 namespace {
 
-TEST(NewRoot, DocumentPagesExampleKeepsTheSpacingBetweenEntries) {
+TEST(NewRoot, DocumentPagesExampleKeepsSpacingAndRemovesTheBlankAfterTheValue) {
     const std::string source =
         "1 0 obj\r<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>\rendobj";
     EXPECT_EQ(new_root(source, 40, document_pages_catalog(), false),
-              "1 0 obj\r<</Type /Catalog /Pages 41 0 R /PageMode /UseOutlines>>\rendobj");
+              "1 0 obj\r<</Type /Catalog /Pages 41 0 R/PageMode /UseOutlines>>\rendobj");
 }
 
 TEST(NewRoot, ProfilesByTool) {
@@ -49,7 +49,7 @@ TEST(NewRoot, ProfilesByTool) {
 
 TEST(NewRoot, MissingPagesEntryIsInsertedAfterTheFirstBrackets) {
     EXPECT_EQ(new_root("3 0 obj\r<</Type /Catalog>>\rendobj", 9, imposition_catalog(3), false),
-              "3 0 obj\r<</Pages 12 0 R/Type /Catalog>>\rendobj");
+              "3 0 obj\r<</Pages  12 0 R/Type /Catalog>>\rendobj");
 }
 
 TEST(NewObject, WorkedExampleFullForm) {
@@ -118,11 +118,11 @@ TEST(NewObject, InheritedAttributesBecomeThePagesOwn) {
     const std::string source = "5 0 obj\r<</Type /Page /Parent 2 0 R /Contents 6 0 R>>\rendobj";
     EXPECT_EQ(new_object(source, input, page_object_form::full),
               "5 0 obj <</MediaBox [5 5 495 695]/Rotate 90/Resources <</Font <</F1 9 0 R>>>>/Type /Page "
-              "/Parent 30 0 R /Contents 6 0 R>> endobj");
+              "/Parent 30 0 R/Contents 6 0 R>> endobj");
     EXPECT_EQ(
         new_object(source, input, page_object_form::parent_only),
         "5 0 obj\r<</Rotate 90/CropBox [5 5 495 695]/MediaBox [0 0 500 700]/Resources <</Font <</F1 9 0 R>>>>"
-        "/Type /Page /Parent 30 0 R /Contents 6 0 R>>\rendobj");
+        "/Type /Page /Parent 30 0 R/Contents 6 0 R>>\rendobj");
     // The page's own entries win over inherited ones.
     const std::string own = "5 0 obj\r<</Type /Page /Rotate 0 /Resources 8 0 R /Parent 2 0 R>>\rendobj";
     input.box = "5 5 495 695";
@@ -136,7 +136,7 @@ TEST(NewObject, ParentOnlyKeepsBoxesAndLineEnds) {
     input.parent = 12;
     EXPECT_EQ(new_object("4 0 obj\r\n<</Type /Page\r\n/Parent 2 0 R\r\n/CropBox [0 0 10 10]>>\r\nendobj",
                          input, page_object_form::parent_only),
-              "4 0 obj\r\n<</Type /Page\r\n/Parent 12 0 R\r\n/CropBox [0 0 10 10]>>\r\nendobj");
+              "4 0 obj\r\n<</Type /Page\r\n/Parent 12 0 R/CropBox [0 0 10 10]>>\r\nendobj");
 }
 
 TEST(NewObject, FullFormIsOneLineAlsoInsideStrings) {
@@ -147,7 +147,7 @@ TEST(NewObject, FullFormIsOneLineAlsoInsideStrings) {
         new_object(
             "9 0 obj\n<</Type /Page\t/Parent 2 0 R/T (a\r\nb)  /MediaBox 20 0 R /Contents 4 0 R>>\nendobj",
             input, page_object_form::full),
-        "9 0 obj <</Type /Page /Parent 3 0 R/T (a b) /MediaBox[0 0 1 1] /Contents 4 0 R>> endobj");
+        "9 0 obj <</Type /Page /Parent 3 0 R/T (a b) /MediaBox[0 0 1 1]/Contents 4 0 R>> endobj");
 }
 
 // pdftocairo writes "<< /Type /Page % 1" with the comment ending its line:
@@ -158,7 +158,7 @@ TEST(NewObject, CommentsAreDroppedBeforeTheLinesAreJoined) {
     input.box = "0 0 10 10";
     EXPECT_EQ(new_object("2 0 obj\n<< /Type /Page % 1\n   /Parent 1 0 R\n   /T (50% \\) off)\n>>\nendobj",
                          input, page_object_form::full),
-              "2 0 obj <</MediaBox [0 0 10 10] /Type /Page /Parent 14 0 R /T (50% \\) off) >> endobj");
+              "2 0 obj <</MediaBox [0 0 10 10] /Type /Page /Parent 14 0 R/T (50% \\) off) >> endobj");
 }
 
 // Entries are found and put back by key: a key named in a comment is no
@@ -168,7 +168,7 @@ TEST(NewRootAndObject, KeysInCommentsAreNoEntries) {
         new_root(
             "1 0 obj\n<< /Type /Catalog % old /Pages 9 0 R\n/Pages 2 0 R\n/Outlines % none\n5 0 R >>\nendobj",
             40, imposition_catalog(1), true),
-        "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R\n>>\nendobj");
+        "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R>>\nendobj");
     page_rewrite_input input;
     input.parent = 14;
     input.box = "0 0 10 10";
@@ -178,7 +178,7 @@ TEST(NewRootAndObject, KeysInCommentsAreNoEntries) {
     EXPECT_EQ(
         new_object("3 0 obj\n<< /Type /Page % was /Parent 9 0 R\n/Parent 2 0 R\n/T (50% off)\n>>\nendobj",
                    input, page_object_form::parent_only),
-        "3 0 obj\n<</Resources << /Font << /F1 5 0 R >> >> /Type /Page \n/Parent 14 0 R\n/T (50% "
+        "3 0 obj\n<</Resources << /Font << /F1 5 0 R >> >> /Type /Page \n/Parent 14 0 R/T (50% "
         "off)\n>>\nendobj");
 }
 

@@ -287,11 +287,11 @@ TEST(stamp_profile, catalog_points_at_the_tool_tree) {
         "/UseOutlines>>\rendobj";
     const copy_writer_options kept = stamp_writer_options(stamp_tool::add_text, {false, false});
     EXPECT_EQ(new_root(catalog, 39, kept.catalog, kept.ignore_bookmarks),
-              "1 0 obj\r<</Type /Catalog /Pages 46 0 R /Outlines 9 0 R /PageMode /UseOutlines>>\rendobj");
+              "1 0 obj\r<</Type /Catalog /Pages 46 0 R/Outlines 9 0 R /PageMode /UseOutlines>>\rendobj");
     for (const stamp_bookmarks b : {stamp_bookmarks{true, false}, stamp_bookmarks{false, true}}) {
         const copy_writer_options dropped = stamp_writer_options(stamp_tool::add_text, b);
         EXPECT_EQ(new_root(catalog, 39, dropped.catalog, dropped.ignore_bookmarks),
-                  "1 0 obj\r<</Type /Catalog /Pages 46 0 R /PageMode /UseOutlines>>\rendobj");
+                  "1 0 obj\r<</Type /Catalog /Pages 46 0 R/PageMode /UseOutlines>>\rendobj");
     }
     const copy_writer_options shapes = stamp_writer_options(stamp_tool::shapes, {});
     EXPECT_NE(new_root(catalog, 39, shapes.catalog, shapes.ignore_bookmarks).find("/Pages 40 0 R"),

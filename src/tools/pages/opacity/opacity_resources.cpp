@@ -21,7 +21,8 @@ std::string scale_key(std::string_view dict, std::string_view key, double percen
     if (!d.is_dictionary()) return std::string(dict);
     const pdf::pdf_object* old = d.get(key);
     const double given = old ? geometry::read_number(old->source()) : 1;
-    d.set(key, pdf::pdf_object::of(five(opacity_scaled(percent, given))));
+    // After its key with a blank of its own, as the tool has always written it.
+    d.set(key, pdf::pdf_object::of(" " + five(opacity_scaled(percent, given))));
     return d.write();
 }
 

@@ -123,15 +123,16 @@ std::optional<std::string> pagebox_page(std::string_view page_text, std::string_
     const std::string clean = pdf::without_comments(page_text);
     pdf::object_text_parts parts = pdf::parse_object_text(clean);
     pdf::pdf_object& page = parts.value;
-    page.set(box_names[media_box], pdf::pdf_object::of(base_text));
+    constexpr auto joined = pdf::blanks_after::dropped;
+    page.set(box_names[media_box], pdf::pdf_object::of(base_text), joined);
     for (const int b : {art_box, crop_box, bleed_box}) {
         if (s.boxes[static_cast<std::size_t>(b)])
-            page.set(box_names[b], pdf::pdf_object::of(base_text));
+            page.set(box_names[b], pdf::pdf_object::of(base_text), joined);
         else
-            page.erase(box_names[b]);
+            page.erase(box_names[b], joined);
     }
     if (!s.boxes[trim_box]) {
-        page.erase(box_names[trim_box]);
+        page.erase(box_names[trim_box], joined);
         return edited(parts.write());
     }
     auto margin = [u](const std::string& field) {
@@ -145,7 +146,7 @@ std::optional<std::string> pagebox_page(std::string_view page_text, std::string_
         error = "The bleed margins are larger than the page.";
         return std::nullopt;
     }
-    page.set(box_names[trim_box], pdf::pdf_object::of(pagebox_box_text(tx0, ty0, tx1, ty1)));
+    page.set(box_names[trim_box], pdf::pdf_object::of(pagebox_box_text(tx0, ty0, tx1, ty1)), joined);
     return edited(parts.write());
 }
 

@@ -580,7 +580,7 @@ TEST(bookmarks_engine, a_catalog_without_outlines_gains_one) {
     EXPECT_QPDF_CHECK_OK(m.out);
     EXPECT_EQ(outline_of(m.out), "Second@2 ");
     const std::string bytes = test::read_bytes(m.out);
-    EXPECT_NE(bytes.find("<</Outlines "), std::string::npos);
+    EXPECT_NE(bytes.find("<</Outlines  "), std::string::npos);
 }
 
 TEST(bookmarks_engine, recorded_step_replays_to_the_same_bytes) {

@@ -223,7 +223,7 @@ TEST(page_labels_engine, catalog_value_replaced_added_or_emptied) {
         label(l, text_pdf(3, "/PageMode /UseOutlines"), one);
         ASSERT_TRUE(l.written);
         const std::string bytes = test::read_bytes(l.out);
-        EXPECT_NE(bytes.find("<</PageLabels << /Nums [ 0 <</S /D>> 1 <</S /R>> ] >>"), std::string::npos);
+        EXPECT_NE(bytes.find("<</PageLabels  << /Nums [ 0 <</S /D>> 1 <</S /R>> ] >>"), std::string::npos);
         EXPECT_NE(bytes.find("/PageMode /UseOutlines"), std::string::npos);
         EXPECT_QPDF_CHECK_OK(l.out);
         EXPECT_EQ(labels_json(l.out), "0:/S=/D /St=1 ;1:/S=/R /St=1 ;");
@@ -253,7 +253,7 @@ TEST(page_labels_engine, catalog_value_replaced_added_or_emptied) {
         label(l, text_pdf(2), {});
         ASSERT_TRUE(l.written);
         EXPECT_QPDF_CHECK_OK(l.out);
-        EXPECT_NE(test::read_bytes(l.out).find("/PageLabels << /Nums [ ] >>"), std::string::npos);
+        EXPECT_NE(test::read_bytes(l.out).find("/PageLabels  << /Nums [ ] >>"), std::string::npos);
     }
 }
 

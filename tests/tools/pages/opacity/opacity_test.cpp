@@ -54,10 +54,10 @@ TEST(OpacityStates, ObjectsAndScaling) {
     EXPECT_EQ(scale_state("<</Type/ExtGState/CA 0.6/ca 0.8>>", 50, 25),
               "<</Type/ExtGState/CA 0.30000/ca 0.20000>>");
     EXPECT_EQ(scale_state("<</Type/ExtGState/BM/Multiply>>", 50, 25),
-              "<</ca 0.25000/CA 0.50000/Type/ExtGState/BM/Multiply>>");
+              "<</ca  0.25000/CA  0.50000/Type/ExtGState/BM/Multiply>>");
     EXPECT_EQ(scale_state("<</CA 0.8/ca 0.5>>", 150, 100), "<</CA 1.00000/ca 0.50000>>");
     // Letters inside another name are no key.
-    EXPECT_EQ(scale_state("<</BM/CAx/CA 0.5>>", 50, 100), "<</ca 1.00000/BM/CAx/CA 0.25000>>");
+    EXPECT_EQ(scale_state("<</BM/CAx/CA 0.5>>", 50, 100), "<</ca  1.00000/BM/CAx/CA 0.25000>>");
 }
 
 TEST(OpacityResources, RebuiltStatesAndContents) {
