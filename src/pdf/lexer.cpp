@@ -159,13 +159,6 @@ std::optional<std::int64_t> parse_integer(std::string_view token) {
 
 }  // namespace
 
-bool is_pdf_regular(unsigned char byte) { return !is_pdf_white_space(byte) && !is_pdf_delimiter(byte); }
-
-std::size_t regular_run_end(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && is_pdf_regular(static_cast<unsigned char>(text[pos]))) ++pos;
-    return pos;
-}
-
 bool is_digit_run(std::string_view token) {
     if (token.empty()) return false;
     for (char c : token)

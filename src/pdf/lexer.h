@@ -26,9 +26,33 @@ bool is_pdf_white_space(unsigned char byte);
 bool is_pdf_delimiter(unsigned char byte);
 
 // Neither white space nor a delimiter: a byte of a name, number or keyword.
-bool is_pdf_regular(unsigned char byte);
+// Inline: every scan asks it once per byte.
+inline bool is_pdf_regular(unsigned char byte) {
+    switch (byte) {
+        case 0:
+        case 9:
+        case 10:
+        case 12:
+        case 13:
+        case 32:
+        case '(':
+        case ')':
+        case '<':
+        case '>':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case '/':
+        case '%': return false;
+        default: return true;
+    }
+}
 // The offset just past the run of regular bytes that starts at `pos`.
-std::size_t regular_run_end(std::string_view text, std::size_t pos);
+inline std::size_t regular_run_end(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && is_pdf_regular(static_cast<unsigned char>(text[pos]))) ++pos;
+    return pos;
+}
 // One or more digits and nothing else.
 bool is_digit_run(std::string_view token);
 

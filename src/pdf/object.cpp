@@ -50,23 +50,43 @@ public:
             return v;
         }
         // Deeper nesting than any real file holds is read as running to the end.
-        if (depth > base::limits::max_tree_depth) return other(v, i, end = n);
+        if (depth > base::limits::max_tree_depth) {
+            other(v, i, end = n);
+            return v;
+        }
         const char c = text_[i];
-        if (c == '<' && i + 1 < n && text_[i + 1] == '<') return dictionary(v, i, end, depth);
+        if (c == '<' && i + 1 < n && text_[i + 1] == '<') {
+            dictionary(v, i, end, depth);
+            return v;
+        }
         if (c == '<') {
             const std::size_t close = text_.find('>', i + 1);
             end = close == std::string_view::npos ? n : close + 1;
-            return made(v, object_kind::string, i, end);
+            made(v, object_kind::string, i, end);
+            return v;
         }
-        if (c == '[') return array(v, i, end, depth);
+        if (c == '[') {
+            array(v, i, end, depth);
+            return v;
+        }
         if (c == '(') {
             const std::size_t close = strings_.end_of(i);
             // A "(" that never closes opens no string: one byte, as the lexer reads it.
-            if (close == std::string_view::npos) return other(v, i, end = i + 1);
-            return made(v, object_kind::string, i, end = close);
+            if (close == std::string_view::npos) {
+                other(v, i, end = i + 1);
+                return v;
+            }
+            made(v, object_kind::string, i, end = close);
+            return v;
         }
-        if (c == '/') return made(v, object_kind::name, i, end = token_end(text_, i + 1));
-        if (is_pdf_delimiter(static_cast<unsigned char>(c))) return other(v, i, end = i + 1);
+        if (c == '/') {
+            made(v, object_kind::name, i, end = token_end(text_, i + 1));
+            return v;
+        }
+        if (is_pdf_delimiter(static_cast<unsigned char>(c))) {
+            other(v, i, end = i + 1);
+            return v;
+        }
         end = token_end(text_, i);
         const std::string_view token = text_.substr(i, end - i);
         if (all_digits(token)) {
@@ -84,15 +104,24 @@ public:
             v.flag_ = token == "true";
             return v;
         }
-        if (token == "null") return made(v, object_kind::null, i, end);
+        if (token == "null") {
+            made(v, object_kind::null, i, end);
+            return v;
+        }
         if (const auto whole = as_integer(token)) {
             made(v, object_kind::number, i, end);
             v.flag_ = true;
             v.integer_ = *whole;
             return v;
         }
-        if (geometry::whole_number(token)) return made(v, object_kind::number, i, end);
-        return other(v, i, end);
+        if (geometry::whole_number(token)) {
+            made(v, object_kind::number, i, end);
+            return v;
+        }
+        {
+            other(v, i, end);
+            return v;
+        }
     }
 
 private:
