@@ -371,14 +371,6 @@ std::optional<std::string_view> entry_value(
     return std::nullopt;
 }
 
-std::optional<std::string_view> dict_body(std::string_view value) {
-    const std::size_t at = skip_white_space(value, 0);
-    if (value.substr(at, 2) != "<<") return std::nullopt;
-    const std::string_view dict = dictionary_of(value.substr(at));
-    if (dict.size() < 4) return std::nullopt;
-    return dict.substr(2, dict.size() - 4);
-}
-
 std::optional<std::int64_t> as_integer(std::string_view value) { return parse_integer(trim(value)); }
 
 std::optional<reference> as_reference(std::string_view value) {

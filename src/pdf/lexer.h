@@ -128,10 +128,6 @@ std::string_view dictionary_of(std::string_view text);
 // dictionary in `text`; nullopt when the key is absent.
 std::optional<std::string_view> dict_value(std::string_view text, std::string_view key);
 
-// The text between a dictionary value's "<<" and its matching ">>";
-// nullopt when the value is no dictionary.
-std::optional<std::string_view> dict_body(std::string_view value);
-
 // The top-level entries of the first dictionary in `text`, in order, as
 // (key without "/", value) views.
 std::vector<std::pair<std::string_view, std::string_view>> dict_entries(std::string_view text);
