@@ -166,26 +166,6 @@ bool is_digit_run(std::string_view token) {
     return true;
 }
 
-bool is_pdf_white_space(unsigned char byte) {
-    return byte == 0 || byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 32;
-}
-
-bool is_pdf_delimiter(unsigned char byte) {
-    switch (byte) {
-        case '(':
-        case ')':
-        case '<':
-        case '>':
-        case '[':
-        case ']':
-        case '{':
-        case '}':
-        case '/':
-        case '%': return true;
-        default: return false;
-    }
-}
-
 std::size_t skip_white_space(std::string_view text, std::size_t pos) {
     const std::size_t n = text.size();
     while (pos < n) {

@@ -20,21 +20,14 @@
 
 namespace orvane::pdf {
 
+// The byte tests are inline: every scan asks them once per byte.
 // NUL, TAB, LF, FF, CR and blank.
-bool is_pdf_white_space(unsigned char byte);
+inline bool is_pdf_white_space(unsigned char byte) {
+    return byte == 0 || byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 32;
+}
 // ( ) < > [ ] { } / %
-bool is_pdf_delimiter(unsigned char byte);
-
-// Neither white space nor a delimiter: a byte of a name, number or keyword.
-// Inline: every scan asks it once per byte.
-inline bool is_pdf_regular(unsigned char byte) {
+inline bool is_pdf_delimiter(unsigned char byte) {
     switch (byte) {
-        case 0:
-        case 9:
-        case 10:
-        case 12:
-        case 13:
-        case 32:
         case '(':
         case ')':
         case '<':
@@ -44,9 +37,13 @@ inline bool is_pdf_regular(unsigned char byte) {
         case '{':
         case '}':
         case '/':
-        case '%': return false;
-        default: return true;
+        case '%': return true;
+        default: return false;
     }
+}
+// Neither white space nor a delimiter: a byte of a name, number or keyword.
+inline bool is_pdf_regular(unsigned char byte) {
+    return !is_pdf_white_space(byte) && !is_pdf_delimiter(byte);
 }
 // The offset just past the run of regular bytes that starts at `pos`.
 inline std::size_t regular_run_end(std::string_view text, std::size_t pos) {

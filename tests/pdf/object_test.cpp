@@ -9,6 +9,13 @@
 namespace orvane::pdf {
 namespace {
 
+struct edit_row {
+    const char* text;
+    const char* key;
+    const char* value;  // nullptr: erase
+    const char* want;
+};
+
 std::string key_text(std::string_view dictionary, std::string_view key) {
     const pdf_object value = pdf_object::parse(dictionary);
     const pdf_object* found = value.get(key);
@@ -89,13 +96,7 @@ TEST(pdf_object, an_unchanged_value_is_written_as_its_bytes) {
 // a blank keeps ordinary characters apart, and an edited dictionary loses
 // its comments, so none can run on over what the edit wrote.
 TEST(pdf_object, set_and_erase_change_only_their_entry) {
-    struct row {
-        const char* text;
-        const char* key;
-        const char* value;  // nullptr: erase
-        const char* want;
-    };
-    const std::vector<row> rows = {
+    const std::vector<edit_row> rows = {
         {"<</R 90/BC [1 0 0]>>", "R", "0", "<</R 0/BC [1 0 0]>>"},
         {"<</BC [1 0 0] /R 90 >>", "R", "180", "<</BC [1 0 0] /R 180 >>"},
         {"<</R 90/S /D>>", "R", "5 0 R", "<</R 5 0 R/S /D>>"},
@@ -122,7 +123,7 @@ TEST(pdf_object, set_and_erase_change_only_their_entry) {
         {"<</Type /Page % was /MediaBox [0 0 1 1]\n/Annots [ 8 0 R % x ]\n9 0 R ]\n/Rotate 90>>", "Rotate",
          "0", "<</Type /Page \n/Annots [ 8 0 R \n9 0 R ]\n/Rotate 0>>"},
     };
-    for (const row& r : rows) {
+    for (const edit_row& r : rows) {
         pdf_object v = pdf_object::parse(r.text);
         if (r.value)
             v.set(r.key, pdf_object::of(r.value));
@@ -135,13 +136,7 @@ TEST(pdf_object, set_and_erase_change_only_their_entry) {
 // The page and catalog rewrites join the next key on: the blanks after a
 // value that opens with no bracket go with it, a bracketed one keeps them.
 TEST(pdf_object, the_dropping_rule_joins_the_next_key_on) {
-    struct row {
-        const char* text;
-        const char* key;
-        const char* value;  // nullptr: erase
-        const char* want;
-    };
-    const std::vector<row> rows = {
+    const std::vector<edit_row> rows = {
         {"<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>", "Pages", " 41 0 R",
          "<</Type /Catalog /Pages 41 0 R/Outlines 5 0 R /PageMode /UseOutlines>>"},
         {"<</Type /Catalog /Outlines 5 0 R /PageMode /UseOutlines>>", "Outlines", nullptr,
@@ -152,7 +147,7 @@ TEST(pdf_object, the_dropping_rule_joins_the_next_key_on) {
         {"<</Rotate 90 >>", "Rotate", "0", "<</Rotate 0>>"},
         {"<</T (a) /Rotate 90>>", "T", "(b)", "<</T(b)/Rotate 90>>"},
     };
-    for (const row& r : rows) {
+    for (const edit_row& r : rows) {
         pdf_object v = pdf_object::parse(r.text);
         if (r.value)
             v.set(r.key, pdf_object::of(r.value), blanks_after::dropped);
