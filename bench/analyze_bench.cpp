@@ -43,7 +43,7 @@ analysis analyze_bytes(std::string bytes) {
     a.ok = pdf::analyze(state, user);
     a.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     a.pages = state.pages.size();
-    a.first_box = state.page_dim.empty() ? "" : state.page_dim.front();
+    a.first_box = state.page_dim.empty() ? "" : state.page_dim.front().text();
     a.message = a.ok ? "ok" : user.first_message;
     return a;
 }

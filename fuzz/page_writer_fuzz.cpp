@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (text.empty()) continue;
         page_rewrite_input input;
         input.parent = state.last_obj + 1;
-        input.box = p < state.page_dim.size() ? std::string_view(state.page_dim[p]) : std::string_view();
+        if (p < state.page_dim.size()) input.box = state.page_dim[p];
         input.inherited = inherited;
         input.page = n;
         const std::string full = new_object(text, input, page_object_form::full);

@@ -92,6 +92,7 @@ void line_source::close() {
     error_ = 0;
     line_number_ = 0;
     bad_lines_.clear();
+    utf8_lines_.clear();
 }
 
 base::io_status line_source::open(const std::filesystem::path& file) {
@@ -163,8 +164,14 @@ bool line_source::read_line(std::string& line) {
     bool bad = false;
     if (windows_1252_ && !marked_utf8_) {
         // The five bytes Windows-1252 leaves unassigned are no text either.
-        for (const char c : line)
+        bool wide = false;
+        for (const char c : line) {
             bad = bad || base::windows_1252_character(static_cast<unsigned char>(c)) == 0;
+            wide = wide || static_cast<unsigned char>(c) >= 0x80;
+        }
+        // A line pasted in from a UTF-8 file reads as "JosÃ©" here: it is
+        // named, since its bytes are valid Windows-1252 all the same.
+        if (wide && base::is_utf8(line)) utf8_lines_.push_back(line_number_);
         line = base::utf8_from_windows_1252(line);
     } else if (!base::is_utf8(line)) {
         bad = true;
@@ -179,12 +186,20 @@ std::string_view line_source::encoding() const {
 }
 
 std::string bad_text_notice(const std::filesystem::path& file, const line_source& source) {
-    const auto& lines = source.bad_lines();
-    if (lines.empty()) return {};
     const std::string name = file.filename().string();
-    const std::string tail = " of " + name + (lines.size() == 1 ? " is" : " are") + " not valid " +
-                             std::string(source.encoding()) + " text.";
-    return (lines.size() == 1 ? "Line " : "Lines ") + base::number_ranges_text(lines) + tail;
+    std::string notice;
+    if (const auto& lines = source.bad_lines(); !lines.empty()) {
+        notice = (lines.size() == 1 ? "Line " : "Lines ") + base::number_ranges_text(lines) + " of " + name +
+                 (lines.size() == 1 ? " is" : " are") + " not valid " + std::string(source.encoding()) +
+                 " text.";
+    }
+    if (const auto& lines = source.utf8_lines(); !lines.empty()) {
+        if (!notice.empty()) notice += '\r';
+        notice += (lines.size() == 1 ? "Line " : "Lines ") + base::number_ranges_text(lines) + " of " + name +
+                  (lines.size() == 1 ? " looks" : " look") + " like UTF-8 text; the file was read as " +
+                  std::string(source.encoding()) + ".";
+    }
+    return notice;
 }
 
 bool line_source::read_raw_line(std::string& line) {

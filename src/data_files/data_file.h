@@ -56,6 +56,10 @@ public:
     // The numbers (from 1) of the lines read so far that held bytes which
     // are no text in that encoding; each such byte reads as U+FFFD.
     const std::vector<std::int64_t>& bad_lines() const { return bad_lines_; }
+    // In a file read as Windows-1252, the numbers of the lines read so far
+    // that are well-formed UTF-8 with a character beyond ASCII: most likely
+    // UTF-8 text among the file's own, shown garbled ("JosÃ©").
+    const std::vector<std::int64_t>& utf8_lines() const { return utf8_lines_; }
 
 private:
     bool fill();
@@ -70,11 +74,15 @@ private:
     int error_ = 0;
     std::int64_t line_number_ = 0;
     std::vector<std::int64_t> bad_lines_;
+    std::vector<std::int64_t> utf8_lines_;
 };
 
 // The notice for a file some of whose lines are no text in the encoding it
 // was read in: "Line 3 of names.txt is not valid UTF-8 text.", the lines as
-// ranges; empty when every line read was.
+// ranges; then, on a line of its own, the lines of a file read as
+// Windows-1252 that look like UTF-8 text: "Lines 1, 4 of names.txt look like
+// UTF-8 text; the file was read as Windows-1252."; empty when every line
+// read was plain text of the file's encoding.
 std::string bad_text_notice(const std::filesystem::path& file, const line_source& source);
 
 // Reads a whole file into its lines; nullopt-like failure through status.

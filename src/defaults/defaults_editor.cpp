@@ -1,6 +1,7 @@
 #include "defaults/defaults_editor.h"
 
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "base/text_streams.h"
@@ -299,8 +300,46 @@ void defaults_editor::choose_row(preset_kind kind, int row) {
     row_changed(kind);
 }
 
+std::string defaults_editor::length_refusal(preset_kind kind) const {
+    // A preset is typed once and opened by every tool: a length it cannot
+    // read whole is refused here, not as 70 in every job after.
+    constexpr geometry::length_allowance size{true, false, false, false};
+    constexpr geometry::length_allowance room = geometry::zero_or_more;
+    struct field {
+        defaults_field f;
+        std::string_view name;
+        geometry::length_allowance allows;
+    };
+    static constexpr field sheet[] = {
+        {defaults_field::sh_wd, "Sheet width", size},
+        {defaults_field::sh_ht, "Sheet height", size},
+        {defaults_field::prt_wd, "Print width", size},
+        {defaults_field::prt_ht, "Print height", size},
+        {defaults_field::bleed, "Bleed", room},
+        {defaults_field::bleed_length, "Cut Mark", room},
+        {defaults_field::bleed_offset, "Cut Mark offset", room},
+    };
+    static constexpr field plate[] = {
+        {defaults_field::pl_wd, "Plate width", size},
+        {defaults_field::pl_ht, "Plate height", size},
+        {defaults_field::pl_o, "Offset", room},
+        {defaults_field::pl_g, "Gripper", room},
+    };
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    for (const field& f :
+         kind == preset_kind::sheet ? std::span<const field>(sheet) : std::span<const field>(plate)) {
+        auto r = geometry::read_length(f.name, text(f.f), u, f.allows);
+        if (!r.refusal.empty()) return std::move(r.refusal);
+    }
+    return {};
+}
+
 void defaults_editor::add() {
     const preset_kind kind = text(defaults_field::pl_wd).empty() ? preset_kind::sheet : preset_kind::plate;
+    if (const std::string refusal = length_refusal(kind); !refusal.empty()) {
+        user_.message(refusal);
+        return;
+    }
     const std::string& name = text(defaults_field::set_name);
     if (base::find_text(names(kind), name) >= 0 && !user_.question("Replace existing " + name + " ?")) {
         select_row(kind, selection(kind));

@@ -125,6 +125,10 @@ private:
     void disable_sheet();
     void clear_fields();
     bool add_setting();
+    // The refusal of the first length of the form that is no length its
+    // field allows ("Sheet width \"70,5\" is not a number."); empty when all
+    // read.
+    std::string length_refusal(preset_kind kind) const;
     void move(preset_kind kind, int from, int to);
 
     app_state& state_;

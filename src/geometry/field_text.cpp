@@ -19,7 +19,7 @@ std::optional<std::string> length_text_on_change(std::string_view text, unit pre
     const std::string_view before = base::trim_blanks(t.substr(0, t.size() - 2));
     if (before.empty()) return std::string();  // a bare unit name clears the field
     if (!whole_number(before)) return std::nullopt;
-    return convert_unitsd(t, decimals, preferred);
+    return exact_length_text(*length_in(t, preferred), decimals);
 }
 
 std::string length_in_unit(std::string_view text, unit from, unit to) {
@@ -29,16 +29,7 @@ std::string length_in_unit(std::string_view text, unit from, unit to) {
 }
 
 std::optional<double> length_value(std::string_view text, unit preferred) {
-    const std::string_view t = base::trim_blanks(text);
-    if (const auto from = unit_of_ending(t)) {
-        // Only a plain number may stand before the unit's name; the field
-        // converts it to two decimals, and so does this.
-        if (!whole_number(t.substr(0, t.size() - 2))) return std::nullopt;
-        return whole_number(convert_units(t, preferred));
-    }
-    const auto v = whole_number(t);
-    if (!v || !std::isfinite(*v)) return std::nullopt;
-    return v;
+    return length_in(text, preferred);
 }
 
 double length_number(std::string_view text, unit preferred) {
@@ -46,13 +37,7 @@ double length_number(std::string_view text, unit preferred) {
 }
 
 length_fault length_check(std::string_view text, unit preferred, length_allowance a) {
-    const std::string_view t = base::trim_blanks(text);
-    if (t.empty()) return a.empty ? length_fault::none : length_fault::empty;
-    if (a.max_min && is_max_or_min(t)) return length_fault::none;
-    const auto v = length_value(t, preferred);
-    if (!v) return length_fault::not_a_number;
-    if (*v > 0 || (*v == 0 && a.zero) || a.negative) return length_fault::none;
-    return a.zero ? length_fault::below_zero : length_fault::not_above_zero;
+    return read_length({}, text, preferred, a).fault;
 }
 
 std::optional<std::string> length_shown(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/length.h"
 #include "geometry/units.h"
 
 namespace orvane::geometry {
@@ -17,11 +18,13 @@ namespace orvane::geometry {
 bool is_max_or_min(std::string_view text);
 
 // The text that replaces a length field's text when it changes, or nothing:
-// a text ending in "mm", "in" or "cm" (any case) becomes convert_units of it
-// in the preferred unit ("10mm" gives "10.00" with millimetres, "8.5in"
-// "215.90"); "max" and "min" stay, though "min" ends in "in", and so does a
-// text with anything but one plain number before the unit ("70,5cm").
-// `decimals` digits after the point (the creep value holds three).
+// a text ending in "mm", "in" or "cm" (any case) becomes the exact length it
+// names in the preferred unit (exact_length_text: "10mm" gives "10.00" with
+// millimetres, "8.5in" "215.90", and "2cm" under inches
+// "0.7874015748031495", never the 0.79 that is 20.066 mm); "max" and "min"
+// stay, though "min" ends in "in", and so does a text with anything but one
+// plain number before the unit ("70,5cm"). `decimals` digits after the
+// point where they hold the length exactly (the creep value shows three).
 std::optional<std::string> length_text_on_change(std::string_view text, unit preferred, int decimals = 2);
 
 // A length field written again when the unit changes from `from` to `to`:
@@ -31,10 +34,10 @@ std::optional<std::string> length_text_on_change(std::string_view text, unit pre
 std::string length_in_unit(std::string_view text, unit from, unit to);
 
 // The length a length field's text stands for, in the preferred unit, as
-// every check and writer reads it: a text ending in a unit name is taken as
-// the field converts it when typed ("70cm" is 700 under millimetres), any
-// other must be one plain number (blanks at either end aside). Nothing for
-// a text that is neither ("", "320abc", "1e999", "70,5", "cm").
+// every check and writer reads it (length_in): a text ending in a unit name
+// is that exact length ("70cm" is 700 under millimetres), any other must be
+// one plain number (blanks at either end aside). Nothing for a text that is
+// neither ("", "320abc", "1e999", "70,5", "cm").
 std::optional<double> length_value(std::string_view text, unit preferred);
 // A length field's text as a number for the writers: length_value where it
 // has one, else 0. Never the leading number of a text that is more than one
@@ -43,22 +46,8 @@ std::optional<double> length_value(std::string_view text, unit preferred);
 // "max"/"min" where a field takes them (0) or a whole length.
 double length_number(std::string_view text, unit preferred);
 
-// What a length field may hold beside one length above zero, by what the
-// field means: an empty gutter or margin is none (a blank margin centres),
-// a gutter of 0 is fine, an offset may be negative, the resize margins take
-// "max" and "min". The default allows only a length above zero (a sheet).
-struct length_allowance {
-    bool empty = false;
-    bool zero = false;
-    bool negative = false;
-    bool max_min = false;
-};
-inline constexpr length_allowance above_zero{};
-inline constexpr length_allowance zero_or_more{true, true, false, false};
-inline constexpr length_allowance any_length{true, true, true, false};
-
-// What is wrong with a length field's text for a field allowing `a`.
-enum class length_fault { none, empty, not_a_number, not_above_zero, below_zero };
+// What is wrong with a length field's text for a field allowing `a`, as
+// read_length finds it.
 length_fault length_check(std::string_view text, unit preferred, length_allowance a);
 
 // The text a length field shows for a length held with more decimals than

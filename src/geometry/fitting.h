@@ -15,6 +15,11 @@ namespace orvane::geometry {
 // The allowance, in points.
 inline constexpr double fit_slack = 0.01;
 
+// How far apart two page sides may lie and still be one paper size: the
+// roundings producers write for one size (A4's width as 595, 595.28 or
+// 595.5) differ by less, and no two paper sizes in use are this close.
+inline constexpr double same_size_slack = 0.5;
+
 // The allowance in unit `u` (a hundredth of a point in millimetres, ...).
 double fit_slack_in(unit u);
 

@@ -7,6 +7,7 @@
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/page_boxes.h"
 #include "pdf/page_text.h"
 #include "pdf/text_string.h"
 
@@ -138,20 +139,15 @@ void scale_widget(pdf_object& annotation, const placement& m) {
 }  // namespace
 
 std::optional<std::string> place_rect(std::string_view rect_value, const placement& m) {
-    const auto v = numbers_of(rect_value);
-    if (!v || v->size() < 4) return std::nullopt;
-    double lo_x = INFINITY, lo_y = INFINITY, hi_x = -INFINITY, hi_y = -INFINITY;
-    static constexpr std::size_t corners[4][2] = {{0, 1}, {2, 1}, {0, 3}, {2, 3}};
-    for (const auto& corner : corners) {
-        double x = (*v)[corner[0]], y = (*v)[corner[1]];
-        place_point(m, x, y);
-        if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
-        lo_x = std::min(lo_x, x);
-        hi_x = std::max(hi_x, x);
-        lo_y = std::min(lo_y, y);
-        hi_y = std::max(hi_y, y);
-    }
-    return "[" + number(lo_x) + " " + number(lo_y) + " " + number(hi_x) + " " + number(hi_y) + "]";
+    const auto r = read_rect(rect_value);
+    if (!r) return std::nullopt;
+    for (const double v : {m.a, m.b, m.c, m.d, m.e, m.f})
+        if (!std::isfinite(v)) return std::nullopt;
+    const geometry::rect placed = r->transform({m.a, m.b, m.c, m.d, m.e, m.f});
+    for (const double v : {placed.left(), placed.bottom(), placed.right(), placed.top()})
+        if (!std::isfinite(v)) return std::nullopt;
+    return "[" + number(placed.left()) + " " + number(placed.bottom()) + " " + number(placed.right()) + " " +
+           number(placed.top()) + "]";
 }
 
 std::optional<std::string> place_annotation(std::string_view text, const placement& m) {

@@ -159,11 +159,23 @@ public:
     // bmo, and every destination carrier with its source page into bmd/bmp.
     void import_bm();
 
-    // The new pages; set before the copy pass.
-    void set_mapping(page_mapping mapping) { mapping_ = std::move(mapping); }
+    // The new pages; set before the copy pass. A mapping that drops the
+    // pages no new page shows reads the named destinations' pages now, so
+    // that a link naming one that is dropped is dropped with it while the
+    // copy itself reads no object.
+    void set_mapping(page_mapping mapping);
     // Reads the pages' /Annots now when the options choose pages, so that
     // the copy itself reads no object.
     void set_link_options(link_options options);
+
+    // The names an object lists that the output drops: a tree leaf's pairs
+    // (by destination_name_key) and entries of /Dests ("/name").
+    struct dropped_names {
+        std::unordered_set<std::string> in_tree, in_dests;
+    };
+
+    // Whether object n lists names that the output drops (see set_mapping).
+    bool lists_dropped_names(std::int64_t n) const { return dropped_names_.count(n) != 0; }
 
     // Whether the writer should write object n through new_bm.
     bool is_carrier(std::int64_t n) const { return carrier_index_.count(n) != 0; }
@@ -237,6 +249,25 @@ private:
     void add_dest(std::string name, std::string reference);
     void read_name_tree(std::string_view root, bool progress_bar);
     void read_old_dests(std::string_view dests);
+    // The leaves of a name tree, in left-to-right order, each as its text
+    // with the object that holds it (`owner` for one inside the root's
+    // holder).
+    struct name_leaf {
+        std::int64_t owner = 0;
+        std::string text;
+    };
+    std::vector<name_leaf> name_tree_leaves(std::string_view root, std::int64_t owner);
+    // Each named destination's page ("N 0 R"), by destination_name_key;
+    // filled by set_mapping for a mapping that drops unshown pages.
+    void read_named_pages();
+    // Whether a destination name (a string or a name) leads to a page the
+    // output drops: its entry is written as null, so a link by that name
+    // would lead nowhere.
+    bool lost_named_destination(std::string_view name) const;
+    // Object n's text without the names it lists whose page the output
+    // drops (a name tree leaf's pairs, the entries of /Dests); nullopt when
+    // it lists none.
+    std::optional<std::string> without_dropped_names(std::int64_t n, std::string_view text) const;
     // Annotation object number -> index of the first page whose /Annots lists it.
     const std::unordered_map<std::int64_t, std::int64_t>& annotation_pages();
     bool link_selected(std::int64_t n);
@@ -295,7 +326,12 @@ private:
     base::user_port& user_;
     page_mapping mapping_;
     link_options links_;
-    std::unordered_map<std::string, std::size_t> dest_index_;      // first entry of each name
+    std::unordered_map<std::string, std::size_t> dest_index_;   // first entry of each name
+    std::unordered_map<std::string, std::string> named_pages_;  // read_named_pages
+    std::unordered_map<std::int64_t, dropped_names> dropped_names_;
+    // Links whose go-to action, an object of its own, leads to a page or a
+    // name the output drops (set_mapping).
+    std::unordered_set<std::int64_t> lost_action_links_;
     std::unordered_map<std::int64_t, std::size_t> carrier_index_;  // first entry in bmd
     std::optional<std::unordered_map<std::int64_t, std::int64_t>> annotation_pages_;
     // Per page, the items of its /Annots ("12 0 R", or an annotation written

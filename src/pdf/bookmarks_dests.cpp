@@ -1,14 +1,18 @@
 // Named destinations (get_dests): the /Dests name tree under the catalog's
 // /Names, and the older /Dests dictionary of the catalog.
 
+#include <algorithm>
 #include <climits>
 #include <unordered_set>
+#include <utility>
 
 #include "base/limits.h"
 #include "pdf/bookmarks.h"
+#include "pdf/copy_writer.h"
 #include "pdf/destination_value.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
 
 namespace orvane::pdf {
 
@@ -34,17 +38,18 @@ void carry_over::add_dest(std::string name, std::string reference) {
     dest_objects.push_back(std::move(reference));
 }
 
-void carry_over::read_name_tree(std::string_view root, bool progress_bar) {
+std::vector<carry_over::name_leaf> carry_over::name_tree_leaves(std::string_view root, std::int64_t owner) {
     // Leaves in left-to-right order: a depth-first walk with its own stack.
     // A node met a second time (a cycle, or a node listed twice) is passed
     // over, and nodes deeper than any real tree are not followed.
-    std::vector<std::string> leaves;
+    std::vector<name_leaf> leaves;
     std::unordered_set<std::int64_t> visited;
     struct pending {
         std::string value;
         int depth;
+        std::int64_t owner;
     };
-    std::vector<pending> stack{{std::string(root), 0}};
+    std::vector<pending> stack{{std::string(root), 0, owner}};
     while (!stack.empty()) {
         pending node = std::move(stack.back());
         stack.pop_back();
@@ -52,6 +57,7 @@ void carry_over::read_name_tree(std::string_view root, bool progress_bar) {
         if (const auto ref = as_reference(node.value)) {
             if (!visited.insert(ref->number).second) continue;
             text = std::string(get_object(state_, ref->number, user_));
+            node.owner = ref->number;
         } else {
             text = std::move(node.value);
         }
@@ -60,14 +66,19 @@ void carry_over::read_name_tree(std::string_view root, bool progress_bar) {
         const std::vector<std::string_view> items = array_items(kids);
         if (items.empty()) {
             // A node without kids is a leaf; so is a root that holds /Names itself.
-            leaves.push_back(std::move(text));
+            leaves.push_back({node.owner, std::move(text)});
             continue;
         }
         if (node.depth >= base::limits::max_tree_depth) continue;
         for (auto it = items.rbegin(); it != items.rend(); ++it)
-            stack.push_back({std::string(*it), node.depth + 1});
+            stack.push_back({std::string(*it), node.depth + 1, node.owner});
     }
+    return leaves;
+}
 
+void carry_over::read_name_tree(std::string_view root, bool progress_bar) {
+    std::vector<std::string> leaves;
+    for (name_leaf& leaf : name_tree_leaves(root, 0)) leaves.push_back(std::move(leaf.text));
     if (progress_bar) {
         const std::size_t top = leaves.empty() ? 0 : leaves.size() - 1;
         user_.set_progress_maximum(top > INT_MAX ? INT_MAX : static_cast<int>(top));
@@ -116,6 +127,160 @@ void carry_over::read_old_dests(std::string_view dests) {
                      std::to_string(ref->number) + " 0 R");
         j = v_end;
     }
+}
+
+void carry_over::set_mapping(page_mapping mapping) {
+    mapping_ = std::move(mapping);
+    named_pages_.clear();
+    dropped_names_.clear();
+    lost_action_links_.clear();
+    if (!mapping_.drops_unshown()) return;
+    read_named_pages();
+    // A link whose go-to action is an object of its own leads nowhere once
+    // that action's page or name is gone; the copy reads no object, so such
+    // links are found now.
+    for (const auto& entry : annotation_pages()) {
+        const std::string text(object_text(entry.first));
+        const std::string_view value = object_value(text);
+        if (dict_value(value, "Subtype").value_or("") != "/Link") continue;
+        const auto action = as_reference(dict_value(value, "A").value_or(""));
+        if (!action) continue;
+        const std::string held(object_value(object_text(action->number)));
+        if (dict_value(held, "S").value_or("") != "/GoTo") continue;
+        const std::string_view d = dict_value(held, "D").value_or("");
+        if (lost_destination(d) || lost_named_destination(d)) lost_action_links_.insert(entry.first);
+    }
+}
+
+void carry_over::read_named_pages() {
+    // A destination value's page: an array in place, a dictionary holding
+    // it as /D, or either in an object of its own.
+    const auto page_of = [this](std::string_view value) -> std::string {
+        std::string held;
+        if (const auto ref = as_reference(value)) {
+            held = std::string(object_value(get_object(state_, ref->number, user_)));
+            value = held;
+        }
+        if (value.substr(0, 2) == "<<") value = dict_value(value, "D").value_or("");
+        const auto page = page_of_destination(value);
+        return page ? page->text() : std::string();
+    };
+    // A name whose page no new page shows is left out of the object that
+    // lists it: a name written as null is one a reader warns of.
+    const auto note = [this](std::string key, std::string page, std::int64_t holder, bool in_tree) {
+        if (!page.empty() && !mapping_.find(page) && holder > 0) {
+            auto& dropped = dropped_names_[holder];
+            (in_tree ? dropped.in_tree : dropped.in_dests).insert(key);
+        }
+        named_pages_.emplace(std::move(key), std::move(page));
+    };
+    const std::int64_t catalog_number = reference_number(trailer_root(state_.trailer_object));
+    const std::string_view catalog = state_.root_object;
+    if (const auto names = dict_value(catalog, "Names")) {
+        const auto names_ref = as_reference(*names);
+        const std::string names_dict = direct_value(state_, *names, user_);
+        if (const auto root = dict_value(names_dict, "Dests")) {
+            for (const name_leaf& leaf :
+                 name_tree_leaves(*root, names_ref ? names_ref->number : catalog_number)) {
+                const std::string_view pairs_value = dict_value(leaf.text, "Names").value_or("");
+                const auto pairs_ref = as_reference(pairs_value);
+                const std::string pairs = direct_value(state_, pairs_value, user_);
+                const std::vector<std::string_view> items = array_items(pairs);
+                for (std::size_t k = 0; k + 1 < items.size(); k += 2)
+                    if (is_string_token(items[k]))
+                        note(destination_name_key(items[k]), page_of(items[k + 1]),
+                             pairs_ref ? pairs_ref->number : leaf.owner, true);
+            }
+        }
+    }
+    if (const auto old = dict_value(catalog, "Dests")) {
+        const auto dests_ref = as_reference(*old);
+        const std::string dict = direct_value(state_, *old, user_);
+        for (const auto& [key, value] : dict_entries(dict))
+            note(destination_name_key("/" + std::string(key)), page_of(value),
+                 dests_ref ? dests_ref->number : catalog_number, false);
+    }
+}
+
+namespace {
+
+struct cut {
+    std::size_t from, to;
+};
+
+using carry_over_dropped = carry_over::dropped_names;
+
+// The spans of `value` (a view inside `text`) that list a dropped name: the
+// pairs of every array of names and destinations (a tree leaf's /Names)
+// inside it, and with `is_dests` its own entries (the /Dests dictionary).
+// `catalog`: `value` is the catalog, whose /Dests entry is that dictionary.
+void find_dropped(std::string_view text, std::string_view value, const carry_over_dropped& names,
+                  bool is_dests, bool catalog, int depth, std::vector<cut>& cuts) {
+    if (depth > 6 || value.empty()) return;
+    const auto at = [&](std::string_view part) {
+        return static_cast<std::size_t>(part.data() - text.data());
+    };
+    if (value.front() == '[') {
+        const std::vector<std::string_view> items = array_items(value);
+        bool pairs = !names.in_tree.empty() && !items.empty() && items.size() % 2 == 0;
+        for (std::size_t k = 0; pairs && k < items.size(); ++k)
+            pairs = is_string_token(items[k]) == (k % 2 == 0);
+        if (pairs) {
+            for (std::size_t k = 0; k + 1 < items.size(); k += 2)
+                if (names.in_tree.count(destination_name_key(items[k])))
+                    cuts.push_back({at(items[k]), at(items[k + 1]) + items[k + 1].size()});
+            return;
+        }
+        for (std::string_view item : items) find_dropped(text, item, names, false, false, depth + 1, cuts);
+        return;
+    }
+    if (value.substr(0, 2) != "<<") return;
+    for (const auto& [key, entry] : dict_entries(value)) {
+        if (is_dests) {
+            if (names.in_dests.count(destination_name_key("/" + std::string(key))))
+                cuts.push_back({at(key) - 1, at(entry) + entry.size()});
+            continue;
+        }
+        find_dropped(text, entry, names, catalog && key == "Dests", false, depth + 1, cuts);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> carry_over::without_dropped_names(std::int64_t n, std::string_view text) const {
+    const auto it = dropped_names_.find(n);
+    if (it == dropped_names_.end()) return std::nullopt;
+    const std::string_view value = object_value(text);
+    if (value.empty()) return std::nullopt;
+    // The /Dests dictionary may be an object of its own: its entries are
+    // the names.
+    const bool catalog = reference_number(trailer_root(state_.trailer_object)) == n;
+    const auto old = dict_value(state_.root_object, "Dests");
+    const auto old_ref = old ? as_reference(*old) : std::nullopt;
+    const bool is_dests = !catalog && old_ref && old_ref->number == n;
+    std::vector<cut> cuts;
+    find_dropped(text, value, it->second, is_dests, catalog, 0, cuts);
+    if (cuts.empty()) return std::nullopt;
+    std::sort(cuts.begin(), cuts.end(), [](const cut& a, const cut& b) { return a.from < b.from; });
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (const cut& c : cuts) {
+        if (c.from < from) continue;
+        out.append(text.substr(from, c.from - from));
+        out.push_back(' ');
+        from = c.to;
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+bool carry_over::lost_named_destination(std::string_view name) const {
+    if (!mapping_.drops_unshown() || name.empty()) return false;
+    if (name.front() != '(' && name.front() != '/' && (name.front() != '<' || name.substr(0, 2) == "<<"))
+        return false;
+    const auto it = named_pages_.find(destination_name_key(name));
+    return it != named_pages_.end() && !it->second.empty() && !mapping_.find(it->second);
 }
 
 void carry_over::get_dests(bool progress_bar) {

@@ -464,6 +464,14 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
     // and name-tree leaves: every destination they hold, in place or not.
     if (subtype.empty()) return repoint_destinations(text, mapping_);
     const bool listed = !links_.per_page.empty() && annotation_pages().count(n) != 0;
+    if (lost_action_links_.count(n) != 0) {
+        // The link keeps no action that leads nowhere, which viewers would
+        // warn of.
+        const std::string kept = without_entry(without_comments(text), "A");
+        auto placed = placed_annotation_text(kept, object_value(kept), link_step(n),
+                                             listed ? annotation_pages().at(n) : -1, {}, listed);
+        return placed ? std::move(placed) : kept;
+    }
     return placed_annotation_text(text, value, link_step(n), listed ? annotation_pages().at(n) : -1, {},
                                   listed);
 }
@@ -549,12 +557,15 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
                 out = without_key(out, "Dest");
                 changed = true;
             }
+        } else if (lost_named_destination(spaced)) {
+            out = without_entry(out, "Dest");
+            changed = true;
         }
     }
     if (const auto action = dict_value(out, "A"); action && action->substr(0, 2) == "<<") {
         if (dict_value(*action, "S").value_or("") == "/GoTo") {
             if (const auto d = dict_value(*action, "D")) {
-                if (lost_destination(*d)) {
+                if (lost_destination(*d) || lost_named_destination(*d)) {
                     // A link whose page is gone leads nowhere: it keeps no
                     // action, which viewers would warn of.
                     out = without_key(out, "A");

@@ -184,7 +184,12 @@ std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view s
 }
 
 std::optional<std::string> carry_over::copy_object(std::int64_t n, std::string_view text) {
+    // Names that lead to a page the output drops are left out first; what
+    // stays follows its page.
+    const std::optional<std::string> listed = without_dropped_names(n, text);
+    if (listed) text = *listed;
     auto out = is_carrier(n) ? new_bm(n, text) : new_object(n, text);
+    if (!out && listed) out = listed;
     if (appended_.count(n) == 0) return out;
     return with_appended(n, out ? std::move(*out) : std::string(text));
 }

@@ -577,8 +577,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             } else {
                 page_rewrite_input input;
                 input.parent = page_tree;
-                input.box =
-                    p < state.page_dim.size() ? std::string_view(state.page_dim[p]) : std::string_view();
+                if (p < state.page_dim.size()) input.box = state.page_dim[p];
                 input.inherited = inherited;
                 input.page = n;
                 input.box_exchanged = state.options.rotation_swap;

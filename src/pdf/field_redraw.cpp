@@ -29,8 +29,9 @@ std::vector<field_redraw> redraw_fields(std::string_view file, const std::vector
         if (!drawing) continue;
         field_redraw r;
         r.widget = w.number;
-        r.width = w.width;
-        r.height = w.height;
+        r.width = drawing->width;
+        r.height = drawing->height;
+        r.matrix = drawing->matrix;
         r.content = drawing->content("F0");
         r.font = drawing->font;
         if (drawing->face) r.face = static_cast<int>(*drawing->face);

@@ -6,6 +6,7 @@
 // streams drawn here and the flag is left off. Plain types only: the
 // library's side builds the streams.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,11 +22,15 @@ struct widget_box {
     double height = 0;
 };
 
-// One widget's drawing, in its own box (0 0 width height).
+// One widget's drawing, made in its own frame (0 0 width height: the
+// widget's box, turned by its /MK /R) and set onto the box by `matrix`
+// (the appearance's /BBox and /Matrix), so the value stands as the form
+// maker turned it.
 struct field_redraw {
     std::int64_t widget = 0;
     double width = 0;
     double height = 0;
+    std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
     // The content, naming its font (when it has one) "/F0".
     std::string content;
     // The form's font it is set in ("12 0 R" in the file), or empty.

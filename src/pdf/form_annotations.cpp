@@ -9,6 +9,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_boxes.h"
 
 namespace orvane::pdf {
 
@@ -36,6 +37,14 @@ std::optional<std::array<double, count>> number_array(reader_state& state, std::
         numbers[i] = *number;
     }
     return numbers;
+}
+
+// A /Rect or /BBox value, its corners put in order.
+std::optional<std::array<double, 4>> box_array(reader_state& state, std::string_view value) {
+    const auto r =
+        read_rect(resolved(state, value), [&state](std::string_view item) { return resolved(state, item); });
+    if (!r) return std::nullopt;
+    return std::array<double, 4>{r->left(), r->bottom(), r->right(), r->top()};
 }
 
 // Six decimals place an appearance far finer than any printer's dot.
@@ -120,7 +129,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         const pdf_object* flag_entry = resolved_entry(state, annotation, "F");
         const auto flags = flag_entry ? flag_entry->as_int() : std::nullopt;
         if (!flags || (*flags & flag_print) == 0 || (*flags & flag_hidden) != 0) continue;
-        const auto rect = number_array<4>(state, source_of(annotation.get("Rect")));
+        const auto rect = box_array(state, source_of(annotation.get("Rect")));
         if (!rect) continue;
         const std::string stream = normal_appearance(state, annotation);
         if (subtype && subtype->is_name("Widget") && form.present) {
@@ -154,7 +163,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         }
         appearance_repair repair;
         repair.subtype = !stream_dict.has("Subtype");
-        auto bbox = number_array<4>(state, source_of(stream_dict.get("BBox")));
+        auto bbox = box_array(state, source_of(stream_dict.get("BBox")));
         if (!bbox && !stream_dict.has("BBox")) {
             // The /Rect's size, across where the matrix turns a quarter.
             double w = std::abs((*rect)[2] - (*rect)[0]), h = std::abs((*rect)[3] - (*rect)[1]);

@@ -4,6 +4,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
+#include "geometry/rect.h"
 #include "pdf/filters.h"
 #include "pdf/lexer.h"
 #include "pdf/object_cache.h"
@@ -58,12 +59,18 @@ std::optional<form_geometry> read_box(std::string_view box) {
         if (fields[static_cast<std::size_t>(i)].empty()) return std::nullopt;
         v[i] = geometry::read_number(fields[static_cast<std::size_t>(i)]);
     }
-    form_geometry g;
+    form_geometry g = box_geometry(geometry::rect(v[0], v[1], v[2], v[3]));
     g.box = std::string(box);
-    g.left = v[0];
-    g.bottom = v[1];
-    g.width = v[2] - v[0];
-    g.height = v[3] - v[1];
+    return g;
+}
+
+form_geometry box_geometry(const geometry::rect& box) {
+    form_geometry g;
+    g.box = box.text();
+    g.left = box.left();
+    g.bottom = box.bottom();
+    g.width = box.width();
+    g.height = box.height();
     return g;
 }
 
@@ -240,7 +247,7 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
                            const page_attribute_lookup& inherited, const form_options& options) {
     form_input page;
     page.number = n;
-    if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index];
+    if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index].text();
     if (page_index < state.cxstream.size()) page.content_refs = state.cxstream[page_index];
     if (options.rotation == rotation_source::page_tree) {
         if (inherited) page.rotation = rotation_of(inherited(n, "Rotate"));

@@ -50,6 +50,8 @@ struct form_geometry {
 };
 // The four numbers of a box text; nullopt unless it holds exactly four.
 std::optional<form_geometry> read_box(std::string_view box);
+// The geometry of a page box the reader keeps.
+form_geometry box_geometry(const geometry::rect& box);
 
 // What the converter takes of one page.
 struct form_input {

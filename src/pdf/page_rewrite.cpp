@@ -133,13 +133,13 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     }
     if (form == page_object_form::parent_only) return parts.write();
 
-    std::string box(input.box);
+    geometry::rect box = input.box;
     // Undo the reader's exchange for every quarter turn it made one for
     // (-270 and 450 included), so the box is in the page's own coordinates.
     const pdf_object* rotate = page.get("Rotate");
     const int turn = displayed_turn(rotation_of(rotate ? rotate->source() : std::string_view{}));
-    if (input.box_exchanged && (turn == 90 || turn == 270)) box = exchange_box(box);
-    page.set("MediaBox", pdf_object::of("[" + box + "]"), joined);
+    if (input.box_exchanged && (turn == 90 || turn == 270)) box = box.swapped();
+    page.set("MediaBox", pdf_object::of("[" + box.text() + "]"), joined);
     for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) page.erase(key, joined);
     // A damaged string can leave a "%" outside it: the join must still take
     // no comment onto the line.

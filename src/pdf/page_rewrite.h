@@ -74,7 +74,7 @@ enum class page_object_form {
 // What new_object needs of the page besides its text.
 struct page_rewrite_input {
     std::int64_t parent = 0;  // the new page tree's number
-    std::string_view box;     // the reader's box for the page (x and y exchanged when turned)
+    geometry::rect box;       // the reader's box for the page (x and y exchanged when turned)
     // Whether the reader exchanged x and y of a quarter-turned page's box
     // (its rotation_swap option); the full form then exchanges them back.
     bool box_exchanged = true;

@@ -9,11 +9,11 @@
 #include "base/limits.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
-#include "geometry/page_box.h"
 #include "geometry/units.h"
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_boxes.h"
 #include "pdf/page_reader.h"
 
 namespace orvane::pdf {
@@ -41,25 +41,6 @@ std::vector<reference> kids_of(reader_state& state, std::string_view node, base:
     for (const std::string_view item : array_items(array))
         if (const auto ref = as_reference(item)) kids.push_back(*ref);
     return kids;
-}
-
-std::string without_brackets(std::string_view box) {
-    std::string out;
-    for (char c : box)
-        if (c != '[' && c != ']') out += c;
-    return single_space(out);
-}
-
-// The four numbers of a box text as the reader keeps it ("0 0 612 792"),
-// each read up to the next space; a missing one reads as 0.
-std::array<double, 4> box_numbers(std::string_view box) {
-    std::array<double, 4> v{};
-    for (double& x : v) {
-        x = geometry::read_number(box);
-        const std::size_t blank = box.find(' ');
-        box = blank == std::string_view::npos ? std::string_view{} : box.substr(blank + 1);
-    }
-    return v;
 }
 
 }  // namespace
@@ -125,19 +106,7 @@ std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_
 }
 
 std::string get_dimension(reader_state& state, std::int64_t n, base::user_port& user) {
-    const std::string crop = get_page_dimension(state, n, "CropBox", user);
-    const std::string bleed = get_page_dimension(state, n, "BleedBox", user);
-    const std::string media = get_page_dimension(state, n, "MediaBox", user);
-    const std::string box = without_brackets(geometry::get_box(crop, bleed, media));
-    if (!state.options.rotation_swap) return box;
-    const double rotate = geometry::read_number(get_page_dimension(state, n, "Rotate", user));
-    // Every quarter turn swaps, -270 and 450 included: they turn the page as 90 does.
-    const double turn = std::fmod(std::fmod(rotate, 360.0) + 360.0, 360.0);
-    if (turn != 90 && turn != 270) return box;
-    const auto v = box_numbers(box);
-    const double x0 = v[0], y0 = v[1], x1 = v[2], y1 = v[3];
-    return geometry::short_number(y0) + " " + geometry::short_number(x0) + " " +
-           geometry::short_number(y0 + (y1 - y0)) + " " + geometry::short_number(x0 + (x1 - x0));
+    return page_box(state, n, user).text();
 }
 
 void get_pages(reader_state& state, std::string_view root, base::user_port& user) {
@@ -198,19 +167,19 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     }
     state.max_width = state.max_height = o.size_max_start;
     state.min_width = state.min_height = o.size_min_start;
-    std::string first_dim, ref_width, ref_height;
-    if (!o.check_pages && !found.empty()) first_dim = get_dimension(state, found.front(), user);
+    std::string ref_width, ref_height;
+    geometry::rect first_box;
+    if (!o.check_pages && !found.empty()) first_box = page_box(state, found.front(), user);
     bool measuring = true;
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (o.captions && i % progress_interval == 0) {
             user.set_progress_value(static_cast<int>(i));
             user.repaint();
         }
-        const std::string dim = o.check_pages ? get_dimension(state, found[i], user) : first_dim;
+        const geometry::rect box = o.check_pages ? page_box(state, found[i], user) : first_box;
         state.pages.push_back(std::to_string(found[i]) + " 0 R");
         if (o.check_pages && measuring) {
-            const auto v = box_numbers(dim);
-            const double w = v[2] - v[0], h = v[3] - v[1];
+            const double w = box.width(), h = box.height();
             // Sizes compare to the hundredth, so 595.28 and 595.276 agree in millimetres.
             const std::string wt = size_text(w), ht = size_text(h);
             if (i == 0) {
@@ -229,7 +198,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             }
             measuring = !state.diff_size || o.diff_size_every_page || o.sizes != size_range::none;
         }
-        state.page_dim.push_back(dim);
+        state.page_dim.push_back(box);
         if (o.page_rotations) {
             const auto own = node_value(state, found[i], "Rotate", user);
             std::string rotation = own ? one_line_value(*own) : std::string();

@@ -72,7 +72,7 @@ std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree,
         const std::int64_t source = reference_number(pages[p]);
         page_rewrite_input input;
         input.parent = tree;
-        input.box = p < c.state.page_dim.size() ? std::string_view(c.state.page_dim[p]) : std::string_view();
+        if (p < c.state.page_dim.size()) input.box = c.state.page_dim[p];
         input.box_exchanged = c.state.options.rotation_swap;
         input.inherited = inherited;
         input.page = source;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "geometry/rect.h"
 #include "geometry/units.h"
 
 namespace orvane::pdf {
@@ -160,8 +161,10 @@ struct reader_state {
     std::string pages_object;  // the page-tree root's object text
     std::int64_t page_count = 0;
 
-    std::vector<std::string> pages;     // "N 0 R" per page, in page order
-    std::vector<std::string> page_dim;  // the page's box, four numbers
+    std::vector<std::string> pages;  // "N 0 R" per page, in page order
+    // The page's box as the tools use it (page_box of page_boxes.h), put in
+    // order, turned for a quarter turn when the options swap.
+    std::vector<geometry::rect> page_dim;
     bool diff_size = false;
     // With page_rotations: the page object's own /Rotate value text ("" when
     // it has none; an inherited rotation is not its own), and whether some

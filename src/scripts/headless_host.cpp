@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "scripts/run_modes.h"
+#include "scripts/script_text.h"
 #include "scripts/step_words.h"
 
 namespace orvane::scripts {
@@ -141,9 +142,11 @@ step_run run_step_on_each(const tool_registry& tools, std::string_view word, std
         app_state state;
         state.run_mode = run_mode_replaying;
         state.files = run_files;
+        const step_unit recorded = split_step_unit(settings_line);
+        state.pref_unit = recorded.unit.value_or("mm");
         last_message_port said(user);
         const auto start = std::chrono::steady_clock::now();
-        const std::filesystem::path written = run_step(tools, step->word, settings_line, state, said);
+        const std::filesystem::path written = run_step(tools, step->word, recorded.line, state, said);
         step_report r;
         r.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

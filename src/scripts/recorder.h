@@ -22,8 +22,15 @@ namespace orvane::scripts {
 void start_recording(app_state& state, bool replace, std::string_view description);
 
 // A tool's step, at the end of its run: its word on one line and its settings
-// line on the next; nothing unless a script is being recorded.
+// line on the next, ending with the preferred unit's item (with_step_unit);
+// nothing unless a script is being recorded.
 void record_tool_step(app_state& state, std::string_view word, std::string_view settings_line);
+
+// What a tool writes as its step (its word and settings line; a tool that
+// runs others writes theirs too), recorded as record_tool_step records each
+// tool step: `write` writes into a scratch writer, and every tool step of
+// what it wrote gains the unit item.
+void record_steps(app_state& state, const std::function<void(base::line_writer&)>& write);
 
 enum class record_button { wait, info, save, recall, base, new_file };
 

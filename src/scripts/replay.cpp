@@ -95,7 +95,7 @@ private:
 step_end run_tool_step(std::string_view word, base::line_reader& reader, app_state& state,
                        tool_step_host& host) {
     if (base::find_text(state.openwindows, word) >= 0) return step_end::closed;
-    const std::string settings = next_line(reader);
+    const step_unit recorded = split_step_unit(next_line(reader));
     claim_window(state, word);
     // The window releases its name as it closes; a window that did not (or
     // failed) must not block its tool for the rest of the session.
@@ -104,7 +104,18 @@ step_end run_tool_step(std::string_view word, base::line_reader& reader, app_sta
         std::string_view word;
         ~release_on_exit() { release_window(state, word); }
     } release{state, word};
-    return host.show_tool_step(word, settings, state);
+    // The step's lengths read in the unit they were recorded in; the user's
+    // unit comes back after it, unless the step's window changed it.
+    struct unit_for_step {
+        app_state& state;
+        std::string preferred;
+        std::optional<std::string> recorded;
+        ~unit_for_step() {
+            if (recorded && state.pref_unit == *recorded) state.pref_unit = preferred;
+        }
+    } unit{state, state.pref_unit, recorded.unit};
+    if (recorded.unit) state.pref_unit = *recorded.unit;
+    return host.show_tool_step(word, recorded.line, state);
 }
 
 // The main menu's button that a replay presses for a step.

@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 #include "base/input_text.h"
 #include "base/text_compare.h"
+#include "geometry/units.h"
 #include "scripts/step_words.h"
 
 namespace orvane::scripts {
@@ -11,6 +12,31 @@ std::string next_line(base::line_reader& reader) { return reader.read_line().val
 
 bool is_description_line(std::string_view line) {
     return base::same_text(line.substr(0, line.find('~')), "Description");
+}
+
+std::string with_step_unit(std::string_view settings_line, std::string_view pref_unit) {
+    std::string line(settings_line);
+    if (!line.empty()) line += '|';
+    line += std::string(step_unit_key) + "~" + geometry::unit_text(geometry::unit_from_text(pref_unit));
+    return line;
+}
+
+step_unit split_step_unit(std::string_view settings_line) {
+    // The item is the line's last, as the recorder appends it; a key of that
+    // name anywhere else belongs to the tool.
+    const std::size_t bar = settings_line.rfind('|');
+    const std::size_t start = bar == std::string_view::npos ? 0 : bar + 1;
+    const std::string_view item = settings_line.substr(start);
+    const std::size_t tilde = item.find('~');
+    if (tilde == std::string_view::npos || !base::same_text(item.substr(0, tilde), step_unit_key))
+        return {std::string(settings_line), std::nullopt};
+    const std::string_view value = base::trim_blanks(item.substr(tilde + 1));
+    for (const geometry::unit u : {geometry::unit::mm, geometry::unit::cm, geometry::unit::in}) {
+        if (base::same_text(value, geometry::unit_text(u)))
+            return {std::string(settings_line.substr(0, bar == std::string_view::npos ? 0 : bar)),
+                    std::string(geometry::unit_text(u))};
+    }
+    return {std::string(settings_line), std::nullopt};
 }
 
 namespace {

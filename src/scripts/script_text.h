@@ -26,6 +26,18 @@ inline constexpr std::string_view no_description = "No description available";
 // missing at the end of a file reads empty.
 std::string next_line(base::line_reader& reader);
 
+// A tool step's settings line ends with the unit its lengths were typed in,
+// "pref_unit~mm", "pref_unit~cm" or "pref_unit~in", so that a replay under
+// another preferred unit (or headless, where there is none) reads them as
+// they were meant. Lines recorded before it read in the preferred unit.
+inline constexpr std::string_view step_unit_key = "pref_unit";
+std::string with_step_unit(std::string_view settings_line, std::string_view pref_unit);
+struct step_unit {
+    std::string line;                 // the settings line without the unit item
+    std::optional<std::string> unit;  // "mm", "cm" or "in"; nothing for a line without it
+};
+step_unit split_step_unit(std::string_view settings_line);
+
 // True for a line whose text before its first "~" (all of it without one) is
 // "Description", ignoring letter case.
 bool is_description_line(std::string_view line);

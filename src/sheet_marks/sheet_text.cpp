@@ -57,7 +57,12 @@ std::int64_t fold_panels(std::string_view fold_text) {
 }
 
 std::string page_size_text(double page_w, double page_h, double osx, double osy) {
-    return "Page size exceeds print size.\rPage size : " + length_text(page_w) + "x" + length_text(page_h) +
+    // The sizes shown are the sheet's: a page it holds neither way round
+    // exceeds the sheet, one it holds exceeds only what is printed on it.
+    const bool upright = page_w <= osx && page_h <= osy, turned = page_h <= osx && page_w <= osy;
+    return std::string(upright || turned ? "Page size exceeds print size."
+                                         : "Page size exceeds sheet size.") +
+           "\rPage size : " + length_text(page_w) + "x" + length_text(page_h) +
            "\rSheet size : " + length_text(osx) + "x" + length_text(osy);
 }
 
@@ -72,20 +77,7 @@ bool usable_length(std::string_view typed, geometry::unit u) {
 }
 
 std::string length_refusal(const named_length& f, geometry::unit u) {
-    using geometry::length_fault;
-    const length_fault fault = geometry::length_check(f.typed, u, f.allows);
-    if (fault == length_fault::none) return {};
-    if (fault == length_fault::empty) return std::string(f.field) + " is empty.";
-    const std::string_view t = base::trim_blanks(f.typed);
-    // A pasted page of text would not fit on the screen; the cut falls
-    // between two characters, never inside one.
-    std::size_t shown = 24;
-    while (shown < t.size() && (static_cast<unsigned char>(t[shown]) & 0xC0) == 0x80) --shown;
-    const std::string typed = t.size() > 24 ? std::string(t.substr(0, shown)) + "..." : std::string(t);
-    const char* what = fault == length_fault::not_a_number ? "\" is not a number."
-                       : fault == length_fault::below_zero ? "\" is less than 0."
-                                                           : "\" is not more than 0.";
-    return std::string(f.field) + " \"" + typed + what;
+    return geometry::read_length(f.field, f.typed, u, f.allows).refusal;
 }
 
 std::string length_refusal(std::initializer_list<named_length> fields, geometry::unit u) {
@@ -103,6 +95,21 @@ std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, s
                           u);
 }
 
+std::string scale_refusal(std::string_view scale_x, std::string_view scale_y, bool percent,
+                          geometry::unit u) {
+    constexpr geometry::length_allowance empty_or_above_zero{true, false, false, false};
+    for (const auto& [field, typed] : {std::pair{"Scale X", scale_x}, std::pair{"Scale Y", scale_y}}) {
+        const auto r = percent ? geometry::read_plain_number(field, typed, empty_or_above_zero)
+                               : geometry::read_length(field, typed, u, empty_or_above_zero);
+        if (!r.refusal.empty()) return r.refusal;
+    }
+    return {};
+}
+
+double scale_value(std::string_view typed, bool percent, geometry::unit u) {
+    return percent ? geometry::whole_number(typed).value_or(0) : geometry::length_number(typed, u);
+}
+
 std::string margin_refusal(named_length margin) {
     return std::string(margin.field) + " \"" + std::string(base::trim_blanks(margin.typed)) +
            "\" leaves no room for a page on the sheet.";
@@ -117,6 +124,22 @@ std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, s
     return "Print size exceeds sheet size.\rPrint size : " + length_text(length_number(prt_wd, u)) + "x" +
            length_text(length_number(prt_ht, u)) + "\rSheet size : " + length_text(length_number(sh_wd, u)) +
            "x" + length_text(length_number(sh_ht, u));
+}
+
+std::string typed_count_refusal(count_axis axis, std::int64_t count, double cell, double gutter,
+                                double reserved, double room, geometry::unit u, std::string_view beside) {
+    if (count <= 0 || count > base::limits::max_user_count) return {};
+    const double need = double(count) * cell + double(count - 1) * gutter + reserved;
+    if (geometry::fits_within(need, room, geometry::fit_slack_in(u))) return {};
+    const std::string unit = std::string(" ") + geometry::unit_text(u);
+    const bool rows = axis == count_axis::rows;
+    const bool one = count == 1;
+    std::string t = std::to_string(count) +
+                    (rows ? (one ? " row" : " rows") : (one ? " column" : " columns")) + " of " +
+                    length_text(cell) + unit + (one ? " needs " : " need ") + length_text(need) + unit;
+    if (beside.empty())
+        return t + "; the print " + (rows ? "height" : "width") + " is " + length_text(room) + unit + ".";
+    return t + "; the print area leaves " + length_text(room) + unit + " " + std::string(beside) + ".";
 }
 
 std::string length_text(double length) { return geometry::short_number(geometry::round_decimal(length, 2)); }

@@ -33,9 +33,10 @@ std::string size_text(std::string_view typed, std::string_view fallback);
 // limit, so a huge count cannot grow the content without end.
 std::int64_t fold_panels(std::string_view fold_text);
 
-// "Page size exceeds print size." with the page's and the sheet's sizes on
+// "Page size exceeds sheet size." with the page's and the sheet's sizes on
 // their own lines, as length_text writes them: the size message of single
-// and multiple copies.
+// and multiple copies. A page the sheet holds one way round, on which no
+// copy is placed all the same, "exceeds print size".
 std::string page_size_text(double page_w, double page_h, double osx, double osy);
 // The same for a page that no count of copies fits on the print area: the
 // page's and the print area's sizes ("Print size : 50x475"), the area it
@@ -76,6 +77,14 @@ std::string length_refusal(const named_length& field, geometry::unit u);
 std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u);
 
+// The refusal of a Scale X or Scale Y that is neither empty nor one length
+// above 0 in the preferred unit (a percentage above 0 when `percent`):
+// "Scale X "80,5" is not a number."; empty when both read.
+std::string scale_refusal(std::string_view scale_x, std::string_view scale_y, bool percent, geometry::unit u);
+// A Scale X or Y as the layout takes it: the percentage, or the length in
+// the preferred unit; 0 for an empty field.
+double scale_value(std::string_view typed, bool percent, geometry::unit u);
+
 // The names of the margin fields in the refusals.
 inline constexpr std::string_view left_margin_field = "Left margin", top_margin_field = "Top margin",
                                   bottom_margin_field = "Bottom margin";
@@ -84,6 +93,18 @@ inline constexpr std::string_view left_margin_field = "Left margin", top_margin_
 // block keeps a typed margin's edge, so a margin the sheet cannot hold
 // would otherwise write a sheet with every page off it.
 std::string margin_refusal(named_length margin);
+
+// The refusal of a typed count of rows or columns that `room` cannot hold:
+// `count` cells of `cell` with `gutter` between them and `reserved` (the
+// marks' room) beside them, lengths in unit `u`, fitting to a hundredth of
+// a point. It names the count, the cell and the room they need: "8 rows of
+// 61 mm need 488 mm; the print height is 450 mm." (columns against "the
+// print width"). Beside a typed margin the room is what the print area
+// leaves there, and `beside` says where: "...; the print area leaves 400 mm
+// below the top margin." Empty when they fit, or for no count.
+enum class count_axis { rows, columns };
+std::string typed_count_refusal(count_axis axis, std::int64_t count, double cell, double gutter,
+                                double reserved, double room, geometry::unit u, std::string_view beside = {});
 
 // "Print size exceeds sheet size." with the print area's and the sheet's
 // sizes on their own lines as length_text writes them, for a print area

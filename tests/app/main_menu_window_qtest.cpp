@@ -376,8 +376,9 @@ void main_menu_window_test::quitting_while_recording_keeps_the_recorded_script()
     QCOMPARE(orvane::test::read_bytes(job), std::string("split\r\nold~1\r\n"));
 
     QVERIFY(f.window->close());
-    QCOMPARE(orvane::test::read_bytes(job),
-             std::string("Description~quit test\r\nsplit\r\nparts~2\r\nwait\r\nturn the stack\r\n"));
+    QCOMPARE(
+        orvane::test::read_bytes(job),
+        std::string("Description~quit test\r\nsplit\r\nparts~2|pref_unit~mm\r\nwait\r\nturn the stack\r\n"));
     QVERIFY(!f.app.state.script_file_out.is_open());
     QVERIFY(f.app.state.run_mode.empty());
     QCOMPARE(script->text(), QStringLiteral("SCRIPT"));

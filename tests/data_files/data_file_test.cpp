@@ -335,6 +335,20 @@ TEST(data_file_reading, lines_that_are_no_text_in_the_files_encoding_are_named) 
          "e\nplain\n",
          {},
          ""},
+        // Mostly Windows-1252, with lines pasted in from UTF-8 files: those
+        // read garbled, and are named once with the encoding the file took.
+        {"Jos\xc3\xa9\nRen\xe9"
+         "e\nM\xfcller\nZ\xc3\xbcrich\nFran\xe7ois\nBj\xf6rn\nplain\n",
+         {},
+         "Lines 1, 4 of d.txt look like UTF-8 text; the file was read as Windows-1252."},
+        {"Ren\xe9"
+         "e\nM\xfcller\nZ\xc3\xbcrich\n",
+         {},
+         "Line 3 of d.txt looks like UTF-8 text; the file was read as Windows-1252."},
+        {"\xc3\xa9\n\xc3\xa9\n\xc3\xa9\n\xe9\xe9\xe9\xe9\n\x81\xe9\n",
+         {5},
+         "Line 5 of d.txt is not valid Windows-1252 text.\rLines 1\xe2\x80\x93"
+         "3 of d.txt look like UTF-8 text; the file was read as Windows-1252."},
     };
     for (const auto& c : cases) {
         test::temp_folder t;
@@ -349,21 +363,39 @@ TEST(data_file_reading, lines_that_are_no_text_in_the_files_encoding_are_named) 
     }
 }
 
-// The variable data window's loader loads the records and says which line
-// is no text.
-TEST(loaded_data_file, a_stray_byte_is_named_by_its_line) {
-    test::temp_folder t;
-    test::write_bytes(t / "names.txt",
-                      "Jos\xc3\xa9\r\nRen\xe9"
-                      "e\r\nD\xc3\xa1vid\r\n");
-    test::recording_user_port user;  // the first line is no heading
-    loaded_data_file data;
-    EXPECT_EQ(load_data_file(data, t / "names.txt", user), "");
-    EXPECT_EQ(data.datacount, 3);
-    EXPECT_EQ(data.filedata[1],
-              "Ren\xef\xbf\xbd"
-              "e");
-    EXPECT_EQ(user.messages, (lines{"Line 2 of names.txt is not valid UTF-8 text."}));
+// The variable data window's loader loads the records whole, in the file's
+// one encoding, and names in one message the lines that hold no text of it
+// (a stray byte in a UTF-8 file) or that look like UTF-8 text in a
+// Windows-1252 export (pasted in from elsewhere, shown garbled).
+TEST(loaded_data_file, lines_that_read_wrong_are_named_once) {
+    const struct {
+        std::string bytes;
+        int records;
+        std::size_t record;
+        std::string reads;
+        std::string notice;
+    } cases[] = {
+        {"Jos\xc3\xa9\r\nRen\xe9"
+         "e\r\nD\xc3\xa1vid\r\n",
+         3, 1,
+         "Ren\xef\xbf\xbd"
+         "e",
+         "Line 2 of names.txt is not valid UTF-8 text."},
+        {"Jos\xc3\xa9\r\nRen\xe9"
+         "e\r\nM\xfcller\r\nD\xc3\xa1vid\r\nFran\xe7ois\r\nBj\xf6rn\r\n",
+         6, 0, "Jos\xc3\x83\xc2\xa9",
+         "Lines 1, 4 of names.txt look like UTF-8 text; the file was read as Windows-1252."},
+    };
+    for (const auto& c : cases) {
+        test::temp_folder t;
+        test::write_bytes(t / "names.txt", c.bytes);
+        test::recording_user_port user;  // the first line is no heading
+        loaded_data_file data;
+        EXPECT_EQ(load_data_file(data, t / "names.txt", user), "");
+        EXPECT_EQ(data.datacount, c.records);
+        EXPECT_EQ(data.filedata[c.record], c.reads);
+        EXPECT_EQ(user.messages, (lines{c.notice}));
+    }
 }
 
 }  // namespace orvane::data_files

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/file_io.h"
@@ -94,6 +95,41 @@ TEST_F(DefaultsEditor, OpeningWithOnlyPlatesShowsTheFirstPlateInPlateMode) {
     EXPECT_FALSE(editor.save_enabled());
 }
 
+// A preset is typed once and opened by every tool: Add/Update Setting
+// refuses a length it cannot read whole, naming the field, and adds nothing.
+TEST_F(DefaultsEditor, AddRefusesALengthThatIsNoLength) {
+    editor.open();
+    const struct {
+        defaults_field field;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {F::sh_wd, "70,5", "Sheet width \"70,5\" is not a number."},
+        {F::prt_wd, "60abc", "Print width \"60abc\" is not a number."},
+        {F::bleed, "0,3", "Bleed \"0,3\" is not a number."},
+        {F::sh_ht, "-50", "Sheet height \"-50\" is not more than 0."},
+        {F::bleed_offset, "-1", "Cut Mark offset \"-1\" is less than 0."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        editor.edit(F::set_name, "Job");
+        for (const auto& [f, t] :
+             {std::pair{F::sh_wd, "70"}, std::pair{F::sh_ht, "50"}, std::pair{F::prt_wd, "60"},
+              std::pair{F::prt_ht, "40"}, std::pair{F::bleed, "3"}, std::pair{F::bleed_offset, "1"}})
+            editor.edit(f, t);
+        editor.edit(c.field, c.typed);
+        user.messages.clear();
+        editor.add();
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0], c.refusal);
+        EXPECT_TRUE(editor.rows(K::sheet).empty());
+        EXPECT_FALSE(editor.save_enabled());
+    }
+    editor.edit(F::bleed_offset, "1");
+    editor.add();
+    EXPECT_EQ(editor.rows(K::sheet).size(), 1u);
+}
+
 TEST_F(DefaultsEditor, OpeningWithoutPresetsShowsTheEmptyNewForm) {
     editor.open();  // no file at all
     EXPECT_EQ(editor.text(F::set_name), "");
@@ -114,8 +150,8 @@ TEST_F(DefaultsEditor, UnitFollowsThePreferredUnitAndTheShownPreset) {
     EXPECT_EQ(editor.unit_row(), 1);
     EXPECT_EQ(editor.unit_caption(), "in");
     EXPECT_EQ(state.pref_unit, "in");
-    // A new form's cut mark length of 1 mm is shown in inches.
-    EXPECT_EQ(editor.text(F::bleed_length), "0.04");
+    // A new form's cut mark length of 1 mm is held in inches, exactly.
+    EXPECT_EQ(editor.text(F::bleed_length), "0.03937007874015748");
     editor.choose_unit(2);
     EXPECT_EQ(state.pref_unit, "cm");
     editor.closed();
@@ -428,13 +464,15 @@ TEST_F(DefaultsEditor, StandardSizesAreConvertedIntoThePreferredUnit) {
     EXPECT_EQ(user.questions.back(), "Are you sure you want to add standard size : A4 ?");
     EXPECT_EQ(state.default_group_name, std::vector<std::string>{"A4"});
     EXPECT_EQ(editor.text(F::set_name), "A4");
-    EXPECT_EQ(editor.text(F::sh_wd), "8.27");
-    EXPECT_EQ(editor.text(F::sh_ht), "11.69");
-    EXPECT_EQ(editor.text(F::prt_wd), "8.27");
-    EXPECT_EQ(editor.text(F::prt_ht), "11.69");
+    // Exactly 210 x 297 mm, never the 8.27 x 11.69 in (210.06 x 296.93 mm)
+    // of two decimals.
+    EXPECT_EQ(editor.text(F::sh_wd), "8.267716535433072");
+    EXPECT_EQ(editor.text(F::sh_ht), "11.692913385826772");
+    EXPECT_EQ(editor.text(F::prt_wd), "8.267716535433072");
+    EXPECT_EQ(editor.text(F::prt_ht), "11.692913385826772");
     EXPECT_EQ(editor.text(F::bleed), "0.00");
-    EXPECT_EQ(editor.text(F::bleed_length), "0.04");
-    EXPECT_EQ(editor.text(F::bleed_offset), "0.04");
+    EXPECT_EQ(editor.text(F::bleed_length), "0.03937007874015748");
+    EXPECT_EQ(editor.text(F::bleed_offset), "0.03937007874015748");
     EXPECT_EQ(editor.selected_row(K::sheet), 0);
     EXPECT_EQ(editor.standard_row(), 0);
     EXPECT_NE(state.default_group_val[0].find("A4:pref_unit:in\r"), std::string::npos);

@@ -181,11 +181,12 @@ void defaults_window_test::standard_size_a4_in_inches() {
     user_.answers = {true};
     w.findChild<QComboBox*>(QStringLiteral("standard_sizes"))->setCurrentIndex(2);
     QCOMPARE(user_.questions.back(), std::string("Are you sure you want to add standard size : A4 ?"));
-    QCOMPARE(w.field(F::sh_wd)->text(), QStringLiteral("8.27"));
-    QCOMPARE(w.field(F::sh_ht)->text(), QStringLiteral("11.69"));
-    QCOMPARE(w.field(F::prt_wd)->text(), QStringLiteral("8.27"));
-    QCOMPARE(w.field(F::prt_ht)->text(), QStringLiteral("11.69"));
-    QCOMPARE(w.field(F::bleed_length)->text(), QStringLiteral("0.04"));
+    // Exactly A4, never 8.27 x 11.69 in.
+    QCOMPARE(w.field(F::sh_wd)->text(), QStringLiteral("8.267716535433072"));
+    QCOMPARE(w.field(F::sh_ht)->text(), QStringLiteral("11.692913385826772"));
+    QCOMPARE(w.field(F::prt_wd)->text(), QStringLiteral("8.267716535433072"));
+    QCOMPARE(w.field(F::prt_ht)->text(), QStringLiteral("11.692913385826772"));
+    QCOMPARE(w.field(F::bleed_length)->text(), QStringLiteral("0.03937007874015748"));
     QCOMPARE(rows(w.paper_names()), QStringList{"A4"});
     QCOMPARE(w.paper_names()->currentItem()->text(0), QStringLiteral("A4"));
     QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("standard_sizes"))->currentIndex(), 0);

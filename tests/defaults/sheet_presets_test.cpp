@@ -88,7 +88,7 @@ TEST(sheet_presets, a_replayed_item_sets_its_sheet_field_as_typing_does) {
     };
     const row rows[] = {
         {"sh_wd", "210.00", &sheet_fields_fixture::sh_wd, "210.00"},
-        {"SH_HT", "297mm", &sheet_fields_fixture::sh_ht, "11.69"},
+        {"SH_HT", "297mm", &sheet_fields_fixture::sh_ht, "11.692913385826772"},
         {"prt_wd", "min", &sheet_fields_fixture::prt_wd, "min"},
         {"left_margin", "", &sheet_fields_fixture::left_margin, ""},
         {"bleed_offset", "1in", &sheet_fields_fixture::bleed_offset, "1.00"},

@@ -23,7 +23,8 @@ TEST(LengthFieldText, ConvertsWhenTheUnitNameIsComplete) {
         {"10mm", unit::mm, "10.00"},
         {"10 MM", unit::mm, "10.00"},
         {"8.5in", unit::mm, "215.90"},
-        {"10 cm", unit::in, "3.94"},
+        // Every digit where two decimals would not hold the length.
+        {"10 cm", unit::in, "3.937007874015748"},
         {"320.00mm", unit::mm, "320.00"},
         {"210mm", unit::cm, "21.00"},
         // A bare unit name clears the field.

@@ -11,6 +11,7 @@
 #include "geometry/operators.h"
 #include "geometry/page_box.h"
 #include "geometry/page_list.h"
+#include "geometry/rect.h"
 #include "geometry/units.h"
 #include "support/pdf_tools.h"
 
@@ -79,7 +80,7 @@ TEST_F(german_locale, number_texts_keep_the_point) {
     EXPECT_EQ(rotate_deg(30), "0.866 -0.5 0.5 0.866 0 0 cm ");
     EXPECT_EQ(move(12345.6789, 1.23456), "1 0 0 1 12345.679 1.235 cm ");
     EXPECT_EQ(linep(100, 0, 100, 36.5), "100 0 m 100 36.5 l s ");
-    EXPECT_EQ(get_box("[0 0 1190.55 841.89]", "", "[0 0 595.276 841.89]"), "[0 0 595.276 841.89]");
+    EXPECT_EQ(rect(0, 841.89, 595.276, 0).text(), "0 0 595.276 841.89");
     EXPECT_EQ(rotate_page(0, 0, 595.2756, 841.89, 90), "1 0 0 1 0.000 595.276 cm 0 -1 1 0 0 0 cm ");
     EXPECT_EQ(get_page_list("2.9-4.7", 10), "2,3,4");
     EXPECT_EQ(get_page_list("1-2000", 3000).find('.'), std::string::npos);

@@ -205,7 +205,7 @@ TEST(FormObject, RotationSourceOption) {
     EXPECT_NE(by_page.text.find("/BBox [0 0 792 612]"), std::string::npos);
     // A reader that keeps turned boxes unexchanged gets the same form.
     f.r.read.state.options.rotation_swap = false;
-    f.r.read.state.page_dim[0] = "0 0 612 792";
+    f.r.read.state.page_dim[0] = geometry::rect(0, 0, 612, 792);
     const auto unswapped = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), tree, f.r.read.port, f.warned);
     EXPECT_EQ(unswapped.text, by_tree.text);
 }

@@ -1,6 +1,7 @@
-// Page labels through the tools that insert, repeat or join pages: every
-// page from the input keeps the label it had, and an inserted page takes an
-// empty one. The oracle is qpdf's label of every page, of the input and of
+// Page labels through the tools that insert, repeat, join or cut pages:
+// every page from the input keeps the label it had (each half of a cut page
+// that of the page it was cut from), and an inserted page takes an empty
+// one. The oracle is qpdf's label of every page, of the input and of
 // the output, and pdftotext's reading of which input page each output page
 // shows.
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
+#include "support/step_on_copy.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -78,7 +80,7 @@ std::vector<int> shown_sources(const std::filesystem::path& file, std::size_t pa
 }
 
 // Six pages labelled i, ii, A-5, A-6, "Cover", "Cover" (a prefix alone), each
-// saying which page it is.
+// saying on its left and right half which page it is.
 // `labels` gives the /PageLabels value, adding what objects it needs.
 std::string labelled_pdf(const std::function<std::string(test::pdf_builder&)>& labels) {
     test::pdf_builder b;
@@ -87,7 +89,10 @@ std::string labelled_pdf(const std::function<std::string(test::pdf_builder&)>& l
     for (int k = 0; k < 6; ++k) {
         test::page_spec page;
         page.media = test::box{0, 0, 300, 200};
-        page.content = "BT /F1 12 Tf 20 100 Td (SRC" + std::to_string(k) + ") Tj ET";
+        // On both halves, so that each half of a cut page still says
+        // which page it was cut from.
+        const std::string src = "(SRC" + std::to_string(k) + ") Tj ET";
+        page.content = "BT /F1 12 Tf 20 100 Td " + src + " BT /F1 12 Tf 170 100 Td " + src;
         page.extra = "/Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>";
         b.add_page(page);
     }
@@ -136,17 +141,9 @@ TEST(PageLabels, InsertedRepeatedAndJoinedPagesKeepTheirInputsLabels) {
         for (const step_case& c : steps) {
             const std::string label = std::string(c.word) + " " + c.line + " " + tree_name;
             SCOPED_TRACE(label);
-            const auto folder = dir / std::to_string(++run_number);
-            std::filesystem::create_directory(folder);
-            const auto in = folder / "in.pdf";
-            std::filesystem::copy_file(source, in);
-            test::recording_user_port user;
-            user.answers = {true, true, true};
-            const auto run = scripts::run_step_on_each(tools, c.word, c.line, {in}, user);
-            ASSERT_EQ(run.error, "");
-            ASSERT_EQ(run.reports.size(), 1u);
-            ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
-            const auto out = run.reports[0].output;
+            const auto out =
+                test::step_output_of_copy(tools, c.word, c.line, source, dir / std::to_string(++run_number));
+            ASSERT_FALSE(out.empty());
             EXPECT_QPDF_CHECK_OK(out);
             const std::vector<std::string> got = labels_by_qpdf(out);
             const std::vector<int> sources = shown_sources(out, got.size());
@@ -157,6 +154,52 @@ TEST(PageLabels, InsertedRepeatedAndJoinedPagesKeepTheirInputsLabels) {
             // Every input page is shown somewhere (nothing was lost to the
             // check itself).
             EXPECT_NE(std::count(sources.begin(), sources.end(), -1), static_cast<long>(sources.size()));
+        }
+    }
+}
+
+// Split and saddle-to-perfect cut every page in two: each half carries the
+// label of the page it was cut from, and no label appears that the input
+// does not have.
+TEST(PageLabels, CutPagesCarryTheLabelOfThePageTheyWereCutFrom) {
+    struct step_case {
+        const char* word;
+        const char* line;
+        std::vector<int> sources;  // by hand: the input page each output page shows
+    };
+    const std::vector<step_case> steps = {
+        {"split", "", {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}},
+        {"split", "cover~1", {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 0}},
+        {"split", "sides~0,0,0,1|pg_no~2-3|ignore_other_pages~1", {1, 1, 2, 2}},
+        // The pages not chosen stay whole.
+        {"split", "sides~0,0,0,1|pg_no~2-3", {0, 1, 1, 2, 2, 3, 4, 5}},
+        // Six spreads of a saddle-stitched book of twelve pages: book page 1
+        // is the right half of the first spread, 12 its left half.
+        {"ss_perfect", "", {0, 1, 2, 3, 4, 5, 5, 4, 3, 2, 1, 0}},
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> trees = {
+        {six_labels, {"i", "ii", "A-5", "A-6", "Cover", "Cover"}},
+        {"<< /Nums [0 << /S /R /St 4 >> 2 << /S /D >> 4 << /S /a /P (App-) >>] >>",
+         {"IV", "V", "1", "2", "App-a", "App-b"}},
+    };
+    const auto tools = tools::builtin_tools();
+    test::temp_folder dir;
+    int run_number = 0;
+    for (const auto& [tree, input] : trees) {
+        const auto source = dir / "labelled.pdf";
+        test::write_bytes(source, labelled_pdf(tree));
+        ASSERT_EQ(labels_by_qpdf(source), input);
+        for (const step_case& c : steps) {
+            SCOPED_TRACE(std::string(c.word) + " " + c.line + " " + tree);
+            const auto out =
+                test::step_output_of_copy(tools, c.word, c.line, source, dir / std::to_string(++run_number));
+            ASSERT_FALSE(out.empty());
+            EXPECT_QPDF_CHECK_OK(out);
+            const std::vector<std::string> got = labels_by_qpdf(out);
+            ASSERT_EQ(shown_sources(out, got.size()), c.sources);
+            std::vector<std::string> want;
+            for (const int k : c.sources) want.push_back(input[static_cast<std::size_t>(k)]);
+            EXPECT_EQ(got, want);
         }
     }
 }

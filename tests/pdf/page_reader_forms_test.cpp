@@ -67,16 +67,11 @@ void expect_pages_as_poppler_sees_them(const std::string& bytes, const std::stri
             e = {std::max(e[0], o[0]), std::max(e[1], o[1]), std::min(e[2], o[2]), std::min(e[3], o[3])};
         }
         if (poppler[i].rotate % 180 != 0) e = {e[1], e[0], e[3], e[2]};
-        double ours[4] = {};
-        std::string_view rest = r.state.page_dim[i];
-        for (double& x : ours) {
-            x = geometry::read_number(rest);
-            const auto blank = rest.find(' ');
-            rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
-        }
+        const geometry::rect& box = r.state.page_dim[i];
+        const double ours[4] = {box.left(), box.bottom(), box.right(), box.top()};
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(ours[k], e[static_cast<std::size_t>(k)], 0.006)
-                << label << " page " << i + 1 << " field " << k << ": " << r.state.page_dim[i];
+                << label << " page " << i + 1 << " field " << k << ": " << r.state.page_dim[i].text();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_test_support.h"
+#include "support/box_texts.h"
 
 namespace orvane::pdf {
 namespace {
@@ -36,7 +37,7 @@ TEST(page_tree, nested_kids_keep_document_order_and_inherit) {
                        1));
     ASSERT_TRUE(r.ok) << (r.port.messages.empty() ? "" : r.port.messages[0]);
     EXPECT_EQ(r.state.pages, (std::vector<std::string>{"3 0 R", "5 0 R", "6 0 R", "7 0 R"}));
-    EXPECT_EQ(r.state.page_dim,
+    EXPECT_EQ(test::box_texts(r.state.page_dim),
               (std::vector<std::string>{"0 0 595 842", "0 0 842 595", "0 0 612 792", "10 10 500 800"}));
     EXPECT_TRUE(r.state.diff_size);
     EXPECT_EQ(r.state.page_count, 4);
@@ -55,7 +56,13 @@ TEST(page_tree, rotation_and_boxes) {
         {"/MediaBox [0 0 595.276 841.89] /Rotate 90", "0 0 841.89 595.276"},
         {"/MediaBox [0 0 612 792] /CropBox [10 10 600 780]", "10 10 600 780"},
         {"/MediaBox [0 0 612 792] /CropBox [10 10 600 780] /BleedBox [5 20 620 770]", "10 20 600 770"},
-        {"/MediaBox [0 0 612.0 792]", "0 0 612.0 792"},  // unturned numbers stay as written
+        {"/MediaBox [0 0 612.0 792]", "0 0 612 792"},
+        // Corners listed in any order are the same box.
+        {"/MediaBox [0 792 612 0]", "0 0 612 792"},
+        {"/MediaBox [612 0 0 792]", "0 0 612 792"},
+        {"/MediaBox [612 792 0 0]", "0 0 612 792"},
+        {"/MediaBox [612 792 0 0] /Rotate 90", "0 0 792 612"},
+        {"/MediaBox [0 792 612 0] /CropBox [600 780 10 10]", "10 10 600 780"},
         {"/MediaBox [ 0\r\n0 612 792 ]", "0 0 612 792"},
         {"/MediaBox [0 0 612 792] /Rotate 9 0 R", "0 0 792 612"},
         // Without a crop box the page is its whole media box, wherever it starts.
@@ -71,7 +78,7 @@ TEST(page_tree, rotation_and_boxes) {
                                      {9, "90"}},
                                     1));
         ASSERT_TRUE(r.ok) << c.extra;
-        EXPECT_EQ(r.state.page_dim, std::vector<std::string>{c.expected}) << c.extra;
+        EXPECT_EQ(test::box_texts(r.state.page_dim), std::vector<std::string>{c.expected}) << c.extra;
     }
 }
 
@@ -99,7 +106,7 @@ TEST(page_tree, sizes_compare_in_hundredths_of_a_millimetre) {
     first_only.check_pages = false;
     const auto same = run("/MediaBox [0 0 612 792]", "/MediaBox [0 0 100 100]", first_only);
     EXPECT_FALSE(same.state.diff_size);
-    EXPECT_EQ(same.state.page_dim, std::vector<std::string>(3, "0 0 595.28 841.89"));
+    EXPECT_EQ(test::box_texts(same.state.page_dim), std::vector<std::string>(3, "0 0 595.28 841.89"));
 
     reader_options range;
     range.sizes = size_range::minimum_and_maximum;
@@ -122,7 +129,7 @@ TEST(page_tree, sizes_compare_in_hundredths_of_a_millimetre) {
     unswapped.rotation_swap = false;
     const auto flat =
         run("/MediaBox [0 0 595.28 841.89] /Rotate 90", "/MediaBox [0 0 595.28 841.89]", unswapped);
-    EXPECT_EQ(flat.state.page_dim[1], "0 0 595.28 841.89");
+    EXPECT_EQ(flat.state.page_dim[1].text(), "0 0 595.28 841.89");
     EXPECT_FALSE(flat.state.diff_size);
 }
 
@@ -142,7 +149,8 @@ TEST(page_tree, a_node_of_many_entries_gives_each_inherited_key_once) {
                                   {4, page(2, "/MediaBox [0 0 500 400]")}},
                                  1));
         ASSERT_TRUE(r.ok) << extra_keys;
-        EXPECT_EQ(r.state.page_dim, (std::vector<std::string>{"0 0 792 612", "0 0 400 500"})) << extra_keys;
+        EXPECT_EQ(test::box_texts(r.state.page_dim), (std::vector<std::string>{"0 0 792 612", "0 0 400 500"}))
+            << extra_keys;
         EXPECT_EQ(node_value(r.state, 2, "K4999", r.port).value_or(""), extra_keys ? "4999" : "");
         EXPECT_FALSE(node_value(r.state, 2, "Missing", r.port));
     }
@@ -205,7 +213,7 @@ TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
                                    1));
     ASSERT_TRUE(loop.ok);
     EXPECT_EQ(get_page_dimension(loop.state, 3, "MediaBox", loop.port), "");
-    EXPECT_EQ(loop.state.page_dim, std::vector<std::string>{"0 0 9999999999 9999999999"});
+    EXPECT_EQ(test::box_texts(loop.state.page_dim), std::vector<std::string>{"0 0 9999999999 9999999999"});
 }
 
 // A damaged page tree whose /MediaBox opens a string that never closes, with
@@ -223,7 +231,7 @@ TEST(page_tree, an_inherited_box_that_opens_a_string_never_closed_puts_nothing_o
         ASSERT_TRUE(r.ok);
         ASSERT_EQ(r.state.page_dim.size(), 1u);
         // The box joined without its stray "(" and comment is four numbers again.
-        EXPECT_EQ(r.state.page_dim[0], own_crop ? "0 5 100 100" : "0 0 400 600");
+        EXPECT_EQ(r.state.page_dim[0].text(), own_crop ? "0 5 100 100" : "0 0 400 600");
         const page_attribute_lookup inherited = reader_attributes(r.state, r.port);
         EXPECT_EQ(inherited(3, "MediaBox"), "[0 0 400 600]");
         EXPECT_EQ(inherited(3, "Resources"), "<< /ProcSet [/PDF] >>");
@@ -265,7 +273,7 @@ TEST(page_tree, a_doubling_tree_is_read_without_expanding_its_copies) {
     EXPECT_TRUE(r.port.messages.empty());
     const std::string leaf_ref = std::to_string(leaf) + " 0 R";
     EXPECT_EQ(r.state.pages, (std::vector<std::string>{leaf_ref, leaf_ref}));
-    EXPECT_EQ(r.state.page_dim, (std::vector<std::string>(2, "0 0 595 842")));
+    EXPECT_EQ(test::box_texts(r.state.page_dim), (std::vector<std::string>(2, "0 0 595 842")));
 }
 
 TEST(page_tree, files_without_catalog_tree_or_pages_are_refused) {

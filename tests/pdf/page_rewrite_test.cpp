@@ -58,7 +58,7 @@ TEST(NewObject, WorkedExampleFullForm) {
         "R/Contents 13 0 R>>\rendobj";
     page_rewrite_input input;
     input.parent = 41;
-    input.box = "0 0 600 780";
+    input.box = geometry::rect(0, 0, 600, 780);
     EXPECT_EQ(new_object(source, input, page_object_form::full),
               "12 0 obj <</Type/Page/Parent 41 0 R/MediaBox[0 0 600 780]/Resources 14 0 R/Contents 13 0 R>> "
               "endobj");
@@ -66,7 +66,7 @@ TEST(NewObject, WorkedExampleFullForm) {
     const std::string turned =
         "12 0 obj\r<</Type/Page/Rotate 90/Parent 3 0 R/MediaBox[0 0 612 792]/CropBox[0 0 600 780]/Resources "
         "14 0 R/Contents 13 0 R>>\rendobj";
-    input.box = "0 0 780 600";
+    input.box = geometry::rect(0, 0, 780, 600);
     EXPECT_EQ(new_object(turned, input, page_object_form::full),
               "12 0 obj <</Type/Page/Rotate 90/Parent 41 0 R/MediaBox[0 0 600 780]/Resources 14 0 R/Contents "
               "13 0 R>> endobj");
@@ -84,7 +84,7 @@ TEST(NewObject, BoxExchangedBackOnlyForQuarterTurns) {
                                                           {"360", "[20 10 40 30]"}}) {
         page_rewrite_input input;
         input.parent = 7;
-        input.box = "20 10 40 30";
+        input.box = geometry::rect(20, 10, 40, 30);
         const std::string text =
             new_object("5 0 obj\n<</Type /Page /Rotate " + rotate + " /Parent 2 0 R>>\nendobj", input,
                        page_object_form::full);
@@ -93,7 +93,7 @@ TEST(NewObject, BoxExchangedBackOnlyForQuarterTurns) {
     // A reader told not to exchange leaves nothing to undo.
     page_rewrite_input input;
     input.parent = 7;
-    input.box = "20 10 40 30";
+    input.box = geometry::rect(20, 10, 40, 30);
     input.box_exchanged = false;
     EXPECT_NE(new_object("5 0 obj <</Rotate 90>> endobj", input, page_object_form::full)
                   .find("/MediaBox [20 10 40 30]"),
@@ -109,7 +109,7 @@ TEST(NewObject, InheritedAttributesBecomeThePagesOwn) {
     page_rewrite_input input;
     input.parent = 30;
     input.page = 5;
-    input.box = "5 5 695 495";  // displayed: exchanged for the inherited quarter turn
+    input.box = geometry::rect(5, 5, 695, 495);  // displayed: exchanged for the inherited quarter turn
     input.inherited = [&](std::int64_t page, std::string_view key) {
         EXPECT_EQ(page, 5);
         const auto it = inherited.find(key);
@@ -125,7 +125,7 @@ TEST(NewObject, InheritedAttributesBecomeThePagesOwn) {
         "/Type /Page /Parent 30 0 R/Contents 6 0 R>>\rendobj");
     // The page's own entries win over inherited ones.
     const std::string own = "5 0 obj\r<</Type /Page /Rotate 0 /Resources 8 0 R /Parent 2 0 R>>\rendobj";
-    input.box = "5 5 495 695";
+    input.box = geometry::rect(5, 5, 495, 695);
     EXPECT_EQ(
         new_object(own, input, page_object_form::full),
         "5 0 obj <</MediaBox [5 5 495 695]/Type /Page /Rotate 0 /Resources 8 0 R /Parent 30 0 R>> endobj");
@@ -142,7 +142,7 @@ TEST(NewObject, ParentOnlyKeepsBoxesAndLineEnds) {
 TEST(NewObject, FullFormIsOneLineAlsoInsideStrings) {
     page_rewrite_input input;
     input.parent = 3;
-    input.box = "0 0 1 1";
+    input.box = geometry::rect(0, 0, 1, 1);
     EXPECT_EQ(
         new_object(
             "9 0 obj\n<</Type /Page\t/Parent 2 0 R/T (a\r\nb)  /MediaBox 20 0 R /Contents 4 0 R>>\nendobj",
@@ -155,7 +155,7 @@ TEST(NewObject, FullFormIsOneLineAlsoInsideStrings) {
 TEST(NewObject, CommentsAreDroppedBeforeTheLinesAreJoined) {
     page_rewrite_input input;
     input.parent = 14;
-    input.box = "0 0 10 10";
+    input.box = geometry::rect(0, 0, 10, 10);
     EXPECT_EQ(new_object("2 0 obj\n<< /Type /Page % 1\n   /Parent 1 0 R\n   /T (50% \\) off)\n>>\nendobj",
                          input, page_object_form::full),
               "2 0 obj <</MediaBox [0 0 10 10] /Type /Page /Parent 14 0 R/T (50% \\) off) >> endobj");
@@ -171,7 +171,7 @@ TEST(NewRootAndObject, KeysInCommentsAreNoEntries) {
         "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R>>\nendobj");
     page_rewrite_input input;
     input.parent = 14;
-    input.box = "0 0 10 10";
+    input.box = geometry::rect(0, 0, 10, 10);
     input.inherited = [](std::int64_t, std::string_view key) {
         return std::string(key == "Resources" ? "<< /Font << /F1 5 0 R >> >>" : "");
     };

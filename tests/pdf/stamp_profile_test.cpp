@@ -132,7 +132,7 @@ TEST(stamp_profile, reads_every_fixture_as_the_one_reader_does) {
     turned.state.options = stamp_reader_options();
     test::analyze_file(turned, rotated_fixture());
     ASSERT_EQ(turned.state.page_dim.size(), 2u);
-    EXPECT_EQ(turned.state.page_dim[0], "0 0 842 595");  // the root's quarter turn reaches the page
+    EXPECT_EQ(turned.state.page_dim[0].text(), "0 0 842 595");  // the root's quarter turn reaches the page
 }
 
 TEST(stamp_profile, one_number_is_reserved_per_page_above_the_highest) {

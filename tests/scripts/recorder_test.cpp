@@ -29,13 +29,15 @@ TEST(recording, recorded_step_reads_back_identically) {
     record_tool_step(st, "late", "x~1");  // not recording: nothing is written
 
     const std::string text = orvane::test::read_bytes(st.script_name);
-    EXPECT_EQ(text,
-              "Description~Proof run|for ACME\r\nresize\r\nas_bleed~1|sides~0,1,0,0|leftm~{margin}\r\n"
-              "resize\r\n\r\n");
+    EXPECT_EQ(
+        text,
+        "Description~Proof run|for ACME\r\nresize\r\nas_bleed~1|sides~0,1,0,0|leftm~{margin}|pref_unit~mm\r\n"
+        "resize\r\npref_unit~mm\r\n");
     const auto doc = load_script_text(text);
     ASSERT_EQ(doc.steps.size(), 2u);
-    EXPECT_EQ(doc.steps[0].params, s.text());
-    EXPECT_EQ(base::settings_line::parse(doc.steps[0].params).text(), s.text());
+    EXPECT_EQ(split_step_unit(doc.steps[0].params).line, s.text());
+    EXPECT_EQ(split_step_unit(doc.steps[0].params).unit, "mm");
+    EXPECT_EQ(base::settings_line::parse(split_step_unit(doc.steps[0].params).line).text(), s.text());
     EXPECT_EQ(doc.variables, std::vector<std::string>{"margin"});
 }
 

@@ -180,8 +180,8 @@ void recording_test::recording_two_tools_and_a_wait_writes_the_script() {
     QCOMPARE(test::read_bytes(job), std::string("split\r\nold~1\r\n"));
     f.menu.menu_action(orvane::script_button_index);
     QCOMPARE(test::read_bytes(job),
-             std::string("Description~two|lines\r\nsplit\r\nparts~2\r\nwait\r\nhello|world\r\n"
-                         "join\r\nways~3\r\n"));
+             std::string("Description~two|lines\r\nsplit\r\nparts~2|pref_unit~mm\r\nwait\r\nhello|world\r\n"
+                         "join\r\nways~3|pref_unit~mm\r\n"));
     QVERIFY(f.state().run_mode.empty());
     QCOMPARE(f.script_button()->text(), QStringLiteral("SCRIPT"));
     QCOMPARE(f.script_button()->palette().color(QPalette::ButtonText), QColor(0, 0, 255));

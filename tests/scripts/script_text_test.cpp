@@ -16,6 +16,35 @@ TEST(next_line, reads_past_the_end_as_empty) {
     EXPECT_EQ(next_line(r), "");  // a settings line missing at the end reads empty
 }
 
+TEST(step_unit, a_step_line_ends_with_the_unit_its_lengths_were_typed_in) {
+    EXPECT_EQ(with_step_unit("sh_wd~32|sh_ht~47.5", "cm"), "sh_wd~32|sh_ht~47.5|pref_unit~cm");
+    EXPECT_EQ(with_step_unit("", "in"), "pref_unit~in");
+    // A hand-edited pref.txt's unknown unit is millimetres, as everywhere.
+    EXPECT_EQ(with_step_unit("rows~2", "yards"), "rows~2|pref_unit~mm");
+    struct Case {
+        const char* line;
+        const char* without;
+        std::optional<std::string> unit;
+    } cases[] = {
+        {"sh_wd~32|pref_unit~cm", "sh_wd~32", "cm"},
+        {"pref_unit~in", "", "in"},
+        {"sh_wd~13|PREF_UNIT~ IN ", "sh_wd~13", "in"},
+        // Lines recorded before the item read in the preferred unit.
+        {"sh_wd~320|sh_ht~475", "sh_wd~320|sh_ht~475", std::nullopt},
+        {"", "", std::nullopt},
+        // Only the last item is the step's unit; one the unit cannot be
+        // stays in the line for the tool.
+        {"pref_unit~cm|sh_wd~32", "pref_unit~cm|sh_wd~32", std::nullopt},
+        {"sh_wd~32|pref_unit~ft", "sh_wd~32|pref_unit~ft", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const step_unit s = split_step_unit(c.line);
+        EXPECT_EQ(s.line, c.without);
+        EXPECT_EQ(s.unit, c.unit);
+    }
+}
+
 TEST(load_script_text, steps_parameters_and_description) {
     const auto doc = load_script_text(
         "DESCRIPTION~Two|lines~not shown\r\n"

@@ -205,4 +205,28 @@ const json_value& qpdf_object(const json_value& doc, std::string_view ref) {
     return sections.items[1][key]["value"];
 }
 
+std::vector<std::string> destination_targets(const json_value& doc) {
+    std::vector<std::string> out;
+    const auto walk = [&out](const json_value& v, const auto& self) -> void {
+        if (v.type == json_value::kind::array && v.items.size() >= 2 &&
+            v.items[0].type == json_value::kind::string &&
+            v.items[0].text.find(" 0 R") != std::string::npos &&
+            v.items[1].type == json_value::kind::string &&
+            (v.items[1].text.rfind("/Fit", 0) == 0 || v.items[1].text == "/XYZ"))
+            out.push_back(v.items[0].text);
+        for (const auto& item : v.items) self(item, self);
+    };
+    const json_value& sections = doc["qpdf"];
+    walk(sections.type == json_value::kind::array && sections.items.size() > 1 ? sections.items[1]
+                                                                               : doc["objects"],
+         walk);
+    return out;
+}
+
+std::vector<std::string> qpdf_pages(const json_value& doc) {
+    std::vector<std::string> out;
+    for (const auto& page : doc["pages"].items) out.push_back(page["object"].text);
+    return out;
+}
+
 }  // namespace orvane::test

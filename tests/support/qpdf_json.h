@@ -37,4 +37,13 @@ std::optional<json_value> qpdf_json(const std::filesystem::path& file);
 // A null value when the object is not there.
 const json_value& qpdf_object(const json_value& doc, std::string_view ref);
 
+// The page reference ("12 0 R") that opens every destination array anywhere
+// in the file's objects: an array whose second item is a view name ("/XYZ",
+// "/Fit", "/FitH" ...) after a reference. The output's pages are
+// doc["pages"][k]["object"].
+std::vector<std::string> destination_targets(const json_value& doc);
+
+// The file's pages' references, in page order, as qpdf lists them.
+std::vector<std::string> qpdf_pages(const json_value& doc);
+
 }  // namespace orvane::test

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "geometry/field_text.h"
+#include "geometry/length.h"
 #include "geometry/units.h"
 #include "scripts/headless_host.h"
 #include "scripts/run_modes.h"
@@ -103,10 +104,11 @@ TEST(length_walk, every_length_field_runs_exactly_or_is_refused_naming_field_and
                     // A length the field allows is no refusal of the field.
                     EXPECT_FALSE(names_field(w, f.caption)) << said_text(w);
                     if (text == "2cm") {
-                        // Read as 2 cm in the unit, as the field converts it:
-                        // the same bytes as that length typed, never those of
-                        // the 2 it begins with.
-                        const std::string held = geometry::convert_unitsd("2cm", f.decimals, u);
+                        // Read as exactly 2 cm in the unit: the same bytes as
+                        // that length typed with every digit, never those of
+                        // the 2 it begins with nor of its two decimals.
+                        const std::string held =
+                            geometry::exact_length_text(geometry::between_units(2, unit::cm, u), f.decimals);
                         const walked same = run_once(tools, word, std::string(f.key) + "~" + held, u);
                         EXPECT_TRUE(w.written == same.written)
                             << "2cm and " << held << " differ: " << said_text(w) << " | " << said_text(same);

@@ -13,10 +13,12 @@
 #include "base/text_streams.h"
 #include "images/jpeg_fixtures.h"
 #include "scripts/headless_host.h"
+#include "scripts/replay.h"
 #include "scripts/run_modes.h"
 #include "state/app_state.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
+#include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/album/album_engine.h"
@@ -69,20 +71,38 @@ std::string recorded_line(app_state& recording, const std::string& word) {
 }
 
 // Replays `line` as a script does, in a fresh application under `unit`, on
-// `inputs` (in `dir`), with the presets of `presets`.
+// `inputs` (in `dir`), with the presets of `presets`: the step's own unit
+// item, not the preferred unit, says what its lengths are.
 files replayed(const std::string& word, const std::string& line, const std::string& unit, const fs::path& dir,
                const std::vector<std::string>& inputs, const app_state& presets) {
     remove_outputs(dir, inputs);
     static const scripts::tool_registry tools = tools::builtin_tools();
+    test::temp_folder scripts_folder;
+    test::write_bytes(scripts_folder.path() / "again.sts", word + "\r\n" + line + "\r\n");
     app_state state;
     state.pref_unit = unit;
+    state.scripts_folder = scripts_folder.path();
     state.default_plate_name = presets.default_plate_name;
     state.default_plate_val = presets.default_plate_val;
-    state.run_mode = scripts::run_mode_replaying;
     for (const std::string& name : inputs) state.files.push_back(dir / name);
     test::recording_user_port user;
     scripts::headless_host host(tools, user);
-    host.show_tool_step(word, line, state);
+    scripts::script_runner runner(state, host, user);
+    runner.replay("again");
+    EXPECT_EQ(state.pref_unit, unit) << "the replay leaves the preferred unit as it found it";
+    return outputs_in(dir, inputs);
+}
+
+// The same run by the headless runner (orvane_bench run), which has no
+// preferred unit and no presets.
+files run_headless(const std::string& word, const std::string& line, const fs::path& dir,
+                   const std::vector<std::string>& inputs) {
+    remove_outputs(dir, inputs);
+    static const scripts::tool_registry tools = tools::builtin_tools();
+    std::vector<fs::path> paths;
+    for (const std::string& name : inputs) paths.push_back(dir / name);
+    test::recording_user_port user;
+    scripts::run_step_on_each(tools, word, line, paths, user);
     return outputs_in(dir, inputs);
 }
 
@@ -101,7 +121,7 @@ void expect_same(const files& recorded, const files& again, const std::string& w
 // `check`, when given, reads the replayed outputs in their folder.
 template <typename Make, typename Set>
 void expect_frame_replay(const std::string& word, Make make, Set set, int pages = 4,
-                         const std::function<void(const fs::path&)>& check = {}) {
+                         const std::function<void(const fs::path&)>& check = {}, bool headless = true) {
     for (const char* unit : units) {
         SCOPED_TRACE(std::string(word) + " under " + unit);
         test::temp_folder dir;
@@ -120,7 +140,13 @@ void expect_frame_replay(const std::string& word, Make make, Set set, int pages 
         const std::string line = recorded_line(recording, word);
         std::string said;
         for (const std::string& m : user.messages) said += "\n  said: " + m;
-        expect_same(recorded, replayed(word, line, unit, dir.path(), {"job.pdf"}, recording), line + said);
+        EXPECT_NE(line.find(std::string("|pref_unit~") + unit), std::string::npos) << line;
+        for (const char* preferred : units) {
+            SCOPED_TRACE(std::string("replayed under ") + preferred);
+            expect_same(recorded, replayed(word, line, preferred, dir.path(), {"job.pdf"}, recording),
+                        line + said);
+        }
+        if (headless) expect_same(recorded, run_headless(word, line, dir.path(), {"job.pdf"}), line + said);
         if (check) check(dir.path());
     }
 }
@@ -129,7 +155,7 @@ TEST(RecordedSteps, SingleCopyCarriesItsMarksColoursAndPageNumbers) {
     expect_frame_replay("single_copy", make_single_copy_engine, [](single_copy_engine& e) {
         auto f = e.form();
         f.set_rows("1");
-        f.set_columns("2");
+        f.set_columns("1");
         f.set_page_number(true);
         f.set_back_color("Cyan");
         f.set_job_color("Magenta");
@@ -199,7 +225,8 @@ TEST(RecordedSteps, MultipleCopiesCarriesItsPlate) {
                 EXPECT_NEAR(sizes[0].width, 1030 / 25.4 * 72, 1);
                 const auto text = test::run_program({"pdftotext", out.string(), "-"});
                 EXPECT_NE(text.output.find("1 of job.pdf"), std::string::npos) << text.output;
-            });
+            },
+            false);  // the headless runner has no plates
     }
 }
 
@@ -292,7 +319,8 @@ TEST(RecordedSteps, SignaturesPlaceTheirSheetOnTheRecordedPlate) {
             const auto sizes = test::pdfinfo_page_sizes(dir / "job_8 Portrait.pdf");
             ASSERT_FALSE(sizes.empty());
             EXPECT_NEAR(sizes[0].width, 1030 / 25.4 * 72, 1);
-        });
+        },
+        false);  // the headless runner has no plates
 }
 
 TEST(RecordedSteps, CentrePinKeepsLastPageRotateTickedAfterCustomSections) {
@@ -308,9 +336,25 @@ TEST(RecordedSteps, CentrePinKeepsLastPageRotateTickedAfterCustomSections) {
         16);
 }
 
+// The replay marks what the recording marked, and that is the pages chosen:
+// rendered, pages 1 and 3 carry more ink than their input pages, pages 2
+// and 4 look exactly as their input pages do.
 TEST(RecordedSteps, OpaMarksMarkOnlyTheSelectedPages) {
-    expect_frame_replay("opa_marks", make_opa_marks_engine,
-                        [](opa_marks_engine& e) { e.settings().ex_pages = "1,3"; });
+    expect_frame_replay(
+        "opa_marks", make_opa_marks_engine, [](opa_marks_engine& e) { e.settings().ex_pages = "1,3"; }, 4,
+        [](const fs::path& dir) {
+            const fs::path out = dir / "job_opa.pdf";
+            EXPECT_QPDF_CHECK_OK(out);
+            for (int page = 1; page <= 4; ++page) {
+                const auto marked = test::render_page(out, page, 36);
+                const auto plain = test::render_page(dir / "job.pdf", page, 36);
+                ASSERT_TRUE(marked && plain) << page;
+                if (page == 1 || page == 3)
+                    EXPECT_GT(marked->inked_pixels(), plain->inked_pixels()) << page;
+                else
+                    EXPECT_EQ(marked->pixels, plain->pixels) << page;
+            }
+        });
 }
 
 // Underscores typed into Text cells: "ORDER_NO" prints on one line and a

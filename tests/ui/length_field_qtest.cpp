@@ -38,7 +38,7 @@ private slots:
         QTest::addColumn<int>("preferred");
         QTest::addColumn<QString>("shown");
         QTest::newRow("inches in mm") << "8.5in" << int(unit::mm) << "215.90";
-        QTest::newRow("cm in inches") << "10 cm" << int(unit::in) << "3.94";
+        QTest::newRow("cm in inches") << "10 cm" << int(unit::in) << "3.937007874015748";
         QTest::newRow("upper case unit") << "10 MM" << int(unit::cm) << "1.00";
         QTest::newRow("bare unit name") << "mm" << int(unit::mm) << "";
         QTest::newRow("min stays") << "min" << int(unit::mm) << "min";

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,11 +110,14 @@ bool unreadable(const QString& text) {
 QStringList exact_texts(const QString& typed, const std::string& unit) {
     if (typed != QStringLiteral("2cm")) return {typed};
     // A length typed with another unit's name is converted, as soon as the
-    // name is complete, to the two decimals a length field shows (under
-    // inches 20 mm is "0.79"), and the field holds that; a field that keeps
-    // the text as typed runs with exactly 20 mm.
-    const double mm_per_unit = unit == "in" ? 25.4 : unit == "cm" ? 10.0 : 1.0;
-    return {QString::number(20.0 / mm_per_unit, 'f', 2), QString::number(20.0 / mm_per_unit, 'g', 17)};
+    // name is complete, to the exact length it names: two decimals where
+    // they hold it (20.00 mm, 2.00 cm), else every digit (under inches never
+    // the "0.79" that is 20.066 mm); a field that keeps the text as typed
+    // runs with exactly 20 mm.
+    if (unit == "mm") return {QStringLiteral("20.00")};
+    if (unit == "cm") return {QStringLiteral("2.00")};
+    return {QString::number(20.0 / 25.4, 'g', 17),
+            QString::number(2.0 / 2.54, 'g', QLocale::FloatingPointShortest)};
 }
 
 // Answers every modal window while it lives: a question Yes, a save dialog
@@ -498,9 +502,9 @@ private slots:
     }
 
     // The OPA margins of single copy and multiple copies open at their
-    // millimetre defaults, 3, 13.5 and 2 mm, shown in the preferred unit as
-    // every other default is: to the hundredth a field shows, never that
-    // many inches or centimetres.
+    // millimetre defaults, 3, 13.5 and 2 mm, held in the preferred unit as
+    // that exact length: never that many inches or centimetres, nor the
+    // 0.12 in that sets a mark 0.14 pt from where 3 mm puts it.
     void the_opa_margins_open_in_the_preferred_unit_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("unit");
@@ -526,7 +530,7 @@ private slots:
             QVERIFY(f);
             bool number = false;
             const double shown = f->text().toDouble(&number);
-            QVERIFY2(number && std::abs(shown - mm / mm_per_unit) <= 0.005 + 1e-9,
+            QVERIFY2(number && std::abs(shown - mm / mm_per_unit) <= 1e-12,
                      qPrintable(QString::fromLatin1(name) + QStringLiteral(" shows ") + f->text()));
         }
     }

@@ -1,5 +1,6 @@
 // The catalog entries an output keeps besides its outline and destinations:
 // the form of the pages placed and every page's label.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -378,6 +379,11 @@ private:
             dict.replaceKey("/Subtype", handle::newName("/Form"));
             dict.replaceKey("/BBox",
                             handle::newArray(QPDFObjectHandle::Rectangle(0, 0, drawn.width, drawn.height)));
+            if (drawn.matrix != std::array<double, 6>{1, 0, 0, 1, 0, 0}) {
+                const auto& m = drawn.matrix;
+                dict.replaceKey("/Matrix", handle::newArray(
+                                               QPDFObjectHandle::Matrix(m[0], m[1], m[2], m[3], m[4], m[5])));
+            }
             dict.replaceKey("/Resources", resources);
             handle ap = handle::newDictionary();
             ap.replaceKey("/N", stream);

@@ -2,6 +2,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/units.h"
+#include "scripts/recorder.h"
 #include "scripts/run_modes.h"
 #include "scripts/variables.h"
 #include "tools/album/album_dialogs.h"
@@ -55,7 +56,11 @@ album_intake_result album_take_jpegs(album_settings& s, album_list& list,
     // The user answers the proportion question at each intake of the
     // window; a replayed step's rows take the sizes typed into them.
     if (!replayed) o.keep_album_size.reset();
-    if (replayed) o.typed = album_typed_rows_from(s.row_sizes);
+    if (replayed) {
+        o.typed = album_typed_rows_from(s.row_sizes);
+        o.order = s.row_order;
+        o.fit_order = s.fit_order;
+    }
     album_intake_result r = list.intake(files, o, user, kind != album_intake_kind::drop);
     if (r.kept_album_size) s.keep_album_size = *r.kept_album_size ? 1 : 2;
     // A replayed step's switch and opening are the recorded ones, and its
@@ -109,7 +114,8 @@ void album_tool_engine::write_script(base::line_writer& script) {
 
 album_run_result album_tool_engine::run(
     base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
-    const std::function<std::string(const std::string&, const std::string&)>& fill_variables) {
+    const std::function<std::string(const std::string&, const std::string&)>& fill_variables,
+    std::optional<std::vector<std::string>> selected) {
     album_run_ports ports{user, ask_name, "", {}, decoded_size};
     if (fill_variables) {
         ports.fill_variables = [&](const std::string& title, const std::string& text) {
@@ -125,7 +131,7 @@ album_run_result album_tool_engine::run(
         if (grid.finished) list_.clear_marks();
         return grid;
     }
-    album_run_result r = album_run(settings_, list_, unit(), saved_, ports);
+    album_run_result r = album_run(settings_, list_, unit(), saved_, ports, std::move(selected));
     if (!r.finished || r.written.empty()) note_run_failed(state_);
     if (!r.finished) return r;
     // The warning marks end with the run, before its step is recorded.
@@ -139,7 +145,10 @@ album_run_result album_tool_engine::run(
     if (base::same_text(state_.run_mode, scripts::run_mode_recording) && state_.script_file_out.is_open() &&
         !r.written.empty()) {
         settings_.row_sizes = album_typed_rows_text(list_.rows());
-        write_script(state_.script_file_out);
+        const album_list_options listed = list_options();
+        settings_.row_order = list_.order_text(listed);
+        settings_.fit_order = list_.fit_order_text(listed);
+        scripts::record_steps(state_, [&](base::line_writer& out) { write_script(out); });
     }
     return r;
 }
@@ -153,15 +162,30 @@ album_run_result album_tool_engine::start(
     auto refusal = album_run_refusal(list_.rows().size(), "", "");
     if (!refusal) refusal = album_length_refusal(settings_, unit());
     if (!refusal) refusal = album_run_refusal(list_.rows().size(), settings_.sh_wd, settings_.sh_ht);
+    if (!refusal) refusal = album_off_page_refusal(settings_, list_, geometry::unit_from_text(unit()));
     if (refusal) {
         user.message(*refusal);
+        note_run_failed(state_);
+        return {};
+    }
+    if (album_grid_wanted(settings_.rows, settings_.columns)) {
+        report_fit(user);
+        return run(user, ask_name, fill_variables);
+    }
+    // Pages saved by an earlier run are told of before anything is asked:
+    // the warnings of a quiet fit come after.
+    album_saved_pages recorded(saved_);
+    auto selected = album_select_pages(settings_.select_pages, list_.total_pages(), saved_, user);
+    if (!selected) {
         note_run_failed(state_);
         return {};
     }
     // Rows fitted quietly as settings changed: their warnings, and the
     // proportion question, come before the run's own question.
     report_fit(user);
-    return run(user, ask_name, fill_variables);
+    album_run_result r = run(user, ask_name, fill_variables, std::move(selected));
+    if (r.finished) recorded.keep();
+    return r;
 }
 
 scripts::tool_run_result run_album_step(const base::settings_line& settings,

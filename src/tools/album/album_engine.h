@@ -78,14 +78,17 @@ public:
     // step.
     void report_fit(base::user_port& user);
     // One run; the album name is asked through `ask_name`, the description's
-    // variables through `fill_variables` (title, text). Hands the outputs on
-    // while a script runs and appends the step while recording.
+    // variables through `fill_variables` (title, text), the pages to write
+    // chosen unless given as `selected`. Hands the outputs on while a script
+    // runs and appends the step while recording.
     album_run_result run(
         base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
-        const std::function<std::string(const std::string&, const std::string&)>& fill_variables = {});
+        const std::function<std::string(const std::string&, const std::string&)>& fill_variables = {},
+        std::optional<std::vector<std::string>> selected = std::nullopt);
 
     // The action button: the run after the checks of the run entry, whose
-    // refusal is shown instead. A replayed step's SCRIPT button calls run.
+    // refusal is shown instead, and after the pages to write are chosen
+    // against those saved before. A replayed step's SCRIPT button calls run.
     album_run_result start(
         base::user_port& user, const std::function<std::string(const std::string&)>& ask_name,
         const std::function<std::string(const std::string&, const std::string&)>& fill_variables = {});

@@ -291,10 +291,39 @@ void album_format_editor::choose_row(int row) {
     row_changed();
 }
 
+std::string album_format_editor::length_refusal() const {
+    // A format is typed once and opened by every album: a length it cannot
+    // read whole is refused here, not shown back as 70.00 in every job.
+    constexpr geometry::length_allowance size{true, false, false, false};
+    const std::pair<album_field, std::string_view> sizes[] = {
+        {album_field::sh_wd, "Sheet width"},
+        {album_field::sh_ht, "Sheet height"},
+        {album_field::alb_wd, "Album width"},
+        {album_field::alb_ht, "Album height"},
+    };
+    const std::pair<album_field, std::string_view> rooms[] = {
+        {album_field::bind_margin, "Binding Margin"},
+        {album_field::extend_image, "Extend Image"},
+        {album_field::left_margin, "Left Margin"},
+        {album_field::top_margin, "Top Margin"},
+    };
+    const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
+    for (const auto& [f, name] : sizes)
+        if (auto r = geometry::read_length(name, text(f), u, size); !r.refusal.empty()) return r.refusal;
+    for (const auto& [f, name] : rooms)
+        if (auto r = geometry::read_length(name, text(f), u, geometry::zero_or_more); !r.refusal.empty())
+            return r.refusal;
+    return {};
+}
+
 void album_format_editor::add() {
     const std::string name = text(album_field::set_name);
     if (!is_valid_album_format_name(name)) {
         user_.message("Invalid format name.");
+        return;
+    }
+    if (const std::string refusal = length_refusal(); !refusal.empty()) {
+        user_.message(refusal);
         return;
     }
     if (base::find_text(state_.album_format_name, name) >= 0 &&

@@ -105,6 +105,9 @@ private:
     void clear_fields();
     void reset_fields();
     bool add_setting();
+    // The refusal of the first length of the form that is no length its
+    // field allows; empty when all read.
+    std::string length_refusal() const;
     void read_from(const std::filesystem::path& file);
     void move(int from, int to);
 

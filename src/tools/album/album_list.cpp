@@ -244,16 +244,27 @@ album_intake_result album_list::intake_pictures(
         user.message(base::with_left_out_line(cut, " more file is not a readable JPEG file.",
                                               " more files are not readable JPEG files."));
     }
-    take_typed(options.typed, options.name_sort, true);
+    // A replayed step's rows are fitted in the order its run's rows were
+    // last fitted in, and listed as its run listed them.
+    const auto listed = ids_in_order(options.order);
+    if (const auto fitted = ids_in_order(options.fit_order)) order_rows(*fitted);
+    fit_order_ = row_ids();
+    take_typed(options.typed, listed, options.name_sort, true);
     result.flagged = auto_size_rows(options, user);
-    take_typed(options.typed, options.name_sort, false);
+    take_typed(options.typed, listed, options.name_sort, false);
     unreported_ = false;
     result.kept_album_size = proportion_answer_;
     fitted_ = given;
     show_pages();
     result.selected = result.flagged.value_or(0);
     crow_ = replace ? result.selected : last_appended;
-    if (options.name_sort) sort_by_name();
+    if (listed) {
+        order_rows(*listed);
+        show_pages();
+    } else if (options.name_sort) {
+        sort_by_name();
+        show_pages();
+    }
     if (split == "2") result.hor_ver = detect_opening();
     rebuild_files();
     return result;
@@ -408,16 +419,23 @@ void album_list::place_blanks(int mode) {
 
 void album_list::sort_by_name() { std::stable_sort(rows_.begin(), rows_.end(), before_by_name); }
 
-void album_list::take_typed(const std::vector<album_typed_row>& typed, bool sorted, bool sized) {
+void album_list::take_typed(const std::vector<album_typed_row>& typed,
+                            const std::optional<std::vector<std::uint64_t>>& listed, bool sorted,
+                            bool sized) {
     if (std::none_of(typed.begin(), typed.end(), [&](const album_typed_row& t) { return t.sized == sized; }))
         return;
-    // The step counted the rows as the list showed them, after the sort
-    // that follows this fit.
+    // The step counted the rows as the list showed them, in the order it
+    // recorded or after the sort that follows this fit.
     std::vector<std::size_t> order(rows_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    if (sorted)
+    if (listed) {
+        std::unordered_map<std::uint64_t, std::size_t> at;
+        for (std::size_t r = 0; r < rows_.size(); ++r) at.emplace(rows_[r].id, r);
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = at.at((*listed)[k]);
+    } else if (sorted) {
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return before_by_name(rows_[a], rows_[b]); });
+    }
     for (const album_typed_row& t : typed) {
         if (t.sized != sized || t.row < 0 || t.row >= std::ssize(rows_)) continue;
         album_row& row = rows_[order[static_cast<std::size_t>(t.row)]];
@@ -470,6 +488,87 @@ void album_list::report_fit(const album_list_options& options, base::user_port& 
     show_pages();
 }
 
+std::string album_list::order_text_of(const std::vector<std::uint64_t>& ids,
+                                      const album_list_options& options, bool sorted) const {
+    // The photos in the order they were taken in: the replay's files.
+    std::vector<const album_row*> photos, blanks;
+    for (const album_row& row : rows_) (row.blank() ? blanks : photos).push_back(&row);
+    std::stable_sort(photos.begin(), photos.end(),
+                     [](const album_row* a, const album_row* b) { return a->id < b->id; });
+    std::unordered_map<std::uint64_t, std::string> token;
+    for (std::size_t k = 0; k < photos.size(); ++k) token.emplace(photos[k]->id, std::to_string(k + 1));
+    std::unordered_map<std::uint64_t, const album_row*> by_id;
+    for (const album_row& row : rows_) by_id.emplace(row.id, &row);
+    std::vector<std::uint64_t> seen;
+    std::vector<std::string> shown;
+    for (const std::uint64_t id : ids) {
+        const auto at = by_id.find(id);
+        if (at == by_id.end() || std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+        seen.push_back(id);
+        shown.push_back(at->second->blank() ? "b" : token.at(id));
+    }
+    // Rows the order did not meet follow in list order, as order_rows puts them.
+    for (const album_row& row : rows_)
+        if (std::find(seen.begin(), seen.end(), row.id) == seen.end())
+            shown.push_back(row.blank() ? "b" : token.at(row.id));
+    // What an intake of the same files lists: its blank pages around the
+    // photos, then its sort.
+    const bool front = options.blanks == 1 || options.blanks == 2,
+               back = options.blanks == 1 || options.blanks == 3;
+    std::vector<std::pair<std::string, std::string>> intake;  // token, name
+    if (front) intake.emplace_back("b", "");
+    for (std::size_t k = 0; k < photos.size(); ++k)
+        intake.emplace_back(std::to_string(k + 1), photos[k]->cells[0]);
+    if (back) intake.emplace_back("b", "");
+    if (sorted)
+        std::stable_sort(intake.begin(), intake.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::string text;
+    bool same = intake.size() == shown.size() && blanks.size() == std::size_t{front} + std::size_t{back};
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        same = same && intake[k].first == shown[k];
+        if (k) text += ',';
+        text += shown[k];
+    }
+    return same ? std::string() : text;
+}
+
+std::string album_list::order_text(const album_list_options& options) const {
+    return order_text_of(row_ids(), options, options.name_sort);
+}
+
+std::string album_list::fit_order_text(const album_list_options& options) const {
+    return order_text_of(fit_order_, options, false);
+}
+
+std::optional<std::vector<std::uint64_t>> album_list::ids_in_order(std::string_view text) const {
+    if (text.empty()) return std::nullopt;
+    std::vector<std::uint64_t> photos, blanks;
+    for (const album_row& row : rows_) (row.blank() ? blanks : photos).push_back(row.id);
+    std::sort(photos.begin(), photos.end());
+    std::sort(blanks.begin(), blanks.end());
+    std::vector<std::uint64_t> ids;
+    std::vector<bool> used(photos.size(), false);
+    std::size_t next_blank = 0;
+    for (const std::string_view part : base::split_text(text, ',')) {
+        if (part == "b") {
+            if (next_blank >= blanks.size()) return std::nullopt;
+            ids.push_back(blanks[next_blank++]);
+            continue;
+        }
+        const double k = number(part);
+        if (part.empty() || k < 1 || k > static_cast<double>(photos.size()) || k != std::trunc(k))
+            return std::nullopt;
+        const auto at = static_cast<std::size_t>(k) - 1;
+        if (used[at]) return std::nullopt;
+        used[at] = true;
+        ids.push_back(photos[at]);
+    }
+    // Another set of files than the step's: the intake's own order stands.
+    if (ids.size() != rows_.size()) return std::nullopt;
+    return ids;
+}
+
 std::vector<std::uint64_t> album_list::row_ids() const {
     std::vector<std::uint64_t> ids;
     ids.reserve(rows_.size());
@@ -501,6 +600,7 @@ void album_list::order_rows(const std::vector<std::uint64_t>& ids) {
 }
 
 void album_list::fit_rows(const album_list_options& options, base::user_port* user) {
+    fit_order_ = row_ids();
     for (album_row& row : rows_) {
         if (row.typed) continue;
         auto& c = row.cells;
@@ -524,7 +624,6 @@ void album_list::fit_rows(const album_list_options& options, base::user_port* us
         given.keep_album_size = options.keep_album_size.value_or(false);
         base::silent_user_port quiet;
         unreported_ = auto_size_rows(given, quiet).has_value();
-        fit_order_ = row_ids();
         if (!options.keep_album_size) proportion_answer_.reset();
     }
     show_pages();

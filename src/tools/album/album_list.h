@@ -110,6 +110,11 @@ struct album_list_options {
     // it fits the rest, and a row whose Split alone was typed its Split after
     // the fit, as the window's user typed it after the fit that listed it.
     std::vector<album_typed_row> typed;
+    // A replayed step's orders (album_list::order_text, fit_order_text): the
+    // intake meets the rows in `fit_order` as it fits them and lists them in
+    // `order`, so rows the user moved come where the user put them, with
+    // the pages they took; empty, the intake's own order (and its sort).
+    std::string order, fit_order;
 };
 
 // What an intake tells the window besides the rows.
@@ -181,6 +186,15 @@ public:
     // The arrows: move the current row one place; nothing at either end.
     void move_up();
     void move_down();
+    // The list's order as a recorded step carries it: each row in list
+    // order, "b" for a blank page or the place (from 1) of its photo among
+    // the listed photos in the order they were taken in (the order a replay
+    // takes its files in), joined by ","; empty when an intake of those
+    // files with `options` lists them so.
+    std::string order_text(const album_list_options& options) const;
+    // The same for the order the last fit met the rows in; empty when an
+    // intake of those files fits them in that order.
+    std::string fit_order_text(const album_list_options& options) const;
     void clear();
 
     // Editing, as the list editing and tests use it.
@@ -220,8 +234,15 @@ private:
     // Fits every row the user typed no size into from its own size; quietly
     // without a `user`.
     void fit_rows(const album_list_options& options, base::user_port* user);
-    // The typed rows of `sized` kind given their cells.
-    void take_typed(const std::vector<album_typed_row>& typed, bool sorted, bool sized);
+    // The typed rows of `sized` kind given their cells, counted as the rows
+    // stand in `listed` (ids), or once sorted.
+    void take_typed(const std::vector<album_typed_row>& typed,
+                    const std::optional<std::vector<std::uint64_t>>& listed, bool sorted, bool sized);
+    // The row ids an order text names, blank rows and photos taken as
+    // order_text counts them; nothing when it does not name every row once.
+    std::optional<std::vector<std::uint64_t>> ids_in_order(std::string_view text) const;
+    std::string order_text_of(const std::vector<std::uint64_t>& ids, const album_list_options& options,
+                              bool sorted) const;
     // Puts the rows, with their files, in the order of `ids`; rows it does
     // not name follow in their order.
     void order_rows(const std::vector<std::uint64_t>& ids);
@@ -241,7 +262,7 @@ private:
     std::optional<album_list_options> fitted_;
     std::optional<bool> proportion_answer_;
     bool unreported_ = false;
-    // The rows in the order the last quiet fit met them.
+    // The rows in the order the last fit met them.
     std::vector<std::uint64_t> fit_order_;
     std::uint64_t next_id_ = 1;
     double cor_wd_ = 0, cor_ht_ = 0, cor_wd2_ = 0, cor_ht2_ = 0;

@@ -9,6 +9,7 @@
 #include "tools/album/album_dialogs.h"
 #include "ui/caption_fit.h"
 #include "ui/qt_ports.h"
+#include "ui/select_on_focus.h"
 
 namespace orvane::ui {
 
@@ -32,6 +33,10 @@ album_name_dialog::album_name_dialog(app_state& state, const std::string& window
     name_ = new QLineEdit(to_qt(proposed_album_name(window_name)), this);
     name_->setObjectName(QStringLiteral("album_name"));
     name_->setGeometry(111, 52, 169, 22);
+    // Typing replaces the proposed name, as in the system's other name boxes.
+    name_->selectAll();
+    name_->setFocus();
+    select_all_on_focus(name_);
     cancel_ = new QPushButton(QStringLiteral("CANCEL"), this);
     cancel_->setObjectName(QStringLiteral("PushButton2"));
     cancel_->setGeometry(111, 92, 80, 20);

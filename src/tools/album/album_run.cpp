@@ -345,7 +345,8 @@ void album_fill_job_data(album_settings& s, const album_run_ports& ports) {
 }
 
 album_run_result album_run(album_settings& s, const album_list& list, const std::string& unit_text,
-                           std::vector<std::string>& saved, const album_run_ports& ports) {
+                           std::vector<std::string>& saved, const album_run_ports& ports,
+                           std::optional<std::vector<std::string>> selected) {
     base::user_port& user = ports.user;
     album_run_result result;
     const auto& rows = list.rows();
@@ -358,6 +359,17 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         user.message(*refusal);
         return result;
     }
+
+    std::int64_t total_pages = 0;
+    for (const auto& r : rows) total_pages += album_split_pages(r);
+
+    // 9. to 12. The selection and the saved-pages record, before any other
+    // question: a run that would write pages already saved says so before
+    // the warnings and the album name are asked for.
+    album_saved_pages recorded(saved);
+    if (!selected) selected = album_select_pages(s.select_pages, total_pages, saved, user);
+    if (!selected) return result;
+    const std::vector<std::string>& pdf_pages = *selected;
 
     // 1. Warnings the list carries.
     if (!album_confirm_warnings(rows, user)) return result;
@@ -384,17 +396,9 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         const bool first_split = rows[0].cells[4] == "2";
         bmd = horizontal ? (first_split || s.even_start ? bm : 0) : (first_split ? 0 : bm);
     }
-    std::int64_t total_pages = 0;
     std::string odd_even = s.even_start ? "o" : "e";
-    for (const auto& r : rows) total_pages += album_split_pages(r);
     std::string s_pages;
     if (s.opa) s_pages = geometry::fenced_page_list(s.ex_pages, total_pages, geometry::others_word::as_typed);
-
-    // 9. to 12. The selection and the saved-pages record.
-    album_saved_pages recorded(saved);
-    const auto selected = album_select_pages(s.select_pages, total_pages, saved, user);
-    if (!selected) return result;
-    const std::vector<std::string>& pdf_pages = *selected;
 
     // 14. The rows with a selected page.
     std::vector<int> pdf_jpegs;

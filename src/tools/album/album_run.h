@@ -89,9 +89,12 @@ struct album_run_result {
 };
 
 // `unit` is the preferred unit the lengths are typed in; `saved` the pages
-// earlier runs of the window wrote (the run adds to it).
+// earlier runs of the window wrote (the run adds to it). The pages to write
+// are chosen first (album_select_pages), before the warnings and the album
+// name are asked about, unless the caller gives them as `selected`.
 album_run_result album_run(album_settings& settings, const album_list& list, const std::string& unit,
-                           std::vector<std::string>& saved, const album_run_ports& ports);
+                           std::vector<std::string>& saved, const album_run_ports& ports,
+                           std::optional<std::vector<std::string>> selected = std::nullopt);
 
 // The album's name asked for (the settings' name proposed), kept in the
 // settings, and the file it gives beside the list's first image; nothing,

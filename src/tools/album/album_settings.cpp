@@ -77,6 +77,8 @@ const scripts::settings_table<album_settings, scripts::no_form>& album_settings_
         t::carried("logo", &S::logo),
         t::carried("keep_album_size", &S::keep_album_size, setting_kind::row, 3),
         t::carried("row_sizes", &S::row_sizes, setting_kind::list),
+        t::carried("row_order", &S::row_order, setting_kind::list),
+        t::carried("fit_order", &S::fit_order, setting_kind::list),
         // Not in the step: the "[var]" data file's columns. The file is the
         // user's, chosen in the window; a step records no data file, and a
         // replay prints the descriptions with the file its window holds.

@@ -64,6 +64,10 @@ struct album_settings {
     // The sizes typed into the list's rows, as album_typed_rows_text gives
     // them; a replayed step's intake gives its rows these cells.
     std::string row_sizes;
+    // The list's order and the order its rows were last fitted in, where the
+    // user moved rows (album_list::order_text, fit_order_text); a replayed
+    // step's intake lists and fits its rows so.
+    std::string row_order, fit_order;
     // The data file behind "[var]": per line the page ("0" for every page)
     // and the text.
     std::vector<std::string> var_page, var_data;

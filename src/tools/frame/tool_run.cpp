@@ -5,6 +5,7 @@
 
 #include "base/file_io.h"
 #include "pdf/fonts.h"
+#include "scripts/recorder.h"
 
 namespace orvane {
 
@@ -192,7 +193,8 @@ run_outcome run_tool(const tool_description& described, tool_engine& engine, app
         out.close_window = true;
         state.wait = false;
     }
-    if (base::same_text(state.run_mode, "n") && out.written > 0) engine.write_script(state.script_file_out);
+    if (base::same_text(state.run_mode, "n") && out.written > 0)
+        scripts::record_steps(state, [&](base::line_writer& out) { engine.write_script(out); });
     std::error_code ec;
     if (state.view_imposed && !out.last_output.empty() && fs::exists(out.last_output, ec)) {
         opener.open(out.last_output);

@@ -1,7 +1,9 @@
 #include "tools/imposition/imposition_writer.h"
 
+#include <memory>
 #include <utility>
 
+#include "pdf/bookmarks.h"
 #include "pdf/page_rewrite.h"
 
 namespace orvane {
@@ -15,6 +17,31 @@ pdf::copy_writer_options imposition_writer_options(const app_state& state, std::
     options.ignore_bookmarks = state.ignore_bookmarks;
     if (!state.filters.empty()) options.forms.filters = state.filters;
     return options;
+}
+
+void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
+                              base::user_port& user, const std::vector<std::int64_t>& shown,
+                              const std::vector<std::string>& new_pages) {
+    std::vector<std::string> ipage, pages;
+    for (std::size_t k = 0; k < shown.size() && k < new_pages.size(); ++k) {
+        const auto p = static_cast<std::size_t>(shown[k]);
+        if (shown[k] < 0 || p >= state.pages.size()) continue;
+        ipage.push_back(state.pages[p]);
+        pages.push_back(new_pages[k]);
+    }
+    auto mapping = pdf::page_mapping::sheets(ipage, pages);
+    mapping.drop_unshown();
+    auto carry = std::make_shared<pdf::carry_over>(state, user);
+    carry->set_mapping(std::move(mapping));
+    options.copy_object = [carry](std::int64_t n, std::string_view text) -> std::optional<std::string> {
+        // Every destination array names its view ("/XYZ", "/Fit..."): an
+        // object without one, and listing no name that is dropped, is
+        // passed over unread.
+        if (!carry->lists_dropped_names(n) && text.find("/XYZ") == std::string_view::npos &&
+            text.find("/Fit") == std::string_view::npos)
+            return std::nullopt;
+        return carry->copy_object(n, text);
+    };
 }
 
 }  // namespace orvane

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "base/ports.h"
 #include "pdf/copy_writer.h"
 #include "state/app_state.h"
 
@@ -16,5 +18,17 @@ namespace orvane {
 // progress; the user's bookmark and stream filter choices apply.
 pdf::copy_writer_options imposition_writer_options(const app_state& state, std::int64_t page_tree_offset,
                                                    std::string caption);
+
+// The named destinations (the /Names /Dests tree and the older /Dests) of a
+// file whose pages become form objects would lead to those forms, which are
+// no pages: each is pointed at the first new page that shows its page, or
+// left out where none does. `shown[k]` is the source
+// page index that new page `new_pages[k]` ("N 0 R") shows, in output order;
+// -1 for a page that shows none. Every destination written in place follows
+// its page the same way, as does one in an object of its own.
+// The state and the port must outlive the write.
+void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
+                              base::user_port& user, const std::vector<std::int64_t>& shown,
+                              const std::vector<std::string>& new_pages);
 
 }  // namespace orvane

@@ -17,6 +17,8 @@
 #include "defaults/sheet_presets.h"
 #include "geometry/colors.h"
 #include "geometry/field_text.h"
+#include "geometry/length.h"
+#include "geometry/number_text.h"
 #include "geometry/units.h"
 #include "scripts/settings_table.h"
 #include "sheet_marks/sheet_text.h"
@@ -68,13 +70,15 @@ protected:
                    const std::vector<std::string>* set_values, custom_color custom)
         : s_(s), v_(v), u_(u), set_names_(set_names), set_values_(set_values), custom_(std::move(custom)) {}
 
-    // The OPA margins' defaults, 3, 13.5 and 2 mm, in the preferred unit as
-    // every other default is taken (under inches 0.12, 0.53 and 0.08): they
-    // are millimetres, never that many inches.
+    // The OPA margins' defaults, 3, 13.5 and 2 mm, in the preferred unit: they
+    // are millimetres, never that many inches, and keep their exact length
+    // (under inches never the 0.12, 0.53 and 0.08 that set the marks 0.14 pt
+    // off).
     void open_opa_margins() {
         const auto in_unit = [this](std::string_view mm) {
             return u_ == geometry::unit::mm ? std::string(mm)
-                                            : geometry::convert_units(std::string(mm) + "mm", u_);
+                                            : geometry::exact_length_text(geometry::between_units(
+                                                  geometry::read_number(mm), geometry::unit::mm, u_));
         };
         s_.s_margin = in_unit("3");
         s_.t_margin = in_unit("13.5");
@@ -101,7 +105,7 @@ protected:
             t::number("fold_h", &S::fold_h),
             t::number("fold_v", &S::fold_v),
             t::length("bleed_length", &S::bleed_length).captioned("Cut Mark", geometry::zero_or_more),
-            t::length("bleed_offset", &S::bleed_offset).captioned("Cut Mark offset", geometry::any_length),
+            t::length("bleed_offset", &S::bleed_offset).captioned("Cut Mark offset", geometry::zero_or_more),
             t::index(
                 "cut_color_picker", &S::cut_color_picker,
                 [](Form& f, S& s, const std::string& v) {

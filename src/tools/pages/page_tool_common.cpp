@@ -126,8 +126,8 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
     pdf::link_options links;
     links.per_page.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const auto box = pdf::read_box(reader.page_dim[k]);
-        if (!box || !page_has_size(box->width, box->height)) {
+        const auto box = std::optional(pdf::box_geometry(reader.page_dim[k]));
+        if (!page_has_size(box->width, box->height)) {
             user.message("Page " + std::to_string(k + 1) + " has no width or height: the file is not " +
                          job.done + ".");
             return false;

@@ -51,6 +51,33 @@ protected:
     album_format_editor editor{state, user, [this] { ++reread; }};
 };
 
+// "70,5" was saved and shown back as 70.00 in every album after.
+TEST_F(AlbumFormatEditor, AddRefusesALengthThatIsNoLength) {
+    editor.open();
+    const struct {
+        album_field field;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {F::sh_wd, "70,5", "Sheet width \"70,5\" is not a number."},
+        {F::alb_ht, "60abc", "Album height \"60abc\" is not a number."},
+        {F::bind_margin, "-2", "Binding Margin \"-2\" is less than 0."},
+        {F::top_margin, "1e999", "Top Margin \"1e999\" is not a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        editor.edit(F::set_name, "Wedding");
+        editor.edit(c.field, c.typed);
+        user.messages.clear();
+        editor.add();
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0], c.refusal);
+        EXPECT_TRUE(editor.rows().empty());
+        EXPECT_FALSE(editor.save_enabled());
+        editor.edit(c.field, "");
+    }
+}
+
 TEST_F(AlbumFormatEditor, OpeningWithoutAFileShowsANewFormat) {
     state.pref_unit = "cm";
     editor.open();

@@ -509,4 +509,61 @@ TEST(AlbumList, AReportFitsTheRowsInTheOrderTheQuietFitMetThem) {
     EXPECT_EQ(column(list, 1), (std::vector<std::string>{"400.00", "200.00", "200.00"}));
 }
 
+// Rows the user moves keep the pages their fit gave them, and the step's
+// orders let a replay's intake of the same files fit and list them so: a
+// move after the fit (the moved row keeps its one page), and a move before
+// a refit (the refit met the rows in the moved order). Blank pages and the
+// name sort count as the intake counts them.
+TEST(album_list, a_replay_lists_and_fits_the_rows_as_the_user_left_them) {
+    const pictures files = {{"/p/d.jpg", picture(720, 360, 0)},
+                            {"/p/a.jpg", picture(360, 720, 0)},
+                            {"/p/c.jpg", picture(720, 720, 0)},
+                            {"/p/b.jpg", picture(720, 480, 0)}};
+    struct job {
+        const char* name;
+        int blanks;
+        bool name_sort;
+        bool refit_after_the_move;
+    };
+    const job jobs[] = {{"moved after the fit", 0, false, false},
+                        {"moved, then fitted again", 0, false, true},
+                        {"with blank pages", 1, false, false},
+                        {"sorted by name", 0, true, true}};
+    for (const job& j : jobs) {
+        SCOPED_TRACE(j.name);
+        test::recording_user_port user;
+        album_list_options o;
+        o.alb_wd = "200", o.alb_ht = "150", o.auto_size = 1, o.split = true, o.min_res = "";
+        o.blanks = j.blanks;
+        o.name_sort = j.name_sort;
+        o.keep_album_size = false;
+        album_list window;
+        window.intake_pictures(files, o, user, true);
+        const int last = static_cast<int>(window.rows().size()) - 1;
+        window.set_crow(last - (j.blanks ? 1 : 0));
+        window.move_up();
+        if (j.refit_after_the_move) {
+            o.alb_wd = "180";
+            window.refit(o);
+        }
+        album_list_options replayed = o;
+        replayed.order = window.order_text(o);
+        replayed.fit_order = window.fit_order_text(o);
+        EXPECT_FALSE(replayed.order.empty());
+        EXPECT_EQ(replayed.fit_order.empty(), !j.refit_after_the_move);
+        album_list replay;
+        replay.intake_pictures(files, replayed, user, true);
+        ASSERT_EQ(replay.rows().size(), window.rows().size());
+        for (std::size_t r = 0; r < replay.rows().size(); ++r) {
+            for (int c = 0; c <= 5; ++c)
+                EXPECT_EQ(replay.rows()[r].cells[c], window.rows()[r].cells[c]) << r << "," << c;
+        }
+        EXPECT_EQ(replay.files(), window.files());
+        // Other files than the step's: the intake's own order stands.
+        album_list other;
+        other.intake_pictures({files[0], files[1]}, replayed, user, true);
+        EXPECT_EQ(other.rows().size(), std::size_t{2u + (j.blanks ? 2u : 0u)});
+    }
+}
+
 }  // namespace orvane

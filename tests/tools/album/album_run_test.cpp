@@ -729,6 +729,42 @@ TEST_F(AlbumRun, AFinishedRunClearsTheWarningMarks) {
     for (const auto& r : grid.list().rows()) EXPECT_FALSE(r.bold);
 }
 
+// A run on pages an earlier run saved says so before it asks about the
+// warnings or the album name, in the replayed step's run as at the button.
+TEST_F(AlbumRun, PagesSavedBeforeAreToldBeforeTheWarningsAndTheName) {
+    album_list list;
+    const album_list listed = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
+    for (album_row row : listed.rows()) {
+        row.bold = true;
+        list.append_row(row, row.cells[9]);
+    }
+    list.show_pages();
+    album_settings s;
+    user.answers = {true};
+    ASSERT_TRUE(run(s, list).finished);
+    ASSERT_EQ(saved, (std::vector<std::string>{"1", "2"}));
+    const std::string written = test::read_bytes(tmp / "album_All.pdf");
+    int names = 0;
+    album_run_ports ports{user, [&](const std::string&) {
+                              ++names;
+                              return name;
+                          }};
+    user.messages.clear();
+    user.questions.clear();
+    EXPECT_FALSE(album_run(s, list, "mm", saved, ports).finished);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"All pages have already been saved."});
+    EXPECT_EQ(user.questions, std::vector<std::string>{"Save all pages ?"});
+    EXPECT_EQ(names, 0);
+    EXPECT_EQ(test::read_bytes(tmp / "album_All.pdf"), written);
+    // Yes goes on to the warnings, then the name.
+    user.questions.clear();
+    user.answers = {true, true};
+    EXPECT_TRUE(album_run(s, list, "mm", saved, ports).finished);
+    EXPECT_EQ(user.questions,
+              (std::vector<std::string>{"Save all pages ?", "There are 2 warnings. Proceed ?"}));
+    EXPECT_EQ(names, 1);
+}
+
 TEST_F(AlbumRun, RunEntryChecksComeBeforeTheRun) {
     app_state state;
     album_tool_engine engine(state);

@@ -18,7 +18,7 @@ TEST(AlbumSettings, StepLineHoldsTheTwentyTwoItemsInOrderThenTheLayout) {
     const std::string carried =
         "|alb_wd~|alb_ht~|left_margin~|top_margin~|centre_image~0|cut_marks~1|min_res~150|opa_dia~|"
         "even_start~0|blanks~0|auto_size~0|rows~|columns~|check_orientation~0|flood~0|name_sort~0|"
-        "select_pages~All|logo~|keep_album_size~0|row_sizes~";
+        "select_pages~All|logo~|keep_album_size~0|row_sizes~|row_order~|fit_order~";
     ASSERT_TRUE(line.ends_with(carried)) << line;
     const std::string items = line.substr(0, line.size() - carried.size());
     EXPECT_EQ(std::count(items.begin(), items.end(), '|'), 21);

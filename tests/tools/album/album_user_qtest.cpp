@@ -10,10 +10,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -51,12 +53,27 @@ public:
         timer_.start();
     }
     QStringList shown;
+    // Typed into the album name box where the keyboard stands once it has
+    // the focus; nothing typed takes the name it proposes.
+    QString name_typed;
+    // Each name box's selected text as it opened, and what it held at OK.
+    QStringList name_selected, name_given;
+    // The questions answered No.
+    QStringList refused;
 
 private:
     void answer() {
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible()) return;
         if (auto* name = dynamic_cast<orvane::ui::album_name_dialog*>(w)) {
+            if (!name_typed.isEmpty()) {
+                if (QApplication::focusWidget() != name->name_field()) return;
+                name_selected << name->name_field()->selectedText();
+                QTest::keyClicks(QApplication::focusWidget(), name_typed);
+            } else {
+                name_selected << name->name_field()->selectedText();
+            }
+            name_given << name->name_field()->text();
             name->ok_button()->click();
             return;
         }
@@ -66,7 +83,10 @@ private:
         QAbstractButton* yes = box->button(QMessageBox::Yes);
         QAbstractButton* no = box->button(QMessageBox::No);
         if (yes && no)
-            (box->text() == QStringLiteral("Do you want to maintain Album size ?") && !keep_ ? no : yes)
+            ((box->text() == QStringLiteral("Do you want to maintain Album size ?") && !keep_) ||
+                     refused.contains(box->text())
+                 ? no
+                 : yes)
                 ->click();
         else
             test::close_modal(box);
@@ -102,6 +122,19 @@ std::unique_ptr<QDialog> open_album(app_state& state) {
 
 orvane::ui::album_window* album_of_widget(QWidget* w) { return dynamic_cast<orvane::ui::album_window*>(w); }
 orvane::ui::album_window* album_of(const std::unique_ptr<QDialog>& w) { return album_of_widget(w.get()); }
+
+// The photos in a folder of their own and the album window open in mm.
+struct album_at_hand {
+    album_at_hand() {
+        write_photos(t.path());
+        state.pref_unit = "mm";
+        window = open_album(state);
+    }
+    orvane::ui::album_window* album() const { return album_of(window); }
+    test::temp_folder t;
+    app_state state;
+    std::unique_ptr<QDialog> window;
+};
 
 // What a user sets in the window, in the order they set it.
 struct album_job {
@@ -228,8 +261,9 @@ void record(const fs::path& t, const char* unit, const std::function<void(QWidge
 }
 
 // The script "proof" replayed through the SCRIPTS window on the photos of
-// t/replayed, dropped in the order of `photos`.
-void replay(const fs::path& t, const char* unit) {
+// t/replayed, dropped in the order of `photos` unless `files` are given.
+void replay(const fs::path& t, const char* unit, std::vector<fs::path> files = {}) {
+    if (files.empty()) files = photo_files(t / "replayed");
     app_state replaying;
     replaying.pref_unit = unit;
     replaying.scripts_folder = t / "scripts";
@@ -239,7 +273,7 @@ void replay(const fs::path& t, const char* unit) {
     orvane::ui::scripts_window scripts(nullptr, replaying, &host, t);
     scripts.show();
     scripts.scripts()->setCurrentIndex(scripts.scripts()->findText(QStringLiteral("proof")));
-    controls::drop_files(scripts.file_list()->viewport(), photo_files(t / "replayed"));
+    controls::drop_files(scripts.file_list()->viewport(), files);
     QVERIFY(scripts.execute_button()->isEnabled());
     QTest::mouseClick(scripts.execute_button(), Qt::LeftButton);
     scripts.close();
@@ -258,6 +292,9 @@ private slots:
     void blanks_and_sort_chosen_after_the_photos_replay_to_the_recorded_bytes();
     void questions_and_warnings_come_once_in_either_order();
     void a_size_typed_into_a_row_and_the_answer_replay_in_either_order();
+    void the_album_name_box_opens_with_its_name_selected();
+    void a_second_convert_tells_of_the_saved_pages_before_any_question();
+    void a_row_moved_after_the_fit_replays_where_it_was_moved();
 };
 
 // Photos listed before the sheet and album size are typed: the rows follow
@@ -527,6 +564,128 @@ void album_user_test::a_size_typed_into_a_row_and_the_answer_replay_in_either_or
         QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed),
                  qPrintable(where + ": " + QString::fromStdString(script)));
     }
+}
+
+// The name box proposes "album" selected, so the name typed as it opens
+// replaces it: "Holiday" makes Holiday_All.pdf, not albumHoliday_All.pdf.
+void album_user_test::the_album_name_box_opens_with_its_name_selected() {
+    album_at_hand at;
+    const test::temp_folder& t = at.t;
+    auto* w = at.album();
+    QVERIFY(w);
+    answerer answers;
+    answers.name_typed = QStringLiteral("Holiday");
+    controls::drop_files(w->file_list()->viewport(), photo_files(t.path()));
+    type_sizes(w, album_job{"210", "297", "200", "150"});
+    QTest::mouseClick(w->action_button(), Qt::LeftButton);
+    QCOMPARE(answers.name_selected, QStringList{QStringLiteral("album")});
+    QCOMPARE(answers.name_given, QStringList{QStringLiteral("Holiday")});
+    QVERIFY2(answers.shown.last() == QStringLiteral("PDF Holiday_All.pdf created with 4 pages."),
+             qPrintable(answers.shown.join('|')));
+    QVERIFY_QPDF_CHECK_OK(t / "Holiday_All.pdf");
+    QVERIFY(!fs::exists(t / "albumHoliday_All.pdf"));
+}
+
+// Once the album is written, a Convert after a setting changed tells that
+// every page is saved before the warnings of the new fit and before the
+// name box: No ends there and leaves the album as it was; Yes goes on to
+// the warnings, the name and a new album.
+void album_user_test::a_second_convert_tells_of_the_saved_pages_before_any_question() {
+    album_at_hand at;
+    const test::temp_folder& t = at.t;
+    auto* w = at.album();
+    QVERIFY(w);
+    const QStringList first =
+        make_album(w, album_job{"210", "297", "200", "150"}, photo_files(t.path()), false);
+    QVERIFY2(first.last() == QStringLiteral("PDF album_All.pdf created with 4 pages."),
+             qPrintable(first.join('|')));
+    const std::string written = test::read_bytes(t / "album_All.pdf");
+
+    // A narrower album page: the rows are fitted again, the photos out of
+    // its proportion, on the same four pages.
+    controls::type_into(w, "alb_wd", QStringLiteral("180"));
+    const QStringList saved = {QStringLiteral("All pages have already been saved."),
+                               QStringLiteral("Save all pages ?")};
+    {
+        answerer answers;
+        answers.refused = {QStringLiteral("Save all pages ?")};
+        QTest::mouseClick(w->action_button(), Qt::LeftButton);
+        QVERIFY2(answers.shown == saved, qPrintable(answers.shown.join(QLatin1Char('|'))));
+        QVERIFY(answers.name_given.isEmpty());
+        QVERIFY(test::read_bytes(t / "album_All.pdf") == written);
+    }
+    answerer answers;
+    QTest::mouseClick(w->action_button(), Qt::LeftButton);
+    QVERIFY2(answers.shown.mid(0, 2) == saved, qPrintable(answers.shown.join('|')));
+    QVERIFY2(answers.shown.contains(QStringLiteral("There are 3 warnings. Proceed ?")),
+             qPrintable(first.join('|') + " || " + answers.shown.join('|')));
+    QCOMPARE(answers.name_given, QStringList{QStringLiteral("album")});
+    QVERIFY2(answers.shown.last() == QStringLiteral("PDF album_All.pdf created with 4 pages."),
+             qPrintable(answers.shown.join('|')));
+    QVERIFY_QPDF_CHECK_OK(t / "album_All.pdf");
+    QVERIFY(test::read_bytes(t / "album_All.pdf") != written);
+}
+
+// Inches, Auto Size : 1+2+1, a width typed into a row, then land1, the last
+// photo and so one page, moved up one row: the album shows land1 whole where
+// it was moved and port2, fitted as a spread, last. The step carries that
+// order, and its replay through the SCRIPTS window on the photos dropped as
+// they were gives the same bytes.
+void album_user_test::a_row_moved_after_the_fit_replays_where_it_was_moved() {
+    const photo shots[] = {
+        {"port1.jpg", 600, 900}, {"land2.jpg", 1200, 800}, {"port2.jpg", 500, 750}, {"land1.jpg", 1200, 800}};
+    test::temp_folder t;
+    std::vector<fs::path> recorded_files, replayed_files;
+    for (const char* where : {"recorded", "replayed"}) {
+        fs::create_directories(t / where);
+        for (const photo& p : shots) {
+            test::write_bytes(t / where / p.name, test::framed_jpeg(p.width, p.height, 72));
+            (std::string_view(where) == "recorded" ? recorded_files : replayed_files)
+                .push_back(t / where / p.name);
+        }
+    }
+    QStringList shown;
+    record(t.path(), "in", [&](QWidget* window) {
+        auto* w = album_of_widget(window);
+        answerer answers;
+        controls::type_into(w, "desc", QStringLiteral("[filename]"));
+        controls::drop_files(w->file_list()->viewport(), recorded_files);
+        type_sizes(w, album_job{"8.5", "11", "8", "6", 1});
+        type_row_width(w, 1, QStringLiteral("7"));
+        // land1 chosen by a click in its Pages cell, then the up arrow.
+        QTreeWidget* list = w->file_list();
+        const QRect row = list->visualItemRect(list->topLevelItem(3));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(list->header()->sectionViewportPosition(5) + 5, row.center().y()));
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("UpDownArrows1_Up")), Qt::LeftButton);
+        QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("land1.jpg"));
+        QTest::mouseClick(w->action_button(), Qt::LeftButton);
+        shown = answers.shown;
+    });
+    const fs::path recorded = t / "recorded" / "album_All.pdf";
+    QVERIFY2(fs::exists(recorded), qPrintable(shown.join('|')));
+    QVERIFY_QPDF_CHECK_OK(recorded);
+    const std::string script = test::read_bytes(t / "scripts" / "proof.sts");
+    QVERIFY2(script.find("|row_order~1,2,4,3|") != std::string::npos, script.c_str());
+    // Each page names its photo: land1 whole on page 4, port2 a spread last.
+    const QStringList order = {"port1.jpg", "land2.jpg", "land2.jpg", "land1.jpg", "port2.jpg", "port2.jpg"};
+    auto names_of = [](const fs::path& album) {
+        QStringList names;
+        for (const auto& page : test::words_of(album).pages) {
+            QString name;
+            for (const test::placed_word& word : page)
+                if (word.text.ends_with(".jpg")) name = QString::fromStdString(word.text);
+            names << name;
+        }
+        return names;
+    };
+    QCOMPARE(names_of(recorded), order);
+
+    replay(t.path(), "in", replayed_files);
+    const fs::path replayed = t / "replayed" / "album_All.pdf";
+    QVERIFY2(fs::exists(replayed), script.c_str());
+    QCOMPARE(names_of(replayed), order);
+    QVERIFY2(test::read_bytes(recorded) == test::read_bytes(replayed), script.c_str());
 }
 
 QTEST_MAIN(album_user_test)

@@ -156,6 +156,22 @@ TEST_F(SheetChecks, APrintAreaBeyondItsSheetStopsTheFile) {
     }
 }
 
+// A page longer than both sides of the sheet is refused as exceeding the
+// sheet, whose size the message shows: the A4 page (210 x 297 mm) on a
+// sheet of 13 x 18.7 mm, and on one of 200 x 280 mm that holds its width
+// but not its height either way round. A page the sheet holds turned goes
+// on to be laid out.
+TEST_F(SheetChecks, APageLongerThanTheSheetExceedsTheSheetSize) {
+    for (const std::string word : {"ups", "single_copy"}) {
+        expect_refused(word, "sh_wd~13|sh_ht~18.7|prt_wd~12.4|prt_ht~17.72",
+                       "Page size exceeds sheet size.\rPage size : 210x297\rSheet size : 13x18.7");
+        expect_refused(word, "sh_wd~200|sh_ht~280|prt_wd~200|prt_ht~280",
+                       "Page size exceeds sheet size.\rPage size : 210x297\rSheet size : 200x280");
+    }
+    EXPECT_EQ(sheets::page_size_text(210, 297, 300, 250),
+              "Page size exceeds print size.\rPage size : 210x297\rSheet size : 300x250");
+}
+
 // A length typed with another unit's name is read as its field converts it,
 // by the check and by the writer alike: under millimetres a sheet of "70cm"
 // by "27.6in" is 700 by 701.04 mm, not 70 by 27.6.
@@ -204,7 +220,7 @@ TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
 }
 
 // The sizes every imposition tool asks about, in each unit: one plain number
-// above zero, with or without a unit's name, read as the field converts it.
+// above zero, with or without a unit's name, which is that exact length.
 TEST(sheet_lengths, a_size_is_one_number_above_zero_in_any_unit) {
     using geometry::unit;
     for (const std::string good :
@@ -220,7 +236,7 @@ TEST(sheet_lengths, a_size_is_one_number_above_zero_in_any_unit) {
     };
     for (const row r :
          {row{"70cm", unit::mm, 700}, row{"27.6in", unit::mm, 701.04}, row{"320", unit::cm, 320},
-          row{"32cm", unit::in, 12.6}, row{" 5 MM ", unit::cm, 0.5}}) {
+          row{"32cm", unit::in, 32 / 2.54}, row{" 5 MM ", unit::cm, 0.5}}) {
         EXPECT_EQ(geometry::length_value(r.text, r.u), r.value) << r.text;
         EXPECT_EQ(geometry::length_number(r.text, r.u), r.value) << r.text;
     }

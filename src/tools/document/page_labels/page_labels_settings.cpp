@@ -43,6 +43,7 @@ const scripts::settings_table<page_labels_settings, scripts::no_form>& page_labe
                     const label_row& r = settings.rows[i];
                     if (i) value += '^';
                     value += r.start_page + '\t' + r.type + '\t' + r.prefix + '\t' + r.start_num;
+                    if (!r.extra.empty()) value += '\t' + r.extra;
                 }
                 return value;
             },
@@ -54,6 +55,10 @@ const scripts::settings_table<page_labels_settings, scripts::no_form>& page_labe
                     label_row row;
                     std::string* fields[] = {&row.start_page, &row.type, &row.prefix, &row.start_num};
                     for (std::size_t c = 0; c < cells.size() && c < 4; ++c) fields[c]->assign(cells[c]);
+                    if (cells.size() > 4) {
+                        const std::size_t at = static_cast<std::size_t>(cells[4].data() - row_text.data());
+                        row.extra.assign(row_text.substr(at));
+                    }
                     settings.rows.push_back(std::move(row));
                 }
             }),

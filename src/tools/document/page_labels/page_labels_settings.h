@@ -19,6 +19,9 @@ struct label_row {
     std::string type;        // "Type": a style name, or "Prefix"
     std::string prefix;      // "Prefix"
     std::string start_num;   // "Start Num": the number of the range's first page
+    // The cells a settings line held past those four, joined by tabs: kept,
+    // so the run refuses the row (check_label_rows) rather than drop them.
+    std::string extra;
     bool operator==(const label_row&) const = default;
 };
 

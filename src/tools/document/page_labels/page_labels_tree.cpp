@@ -1,5 +1,6 @@
 #include "tools/document/page_labels/page_labels_tree.h"
 
+#include <algorithm>
 #include <map>
 
 #include "base/text_compare.h"
@@ -63,6 +64,13 @@ std::optional<std::int64_t> label_whole_number(std::string_view text) {
 std::optional<std::string> check_label_rows(const std::vector<label_row>& rows) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string row = "Row " + std::to_string(i + 1) + ": ";
+        // Text past the four cells would be lost: the row is refused as the
+        // bookmarks step refuses a title past its columns.
+        if (rows[i].extra.find_first_not_of('\t') != std::string::npos) {
+            const auto cells = 5 + std::count(rows[i].extra.begin(), rows[i].extra.end(), '\t');
+            return "Row " + std::to_string(i + 1) + " of the page label list has " + std::to_string(cells) +
+                   " cells, but a label row has 4, so a cell would be lost.";
+        }
         if (!label_whole_number(rows[i].start_page)) {
             return row + "the Start Page must be a whole number of at least 1.";
         }

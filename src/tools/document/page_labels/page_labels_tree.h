@@ -23,7 +23,9 @@ std::optional<std::int64_t> label_whole_number(std::string_view text);
 
 // The run refuses, before any file, a table whose Start Page or Start Num is
 // no whole number of at least 1 (an empty Start Num means 1; a "Prefix" row's
-// Start Num is not read): the message names the row, counted from 1.
+// Start Num is not read), or a row a settings line gave text past its four
+// cells ("Row 2 of the page label list has 5 cells, but a label row has 4,
+// so a cell would be lost."): the message names the row, counted from 1.
 std::optional<std::string> check_label_rows(const std::vector<label_row>& rows);
 
 // A label range must start on a page of the input: a row whose Start Page

@@ -18,9 +18,8 @@ namespace {
 
 std::optional<book_box> first_box(const pdf::reader_state& reader) {
     if (reader.page_dim.empty()) return std::nullopt;
-    const auto box = pdf::read_box(reader.page_dim.front());
-    if (!box) return std::nullopt;
-    return book_box{box->left, box->bottom, box->left + box->width, box->bottom + box->height};
+    const geometry::rect& box = reader.page_dim.front();
+    return book_box{box.left(), box.bottom(), box.right(), box.top()};
 }
 
 }  // namespace

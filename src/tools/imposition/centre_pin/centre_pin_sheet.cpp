@@ -1,12 +1,14 @@
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
 #include "base/text_compare.h"
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
+#include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
 
 namespace orvane {
@@ -18,12 +20,6 @@ using geometry::read_number;
 double points_of(double length, geometry::unit u) { return read_number(geometry::points(length, u)); }
 
 std::string creep_text(double creep_pt) { return geometry::fixed_number(creep_pt, 2); }
-
-std::string xobject_entry(std::int64_t page) {
-    if (page == 0) return {};
-    const std::string n = std::to_string(page);
-    return "/P" + n + " " + n + " 0 R ";
-}
 
 }  // namespace
 
@@ -50,10 +46,12 @@ centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::un
     centre_pin_frame f;
     f.horizontal = s.horizontal();
     f.desc_text = centre_pin_desc_text(s.desc, file_name);
+    // The marks' room is a fixed length in every unit, never the 5.08 mm
+    // that "0.20" in would make of 5 mm.
     if (s.ecut_marks)
-        f.mark_length = read_number(geometry::convert_units("5mm", u));
+        f.mark_length = geometry::between_units(5, geometry::unit::mm, u);
     else if (s.cut_marks || !s.desc.empty())
-        f.mark_length = read_number(geometry::convert_units("2mm", u));
+        f.mark_length = geometry::between_units(2, geometry::unit::mm, u);
     f.margin = points_of(2 * f.mark_length, u);
     f.thick_pt = points_of(geometry::length_number(s.thick, u), u);
     f.thick_typed = s.thick;
@@ -179,9 +177,9 @@ std::string centre_pin_page_object(std::int64_t number, std::int64_t parent, con
                                    std::int64_t font_obj, const centre_pin_side& side) {
     return std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(parent) +
            " 0 R /MediaBox [0 0 " + f.sheet_width + " " + f.sheet_height + "] /Resources <</Font <</Tpage " +
-           std::to_string(font_obj) + " 0 R>> /XObject <<" + xobject_entry(side.first) +
-           xobject_entry(side.second) + ">>>> /Contents [" + std::to_string(number + 1) +
-           " 0 R ]>>\rendobj\r";
+           std::to_string(font_obj) + " 0 R>> /XObject <<" +
+           sheets::form_resources(std::array{side.first, side.second}) + ">>>> /Contents [" +
+           std::to_string(number + 1) + " 0 R ]>>\rendobj\r";
 }
 
 std::string centre_pin_content_object(std::int64_t number, std::string_view content) {

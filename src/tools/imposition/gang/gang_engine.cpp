@@ -1,5 +1,9 @@
 #include "tools/imposition/gang/gang_engine.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
+
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "pdf/copy_writer.h"
@@ -70,12 +74,11 @@ std::vector<gang_page> gang_pages(const pdf::reader_state& reader) {
         gang_page p;
         p.form = pdf::reference_number(reader.pages[i]);
         if (i < reader.page_dim.size()) {
-            if (const auto box = pdf::read_box(reader.page_dim[i])) {
-                p.left = box->left;
-                p.bottom = box->bottom;
-                p.width = box->width;
-                p.height = box->height;
-            }
+            const geometry::rect& box = reader.page_dim[i];
+            p.left = box.left();
+            p.bottom = box.bottom();
+            p.width = box.width();
+            p.height = box.height();
         }
         pages.push_back(p);
     }
@@ -142,21 +145,32 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     pass.details = get_gang_details(pass.settings, pages, backing.partner != 0 ? gang_side::front : side, u);
     if (!pass.details.error.empty()) return pass;
     // The count of bare cells cannot see what the gutters, the strip, the
-    // margins and the packing itself leave room for, so a one-sided sheet
-    // is laid out both ways round and lies the way that places more; where
-    // both place as many, as the count turned it. A two-sided sheet stays
-    // as typed: each back lies behind its front on the sheet the press
-    // turns over, and Work & Turn joins its halves into the sheet typed.
+    // margins and the packing itself leave room for, so the sheet is laid
+    // out both ways round and lies the way that places more of the print
+    // area, then more pages; where both place as much, as the count turned
+    // it (a two-sided sheet: as typed).
+    // A two-sided sheet turns whole, front and back together: each back
+    // still lies behind its front, mirrored across the turned sheet, and
+    // Work & Turn halves the turned sheet, so its halves join into it.
     gang_pass_layout other;
-    const bool both_ways = !settings.two_sided();
-    if (both_ways) {
+    bool both_ways = true;
+    if (!settings.two_sided()) {
         other.settings = pass.settings;
         other.details = gang_turned_details(pass.details, other.settings, u);
+    } else {
+        gang_settings whole = settings;
+        turn_sheet(whole);
+        other.settings = gang_pass_settings(whole, side, u);
+        if (other.settings.type == gang_type::size_wise)
+            other.details.error = gang_margin_refusal(other.settings, u, plate);
+        if (other.details.error.empty()) other.details = gang_details_on(pass.details, other.settings, u);
+        other.details.switched = true;
     }
+    both_ways = other.details.error.empty();
     pack(pass, u, pages, backing, plate);
-    if (both_ways && other.details.error.empty()) {
+    if (both_ways) {
         pack(other, u, pages, backing, plate);
-        if (placed(other) > placed(pass)) pass = std::move(other);
+        if (gang_places_more(other.sheet, pass.sheet, pages, backing)) pass = std::move(other);
     }
     // The order the back's pages took their places in.
     for (std::int64_t& i : pass.details.pages_no) i += backing.partner;
@@ -185,6 +199,34 @@ bool same_rows_and_columns(const gang_settings& settings, const std::vector<gang
     return !first && w == laid.cell_width && h == laid.cell_height;
 }
 
+// The job without the pages (two-sided: the pairs) that place nothing
+// laid out alone on the empty sheet; each size is tried once.
+std::vector<gang_page> placeable_alone(const gang_settings& settings, geometry::unit u,
+                                       const std::vector<gang_page>& job, const sheets::plate& plate) {
+    std::vector<gang_page> fewer = job;
+    const bool two = settings.two_sided();
+    std::map<std::array<double, 4>, bool> tried;
+    for (const std::int64_t i : gang_considered_pages(settings, job.size(), gang_side::front)) {
+        const auto k = static_cast<std::size_t>(i);
+        const gang_page& p = job[k];
+        if (p.form == 0) continue;
+        std::vector<gang_page> alone{p};
+        if (two && k + 1 < job.size()) alone.push_back(job[k + 1]);
+        const gang_page none;
+        const gang_page& b = alone.size() > 1 ? alone[1] : none;
+        const std::array<double, 4> size{p.width, p.height, b.width, b.height};
+        auto found = tried.find(size);
+        if (found == tried.end()) {
+            const gang_pass_layout one = lay_out_once(settings, u, alone, gang_side::front, plate);
+            found = tried.emplace(size, one.details.error.empty() && placed(one) > 0).first;
+        }
+        if (found->second) continue;
+        fewer[k].form = 0;
+        if (two && k + 1 < fewer.size()) fewer[k + 1].form = 0;
+    }
+    return fewer;
+}
+
 }  // namespace
 
 gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit u,
@@ -203,6 +245,26 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     std::vector<gang_page> job = pages;
     std::vector<char> dropped(pages.size(), 0);
     gang_pass_layout pass = lay_out_once(settings, u, job, side, plate);
+    // A sheet that places nothing may have been shaped by pages it cannot
+    // hold: a smallest page taller than the print area gives the size-wise
+    // grid no row, and under a typed top margin its shelves no room. Such
+    // pages are dropped and the rest laid out again, so a page that alone
+    // fits the empty sheet is never left off.
+    if (pass.details.error.empty() && placed(pass) == 0) {
+        std::vector<gang_page> fewer = placeable_alone(settings, u, job, plate);
+        const bool any =
+            std::any_of(fewer.begin(), fewer.end(), [](const gang_page& p) { return p.form != 0; });
+        if (any && !std::equal(fewer.begin(), fewer.end(), job.begin(),
+                               [](const gang_page& a, const gang_page& b) { return a.form == b.form; })) {
+            gang_pass_layout again = lay_out_once(settings, u, fewer, side, plate);
+            if (again.details.error.empty() && placed(again) > 0) {
+                for (std::size_t k = 0; k < job.size(); ++k)
+                    if (job[k].form != 0 && fewer[k].form == 0) dropped[k] = 1;
+                job = std::move(fewer);
+                pass = std::move(again);
+            }
+        }
+    }
     // Each round drops at least one page; a few rounds settle every sheet
     // seen, and the bound keeps a long file from being laid out once per
     // page.

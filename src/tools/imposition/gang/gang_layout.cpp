@@ -130,10 +130,19 @@ std::string gang_size_key(double width, double height) { return padded(width, 4)
 
 std::string gang_area_key(double area) { return padded(area, 10); }
 
-std::string gang_page_area_key(double area, std::int64_t index) {
+namespace {
+
+// A page index of a page area key: four digits at least.
+std::string index_key(std::int64_t index) {
     std::string i = std::to_string(index);
     if (i.size() < 4) i.insert(0, 4 - i.size(), '0');
-    return gang_area_key(area) + "x" + i;
+    return i;
+}
+
+}  // namespace
+
+std::string gang_page_area_key(double area, std::int64_t index) {
+    return gang_area_key(area) + "x" + index_key(index);
 }
 
 std::vector<std::int64_t> gang_considered_pages(const gang_settings& settings, std::size_t page_count,
@@ -168,6 +177,9 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
     const bool any_form = std::any_of(considered.begin(), considered.end(), [&](std::int64_t i) {
         return pages[static_cast<std::size_t>(i)].form != 0;
     });
+    std::string key, area_key;
+    double a = 0, keyed_w = 0, keyed_h = 0;
+    bool keyed_once = false;
     for (const std::int64_t i : considered) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
         // A page without extent would make a cell of no size: nothing fits
@@ -176,14 +188,20 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
             d.error = gang_too_small_text;
             return d;
         }
-        const std::string key = gang_size_key(p.width, p.height);
+        // Pages mostly come in runs of one size: the keys of a run are
+        // formatted once.
+        if (!keyed_once || p.width != keyed_w || p.height != keyed_h) {
+            key = gang_size_key(p.width, p.height);
+            const auto x = key.find('x');
+            a = geometry::read_number(key.substr(0, x)) * geometry::read_number(key.substr(x + 1));
+            area_key = gang_area_key(a);
+            keyed_w = p.width, keyed_h = p.height, keyed_once = true;
+        }
         d.pages_no.push_back(i);
         widths.push_back(p.width);
         heights.push_back(p.height);
-        const auto x = key.find('x');
-        const double a = geometry::read_number(key.substr(0, x)) * geometry::read_number(key.substr(x + 1));
         areas.push_back(a);
-        d.page_area_str.push_back(gang_page_area_key(a, i));
+        d.page_area_str.push_back(area_key + "x" + index_key(i));
         // A page that takes no place shapes no cell: it is only named.
         if (p.form == 0 && any_form) continue;
         if (first || p.width < min_w) min_w = p.width;
@@ -193,7 +211,7 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
         if (found == d.page_size.end()) {
             d.page_size.push_back(key);
             d.page_size_count.push_back(1);
-            d.page_area.push_back(gang_area_key(a));
+            d.page_area.push_back(area_key);
             group_w.push_back(p.width);
             group_h.push_back(p.height);
         } else {
@@ -271,9 +289,16 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
 }
 
 gang_details gang_turned_details(const gang_details& laid, gang_settings& settings, geometry::unit u) {
-    gang_details d = laid;
     turn_sheet(settings);
+    gang_details d = gang_details_on(laid, settings, u);
     d.switched = !laid.switched;
+    return d;
+}
+
+gang_details gang_details_on(const gang_details& laid, const gang_settings& settings, geometry::unit u) {
+    gang_details d = laid;
+    d.error = sheets::sheet_size_refusal(settings.sh_wd, settings.sh_ht, settings.prt_wd, settings.prt_ht, u);
+    if (!d.error.empty()) return d;
     std::tie(d.cell_hor, d.cell_ver) = cells_on(d, settings, u);
     check_grid(d, settings);
     return d;
@@ -294,6 +319,33 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
     g.trim_ht = g.height - 2 * g.bleed;
     return sheets::stroke_colour(settings.cut_mark_color) +
            sheets::cell_edge_marks(u, g, {true, true, true, true}, sheets::edge_style::left_right_bottom_top);
+}
+
+double gang_placed_area(const gang_sheet& sheet, const std::vector<gang_page>& pages, gang_backing backing) {
+    const auto area_of = [&](std::int64_t k) {
+        if (k < 0 || static_cast<std::size_t>(k) >= pages.size()) return 0.0;
+        const gang_page& p = pages[static_cast<std::size_t>(k)];
+        return p.width * p.height;
+    };
+    double area = 0;
+    for (const gang_up& up : sheet.ups) {
+        // The up names the page it draws; on a back that is the page after
+        // the front whose place it takes.
+        const std::int64_t front = up.page_index - backing.partner;
+        area += area_of(front) + (backing.paired ? area_of(front + 1) : 0);
+    }
+    return area;
+}
+
+bool gang_places_more(const gang_sheet& candidate, const gang_sheet& current,
+                      const std::vector<gang_page>& pages, gang_backing backing) {
+    const double a = gang_placed_area(candidate, pages, backing);
+    const double b = gang_placed_area(current, pages, backing);
+    // The same pages summed in another order differ by rounding alone.
+    const double tie = 1e-9 * std::max(a, b);
+    if (a > b + tie) return true;
+    if (a < b - tie) return false;
+    return candidate.ups.size() > current.ups.size();
 }
 
 gang_fit gang_fit_in(double place_width, double place_height, double width, double height) {

@@ -68,6 +68,11 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
 // `switched` the other way. The packings then show which way places more.
 gang_details gang_turned_details(const gang_details& laid, gang_settings& settings, geometry::unit u);
 
+// The same layout state on another sheet, `settings` as they stand: the
+// groups, the order and the cell stay, the cells are counted again. A
+// two-sided sheet turned whole is this, its turn never being counted.
+gang_details gang_details_on(const gang_details& laid, const gang_settings& settings, geometry::unit u);
+
 // The page indices a file lays out, in page order.
 std::vector<std::int64_t> gang_considered_pages(const gang_settings& settings, std::size_t page_count,
                                                 gang_side side);
@@ -123,6 +128,19 @@ struct gang_backing {
     std::int64_t partner = 0;
     bool paired = false;
 };
+
+// How much of the print area a sheet covers: the area of every page it
+// draws, square points, and on a two-sided sheet of each drawn page's
+// partner on the other side too, so that both passes of a run measure the
+// same pairs.
+double gang_placed_area(const gang_sheet& sheet, const std::vector<gang_page>& pages, gang_backing backing);
+
+// Whether `candidate` is the better of two layouts of one job: it places
+// more of the print area, or as much and more pages. Area is what the press
+// prints: a count of pages alone would take six small cards over the large
+// page and the four cards that fit around it.
+bool gang_places_more(const gang_sheet& candidate, const gang_sheet& current,
+                      const std::vector<gang_page>& pages, gang_backing backing);
 
 // How a page of `width` by `height` points fits a place of `place_width`
 // by `place_height`: as it stands, turned a quarter, or not at all (to a

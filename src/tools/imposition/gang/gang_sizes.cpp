@@ -134,8 +134,12 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
 std::int64_t gang_block_rows(const gang_settings& s, geometry::unit u, const gang_details& d,
                              const sheets::plate& plate) {
     if (!hangs_from_margin(s, plate)) return d.cell_ver;
-    const std::int64_t rows = std::min(geometry::fitting_count(field_points(s.prt_ht, u), d.cell_height),
-                                       geometry::fitting_count(margin_line(s, u), d.cell_height));
+    // The rows get_gang_details counted keep the strip's room off the print
+    // height, as a block centred in height does; below the margin they end
+    // inside the print area, which lies centred on the sheet.
+    const double print_bottom = (field_points(s.sh_ht, u) - field_points(s.prt_ht, u)) / 2;
+    const std::int64_t rows =
+        std::min(d.cell_ver, geometry::fitting_count(margin_line(s, u) - print_bottom, d.cell_height));
     if (rows * d.cell_hor > base::limits::max_gang_grid_cells) return d.cell_ver;
     return rows;
 }
@@ -170,9 +174,9 @@ gang_size_sheet gang_pack_sizes_with_room(const gang_settings& s, geometry::unit
     const gang_block moved = gang_make_room(s, u, pages, d, block, plate, options);
     if (moved.left == block.left && moved.bottom == block.bottom) return out;
     // A page given room covers cells or shelf room that smaller pages had:
-    // the block moves only where more pages find a place.
+    // the block moves only where more of the print area is placed.
     gang_sheet there = gang_pack_sizes(s, u, pages, d, moved, options);
-    if (there.ups.size() > out.sheet.ups.size()) out = {moved, std::move(there)};
+    if (gang_places_more(there, out.sheet, pages, options.backing)) out = {moved, std::move(there)};
     return out;
 }
 

@@ -61,11 +61,10 @@ struct gang_block {
 gang_block gang_block_edges(const gang_settings& settings, geometry::unit u, const gang_details& details,
                             const sheets::plate& plate);
 
-// The rows of the block: under a typed top margin (without a plate) as many
-// as the print height holds below the line the block hangs from, the
-// strip's room being the 5 mm it hangs lower (a block centred in height
-// leaves the strip 10 mm of the print height instead); otherwise the rows
-// get_gang_details counted.
+// The rows of the block: the rows get_gang_details counted on the print
+// height less the strip's room, and under a typed top margin (without a
+// plate) no more than end inside the print area below the line the block
+// hangs from.
 std::int64_t gang_block_rows(const gang_settings& settings, geometry::unit u, const gang_details& details,
                              const sheets::plate& plate);
 
@@ -109,8 +108,9 @@ gang_sheet gang_pack_sizes(const gang_settings& settings, geometry::unit u,
                            const gang_size_options& options = {});
 
 // The sheet packed at `block` and, where gang_make_room moves the block,
-// packed there too: the block moves only when more pages find a place
-// there, so a sheet that places as many at its own block stays as it was.
+// packed there too: the block moves only when it places more there
+// (gang_places_more), so a sheet that places as much at its own block stays
+// as it was.
 struct gang_size_sheet {
     gang_block block;
     gang_sheet sheet;

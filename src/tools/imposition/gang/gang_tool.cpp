@@ -4,6 +4,7 @@
 #include "base/text_compare.h"
 #include "defaults/sheet_presets.h"
 #include "scripts/headless_host.h"
+#include "scripts/recorder.h"
 #include "scripts/variables.h"
 #include "tools/tool_engines.h"
 
@@ -59,7 +60,8 @@ bool gang_tool::run(base::user_port& user, base::opener_port& opener) {
     if (scripted) state_.files = run.outputs;
     if (stopped) return false;
     // A run that wrote nothing is no step.
-    if (base::same_text(state_.run_mode, "n") && !run.outputs.empty()) write_script(state_.script_file_out);
+    if (base::same_text(state_.run_mode, "n") && !run.outputs.empty())
+        scripts::record_steps(state_, [&](base::line_writer& out) { write_script(out); });
     bool close = false;
     if (base::same_text(state_.run_mode, "r") && state_.wait) {
         close = true;

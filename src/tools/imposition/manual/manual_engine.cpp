@@ -124,6 +124,10 @@ std::filesystem::path manual_engine::create_pdf(base::user_port& user) {
         user.message(m);
         return {};
     }
+    if (auto m = manual_length_refusal(layout_); !m.empty()) {
+        user.message(m);
+        return {};
+    }
     const auto pdf_out = manual_output_name(pdf_in_, layout_.back_side);
     std::vector<std::int64_t> page_numbers;
     page_numbers.reserve(reader_.pages.size());

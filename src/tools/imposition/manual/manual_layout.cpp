@@ -24,6 +24,34 @@ const manual_row* manual_layout::row_at(int index) const {
 }
 
 double cell_value(std::string_view text) { return geometry::read_number(text); }
+std::string manual_length_refusal(const manual_layout& l) {
+    using geometry::any_length;
+    using geometry::zero_or_more;
+    const struct {
+        std::string_view name;
+        const std::string& typed;
+        geometry::length_allowance allows;
+    } fields[] = {
+        {"Left margin", l.left_m, any_length}, {"Top margin", l.top_m, any_length},
+        {"Gutter X", l.g_x, any_length},       {"Gutter Y", l.g_y, any_length},
+        {"Bleed", l.bleed, zero_or_more},      {"Offset", l.bleed_offset, zero_or_more},
+    };
+    for (const auto& f : fields) {
+        auto r = geometry::read_length(f.name, f.typed, geometry::unit::mm, f.allows);
+        if (!r.refusal.empty()) return std::move(r.refusal);
+    }
+    // The cells are read as plain millimetres: a unit's name there is no
+    // number rather than the number it begins with.
+    for (const manual_row& row : l.rows) {
+        for (const int column : {col_x, col_y}) {
+            const std::string name = "Page " + row[col_page] + " " + std::string(manual_headings[column]);
+            auto r = geometry::read_plain_number(name, row[static_cast<std::size_t>(column)], any_length);
+            if (!r.refusal.empty()) return std::move(r.refusal);
+        }
+    }
+    return {};
+}
+
 std::string cell_fixed(double value) { return geometry::fixed_number(value, 2); }
 std::string cell_plain(double value) { return geometry::short_number(value); }
 
@@ -59,16 +87,14 @@ std::string manual_size_class(double w, double h, double pw, double ph) {
     return "90";
 }
 
-manual_page_list manual_page_rows(const std::vector<std::string>& page_dim, std::string_view prt_wd,
+manual_page_list manual_page_rows(const std::vector<geometry::rect>& page_dim, std::string_view prt_wd,
                                   std::string_view prt_ht) {
     manual_page_list out;
     const double pw = cell_value(prt_wd), ph = cell_value(prt_ht);
     out.rows.reserve(page_dim.size());
     for (std::size_t i = 0; i < page_dim.size(); ++i) {
-        const auto f = base::blank_fields(page_dim[i]);
-        auto field = [&](std::size_t k) { return k < f.size() ? geometry::read_number(f[k]) : 0.0; };
-        const double w = geometry::pref_units(field(2) - field(0), geometry::unit::mm);
-        const double h = geometry::pref_units(field(3) - field(1), geometry::unit::mm);
+        const double w = geometry::pref_units(page_dim[i].width(), geometry::unit::mm);
+        const double h = geometry::pref_units(page_dim[i].height(), geometry::unit::mm);
         manual_row row;
         row[col_page] = std::to_string(i + 1);
         row[col_width] = cell_plain(w);

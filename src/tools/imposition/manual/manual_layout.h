@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/rect.h"
+
 namespace orvane {
 
 enum manual_column : int { col_page = 0, col_width, col_height, col_sheet, col_r, col_x, col_y, col_scale };
@@ -65,6 +67,12 @@ struct manual_layout {
 // A cell or field read as a number: its leading number, 0 for empty or
 // non-numeric text.
 double cell_value(std::string_view text);
+// The refusal of the first margin, gutter, bleed or offset field, or page
+// list X or Y cell, that is not one length in millimetres ("Gutter X
+// "2,5" is not a number.", "Page 3 X "70,5" is not a number.", "Bleed "-1"
+// is less than 0."); empty when every one reads whole. The run asks this
+// before it writes, so no page lands at the leading number of its text.
+std::string manual_length_refusal(const manual_layout& l);
 // The two number forms written into cells: the fixed "0.00" and the plain
 // short decimal (no trailing zeros, no exponent).
 std::string cell_fixed(double value);
@@ -92,7 +100,7 @@ struct manual_page_list {
     std::vector<manual_row> rows;
     std::vector<std::int64_t> oversize;
 };
-manual_page_list manual_page_rows(const std::vector<std::string>& page_dim, std::string_view prt_wd,
+manual_page_list manual_page_rows(const std::vector<geometry::rect>& page_dim, std::string_view prt_wd,
                                   std::string_view prt_ht);
 // The one warning naming the oversize pages as ranges, a long list cut with
 // a count; empty when there are none.

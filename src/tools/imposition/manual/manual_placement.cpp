@@ -382,8 +382,12 @@ void manual_quarter_turn(manual_row& r) {
 
 void manual_centre(manual_layout& l) {
     const double sw = cell_value(l.sh_wd), sh = cell_value(l.sh_ht);
-    const double lm = cell_value(l.left_m), rm = cell_value(l.right_m);
-    const double tm = cell_value(l.top_m), bm = cell_value(l.bottom_m);
+    // The pages are centred in the print area as far as it lies on the
+    // sheet: a typed margin that pushes the print area past an edge leaves
+    // the opposite margin below 0, and centring there would set the pages
+    // off the sheet.
+    const double lm = std::max(cell_value(l.left_m), 0.0), rm = std::max(cell_value(l.right_m), 0.0);
+    const double tm = std::max(cell_value(l.top_m), 0.0), bm = std::max(cell_value(l.bottom_m), 0.0);
     double left = sw, right = sw, top = sh, bottom = sh;
     bool any = false;
     for (const manual_row& r : l.rows) {

@@ -97,7 +97,8 @@ bool signature_engine::check_file(base::user_port& user) {
         user.message(std::string(signature_different_sizes_text));
         return false;
     }
-    const auto box = reader_.page_dim.empty() ? std::nullopt : pdf::read_box(reader_.page_dim.front());
+    const auto box =
+        reader_.page_dim.empty() ? std::nullopt : std::optional(pdf::box_geometry(reader_.page_dim.front()));
     if (reader_.pages.empty() || !box) {
         user.message("Not a valid PDF.");
         return false;
@@ -199,7 +200,8 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message("Not a valid PDF.");
         return outcome;
     }
-    const auto box = pdf::read_box(reader_.page_dim.front());
+    const auto box =
+        reader_.page_dim.empty() ? std::nullopt : std::optional(pdf::box_geometry(reader_.page_dim.front()));
     if (!box) {
         user.message("Not a valid PDF.");
         return outcome;

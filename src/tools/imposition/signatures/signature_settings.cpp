@@ -131,7 +131,8 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
         t::colour("cut_mark_color", &S::cut_mark_color),
         t::plain_length("bleed", &S::bleed).captioned("Bleed", geometry::zero_or_more),
         t::plain_length("bleed_length", &S::bleed_length).captioned("Cut Mark", geometry::zero_or_more),
-        t::plain_length("bleed_offset", &S::bleed_offset).captioned("Cut Mark offset", geometry::any_length),
+        t::plain_length("bleed_offset", &S::bleed_offset)
+            .captioned("Cut Mark offset", geometry::zero_or_more),
         t::tick("draw_sheet", &S::draw_sheet),
         t::tick("cut_marks", &S::cut_marks),
         t::tick("inner", &S::inner),

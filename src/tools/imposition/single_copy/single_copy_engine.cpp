@@ -47,13 +47,9 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
     std::vector<std::int64_t> pages;
     pages.reserve(reader_.pages.size());
     for (const auto& ref : reader_.pages) pages.push_back(pdf::reference_number(ref));
-    const auto box = pdf::read_box(reader_.page_dim.front());
-    if (!box) {
-        user.message("Not a valid PDF.");
-        return outcome;
-    }
+    const geometry::rect& box = reader_.page_dim.front();
     auto plan =
-        plan_single_copy(settings_, pages, {box->left, box->bottom, box->width, box->height}, u, user);
+        plan_single_copy(settings_, pages, {box.left(), box.bottom(), box.width(), box.height()}, u, user);
     if (plan.layout.counts_found) {
         // The counts the fit search found stand in the fields for the next
         // file, and counts in the fields switch automatic rotation off.

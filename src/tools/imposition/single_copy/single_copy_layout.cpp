@@ -95,6 +95,7 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     // Every length field of the table, sizes first, reads whole or is
     // refused naming the field and what it holds.
     if (auto m = single_copy_form::table().length_refusal(s, u); !m.empty()) return m;
+    if (auto m = sheets::scale_refusal(s.scale_x, s.scale_y, s.percent, u); !m.empty()) return m;
     if (auto m = sheets::print_area_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
 
     l.bl = read_number(s.bleed);
@@ -105,7 +106,8 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     l.scalex = l.scaley = 1;
     l.scale_str.clear();
     if (!s.scale_x.empty() || !s.scale_y.empty()) {
-        const double sx = read_number(s.scale_x), sy = read_number(s.scale_y);
+        const double sx = sheets::scale_value(s.scale_x, s.percent, u),
+                     sy = sheets::scale_value(s.scale_y, s.percent, u);
         if (sx > 0) {
             l.scalex = s.percent ? sx / 100 : sx / l.card_wd;
             if (s.scale_y.empty()) l.scaley = l.scalex;
@@ -275,15 +277,46 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
                                  : fitting(l.opy, count_h, l.ogy, l.msp + l.tsp, u);
         t.placed_cols = t.cols, t.placed_rows = t.rows;
         const double slack = geometry::fit_slack_in(u);
+        // Beside a typed margin the grid ends, with its marks, inside the
+        // print area, which lies centred on the sheet.
+        const double print_right = (l.osx + l.opx) / 2 - l.ssp, print_top = (l.osy + l.opy) / 2 - l.tsp;
         if (!s.left_margin.empty())
             t.placed_cols = std::min(
-                t.cols, geometry::fitting_beside(l.osx, read_number(s.left_margin), w, l.ogx, slack));
+                t.cols, geometry::fitting_beside(print_right, read_number(s.left_margin), w, l.ogx, slack));
         if (!s.top_margin.empty())
-            t.placed_rows =
-                std::min(t.rows, geometry::fitting_beside(l.osy, read_number(s.top_margin), h, l.ogy, slack));
+            t.placed_rows = std::min(
+                t.rows, geometry::fitting_beside(print_top, read_number(s.top_margin), h, l.ogy, slack));
         return t;
     };
-    geometry::margin_counts chosen = trial(l.card_wd, l.card_ht, l.card_wd, l.card_ht);
+    // Typed counts are laid out as typed or not at all: rows and columns the
+    // print area cannot hold would hang off the sheet.
+    const auto typed_refusal = [&](double w, double h) {
+        using sheets::count_axis;
+        const std::int64_t cols = geometry::bounded_count(typed_cols),
+                           rows = geometry::bounded_count(typed_rows);
+        std::string t = sheets::typed_count_refusal(count_axis::columns, cols, w, l.ogx, 2 * l.ssp, l.opx, u);
+        if (t.empty())
+            t = sheets::typed_count_refusal(count_axis::rows, rows, h, l.ogy, l.msp + l.tsp, l.opy, u);
+        // Beside a typed margin the grid runs from the margin to the far
+        // edge of the print area.
+        if (t.empty() && !s.left_margin.empty())
+            t = sheets::typed_count_refusal(count_axis::columns, cols, w, l.ogx, l.ssp,
+                                            (l.osx + l.opx) / 2 - read_number(s.left_margin), u,
+                                            "right of the left margin");
+        if (t.empty() && !s.top_margin.empty())
+            t = sheets::typed_count_refusal(count_axis::rows, rows, h, l.ogy, l.tsp,
+                                            (l.osy + l.opy) / 2 - read_number(s.top_margin), u,
+                                            "above the bottom margin");
+        return t;
+    };
+    const auto laid = [&](double w, double h, double count_w, double count_h, std::string& refusal) {
+        geometry::margin_counts t = trial(w, h, count_w, count_h);
+        refusal = typed_refusal(w, h);
+        if (!refusal.empty()) t.placed_cols = t.placed_rows = 0;
+        return t;
+    };
+    std::string refusal, turned_refusal;
+    geometry::margin_counts chosen = laid(l.card_wd, l.card_ht, l.card_wd, l.card_ht, refusal);
     l.pmode = 'P';
     const bool auto_rotate = s.auto_rotate && !l.counts_found;
     if (auto_rotate) {
@@ -291,13 +324,17 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
         // the sheet is kept; a tie keeps the box's rule (turned for typed
         // counts, upright otherwise).
         const bool typed = typed_cols > 0 || typed_rows > 0;
-        const geometry::margin_counts turned = typed ? trial(l.card_ht, l.card_wd, l.card_wd, l.card_ht)
-                                                     : trial(l.card_ht, l.card_wd, l.card_ht, l.card_wd);
-        if (typed ? turned.placed() >= chosen.placed() : turned.placed() > chosen.placed()) {
+        const geometry::margin_counts turned =
+            typed ? laid(l.card_ht, l.card_wd, l.card_wd, l.card_ht, turned_refusal)
+                  : laid(l.card_ht, l.card_wd, l.card_ht, l.card_wd, turned_refusal);
+        if (turned_refusal.empty() &&
+            (typed ? turned.placed() >= chosen.placed() : turned.placed() > chosen.placed())) {
             l.pmode = 'L';
             chosen = turned;
+            refusal.clear();
         }
     }
+    if (!refusal.empty()) return refusal;
     l.ocol = chosen.placed_cols;
     l.orow = chosen.placed_rows;
     // A margin beside which not one of the cells the print area holds lies

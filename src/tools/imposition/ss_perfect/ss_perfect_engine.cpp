@@ -5,10 +5,12 @@
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
 #include "pdf/form_page.h"
+#include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/imposition/ss_perfect/ss_perfect_pages.h"
+#include "tools/pages/page_tool_common.h"
 
 namespace orvane {
 
@@ -44,7 +46,8 @@ ss_perfect_engine::ss_perfect_engine(app_state& state)
 write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                            base::user_port& user) {
     write_outcome outcome;
-    const auto box = reader_.page_dim.empty() ? std::nullopt : pdf::read_box(reader_.page_dim.front());
+    const auto box =
+        reader_.page_dim.empty() ? std::nullopt : std::optional(pdf::box_geometry(reader_.page_dim.front()));
     if (reader_.pages.empty() || !box) {
         user.message("Not a valid PDF.");
         return outcome;
@@ -63,6 +66,14 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
     const std::filesystem::path pdf_out = ss_perfect_output_name(pdf_in, settings_);
 
     pdf::copy_writer_options options = imposition_writer_options(state_, 1, "Ordering Pages");
+    // Each half carries the label of the spread it was cut from.
+    std::vector<std::int64_t> shown;
+    for (const std::int64_t q : order) shown.push_back((q + 1) / 2 - 1);
+    if (auto labels = pdf::carried_page_labels(reader_, shown))
+        options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
+    // Half page i (from 0) is object last + 2 + 2i.
+    carry_named_destinations(options, reader_, user, shown,
+                             numbered_references(reader_.last_obj + 2, 2, shown.size()));
 
     const spread_split split = settings_.hor_ver == 0 ? spread_split::horizontal : spread_split::vertical;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

@@ -56,7 +56,8 @@ void tile_engine::write_script(base::line_writer& script) { write_tile_step(scri
 write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                      base::user_port& user) {
     write_outcome outcome;
-    const auto box = reader_.page_dim.empty() ? std::nullopt : pdf::read_box(reader_.page_dim.front());
+    const auto box =
+        reader_.page_dim.empty() ? std::nullopt : std::optional(pdf::box_geometry(reader_.page_dim.front()));
     if (reader_.pages.empty()) {
         user.message("Not a valid PDF.");
         return outcome;

@@ -1,5 +1,6 @@
 #include "tools/imposition/tile/tile_pages.h"
 
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "pdf/form_page.h"
 
@@ -14,17 +15,20 @@ double number_of(std::string_view text) { return geometry::read_number(text); }
 
 tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u) {
     tile_sheet t;
-    t.ml = geometry::points(5, u);
+    // The ticks and the label's inset are marks, the same length in every
+    // unit.
+    t.ml = geometry::mm(tile_tick_mm);
     t.pw = tile_points(s.prt_wd, u);
     t.ph = tile_points(s.prt_ht, u);
     t.ov = tile_points(s.overlap, u);
     // The half difference is taken in the window's unit and then converted,
     // so a sheet smaller than the print area still gives a positive offset.
-    t.mx = number_of(geometry::points((number_of(s.sh_wd) - number_of(s.prt_wd)) / 2, u));
-    t.my = number_of(geometry::points((number_of(s.sh_ht) - number_of(s.prt_ht)) / 2, u));
+    auto typed = [u](const std::string& text) { return geometry::length_number(text, u); };
+    t.mx = number_of(geometry::points((typed(s.sh_wd) - typed(s.prt_wd)) / 2, u));
+    t.my = number_of(geometry::points((typed(s.sh_ht) - typed(s.prt_ht)) / 2, u));
     t.sw = tile_points(s.sh_wd, u);
     t.sh = tile_points(s.sh_ht, u);
-    t.li = geometry::points(2, u);
+    t.li = geometry::mm(tile_label_inset_mm);
     t.labels = s.tile_no;
     return t;
 }

@@ -16,10 +16,13 @@
 
 namespace orvane {
 
+// The overlap ticks' length and the tile number's inset from the corner.
+inline constexpr double tile_tick_mm = 5, tile_label_inset_mm = 2;
+
 // What the tile pages take of the settings, once per file, in points.
 struct tile_sheet {
-    std::string ml;                 // mark length: 5 units of the preferred unit, as points() writes it
-    std::string li;                 // label inset: 2 units
+    std::string ml;                 // mark length: tile_tick_mm in points, two decimals
+    std::string li;                 // label inset: tile_label_inset_mm
     double pw = 0, ph = 0, ov = 0;  // print area and overlap
     double mx = 0, my = 0;          // where the print area sits on the sheet
     double sw = 0, sh = 0;          // the sheet

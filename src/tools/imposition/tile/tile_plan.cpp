@@ -12,8 +12,8 @@
 namespace orvane {
 
 double tile_points(const std::string& text, geometry::unit u) {
-    // Unrounded, so an exact fit in millimetres or centimetres stays exact;
-    // a typed minus sign counts as the length, as it always has.
+    // Unrounded, so an exact fit in millimetres or centimetres stays exact.
+    // A negative overlap is refused before any plan is made.
     return std::fabs(geometry::to_points(geometry::length_number(text, u), u));
 }
 

@@ -114,7 +114,7 @@ const scripts::settings_table<tile_settings, tile_form>& tile_settings_table() {
         t::length("sh_ht", &S::sh_ht).captioned(sheets::sheet_height_field),
         t::length("prt_wd", &S::prt_wd).captioned(sheets::print_width_field),
         t::length("prt_ht", &S::prt_ht).captioned(sheets::print_height_field),
-        t::length("overlap", &S::overlap).captioned("Overlap", geometry::any_length),
+        t::length("overlap", &S::overlap).captioned("Overlap", geometry::zero_or_more),
         t::tick("duplex", &S::duplex),
         t::tick("auto_rotate", &S::auto_rotate),
         t::tick("tile_no", &S::tile_no),

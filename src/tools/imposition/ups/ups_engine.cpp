@@ -86,8 +86,8 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     std::vector<std::int64_t> forms;
     forms.reserve(reader_.pages.size());
     for (std::size_t i = 0; i < reader_.pages.size(); ++i) {
-        const auto box = pdf::read_box(reader_.page_dim[i]);
-        boxes.push_back(box ? ups_page_box{box->left, box->bottom, box->width, box->height} : ups_page_box{});
+        const geometry::rect& box = reader_.page_dim[i];
+        boxes.push_back(ups_page_box{box.left(), box.bottom(), box.width(), box.height()});
         forms.push_back(pdf::reference_number(reader_.pages[i]));
     }
     if (settings_.auto_size) ups_auto_sheet_size(settings_, boxes.front(), u);

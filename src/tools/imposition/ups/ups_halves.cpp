@@ -61,10 +61,13 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     // of that with the centre margin left empty, which then takes the whole);
     // work and tumble centres its halves in height whatever the top margin.
     const double slack = geometry::fit_slack_in(u);
+    // The cells end, with their marks, inside the print area, which lies
+    // centred on the sheet.
+    const double print_right = (l.osx + opx) / 2 - side_allow, print_foot = (l.osy + opy) / 2 - mark_allow;
     const auto placed_cols = [&](std::int64_t cols, double cell, double gutter) {
         if (s.left_margin.empty()) return cols;
         const double margin = read_number(s.left_margin);
-        if (!turn) return std::min(cols, geometry::fitting_beside(l.osx, margin, cell, gutter, slack));
+        if (!turn) return std::min(cols, geometry::fitting_beside(print_right, margin, cell, gutter, slack));
         double left = margin + mark_allow, centre = l.centre_gap;
         if (s.c_margin.empty()) {
             left /= 2;
@@ -73,14 +76,14 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
         if (!(left >= -slack)) return std::int64_t{0};
         std::int64_t k = even(cols);
         while (k > 0 && !geometry::fits_within(left + double(k) * cell + double(k - 2) * gutter + centre,
-                                               l.osx, slack))
+                                               print_right, slack))
             k -= 2;
         return k;
     };
     const auto placed_rows = [&](std::int64_t rows, double cell, double gutter) {
         if (!turn || s.top_margin.empty()) return rows;
         return std::min(rows,
-                        geometry::fitting_beside(l.osy, read_number(s.top_margin), cell, gutter, slack));
+                        geometry::fitting_beside(print_foot, read_number(s.top_margin), cell, gutter, slack));
     };
     std::int64_t print_cols = columns_of(page_w, l.ogx), print_rows = rows_of(page_h, l.ogy);
     if (turn)

@@ -30,9 +30,10 @@ std::string ups_no_copy_text(double w, double h, double osx, double osy) {
 namespace {
 
 // Scaling and fit to page: the copy's size and the matrix it is drawn with.
-void scale_step(ups_layout& l, const ups_settings& s) {
+void scale_step(ups_layout& l, const ups_settings& s, geometry::unit u) {
     if (!s.scale_x.empty() || !s.scale_y.empty()) {
-        const double sx = read_number(s.scale_x), sy = read_number(s.scale_y);
+        const double sx = sheets::scale_value(s.scale_x, s.percent, u),
+                     sy = sheets::scale_value(s.scale_y, s.percent, u);
         const double cell_wd = l.cell_wd, cell_ht = l.cell_ht;
         if (sx > 0) {
             l.scalex = s.percent ? sx / 100 : sx / cell_wd;
@@ -86,7 +87,7 @@ bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::u
     l.cell_wd = geometry::page_side(box.width, u);
     l.cell_ht = geometry::page_side(box.height, u);
     if (!(l.cell_wd > 0) || !(l.cell_ht > 0)) return false;
-    scale_step(l, s);
+    scale_step(l, s, u);
     return l.cell_wd > 0 && l.cell_ht > 0 && std::isfinite(l.cell_wd) && std::isfinite(l.cell_ht);
 }
 
@@ -152,28 +153,60 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
                                : typed_rows;
     };
     // A typed margin keeps its edge: the block holds only the copies that
-    // lie on the sheet beside it. On a plate the gripper places the block
-    // and the top margin is not read.
+    // end, with their marks, inside the print area beside it (the print
+    // area lies centred on the sheet). On a plate the gripper places the
+    // block and the top margin is not read.
     const bool on_plate = plate.chosen() && !s.opa;
+    const double print_right = (l.osx + l.opx) / 2 - l.side_allow;
+    const double print_foot = (l.osy + l.opy) / 2 - l.mark_allow;  // from the sheet's top edge
     const auto trial = [&](double w, double h, double gx, double gy) {
         geometry::margin_counts t{columns_of(w, gx), rows_of(h, gy)};
         t.placed_cols = t.cols, t.placed_rows = t.rows;
         if (!s.left_margin.empty()) {
-            t.placed_cols = std::min(t.cols, geometry::fitting_beside(l.osx, read_number(s.left_margin), w,
-                                                                      gx, geometry::fit_slack_in(u)));
+            t.placed_cols = std::min(t.cols, geometry::fitting_beside(print_right, read_number(s.left_margin),
+                                                                      w, gx, geometry::fit_slack_in(u)));
         }
         if (!on_plate && !s.top_margin.empty()) {
-            t.placed_rows = std::min(t.rows, geometry::fitting_beside(l.osy, read_number(s.top_margin), h, gy,
-                                                                      geometry::fit_slack_in(u)));
+            t.placed_rows = std::min(t.rows, geometry::fitting_beside(print_foot, read_number(s.top_margin),
+                                                                      h, gy, geometry::fit_slack_in(u)));
         }
+        return t;
+    };
+    // Typed counts are laid out as typed or not at all: rows and columns the
+    // print area cannot hold would hang off the sheet's edges.
+    const auto typed_refusal = [&](double w, double h, double gx, double gy) {
+        using sheets::count_axis;
+        std::string t =
+            sheets::typed_count_refusal(count_axis::columns, typed_cols, w, gx, 2 * l.side_allow, l.opx, u);
+        if (t.empty())
+            t = sheets::typed_count_refusal(count_axis::rows, typed_rows, h, gy, l.mark_allow + l.top_allow,
+                                            l.opy, u);
+        // Beside a typed margin the block runs from the margin to the far
+        // edge of the print area.
+        if (t.empty() && !s.left_margin.empty())
+            t = sheets::typed_count_refusal(count_axis::columns, typed_cols, w, gx, l.side_allow,
+                                            (l.osx + l.opx) / 2 - read_number(s.left_margin), u,
+                                            "right of the left margin");
+        if (t.empty() && !on_plate && !s.top_margin.empty())
+            t = sheets::typed_count_refusal(count_axis::rows, typed_rows, h, gy, l.mark_allow,
+                                            (l.osy + l.opy) / 2 - read_number(s.top_margin), u,
+                                            "below the top margin");
+        return t;
+    };
+    const auto laid = [&](double w, double h, double gx, double gy, std::string& refusal) {
+        geometry::margin_counts t = trial(w, h, gx, gy);
+        refusal = typed_refusal(w, h, gx, gy);
+        if (!refusal.empty()) t.placed_cols = t.placed_rows = 0;
         return t;
     };
     // Auto Rotate lays the copies out both ways and turns them only where
     // strictly more lie on the sheet.
-    geometry::margin_counts chosen = trial(l.cell_wd, l.cell_ht, l.ogx, l.ogy);
+    std::string refusal, turned_refusal;
+    geometry::margin_counts chosen = laid(l.cell_wd, l.cell_ht, l.ogx, l.ogy, refusal);
     if (s.auto_rotate) {
-        const geometry::margin_counts turned = trial(l.cell_ht, l.cell_wd, l.ogy, l.ogx);
+        const geometry::margin_counts turned = laid(l.cell_ht, l.cell_wd, l.ogy, l.ogx, turned_refusal);
         if (chosen.placed() < turned.placed()) {
+            refusal.clear();
             std::swap(l.cell_wd, l.cell_ht);
             // The turned block keeps the gutters its counts were made with.
             std::swap(l.ogx, l.ogy);
@@ -184,6 +217,10 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     }
     l.ocol = chosen.placed_cols;
     l.orow = chosen.placed_rows;
+    if (!refusal.empty()) {
+        r.message = refusal;
+        return r;
+    }
     if (l.ocol <= 0 || l.orow <= 0) {
         // Copies the print area holds that a typed margin leaves no room for
         // on the sheet: the margin is named, and nothing is written.
@@ -265,6 +302,7 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_
     // Every length field of the table, sizes first, reads whole or is
     // refused naming the field and what it holds.
     if (auto m = ups_form::table().length_refusal(s, u); !m.empty()) return m;
+    if (auto m = sheets::scale_refusal(s.scale_x, s.scale_y, s.percent, u); !m.empty()) return m;
     if (auto m = sheets::print_area_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
     if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy))
         return ups_no_copy_text(w, h, osx, osy);

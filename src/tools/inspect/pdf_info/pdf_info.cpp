@@ -22,24 +22,12 @@ namespace {
 
 constexpr std::string_view cr = "\r";
 
-// The four numbers of a box text; a missing or non-numeric field is 0.
-std::array<double, 4> box_numbers(std::string_view box) {
-    std::array<double, 4> v{0, 0, 0, 0};
-    const auto fields = base::blank_fields(box);
-    for (std::size_t i = 0; i < 4 && i < fields.size(); ++i) {
-        const std::string field(fields[i]);
-        v[i] = std::strtod(field.c_str(), nullptr);
-    }
-    return v;
-}
-
 std::string length_text(double points, geometry::unit u) {
     return geometry::fixed_number(geometry::pref_units(points, u), 2);
 }
 
-std::string size_text(std::string_view box, geometry::unit u) {
-    const auto v = box_numbers(box);
-    return length_text(v[2] - v[0], u) + " x " + length_text(v[3] - v[1], u) + " " + geometry::unit_text(u);
+std::string size_text(const geometry::rect& box, geometry::unit u) {
+    return length_text(box.width(), u) + " x " + length_text(box.height(), u) + " " + geometry::unit_text(u);
 }
 
 std::string encryption_notice(bool encrypted) { return encrypted ? "Encrypted File.\r\r" : ""; }

@@ -5,6 +5,7 @@
 
 #include "barcodes/encoders.h"
 #include "base/text_compare.h"
+#include "geometry/field_text.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -22,8 +23,11 @@ using geometry::short_number;
 // difference of two-decimal lengths is written as it reads (581.106).
 std::string plain(double value) { return short_number(geometry::round_decimal(value, 3)); }
 
+// A size field, in millimetres, as the run's check has read it whole.
+double field_mm(std::string_view text) { return geometry::length_number(text, geometry::unit::mm); }
+
 // A field in millimetres as points rounded to two decimals, sign kept.
-double mm_points(std::string_view text) { return read_number(geometry::mm(read_number(text))); }
+double mm_points(std::string_view text) { return read_number(geometry::mm(field_mm(text))); }
 
 bool is_number_text(std::string_view t) {
     std::size_t i = 0;
@@ -99,7 +103,7 @@ opa_geometry opa_dot_geometry(const opa_settings& s, double width, double height
 std::string opa_dots(const opa_settings& s, double width, double height) {
     const opa_geometry g = opa_dot_geometry(s, width, height);
     std::string t = "q\r";
-    if (read_number(s.white) > 0) {
+    if (field_mm(s.white) > 0) {
         t += "0 0 0 0 k\r";
         for (const point& c : g.centres) t += circle(c, g.halo);
     }
@@ -109,10 +113,10 @@ std::string opa_dots(const opa_settings& s, double width, double height) {
 }
 
 std::string cnc_marks(const opa_settings& s, double width, double height) {
-    const double sm = read_number(s.side_margin);
-    const double tm = read_number(s.top_margin);
-    const double len = read_number(s.opa_dia);
-    const double bm = read_number(s.white);
+    const double sm = field_mm(s.side_margin);
+    const double tm = field_mm(s.top_margin);
+    const double len = field_mm(s.opa_dia);
+    const double bm = field_mm(s.white);
     auto p = [](double mm) { return geometry::points(mm, geometry::unit::mm); };
     auto v = [&](double mm) { return read_number(p(mm)); };
     const std::string top = plain(height - v(tm));

@@ -58,10 +58,9 @@ bool opa_marks_engine::check_file(base::user_port& user) {
         return false;
     }
     if (!reader_.page_dim.empty()) {
-        if (const auto box = pdf::read_box(reader_.page_dim.front())) {
-            if (const auto question = size_question(settings_, box->width, box->height)) {
-                if (!user.question(*question)) return false;
-            }
+        const geometry::rect& box = reader_.page_dim.front();
+        if (const auto question = size_question(settings_, box.width(), box.height())) {
+            if (!user.question(*question)) return false;
         }
     }
     return true;

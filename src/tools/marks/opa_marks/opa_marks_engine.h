@@ -26,6 +26,8 @@ std::string_view opa_marks_caption(const opa_settings& s);
 class opa_marks_engine final : public step_engine<opa_settings, apply_opa_line, write_opa_step> {
 public:
     explicit opa_marks_engine(app_state& state);
+    // The size fields, before any file is read.
+    std::optional<std::string> check_run() override { return opa_length_refusal(settings_); }
 
     // The size question and the batch text check, before any output is
     // touched.

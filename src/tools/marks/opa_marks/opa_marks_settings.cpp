@@ -98,6 +98,25 @@ void set_bar_code(opa_settings& s, bool ticked) {
     if (ticked) set_barcode(s);
 }
 
+std::optional<std::string> opa_length_refusal(const opa_settings& s) {
+    using geometry::length_allowance;
+    // A margin or halo of 0 puts the mark at the edge; a mark of no size is
+    // no mark.
+    constexpr length_allowance edge{false, true, false, false};
+    const std::pair<std::string_view, const std::string*> fields[] = {
+        {s.opa ? "OPA Diameter" : "CNC Mark Length", &s.opa_dia},
+        {"Top Margin", &s.top_margin},
+        {"Side Margin", &s.side_margin},
+        {s.opa ? "White Space" : "Bottom Margin", &s.white},
+    };
+    for (std::size_t k = 0; k < std::size(fields); ++k) {
+        const auto r = geometry::read_length(fields[k].first, *fields[k].second, geometry::unit::mm,
+                                             k == 0 ? geometry::above_zero : edge);
+        if (!r.refusal.empty()) return r.refusal;
+    }
+    return std::nullopt;
+}
+
 const scripts::settings_table<opa_settings, scripts::no_form>& opa_settings_table() {
     using t = scripts::setting_rows<opa_settings, scripts::no_form>;
     using S = opa_settings;

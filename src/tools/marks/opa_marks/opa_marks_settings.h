@@ -73,6 +73,11 @@ void set_margin_text(opa_settings& s, std::string& field, std::string text);  //
 void set_sheet_width(opa_settings& s, std::string text);
 void set_bar_code(opa_settings& s, bool ticked);
 
+// The refusal of the first size field (in millimetres) that is not one
+// length it allows, named as the window captions it: "OPA Diameter "2,5" is
+// not a number.", "Top Margin "-1" is less than 0."; nothing when all read.
+std::optional<std::string> opa_length_refusal(const opa_settings& s);
+
 // The thirteen items, key "~" value, joined by "|", the table last.
 std::string opa_settings_line(const opa_settings& s);
 const scripts::settings_table<opa_settings, scripts::no_form>& opa_settings_table();

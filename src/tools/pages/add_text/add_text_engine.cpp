@@ -100,9 +100,9 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             const std::string_view source = pdf::get_object(c.state, refs.form, c.user);
             refs.annots = placed_annots[static_cast<std::size_t>(k)].value_or(
                 pdf::one_line_value(pdf::parse_object_text(source).value.text_of("Annots")));
-            const auto box = pdf::read_box(i < c.state.page_dim.size() ? c.state.page_dim[i] : std::string());
-            refs.width = box ? box->width : 0;
-            refs.height = box ? box->height : 0;
+            const geometry::rect box = i < c.state.page_dim.size() ? c.state.page_dim[i] : geometry::rect();
+            refs.width = box.width();
+            refs.height = box.height();
             refs.shading = shading;
 
             const add_text_position p = add_text_place(s, refs.width, refs.height, u);

@@ -10,6 +10,7 @@
 #include "base/text_compare.h"
 #include "data_files/data_file.h"
 #include "geometry/colors.h"
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 
 namespace orvane {
@@ -44,7 +45,8 @@ std::string add_text_form::color_text(int row) const {
 }
 
 std::string add_text_form::converted(const std::string& text) const {
-    return ends_in_unit(text) ? geometry::convert_units(text, u_) : text;
+    if (!ends_in_unit(text)) return text;
+    return geometry::length_text_on_change(text, u_).value_or(text);
 }
 
 void add_text_form::open() {

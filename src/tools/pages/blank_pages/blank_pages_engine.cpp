@@ -1,5 +1,9 @@
 #include "tools/pages/blank_pages/blank_pages_engine.h"
 
+#include <algorithm>
+
+#include "geometry/fitting.h"
+#include "geometry/rect.h"
 #include "pdf/copy_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -37,8 +41,28 @@ tool_description blank_pages_tool_description() {
 
 blank_pages_engine::blank_pages_engine(app_state& state) : step_engine(state, blank_pages_reader_options()) {}
 
+namespace {
+
+// Whether every page has the first page's size, to within what tells one
+// paper size from another. The reader compares sizes by their millimetre
+// texts, which two sizes a thousandth of a point apart can round to
+// different hundredths, and producers write one size in several roundings.
+bool sizes_agree(const std::vector<geometry::rect>& page_dim) {
+    if (page_dim.empty()) return false;
+    const auto same = [](double a, double b) {
+        return geometry::fits_within(a, b, geometry::same_size_slack) &&
+               geometry::fits_within(b, a, geometry::same_size_slack);
+    };
+    const geometry::rect& first = page_dim.front();
+    return std::all_of(page_dim.begin(), page_dim.end(), [&](const geometry::rect& box) {
+        return same(box.width(), first.width()) && same(box.height(), first.height());
+    });
+}
+
+}  // namespace
+
 bool blank_pages_engine::check_file(base::user_port& user) {
-    if (!reader_.diff_size) return true;
+    if (!reader_.diff_size || sizes_agree(reader_.page_dim)) return true;
     user.message(blank_pages_different_sizes_text);
     return false;
 }
@@ -60,7 +84,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
     const std::string_view first =
         pdf::get_object(reader_, pdf::reference_number(reader_.pages.front()), user);
     const std::string rot = pdf::one_line_value(pdf::parse_object_text(first).value.text_of("Rotate"));
-    const std::string box = reader_.page_dim.front();
+    const std::string box = reader_.page_dim.front().text();
 
     pdf::copy_writer_options options;
     options.catalog = pdf::structure_tree_catalog(1);

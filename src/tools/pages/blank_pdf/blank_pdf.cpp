@@ -153,6 +153,7 @@ scripts::tool_run_result blank_pdf_step(const base::settings_line& items,
 
 }  // namespace orvane
 
+#include "scripts/recorder.h"
 #include "scripts/run_modes.h"
 #include "scripts/variables.h"
 
@@ -189,7 +190,7 @@ bool blank_pdf_engine::run(const std::filesystem::path& folder, base::user_port&
     }
     const bool close = scripts::finish_tool_run("blank_pdf", state_, result);
     if (base::same_text(state_.run_mode, scripts::run_mode_recording) && !result.outputs.empty())
-        write_script(state_.script_file_out);
+        scripts::record_steps(state_, [&](base::line_writer& out) { write_script(out); });
     std::error_code ec;
     if (state_.view_imposed && !result.outputs.empty() &&
         std::filesystem::exists(result.outputs.back(), ec)) {

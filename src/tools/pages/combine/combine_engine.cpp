@@ -1,10 +1,13 @@
 #include "tools/pages/combine/combine_engine.h"
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "base/text_compare.h"
 #include "pdf/library/pdf_library.h"
+#include "scripts/recorder.h"
 #include "scripts/variables.h"
 #include "tools/pages/combine/combine_plan.h"
 
@@ -99,7 +102,18 @@ struct mode_result {
     bool ok = false;
     fs::path output;
     std::vector<fs::path> outputs;
+    // Said after the success line: what the mode did beyond its name.
+    std::string note;
 };
+
+// Interleaving files of different lengths leaves pages of the longer one
+// without a partner; they follow the pairs, and the user is told so.
+std::string unpartnered_note(int count, const fs::path& file) {
+    if (count <= 0) return {};
+    const std::string name = file.filename().string();
+    if (count == 1) return "1 page of " + name + " has no partner and follows the pairs.";
+    return std::to_string(count) + " pages of " + name + " have no partner and follow the pairs.";
+}
 
 mode_result run_mode(int choice, const combine_settings& s, combine_file_list& list, base::user_port& user) {
     mode_result r;
@@ -148,7 +162,10 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
         const auto& n = *counts;
         switch (choice) {
             case 0: plan = join_plan(n); break;
-            case 1: plan = odd_even_plan(n[0], n[1]); break;
+            case 1:
+                plan = odd_even_plan(n[0], n[1]);
+                r.note = unpartnered_note(std::abs(n[0] - n[1]), n[0] > n[1] ? inputs[0] : inputs[1]);
+                break;
             case 2: plan = page_from_last_plan(n[0], n[1]); break;
             case 4: plan = insert_plan(s.after, n[0], n[1]); break;
             default: plan = replace_plan(s.replace_page, n[0], n[1]); break;
@@ -181,6 +198,7 @@ combine_outcome run_combine(const combine_settings& s, combine_file_list& list, 
         const std::string name = r.output.filename().string();
         out.message = choice == 0 ? std::to_string(list.size()) + t.success + name
                                   : std::string(t.success) + name + t.success_end;
+        if (!r.note.empty()) out.message += "\r" + r.note;
     }
     user.message(out.message);
     return out;
@@ -211,7 +229,8 @@ bool combine_engine::run(base::user_port& user, base::opener_port& opener) {
     if (!out.ok) note_run_failed(state_, first);
     list_.clear();
     // A run refused (an empty list) or failing wrote nothing and is no step.
-    if (recording && out.ok) write_script(state_.script_file_out);
+    if (recording && out.ok)
+        scripts::record_steps(state_, [&](base::line_writer& out) { write_script(out); });
     bool close = false;
     if (state_.wait) {
         close = true;

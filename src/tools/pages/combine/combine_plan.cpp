@@ -43,6 +43,7 @@ combine_plan odd_even_plan(int first, int last) {
         plan.push_back({0, k});
         if (k <= last) plan.push_back({1, k});
     }
+    add_pages(plan, 1, first + 1, last);
     return plan;
 }
 

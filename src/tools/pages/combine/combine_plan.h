@@ -18,8 +18,8 @@ using combine_plan = std::vector<plan_page>;
 
 // Every page of every input, in list order.
 combine_plan join_plan(const std::vector<int>& counts);
-// Input 0's pages as the odd pages, input 1's as the even pages; past the
-// end of input 1 the pages of input 0 follow alone.
+// Input 0's pages as the odd pages, input 1's as the even pages; the pages
+// of the longer input that have no partner follow the pairs alone.
 combine_plan odd_even_plan(int first, int last);
 // Page 1 of input 1 after every page of input 0.
 combine_plan page_from_last_plan(int first, int last);

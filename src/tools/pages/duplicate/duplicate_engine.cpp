@@ -11,6 +11,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
+#include "tools/pages/page_tool_common.h"
 #include "tools/pages/rotate/rotate_engine.h"
 
 namespace orvane {
@@ -38,8 +39,8 @@ tool_description duplicate_tool_description() {
 }
 
 std::string duplicate_page_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref,
-                                std::string_view box) {
-    const auto g = pdf::read_box(box);
+                                const geometry::rect& box) {
+    const auto g = std::optional(pdf::box_geometry(box));
     pdf::form_page_input page;
     page.number = last_obj + 2 * k;
     page.parent = last_obj + 1;
@@ -87,10 +88,18 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
 
     pdf::copy_writer_options options = imposition_writer_options(state_, 1, "Writing duplicate pages");
     options.keep_object = [&keep](std::int64_t n) { return keep.count(n) != 0; };
+    // Each page is drawn with its fields' values into its form object and
+    // the new pages carry no widget: a form would list fields that no page
+    // shows, so the catalog keeps none.
+    options.catalog.removed_keys.push_back("AcroForm");
     // Every copy keeps the label of the page it copies.
     if (auto labels =
             pdf::carried_page_labels(reader_, std::vector<std::int64_t>(order.begin(), order.end())))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
+    // New page k (from 1) is object last + 2k.
+    const std::vector<std::string> new_pages = numbered_references(reader_.last_obj + 2, 2, order.size());
+    carry_named_destinations(options, reader_, user, std::vector<std::int64_t>(order.begin(), order.end()),
+                             new_pages);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t last = c.state.last_obj;

@@ -20,7 +20,7 @@ tool_description duplicate_tool_description();
 // The page object of output page k (from 1) and its content stream, as the
 // writer puts them after the tree `last_obj` + 1.
 std::string duplicate_page_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref,
-                                std::string_view box);
+                                const geometry::rect& box);
 std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref);
 
 class duplicate_engine final

@@ -79,7 +79,7 @@ std::optional<pdf::form_geometry> last_converted_box(const pdf::reader_state& r)
         if (const auto page = page_of.find(e.number); page != page_of.end()) last = page->second;
     }
     if (!last || *last >= r.page_dim.size()) return std::nullopt;
-    return pdf::read_box(r.page_dim[*last]);
+    return pdf::box_geometry(r.page_dim[*last]);
 }
 
 }  // namespace
@@ -149,10 +149,9 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
                 e.height = blank ? blank->height : 0;
             } else if (const auto it = index.find(entry); it != index.end()) {
                 source = it->second;
-                if (const auto box = pdf::read_box(reader_.page_dim[it->second])) {
-                    e.width = box->width;
-                    e.height = box->height;
-                }
+                const geometry::rect& box = reader_.page_dim[it->second];
+                e.width = box.width();
+                e.height = box.height();
             }
             sources.push_back(source);
             p.entries.push_back(std::move(e));

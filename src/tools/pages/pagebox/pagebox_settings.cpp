@@ -107,13 +107,9 @@ std::string pagebox_box_text(double x0, double y0, double x1, double y1) {
            geometry::fixed_number(x1, 2) + " " + geometry::fixed_number(y1, 2) + "]";
 }
 
-std::optional<std::string> pagebox_page(std::string_view page_text, std::string_view base_box,
+std::optional<std::string> pagebox_page(std::string_view page_text, const geometry::rect& base_box,
                                         const pagebox_settings& s, geometry::unit u, std::string& error) {
-    const auto g = pdf::read_box(base_box);
-    if (!g) {
-        error = "The page has no page size.";
-        return std::nullopt;
-    }
+    const auto g = std::optional(pdf::box_geometry(base_box));
     // The edits read the page without its comments; a box they replace can
     // take with it the "<" of a damaged string that held a "%", which would
     // then start a comment in the page written.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "geometry/rect.h"
 #include "geometry/units.h"
 #include "scripts/settings_table.h"
 
@@ -52,7 +53,7 @@ std::string pagebox_box_text(double x0, double y0, double x1, double y1);
 // The page object with its boxes rewritten from `base_box` (the page's box
 // in its own, unturned coordinates); nullopt with `error` set when the
 // margins leave no trim box.
-std::optional<std::string> pagebox_page(std::string_view page_text, std::string_view base_box,
+std::optional<std::string> pagebox_page(std::string_view page_text, const geometry::rect& base_box,
                                         const pagebox_settings& s, geometry::unit u, std::string& error);
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "geometry/field_text.h"
 #include "tools/pages/page_fill.h"
 
 namespace orvane {
@@ -45,7 +46,7 @@ resize_form::resize_form(resize_settings& s, geometry::unit u, resize_ports p)
 
 std::string resize_form::field_text(std::string text) const {
     if (base::same_text(text, "max") || base::same_text(text, "min")) return text;
-    if (geometry::unit_of_ending(text)) return geometry::convert_units(text, unit_);
+    if (auto held = geometry::length_text_on_change(text, unit_)) return std::move(*held);
     return text;
 }
 

@@ -59,7 +59,7 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     const std::vector<pdf::placement> forms = pdf::page_form_placements(reader_, options.forms, user);
     pdf::link_options links;
     for (std::size_t j = 0; j < reader_.pages.size(); ++j) {
-        const std::string_view box = j < reader_.page_dim.size() ? std::string_view(reader_.page_dim[j]) : "";
+        const geometry::rect box = j < reader_.page_dim.size() ? reader_.page_dim[j] : geometry::rect();
         links.per_page.push_back(
             pdf::placed_link(pdf::then(forms[j], rotate_drawing(settings_, box, j < req.size() && req[j]))));
     }

@@ -65,7 +65,7 @@ void write_rotate_step(base::line_writer& script, const rotate_settings& s) {
     script.write_line(rotate_settings_line(s));
 }
 
-std::vector<bool> rotate_req_pages(const rotate_settings& s, const std::vector<std::string>& page_dim) {
+std::vector<bool> rotate_req_pages(const rotate_settings& s, const std::vector<geometry::rect>& page_dim) {
     const std::size_t count = page_dim.size();
     std::vector<bool> req(count, false);
     if (s.sindex == 3) {
@@ -77,9 +77,8 @@ std::vector<bool> rotate_req_pages(const rotate_settings& s, const std::vector<s
     }
     for (std::size_t j = 0; j < count; ++j) {
         if (s.sindex == 4 || s.sindex == 5) {
-            const auto g = pdf::read_box(page_dim[j]);
-            if (!g) continue;
-            req[j] = s.sindex == 4 ? g->height > g->width : g->width > g->height;
+            const geometry::rect& g = page_dim[j];
+            req[j] = s.sindex == 4 ? g.height() > g.width() : g.width() > g.height();
         } else {
             req[j] = s.sindex == 2 || (s.sindex == 0 && j % 2 == 0) || (s.sindex == 1 && j % 2 == 1);
         }
@@ -94,7 +93,7 @@ std::string_view number_of_ref(std::string_view ref) { return ref.substr(0, ref.
 }  // namespace
 
 std::string rotate_page_text(const rotate_settings& s, const rotate_page_input& in) {
-    const auto g = pdf::read_box(in.box);
+    const auto g = std::optional(pdf::box_geometry(in.box));
     const std::int64_t p = in.last_obj + 2 + 2 * static_cast<std::int64_t>(in.index);
     pdf::form_page_input page;
     page.number = p;
@@ -110,9 +109,9 @@ std::string rotate_page_text(const rotate_settings& s, const rotate_page_input& 
     return pdf::form_page_text(page);
 }
 
-pdf::placement rotate_drawing(const rotate_settings& s, std::string_view box, bool changed) {
+pdf::placement rotate_drawing(const rotate_settings& s, const geometry::rect& box, bool changed) {
     if (s.rot_flip == 0 || !changed) return {};
-    const auto g = pdf::read_box(box);
+    const auto g = std::optional(pdf::box_geometry(box));
     // The same rounding as the stream's matrix.
     if (s.h_v == 0)
         return {-1, 0, 0, 1, geometry::read_number(geometry::fixed_number(g ? g->width : 0, 2)), 0};
@@ -120,7 +119,7 @@ pdf::placement rotate_drawing(const rotate_settings& s, std::string_view box, bo
 }
 
 std::string rotate_stream_text(const rotate_settings& s, const rotate_page_input& in) {
-    const auto g = pdf::read_box(in.box);
+    const auto g = std::optional(pdf::box_geometry(in.box));
     const std::string draw = "/P" + std::string(number_of_ref(in.page_ref)) + " Do\r";
     std::string line;
     if (s.rot_flip != 0 && in.changed && s.h_v == 0) {

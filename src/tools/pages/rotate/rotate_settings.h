@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "geometry/rect.h"
 #include "pdf/annotation_placement.h"
 #include "scripts/settings_table.h"
 
@@ -46,14 +47,14 @@ void write_rotate_step(base::line_writer& script, const rotate_settings& s);
 
 // Which pages (by index) the settings change, from the pages' boxes as the
 // reader gives them (turned pages exchanged).
-std::vector<bool> rotate_req_pages(const rotate_settings& s, const std::vector<std::string>& page_dim);
+std::vector<bool> rotate_req_pages(const rotate_settings& s, const std::vector<geometry::rect>& page_dim);
 
 // The new page for source page index j and its content stream.
 struct rotate_page_input {
     std::int64_t last_obj = 0;
     std::size_t index = 0;
     std::string_view page_ref;  // "7 0 R"
-    std::string_view box;       // page_dim
+    geometry::rect box;         // page_dim
     std::string_view annots;    // the source page's /Annots value
     bool changed = false;       // in req_pages
 };
@@ -62,6 +63,6 @@ std::string rotate_stream_text(const rotate_settings& s, const rotate_page_input
 // Where rotate_stream_text draws the page's form (a mirror for a flipped
 // page, else where it stands); a turn is the new page's /Rotate, which
 // viewers apply to the annotations as well.
-pdf::placement rotate_drawing(const rotate_settings& s, std::string_view box, bool changed);
+pdf::placement rotate_drawing(const rotate_settings& s, const geometry::rect& box, bool changed);
 
 }  // namespace orvane

@@ -153,10 +153,10 @@ scale_page_geometry scale_page(const scale_run& run, std::size_t index, double p
     return g;
 }
 
-std::optional<scale_factors> scale_factor(std::string_view first_box, const scale_settings& s,
+std::optional<scale_factors> scale_factor(const geometry::rect& first_box, const scale_settings& s,
                                           geometry::unit u) {
-    const auto box = pdf::read_box(first_box);
-    if (!box || !(box->width > 0) || !(box->height > 0)) return std::nullopt;
+    const auto box = std::optional(pdf::box_geometry(first_box));
+    if (!(box->width > 0) || !(box->height > 0)) return std::nullopt;
     scale_run run;
     run.unit = u;
     run.settings.s_width = s.s_width;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/rect.h"
 #include "geometry/units.h"
 #include "tools/pages/scale/scale_settings.h"
 
@@ -63,7 +64,7 @@ scale_page_geometry scale_page(const scale_run& run, std::size_t index, double p
 struct scale_factors {
     double csfh = 0, csfv = 0, cshh = 0, cshv = 0;
 };
-std::optional<scale_factors> scale_factor(std::string_view first_box, const scale_settings& s,
+std::optional<scale_factors> scale_factor(const geometry::rect& first_box, const scale_settings& s,
                                           geometry::unit u);
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "geometry/field_text.h"
 #include "tools/pages/page_fill.h"
 
 namespace orvane {
@@ -144,14 +145,16 @@ void scale_form::max_min_changed(bool max_raised) {
 }
 
 void scale_form::set_width(std::string text) {
-    if (s_.values && geometry::unit_of_ending(text)) text = geometry::convert_units(text, unit_);
+    if (s_.values)
+        if (auto held = geometry::length_text_on_change(text, unit_)) text = std::move(*held);
     if (s_.s_width == text) return;
     s_.s_width = std::move(text);
     size_changed(true);
 }
 
 void scale_form::set_height(std::string text) {
-    if (s_.values && geometry::unit_of_ending(text)) text = geometry::convert_units(text, unit_);
+    if (s_.values)
+        if (auto held = geometry::length_text_on_change(text, unit_)) text = std::move(*held);
     if (s_.s_height == text) return;
     s_.s_height = std::move(text);
     size_changed(false);
@@ -197,9 +200,9 @@ const scripts::settings_table<scale_settings, scale_form>& scale_form::table() {
         t::tick("values", &S::values, &F::set_values),
         t::tick("Percentage", &S::percentage, &F::set_percentage),
         t::text("s_width", &S::s_width, &F::set_width, setting_kind::length)
-            .captioned("Page Width", geometry::any_length),
+            .captioned("Page Width", geometry::zero_or_more),
         t::text("s_height", &S::s_height, &F::set_height, setting_kind::length)
-            .captioned("Page Height", geometry::any_length),
+            .captioned("Page Height", geometry::zero_or_more),
         t::tick("exact_size", &S::exact_size, &F::set_exact),
         t::tick("crop_size", &S::crop_size, &F::set_crop),
         t::tick("stretch_size", &S::stretch_size, &F::set_stretch),

@@ -87,9 +87,9 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
         for (std::int64_t k = 0; k < source_pages; ++k) {
             show_page_progress(c.user, k);
             const auto i = static_cast<std::size_t>(k);
-            const auto box = pdf::read_box(i < c.state.page_dim.size() ? c.state.page_dim[i] : std::string());
-            const double width = box ? box->width : 0;
-            const double height = box ? box->height : 0;
+            const geometry::rect box = i < c.state.page_dim.size() ? c.state.page_dim[i] : geometry::rect();
+            const double width = box.width();
+            const double height = box.height();
             shapes_page_input page;
             page.form = pdf::reference_number(c.state.pages[i]);
             page.selected = selected[i];

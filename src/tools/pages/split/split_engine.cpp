@@ -8,6 +8,7 @@
 #include "geometry/page_list.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
+#include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_tree_writer.h"
 #include "tools/imposition/imposition_writer.h"
@@ -38,6 +39,8 @@ split_engine::split_engine(app_state& state, const base::clock_port& clock)
 
 std::optional<std::string> split_engine::check_run() {
     if (auto refused = length_refusal()) return refused;
+    if (auto refused = split_parts_refusal(settings_, geometry::unit_from_text(state_.pref_unit)))
+        return refused;
     convert_part_units(settings_, geometry::unit_from_text(state_.pref_unit));
     if (blank_parts(settings_) > 1 && settings_.val_type == split_values::lengths)
         return std::string("Only one blank part allowed.");
@@ -77,6 +80,18 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
         options.keep_page = [spno](std::size_t index) {
             return geometry::fenced_selects(spno, static_cast<std::int64_t>(index) + 1);
         };
+    // Every part carries the label of the page it was cut from.
+    std::vector<std::int64_t> shown;
+    for (const auto& page : layout.pages)
+        shown.insert(shown.end(), page.parts.size(), static_cast<std::int64_t>(page.index));
+    if (s.cover && !shown.empty()) std::rotate(shown.begin(), shown.begin() + 1, shown.end());
+    if (auto labels = pdf::carried_page_labels(reader_, shown))
+        options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
+    // The font takes the three numbers after the source's; the part pages
+    // follow, every other number, in writing order.
+    std::vector<std::string> new_pages = numbered_references(reader_.last_obj + 5, 2, shown.size());
+    if (s.cover && !new_pages.empty()) std::rotate(new_pages.begin(), new_pages.begin() + 1, new_pages.end());
+    carry_named_destinations(options, reader_, user, shown, new_pages);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj =

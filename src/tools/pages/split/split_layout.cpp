@@ -25,8 +25,9 @@ std::string uncovered_text(const base::numbered_texts& uncovered) {
 
 }  // namespace
 
-split_layout plan_split(const split_settings& s, geometry::unit u, const std::vector<std::string>& page_dim,
-                        bool diff_size, const std::string& spno) {
+split_layout plan_split(const split_settings& s, geometry::unit u,
+                        const std::vector<geometry::rect>& page_dim, bool diff_size,
+                        const std::string& spno) {
     split_layout r;
     const bool all = s.sides == split_sides::all;
     const bool horizontal = s.horizontal;
@@ -59,11 +60,10 @@ split_layout plan_split(const split_settings& s, geometry::unit u, const std::ve
     for (std::size_t i = 0; i < page_dim.size(); ++i) {
         const bool chosen = all || geometry::fenced_selects(spno, static_cast<std::int64_t>(i) + 1);
         if (!chosen && s.ignore_other_pages) continue;
-        const auto box = pdf::read_box(page_dim[i]);
         split_page page;
         page.index = i;
-        page.pg_width = box ? box->width : 0;
-        page.pg_height = box ? box->height : 0;
+        page.pg_width = page_dim[i].width();
+        page.pg_height = page_dim[i].height();
         const double axis = horizontal ? page.pg_width : page.pg_height;
         if (!chosen) {
             page.whole = true;

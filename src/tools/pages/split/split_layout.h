@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/rect.h"
 #include "geometry/units.h"
 #include "tools/pages/split/split_settings.h"
 
@@ -35,7 +36,7 @@ struct split_layout {
 
 // `spno` is the fenced page list ("," n ","), used when All Pages is not
 // chosen; `diff_size` whether the file's pages differ in size.
-split_layout plan_split(const split_settings& s, geometry::unit u, const std::vector<std::string>& page_dim,
-                        bool diff_size, const std::string& spno);
+split_layout plan_split(const split_settings& s, geometry::unit u,
+                        const std::vector<geometry::rect>& page_dim, bool diff_size, const std::string& spno);
 
 }  // namespace orvane

@@ -7,6 +7,8 @@
 #include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "data_files/data_file.h"
+#include "geometry/field_text.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 
 namespace orvane {
@@ -134,7 +136,7 @@ void split_form::set_sides(split_sides member) {
 }
 
 void split_form::set_olap(std::string text) {
-    if (geometry::unit_of_ending(text)) text = geometry::convert_units(text, unit_);
+    if (auto held = geometry::length_text_on_change(text, unit_)) text = std::move(*held);
     s_.olap = std::move(text);
 }
 
@@ -236,10 +238,22 @@ std::size_t blank_parts(const split_settings& s) {
     return blanks;
 }
 
+std::optional<std::string> split_parts_refusal(const split_settings& s, geometry::unit u) {
+    // A blank or 0 cell is the part that takes what the others leave.
+    for (std::size_t k = 0; k < s.parts.size(); ++k) {
+        const std::string name = "Part " + std::to_string(k + 1);
+        auto r = s.val_type == split_values::lengths
+                     ? geometry::read_length(name, s.parts[k], u, geometry::zero_or_more)
+                     : geometry::read_plain_number(name, s.parts[k], geometry::zero_or_more);
+        if (!r.refusal.empty()) return std::move(r.refusal);
+    }
+    return std::nullopt;
+}
+
 void convert_part_units(split_settings& s, geometry::unit u) {
     if (s.val_type != split_values::lengths) return;
     for (auto& row : s.parts)
-        if (geometry::unit_of_ending(row)) row = geometry::convert_units(row, u);
+        if (auto held = geometry::length_text_on_change(row, u)) row = std::move(*held);
 }
 
 std::string load_split_data(split_settings& s, const std::filesystem::path& file, geometry::unit u,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,10 @@ private:
 // The number of blank parts (cells that read as 0).
 std::size_t blank_parts(const split_settings& s);
 
+// The refusal of the first part cell that is neither blank nor one number
+// (a length in the preferred unit under "Value"): "Part 2 "5abc" is not a
+// number."; nothing when every cell reads.
+std::optional<std::string> split_parts_refusal(const split_settings& s, geometry::unit u);
 // Under lengths, cells typed with a unit are turned into the preferred
 // unit, as a run does before its first file.
 void convert_part_units(split_settings& s, geometry::unit u);

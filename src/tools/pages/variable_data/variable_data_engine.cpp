@@ -223,8 +223,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 source_form = form;
                 const std::string_view source = pdf::get_object(c.state, form, c.user);
                 annots = pdf::one_line_value(pdf::parse_object_text(source).value.text_of("Annots"));
-                box =
-                    pdf::read_box(index < c.state.page_dim.size() ? c.state.page_dim[index] : std::string());
+                box = pdf::box_geometry(index < c.state.page_dim.size() ? c.state.page_dim[index]
+                                                                        : geometry::rect());
             }
             const std::string page_text = numbers.next(k);
             // A page past the last record takes an empty one.

@@ -131,8 +131,18 @@ void variable_data_form::add_item(std::string_view type, int align, int valign) 
     var_add_ = true;
     choose_align(align, valign);
     s_.items.push_back(new_row(type, align, valign));
+    take_chosen_field(s_.items.back());
     crow_ = static_cast<std::int64_t>(s_.items.size()) - 1;
     var_add_ = false;
+}
+
+bool variable_data_form::take_chosen_field(variable_item& r) {
+    const auto& head = s_.data.head;
+    if (view_.field_row <= 0 || static_cast<std::size_t>(view_.field_row) > head.size()) return false;
+    // A field name never brings the stored line's separators in.
+    r[vcol_text] = cell_text(r[vcol_text] + "[" + head[view_.field_row - 1] + "]", vcol_text);
+    view_.field_row = 0;
+    return true;
 }
 
 void variable_data_form::add_from_current(std::string_view type, int align, int valign) {
@@ -194,6 +204,7 @@ void variable_data_form::add_from_current(std::string_view type, int align, int 
             }
             break;
     }
+    take_chosen_field(r);
     s_.items.push_back(std::move(r));
     crow_ = static_cast<std::int64_t>(s_.items.size()) - 1;
     var_add_ = false;
@@ -291,17 +302,7 @@ cell_click variable_data_form::click_cell(std::int64_t row, std::size_t column) 
     switch (column) {
         case vcol_type: break;
         case vcol_align: r[vcol_align] = align_text(family); break;
-        case vcol_text: {
-            const auto& head = s_.data.head;
-            if (view_.field_row > 0 && static_cast<std::size_t>(view_.field_row) <= head.size()) {
-                // A field name never brings the stored line's separators in.
-                r[vcol_text] = cell_text(r[vcol_text] + "[" + head[view_.field_row - 1] + "]", vcol_text);
-                view_.field_row = 0;
-            } else {
-                out.edit = true;
-            }
-            break;
-        }
+        case vcol_text: out.edit = !take_chosen_field(r); break;
         case vcol_font:
             out.message = "Font : " + std::string(variable_data_font_rows[std::clamp(s_.font_name, 0, 7)]);
             break;
@@ -322,9 +323,9 @@ cell_click variable_data_form::click_cell(std::int64_t row, std::size_t column) 
 void variable_data_form::choose_field(int row) {
     const int rows = static_cast<int>(s_.data.head.size());
     view_.field_row = row >= 0 && row <= rows ? row : 0;
-    // The field goes into the selected row's Text at once, as the help's
-    // first step has the user do; only without a selected row does it wait
-    // for a click in a Text cell.
+    // The field goes into the selected row's Text at once. The help has the
+    // field chosen before the first row is added: without a selected row it
+    // waits for the next row added, or for a click in a Text cell.
     if (view_.field_row > 0 && crow_ >= 0 && crow_ < static_cast<std::int64_t>(s_.items.size()))
         click_cell(crow_, vcol_text);
 }

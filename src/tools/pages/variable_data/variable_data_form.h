@@ -92,7 +92,9 @@ public:
     cell_click click_cell(std::int64_t row, std::size_t column);
     // The alignment popups chosen by the user.
     void choose_align(int mtext_align, int vtext_align);
-    // A row of the field list chosen.
+    // A row of the field list chosen: the field goes into the selected
+    // row's Text, or, with no row selected, into the next row added ("+",
+    // "++") or the next Text cell clicked.
     void choose_field(int row);
 
     // The colour panel changed by the user: written into the current item.
@@ -140,6 +142,9 @@ private:
     // The Align cell's text from the alignment popups.
     std::string align_text(variable_family family) const;
     variable_item new_row(std::string_view type, int align, int valign);
+    // The field waiting in the field list appended to a row's Text, the list
+    // back on "Select Field"; false when no field waits.
+    bool take_chosen_field(variable_item& row);
 
     variable_data_settings& s_;
     variable_data_view view_;

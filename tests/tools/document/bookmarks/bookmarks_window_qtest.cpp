@@ -251,7 +251,8 @@ void bookmarks_window_test::recorded_run_replays_to_the_same_bytes() {
     const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("bookmarks"));
-    QCOMPARE(QString::fromStdString(lines[2]), QStringLiteral("bookmark_box~1\tIntro\t^2\t\tScope^5\tEnd\t"));
+    QCOMPARE(QString::fromStdString(lines[2]),
+             QStringLiteral("bookmark_box~1\tIntro\t^2\t\tScope^5\tEnd\t|pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_bookmarks.pdf");
 
     const QString shown = run.replay();

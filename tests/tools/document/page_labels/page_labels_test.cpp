@@ -129,9 +129,11 @@ TEST(page_labels_settings, settings_line_both_ways) {
         return out;
     });
     ASSERT_EQ(back.rows.size(), 2u);
-    EXPECT_EQ(back.rows[0].start_num, "2");  // the fifth cell is dropped
+    EXPECT_EQ(back.rows[0].start_num, "2");
+    EXPECT_EQ(back.rows[0].extra, "extra");  // kept for the run to refuse
     EXPECT_EQ(back.rows[1].start_page, "4");
     EXPECT_EQ(back.rows[1].type, "");
+    EXPECT_EQ(page_labels_settings_line(back), "label_box~3\tRoman\t\t2\textra^4\t\t\t");
 
     apply_page_labels_line(back, "other~1", {});
     EXPECT_EQ(back.rows.size(), 2u);
@@ -267,6 +269,31 @@ TEST(page_labels_engine, a_bad_row_stops_the_run_before_any_file) {
     EXPECT_TRUE(l.user.file_names.empty());
 }
 
+// A step line whose row holds a cell past the four of a label row is
+// refused naming the row, as the bookmarks step refuses a title past its
+// columns, and nothing is written; empty cells past the fourth lose nothing.
+TEST(page_labels_engine, a_step_row_with_more_cells_than_a_label_row_is_refused) {
+    const scripts::tool_registry tools = tools::builtin_tools();
+    test::temp_folder dir;
+    test::write_bytes(dir / "book.pdf", text_pdf(4));
+    test::recording_user_port user;
+    auto step = scripts::run_step_on_each(
+        tools, "page_labels", "label_box~1\tDecimal\t\t1^3\tRoman\tA-\t2\t7", {dir / "book.pdf"}, user);
+    ASSERT_EQ(step.reports.size(), 1u);
+    EXPECT_FALSE(step.reports[0].ok);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Row 2 of the page label list has 5 cells, but a label "
+                                                      "row has 4, so a cell would be lost."});
+    EXPECT_FALSE(fs::exists(dir / "book_label.pdf"));
+
+    user.messages.clear();
+    step = scripts::run_step_on_each(tools, "page_labels", "label_box~1\tDecimal\t\t1^3\tRoman\tA-\t2\t\t",
+                                     {dir / "book.pdf"}, user);
+    ASSERT_EQ(step.reports.size(), 1u);
+    EXPECT_TRUE(step.reports[0].ok) << (user.messages.empty() ? "" : user.messages.front());
+    EXPECT_QPDF_CHECK_OK(dir / "book_label.pdf");
+    EXPECT_EQ(labels_json(dir / "book_label.pdf"), "0:/S=/D /St=1 ;2:/P=u:A- /S=/R /St=2 ;");
+}
+
 TEST(page_labels_engine, a_row_past_the_last_page_refuses_that_input) {
     test::temp_folder dir;
     test::write_bytes(dir / "short.pdf", text_pdf(8));
@@ -325,7 +352,7 @@ TEST(page_labels_engine, refused_inputs_are_dropped_and_counted_out) {
     EXPECT_EQ(user.messages[2], "2 files given page labels.");
     EXPECT_FALSE(fs::exists(dir / "b_label.pdf"));
     EXPECT_FALSE(fs::exists(dir / "c_label.pdf"));
-    EXPECT_EQ(state.script_file_out.text(), "page_labels\r\nlabel_box~1\troman\t\t1\r\n");
+    EXPECT_EQ(state.script_file_out.text(), "page_labels\r\nlabel_box~1\troman\t\t1|pref_unit~mm\r\n");
 }
 
 TEST(page_labels_engine, recorded_step_replays_to_the_same_bytes) {

@@ -189,7 +189,7 @@ void page_labels_window_test::three_rows_recorded_and_replayed() {
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("page_labels"));
     QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral("label_box~1\troman\t\t1^5\tDecimal\t\t1^9\tPrefix\tA-\t"));
+             QStringLiteral("label_box~1\troman\t\t1^5\tDecimal\t\t1^9\tPrefix\tA-\t|pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_label.pdf");
 
     const QString shown = run.replay();

@@ -6,6 +6,8 @@
 // anything is written.
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,43 @@ TEST(centre_pin_engine, output_numbering_follows_the_source) {
     EXPECT_NE(bytes.find("xref\r0 31\n"), std::string::npos);
     EXPECT_NE(bytes.find("trailer\r<</Size 31 /Root "), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 5), "%%EOF");
+}
+
+// A page the page tree lists first and last lands on both halves of the
+// outer side: that side draws its one form twice and names it once (a name
+// given twice is a duplicated key).
+TEST(centre_pin_engine, a_page_listed_twice_on_one_side_is_named_once) {
+    test::pdf_builder b;
+    // Page numbers of one length, so the kids can be swapped in place.
+    while (b.add_object("null") < 10) {
+    }
+    for (int i = 0; i < 4; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, a4_w, a4_h};
+        p.content = "0 0 1 rg 0 0 100 100 re f";
+        b.add_page(p);
+    }
+    std::string bytes = b.build();
+    const auto kid = [](int n) { return std::to_string(n) + " 0 R"; };
+    const auto& n = b.page_numbers();
+    ASSERT_EQ(kid(n[0]).size(), kid(n[3]).size());
+    const std::string last = kid(n[2]) + " " + kid(n[3]);
+    const auto at = bytes.find(last);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, last.size(), kid(n[2]) + " " + kid(n[0]));
+    stepped s;
+    run_step(s, bytes, "hor~1,0");
+    ASSERT_EQ(s.run.reports.size(), 1u);
+    ASSERT_TRUE(s.run.reports[0].ok) << s.run.reports[0].text;
+    EXPECT_QPDF_CHECK_OK(s.out);
+    const std::string written = test::read_bytes(s.out);
+    const std::string name = "/P" + std::to_string(n[0]) + " " + kid(n[0]);
+    const auto first = written.find(name);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(written.find(name, first + 1), std::string::npos);
+    const std::regex draw("/P" + std::to_string(n[0]) + " +Do");
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(written.begin(), written.end(), draw), std::sregex_iterator()), 2);
 }
 
 TEST(centre_pin_engine, refused_plans_and_creeps_leave_no_file) {

@@ -146,7 +146,7 @@ TEST(centre_pin_form, bleed_creep_colours_and_notes) {
     EXPECT_TRUE(w.s.centre_bleed);
     EXPECT_TRUE(w.v.centre_bleed_enabled);
     w.form().set_bleed("3mm");
-    EXPECT_EQ(w.s.bleed, "0.12");
+    EXPECT_EQ(w.s.bleed, "0.11811023622047245");  // exactly 3 mm
     w.form().set_bleed("mm");
     EXPECT_EQ(w.s.bleed, "");
     EXPECT_FALSE(w.s.centre_bleed);
@@ -299,11 +299,11 @@ TEST(centre_pin_step, round_trips_and_restores_what_rules_reset) {
     saddle.form().apply_line("last_rotate~1");
     EXPECT_TRUE(saddle.s.last_rotate);
 
-    // A hand-edited length with a unit is converted on entry.
+    // A hand-edited length with a unit is converted on entry, exactly.
     opened inches(unit::in);
     inches.form().apply_line("bleed~3mm|thick~0.1mm");
-    EXPECT_EQ(inches.s.bleed, "0.12");
-    EXPECT_EQ(inches.s.thick, "0.004");
+    EXPECT_EQ(inches.s.bleed, "0.11811023622047245");
+    EXPECT_EQ(inches.s.thick, "0.003937007874015749");
 }
 
 }  // namespace

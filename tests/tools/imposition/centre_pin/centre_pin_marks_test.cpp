@@ -136,8 +136,9 @@ TEST(centre_pin_cut_marks, external_ticks_of_both_writers) {
               "14.17 828.35 m 14.17 825.52 l s 314.18 828.35 m 314.18 825.52 l s\r");
     s.hor = {true, false};
     const auto inches = centre_pin_frame_for(s, unit::in, {0, 0, 300, 400}, "a.pdf", 1);
-    EXPECT_EQ(centre_pin_external_cut_marks(s, unit::in, inches).substr(0, 25),
-              "\r0 1 1 0 K\r0 14.4 m 2.83 ");
+    // The marks' room is 5 mm under inches too, never the 0.20 in (14.4 pt).
+    EXPECT_EQ(centre_pin_external_cut_marks(s, unit::in, inches).substr(0, 26),
+              "\r0 1 1 0 K\r0 14.17 m 2.83 ");
     s.ecut_marks = false;
     EXPECT_EQ(centre_pin_external_cut_marks(s, unit::mm, h), "");
 }

@@ -53,10 +53,11 @@ TEST(centre_pin_frame, mark_margin_and_description) {
         unit u;
         double margin;
     };
+    // Twice 5 mm (28.35 pt) or twice 2 mm (11.34 pt) in every unit.
     const std::vector<row> rows = {
         {true, false, "", unit::mm, 28.35},   {true, true, "x", unit::cm, 28.35},
-        {true, false, "", unit::in, 28.8},    {false, true, "", unit::mm, 11.34},
-        {false, false, "x", unit::in, 11.52}, {false, false, "", unit::mm, 0},
+        {true, false, "", unit::in, 28.35},   {false, true, "", unit::mm, 11.34},
+        {false, false, "x", unit::in, 11.34}, {false, false, "", unit::mm, 0},
     };
     for (const auto& r : rows) {
         centre_pin_settings s;

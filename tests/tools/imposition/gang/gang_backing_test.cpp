@@ -160,28 +160,35 @@ TEST(gang_sheet_edges, no_page_reaches_off_the_default_sheet) {
     // its one cell (500 x 900 pt), 223 pt above the sheet's foot: a full
     // print height above that ends past the top, and the print width from
     // the block's left past the right edge. Moved to make room, the block
-    // would take a larger page that fits the print area, which then covers
-    // the one cell: no more pages find a place, so the block stays.
+    // takes a larger page that fits the print area, which then covers the
+    // one cell: it places more of the print area, so the block moves and
+    // the smaller page is left off. A larger page the print area cannot
+    // hold leaves the block where it is.
     struct row {
         const char* what;
         gang_type type;
         std::vector<gang_page> pages;
+        std::int64_t placed;
     };
     const row rows[] = {
         {"taller than the room above the block",
          gang_type::size_wise,
-         {{5, 0, 0, 500, 900}, {9, 0, 0, 600, 1200}}},
+         {{5, 0, 0, 500, 900}, {9, 0, 0, 600, 1200}},
+         1},
         {"wider than the room beside the block",
          gang_type::size_wise,
-         {{5, 0, 0, 500, 900}, {9, 0, 0, 850, 1000}}},
-        {"taller than the print area", gang_type::size_wise, {{5, 0, 0, 500, 900}, {9, 0, 0, 600, 1280}}},
-        {"wider than the print area", gang_type::size_wise, {{5, 0, 0, 500, 900}, {9, 0, 0, 900, 1000}}},
+         {{5, 0, 0, 500, 900}, {9, 0, 0, 850, 1000}},
+         1},
+        {"taller than the print area", gang_type::size_wise, {{5, 0, 0, 500, 900}, {9, 0, 0, 600, 1280}}, 0},
+        {"wider than the print area", gang_type::size_wise, {{5, 0, 0, 500, 900}, {9, 0, 0, 900, 1000}}, 0},
         {"a row's page wider than the sheet",
          gang_type::height_wise,
-         {{5, 0, 0, 400, 500}, {9, 0, 0, 1000, 600}}},
+         {{5, 0, 0, 400, 500}, {9, 0, 0, 1000, 600}},
+         0},
         {"a column's page taller than the sheet",
          gang_type::width_wise,
-         {{5, 0, 0, 400, 500}, {9, 0, 0, 450, 1400}}},
+         {{5, 0, 0, 400, 500}, {9, 0, 0, 450, 1400}},
+         0},
     };
     for (const auto& r : rows) {
         gang_settings s;
@@ -196,8 +203,8 @@ TEST(gang_sheet_edges, no_page_reaches_off_the_default_sheet) {
             EXPECT_TRUE(gang_on_sheet(b.left, b.bottom, b.right, b.top, w, h))
                 << r.what << ": page " << index + 1 << " spans " << b.left << ".." << b.right << " x "
                 << b.bottom << ".." << b.top;
-        EXPECT_EQ(drawn.count(0), 1u) << r.what;
-        EXPECT_EQ(pass.sheet.left_off, (std::vector<std::int64_t>{1})) << r.what;
+        EXPECT_EQ(drawn.count(r.placed), 1u) << r.what;
+        EXPECT_EQ(pass.sheet.left_off, (std::vector<std::int64_t>{1 - r.placed})) << r.what;
     }
 }
 
@@ -289,7 +296,7 @@ TEST(gang_left_off, a_page_left_off_takes_no_row) {
         {"Height Wise, a page wider than the sheet",
          gang_type::height_wise,
          false,
-         {p(0, 55, 85), p(1, 330, 200), p(2, 90, 200), p(3, 90, 200), p(4, 90, 200)},
+         {p(0, 55, 85), p(1, 500, 200), p(2, 90, 200), p(3, 90, 200), p(4, 90, 200)},
          {1},
          {}},
         {"Width Wise, a page taller than the sheet",

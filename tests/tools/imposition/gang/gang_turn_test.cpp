@@ -4,10 +4,12 @@
 // typed margin keeps its edge and one the sheet cannot hold is refused; a
 // page left off is one that cannot be placed.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,19 +88,30 @@ laid_sheet laid_of(const gang_settings& s, unit u) {
 
 // How many pages of `w` by `h` points one way round of the sheet holds.
 // Height Wise and Width Wise: rows and columns of the print area with the
-// gutters between them. Size Wise: cells of the page without gutters; a
-// block centred in height leaves the strip's 10 mm of the print height,
-// one hung from a typed top margin (5 mm lower with the strip) has the
-// rows the print height holds below it, and beside a typed left margin the
-// columns the sheet still holds.
+// gutters between them. Size Wise: cells of the page without gutters; the
+// strip's 10 mm come off the print height; a block hung from a typed top
+// margin (5 mm lower with the strip) has no more rows than end inside the
+// print area, centred on the sheet, below it; beside a typed left margin
+// the columns the sheet still holds.
 std::int64_t uniform_by_hand(gang_type type, const laid_sheet& s, double w, double h) {
     if (type != gang_type::size_wise) return by_hand(s.pw, w, s.gutter) * by_hand(s.ph, h, s.gutter);
     std::int64_t across = by_hand(s.pw, w);
     if (s.left >= 0) across = std::min(across, by_hand(s.sw - s.left, w));
     std::int64_t down = by_hand(s.ph - s.strip, h);
-    if (s.top >= 0)
-        down = std::min(by_hand(s.ph, h), by_hand(s.sh - s.top - (s.strip > 0 ? mm_pt(5) : 0), h));
+    if (s.top >= 0) {
+        const double line = s.sh - s.top - (s.strip > 0 ? mm_pt(5) : 0), print_bottom = (s.sh - s.ph) / 2;
+        down = std::min(down, by_hand(line - print_bottom, h));
+    }
     return across * down;
+}
+
+// The sheet typed the other way round, whole: Work & Turn then halves the
+// turned sheet.
+laid_sheet laid_turned(const gang_settings& s, unit u) {
+    gang_settings t = s;
+    std::swap(t.sh_wd, t.sh_ht);
+    std::swap(t.prt_wd, t.prt_ht);
+    return laid_of(t, u);
 }
 
 // The turn a count of bare cells picks: the page's cells across and down
@@ -138,11 +151,12 @@ constexpr sheet_size sheet_sizes[] = {
 
 // Uniform pages on common sheets, in every packing and side mode and in
 // each unit: the run places as many pages as the better way round of the
-// sheet holds, counted by hand with the gutters, the strip and the margins
-// (a two-sided run keeps the sheet as typed, so that each back lies behind
-// its front and Work & Turn's halves join into the typed sheet). Where both
-// ways hold as many, the sheet lies as the bare cells pick. The table holds
-// jobs where the bare cells pick the way round that places fewer.
+// sheet holds, counted by hand with the gutters, the strip and the margins.
+// A two-sided sheet turns whole, front and back together (Work & Turn
+// halves the turned sheet), and stays as typed where both ways hold as
+// many; a one-sided sheet then lies as the bare cells pick. The table
+// holds jobs where the bare cells pick the way round that places fewer,
+// and two-sided jobs that place more turned.
 TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
     const unit units[] = {unit::mm, unit::cm, unit::in};
     const gang_type types[] = {gang_type::size_wise, gang_type::height_wise, gang_type::width_wise};
@@ -150,7 +164,7 @@ TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
         double left, top;  // millimetres, below 0 empty
     };
     const margins margin_rows[] = {{-1, -1}, {-1, 20}, {20, -1}, {12, 45}, {-1, 60}};
-    int cases = 0, at = 0, cells_pick_fewer = 0, turned_better = 0, typed_better = 0;
+    int cases = 0, at = 0, cells_pick_fewer = 0, turned_better = 0, typed_better = 0, two_sided_turned = 0;
     for (const auto& page : uniform_sizes) {
         for (const auto& sheet : sheet_sizes) {
             for (int variant = 0; variant < 4; ++variant, ++at) {
@@ -170,19 +184,20 @@ TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
                 if (m.left >= 0) s.left_margin = typed(m.left, u);
                 if (m.top >= 0) s.top_margin = typed(m.top, u);
                 const double w = mm_pt(page.w + (bleed ? 6 : 0)), h = mm_pt(page.h + (bleed ? 6 : 0));
-                const laid_sheet laid = laid_of(s, u);
+                const laid_sheet laid = laid_of(s, u), other = laid_turned(s, u);
                 for (const gang_type type : types) {
                     ++cases;
                     s.type = type;
                     const std::int64_t as_typed = uniform_by_hand(type, laid, w, h);
-                    const std::int64_t turned = uniform_by_hand(type, laid.turned(), w, h);
-                    const bool may_turn = !s.two_sided();
+                    const std::int64_t turned = uniform_by_hand(type, other, w, h);
+                    const bool one_sided = !s.two_sided();
                     const bool turn =
-                        may_turn && (turned > as_typed || (turned == as_typed && cells_turn(laid, w, h)));
+                        turned > as_typed || (one_sided && turned == as_typed && cells_turn(laid, w, h));
                     const std::int64_t expected = turn ? turned : as_typed;
-                    if (may_turn && std::max(as_typed, turned) > std::min(as_typed, turned)) {
-                        if (cells_turn(laid, w, h) != (turned > as_typed)) ++cells_pick_fewer;
+                    if (std::max(as_typed, turned) > std::min(as_typed, turned)) {
+                        if (one_sided && cells_turn(laid, w, h) != (turned > as_typed)) ++cells_pick_fewer;
                         ++(turned > as_typed ? turned_better : typed_better);
+                        if (!one_sided && turned > as_typed) ++two_sided_turned;
                     }
                     const std::string what =
                         std::string(page.name) + " on " + sheet.name + " in " + unit_name(u) + ", " +
@@ -215,6 +230,7 @@ TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
     EXPECT_GT(cells_pick_fewer, 0);
     EXPECT_GT(turned_better, 0);
     EXPECT_GT(typed_better, 0);
+    EXPECT_GT(two_sided_turned, 0);
 }
 
 std::vector<gang_page> sized_pages(const std::vector<std::pair<double, double>>& mm) {
@@ -227,6 +243,17 @@ std::vector<gang_page> sized_pages(const std::vector<std::pair<double, double>>&
 
 std::vector<std::pair<double, double>> repeated(int n, double w, double h) {
     return std::vector<std::pair<double, double>>(static_cast<std::size_t>(n), {w, h});
+}
+
+// A file of blank pages of the sizes given in millimetres.
+std::string pages_pdf(const std::vector<std::pair<double, double>>& mm) {
+    test::pdf_builder b;
+    for (const auto& [w, h] : mm) {
+        test::page_spec p;
+        p.media = test::box{0, 0, mm_pt(w), mm_pt(h)};
+        b.add_page(p);
+    }
+    return b.build();
 }
 
 // Jobs a new user runs first, each counted by hand in its comment.
@@ -373,8 +400,9 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          3,
          {3}},
         // Eight A6 under a top margin of 20 mm, 5 mm lower with the strip:
-        // 450 mm of the typed sheet holds 3 rows of 3 (444 mm); turned, 295
-        // mm holds one row of 4.
+        // the print height less the strip's 10 mm, 440 mm, holds 2 rows of 3
+        // (and 437.5 mm are left down to the print area's edge); turned, 295
+        // mm less the 2.5 mm below the print area hold one row of 4.
         {"eight A6, Top Margin 20 mm",
          gang_type::size_wise,
          unit::mm,
@@ -386,12 +414,13 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          true,
          "20",
          repeated(8, 105, 148),
-         8,
-         {}},
+         6,
+         {6, 7}},
         // On 9 x 13 in, print 8 x 12 in: the 4.5 x 8 in page and the 4 x 3 in
         // cards' cells beside and above it hold the page and four cards
-        // (two in the grid, two turned beside it); the cards' grid alone
-        // holds all six (2 by 4), turned 3 by 2.
+        // (two in the grid, two turned beside it), 87.5% of the print area;
+        // the cards' grid alone holds all six (2 by 4), turned 3 by 2, but
+        // only 75% of it.
         {"a large page and six cards",
          gang_type::size_wise,
          unit::in,
@@ -409,9 +438,10 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
           {101.6, 76.2},
           {101.6, 76.2},
           {101.6, 76.2}},
-         6,
-         {0}},
-        // 410 mm holds 2 rows of 3; turned, 255 mm one row of 4.
+         5,
+         {5, 6}},
+        // 410 mm less the 12.5 mm below the print area holds 2 rows of 3;
+        // turned, 255 mm one row of 4.
         {"eight A6, Top Margin 60 mm",
          gang_type::size_wise,
          unit::mm,
@@ -444,17 +474,190 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
     }
 }
 
+// Two-sided runs, counted by hand in the comments: the whole sheet turns,
+// front and back together, where turned it holds more, and each back still
+// lies right behind its front, mirrored across the sheet the pass writes.
+TEST(gang_capacity, a_two_sided_sheet_turns_whole_where_turned_it_holds_more) {
+    struct row {
+        const char* what;
+        gang_type type;
+        unit u;
+        bool work_and_turn;
+        std::string sh_wd, sh_ht, prt_wd, prt_ht, gutter;
+        bool strip;
+        double w, h;  // millimetres, every page
+        std::size_t placed;
+        double sheet_w, sheet_h;  // the sheet each pass writes, millimetres
+    };
+    const std::vector<row> rows = {
+        // Across 315: 3 x 85 + 2 x 5 = 265; down 450: 7 x 55 + 6 x 5 = 415,
+        // so 21. Turned, across 450: 5 x 85 + 4 x 5 = 445; down 315: 5 x 55
+        // + 4 x 5 = 295, so 25.
+        {"Front & Back, 85 x 55, 5 mm gutters", gang_type::height_wise, unit::mm, false, "320", "475", "315",
+         "450", "5", false, 85, 55, 25, 475, 320},
+        {"Front & Back, Width Wise", gang_type::width_wise, unit::mm, false, "320", "475", "315", "450", "5",
+         false, 85, 55, 25, 475, 320},
+        {"Front & Back in cm", gang_type::height_wise, unit::cm, false, "32", "47.5", "31.5", "45", "0.5",
+         false, 85, 55, 25, 475, 320},
+        // Halves of 157.5: 1 x 85, by 7, so 7. Turned, halves of 225: 2 x 85
+        // + 5 = 175, by 5 down 315, so 10.
+        {"Work & Turn, 85 x 55, 5 mm gutters", gang_type::height_wise, unit::mm, true, "320", "475", "315",
+         "450", "5", false, 85, 55, 10, 237.5, 320},
+        {"Work & Turn in cm", gang_type::width_wise, unit::cm, true, "32", "47.5", "31.5", "45", "0.5", false,
+         85, 55, 10, 237.5, 320},
+        // Size Wise keeps the strip's 10 mm: 3 across 315 by 8 down 440 is
+        // 24; turned, 5 across 450 by 5 down 305 is 25.
+        {"Front & Back, Size Wise with the strip", gang_type::size_wise, unit::mm, false, "320", "475", "315",
+         "450", "", true, 85, 55, 25, 475, 320},
+        // Halves of 157.5 by 440: 1 by 8; turned, halves of 225 by 305: 2
+        // by 5.
+        {"Work & Turn, Size Wise with the strip", gang_type::size_wise, unit::mm, true, "320", "475", "315",
+         "450", "", true, 85, 55, 10, 237.5, 320},
+        // 12 x 18 in, print 11 x 17 in, 0.2 in gutters: across 279.4 mm 3 x
+        // 85 + 2 x 5.08 = 265.16, down 431.8 mm 7 x 55 + 6 x 5.08 = 415.48,
+        // so 21; turned 4 by 4 = 16: the sheet stays as typed.
+        {"Front & Back in inches, typed way round", gang_type::height_wise, unit::in, false, "12", "18", "11",
+         "17", "0.2", false, 85, 55, 21, 304.8, 457.2},
+        // 18 x 12 in, typed landscape: the same 21, turned.
+        {"Front & Back in inches, typed landscape", gang_type::height_wise, unit::in, false, "18", "12", "17",
+         "11", "0.2", false, 85, 55, 21, 304.8, 457.2},
+        // Halves of 8.5 x 11 in: 3.5 x 2 in cards with 0.1 in gutters, 2
+        // across (7.1) by 5 down (10.4): 10. Turned, halves of 5.5 x 17: 1 by
+        // 8. Stays.
+        {"Work & Turn in inches, typed way round", gang_type::width_wise, unit::in, true, "18", "12", "17",
+         "11", "0.1", false, 88.9, 50.8, 10, 228.6, 304.8},
+    };
+    for (const auto& r : rows) {
+        gang_settings s;
+        s.type = r.type;
+        s.frontback = !r.work_and_turn;
+        s.turn = r.work_and_turn;
+        s.sh_wd = r.sh_wd, s.sh_ht = r.sh_ht, s.prt_wd = r.prt_wd, s.prt_ht = r.prt_ht;
+        s.xg = s.yg = r.gutter;
+        s.color_strip = r.strip;
+        s.cut_mark = true;
+        // Pairs of one size, a few more than fit.
+        const auto pages = sized_pages(repeated(static_cast<int>(2 * (r.placed + 3)), r.w, r.h));
+        const auto front = lay_out_gang_pass(s, r.u, pages, gang_side::front, {});
+        const auto back = lay_out_gang_pass(s, r.u, pages, gang_side::back, {});
+        ASSERT_TRUE(front.details.error.empty() && back.details.error.empty()) << r.what;
+        EXPECT_EQ(front.sheet.ups.size(), r.placed) << r.what;
+        EXPECT_EQ(back.sheet.ups.size(), r.placed) << r.what;
+        EXPECT_EQ(front.sheet.left_off.size(), 3u) << r.what;
+        EXPECT_EQ(back.sheet.left_off.size(), 3u) << r.what;
+        for (const auto* pass : {&front, &back}) {
+            EXPECT_NEAR(points_of(pass->settings.sh_wd, r.u), mm_pt(r.sheet_w), 0.02) << r.what;
+            EXPECT_NEAR(points_of(pass->settings.sh_ht, r.u), mm_pt(r.sheet_h), 0.02) << r.what;
+        }
+        const double w = points_of(front.settings.sh_wd, r.u), h = points_of(front.settings.sh_ht, r.u);
+        const auto fronts = drawn_boxes(front.sheet.content, pages);
+        const auto backs = drawn_boxes(back.sheet.content, pages);
+        ASSERT_EQ(fronts.size(), r.placed) << r.what;
+        for (const auto& [index, f] : fronts) {
+            EXPECT_TRUE(gang_on_sheet(f.left, f.bottom, f.right, f.top, w, h)) << r.what;
+            const auto found = backs.find(index + 1);
+            ASSERT_NE(found, backs.end()) << r.what << ": page " << index + 2 << " has no place";
+            const drawn_box& b = found->second;
+            EXPECT_NEAR(b.left, w - f.right, 0.01) << r.what << ", page " << index + 2;
+            EXPECT_NEAR(b.right, w - f.left, 0.01) << r.what << ", page " << index + 2;
+            EXPECT_NEAR(b.bottom, f.bottom, 0.01) << r.what << ", page " << index + 2;
+            EXPECT_NEAR(b.top, f.top, 0.01) << r.what << ", page " << index + 2;
+        }
+    }
+}
+
+// The run writes the turned sheets: 60 cards of 85 x 55 mm as 30 pairs,
+// 5 mm gutters, on the default sheet.
+TEST(gang_capacity, a_front_and_back_run_writes_25_cards_a_side_on_the_turned_sheet) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "cards.pdf", pages_pdf(repeated(60, 85, 55)));
+    struct row {
+        bool work_and_turn;
+        std::size_t per_side;
+        double sheet_w;
+        std::string front_name, back_name, left_off;
+    };
+    for (const row& r : {row{false, 25, 475, "cards_gang_height_front.pdf", "cards_gang_height_back.pdf",
+                             "51, 53, 55, 57, 59."},
+                         row{true, 10, 237.5, "cards_gang_height_front.pdf", "cards_gang_height_back.pdf",
+                             "21, 23, 25, "}}) {
+        gang_settings s;
+        s.xg = s.yg = "5";
+        s.frontback = !r.work_and_turn;
+        s.turn = r.work_and_turn;
+        test::recording_user_port user;
+        const auto run = run_gang(s, {dir / "cards.pdf"}, unit::mm, {}, user);
+        ASSERT_EQ(run.outputs.size(), 2u);
+        EXPECT_EQ(run.outputs[0].filename(), r.front_name);
+        EXPECT_EQ(run.outputs[1].filename(), r.back_name);
+        EXPECT_NE(run.summary.find(r.front_name + " and were left off: " + r.left_off), std::string::npos)
+            << run.summary;
+        for (const auto& out : run.outputs) {
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto sizes = test::pdfinfo_page_sizes(out);
+            ASSERT_EQ(sizes.size(), 1u);
+            EXPECT_NEAR(sizes[0].width, mm_pt(r.sheet_w), 0.01);
+            EXPECT_NEAR(sizes[0].height, mm_pt(320), 0.01);
+            const std::string written = test::read_bytes(out);
+            std::size_t drawn = 0;
+            for (auto d = written.find(" Do "); d != std::string::npos; d = written.find(" Do ", d + 1))
+                ++drawn;
+            EXPECT_EQ(drawn, r.per_side) << out;
+        }
+    }
+}
+
+// One 4.5 x 8 in page and six 4 x 3 in cards, Size Wise, on a 9 x 13 in
+// sheet with an 8 x 12 in print area, no margins, placed one by one. The
+// cards' cells are 288 x 216 pt, 2 across and 4 down: the block of 576 x
+// 864 pt lies 36 pt in from the left and bottom edges. The large page
+// stands at the block's corner and covers columns 1 and 2 of rows 1 to 3;
+// cards 1 and 2 take row 4; the strip the page leaves beside it, 252 pt
+// wide and 576 pt high, takes cards 3 and 4 turned, one above the other.
+// Cards 5 and 6 find no place: 87.5% of the print area is placed, where
+// the six cards alone would place 75%.
+TEST(gang_capacity, a_large_page_and_six_cards_place_the_page_and_four_cards) {
+    std::vector<std::pair<double, double>> sizes{{114.3, 203.2}};
+    for (int k = 0; k < 6; ++k) sizes.emplace_back(101.6, 76.2);
+    const auto pages = sized_pages(sizes);
+    gang_settings s;
+    s.type = gang_type::size_wise;
+    s.sh_wd = "9", s.sh_ht = "13", s.prt_wd = "8", s.prt_ht = "12";
+    const auto pass = lay_out_gang_pass(s, unit::in, pages, gang_side::front, {});
+    ASSERT_TRUE(pass.details.error.empty());
+    EXPECT_FALSE(pass.details.switched);
+    EXPECT_EQ(pass.details.cell_hor, 2);
+    EXPECT_EQ(pass.details.cell_ver, 4);
+    EXPECT_NEAR(pass.block.left, 36, 0.01);
+    EXPECT_NEAR(pass.block.bottom, 36, 0.01);
+    const std::map<std::int64_t, drawn_box> expected{
+        {0, {36, 36, 360, 612}},  {1, {36, 684, 324, 900}},  {2, {324, 684, 612, 900}},
+        {3, {360, 36, 576, 324}}, {4, {360, 324, 576, 612}},
+    };
+    const auto drawn = drawn_boxes(pass.sheet.content, pages);
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (const auto& [index, b] : expected) {
+        const auto at = drawn.find(index);
+        ASSERT_NE(at, drawn.end()) << "page " << index + 1;
+        EXPECT_NEAR(at->second.left, b.left, 0.01) << "page " << index + 1;
+        EXPECT_NEAR(at->second.bottom, b.bottom, 0.01) << "page " << index + 1;
+        EXPECT_NEAR(at->second.right, b.right, 0.01) << "page " << index + 1;
+        EXPECT_NEAR(at->second.top, b.top, 0.01) << "page " << index + 1;
+    }
+    // The cards in the strip are turned a quarter anticlockwise: the
+    // translation stands at the strip's right edge.
+    EXPECT_NE(pass.sheet.content.find("q 1 0 0 1 540 0 cm 0 1 -1 0 0 0 cm /P17 Do"), std::string::npos)
+        << pass.sheet.content;
+    EXPECT_NE(pass.sheet.content.find("q 1 0 0 1 540 288 cm 0 1 -1 0 0 0 cm /P21 Do"), std::string::npos)
+        << pass.sheet.content;
+    EXPECT_EQ(pass.sheet.left_off, (std::vector<std::int64_t>{5, 6}));
+}
+
 // The run says what the sheet holds: every card of the first job, and a
 // file that passes qpdf's check.
 TEST(gang_capacity, the_run_places_24_cards_with_gutters_on_the_sheet_as_typed) {
     test::temp_folder dir;
-    test::pdf_builder b;
-    for (int k = 0; k < 24; ++k) {
-        test::page_spec p;
-        p.media = test::box{0, 0, mm_pt(90), mm_pt(50)};
-        b.add_page(p);
-    }
-    test::write_bytes(dir / "cards.pdf", b.build());
+    test::write_bytes(dir / "cards.pdf", pages_pdf(repeated(24, 90, 50)));
     gang_settings s;
     s.xg = s.yg = "5";
     test::recording_user_port user;
@@ -487,9 +690,10 @@ TEST(gang_margins, a_typed_margin_keeps_its_edge) {
          {{50, 50}, {50, 50}, {90, 55}},
          true},
         {"eight A6, Top Margin 10 mm", unit::in, "", "10", repeated(8, 105, 148), true},
-        {"eight A6, Top Margin 20 mm", unit::mm, "", "20", repeated(8, 105, 148), false},
+        // 440 mm of print height less the strip hold 2 rows of 3.
+        {"six A6, Top Margin 20 mm", unit::mm, "", "20", repeated(6, 105, 148), false},
         // Typed negative, a margin counts by its size.
-        {"eight A6, Top Margin -20 mm", unit::mm, "", "-20", repeated(8, 105, 148), false},
+        {"six A6, Top Margin -20 mm", unit::mm, "", "-20", repeated(6, 105, 148), false},
         {"four A5, margins 15 and 30 mm", unit::cm, "15", "30", repeated(4, 148, 210), false},
     };
     for (const auto& r : rows) {
@@ -510,18 +714,111 @@ TEST(gang_margins, a_typed_margin_keeps_its_edge) {
         EXPECT_TRUE(pass.sheet.left_off.empty()) << what;
         EXPECT_EQ(pass.sheet.ups.size(), pages.size()) << what;
         const double sw = points_of(pass.settings.sh_wd, r.u), sh = points_of(pass.settings.sh_ht, r.u);
-        double most_left = 1e300, most_top = -1e300;
+        double most_left = 1e300, most_top = -1e300, most_bottom = 1e300;
         for (const auto& [index, b] : drawn_boxes(pass.sheet.content, pages)) {
             EXPECT_TRUE(gang_on_sheet(b.left, b.bottom, b.right, b.top, sw, sh)) << what;
             most_left = std::min(most_left, b.left);
             most_top = std::max(most_top, b.top);
+            most_bottom = std::min(most_bottom, b.bottom);
         }
         if (left >= 0) {
             EXPECT_NEAR(most_left, left, 0.02) << what;
         }
         if (top >= 0) {
             EXPECT_LE(most_top, sh - top - mm_pt(5) + 0.02) << what;
+            // The print area lies centred on the sheet.
+            EXPECT_GE(most_bottom, (sh - points_of(pass.settings.prt_ht, r.u)) / 2 - 0.02) << what;
         }
+    }
+}
+
+// The boxes a written gang sheet draws, read from the file: each form's
+// /BBox and the sheet's content stream (the file's last stream).
+std::map<std::int64_t, drawn_box> boxes_in_file(const fs::path& file) {
+    const std::string bytes = test::read_bytes(file);
+    std::vector<gang_page> forms;
+    for (std::size_t at = bytes.find("/Subtype /Form"); at != std::string::npos;
+         at = bytes.find("/Subtype /Form", at + 1)) {
+        const std::size_t obj = bytes.rfind(" 0 obj", at);
+        std::size_t start = obj;
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(bytes[start - 1]))) --start;
+        const std::size_t box = bytes.find("/BBox [", at);
+        std::istringstream in(bytes.substr(box + 7, 80));
+        double l = 0, b = 0, r = 0, t = 0;
+        in >> l >> b >> r >> t;
+        forms.push_back({std::stoll(bytes.substr(start, obj - start)), 0, 0, r - l, t - b});
+    }
+    const std::size_t stream = bytes.rfind("stream\r\n", bytes.rfind("endstream"));
+    const std::size_t end = bytes.rfind("endstream");
+    const auto by_page = drawn_boxes(bytes.substr(stream + 8, end - stream - 8), forms);
+    std::map<std::int64_t, drawn_box> by_form;
+    for (const auto& [index, b] : by_page) by_form[forms[static_cast<std::size_t>(index)].form] = b;
+    return by_form;
+}
+
+// Under a typed top margin the size-wise rows keep the colour strip's room
+// off the print height and end inside the print area: 30 cards of 55 x 90
+// mm, Top Margin 20 mm, the strip, the default sheet. As typed, 5 across
+// 315 by 4 down 440 (437.5 mm left down to the print area); turned, 8
+// across 450 by 3 down 305 (292.5 mm left): 24, read from the written file.
+TEST(gang_margins, under_a_top_margin_the_rows_keep_the_strip_s_room) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "cards.pdf", pages_pdf(repeated(30, 55, 90)));
+    for (const unit u : {unit::mm, unit::cm, unit::in}) {
+        SCOPED_TRACE(unit_name(u));
+        gang_settings s;
+        s.type = gang_type::size_wise;
+        s.cut_mark = false;
+        s.color_strip = true;
+        s.sh_wd = typed(320, u), s.sh_ht = typed(475, u), s.prt_wd = typed(315, u), s.prt_ht = typed(450, u);
+        s.top_margin = typed(20, u);
+        test::recording_user_port user;
+        const auto run = run_gang(s, {dir / "cards.pdf"}, u, {}, user);
+        ASSERT_EQ(run.outputs.size(), 1u);
+        EXPECT_QPDF_CHECK_OK(run.outputs[0]);
+        const auto sizes = test::pdfinfo_page_sizes(run.outputs[0]);
+        ASSERT_EQ(sizes.size(), 1u);
+        const double sw = sizes[0].width, sh = sizes[0].height;
+        EXPECT_NEAR(sw, points_of(s.sh_ht, u), 0.01);
+        const double pw = points_of(s.prt_ht, u), ph = points_of(s.prt_wd, u);
+        const auto boxes = boxes_in_file(run.outputs[0]);
+        EXPECT_EQ(boxes.size(), 24u);
+        for (const auto& [form, box] : boxes) {
+            EXPECT_GE(box.left, (sw - pw) / 2 - 0.02) << form;
+            EXPECT_LE(box.right, (sw + pw) / 2 + 0.02) << form;
+            EXPECT_GE(box.bottom, (sh - ph) / 2 - 0.02) << form;
+            EXPECT_LE(box.top, sh - points_of(s.top_margin, u) - mm_pt(5) + 0.02) << form;
+        }
+    }
+}
+
+// A page that alone fits the empty sheet is placed, whatever page shaped
+// the grid: a 40 x 460 mm page, the smallest in area, is taller than the
+// 450 mm print area and leaves the size-wise grid no row; beside it the
+// 145 x 205 mm page is placed under the typed top margin.
+TEST(gang_margins, a_page_that_fits_alone_is_placed_under_a_top_margin) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "two.pdf", pages_pdf({{145, 205}, {40, 460}}));
+    for (const std::string top : {"20", "", "400"}) {
+        SCOPED_TRACE("top margin " + top);
+        gang_settings s;
+        s.type = gang_type::size_wise;
+        s.top_margin = top;
+        test::recording_user_port user;
+        const auto run = run_gang(s, {dir / "two.pdf"}, unit::mm, {}, user);
+        if (top == "400") {
+            // 75 mm under the margin hold neither page.
+            EXPECT_TRUE(run.outputs.empty());
+            EXPECT_EQ(user.messages, std::vector<std::string>{"No page of two.pdf fits on the sheet, so "
+                                                              "two_gang_size.pdf was not written."});
+            continue;
+        }
+        ASSERT_EQ(run.outputs.size(), 1u) << (user.messages.empty() ? "" : user.messages.back());
+        EXPECT_EQ(run.summary,
+                  "Ganged up file two_gang_size.pdf created.\rThese pages do not fit on the sheet of "
+                  "two_gang_size.pdf and were left off: 2.");
+        EXPECT_QPDF_CHECK_OK(run.outputs[0]);
+        EXPECT_EQ(boxes_in_file(run.outputs[0]).size(), 1u);
     }
 }
 

@@ -1,6 +1,7 @@
 // The manual imposition run end to end: a file built here is read, its
 // rows placed by hand, and the output checked with qpdf and pdftoppm.
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -102,6 +103,38 @@ TEST_F(ManualRun, ADamagedFileShowsTheReadersMessageAndKeepsThePageList) {
     EXPECT_EQ(user.file_names.back(), "brochure.pdf");
     ASSERT_FALSE(user.captions.empty());
     EXPECT_EQ(user.captions.back(), "Create PDF");
+}
+
+// A page's X, a gutter, the bleed or the offset that is no length is refused
+// by name before anything is written: "70,5" never lands a page at 70 mm.
+TEST_F(ManualRun, UnreadableLengthsAreRefusedByNameAndWriteNothing) {
+    test::write_bytes(dir / "job.pdf", test::simple_pdf(2, 283.46, 425.2));
+    ASSERT_TRUE(engine.impose_pages(dir / "job.pdf", user));
+    place(engine.layout().rows[0], "1", "", "10", "160");
+    engine.layout().sheet_count = 1;
+    const struct {
+        std::function<void(manual_layout&)> set;
+        const char* refusal;
+    } cases[] = {
+        {[](manual_layout& l) { l.rows[0][col_x] = "70,5"; }, "Page 1 X \"70,5\" is not a number."},
+        {[](manual_layout& l) { l.rows[0][col_y] = "160abc"; }, "Page 1 Y \"160abc\" is not a number."},
+        {[](manual_layout& l) { l.g_x = "2,5"; }, "Gutter X \"2,5\" is not a number."},
+        {[](manual_layout& l) { l.bleed = "-1"; }, "Bleed \"-1\" is less than 0."},
+        {[](manual_layout& l) { l.bleed_offset = "1e999"; }, "Offset \"1e999\" is not a number."},
+        {[](manual_layout& l) { l.left_m = "5x"; }, "Left margin \"5x\" is not a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const manual_layout kept = engine.layout();
+        c.set(engine.layout());
+        user.messages.clear();
+        EXPECT_TRUE(engine.create_pdf(user).empty());
+        ASSERT_FALSE(user.messages.empty());
+        EXPECT_EQ(user.messages.front(), c.refusal);
+        EXPECT_FALSE(std::filesystem::exists(dir / "job_manual.pdf"));
+        engine.layout() = kept;
+    }
+    EXPECT_EQ(engine.create_pdf(user), dir / "job_manual.pdf");
 }
 
 // Pages that take their box from the page tree are listed at that size, and

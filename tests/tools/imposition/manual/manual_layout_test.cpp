@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/box_texts.h"
 #include "tools/imposition/manual/manual_engine.h"
 #include "tools/imposition/manual/manual_layout.h"
 #include "tools/imposition/manual/manual_sheets.h"
@@ -28,8 +29,8 @@ TEST(ManualLayout, SizeTestLooksAtTheLongerSideAgainstBothPrintSides) {
 }
 
 TEST(ManualLayout, PageRowsGiveMillimetreSizesAndNameOversizePages) {
-    const std::vector<std::string> dims = {"0 0 595.28 841.89", "0 0 612 792", "0 0 1000 1000",
-                                           "10 10 1010 1510"};
+    const auto dims =
+        test::boxes_of({"0 0 595.28 841.89", "0 0 612 792", "0 0 1000 1000", "10 10 1010 1510"});
     const auto list = manual_page_rows(dims, "317.00", "450.00");
     ASSERT_EQ(list.rows.size(), 4u);
     const manual_row a4 = {"1", "210", "297", "", "", "", "", "1"};
@@ -44,7 +45,7 @@ TEST(ManualLayout, PageRowsGiveMillimetreSizesAndNameOversizePages) {
 // The list shows lengths as every length field does; a page 12.9 pt wide is
 // 4.550000000000011 mm in the layout, which the list must not show.
 TEST(ManualLayout, TheListShowsLengthsWithTwoDecimals) {
-    const auto list = manual_page_rows({"0 0 12.9 841.89"}, "317.00", "450.00");
+    const auto list = manual_page_rows(test::boxes_of({"0 0 12.9 841.89"}), "317.00", "450.00");
     ASSERT_EQ(list.rows.size(), 1u);
     EXPECT_EQ(manual_shown_cell(col_width, list.rows[0][col_width]), "4.55");
     EXPECT_EQ(manual_shown_cell(col_height, list.rows[0][col_height]), "297.00");

@@ -411,6 +411,61 @@ TEST(ManualAutoFill, UniformPagesFillWhatTheSheetHolds) {
     EXPECT_EQ(cases, 9 * 6 * 3);
 }
 
+// Auto Fill Sheet beside typed margins, Auto Centre on and off: 30 cards
+// of 90 x 55 mm on the 320 x 475 mm sheet with its 315 x 450 mm print area.
+// Every card lies in the print area the margins set, as far as it lies on
+// the sheet; its footprint is read from the cells here (X and Y the upright
+// card's top left corner, Y counted down from the sheet's top edge). L M 40
+// and T M 60 push the print area 35 mm past the right and bottom edges: the
+// cards keep to 40..320 across and 60..475 down, 3 columns of 90 and 7 rows
+// of 55 in the 415 mm left.
+TEST(ManualAutoFill, CardsStayInThePrintAreaBesideTypedMarginsCentredOrNot) {
+    struct margins {
+        const char* left;
+        const char* top;
+        std::int64_t placed;  // 3 columns of 90 fit 280 mm or more across
+    };
+    const margins rows[] = {
+        {"40", "60", 3 * 7},     // 280 across, 415 down
+        {"2.5", "12.5", 3 * 8},  // the print area centred: 315 by 450
+        {"0", "0", 3 * 8},       // at the top left corner: 315 by 450
+        {"5", "25", 3 * 8},      // 315 by 450
+        {"150", "200", 1 * 5},   // 170 across, 275 down
+    };
+    for (const auto& m : rows) {
+        for (const bool centre : {false, true}) {
+            SCOPED_TRACE(std::string("L M ") + m.left + ", T M " + m.top + (centre ? ", Auto Centre" : ""));
+            manual_layout l;
+            l.sheet_no = "1";
+            l.sheet_count = 1;
+            l.sh_wd = "320", l.sh_ht = "475", l.prt_wd = "315", l.prt_ht = "450";
+            l.left_m = m.left;
+            manual_left_margin_changed(l);
+            l.top_m = m.top;
+            manual_top_margin_changed(l);
+            l.auto_fill_sheet = true;
+            l.centre_page = centre;
+            for (int i = 0; i < 30; ++i) l.rows.push_back(page("90", "55"));
+            test::recording_user_port user;
+            base::random_source rnd(1);
+            manual_cell_click(l, 0, col_page, user, rnd);
+            const double lm = std::stod(m.left), tm = std::stod(m.top);
+            const double right = std::min(lm + 315, 320.0), foot = std::min(tm + 450, 475.0);
+            std::int64_t placed = 0;
+            for (const auto& r : l.rows) {
+                if (r[col_sheet] != "1") continue;
+                ++placed;
+                const double x = std::stod(r[col_x]), y = std::stod(r[col_y]);
+                EXPECT_GE(x, lm - 0.001);
+                EXPECT_LE(x + 90, right + 0.001);
+                EXPECT_GE(y - 55, tm - 0.001);
+                EXPECT_LE(y, foot + 0.001);
+            }
+            EXPECT_EQ(placed, m.placed);
+        }
+    }
+}
+
 TEST(ManualCentre, EqualGapsOnOppositeSides) {
     manual_layout l;
     l.sheet_no = "1";

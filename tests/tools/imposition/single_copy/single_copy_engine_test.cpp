@@ -224,6 +224,9 @@ TEST(single_copy_engine, duplex_grid_lands_pages_marks_and_texts) {
 TEST(single_copy_engine, turned_grid_from_object_streams) {
     auto s = grid_settings();
     s.auto_rotate = true;  // typed counts with automatic rotation turn the grid
+    // Two turned columns of 156 mm, a 10 mm gutter and the marks' 7 mm on
+    // each side need 336 mm of print width.
+    s.sh_wd = "360", s.prt_wd = "350";
     s.duplex = false;
     s.opa = false;
     imposed r;
@@ -359,10 +362,12 @@ TEST(single_copy_engine, bottom_margin_is_the_bottom_rows_height_above_the_sheet
     }
 }
 
-// Typed margins keep their edges: each sheet holds only the cards that lie
-// on it beside them, each whole, and a margin that leaves no room for a card
-// writes nothing. Counts worked by hand for 48 cards of 90 x 55 mm in a print
-// area of 315 x 450 mm on a 320 x 475 mm sheet, no gutters or marks.
+// Typed margins keep their edges: each sheet holds only the cards that end
+// inside the print area beside them, each whole, and a margin that leaves
+// no room for a card writes nothing. Counts worked by hand for 48 cards of
+// 90 x 55 mm in a print area of 315 x 450 mm centred on a 320 x 475 mm
+// sheet (from 2.5 to 317.5 mm across, 12.5 to 462.5 mm up), no gutters or
+// marks.
 TEST(single_copy_engine, typed_margins_keep_every_card_whole_on_the_sheet) {
     test::pdf_builder b;
     for (int i = 0; i < 48; ++i) {
@@ -378,10 +383,11 @@ TEST(single_copy_engine, typed_margins_keep_every_card_whole_on_the_sheet) {
         std::int64_t per_sheet;
     };
     const row rows[] = {
-        {"", "", 24},       // 3 columns of 90 and 8 rows of 55
-        {"60", "", 16},     // 260 mm beside the margin holds 2 columns
-        {"", "400", 3},     // 75 mm above it holds 1 row
-        {"230", "420", 1},  // exactly one card
+        {"", "", 24},           // 3 columns of 90 and 8 rows of 55
+        {"60", "", 16},         // 257.5 mm beside the margin holds 2 columns
+        {"140", "", 8},         // 177.5 mm holds 1 column
+        {"", "400", 3},         // 62.5 mm above it holds 1 row
+        {"227.5", "407.5", 1},  // exactly one card
     };
     const double sheet_w = 907.09, sheet_h = 1346.46, card_w = 255.12, card_h = 155.91;
     static const std::regex copy(R"(q 1 0 0 1 (-?[0-9.]+) (-?[0-9.]+) cm q \r/P[0-9]+ Do Q)");
@@ -412,6 +418,8 @@ TEST(single_copy_engine, typed_margins_keep_every_card_whole_on_the_sheet) {
             EXPECT_LE(y + card_h, sheet_h + 0.02);
             if (*k.left) EXPECT_GE(x, pt(std::stod(k.left)) - 0.02);
             if (*k.bottom) EXPECT_GE(y, pt(std::stod(k.bottom)) - 0.02);
+            EXPECT_LE(x + card_w, pt(317.5) + 0.02);
+            EXPECT_LE(y + card_h, pt(462.5) + 0.02);
         }
         EXPECT_EQ(placed, 48);
         // Rendered, the first sheet shows its cards whole: as much blue as
@@ -422,7 +430,8 @@ TEST(single_copy_engine, typed_margins_keep_every_card_whole_on_the_sheet) {
         EXPECT_NEAR(double(page->inked_pixels()), n * card_w * card_h, n * 2 * (card_w + card_h));
     }
     for (const auto& [left, bottom, named] :
-         {std::tuple{"320", "", "Left margin \"320\""}, std::tuple{"", "421", "Bottom margin \"421\""}}) {
+         {std::tuple{"320", "", "Left margin \"320\""}, std::tuple{"", "421", "Bottom margin \"421\""},
+          std::tuple{"265", "", "Left margin \"265\""}, std::tuple{"", "410", "Bottom margin \"410\""}}) {
         auto s = single_copy_defaults(unit::mm);
         s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "315", s.prt_ht = "450";
         s.duplex = false, s.cut_marks = false;

@@ -91,7 +91,6 @@ TEST(single_copy_sheet_layout, card_size_scale_and_units) {
         {"105", "", false, 0.5, 0.5, " 0.5 0 0 0.5 0 0 cm "},
         {"", "148.5", false, 0.5, 0.5, " 0.5 0 0 0.5 0 0 cm "},
         {"50", "25", true, 0.5, 0.25, " 0.5 0 0 0.25 0 0 cm "},
-        {"abc", "", false, 1, 1, " 1 0 0 1 0 0 cm "},
         {"", "", false, 1, 1, ""},
     };
     for (const auto& r : rows) {
@@ -157,7 +156,7 @@ TEST(single_copy_sheet_layout, size_check_against_the_sheet) {
     s.sh_wd = "200", s.sh_ht = "280", s.prt_wd = "190", s.prt_ht = "270";
     const auto r = single_copy_sheet_layout(s, a4, 1, unit::mm);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "Page size exceeds print size.\rPage size : 210x297\rSheet size : 200x280");
+    EXPECT_EQ(r.message, "Page size exceeds sheet size.\rPage size : 210x297\rSheet size : 200x280");
 
     // Exactly as large as the sheet passes; a square card never fails here.
     s.sh_wd = "210", s.sh_ht = "297", s.prt_wd = "210", s.prt_ht = "297", s.cut_marks = false;
@@ -166,6 +165,7 @@ TEST(single_copy_sheet_layout, size_check_against_the_sheet) {
     sq.sh_wd = "200", sq.sh_ht = "200", sq.prt_wd = "190", sq.prt_ht = "190", sq.cut_marks = false;
     const auto square = single_copy_sheet_layout(sq, {0, 0, 850.39, 850.39}, 1, unit::mm);
     EXPECT_NE(square.message.rfind("Page size exceeds print size.", 0), 0u) << square.message;
+    EXPECT_NE(square.message.rfind("Page size exceeds sheet size.", 0), 0u) << square.message;
 
     // A print area beyond its sheet (a width of 32 typed for 320) would
     // place pages off the sheet: refused with the message that says so, in
@@ -235,9 +235,9 @@ TEST(single_copy_sheet_layout, orientation_with_typed_counts) {
     EXPECT_EQ(layout_of(s, a6).pmode, 'P');
 
     auto c = custom();
-    c.columns = "3";
+    c.columns = "2";
     const auto l = layout_of(c, a6);
-    EXPECT_EQ(l.ocol, 3);
+    EXPECT_EQ(l.ocol, 2);
     EXPECT_EQ(l.orow, 3);  // upright rows of 148 in 450 with 4 mm of marks
     EXPECT_EQ(l.pmode, 'L');
 
@@ -309,10 +309,11 @@ TEST(single_copy_sheet_layout, grid_position_options) {
 }
 
 // Typed margins keep their edges: of the cells the print area holds, only
-// those that lie on the sheet beside the left margin and above the bottom
-// margin are placed, counted here by hand in both orientations with the
-// gutters, the mark room and the margins, and the better one is taken (a
-// tie stays upright). Every cell lies on the sheet; a margin that leaves no
+// those that end, with their marks, inside the print area (centred on the
+// sheet) beside the left margin and above the bottom margin are placed,
+// counted here by hand in both orientations with the gutters, the mark room
+// and the margins, and the better one is taken (a tie stays upright). Every
+// cell lies inside the print area on the far sides; a margin that leaves no
 // room for one is refused by name.
 TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_what_fits_beside_it) {
     const auto& pages = test::margin_pages;
@@ -353,10 +354,11 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                     opa ? std::max(mark, geometry::to_points(geometry::mm_in_unit(10.5, u), u)) : mark;
                 const double lm = *m.left ? points(s.left_margin) : 0,
                              bm = *m.across ? points(s.top_margin) : 0;
+                const double print_right = (sw + pw) / 2, print_top = (sh + ph) / 2;
                 const auto count = [&](double x, double y) {
                     std::int64_t cols = by_hand(pw - 2 * mark, x, g), rows = by_hand(ph - mark - above, y, g);
-                    if (*m.left) cols = std::min(cols, by_hand(sw - lm, x, g));
-                    if (*m.across) rows = std::min(rows, by_hand(sh - bm, y, g));
+                    if (*m.left) cols = std::min(cols, by_hand(print_right - mark - lm, x, g));
+                    if (*m.across) rows = std::min(rows, by_hand(print_top - above - bm, y, g));
                     return cols * rows;
                 };
                 const std::int64_t upright = count(cw, ch), turned = count(ch, cw);
@@ -366,7 +368,7 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                 const auto got = single_copy_sheet_layout(s, {0, 0, w, h}, 1, u);
                 if (std::max(upright, turned) == 0) {
                     EXPECT_FALSE(got.ok) << what;
-                    const std::string named = *m.left && by_hand(sw - lm, cw, g) == 0
+                    const std::string named = *m.left && by_hand(print_right - mark - lm, cw, g) == 0
                                                   ? "Left margin \"" + s.left_margin + "\""
                                                   : "Bottom margin \"" + s.top_margin + "\"";
                     EXPECT_EQ(got.message, named + " leaves no room for a page on the sheet.") << what;
@@ -386,6 +388,8 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                     EXPECT_GE(c.y * to_pt, -0.01) << what;
                     EXPECT_LE((c.x + l.pw) * to_pt, sw + 0.01) << what;
                     EXPECT_LE((c.y + l.ph) * to_pt, sh + 0.01) << what;
+                    if (*m.left) EXPECT_LE((c.x + l.pw) * to_pt + mark, print_right + 0.01) << what;
+                    if (*m.across) EXPECT_LE((c.y + l.ph) * to_pt + above, print_top + 0.01) << what;
                 }
                 if (*m.left) EXPECT_NEAR(least_x, lm, 0.01) << what;
                 if (*m.across) EXPECT_NEAR(least_y, bm, 0.01) << what;

@@ -191,7 +191,7 @@ void ss_perfect_window_test::a_run_fills_the_breakup_and_a_recorded_run_replays_
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("ss_perfect"));
     QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral("ss_or_perfect~0,1|ex_pages~1x8|hor_ver~0,1|last_rotate~1"));
+             QStringLiteral("ss_or_perfect~0,1|ex_pages~1x8|hor_ver~0,1|last_rotate~1|pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "book_vperfect.pdf");
 
     const QString shown = run.replay();

@@ -94,7 +94,7 @@ TEST(TilePlan, AFromSettingsTurnExchangesTheFields) {
     s.sh_ht = "475.00";
     s.prt_wd = "300.00";
     s.prt_ht = "450.00";
-    s.overlap = "-10";  // a typed minus sign counts as the length
+    s.overlap = "10";
     const auto p = plan_tile_grid(1190.55, 1683.78, s, unit::mm);
     ASSERT_TRUE(p.grid);
     EXPECT_TRUE(p.grid->switched);
@@ -186,7 +186,9 @@ TEST(TilePage, TheObjectNamesTheFontAndTheForm) {
     EXPECT_NE(tile_page_object(45, 44, 41, sheet, "0").find("/XObject <<>>>>"), std::string::npos);
 }
 
-TEST(TileSheet, MarksCountInThePreferredUnit) {
+// The sheet's offsets count in the preferred unit; the overlap ticks and the
+// tile number's inset are marks, 5 mm and 2 mm in every unit.
+TEST(TileSheet, OffsetsCountInThePreferredUnitAndMarksAreFixed) {
     tile_settings s;
     s.sh_wd = "300";
     s.sh_ht = "300";
@@ -196,9 +198,11 @@ TEST(TileSheet, MarksCountInThePreferredUnit) {
     EXPECT_EQ(mm.ml, "14.17");
     EXPECT_DOUBLE_EQ(mm.mx, 28.35);
     EXPECT_DOUBLE_EQ(mm.my, 14.17);
-    const tile_sheet in = tile_sheet_values(s, unit::in);
-    EXPECT_EQ(in.ml, "360");
-    EXPECT_EQ(in.li, "144");
+    for (const unit u : {unit::mm, unit::cm, unit::in}) {
+        const tile_sheet t = tile_sheet_values(s, u);
+        EXPECT_EQ(t.ml, "14.17") << geometry::unit_text(u);  // 5 mm
+        EXPECT_EQ(t.li, "5.67") << geometry::unit_text(u);   // 2 mm
+    }
 }
 
 const std::vector<std::string> preset_names = {"Big", "Inch", "custom"};

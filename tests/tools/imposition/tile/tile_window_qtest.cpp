@@ -197,7 +197,7 @@ void tile_window_test::a_recorded_run_gives_its_line_and_replays_to_the_same_byt
     QCOMPARE(
         QString::fromStdString(lines[2]),
         QStringLiteral("set_names~Custom|sh_wd~80.00|sh_ht~110.00|prt_wd~70.56|prt_ht~105.83|overlap~7.06|"
-                       "duplex~0|auto_rotate~1|tile_no~1"));
+                       "duplex~0|auto_rotate~1|tile_no~1|pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "wide_tiled.pdf");
 
     const QString shown = run.replay();

@@ -230,7 +230,7 @@ TEST(ups_engine, refusals_leave_no_file) {
         EXPECT_FALSE(fs::exists(r.out));
         ASSERT_FALSE(r.user.messages.empty());
         EXPECT_EQ(r.user.messages.back(),
-                  "Page size exceeds print size.\rPage size : 300x200\rSheet size : 280x290");
+                  "Page size exceeds sheet size.\rPage size : 300x200\rSheet size : 280x290");
         s.sh_wd = "250", s.sh_ht = "400", s.prt_wd = "250", s.prt_ht = "400";
         s.auto_rotate = true;  // it fits only turned
         imposed ok;
@@ -275,10 +275,11 @@ std::vector<cell> placed_corners(const std::string& bytes) {
     return corners;
 }
 
-// Typed margins keep their edges: the sheet holds only the cards that lie
-// on it beside them, each whole, and a margin that leaves no room for a card
-// writes nothing. The counts are worked by hand for cards of 90 x 55 mm in a
-// print area of 310 x 450 mm on a 320 x 475 mm sheet, no gutters.
+// Typed margins keep their edges: the sheet holds only the cards that end
+// inside the print area beside them, each whole, and a margin that leaves
+// no room for a card writes nothing. The counts are worked by hand for
+// cards of 90 x 55 mm in a print area of 310 x 450 mm centred on a 320 x
+// 475 mm sheet (5 to 315 mm across, 12.5 to 462.5 mm up), no gutters.
 TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
     struct row {
         const char* left;
@@ -286,11 +287,12 @@ TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
         std::int64_t cols, rows;
     };
     const row rows[] = {
-        {"", "", 3, 8},        // 310 / 90 and 450 / 55
-        {"60", "", 2, 8},      // 260 mm beside the margin holds 2 columns
-        {"", "400", 3, 1},     // 75 mm below it holds 1 row
-        {"60", "300", 2, 3},   // 175 mm holds 3 rows
-        {"230", "420", 1, 1},  // exactly one card in each direction
+        {"", "", 3, 8},          // 310 / 90 and 450 / 55
+        {"60", "", 2, 8},        // 255 mm beside the margin holds 2 columns
+        {"140", "", 1, 8},       // 175 mm holds 1
+        {"", "400", 3, 1},       // 62.5 mm below it holds 1 row
+        {"60", "300", 2, 2},     // 162.5 mm holds 2 rows
+        {"225", "407.5", 1, 1},  // exactly one card in each direction
     };
     const double sheet_w = 907.09, sheet_h = 1346.46, card_w = 255.12, card_h = 155.91;
     for (const auto& k : rows) {
@@ -316,6 +318,8 @@ TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
             EXPECT_LE(c.y + card_h, sheet_h + 0.02);
             if (*k.left) EXPECT_GE(c.x, pt(std::stod(k.left)) - 0.02);
             if (*k.top) EXPECT_LE(c.y + card_h, sheet_h - pt(std::stod(k.top)) + 0.02);
+            EXPECT_LE(c.x + card_w, pt(315) + 0.02);
+            EXPECT_GE(c.y, pt(12.5) - 0.02);
         }
         // Rendered, the sheet shows every card whole: as much blue as the
         // cards cover, give or take their edge pixels.
@@ -327,7 +331,8 @@ TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
     // Beside a margin of the sheet's whole width, or below one of its whole
     // height, no card fits: the run is refused and writes nothing.
     for (const auto& [left, top, named] :
-         {std::tuple{"320", "", "Left margin \"320\""}, std::tuple{"", "421", "Top margin \"421\""}}) {
+         {std::tuple{"320", "", "Left margin \"320\""}, std::tuple{"", "421", "Top margin \"421\""},
+          std::tuple{"230", "", "Left margin \"230\""}, std::tuple{"", "410", "Top margin \"410\""}}) {
         auto s = sheet_settings();
         s.sh_wd = "320", s.sh_ht = "475", s.prt_wd = "310", s.prt_ht = "450";
         s.left_margin = left, s.top_margin = top;
@@ -341,7 +346,9 @@ TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
 }
 
 // Work and turn, work and tumble and the mixed layout keep a typed margin's
-// edge too: each sheet holds the cards counted here by hand, every one whole
+// edge too (work and turn and tumble ending inside the print area, from 5
+// to 315 mm across and 12.5 to 462.5 mm up): each sheet holds the cards
+// counted here by hand, every one whole
 // (as much blue as they cover), none in the margin, and a margin that leaves
 // no room is refused. Cards of 90 x 55 mm, a front and a back, in a print
 // area of 310 x 450 mm on a 320 x 475 mm sheet, no gutters, centre margin 0.
@@ -367,8 +374,9 @@ TEST(ups_engine, typed_margins_in_work_and_turn_tumble_and_the_mixed_layout) {
         {"turn, left 60", mode::turn, "60", "", 20, "4 columns and 5 rows"},
         // Turned, only 2 fit beside 120 (230 of 320): 2 x 5 loses to 2 x 8.
         {"turn, left 120", mode::turn, "120", "", 16, "2 columns and 8 rows"},
-        // 175 mm below the margin: 3 rows upright, 1 turned.
-        {"turn, top 300", mode::turn, "", "300", 6, "2 columns and 3 rows"},
+        // 162.5 mm below the margin down to the print area's foot: 2 rows
+        // upright, 1 turned (4 across): no more.
+        {"turn, top 300", mode::turn, "", "300", 4, "2 columns and 2 rows"},
         // Upright 200 + 180 is off the sheet; turned 200 + 110 is not.
         {"turn, left 200", mode::turn, "200", "", 10, "2 columns and 5 rows"},
         {"turn, left 290", mode::turn, "290", "", 0, "Left margin \"290\""},

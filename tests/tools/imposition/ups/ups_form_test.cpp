@@ -289,7 +289,7 @@ TEST(ups_form, units_and_switch) {
     form.switch_sizes();
     EXPECT_EQ(f.s.sh_wd, "12.60");
     EXPECT_EQ(f.s.prt_ht, "17.72");
-    EXPECT_EQ(form.length("20mm"), "0.79");
+    EXPECT_EQ(form.length("20mm"), "0.7874015748031497");  // exactly 20 mm
     // The length fields' own words stay, though "min" ends in "in".
     EXPECT_EQ(form.length("min"), "min");
     EXPECT_EQ(form.length("MAX"), "MAX");

@@ -192,10 +192,14 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                 const double side = strips ? 2 * five : 0, top = strips ? five : 0;
                 const double lm = *m.left ? points(s.left_margin) : 0,
                              tm = *m.across ? points(s.top_margin) : 0;
+                // Beside a margin the block ends inside the print area,
+                // centred on the sheet, with the side marks' room; below the
+                // block no mark room is kept without cut marks.
+                const double print_right = (sw + pw) / 2 - side / 2, print_foot = (sh + ph) / 2;
                 const auto count = [&](double cw, double ch) {
                     std::int64_t cols = by_hand(pw - side, cw, g), rows = by_hand(ph - top, ch, g);
-                    if (*m.left) cols = std::min(cols, by_hand(sw - lm, cw, g));
-                    if (*m.across) rows = std::min(rows, by_hand(sh - tm, ch, g));
+                    if (*m.left) cols = std::min(cols, by_hand(print_right - lm, cw, g));
+                    if (*m.across) rows = std::min(rows, by_hand(print_foot - tm, ch, g));
                     return cols * rows;
                 };
                 const std::int64_t upright = count(w, h), turned = count(h, w);
@@ -205,7 +209,7 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                 const auto got = ups_sheet_layout(s, {0, 0, w, h}, u);
                 if (std::max(upright, turned) == 0) {
                     EXPECT_FALSE(got.ok) << what;
-                    const std::string named = *m.left && by_hand(sw - lm, w, g) == 0
+                    const std::string named = *m.left && by_hand(print_right - lm, w, g) == 0
                                                   ? "Left margin \"" + s.left_margin + "\""
                                                   : "Top margin \"" + s.top_margin + "\"";
                     EXPECT_EQ(got.message, named + " leaves no room for a page on the sheet.") << what;
@@ -226,6 +230,8 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                 EXPECT_GE(bottom, -0.01) << what;
                 EXPECT_LE(left + block_w, sw + 0.01) << what;
                 EXPECT_LE(bottom + block_h, sh + 0.01) << what;
+                if (*m.left) EXPECT_LE(left + block_w, print_right + 0.01) << what;
+                if (*m.across) EXPECT_GE(bottom, sh - print_foot - 0.01) << what;
             }
         }
     }
@@ -242,7 +248,7 @@ TEST(ups_layout, worked_block_positions) {
     EXPECT_EQ(geometry::spoints(r.layout.bottom_off, unit::mm), "233.86");
     EXPECT_TRUE(r.layout.scale_str.empty());
 
-    s.sh_wd = "500", s.left_margin.clear();
+    s.sh_wd = "500", s.prt_wd = "500", s.left_margin.clear();
     s.centre_page = true;
     s.rows = "1", s.columns = "2";
     r = ups_sheet_layout(s, page_mm(200, 140), unit::mm);
@@ -293,7 +299,7 @@ TEST(ups_layout, auto_rotate_takes_more_copies_turned_with_its_gutters) {
 
     // A tie keeps the upright layout.
     s.xg = s.yg = "0";
-    s.rows = "2", s.columns = "2";
+    s.rows = "1", s.columns = "2";
     r = ups_sheet_layout(s, page_mm(90, 140), unit::mm);
     EXPECT_FALSE(r.layout.auto_rotated);
     EXPECT_FALSE(r.untick_back_side);
@@ -403,7 +409,7 @@ TEST(ups_layout, stops_for_no_copy_and_for_counts_past_the_limit) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "The number of columns is too large (at most 100000).");
     s.columns = "1000", s.rows = "1000";
-    r = ups_sheet_layout(s, page_mm(10, 10), unit::mm);
+    r = ups_sheet_layout(s, page_mm(0.1, 0.1), unit::mm);
     EXPECT_EQ(r.message, "The number of copies per sheet is too large (at most 100000).");
 }
 
@@ -421,7 +427,7 @@ TEST(ups_layout, automatic_sheet_size_and_the_page_size_check) {
     EXPECT_FALSE(ups_page_size_check(s, page_mm(300, 200), unit::mm));
     s.sh_wd = s.prt_wd = "280", s.sh_ht = s.prt_ht = "290";
     EXPECT_EQ(ups_page_size_check(s, page_mm(300, 200), unit::mm),
-              "Page size exceeds print size.\rPage size : 300x200\rSheet size : 280x290");
+              "Page size exceeds sheet size.\rPage size : 300x200\rSheet size : 280x290");
     s.sh_wd = s.prt_wd = "10", s.sh_ht = s.prt_ht = "10";
     EXPECT_FALSE(ups_page_size_check(s, page_mm(300, 300), unit::mm));  // a square page always passes
 

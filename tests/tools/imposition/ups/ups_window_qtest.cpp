@@ -719,7 +719,7 @@ void ups_window_test::every_layout_mode_replays_to_the_same_bytes() {
         "|inner~0|turn~0|tumble~1|head~0|orientation~0|fill_blanks~0|c_margin~12|flip_back~0|opa~0|"
         "s_margin~3|t_margin~13.5|w_margin~2|sheet_centre~1|auto_size~0|fit_page~0|r_mark~0|top_strip~0|"
         "job_color_row~None|job_color~0 0 0 0|plate_name~None|sheet_outline~0|side_lay~0|plate_desc~|"
-        "plate_desc_size~36";
+        "plate_desc_size~36|pref_unit~mm";
     QVERIFY2(r.line.size() > tail.size() && r.line.substr(r.line.size() - tail.size()) == tail,
              r.line.c_str());
 }

@@ -400,7 +400,8 @@ TEST(color_strip_engine, recorded_step_replays_to_the_same_bytes_and_empties_the
     const auto lines = base::split_lines(state.script_file_out.text());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "color_strip");
-    EXPECT_EQ(lines[1], "strip_box~25.40|*|Centre|30|12|*|C+CMYK|-0|-20.00|Right|0|12|Proof|TEXT");
+    EXPECT_EQ(lines[1],
+              "strip_box~25.40|*|Centre|30|12|*|C+CMYK|-0|-20.00|Right|0|12|Proof|TEXT|pref_unit~mm");
     test::temp_folder again;
     test::write_bytes(again / "job.pdf", numbered_pdf(3, 9));
     const auto replay =

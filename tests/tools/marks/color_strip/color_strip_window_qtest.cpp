@@ -235,7 +235,7 @@ void color_strip_window_test::run_converts_units_and_recorded_run_replays() {
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("color_strip"));
     QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral("strip_box~25.40|*|Centre|0|12|*|Color|*|*|Centre|0|12|Proof|TEXT"));
+             QStringLiteral("strip_box~25.40|*|Centre|0|12|*|Color|*|*|Centre|0|12|Proof|TEXT|pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_color.pdf");
 
     const QString shown = run.replay();

@@ -182,6 +182,42 @@ TEST_F(BlankPagesRun, FilesThatCannotTakeBlankPagesAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(dir / "mixed_blank.pdf"));
 }
 
+// Sizes within the fit slack of each other (0.01 pt) are one size, even
+// where their millimetre texts round to different hundredths (283.478 pt is
+// 100.00 mm, 283.481 pt 100.01 mm); a point apart they are not.
+TEST_F(BlankPagesRun, SizesOneRoundingApartAreOneSize) {
+    struct size_case {
+        double second_width;
+        bool taken;
+    };
+    // 283.478 pt is 100 mm; A4's width is written as 595.28 and as 595.5.
+    const std::vector<size_case> cases = {{283.481, true}, {283.478, true},  {283.7, true},
+                                          {283.0, true},   {284.478, false}, {282.9, false}};
+    const auto tools = tools::builtin_tools();
+    for (const size_case& c : cases) {
+        SCOPED_TRACE(c.second_width);
+        test::pdf_builder b;
+        test::page_spec page;
+        page.media = test::box{0, 0, 283.478, 400};
+        b.add_page(page);
+        page.media = test::box{0, 0, c.second_width, 400};
+        b.add_page(page);
+        const auto in = dir / "near.pdf";
+        test::write_bytes(in, b.build());
+        std::filesystem::remove(dir / "near_blank.pdf");
+        const auto run = scripts::run_step_on_each(tools, "blank_page", "fblanks~1", {in}, user);
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_EQ(run.reports[0].ok, c.taken) << run.reports[0].text;
+        if (!c.taken) {
+            EXPECT_EQ(run.reports[0].text, "Cannot add blank pages to a file with different page sizes.");
+            EXPECT_FALSE(std::filesystem::exists(dir / "near_blank.pdf"));
+            continue;
+        }
+        EXPECT_QPDF_CHECK_OK(dir / "near_blank.pdf");
+        EXPECT_EQ(test::pdfinfo_page_sizes(dir / "near_blank.pdf").size(), 3u);
+    }
+}
+
 TEST(BlankPagesReader, TheQuietFormWalksThePageListAlone) {
     const pdf::reader_options loud = blank_pages_reader_options();
     EXPECT_EQ(loud.depth, pdf::analysis_depth::page_walk);

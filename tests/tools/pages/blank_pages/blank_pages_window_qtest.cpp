@@ -82,7 +82,7 @@ void blank_pages_window_test::a_recorded_run_replays_to_the_same_bytes() {
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("blank_page"));
     QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral("fblanks~|lblanks~|ablanks~|pg_after~|vblanks~2|vpage~10"));
+             QStringLiteral("fblanks~|lblanks~|ablanks~|pg_after~|vblanks~2|vpage~10|pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_blank.pdf");
     QCOMPARE(test::pdfinfo_page_sizes(t / "recorded" / "in_blank.pdf").size(), std::size_t{4});
 

@@ -120,7 +120,7 @@ void blank_pdf_window_test::a_cancelled_dialog_writes_nothing_and_a_saved_one_wr
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("blank_pdf"));
     QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral("page_width~320.00|page_height~475.00|page_nos~2"));
+             QStringLiteral("page_width~320.00|page_height~475.00|page_nos~2|pref_unit~mm"));
 }
 
 QTEST_MAIN(blank_pdf_window_test)

@@ -115,6 +115,47 @@ TEST_F(combine_fixture, modes_give_their_page_orders) {
     }
 }
 
+// Files of different lengths: the pages without a partner follow the pairs,
+// whichever file is the longer, and the message says how many and whose.
+TEST_F(combine_fixture, interleaving_uneven_files_keeps_the_pages_without_a_partner) {
+    struct row {
+        int first, last;
+        std::vector<int> expected;
+        const char* message;
+    };
+    const std::vector<row> rows{
+        {2,
+         6,
+         {101, 901, 102, 902, 903, 904, 905, 906},
+         "Interleaved PDF named a_Combined.pdf created.\r4 pages of b.pdf have no partner and follow the "
+         "pairs."},
+        {6,
+         2,
+         {101, 901, 102, 902, 103, 104, 105, 106},
+         "Interleaved PDF named a_Combined.pdf created.\r4 pages of a.pdf have no partner and follow the "
+         "pairs."},
+        {3,
+         2,
+         {101, 901, 102, 902, 103},
+         "Interleaved PDF named a_Combined.pdf created.\r1 page of a.pdf has no partner and follows the "
+         "pairs."},
+        {2, 2, {101, 901, 102, 902}, "Interleaved PDF named a_Combined.pdf created."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.first) + " and " + std::to_string(r.last));
+        test::write_bytes(a, sized(r.first, 100, 800));
+        test::write_bytes(b, sized(r.last, 900, 300));
+        settings = {};
+        set_mode_box(settings, combine_box::odd_even, true, 2);
+        user.messages.clear();
+        const auto out = run({a, b});
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(widths(folder / "a_Combined.pdf"), r.expected);
+        EXPECT_QPDF_CHECK_OK(folder / "a_Combined.pdf");
+        EXPECT_EQ(user.messages, std::vector<std::string>{r.message});
+    }
+}
+
 TEST_F(combine_fixture, join_and_each_with_last) {
     fs::create_directory(folder / "other");
     const fs::path c = folder / "other" / "c.pdf";
@@ -268,6 +309,77 @@ TEST_F(combine_fixture, each_forms_fields_keep_their_fonts_and_their_look) {
             EXPECT_NEAR(combined.x_max, alone.x_max, redrawn ? 8 : 0.5);
             EXPECT_EQ(test::find_word(out, page, "STALE").x_max, 0);
         }
+        EXPECT_EQ(test::mutool_complaints(test::mutool_draw(out).output), "");
+    }
+}
+
+// A /NeedAppearances form on a page turned a quarter, whose one text field
+// "turned" valued `value` is turned with it (/MK /R 90): its box is tall and
+// thin on the page, its value runs along the long side, and its stored
+// appearance is stale.
+std::string turned_field_form(const std::string& value) {
+    test::pdf_builder b;
+    const int font =
+        b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const std::string fonts = "/Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>";
+    const int ap = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 30 160] " + fonts,
+                                "/Tx BMC BT /F1 6 Tf 2 3 Td (STALE) Tj ET EMC");
+    const int field = b.add_object("<< /Type /Annot /Subtype /Widget /FT /Tx /T (turned) /V (" + value +
+                                   ") /F 4 /Rect [40 20 70 180] /MK << /R 90 >> /AP << /N " +
+                                   std::to_string(ap) + " 0 R >> >>");
+    test::page_spec page;
+    page.media = test::box{0, 0, 300, 200};
+    page.rotate = 90;
+    page.content = "BT /F1 8 Tf 120 20 Td (PAGETEXT) Tj ET";
+    page.extra = fonts + " /Annots [" + std::to_string(field) + " 0 R]";
+    b.add_page(page);
+    b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(field) + " 0 R] /DR << /Font << /F1 " +
+                        std::to_string(font) + " 0 R >> >> /DA (/F1 12 Tf 0 g) /NeedAppearances true >>");
+    return b.build();
+}
+
+// Joined with a form that carries its appearances, the turned form loses
+// its flag and its field is drawn by the appearance writer: turned as the
+// widget says, so its value prints upright and whole, where poppler puts it
+// when it draws the file alone.
+TEST_F(combine_fixture, a_turned_widget_of_a_form_that_needs_appearances_prints_upright_and_whole) {
+    test::write_bytes(a, one_field_form("ALPHA", "Helvetica", false));
+    test::write_bytes(b, turned_field_form("TURNEDVALUE"));
+    for (const bool turned_first : {false, true}) {
+        SCOPED_TRACE(turned_first ? "the turned form first" : "the turned form second");
+        settings = {};
+        const auto run_out = run(turned_first ? std::vector<fs::path>{b, a} : std::vector<fs::path>{a, b});
+        ASSERT_TRUE(run_out.ok) << (user.messages.empty() ? "" : user.messages.front());
+        const fs::path out = run_out.output;
+        EXPECT_QPDF_CHECK_OK(out);
+        EXPECT_FALSE(test::read_document_parts(out).need_appearances);
+        const int page = turned_first ? 1 : 2;
+        const test::word_box alone = test::find_word(b, 1, "TURNEDVALUE");
+        const test::word_box combined = test::find_word(out, page, "TURNEDVALUE");
+        ASSERT_GT(alone.x_max, 0);
+        ASSERT_GT(combined.x_max, 0) << "the value is whole";
+        // The page shows 200 wide and 300 high; the value reads left to
+        // right across it, as poppler draws it when it redraws the field.
+        EXPECT_GT(combined.x_max - combined.x_min, 3 * (combined.y_max - combined.y_min));
+        EXPECT_NEAR(combined.x_min, alone.x_min, 6);
+        EXPECT_NEAR(combined.x_max, alone.x_max, 8);
+        EXPECT_NEAR(combined.y_min, alone.y_min, 6);
+        EXPECT_NEAR(combined.y_max, alone.y_max, 6);
+        EXPECT_EQ(test::find_word(out, page, "STALE").x_max, 0);
+        // MuPDF reads the same whole word there.
+        const auto mutool = test::mutool_words_of(out);
+        ASSERT_GE(mutool.pages.size(), static_cast<std::size_t>(page));
+        EXPECT_TRUE(std::any_of(mutool.pages[static_cast<std::size_t>(page - 1)].begin(),
+                                mutool.pages[static_cast<std::size_t>(page - 1)].end(),
+                                [](const test::placed_word& w) { return w.text == "TURNEDVALUE"; }));
+        // Drawn, the value is all inside the field's box: as much ink as
+        // poppler's own drawing of the file alone.
+        const auto shown = test::render_page(out, page, 144);
+        const auto own = test::render_page(b, 1, 144);
+        ASSERT_TRUE(shown && own);
+        EXPECT_EQ(shown->width, own->width);
+        EXPECT_NEAR(static_cast<double>(shown->inked_pixels()), static_cast<double>(own->inked_pixels()),
+                    0.25 * static_cast<double>(own->inked_pixels()));
         EXPECT_EQ(test::mutool_complaints(test::mutool_draw(out).output), "");
     }
 }

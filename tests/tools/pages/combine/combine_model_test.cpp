@@ -69,9 +69,12 @@ TEST(combine_plan, insert_and_replace_on_six_and_two_pages) {
 TEST(combine_plan, interleaves_and_joins) {
     EXPECT_EQ(pages_of(odd_even_plan(3, 3), "AB"), "A1 B1 A2 B2 A3 B3");
     EXPECT_EQ(pages_of(page_from_last_plan(3, 3), "AB"), "A1 B1 A2 B1 A3 B1");
-    EXPECT_EQ(pages_of(odd_even_plan(3, 5), "AB"), "A1 B1 A2 B2 A3 B3");
-    // Mended: a shorter last file runs out and the first file goes on alone.
+    // The longer file's pages without a partner follow the pairs, whichever
+    // file it is.
+    EXPECT_EQ(pages_of(odd_even_plan(3, 5), "AB"), "A1 B1 A2 B2 A3 B3 B4 B5");
+    EXPECT_EQ(pages_of(odd_even_plan(2, 6), "AB"), "A1 B1 A2 B2 B3 B4 B5 B6");
     EXPECT_EQ(pages_of(odd_even_plan(4, 2), "AB"), "A1 B1 A2 B2 A3 A4");
+    EXPECT_EQ(pages_of(odd_even_plan(0, 2), "AB"), "B1 B2");
     EXPECT_EQ(pages_of(join_plan({3, 1, 2}), "ABC"), "A1 A2 A3 B1 C1 C2");
     // Each file with the last, for A (2 pages), B (3) and C (1) as the last.
     EXPECT_EQ(pages_of(join_plan({2, 1}), "AC"), "A1 A2 C1");

@@ -367,9 +367,9 @@ TEST_F(pages_fixture, a_failed_file_is_dropped_from_a_script_file_list) {
     choose(page_operation::calendar);
     run({folder / "seven.pdf", in});
     EXPECT_EQ(state.files, std::vector<fs::path>{folder / "job_Calendar.pdf"});
-    EXPECT_EQ(
-        state.script_file_out.text(),
-        "page\r\neven_odd~0,0,0,0,0,0,0,1,0|ex_pages~|back~0|last_page~0|inter_pages~2|check_pages~0\r\n");
+    EXPECT_EQ(state.script_file_out.text(),
+              "page\r\neven_odd~0,0,0,0,0,0,0,1,0|ex_pages~|back~0|last_page~0|inter_pages~2|check_pages~0|"
+              "pref_unit~mm\r\n");
 }
 
 TEST_F(pages_fixture, split_writes_parts_beside_the_input_which_keeps_its_place) {

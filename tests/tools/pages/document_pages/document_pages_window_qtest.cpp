@@ -303,7 +303,8 @@ void document_pages_window_test::recorded_run_replays_to_the_same_bytes() {
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("page"));
     QCOMPARE(QString::fromStdString(lines[2]),
              QStringLiteral(
-                 "even_odd~0,0,0,0,0,1,0,0,0|ex_pages~2,4-5|back~0|last_page~0|inter_pages~2|check_pages~0"));
+                 "even_odd~0,0,0,0,0,1,0,0,0|ex_pages~2,4-5|back~0|last_page~0|inter_pages~2|check_pages~0|"
+                 "pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_Deleted.pdf");
     QCOMPARE(test::pdfinfo_page_sizes(t / "recorded" / "in_Deleted.pdf").size(), std::size_t{3});
 

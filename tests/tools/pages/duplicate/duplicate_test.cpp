@@ -7,9 +7,11 @@
 
 #include "base/limits.h"
 #include "pdf/form_object.h"
+#include "support/manual_form_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
 #include "tools/pages/duplicate/duplicate_settings.h"
@@ -70,15 +72,15 @@ TEST(DuplicateOrder, SettingsThatWriteNoPageOrTooManyAreRefused) {
 
 TEST(DuplicatePages, PageAndStreamObjects) {
     // Highest source number 18 and two pages: last_obj 20, tree 21.
-    EXPECT_EQ(duplicate_page_text(20, 1, "5 0 R", "0 0 612 792"),
+    EXPECT_EQ(duplicate_page_text(20, 1, "5 0 R", geometry::rect(0, 0, 612, 792)),
               "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.000 792.000] /Resources <</XObject "
               "<</P5 5 0 R >>>> /Contents [23 0 R ]>>\rendobj");
     EXPECT_EQ(duplicate_stream_text(20, 1, "5 0 R"),
               "23 0 obj\r<</Length 7>>\rstream\r\n/P5 Do \rendstream\rendobj");
-    EXPECT_NE(duplicate_page_text(20, 4, "5 0 R", "12.5 30.25 607.75 872.14")
+    EXPECT_NE(duplicate_page_text(20, 4, "5 0 R", geometry::rect(12.5, 30.25, 607.75, 872.14))
                   .find("/MediaBox [0 0 595.250 841.890]"),
               std::string::npos);
-    EXPECT_EQ(duplicate_page_text(20, 4, "5 0 R", "0 0 1 1").substr(0, 8), "28 0 obj");
+    EXPECT_EQ(duplicate_page_text(20, 4, "5 0 R", geometry::rect(0, 0, 1, 1)).substr(0, 8), "28 0 obj");
     // The one converter's examples: box, matrix and the turned content.
     pdf::reader_state state;
     base::silent_user_port quiet;
@@ -167,6 +169,35 @@ TEST_F(DuplicateRun, OutputsShowTheirPagesInOrderWithInheritedFonts) {
         // Pages 1 and 4 and their streams are left out.
         const std::string bytes = test::read_bytes(out_path);
         EXPECT_NE(bytes.find("/Count 4 "), std::string::npos);
+    }
+}
+
+// Each page is drawn with its fields into its form object and no new page
+// carries a widget: the output's form lists no field (pdftk would list
+// every field of the input otherwise). The oracle is qpdf's reading of the
+// catalog.
+TEST_F(DuplicateRun, TheFormListsNoFieldThatNoPageCarries) {
+    const auto in = dir / "form.pdf";
+    test::write_bytes(in, test::manual_form_pdf(false));
+    for (const char* line : {"times~2", "pg_no~1,4|delete_others~1|times~2|page_wise~1"}) {
+        SCOPED_TRACE(line);
+        duplicate_engine e(state);
+        apply_duplicate_line(e.settings(), line);
+        ASSERT_TRUE(e.analyze(test::read_bytes(in), user));
+        const auto out_path = dir / "form_duplicated.pdf";
+        ASSERT_TRUE(e.write_pdf(in, out_path, user).written);
+        EXPECT_QPDF_CHECK_OK(out_path);
+        const auto doc = test::qpdf_json(out_path);
+        ASSERT_TRUE(doc);
+        const auto& root = test::qpdf_object(*doc, test::qpdf_object(*doc, "trailer")["/Root"].text);
+        const test::json_value* form = &root["/AcroForm"];
+        if (form->type == test::json_value::kind::string) form = &test::qpdf_object(*doc, form->text);
+        const test::json_value* fields = &(*form)["/Fields"];
+        if (fields->type == test::json_value::kind::string) fields = &test::qpdf_object(*doc, fields->text);
+        EXPECT_TRUE(fields->items.empty()) << fields->items.size() << " fields listed";
+        EXPECT_TRUE((*doc)["acroform"]["fields"].items.empty());
+        // The input shows its four fields in five widgets.
+        EXPECT_EQ(test::read_document_parts(in).fields.size(), 5u);
     }
 }
 

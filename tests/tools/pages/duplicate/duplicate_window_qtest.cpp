@@ -99,7 +99,8 @@ void duplicate_window_test::a_recorded_run_replays_to_the_same_bytes() {
     const auto lines = run.script_lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("duplicate"));
-    QCOMPARE(QString::fromStdString(lines[2]), QStringLiteral("pg_no~2|delete_others~0|times~2|page_wise~1"));
+    QCOMPARE(QString::fromStdString(lines[2]),
+             QStringLiteral("pg_no~2|delete_others~0|times~2|page_wise~1|pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_duplicated.pdf");
 
     run.replay();

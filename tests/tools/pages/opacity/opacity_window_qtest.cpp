@@ -92,7 +92,8 @@ void opacity_window_test::a_recorded_run_replays_to_the_same_bytes() {
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("opacity"));
     QCOMPARE(QString::fromStdString(lines[2]),
              QStringLiteral(
-                 "stroke_opacity_value~40|fill_opacity_value~70|same_value~0|ex_pages~1-3|sides~0,0,0,1"));
+                 "stroke_opacity_value~40|fill_opacity_value~70|same_value~0|ex_pages~1-3|sides~0,0,0,1|"
+                 "pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_opacity.pdf");
 
     run.replay();

@@ -53,7 +53,7 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
     std::string error;
     const auto page = pagebox_page(
         "12 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Contents 13 0 R>>\rendobj",
-        "0 0 595.28 841.89", s, unit::mm, error);
+        geometry::rect(0, 0, 595.28, 841.89), s, unit::mm, error);
     ASSERT_TRUE(page);
     EXPECT_EQ(*page,
               "12 0 obj\r<</TrimBox [8.50 8.50 586.78 833.39]/BleedBox [0.00 0.00 595.28 841.89]/CropBox "
@@ -62,8 +62,8 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
               "R>>\rendobj");
     select_preset(s, 1);
     const auto online =
-        pagebox_page("1 0 obj <</TrimBox [1 1 2 2] /Type /Page /MediaBox [0 0 10 10]>> endobj", "0 0 10 10",
-                     s, unit::mm, error);
+        pagebox_page("1 0 obj <</TrimBox [1 1 2 2] /Type /Page /MediaBox [0 0 10 10]>> endobj",
+                     geometry::rect(0, 0, 10, 10), s, unit::mm, error);
     ASSERT_TRUE(online);
     EXPECT_EQ(online->find("TrimBox"), std::string::npos);
     EXPECT_NE(online->find("/CropBox [0.00 0.00 10.00 10.00]"), std::string::npos);
@@ -72,8 +72,8 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
     EXPECT_EQ(geometry::points(0.3, unit::cm), "8.5");
     select_preset(s, 0);
     s.leftm = s.rightm = "200";
-    EXPECT_FALSE(
-        pagebox_page("1 0 obj <</MediaBox [0 0 595 842]>> endobj", "0 0 595 842", s, unit::mm, error));
+    EXPECT_FALSE(pagebox_page("1 0 obj <</MediaBox [0 0 595 842]>> endobj", geometry::rect(0, 0, 595, 842), s,
+                              unit::mm, error));
     EXPECT_EQ(error, "The bleed margins are larger than the page.");
 }
 
@@ -86,7 +86,7 @@ TEST(PageboxPage, AReplacedBoxLeavesNoCommentBehind) {
     const auto page = pagebox_page(
         "3 0 obj\n<< /Type /Page /MediaBox [0 0 595 842] /TrimBox [5 5 590 8<2] /Note [5 % trimmed ]\n 590 "
         "837] >>\nendobj",
-        "0 0 595 842", s, unit::mm, error);
+        geometry::rect(0, 0, 595, 842), s, unit::mm, error);
     ASSERT_TRUE(page) << error;
     EXPECT_EQ(pdf::without_comments(*page), *page);
     EXPECT_NE(page->find("/TrimBox[0.00 0.00 595.00 842.00]"), std::string::npos) << *page;

@@ -95,7 +95,7 @@ void pagebox_window_test::a_recorded_run_replays_to_the_same_bytes() {
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("pagebox"));
     QCOMPARE(QString::fromStdString(lines[2]),
              QStringLiteral("topm~3|bottomm~|leftm~|rightm~|print~0,0,1|mediabox~1|artbox~0|cropbox~1|"
-                            "bleedbox~1|trimbox~1|sides~0,0,1,0|ex_pages~"));
+                            "bleedbox~1|trimbox~1|sides~0,0,1,0|ex_pages~|pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_pagebox.pdf");
 
     run.replay();

@@ -136,7 +136,8 @@ void resize_window_test::recorded_and_replayed() {
     QCOMPARE(
         QString::fromStdString(lines[2]),
         QStringLiteral("as_bleed~1|set_size~0|max~0|min~0|topm~2.00|leftm~2.00|rightm~2.00|bottomm~2.00|"
-                       "fill_color_picker~1|fill_col~0 0 0 0|anchor~0,0,0,0,1,0,0,0,0|sides~0,0,1,0|pg_no~"));
+                       "fill_color_picker~1|fill_col~0 0 0 0|anchor~0,0,0,0,1,0,0,0,0|sides~0,0,1,0|pg_no~|"
+                       "pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_bleed.pdf");
 
     const QString shown = run.replay();

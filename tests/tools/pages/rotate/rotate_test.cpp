@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/box_texts.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -24,7 +25,7 @@ rotate_settings with(std::string_view line) {
 
 std::string chosen(const rotate_settings& s, const std::vector<std::string>& dims) {
     std::string text;
-    const auto req = rotate_req_pages(s, dims);
+    const auto req = rotate_req_pages(s, test::boxes_of(dims));
     for (std::size_t j = 0; j < req.size(); ++j) {
         if (req[j]) text += (text.empty() ? "" : ",") + std::to_string(j + 1);
     }
@@ -47,7 +48,7 @@ TEST(RotatePages, PageAndStreamTextsByteForByte) {
     rotate_page_input in;
     in.last_obj = 40;
     in.page_ref = "7 0 R";
-    in.box = "0 0 612 792";
+    in.box = geometry::rect(0, 0, 612, 792);
     in.changed = true;
     rotate_settings s = with("rot~1");
     EXPECT_EQ(rotate_page_text(s, in),
@@ -58,7 +59,7 @@ TEST(RotatePages, PageAndStreamTextsByteForByte) {
               "43 0 obj\r<</Length 22>>\rstream\r\n1 0 0 1 0 0 cm /P7 Do\rendstream\rendobj");
     in.changed = false;
     EXPECT_EQ(rotate_page_text(s, in).find("/Rotate"), std::string::npos);
-    in.box = "10 20 622 812";
+    in.box = geometry::rect(10, 20, 622, 812);
     EXPECT_NE(rotate_page_text(s, in).find("/MediaBox [0 0 612.000 792.000]"), std::string::npos);
     in.annots = "[12 0 R 13 0 R]";
     EXPECT_NE(rotate_page_text(s, in).find("<</Type /Page /Annots [12 0 R 13 0 R] /Parent "),
@@ -67,7 +68,7 @@ TEST(RotatePages, PageAndStreamTextsByteForByte) {
     // The two mirrors, 43 characters each.
     in.annots = {};
     in.changed = true;
-    in.box = "0 0 595.276 841.89";
+    in.box = geometry::rect(0, 0, 595.276, 841.89);
     s = with("rotate_flip~0,1");
     EXPECT_EQ(
         rotate_stream_text(s, in),

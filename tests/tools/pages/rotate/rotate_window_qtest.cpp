@@ -85,7 +85,7 @@ void rotate_window_test::a_landscape_step_recorded_at_180_replays_at_180_to_the_
     QVERIFY(lines.size() >= 3);
     QCOMPARE(QString::fromStdString(lines[1]), QStringLiteral("rotate"));
     QCOMPARE(QString::fromStdString(lines[2]),
-             QStringLiteral("rotate_flip~1,0|hor_ver~1,0|rot~1|sides~0,0,0,0,1,0|ex_pages~"));
+             QStringLiteral("rotate_flip~1,0|hor_ver~1,0|rot~1|sides~0,0,0,0,1,0|ex_pages~|pref_unit~mm"));
     const std::string recorded = test::read_bytes(t / "recorded" / "in_rotated.pdf");
     QVERIFY(recorded.find("/Rotate 180>>") != std::string::npos);
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_rotated.pdf");

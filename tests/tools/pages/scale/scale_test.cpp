@@ -151,7 +151,7 @@ TEST(scale_geometry, usable_sizes) {
 TEST(scale_geometry, first_page_factor_routine) {
     auto s = sizes("210", "297");
     s.exact_size = true;
-    auto f = scale_factor("0 0 612 792", s, unit::mm);
+    auto f = scale_factor(geometry::rect(0, 0, 612, 792), s, unit::mm);
     ASSERT_TRUE(f);
     EXPECT_NEAR(f->csfh, 595.28 / 612, 1e-12);
     EXPECT_EQ(f->csfv, f->csfh);
@@ -160,24 +160,24 @@ TEST(scale_geometry, first_page_factor_routine) {
 
     s = sizes("297", "210");
     s.exact_size = true;
-    f = scale_factor("0 0 612 792", s, unit::mm);
+    f = scale_factor(geometry::rect(0, 0, 612, 792), s, unit::mm);
     ASSERT_TRUE(f);
     EXPECT_NEAR(f->csfh, 595.28 / 792, 1e-12);
     EXPECT_NEAR(f->cshh, 190.95, 0.01);
     EXPECT_EQ(f->cshv, 0);
     s.exact_size = false;
-    f = scale_factor("0 0 612 792", s, unit::mm);
+    f = scale_factor(geometry::rect(0, 0, 612, 792), s, unit::mm);
     EXPECT_EQ(f->cshh, 0);
     EXPECT_EQ(f->cshv, 0);
 
-    f = scale_factor("10 20 622 812", sizes("100", ""), unit::mm);
+    f = scale_factor(geometry::rect(10, 20, 622, 812), sizes("100", ""), unit::mm);
     ASSERT_TRUE(f);
     EXPECT_NEAR(f->csfh, 283.46 / 612, 1e-12);
     EXPECT_EQ(f->csfv, f->csfh);
 
-    EXPECT_FALSE(scale_factor("0 0 612 792", sizes("", ""), unit::mm));
-    EXPECT_FALSE(scale_factor("0 0 612 792", sizes("100", "-5"), unit::mm));
-    EXPECT_FALSE(scale_factor("0 0 0 792", sizes("100", ""), unit::mm));
+    EXPECT_FALSE(scale_factor(geometry::rect(0, 0, 612, 792), sizes("", ""), unit::mm));
+    EXPECT_FALSE(scale_factor(geometry::rect(0, 0, 612, 792), sizes("100", "-5"), unit::mm));
+    EXPECT_FALSE(scale_factor(geometry::rect(0, 0, 0, 792), sizes("100", ""), unit::mm));
 }
 
 TEST(scale_content, page_object_texts) {
@@ -612,7 +612,8 @@ TEST(scale_engine, refusals_leave_no_file) {
     flat.add_page(zero);
     const refusal_case cases[] = {
         {"no size", test::simple_pdf(2), "", "Enter a page width"},
-        {"negative height", test::simple_pdf(2), "s_width~100|s_height~-5", "Enter a page width"},
+        {"negative height", test::simple_pdf(2), "s_width~100|s_height~-5",
+         "Page Height \"-5\" is less than 0."},
         {"zero-width page", flat.build(), "s_width~100", "Page 1 has no width or height"},
         {"too many copies", test::simple_pdf(1, 0.01, 842), "s_width~2000|repeat_size~1",
          "Repeat to size would need"},

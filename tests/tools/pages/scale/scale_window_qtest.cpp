@@ -144,7 +144,7 @@ void scale_window_test::recorded_and_replayed() {
         QString::fromStdString(lines[2]),
         QStringLiteral("max~0|min~0|values~1|Percentage~0|s_width~150|s_height~|exact_size~0|crop_size~0|"
                        "stretch_size~0|fill_color_picker~0|fill_col~0 0 0 1|sides~1,0,0,0|pg_no~|"
-                       "repeat_size~1|stretch_side~0"));
+                       "repeat_size~1|stretch_side~0|pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_scaled.pdf");
 
     const QString shown = run.replay();

@@ -13,6 +13,7 @@
 #include "base/text_compare.h"
 #include "base/text_streams.h"
 #include "scripts/headless_host.h"
+#include "support/box_texts.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -54,7 +55,7 @@ void expect_parts(const split_layout& l, std::vector<std::pair<double, double>> 
 }
 
 TEST(split_layout, part_lengths_and_starts) {
-    const std::vector<std::string> page = {"0 0 600 800"};
+    const auto page = test::boxes_of({"0 0 600 800"});
     auto overlap = with_parts({"1", "1"});
     overlap.olap = "10";
     auto l = plan_split(overlap, unit::mm, page, false, "");
@@ -91,14 +92,14 @@ TEST(split_layout, vertical_keeps_fractions) {
     s.horizontal = false;
     s.direction = {false, true};
     s.olap = "10";  // no overlap across
-    const std::vector<std::string> a4 = {"0 0 595.276 841.89"};
+    const auto a4 = test::boxes_of({"0 0 595.276 841.89"});
     expect_parts(plan_split(s, unit::mm, a4, false, ""), {{420.945, 420.945}, {420.945, 0}});
     s.direction = {true, false};  // B-T: the bottom part first
     expect_parts(plan_split(s, unit::mm, a4, false, ""), {{420.945, 0}, {420.945, 420.945}});
 }
 
 TEST(split_layout, page_choice_and_refusals) {
-    const std::vector<std::string> three = {"0 0 600 800", "0 0 600 800", "0 0 600 800"};
+    const auto three = test::boxes_of({"0 0 600 800", "0 0 600 800", "0 0 600 800"});
     auto s = with_parts({"1", "1"});
     s.sides = split_sides::selected;
     auto l = plan_split(s, unit::mm, three, true, ",2,");
@@ -168,8 +169,8 @@ TEST(split_layout, pages_the_values_miss_are_told_in_a_few_lines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> pages;
-        for (std::size_t i = 0; i < 3000; ++i) pages.push_back("0 0 " + std::to_string(c.width(i)) + " 800");
+        std::vector<geometry::rect> pages;
+        for (std::size_t i = 0; i < 3000; ++i) pages.emplace_back(0, 0, c.width(i), 800);
         const auto l =
             plan_split(with_parts({"100", "100"}, split_values::lengths), unit::mm, pages, true, "");
         ASSERT_TRUE(l.ok) << l.message;

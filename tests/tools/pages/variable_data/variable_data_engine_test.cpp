@@ -251,25 +251,10 @@ TEST(variable_data_engine, quantity_mode_drops_destinations_of_pages_it_does_not
         EXPECT_QPDF_CHECK_OK(r.out);
         const auto doc = test::qpdf_json(r.out);
         ASSERT_TRUE(doc);
-        std::vector<std::string> out_pages;
-        for (const auto& page : (*doc)["pages"].items) out_pages.push_back(page["object"].text);
+        const std::vector<std::string> out_pages = test::qpdf_pages(*doc);
         ASSERT_EQ(out_pages.size(), 3u);
         // Every destination array anywhere in the output names a page of it.
-        std::vector<std::string> named;
-        const std::function<void(const test::json_value&)> walk = [&](const test::json_value& v) {
-            if (v.type == test::json_value::kind::array && v.items.size() >= 2 &&
-                v.items[0].type == test::json_value::kind::string &&
-                v.items[0].text.find(" 0 R") != std::string::npos &&
-                v.items[1].type == test::json_value::kind::string && v.items[1].text.rfind("/Fit", 0) == 0) {
-                named.push_back(v.items[0].text);
-            }
-            if (v.type == test::json_value::kind::array && v.items.size() >= 2 &&
-                v.items[1].type == test::json_value::kind::string && v.items[1].text == "/XYZ")
-                named.push_back(v.items[0].text);
-            for (const auto& item : v.items) walk(item);
-        };
-        const auto& objects = (*doc)["qpdf"].items.size() > 1 ? (*doc)["qpdf"].items[1] : (*doc)["objects"];
-        walk(objects);
+        const std::vector<std::string> named = test::destination_targets(*doc);
         for (const std::string& page : named)
             EXPECT_NE(std::find(out_pages.begin(), out_pages.end(), page), out_pages.end()) << page;
         // The destinations of page 2 stay, at its first copy.

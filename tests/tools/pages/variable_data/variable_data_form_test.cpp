@@ -406,6 +406,48 @@ TEST(variable_data_form, a_chosen_field_goes_into_the_text_cell) {
     EXPECT_EQ(o.form.view().field_row, 0);
 }
 
+// The help has the field chosen before "+" adds the row: with no row
+// selected the field waits in the list and goes into the next row added,
+// by "+" or "++", once.
+TEST(variable_data_form, a_field_chosen_with_no_row_selected_goes_into_the_next_row_added) {
+    for (const bool plus_plus : {false, true}) {
+        SCOPED_TRACE(plus_plus ? "++" : "+");
+        opened o;
+        o.s.data.head = {"Ticket", "Name"};
+        o.form.data_loaded(3);
+        o.form.choose_field(1);
+        EXPECT_TRUE(o.s.items.empty());
+        EXPECT_EQ(o.form.view().field_row, 1);
+        if (plus_plus)
+            o.form.add_from_current("Code 128");
+        else
+            o.form.add_item("Code 128");
+        ASSERT_EQ(o.s.items.size(), 1u);
+        EXPECT_EQ(o.s.items[0][vcol_text], "[Ticket]");
+        EXPECT_EQ(o.form.view().field_row, 0);
+        // The next row gets its own text, not the field again.
+        o.form.add_item("Text");
+        EXPECT_EQ(o.s.items[1][vcol_text], "");
+    }
+    // Removed to no row, the table waits again; a Text cell clicked before
+    // the next "+" takes the field instead.
+    opened o;
+    o.s.data.head = {"Ticket", "Name"};
+    o.form.data_loaded(3);
+    o.form.add_item("Text");
+    o.form.remove_current();
+    o.form.choose_field(2);
+    o.form.add_item("Text");
+    EXPECT_EQ(o.s.items[0][vcol_text], "[Name]");
+    o.form.add_item("Text");
+    o.form.remove_current();
+    o.form.choose_field(1);
+    EXPECT_FALSE(o.form.click_cell(0, vcol_text).edit);
+    EXPECT_EQ(o.s.items[0][vcol_text], "[Name][Ticket]");
+    o.form.add_item("Text");
+    EXPECT_EQ(o.s.items[1][vcol_text], "");
+}
+
 TEST(variable_data_form, alignment_follows_x_and_y_through_the_popups) {
     opened o;
     o.form.add_item("Jpeg");

@@ -102,6 +102,7 @@ private slots:
     void numbering_with_a_typed_quantity_needs_no_data_file();
     void underscores_in_text_cells_survive_save_load_and_replay();
     void help_shows_the_tool_text();
+    void tickets_from_a_data_file_in_the_helps_order_and_the_other();
 };
 
 void variable_data_window_test::help_shows_the_tool_text() {
@@ -120,6 +121,10 @@ void variable_data_window_test::help_shows_the_tool_text() {
     QCOMPARE(size, QSize(600, 400));
     QVERIFY(text.startsWith(QStringLiteral("USES :")));
     QVERIFY(text.contains(QStringLiteral("_variable")));
+    // What the window does with a field picked before the row is added.
+    QVERIFY(text.contains(QStringLiteral(
+        "Then select the field in Select Field: it goes into the selected row, or the next one added.")));
+    QVERIFY(text.contains(QStringLiteral("enter details as in step 4.")));
 }
 
 void variable_data_window_test::gradient_editor_and_layout() {
@@ -669,6 +674,88 @@ void variable_data_window_test::underscores_in_text_cells_survive_save_load_and_
         {"pdftoppm", "-r", "300", "-gray", "-png", "-singlefile", replayed.string(), (t / "page").string()});
     const auto scan = test::run_program({"zbarimg", "-q", "--raw", (t / "page.png").string()});
     QVERIFY2(scan.output.find("AB_12\n") != std::string::npos, scan.output.c_str());
+}
+
+// The help's steps as a user follows them: the number typed and left by
+// Tab, the data file chosen, its field picked in Select Field, then the
+// Code 128 row added by "+"; and the other way round, the row first. Both
+// print the file's 200 ticket numbers, read back by zbarimg page by page.
+void variable_data_window_test::tickets_from_a_data_file_in_the_helps_order_and_the_other() {
+    constexpr int tickets = 200;
+    std::string data = "Ticket\r\n";
+    QStringList expected;
+    for (int k = 1; k <= tickets; ++k) {
+        const QString number = QStringLiteral("%1").arg(1000 + k, 6, 10, QLatin1Char('0'));
+        expected << number;
+        data += number.toStdString() + "\r\n";
+    }
+    for (const bool helps_order : {true, false}) {
+        const QString where = helps_order ? QStringLiteral("the help's order") : QStringLiteral("row first");
+        test::temp_folder t;
+        test::write_bytes(t / "tickets.txt", data);
+        test::write_bytes(t / "in.pdf", test::simple_pdf(1, 283.46, 141.73));  // 100 x 50 mm
+        app_state state;
+        variable_data_window w(nullptr, state);
+        w.set_path_chooser([&t](QWidget*, bool) { return std::optional<fs::path>(t / "tickets.txt"); });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* table = w.findChild<QTableWidget*>("variable_box");
+        auto* names = w.findChild<QComboBox*>("field_names");
+        auto* types = w.findChild<QComboBox*>("variable_type");
+        auto add_code_128 = [&] {
+            types->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(types, QStringLiteral("C"));
+            QCOMPARE(types->currentText(), QStringLiteral("Code 128"));
+            QTest::mouseClick(button(&w, "PushButton1"), Qt::LeftButton);
+        };
+        auto load_and_pick = [&] {
+            const QString asked =
+                message_of_saying_yes([&] { QTest::mouseClick(button(&w, "data_button"), Qt::LeftButton); });
+            QVERIFY2(asked.endsWith(QStringLiteral("Is this a heading ?")), qPrintable(asked));
+            QVERIFY(!names->isHidden());
+            names->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(names, Qt::Key_Down);
+            QCOMPARE(names->currentIndex() == 0, table->rowCount() > 0);
+        };
+        // Step 1: the starting number, typed and left.
+        QLineEdit* start = field(&w, "num_start");
+        QTest::mouseClick(start, Qt::LeftButton);
+        start->selectAll();
+        QTest::keyClicks(start, QStringLiteral("1"));
+        QTest::keyClick(start, Qt::Key_Tab);
+        QVERIFY(!start->hasFocus());
+        if (helps_order) {
+            load_and_pick();
+            QCOMPARE(table->rowCount(), 0);
+            add_code_128();
+        } else {
+            add_code_128();
+            load_and_pick();
+        }
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(table->rowCount(), 1);
+        QVERIFY2(table->item(0, 7)->text() == QStringLiteral("[Ticket]"), qPrintable(where));
+        QCOMPARE(names->currentIndex(), 0);
+        QCOMPARE(field(&w, "pg_qty")->text(), QString::number(tickets));
+
+        state.files = {t / "in.pdf"};
+        QCOMPARE(message_of_saying_yes([&] { w.do_action(); }),
+                 QStringLiteral("in_variable.pdf file created."));
+        const fs::path out = t / "in_variable.pdf";
+        QVERIFY_QPDF_CHECK_OK(out);
+        QCOMPARE(test::pdfinfo_page_sizes(out).size(), std::size_t{tickets});
+        const auto drawn =
+            test::run_program({"pdftoppm", "-r", "200", "-gray", "-png", out.string(), (t / "p").string()});
+        QCOMPARE(drawn.exit_code, 0);
+        std::vector<std::string> scan{"zbarimg", "-q", "--nodbus", "--raw"};
+        for (int k = 1; k <= tickets; ++k)
+            scan.push_back(
+                (t / QStringLiteral("p-%1.png").arg(k, 3, 10, QLatin1Char('0')).toStdString()).string());
+        const auto read = test::run_program(scan);
+        const QStringList found =
+            QString::fromStdString(read.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(found == expected, qPrintable(where + ": " + found.mid(0, 5).join(QLatin1Char(' '))));
+    }
 }
 
 QTEST_MAIN(variable_data_window_test)

@@ -1,0 +1,83 @@
+#include "geometry/length.h"
+
+#include <cmath>
+
+#include "base/text_compare.h"
+#include "geometry/number_text.h"
+
+namespace orvane::geometry {
+
+namespace {
+
+bool is_max_or_min_text(std::string_view t) { return base::same_text(t, "max") || base::same_text(t, "min"); }
+
+std::string refusal_text(std::string_view field, std::string_view t, length_fault fault) {
+    if (fault == length_fault::empty) return std::string(field) + " is empty.";
+    // A pasted page of text would not fit on the screen; the cut falls
+    // between two characters, never inside one.
+    std::size_t shown = 24;
+    while (shown < t.size() && (static_cast<unsigned char>(t[shown]) & 0xC0) == 0x80) --shown;
+    const std::string typed = t.size() > 24 ? std::string(t.substr(0, shown)) + "..." : std::string(t);
+    const char* what = fault == length_fault::not_a_number ? "\" is not a number."
+                       : fault == length_fault::below_zero ? "\" is less than 0."
+                                                           : "\" is not more than 0.";
+    return std::string(field) + " \"" + typed + what;
+}
+
+}  // namespace
+
+std::optional<double> length_in(std::string_view typed, unit u) {
+    const std::string_view t = base::trim_blanks(typed);
+    std::optional<double> v;
+    if (const auto named = unit_of_ending(t)) {
+        const auto number = whole_number(t.substr(0, t.size() - 2));
+        if (number) v = between_units(*number, *named, u);
+    } else {
+        v = whole_number(t);
+    }
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
+}
+
+length_reading read_length(std::string_view field, std::string_view typed, unit u, length_allowance a) {
+    length_reading r;
+    const std::string_view t = base::trim_blanks(typed);
+    auto refuse = [&](length_fault f) {
+        r.fault = f;
+        r.refusal = refusal_text(field, t, f);
+        return r;
+    };
+    if (t.empty() || (a.max_min && is_max_or_min_text(t))) {
+        if (t.empty() && !a.empty) return refuse(length_fault::empty);
+        r.value = length{0, std::string(typed)};
+        return r;
+    }
+    const auto v = length_in(t, u);
+    if (!v) return refuse(length_fault::not_a_number);
+    if (!(*v > 0 || (*v == 0 && a.zero) || a.negative))
+        return refuse(a.zero ? length_fault::below_zero : length_fault::not_above_zero);
+    r.value = length{to_points(*v, u), std::string(typed)};
+    return r;
+}
+
+length_reading read_plain_number(std::string_view field, std::string_view typed, length_allowance a) {
+    const std::string_view t = base::trim_blanks(typed);
+    if (!t.empty() && unit_of_ending(t) && !(a.max_min && is_max_or_min_text(t))) {
+        length_reading r;
+        r.fault = length_fault::not_a_number;
+        r.refusal = refusal_text(field, t, r.fault);
+        return r;
+    }
+    return read_length(field, typed, unit::mm, a);
+}
+
+std::string exact_length_text(double v, int decimals) {
+    // A conversion between units leaves binary noise far below any length
+    // a press can tell apart.
+    constexpr double noise = 1e-9;
+    std::string fixed = fixed_number(v, decimals);
+    if (const auto back = whole_number(fixed); back && std::fabs(*back - v) <= noise) return fixed;
+    return short_number(v);
+}
+
+}  // namespace orvane::geometry

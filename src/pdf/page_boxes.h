@@ -1,0 +1,47 @@
+#pragma once
+// A page's boxes, read once from the page and its ancestors.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/ports.h"
+#include "geometry/rect.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+// A box value "[x0 y0 x1 y1]", its corners in any order, put in order. The
+// first four items must be numbers (a fifth is passed over, as viewers do);
+// `resolve`, when given, turns an item that is a reference into its value.
+// nullopt for anything else, so a damaged box ("[0 ( % lower left") is no box.
+std::optional<geometry::rect> read_rect(std::string_view value,
+                                        const std::function<std::string(std::string_view)>& resolve = {});
+
+// The boxes of one page, each its own or its nearest ancestor's, and its
+// turn (/Rotate brought to 0, 90, 180 or 270).
+struct page_boxes {
+    std::optional<geometry::rect> media, crop, bleed, trim, art;
+    int turn = 0;
+
+    // The part of the page the tools work with: what the crop, bleed and
+    // media boxes have in common. Without a crop box the page is its whole
+    // media box, wherever its lower-left corner lies; without any box it is
+    // 0 0 9999999999 9999999999.
+    geometry::rect shown() const;
+    // shown(), x and y exchanged for a quarter turn.
+    geometry::rect displayed() const;
+};
+
+// One walk up the page's /Parent chain, every box taken where it is first
+// found (a box given by reference read from its object); a chain that comes
+// back on itself ends there.
+page_boxes read_page_boxes(reader_state& state, std::int64_t page, base::user_port& user);
+
+// The page's box as the reader keeps it: shown(), or displayed() when the
+// reader's options swap boxes for rotation.
+geometry::rect page_box(reader_state& state, std::int64_t page, base::user_port& user);
+
+}  // namespace orvane::pdf

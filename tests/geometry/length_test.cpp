@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "geometry/length.h"
+#include "geometry/number_text.h"
+
+namespace orvane::geometry {
+namespace {
+
+// Points counted by hand: 1 in = 72 pt = 25.4 mm.
+constexpr double pt_per_mm = 72 / 25.4;
+
+TEST(ReadLength, ReadsOnePlainNumberInTheFieldsUnitAndANamedUnitExactly) {
+    struct Case {
+        const char* typed;
+        unit u;
+        double points;
+    } cases[] = {
+        {"70.5", unit::mm, 70.5 * pt_per_mm},
+        {" 320 ", unit::mm, 320 * pt_per_mm},
+        {"32", unit::cm, 320 * pt_per_mm},
+        {"13", unit::in, 13 * 72},
+        // A unit's name is the exact length it names, in every unit: never
+        // the 0.79 in (20.066 mm) of two decimals.
+        {"2cm", unit::in, 20 * pt_per_mm},
+        {"297mm", unit::in, 297 * pt_per_mm},
+        {"297 MM", unit::cm, 297 * pt_per_mm},
+        {"8.5in", unit::mm, 8.5 * 72},
+        {".5", unit::in, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const length_reading r = read_length("Sheet width", c.typed, c.u);
+        ASSERT_TRUE(r.value) << r.refusal;
+        EXPECT_NEAR(r.value->points, c.points, 1e-9);
+        EXPECT_EQ(r.value->text, c.typed);
+        EXPECT_TRUE(r.refusal.empty());
+    }
+}
+
+TEST(ReadLength, RefusesNamingTheFieldAndTheText) {
+    struct Case {
+        const char* typed;
+        length_allowance allows;
+        const char* refusal;
+    } cases[] = {
+        {"70,5", above_zero, "Sheet width \"70,5\" is not a number."},
+        {"320abc", above_zero, "Sheet width \"320abc\" is not a number."},
+        {"1e999", above_zero, "Sheet width \"1e999\" is not a number."},
+        {"70,5cm", above_zero, "Sheet width \"70,5cm\" is not a number."},
+        {"cm", above_zero, "Sheet width \"cm\" is not a number."},
+        {"", above_zero, "Sheet width is empty."},
+        {"  ", above_zero, "Sheet width is empty."},
+        {"0", above_zero, "Sheet width \"0\" is not more than 0."},
+        {"-5", above_zero, "Sheet width \"-5\" is not more than 0."},
+        {"-5", zero_or_more, "Sheet width \"-5\" is less than 0."},
+        {"-2cm", zero_or_more, "Sheet width \"-2cm\" is less than 0."},
+        {"max", above_zero, "Sheet width \"max\" is not a number."},
+        {"abcdefghijklmnopqrstuvwxyz", above_zero,
+         "Sheet width \"abcdefghijklmnopqrstuvwx...\" is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const length_reading r = read_length("Sheet width", c.typed, unit::mm, c.allows);
+        EXPECT_FALSE(r.value);
+        EXPECT_EQ(r.refusal, c.refusal);
+    }
+}
+
+TEST(ReadLength, TakesWhatTheFieldAllows) {
+    EXPECT_EQ(read_length("Gutter X", "", unit::mm, zero_or_more).value->points, 0);
+    EXPECT_EQ(read_length("Gutter X", "0", unit::mm, zero_or_more).value->points, 0);
+    EXPECT_NEAR(read_length("Offset", "-5", unit::mm, any_length).value->points, -5 * pt_per_mm, 1e-9);
+    constexpr length_allowance margins{true, false, false, true};
+    EXPECT_EQ(read_length("Top", "MAX", unit::mm, margins).value->points, 0);
+}
+
+TEST(ReadPlainNumber, AUnitsNameMakesAPercentageNoNumber) {
+    constexpr length_allowance scale{true, false, false, false};
+    EXPECT_EQ(read_plain_number("Scale X", "8cm", scale).refusal, "Scale X \"8cm\" is not a number.");
+    EXPECT_EQ(read_plain_number("Scale X", "80,5", scale).refusal, "Scale X \"80,5\" is not a number.");
+    EXPECT_EQ(read_plain_number("Scale X", "0", scale).refusal, "Scale X \"0\" is not more than 0.");
+    EXPECT_TRUE(read_plain_number("Scale X", "80.5", scale).refusal.empty());
+    EXPECT_TRUE(read_plain_number("Scale X", "", scale).refusal.empty());
+}
+
+TEST(ExactLengthText, TwoDecimalsWhereTheyHoldTheLengthElseEveryDigit) {
+    EXPECT_EQ(exact_length_text(10), "10.00");
+    EXPECT_EQ(exact_length_text(8.5 * 25.4), "215.90");
+    EXPECT_EQ(exact_length_text(2 / 2.54), "0.7874015748031495");  // 2 cm in inches
+    EXPECT_EQ(exact_length_text(1.5, 3), "1.500");
+    EXPECT_EQ(length_in(exact_length_text(297 / 25.4), unit::in), 297 / 25.4);
+}
+
+}  // namespace
+}  // namespace orvane::geometry

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <string>
+
+#include "pdf/hand_pdf.h"
+#include "pdf/page_boxes.h"
+#include "pdf/reader_test_support.h"
+
+namespace orvane::pdf {
+namespace {
+
+using test::analyze_file;
+using test::classic_pdf;
+using test::read_result;
+
+const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
+
+std::string text_of(const std::optional<geometry::rect>& r) { return r ? r->text() : "none"; }
+
+TEST(read_rect, reads_four_numbers_in_any_corner_order) {
+    struct row {
+        const char* value;
+        const char* expected;
+    };
+    const row rows[] = {
+        {"[0 0 595.28 841.89]", "0 0 595.28 841.89"},
+        {"[0 841.89 595.28 0]", "0 0 595.28 841.89"},
+        {"[595.28 0 0 841.89]", "0 0 595.28 841.89"},
+        {"[595.28 841.89 0 0]", "0 0 595.28 841.89"},
+        {"[ 0\t0\r\n612  792 ]", "0 0 612 792"},
+        {"[0 0 612.0 792.00]", "0 0 612 792"},
+        {"[-100 -100 495.28 741.89]", "-100 -100 495.28 741.89"},
+        {"[0 0 612 792 5]", "0 0 612 792"},  // a fifth item is passed over
+        {"[0 0 612]", "none"},
+        {"[0 ( % lower left 0 400 600]", "none"},
+        {"[0 0 1e3 792]", "none"},
+        {"[0 0 /A 792]", "none"},
+        {"612", "none"},
+        {"", "none"},
+    };
+    for (const row& r : rows) EXPECT_EQ(text_of(read_rect(r.value)), r.expected) << r.value;
+    // An item given by reference is read where the caller can resolve it.
+    const auto resolve = [](std::string_view item) { return std::string(item == "7 0 R" ? "842" : "x"); };
+    EXPECT_EQ(text_of(read_rect("[0 7 0 R 595 0]", resolve)), "0 0 595 842");
+    EXPECT_EQ(text_of(read_rect("[0 7 0 R 595 0]")), "none");
+}
+
+// One walk fills every box and the turn, each from the page or its nearest
+// ancestor; the box the tools use is what crop, bleed and media share.
+TEST(read_page_boxes, takes_each_box_from_the_nearest_node_that_has_it) {
+    read_result r;
+    analyze_file(r,
+                 classic_pdf({{1, catalog},
+                              {2,
+                               "<< /Type /Pages /Kids [4 0 R] /Count 1 /MediaBox [0 841.89 595.28 0] "
+                               "/TrimBox [580 830 10 10] /Rotate -270 >>"},
+                              {4,
+                               "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 /CropBox 9 0 R "
+                               "/BleedBox [5 5 590 836] >>"},
+                              {3, "<< /Type /Page /Parent 4 0 R /ArtBox [20 20 500 700] /BleedBox [1 2] >>"},
+                              {9, "[600 835 -10 3]"}},
+                             1));
+    ASSERT_TRUE(r.ok);
+    const page_boxes b = read_page_boxes(r.state, 3, r.port);
+    EXPECT_EQ(text_of(b.media), "0 0 595.28 841.89");
+    EXPECT_EQ(text_of(b.crop), "-10 3 600 835");
+    // The page's own damaged bleed box hides its parent's.
+    EXPECT_EQ(text_of(b.bleed), "none");
+    EXPECT_EQ(text_of(b.trim), "10 10 580 830");
+    EXPECT_EQ(text_of(b.art), "20 20 500 700");
+    EXPECT_EQ(b.turn, 90);
+    EXPECT_EQ(b.shown().text(), "0 3 595.28 835");
+    EXPECT_EQ(b.displayed().text(), "3 0 835 595.28");
+    ASSERT_EQ(r.state.page_dim.size(), 1u);
+    EXPECT_EQ(r.state.page_dim[0].text(), "3 0 835 595.28");
+    EXPECT_TRUE(r.port.messages.empty());
+}
+
+TEST(read_page_boxes, the_shown_box_of_a_page_by_its_boxes) {
+    struct row {
+        std::optional<geometry::rect> crop, bleed, media;
+        const char* expected;
+    };
+    using geometry::rect;
+    const row rows[] = {
+        {rect(10, 10, 600, 780), rect(5, 5, 607, 787), rect(0, 0, 612, 792), "10 10 600 780"},
+        {rect(-10, -10, 700, 900), std::nullopt, rect(0, 0, 612, 792), "0 0 612 792"},
+        {rect(-10, -10, 700, 900), std::nullopt, std::nullopt, "-10 -10 700 900"},
+        {std::nullopt, std::nullopt, rect(-10, -10, 600, 800), "-10 -10 600 800"},
+        {std::nullopt, rect(-50, -60, 500, 700), rect(-100, -100, 495.28, 741.89), "-50 -60 495.28 700"},
+        {std::nullopt, std::nullopt, std::nullopt, "0 0 9999999999 9999999999"},
+    };
+    for (const row& r : rows) {
+        page_boxes b;
+        b.crop = r.crop;
+        b.bleed = r.bleed;
+        b.media = r.media;
+        EXPECT_EQ(b.shown().text(), r.expected);
+        b.turn = 180;
+        EXPECT_EQ(b.displayed().text(), r.expected);
+    }
+}
+
+TEST(read_page_boxes, a_parent_chain_that_comes_back_ends) {
+    read_result r;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                 {3, "<< /Type /Page /Parent 5 0 R >>"},
+                                 {5, "<< /Type /Pages /Parent 3 0 R /Kids [3 0 R] >>"}},
+                                1));
+    ASSERT_TRUE(r.ok);
+    const page_boxes b = read_page_boxes(r.state, 3, r.port);
+    EXPECT_FALSE(b.media);
+    EXPECT_EQ(b.shown().text(), "0 0 9999999999 9999999999");
+}
+
+}  // namespace
+}  // namespace orvane::pdf
