@@ -467,7 +467,7 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
     if (lost_action_links_.count(n) != 0) {
         // The link keeps no action that leads nowhere, which viewers would
         // warn of.
-        const std::string kept = without_entry(without_comments(text), "A");
+        const std::string kept = without_key(without_comments(text), "A");
         auto placed = placed_annotation_text(kept, object_value(kept), link_step(n),
                                              listed ? annotation_pages().at(n) : -1, {}, listed);
         return placed ? std::move(placed) : kept;
@@ -558,7 +558,7 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
                 changed = true;
             }
         } else if (lost_named_destination(spaced)) {
-            out = without_entry(out, "Dest");
+            out = without_key(out, "Dest");
             changed = true;
         }
     }
