@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to every object-text helper and strict reader. The first byte picks a
+// Feeds arbitrary bytes to every object-text helper and strict reader
+// (the parser and writer of object values have object_fuzz). The first byte picks a
 // key length and the next bytes the key, so keys with delimiters, brackets
 // and control bytes are tried as well as the buffer itself.
 #include <algorithm>
@@ -26,12 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     string_search_rev(text, "startxref", 0);
     single_space(text);
-    get_property(text, key);
-    get_property(text, "obj");
-    get_property(text, "Length");
-    replace_property(text, key, " 1 0 R");
-    remove_property(text, key);
-    add_property(text, key, "[0 0 1 1]");
     get_stream(text);
     get_object_content(text);
     replicate(key, static_cast<std::int64_t>(key_length) - 3);

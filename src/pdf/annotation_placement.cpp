@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "geometry/number_text.h"
-#include "pdf/dict_edit.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/page_boxes.h"
 #include "pdf/page_text.h"
 #include "pdf/text_string.h"
@@ -81,20 +81,22 @@ std::optional<std::string> place_points(std::string_view array, const placement&
 // ones) sets its value by the widget's own turn, /MK /R, which turns with
 // the page's content so the value stays upright with the page's text. A
 // /MK given by reference is left as it is; other pages may share it.
-std::optional<std::string> widget_turned(const std::string& annotation, const placement& m) {
-    if (dict_value(annotation, "Subtype").value_or("") != "/Widget") return std::nullopt;
-    if (!(m.a * m.d - m.b * m.c > 0)) return std::nullopt;
+void turn_widget(pdf_object& annotation, const placement& m) {
+    const pdf_object* subtype = annotation.get("Subtype");
+    if (!subtype || !subtype->is_name("Widget")) return;
+    if (!(m.a * m.d - m.b * m.c > 0)) return;
     const double degrees = std::atan2(m.b, m.a) * 180 / M_PI;
     const long quarter = std::lround(degrees / 90);
-    if (std::abs(degrees - 90.0 * static_cast<double>(quarter)) > 0.01) return std::nullopt;
+    if (std::abs(degrees - 90.0 * static_cast<double>(quarter)) > 0.01) return;
     const long turn = ((quarter % 4) + 4) % 4 * 90;
-    if (turn == 0) return std::nullopt;
-    const auto mk = dict_value(annotation, "MK");
-    if (mk && mk->substr(0, 2) != "<<") return std::nullopt;
-    const std::string given = mk ? std::string(*mk) : "<<>>";
-    const auto old = as_integer(dict_value(given, "R").value_or("0")).value_or(0);
-    const long r = static_cast<long>((((old + turn) % 360) + 360) % 360);
-    return set_dict_entry(annotation, "MK", set_dict_entry(given, "R", std::to_string(r)));
+    if (turn == 0) return;
+    const pdf_object* mk = annotation.get("MK");
+    if (mk && !mk->is_dictionary()) return;
+    pdf_object given = mk ? *mk : pdf_object::dictionary();
+    const pdf_object* r_entry = given.get("R");
+    const std::int64_t old = r_entry ? r_entry->as_int().value_or(0) : 0;
+    given.set("R", pdf_object::integer((((old + turn) % 360) + 360) % 360));
+    annotation.set("MK", std::move(given));
 }
 
 // A widget whose box the placement scales: a viewer that draws the field
@@ -102,13 +104,14 @@ std::optional<std::string> widget_turned(const std::string& annotation, const pl
 // the smaller box and lose lines and options. The size scales with the box
 // (by its smaller axis, so every line still fits); a size of 0 fits the box
 // by itself and stays.
-std::optional<std::string> widget_scaled(const std::string& annotation, const placement& m) {
-    if (dict_value(annotation, "Subtype").value_or("") != "/Widget") return std::nullopt;
+void scale_widget(pdf_object& annotation, const placement& m) {
+    const pdf_object* subtype = annotation.get("Subtype");
+    if (!subtype || !subtype->is_name("Widget")) return;
     const double scale = text_scale(m);
-    if (!scales_text(m)) return std::nullopt;
-    const auto da = dict_value(annotation, "DA");
-    if (!da) return std::nullopt;
-    const std::string bytes = string_token_bytes(*da);
+    if (!scales_text(m)) return;
+    const pdf_object* da = annotation.get("DA");
+    if (!da) return;
+    const std::string bytes = string_token_bytes(da->source());
     // The operand of the last "Tf": the number just before it.
     std::size_t tf = std::string::npos;
     for (std::size_t at = bytes.find("Tf"); at != std::string::npos; at = bytes.find("Tf", at + 2)) {
@@ -118,7 +121,7 @@ std::optional<std::string> widget_scaled(const std::string& annotation, const pl
              is_pdf_delimiter(static_cast<unsigned char>(bytes[at + 2])));
         if (alone) tf = at;
     }
-    if (tf == std::string::npos) return std::nullopt;
+    if (tf == std::string::npos) return;
     std::size_t end = tf;
     while (end > 0 && is_pdf_white_space(static_cast<unsigned char>(bytes[end - 1]))) --end;
     std::size_t start = end;
@@ -126,11 +129,11 @@ std::optional<std::string> widget_scaled(const std::string& annotation, const pl
            !is_pdf_delimiter(static_cast<unsigned char>(bytes[start - 1])))
         --start;
     const auto size = geometry::whole_number(bytes.substr(start, end - start));
-    if (!size || !(*size > 0) || !std::isfinite(*size)) return std::nullopt;
+    if (!size || !(*size > 0) || !std::isfinite(*size)) return;
     const std::string scaled = bytes.substr(0, start) +
                                geometry::short_number(std::round(*size * scale * 100) / 100) +
                                bytes.substr(end);
-    return set_dict_entry(annotation, "DA", "(" + escape_page_text(scaled) + ")");
+    annotation.set("DA", pdf_object::of("(" + escape_page_text(scaled) + ")"));
 }
 
 }  // namespace
@@ -148,29 +151,34 @@ std::optional<std::string> place_rect(std::string_view rect_value, const placeme
 }
 
 std::optional<std::string> place_annotation(std::string_view text, const placement& m) {
-    std::string out = without_comments(text);
-    const auto rect = dict_value(out, "Rect");
+    // Read once and edited as a value: every key placed is one entry set,
+    // not another walk and copy of the whole dictionary.
+    const std::string clean = without_comments(text);
+    object_text_parts parts = parse_object_text(clean);
+    pdf_object& annotation = parts.value;
+    const pdf_object* rect = annotation.get("Rect");
     if (!rect) return std::nullopt;
-    const auto placed = place_rect(*rect, m);
+    const auto placed = place_rect(rect->source(), m);
     if (!placed) return std::nullopt;
-    out = set_dict_entry(out, "Rect", *placed);
+    annotation.set("Rect", pdf_object::of(*placed));
     for (std::string_view key : {"QuadPoints", "Vertices", "L", "CL"}) {
-        const auto value = dict_value(out, key);
+        const pdf_object* value = annotation.get(key);
         if (!value) continue;
-        if (const auto moved = place_points(*value, m)) out = set_dict_entry(out, key, *moved);
+        if (auto moved = place_points(value->source(), m))
+            annotation.set(key, pdf_object::of(std::move(*moved)));
     }
-    if (const auto turned = widget_turned(out, m)) out = *turned;
-    if (const auto scaled = widget_scaled(out, m)) out = *scaled;
-    if (const auto ink = dict_value(out, "InkList"); ink && !ink->empty() && ink->front() == '[') {
+    turn_widget(annotation, m);
+    scale_widget(annotation, m);
+    if (const pdf_object* ink = annotation.get("InkList"); ink && ink->is_array()) {
         std::string paths = "[";
-        for (std::string_view path : array_items(*ink)) {
+        for (const pdf_object& path : ink->items()) {
             if (paths.size() > 1) paths += ' ';
-            const auto moved = place_points(path, m);
-            paths += moved ? *moved : std::string(path);
+            const auto moved = place_points(path.source(), m);
+            paths += moved ? *moved : std::string(path.source());
         }
-        out = set_dict_entry(out, "InkList", paths + "]");
+        annotation.set("InkList", pdf_object::of(paths + "]"));
     }
-    return out;
+    return parts.write();
 }
 
 std::optional<std::string> turn_appearance(std::string_view text, const placement& m) {
@@ -178,8 +186,9 @@ std::optional<std::string> turn_appearance(std::string_view text, const placemen
     const std::string_view value = object_value(text);
     if (value.substr(0, 2) != "<<") return std::nullopt;
     placement own;
-    if (const auto matrix = dict_value(value, "Matrix")) {
-        const auto v = numbers_of(*matrix);
+    const pdf_object dictionary = pdf_object::parse(value);
+    if (const pdf_object* matrix = dictionary.get("Matrix")) {
+        const auto v = numbers_of(matrix->source());
         if (v && v->size() == 6) own = {(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]};
     }
     const placement turned = then(own, {m.a, m.b, m.c, m.d, 0, 0});
@@ -189,7 +198,7 @@ std::optional<std::string> turn_appearance(std::string_view text, const placemen
         if (matrix.size() > 1) matrix += ' ';
         matrix += geometry::short_number(x);
     }
-    return set_dict_entry(text, "Matrix", matrix + "]");
+    return with_entry(text, "Matrix", pdf_object::of(matrix + "]"));
 }
 
 }  // namespace orvane::pdf

@@ -9,8 +9,8 @@
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
 #include "pdf/destination_value.h"
-#include "pdf/dict_edit.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 
@@ -147,20 +147,26 @@ std::string carry_over::with_appended(std::int64_t n, std::string text) const {
             if (const auto array = appended_array(value, a.numbers)) text = splice(text, value, *array);
             continue;
         }
+        object_text_parts parts = parse_object_text(text);
         if (a.within.empty()) {
-            const auto value = dict_value(text, a.key);
+            const pdf_object* value = parts.value.get(a.key);
             if (!value) continue;
-            if (const auto array = appended_array(*value, a.numbers))
-                text = set_dict_entry(text, a.key, *array);
+            if (auto array = appended_array(value->source(), a.numbers)) {
+                parts.value.set(a.key, pdf_object::of(std::move(*array)));
+                text = parts.write();
+            }
             continue;
         }
-        const auto inner = dict_value(text, a.within);
-        if (!inner) continue;
-        const std::string dictionary(*inner);
-        const auto value = dict_value(dictionary, a.key);
+        const pdf_object* inner = parts.value.get(a.within);
+        if (!inner || !inner->is_dictionary()) continue;
+        pdf_object dictionary = *inner;
+        const pdf_object* value = dictionary.get(a.key);
         if (!value) continue;
-        if (const auto array = appended_array(*value, a.numbers))
-            text = set_dict_entry(text, a.within, set_dict_entry(dictionary, a.key, *array));
+        if (auto array = appended_array(value->source(), a.numbers)) {
+            dictionary.set(a.key, pdf_object::of(std::move(*array)));
+            parts.value.set(a.within, std::move(dictionary));
+            text = parts.write();
+        }
     }
     return text;
 }

@@ -11,9 +11,9 @@
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
 #include "pdf/destination_value.h"
-#include "pdf/dict_edit.h"
 #include "pdf/field_appearance.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -22,35 +22,6 @@
 namespace orvane::pdf {
 
 namespace {
-
-// `text` with the value of a top-level key (a view inside it) replaced, the
-// new value standing straight after the key name, as the copy has always
-// written it ("/Rect[...]"); a value that does not open with a delimiter
-// keeps one blank so it cannot run into the key's name.
-std::string replace_value(std::string_view text, std::string_view value, std::string_view new_value) {
-    std::size_t key_end = static_cast<std::size_t>(value.data() - text.data());
-    while (key_end > 0 && is_pdf_white_space(static_cast<unsigned char>(text[key_end - 1]))) --key_end;
-    const std::size_t value_stop = static_cast<std::size_t>(value.data() - text.data()) + value.size();
-    const bool delimited =
-        !new_value.empty() && is_pdf_delimiter(static_cast<unsigned char>(new_value.front()));
-    std::string out(text.substr(0, key_end));
-    if (!delimited) out.push_back(' ');
-    out.append(new_value);
-    out.append(text.substr(value_stop));
-    return out;
-}
-
-// `text` without its dictionary's top-level entry `key`, key and value.
-std::string without_entry(std::string_view text, std::string_view key) {
-    const auto value = dict_value(text, key);
-    if (!value) return std::string(text);
-    const auto value_start = static_cast<std::size_t>(value->data() - text.data());
-    const std::size_t key_start = text.rfind("/" + std::string(key), value_start);
-    if (key_start == std::string_view::npos) return std::string(text);
-    std::string out(text.substr(0, key_start));
-    out.append(text.substr(value_start + value->size()));
-    return out;
-}
 
 // The destination array's page pointed at its new page, in place; nullopt
 // when the array names no page that a new page shows.
@@ -247,10 +218,11 @@ std::optional<std::string> transform_rect(std::string_view rect_value, const lin
 std::string replace_size(std::string_view page_text, double pg_width, double pg_height) {
     const std::string box =
         "[0 0 " + geometry::short_number(2 * pg_width) + " " + geometry::short_number(pg_height) + "]";
-    std::string text = without_comments(page_text);
+    const std::string clean = without_comments(page_text);
+    object_text_parts parts = parse_object_text(clean);
     for (std::string_view key : {"MediaBox", "BleedBox", "ArtBox", "CropBox", "TrimBox"})
-        text = replace_property(text, key, box);
-    return text;
+        parts.value.set(key, pdf_object::of(box), blanks_after::dropped);
+    return parts.write();
 }
 
 const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pages() {
@@ -445,7 +417,7 @@ std::optional<std::string> carry_over::with_appearance_copies(std::string_view t
     }
     rebuilt += ">>";
     if (!changed) return std::nullopt;
-    return set_dict_entry(text, "AP", rebuilt);
+    return with_entry(text, "AP", pdf_object::of(rebuilt));
 }
 
 bool carry_over::link_selected(std::int64_t n) {
@@ -495,7 +467,7 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
     if (lost_action_links_.count(n) != 0) {
         // The link keeps no action that leads nowhere, which viewers would
         // warn of.
-        const std::string kept = without_entry(without_comments(text), "A");
+        const std::string kept = without_key(without_comments(text), "A");
         auto placed = placed_annotation_text(kept, object_value(kept), link_step(n),
                                              listed ? annotation_pages().at(n) : -1, {}, listed);
         return placed ? std::move(placed) : kept;
@@ -513,7 +485,7 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
         if (links_.per_page.empty()) return std::nullopt;
         if (owner.empty()) return repoint_owner(t);
         if (!dict_value(t, "P")) return std::nullopt;
-        return set_dict_entry(t, "P", " " + std::string(owner));
+        return with_entry(t, "P", pdf_object::of(std::string(owner)));
     };
     if (!base::same_text(subtype, "/Link")) {
         // Another annotation (/Type is optional on one a page lists) keeps
@@ -560,7 +532,7 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
     } else if (step) {
         if (const auto rect = dict_value(out, "Rect")) {
             if (const auto moved = transform_rect(*rect, *step)) {
-                out = replace_value(out, *rect, *moved);
+                out = with_entry(out, "Rect", pdf_object::of(*moved));
                 changed = true;
             }
         }
@@ -570,23 +542,23 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
         const std::string spaced = one_line_value(*dest);
         if (!spaced.empty() && spaced.front() == '[') {
             if (lost_destination(spaced)) {
-                out = without_entry(out, "Dest");
+                out = without_key(out, "Dest");
                 changed = true;
             } else if (const auto moved = repoint(spaced, spaced, mapping_)) {
-                out = replace_value(out, *dest, *moved);
+                out = with_entry(out, "Dest", pdf_object::of(*moved));
                 changed = true;
             }
         } else if (const auto ref = as_reference(spaced); ref && ref->generation == 0) {
             // A page reference written without its array.
             if (const auto new_ref = mapping_.find(std::to_string(ref->number) + " 0 R")) {
-                out = replace_value(out, *dest, *new_ref);
+                out = with_entry(out, "Dest", pdf_object::of(std::string(*new_ref)));
                 changed = true;
             } else if (mapping_.drops_unshown()) {
-                out = without_entry(out, "Dest");
+                out = without_key(out, "Dest");
                 changed = true;
             }
         } else if (lost_named_destination(spaced)) {
-            out = without_entry(out, "Dest");
+            out = without_key(out, "Dest");
             changed = true;
         }
     }
@@ -596,7 +568,7 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
                 if (lost_destination(*d) || lost_named_destination(*d)) {
                     // A link whose page is gone leads nowhere: it keeps no
                     // action, which viewers would warn of.
-                    out = without_entry(out, "A");
+                    out = without_key(out, "A");
                     changed = true;
                 } else if (auto moved = repoint(out, *d, mapping_)) {
                     out = std::move(*moved);
@@ -626,7 +598,7 @@ std::string carry_over::with_own_da(std::string text, const link_rectangle& step
         if (form_da_->empty()) return text;
         da = *form_da_;
     }
-    return set_dict_entry(text, "DA", *da);
+    return with_entry(text, "DA", pdf_object::of(std::move(*da)));
 }
 
 std::optional<std::string> carry_over::repoint_owner(std::string_view text) const {
@@ -637,7 +609,7 @@ std::optional<std::string> carry_over::repoint_owner(std::string_view text) cons
     const auto new_ref = mapping_.find(std::to_string(ref->number) + " 0 R");
     if (!new_ref) return std::nullopt;
     // Written after the key with a blank, so the number cannot run into it.
-    return set_dict_entry(text, "P", " " + std::string(*new_ref));
+    return with_entry(text, "P", pdf_object::of(std::string(*new_ref)));
 }
 
 void add_appearance_copies(carry_over& carry, copy_writer_options& options) {

@@ -12,6 +12,7 @@
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_text.h"
 #include "pdf/text_string.h"
@@ -41,52 +42,46 @@ constexpr double smallest_size = 4;
 std::string num(double v) { return short_number(std::round(v * 1e4) / 1e4); }
 
 // A widget's dictionary and those of the fields above it on its /Parent
-// chain, each read once into its entries: a drawing looks up a dozen keys,
-// most of them absent, and scanning the texts again for each key and each
-// ancestor was the larger part of a long form's cost.
+// chain, as the parsed values of the reader's cache: a drawing looks up a
+// dozen keys, most of them absent, and the fields above a widget are shared
+// by its siblings.
 struct field_chain {
-    using entries = std::vector<std::pair<std::string_view, std::string_view>>;
-    // The ancestors' texts, copied (a later lookup may replace the buffer
-    // an object stream's objects are read from); a deque keeps the views
-    // into them valid as it grows.
-    std::deque<std::string> texts;
-    std::vector<entries> nodes;  // the widget first
+    std::vector<const pdf_object*> nodes;  // the widget first
 
-    // A key of the widget's own dictionary.
-    std::optional<std::string_view> own(std::string_view key) const {
-        return entry_value(nodes.front(), key);
+    // A key of the widget's own dictionary, resolved.
+    const pdf_object* own(reader_state& state, std::string_view key) const {
+        return resolved_entry(state, *nodes.front(), key);
     }
 };
 
-// `annotation` must outlive the chain: its entries are views into it.
-field_chain chain_of(reader_state& state, std::string_view annotation) {
+// `annotation` must outlive the chain.
+field_chain chain_of(reader_state& state, const pdf_object& annotation) {
     field_chain chain;
-    std::string_view node = annotation;
+    const pdf_object* node = &annotation;
     std::unordered_set<std::int64_t> seen;
     for (int depth = 0; depth < base::limits::max_tree_depth; ++depth) {
-        chain.nodes.push_back(dict_entries(node));
-        const auto parent = entry_value(chain.nodes.back(), "Parent");
-        const auto ref = parent ? as_reference(*parent) : std::nullopt;
-        if (!ref || !seen.insert(ref->number).second) break;
-        node = chain.texts.emplace_back(object_value(find_object(state, ref->number)));
+        chain.nodes.push_back(node);
+        const pdf_object* parent = node->get("Parent");
+        if (!parent || !parent->is_reference() || !seen.insert(parent->ref_number()).second) break;
+        node = &cached_object(state, parent->ref_number());
     }
     return chain;
 }
 
 // A key of a field, looked up on the widget and up its /Parent chain (a
-// widget is often a kid of the field that holds the value).
-std::optional<std::string> field_entry(reader_state& state, const field_chain& chain, std::string_view key) {
-    for (const field_chain::entries& node : chain.nodes) {
-        if (const auto value = entry_value(node, key)) return resolved_value(state, *value);
+// widget is often a kid of the field that holds the value), resolved.
+const pdf_object* field_entry(reader_state& state, const field_chain& chain, std::string_view key) {
+    for (const pdf_object* node : chain.nodes) {
+        if (node->get(key)) return resolved_entry(state, *node, key);
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-std::string trimmed(std::string_view value) {
-    const std::size_t start = skip_white_space(value, 0);
-    std::size_t end = value.size();
-    while (end > start && is_pdf_white_space(static_cast<unsigned char>(value[end - 1]))) --end;
-    return std::string(value.substr(start, end - start));
+std::int64_t integer_entry(reader_state& state, const field_chain& chain, std::string_view key,
+                           std::int64_t otherwise) {
+    const pdf_object* value = field_entry(state, chain, key);
+    if (!value) return otherwise;
+    return value->as_int().value_or(0);
 }
 
 bool is_string_token(std::string_view value) {
@@ -94,10 +89,9 @@ bool is_string_token(std::string_view value) {
 }
 
 // A text string value in UTF-8; nullopt for anything else.
-std::optional<std::string> text_value(std::string_view value) {
-    const std::string token = trimmed(value);
-    if (!is_string_token(token)) return std::nullopt;
-    return decode_text_string(token);
+std::optional<std::string> text_value(const pdf_object* value) {
+    if (!value || !is_string_token(value->source())) return std::nullopt;
+    return decode_text_string(value->source());
 }
 
 // The words of a default appearance string: the font, its size and the
@@ -192,34 +186,66 @@ bool covers(const font_metrics& m, std::string_view bytes_1252) {
 
 // A number of a font's dictionary or descriptor, rounded; a value by
 // reference is read from its object.
-std::optional<int> font_number(reader_state& state, std::string_view dict, std::string_view key) {
-    const auto value = dict_value(dict, key);
-    if (!value) return std::nullopt;
-    const auto number = geometry::whole_number(trimmed(resolved_value(state, *value)));
+std::optional<int> font_number(reader_state& state, const pdf_object& dict, std::string_view key) {
+    const auto number = number_of(state, dict.get(key));
     if (!number || !std::isfinite(*number) || std::abs(*number) > 1e6) return std::nullopt;
     return static_cast<int>(std::lround(*number));
 }
 
 // The widths and heights of a simple font of the source, as the fonts the
 // system embeds give theirs.
-std::optional<font_metrics> source_metrics(reader_state& state, std::string_view font,
-                                           std::string_view descriptor) {
+std::optional<font_metrics> source_metrics(reader_state& state, const pdf_object& font,
+                                           const pdf_object& descriptor) {
     const auto first = font_number(state, font, "FirstChar");
     const auto last = font_number(state, font, "LastChar");
     const auto ascent = font_number(state, descriptor, "Ascent");
     const auto descent = font_number(state, descriptor, "Descent");
     if (!first || !last || !ascent || !descent || *first < 0 || *last > 255 || *last < *first)
         return std::nullopt;
-    const std::string widths = resolved_value(state, dict_value(font, "Widths").value_or(""));
-    const std::vector<std::string_view> items = array_items(widths);
+    const pdf_object* widths = resolved_entry(state, font, "Widths");
+    if (!widths) return std::nullopt;
+    const std::vector<pdf_object>& items = widths->items();
     if (items.size() != static_cast<std::size_t>(*last - *first + 1)) return std::nullopt;
     font_metrics m{*first, {}, *ascent, *descent};
-    for (const std::string_view item : items) {
-        const auto w = geometry::whole_number(trimmed(resolved_value(state, item)));
+    for (const pdf_object& item : items) {
+        const auto w = number_of(state, &item);
         if (!w || !std::isfinite(*w) || *w < 0 || *w > 1e5) return std::nullopt;
         m.widths.push_back(static_cast<int>(std::lround(*w)));
     }
     return m;
+}
+
+}  // namespace
+
+// What a font object of the form's /DR gives every field drawn in it, read
+// once per file: a form's widgets share a handful of fonts.
+struct source_font {
+    std::string base_name;
+    bool fixed_pitch = false;
+    std::optional<font_metrics> metrics;  // when embedded, simple and WinAnsi-encoded
+};
+
+namespace {
+
+const source_font& source_font_of(reader_state& state, std::int64_t number) {
+    auto& cached = state.source_fonts[number];
+    if (cached) return *cached;
+    auto out = std::make_shared<source_font>();
+    const pdf_object& font = cached_object(state, number);
+    if (const pdf_object* base_font = font.get("BaseFont")) out->base_name = std::string(base_font->source());
+    const pdf_object* subtype = resolved_entry(state, font, "Subtype");
+    const pdf_object* encoding = resolved_entry(state, font, "Encoding");
+    const pdf_object* descriptor = resolved_entry(state, font, "FontDescriptor");
+    static const pdf_object none;
+    const pdf_object& d = descriptor ? *descriptor : none;
+    const bool embedded = d.has("FontFile") || d.has("FontFile2") || d.has("FontFile3");
+    // Flag bit 1: every glyph has the same width.
+    out->fixed_pitch = (font_number(state, d, "Flags").value_or(0) & 1) != 0;
+    if (subtype && (subtype->is_name("TrueType") || subtype->is_name("Type1")) && encoding &&
+        encoding->is_name("WinAnsiEncoding") && embedded)
+        out->metrics = source_metrics(state, font, d);
+    cached = std::move(out);
+    return *cached;
 }
 
 // The form's own font when it is embedded, simple, WinAnsi-encoded and has
@@ -229,28 +255,18 @@ std::optional<chosen_font> choose_font(reader_state& state, const form_defaults&
                                        const std::string& name, const std::vector<std::string>& texts) {
     std::string base_name = name;
     bool fixed_pitch = false;
-    const auto entry = form.fonts.empty() ? std::nullopt : dict_value(form.fonts, name);
-    const auto ref = entry ? as_reference(*entry) : std::nullopt;
-    if (ref) {
-        std::string font = std::string(object_value(find_object(state, ref->number)));
-        if (const auto base_font = dict_value(font, "BaseFont")) base_name = trimmed(*base_font);
-        const std::string subtype = trimmed(resolved_value(state, dict_value(font, "Subtype").value_or("")));
-        const std::string encoding =
-            trimmed(resolved_value(state, dict_value(font, "Encoding").value_or("")));
-        const std::string descriptor = resolved_value(state, dict_value(font, "FontDescriptor").value_or(""));
-        const bool embedded = dict_value(descriptor, "FontFile") || dict_value(descriptor, "FontFile2") ||
-                              dict_value(descriptor, "FontFile3");
-        // Flag bit 1: every glyph has the same width.
-        fixed_pitch = (font_number(state, descriptor, "Flags").value_or(0) & 1) != 0;
-        if ((subtype == "/TrueType" || subtype == "/Type1") && encoding == "/WinAnsiEncoding" && embedded) {
-            if (auto metrics = source_metrics(state, font, descriptor)) {
-                const bool all = std::all_of(texts.begin(), texts.end(),
-                                             [&](const std::string& t) { return covers(*metrics, t); });
-                if (all)
-                    return chosen_font{
-                        std::to_string(ref->number) + " " + std::to_string(ref->generation) + " R",
-                        std::nullopt, std::move(*metrics)};
-            }
+    const pdf_object* entry = form.font_dictionary.get(name);
+    if (entry && entry->is_reference()) {
+        const source_font& font = source_font_of(state, entry->ref_number());
+        if (!font.base_name.empty()) base_name = font.base_name;
+        fixed_pitch = font.fixed_pitch;
+        if (font.metrics) {
+            const bool all = std::all_of(texts.begin(), texts.end(),
+                                         [&](const std::string& t) { return covers(*font.metrics, t); });
+            if (all)
+                return chosen_font{std::to_string(entry->ref_number()) + " " +
+                                       std::to_string(entry->ref_generation()) + " R",
+                                   std::nullopt, *font.metrics};
         }
     }
     if (state.field_fonts <= 0) return std::nullopt;
@@ -348,7 +364,7 @@ double aligned_x(int q, const text_box& box, double text_width) {
 }
 
 std::int64_t flags_of(reader_state& state, const field_chain& chain) {
-    return as_integer(trimmed(field_entry(state, chain, "Ff").value_or("0"))).value_or(0);
+    return integer_entry(state, chain, "Ff", 0);
 }
 
 std::optional<field_drawing> text_field(reader_state& state, const field_chain& chain,
@@ -356,18 +372,18 @@ std::optional<field_drawing> text_field(reader_state& state, const field_chain& 
                                         const appearance_string& da, std::int64_t flags) {
     field_drawing nothing;
     if (flags & flag_password) return nothing;
-    const std::string utf8 = text_value(field_entry(state, chain, "V").value_or("")).value_or("");
+    const std::string utf8 = text_value(field_entry(state, chain, "V")).value_or("");
     const std::string value = to_windows_1252(utf8);
     if (value.empty()) return nothing;
     if (state.unprintable) state.unprintable->note(utf8);
     const auto font = choose_font(state, form, da.font, {value});
     if (!font) return std::nullopt;
     const font_metrics& m = font->metrics;
-    const int q = static_cast<int>(
-        as_integer(trimmed(field_entry(state, chain, "Q").value_or(std::to_string(form.q)))).value_or(0));
+    const int q = static_cast<int>(integer_entry(state, chain, "Q", form.q));
     const double room = box.width - 2 * box.pad();
 
-    const auto max_len = as_integer(trimmed(field_entry(state, chain, "MaxLen").value_or("")));
+    const pdf_object* max_len_entry = field_entry(state, chain, "MaxLen");
+    const auto max_len = max_len_entry ? max_len_entry->as_int() : std::nullopt;
     if ((flags & flag_comb) && !(flags & (flag_multiline | flag_password | flag_file_select)) && max_len &&
         *max_len > 0) {
         // The cells share the room inside the border.
@@ -432,17 +448,18 @@ struct option {
 
 std::vector<option> options_of(reader_state& state, const field_chain& chain) {
     std::vector<option> out;
-    const std::string opt = field_entry(state, chain, "Opt").value_or("");
-    for (const std::string_view item : array_items(opt)) {
-        const std::string one = resolved_value(state, item);
-        if (const auto text = text_value(one)) {
+    const pdf_object* opt = field_entry(state, chain, "Opt");
+    if (!opt) return out;
+    for (const pdf_object& item : opt->items()) {
+        const pdf_object& one = resolved(state, item);
+        if (const auto text = text_value(&one)) {
             out.push_back({*text, *text});
             continue;
         }
-        const auto pair = array_items(one);
+        const auto& pair = one.items();
         if (pair.size() != 2) continue;
-        const auto value = text_value(resolved_value(state, pair[0]));
-        const auto shown = text_value(resolved_value(state, pair[1]));
+        const auto value = text_value(&resolved(state, pair[0]));
+        const auto shown = text_value(&resolved(state, pair[1]));
         if (value && shown) out.push_back({*value, *shown});
     }
     return out;
@@ -451,13 +468,14 @@ std::vector<option> options_of(reader_state& state, const field_chain& chain) {
 // The values chosen: /V as one string or an array of them.
 std::vector<std::string> chosen_values(reader_state& state, const field_chain& chain) {
     std::vector<std::string> out;
-    const std::string v = field_entry(state, chain, "V").value_or("");
+    const pdf_object* v = field_entry(state, chain, "V");
+    if (!v) return out;
     if (const auto text = text_value(v)) {
         out.push_back(*text);
         return out;
     }
-    for (const std::string_view item : array_items(v)) {
-        if (const auto text = text_value(resolved_value(state, item))) out.push_back(*text);
+    for (const pdf_object& item : v->items()) {
+        if (const auto text = text_value(&resolved(state, item))) out.push_back(*text);
     }
     return out;
 }
@@ -488,8 +506,7 @@ std::optional<field_drawing> choice_field(reader_state& state, const field_chain
             if (unit > 0) size = std::min(size, (box.width - 2 * box.pad()) / unit);
             size = std::max(size, smallest_size);
         }
-        const int q = static_cast<int>(
-            as_integer(trimmed(field_entry(state, chain, "Q").value_or(std::to_string(form.q)))).value_or(0));
+        const int q = static_cast<int>(integer_entry(state, chain, "Q", form.q));
         const double x = aligned_x(q, box, font->metrics.width_1252(value, size));
         return framed_text(box, da, size, *font, text_line(x, single_baseline(box.height, size), value));
     }
@@ -498,7 +515,8 @@ std::optional<field_drawing> choice_field(reader_state& state, const field_chain
     // chosen ones on a highlight as viewers mark them.
     if (options.empty()) return field_drawing{};
     std::vector<std::size_t> marked;
-    if (const auto indices = as_integer_array(trimmed(field_entry(state, chain, "I").value_or("")))) {
+    const pdf_object* index_entry = field_entry(state, chain, "I");
+    if (const auto indices = as_integer_array(index_entry ? index_entry->source() : std::string_view{})) {
         for (const std::int64_t i : *indices) {
             if (i >= 0) marked.push_back(static_cast<std::size_t>(i));
         }
@@ -509,8 +527,8 @@ std::optional<field_drawing> choice_field(reader_state& state, const field_chain
     const double size = da.size > 0 ? da.size : automatic_size;
     const double leading = 1.1 * size;
     std::size_t first = 0;
-    if (const auto ti = field_entry(state, chain, "TI")) {
-        const std::int64_t top = as_integer(trimmed(*ti)).value_or(0);
+    if (const pdf_object* ti = field_entry(state, chain, "TI")) {
+        const std::int64_t top = ti->as_int().value_or(0);
         if (top > 0 && static_cast<std::size_t>(top) < options.size()) first = static_cast<std::size_t>(top);
     } else if (!marked.empty()) {
         // Without a top index viewers scroll the first chosen option into
@@ -546,8 +564,8 @@ std::optional<field_drawing> choice_field(reader_state& state, const field_chain
 
 std::optional<field_drawing> button_field(reader_state& state, const field_chain& chain, const text_box& box,
                                           const appearance_string& da, std::int64_t flags) {
-    const std::string as = trimmed(resolved_value(state, chain.own("AS").value_or("")));
-    if (as.empty() || as[0] != '/' || as == "/Off") return std::nullopt;
+    const pdf_object* as = chain.own(state, "AS");
+    if (!as || !as->is_name() || as->is_name("Off")) return std::nullopt;
     const double side = std::min(box.width, box.height);
     if (!(side > 0)) return std::nullopt;
     const double cx = box.width / 2, cy = box.height / 2;
@@ -577,23 +595,21 @@ struct widget_look {
 // A colour array of 1, 3 or 4 components (grey, RGB, CMYK); empty for none
 // (an empty array is a transparent colour). A component outside 0 to 1
 // reads as 0, as viewers read it.
-std::vector<double> colour_of(reader_state& state, std::string_view value) {
+std::vector<double> colour_of(reader_state& state, const pdf_object& value) {
     std::vector<double> out;
-    const std::string array = resolved_value(state, value);
-    const std::vector<std::string_view> items = array_items(array);
+    const std::vector<pdf_object>& items = resolved(state, value).items();
     if (items.size() != 1 && items.size() != 3 && items.size() != 4) return out;
-    for (const std::string_view item : items) {
-        const auto v = geometry::whole_number(trimmed(resolved_value(state, item)));
+    for (const pdf_object& item : items) {
+        const auto v = number_of(state, &item);
         out.push_back(v && *v >= 0 && *v <= 1 ? *v : 0);
     }
     return out;
 }
 
-std::vector<double> numbers_of(reader_state& state, std::string_view value) {
+std::vector<double> numbers_of(reader_state& state, const pdf_object& value) {
     std::vector<double> out;
-    const std::string array = resolved_value(state, value);
-    for (const std::string_view item : array_items(array)) {
-        const auto v = geometry::whole_number(trimmed(resolved_value(state, item)));
+    for (const pdf_object& item : resolved(state, value).items()) {
+        const auto v = number_of(state, &item);
         if (!v || !std::isfinite(*v) || *v < 0 || *v > 1e4) return {};
         out.push_back(*v);
     }
@@ -602,32 +618,35 @@ std::vector<double> numbers_of(reader_state& state, std::string_view value) {
 
 widget_look look_of(reader_state& state, const field_chain& chain) {
     widget_look look;
-    const std::string mk = resolved_value(state, chain.own("MK").value_or(""));
-    if (!dictionary_of(mk).empty()) {
-        const auto r = as_integer(trimmed(resolved_value(state, dict_value(mk, "R").value_or("0"))));
+    const pdf_object* mk = chain.own(state, "MK");
+    if (mk && mk->is_dictionary()) {
+        const pdf_object* r_entry = resolved_entry(state, *mk, "R");
+        const auto r = r_entry ? r_entry->as_int() : std::optional<std::int64_t>(0);
         // Only quarter turns are meaningful; a damaged one draws unturned.
         const std::int64_t turn = r ? ((*r % 360) + 360) % 360 : 0;
         look.turn = turn % 90 == 0 ? static_cast<int>(turn) : 0;
-        if (const auto bc = dict_value(mk, "BC")) look.border_colour = colour_of(state, *bc);
-        if (const auto bg = dict_value(mk, "BG")) look.background = colour_of(state, *bg);
+        if (const pdf_object* bc = mk->get("BC")) look.border_colour = colour_of(state, *bc);
+        if (const pdf_object* bg = mk->get("BG")) look.background = colour_of(state, *bg);
     }
-    const std::string bs = resolved_value(state, chain.own("BS").value_or(""));
-    if (!dictionary_of(bs).empty()) {
-        if (const auto w = dict_value(bs, "W")) {
-            const auto width = geometry::whole_number(trimmed(resolved_value(state, *w)));
+    const pdf_object* bs = chain.own(state, "BS");
+    if (bs && bs->is_dictionary()) {
+        if (const pdf_object* w = bs->get("W")) {
+            const auto width = number_of(state, w);
             look.border_width = width && std::isfinite(*width) && *width > 0 ? *width : 0;
         }
-        const std::string style = trimmed(resolved_value(state, dict_value(bs, "S").value_or("/S")));
-        if (style == "/D" || style == "/B" || style == "/I" || style == "/U") look.style = style[1];
-        if (const auto d = dict_value(bs, "D")) {
+        if (const pdf_object* style = resolved_entry(state, *bs, "S")) {
+            for (const char* s : {"D", "B", "I", "U"}) {
+                if (style->is_name(s)) look.style = s[0];
+            }
+        }
+        if (const pdf_object* d = bs->get("D")) {
             std::vector<double> dash = numbers_of(state, *d);
             if (!dash.empty()) look.dash = std::move(dash);
         }
-    } else if (const auto border = chain.own("Border")) {
-        const std::string array = resolved_value(state, *border);
-        const std::vector<std::string_view> items = array_items(array);
+    } else if (const pdf_object* border = chain.own(state, "Border")) {
+        const std::vector<pdf_object>& items = border->items();
         if (items.size() >= 3) {
-            const auto width = geometry::whole_number(trimmed(resolved_value(state, items[2])));
+            const auto width = number_of(state, &items[2]);
             look.border_width = width && std::isfinite(*width) && *width > 0 ? *width : 0;
         }
         if (items.size() >= 4) {
@@ -716,22 +735,19 @@ namespace {
 
 form_defaults form_defaults_of(reader_state& state) {
     form_defaults form;
-    const auto entry = dict_value(object_value(state.root_object), "AcroForm");
-    if (!entry) return form;
-    const std::string acro = resolved_value(state, *entry);
-    if (dictionary_of(acro).empty()) return form;
+    const pdf_object catalog = parse_object_text(state.root_object).value;
+    const pdf_object* acro = resolved_entry(state, catalog, "AcroForm");
+    if (!acro || !acro->is_dictionary()) return form;
     form.present = true;
-    form.need_appearances =
-        trimmed(resolved_value(state, dict_value(acro, "NeedAppearances").value_or(""))) == "true";
-    const std::string dr = resolved_value(state, dict_value(acro, "DR").value_or(""));
-    if (!dictionary_of(dr).empty()) {
-        form.fonts = resolved_value(state, dict_value(dr, "Font").value_or(""));
-        if (dictionary_of(form.fonts).empty()) form.fonts.clear();
+    const pdf_object* need = resolved_entry(state, *acro, "NeedAppearances");
+    form.need_appearances = need && need->boolean();
+    if (const pdf_object* dr = resolved_entry(state, *acro, "DR"); dr && dr->is_dictionary()) {
+        if (const pdf_object* fonts = resolved_entry(state, *dr, "Font"); fonts && fonts->is_dictionary())
+            form.font_dictionary = *fonts;
     }
-    if (const auto da = dict_value(acro, "DA"))
-        form.da = string_token_bytes(trimmed(resolved_value(state, *da)));
-    form.q = static_cast<int>(
-        as_integer(trimmed(resolved_value(state, dict_value(acro, "Q").value_or("0")))).value_or(0));
+    if (const pdf_object* da = resolved_entry(state, *acro, "DA")) form.da = string_token_bytes(da->source());
+    const pdf_object* q = resolved_entry(state, *acro, "Q");
+    form.q = static_cast<int>(q ? q->as_int().value_or(0) : 0);
     return form;
 }
 
@@ -743,9 +759,10 @@ const form_defaults& read_form_defaults(reader_state& state) {
 }
 
 std::optional<std::string> inherited_field_da(reader_state& state, std::string_view annotation) {
-    const auto da = field_entry(state, chain_of(state, annotation), "DA");
+    const pdf_object widget = parse_object_text(annotation).value;
+    const pdf_object* da = field_entry(state, chain_of(state, widget), "DA");
     if (!da) return std::nullopt;
-    return trimmed(*da);
+    return std::string(da->source());
 }
 
 std::string field_drawing::content(std::string_view font_name) const {
@@ -756,12 +773,19 @@ std::string field_drawing::content(std::string_view font_name) const {
 std::optional<field_drawing> field_appearance(reader_state& state, std::string_view annotation,
                                               const form_defaults& form, bool has_appearance, double width,
                                               double height) {
+    return field_appearance(state, parse_object_text(annotation).value, form, has_appearance, width, height);
+}
+
+std::optional<field_drawing> field_appearance(reader_state& state, const pdf_object& annotation,
+                                              const form_defaults& form, bool has_appearance, double width,
+                                              double height) {
     if (!form.present || !(width > 0) || !(height > 0)) return std::nullopt;
     const field_chain chain = chain_of(state, annotation);
-    const std::string type = trimmed(field_entry(state, chain, "FT").value_or(""));
+    const pdf_object* type = field_entry(state, chain, "FT");
     const std::int64_t flags = flags_of(state, chain);
-    const bool button = type == "/Btn";
-    if (button ? has_appearance || (flags & flag_pushbutton) : type != "/Tx" && type != "/Ch")
+    const bool button = type && type->is_name("Btn");
+    const bool text = type && type->is_name("Tx");
+    if (button ? has_appearance || (flags & flag_pushbutton) : !text && !(type && type->is_name("Ch")))
         return std::nullopt;
     if (has_appearance && !form.need_appearances) return std::nullopt;
     // The value is laid out in the widget's own frame: its box turned by
@@ -774,13 +798,13 @@ std::optional<field_drawing> field_appearance(reader_state& state, std::string_v
     if (look.border_width > 0 && (!look.border_colour.empty() || !look.background.empty()) &&
         2 * look.border_width < std::min(box.width, box.height))
         box.inset = look.border_width;
-    const auto da_entry = field_entry(state, chain, "DA");
-    const appearance_string da = read_da(da_entry ? string_token_bytes(trimmed(*da_entry)) : form.da);
+    const pdf_object* da_entry = field_entry(state, chain, "DA");
+    const appearance_string da = read_da(da_entry ? string_token_bytes(da_entry->source()) : form.da);
     std::optional<field_drawing> d;
     if (button) {
         d = button_field(state, chain, box, da, flags);
         if (!d) d = field_drawing{};
-    } else if (type == "/Tx") {
+    } else if (text) {
         d = text_field(state, chain, form, box, da, flags);
     } else {
         d = choice_field(state, chain, form, box, da, flags);

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "pdf/fonts.h"
+#include "pdf/object.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -44,8 +45,8 @@ std::int64_t field_font_number(const reader_state& state, std::size_t face_index
 struct form_defaults {
     bool present = false;
     bool need_appearances = false;
-    std::string fonts;  // the /DR /Font dictionary, or empty
-    std::string da;     // the default appearance string's bytes
+    pdf_object font_dictionary;  // the /DR /Font dictionary, or null
+    std::string da;              // the default appearance string's bytes
     int q = 0;
 };
 // Read once per file: later calls give the reader state's copy.
@@ -77,6 +78,11 @@ struct field_drawing {
 // renew, or nothing to show. `has_appearance`: the widget has a normal
 // appearance for its current state.
 std::optional<field_drawing> field_appearance(reader_state& state, std::string_view annotation,
+                                              const form_defaults& form, bool has_appearance, double width,
+                                              double height);
+// The same for a widget read as a value (a cached object: its fields'
+// values are looked up without reading its text again).
+std::optional<field_drawing> field_appearance(reader_state& state, const pdf_object& annotation,
                                               const form_defaults& form, bool has_appearance, double width,
                                               double height);
 

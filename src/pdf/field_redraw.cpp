@@ -4,6 +4,7 @@
 #include "pdf/field_appearance.h"
 #include "pdf/font_writer.h"
 #include "pdf/lexer.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 
@@ -20,10 +21,10 @@ std::vector<field_redraw> redraw_fields(std::string_view file, const std::vector
     // Drawn as the flag asks: every text and choice field afresh.
     form.need_appearances = true;
     for (const widget_box& w : widgets) {
-        const std::string annotation(object_value(find_object(state, w.number)));
-        if (annotation.empty()) continue;
+        const pdf_object& annotation = cached_object(state, w.number);
+        if (annotation.is_null()) continue;
         // A button keeps an appearance it has; one without gets its mark.
-        const bool has_appearance = dict_value(annotation, "AP").has_value();
+        const bool has_appearance = annotation.has("AP");
         const auto drawing = field_appearance(state, annotation, form, has_appearance, w.width, w.height);
         if (!drawing) continue;
         field_redraw r;
@@ -44,14 +45,15 @@ std::optional<face_objects> field_face_objects(int face) {
     const mark_font font = load_mark_font(field_faces[static_cast<std::size_t>(face)]);
     const auto start = find_stream_data(font.file_body);
     if (!start) return std::nullopt;
-    const auto length =
-        as_integer(std::string(dict_value(font.file_body.substr(0, start->keyword), "Length").value_or("")));
+    const pdf_object file_dictionary =
+        pdf_object::parse(std::string_view(font.file_body).substr(0, start->keyword));
+    const auto length = as_integer(file_dictionary.text_of("Length"));
     if (!length || *length < 0 || start->data + static_cast<std::size_t>(*length) > font.file_body.size())
         return std::nullopt;
     face_objects o;
     o.dictionary = font.dictionary;
     o.descriptor = font.descriptor;
-    o.file_dictionary = std::string(dictionary_of(font.file_body.substr(0, start->keyword)));
+    o.file_dictionary = std::string(file_dictionary.source());
     o.file_data = font.file_body.substr(start->data, static_cast<std::size_t>(*length));
     return o;
 }

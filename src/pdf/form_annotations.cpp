@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "geometry/number_text.h"
-#include "pdf/dict_edit.h"
 #include "pdf/lexer.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_boxes.h"
 
@@ -22,11 +22,6 @@ constexpr std::int64_t flag_hidden = 2;
 constexpr std::int64_t flag_print = 4;
 
 std::string resolved(reader_state& state, std::string_view value) { return resolved_value(state, value); }
-
-bool is_dictionary(std::string_view value) {
-    const std::size_t start = skip_white_space(value, 0);
-    return value.substr(start, 2) == "<<";
-}
 
 // The numbers of an array value, exactly `count` of them (a number given by
 // reference is read from its object).
@@ -67,35 +62,30 @@ std::string reference_text(const reference& ref) {
     return std::to_string(ref.number) + " " + std::to_string(ref.generation) + " R";
 }
 
-using dictionary_entries = std::vector<std::pair<std::string_view, std::string_view>>;
+bool is_stream(reader_state& state, const pdf_object& value) {
+    return value.is_reference() && find_stream_data(find_object(state, value.ref_number()));
+}
 
 // The normal appearance stream of an annotation, as a reference; empty when
 // it has none a viewer would draw.
-std::string normal_appearance(reader_state& state, const dictionary_entries& annotation) {
-    const std::string ap = resolved(state, entry_value(annotation, "AP").value_or(""));
-    if (!is_dictionary(ap)) return {};
-    const std::string_view n = dict_value(ap, "N").value_or("");
-    std::string states;
-    if (const auto ref = as_reference(n)) {
-        const std::string_view object = find_object(state, ref->number);
-        if (find_stream_data(object)) return reference_text(*ref);
-        states = std::string(object_value(object));
-    } else {
-        states = std::string(n);
-    }
+std::string normal_appearance(reader_state& state, const pdf_object& annotation) {
+    const pdf_object* ap = resolved_entry(state, annotation, "AP");
+    if (!ap || !ap->is_dictionary()) return {};
+    const pdf_object* n = ap->get("N");
+    if (!n) return {};
+    if (is_stream(state, *n)) return reference_text({n->ref_number(), n->ref_generation()});
     // A state dictionary (check boxes, radio buttons): the appearance state
     // /AS chooses; without one nothing is shown.
-    if (!is_dictionary(states)) return {};
-    const std::string as = resolved(state, entry_value(annotation, "AS").value_or(""));
-    const std::size_t start = skip_white_space(as, 0);
-    if (start >= as.size() || as[start] != '/') return {};
-    const std::string_view chosen =
-        dict_value(states, std::string_view(as).substr(start + 1, value_end(as, start) - start - 1))
-            .value_or("");
-    const auto ref = as_reference(chosen);
-    if (!ref || !find_stream_data(find_object(state, ref->number))) return {};
-    return reference_text(*ref);
+    const pdf_object& states = resolved(state, *n);
+    if (!states.is_dictionary()) return {};
+    const pdf_object* as = resolved_entry(state, annotation, "AS");
+    if (!as || !as->is_name()) return {};
+    const pdf_object* chosen = states.get(as->name_text());
+    if (!chosen || !is_stream(state, *chosen)) return {};
+    return reference_text({chosen->ref_number(), chosen->ref_generation()});
 }
+
+std::string_view source_of(const pdf_object* value) { return value ? value->source() : std::string_view{}; }
 
 }  // namespace
 
@@ -128,22 +118,21 @@ std::optional<std::array<double, 6>> appearance_placement(const std::array<doubl
 
 std::vector<form_annotation> printable_annotations(reader_state& state, std::int64_t page) {
     std::vector<form_annotation> out;
-    const std::string page_value(object_value(find_object(state, page)));
-    const std::string annots = resolved(state, dict_value(page_value, "Annots").value_or(""));
-    if (array_items(annots).empty()) return out;
+    const pdf_object* annots = resolved_entry(state, cached_object(state, page), "Annots");
+    if (!annots || annots->items().empty()) return out;
     const form_defaults& form = read_form_defaults(state);
-    for (const std::string_view item : array_items(annots)) {
-        const std::string annotation = resolved(state, item);
-        if (!is_dictionary(annotation)) continue;
-        const dictionary_entries entries = dict_entries(annotation);
-        const std::string subtype = resolved(state, entry_value(entries, "Subtype").value_or(""));
-        if (subtype == "/Link" || subtype == "/Popup") continue;
-        const auto flags = as_integer(resolved(state, entry_value(entries, "F").value_or("0")));
+    for (const pdf_object& item : annots->items()) {
+        const pdf_object& annotation = resolved(state, item);
+        if (!annotation.is_dictionary()) continue;
+        const pdf_object* subtype = resolved_entry(state, annotation, "Subtype");
+        if (subtype && (subtype->is_name("Link") || subtype->is_name("Popup"))) continue;
+        const pdf_object* flag_entry = resolved_entry(state, annotation, "F");
+        const auto flags = flag_entry ? flag_entry->as_int() : std::nullopt;
         if (!flags || (*flags & flag_print) == 0 || (*flags & flag_hidden) != 0) continue;
-        const auto rect = box_array(state, entry_value(entries, "Rect").value_or(""));
+        const auto rect = box_array(state, source_of(annotation.get("Rect")));
         if (!rect) continue;
-        const std::string stream = normal_appearance(state, entries);
-        if (subtype == "/Widget" && form.present) {
+        const std::string stream = normal_appearance(state, annotation);
+        if (subtype && subtype->is_name("Widget") && form.present) {
             const double w = std::abs((*rect)[2] - (*rect)[0]), h = std::abs((*rect)[3] - (*rect)[1]);
             if (auto drawing = field_appearance(state, annotation, form, !stream.empty(), w, h)) {
                 // A field that shows nothing (a password, an empty value)
@@ -165,17 +154,17 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
             }
         }
         if (stream.empty()) continue;
-        const std::string stream_dict(object_value(find_object(state, as_reference(stream)->number)));
+        const pdf_object& stream_dict = cached_object(state, as_reference(stream)->number);
         std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
-        if (const auto given = dict_value(stream_dict, "Matrix")) {
-            const auto m = number_array<6>(state, *given);
+        if (const pdf_object* given = stream_dict.get("Matrix")) {
+            const auto m = number_array<6>(state, given->source());
             if (!m) continue;
             matrix = *m;
         }
         appearance_repair repair;
-        repair.subtype = !dict_value(stream_dict, "Subtype").has_value();
-        auto bbox = box_array(state, dict_value(stream_dict, "BBox").value_or(""));
-        if (!bbox && !dict_value(stream_dict, "BBox")) {
+        repair.subtype = !stream_dict.has("Subtype");
+        auto bbox = box_array(state, source_of(stream_dict.get("BBox")));
+        if (!bbox && !stream_dict.has("BBox")) {
             // The /Rect's size, across where the matrix turns a quarter.
             double w = std::abs((*rect)[2] - (*rect)[0]), h = std::abs((*rect)[3] - (*rect)[1]);
             const auto& m = matrix;
@@ -209,11 +198,12 @@ std::string repaired_appearance(std::string_view text, const appearance_repair& 
     std::string out(text);
     if (repair.bbox) {
         const auto& b = *repair.bbox;
-        out = set_dict_entry(out, "BBox",
-                             "[" + geometry::short_number(b[0]) + " " + geometry::short_number(b[1]) + " " +
-                                 geometry::short_number(b[2]) + " " + geometry::short_number(b[3]) + "]");
+        out = with_entry(
+            out, "BBox",
+            pdf_object::of("[" + geometry::short_number(b[0]) + " " + geometry::short_number(b[1]) + " " +
+                           geometry::short_number(b[2]) + " " + geometry::short_number(b[3]) + "]"));
     }
-    if (repair.subtype) out = set_dict_entry(out, "Subtype", "/Form");
+    if (repair.subtype) out = with_entry(out, "Subtype", pdf_object::name("Form"));
     return out;
 }
 

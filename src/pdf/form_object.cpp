@@ -7,6 +7,7 @@
 #include "geometry/rect.h"
 #include "pdf/filters.h"
 #include "pdf/lexer.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -29,15 +30,14 @@ std::string matrix_number(std::string_view box_number, double value) {
 // The filter names of a stream: "/FlateDecode" gives one, an array gives
 // them in order. A /Filter that names another object is read from it.
 std::vector<std::string> filter_names(reader_state& state, std::string_view object_text) {
-    std::string value = get_property(object_text, "Filter");
-    if (const auto ref = as_reference(value)) value = get_object_content(find_object(state, ref->number));
-    std::string bare;
-    for (const char c : value) {
-        if (c != '[' && c != ']' && c != ' ') bare += c;
-    }
     std::vector<std::string> names;
-    const auto parts = base::split_text(bare, '/');
-    for (std::size_t i = 1; i < parts.size(); ++i) names.emplace_back(parts[i]);
+    const pdf_object stream = parse_object_text(object_text).value;
+    const pdf_object* filter = resolved_entry(state, stream, "Filter");
+    if (!filter) return names;
+    if (filter->is_name()) names.emplace_back(filter->name_text());
+    for (const pdf_object& item : filter->items()) {
+        if (item.is_name()) names.emplace_back(item.name_text());
+    }
     return names;
 }
 
@@ -252,7 +252,8 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     if (options.rotation == rotation_source::page_tree) {
         if (inherited) page.rotation = rotation_of(inherited(n, "Rotate"));
     } else {
-        page.rotation = rotation_of(get_property(find_object(state, n), "Rotate"));
+        const pdf_object* rotate = resolved_entry(state, cached_object(state, n), "Rotate");
+        page.rotation = rotation_of(rotate ? rotate->source() : std::string_view{});
     }
     if (inherited) page.resources = inherited(n, "Resources");
     // The prefix turns the content into the displayed box; a reader told

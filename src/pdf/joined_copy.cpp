@@ -7,6 +7,7 @@
 #include "base/atomic_output.h"
 #include "base/file_io.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -109,11 +110,12 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
                 continue;
             const std::string_view text = get_object(state, entry.number, user);
             if (text.empty()) continue;
-            const auto type = dict_value(object_value(text), "Type");
-            if (type && (*type == "/XRef" || *type == "/ObjStm")) continue;
-            if (dict_value(text, "Linearized")) continue;
+            const pdf_object value = parse_object_text(text).value;
+            const pdf_object* type = value.get("Type");
+            if (type && (type->is_name("XRef") || type->is_name("ObjStm"))) continue;
+            if (value.has("Linearized")) continue;
             if (entry.number == old_catalog && i > 0) continue;
-            if (type && *type == "/Pages") {
+            if (type && type->is_name("Pages")) {
                 tree_nodes[i].insert(entry.number);
                 if (planned) continue;
             }
@@ -145,9 +147,13 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             if (rewritten.empty()) continue;
             if (n == old_catalog && i == 0) {
                 catalog = b + n;
-                rewritten = replace_property(rewritten, "Pages", " " + std::to_string(root) + " 0 R");
+                rewritten =
+                    with_entry(rewritten, "Pages", pdf_object::of(" " + std::to_string(root) + " 0 R"),
+                               blanks_after::dropped);
             } else if (!planned && n == old_root) {
-                rewritten = replace_property(rewritten, "Parent", " " + std::to_string(root) + " 0 R");
+                rewritten =
+                    with_entry(rewritten, "Parent", pdf_object::of(" " + std::to_string(root) + " 0 R"),
+                               blanks_after::dropped);
             }
             const auto header = read_object_header(rewritten, 0);
             out.write_object(b + n, rewritten, header ? header->generation : 0);

@@ -10,21 +10,13 @@ namespace orvane::pdf {
 
 namespace {
 
-bool is_regular(unsigned char byte) { return !is_pdf_white_space(byte) && !is_pdf_delimiter(byte); }
+bool is_regular(unsigned char byte) { return is_pdf_regular(byte); }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::size_t token_end(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && is_regular(static_cast<unsigned char>(text[pos]))) ++pos;
-    return pos;
-}
+std::size_t token_end(std::string_view text, std::size_t pos) { return regular_run_end(text, pos); }
 
-bool all_digits(std::string_view token) {
-    if (token.empty()) return false;
-    for (char c : token)
-        if (!is_digit(c)) return false;
-    return true;
-}
+bool all_digits(std::string_view token) { return is_digit_run(token); }
 
 std::string_view trim(std::string_view text) {
     std::size_t b = 0, e = text.size();
@@ -167,24 +159,11 @@ std::optional<std::int64_t> parse_integer(std::string_view token) {
 
 }  // namespace
 
-bool is_pdf_white_space(unsigned char byte) {
-    return byte == 0 || byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 32;
-}
-
-bool is_pdf_delimiter(unsigned char byte) {
-    switch (byte) {
-        case '(':
-        case ')':
-        case '<':
-        case '>':
-        case '[':
-        case ']':
-        case '{':
-        case '}':
-        case '/':
-        case '%': return true;
-        default: return false;
-    }
+bool is_digit_run(std::string_view token) {
+    if (token.empty()) return false;
+    for (char c : token)
+        if (!is_digit(c)) return false;
+    return true;
 }
 
 std::size_t skip_white_space(std::string_view text, std::size_t pos) {

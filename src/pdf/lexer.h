@@ -20,10 +20,38 @@
 
 namespace orvane::pdf {
 
+// The byte tests are inline: every scan asks them once per byte.
 // NUL, TAB, LF, FF, CR and blank.
-bool is_pdf_white_space(unsigned char byte);
+inline bool is_pdf_white_space(unsigned char byte) {
+    return byte == 0 || byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 32;
+}
 // ( ) < > [ ] { } / %
-bool is_pdf_delimiter(unsigned char byte);
+inline bool is_pdf_delimiter(unsigned char byte) {
+    switch (byte) {
+        case '(':
+        case ')':
+        case '<':
+        case '>':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case '/':
+        case '%': return true;
+        default: return false;
+    }
+}
+// Neither white space nor a delimiter: a byte of a name, number or keyword.
+inline bool is_pdf_regular(unsigned char byte) {
+    return !is_pdf_white_space(byte) && !is_pdf_delimiter(byte);
+}
+// The offset just past the run of regular bytes that starts at `pos`.
+inline std::size_t regular_run_end(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && is_pdf_regular(static_cast<unsigned char>(text[pos]))) ++pos;
+    return pos;
+}
+// One or more digits and nothing else.
+bool is_digit_run(std::string_view token);
 
 // The first offset at or after `pos` that is neither white space nor part of
 // a comment; the view's size when there is none.

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/text_compare.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 
 namespace orvane::pdf {
 
@@ -42,56 +42,6 @@ std::int64_t find_backwards(std::string_view buffer, std::string_view text, std:
         if (std::memcmp(buffer.data() + p, text.data(), static_cast<std::size_t>(length - 1)) == 0) return p;
     }
     return -1;
-}
-
-// The dictionary part ends before the first "stream" in any letter case.
-std::int64_t stream_cut(std::string_view text) {
-    const size_type at = base::find_ignoring_case(text, "stream");
-    return static_cast<std::int64_t>(at == std::string_view::npos ? text.size() : at);
-}
-
-struct extent {
-    size_type begin = 0, end = 0;
-};
-
-// Where the value that follows a key pattern lies. Brackets of a group are
-// counted one byte at a time; a token runs to the next "/" or ">".
-extent value_extent(std::string_view text, size_type from) {
-    const size_type n = text.size();
-    size_type i = from;
-    while (i < n && static_cast<unsigned char>(text[i]) <= 32) ++i;
-    if (i >= n) return {n, n};
-    const char first = text[i];
-    if (first == '<' || first == '[') {
-        const char close = first == '<' ? '>' : ']';
-        std::int64_t depth = 0;
-        for (size_type j = i; j < n; ++j) {
-            if (text[j] == first) {
-                ++depth;
-            } else if (text[j] == close && --depth == 0) {
-                return {i, j + 1};
-            }
-        }
-        return {i, n};
-    }
-    size_type j = i + 1;
-    while (j < n && text[j] != '/' && text[j] != '>') ++j;
-    return {i, j};
-}
-
-// The text to edit: `text` itself, or its copy without comments (kept in
-// `clean`) when its dictionary part holds one.
-std::string_view commentless(std::string_view text, std::string& clean) {
-    if (text.substr(0, static_cast<size_type>(stream_cut(text))).find('%') == std::string_view::npos)
-        return text;
-    clean = without_comments(text);
-    return clean;
-}
-
-std::string key_pattern(std::string_view key) {
-    std::string pattern = "/";
-    pattern += key;
-    return pattern;
 }
 
 std::int64_t leading_int(std::string_view text) {
@@ -173,74 +123,6 @@ std::string one_line_value(std::string_view text) {
     return single_space(without_comments(text, unclosed_string::drop));
 }
 
-std::string get_property(std::string_view object_text, std::string_view key) {
-    std::string_view dict = object_text.substr(0, static_cast<size_type>(stream_cut(object_text)));
-    // A key named in a comment is no entry, and a value read up to the next
-    // key must not take a comment with it ("/Filter % packed\n/FlateDecode").
-    std::string clean;
-    if (dict.find('%') != std::string_view::npos) {
-        clean = without_comments(dict);
-        dict = clean;
-    }
-    const std::string pattern = key == "obj" ? std::string("obj") : key_pattern(key);
-    const size_type at = dict.find(pattern);
-    if (at == std::string_view::npos) return {};
-    const extent value = value_extent(dict, at + pattern.size());
-    return single_space(dict.substr(value.begin, value.end - value.begin));
-}
-
-std::string replace_property(std::string_view object_text, std::string_view key, std::string_view new_value) {
-    std::string clean;
-    object_text = commentless(object_text, clean);
-    const auto cut = static_cast<size_type>(stream_cut(object_text));
-    const std::string_view dict = object_text.substr(0, cut);
-    const std::string pattern = key_pattern(key);
-    const size_type at = dict.find(pattern);
-    if (at == std::string_view::npos) return add_property(object_text, key, new_value);
-    const extent value = value_extent(dict, at + pattern.size());
-    std::string out;
-    out.reserve(object_text.size() + new_value.size());
-    out.append(object_text.substr(0, at + pattern.size()));
-    out.append(new_value);
-    out.append(object_text.substr(value.end));
-    return out;
-}
-
-std::string remove_property(std::string_view object_text, std::string_view key) {
-    std::string clean;
-    object_text = commentless(object_text, clean);
-    const auto cut = static_cast<size_type>(stream_cut(object_text));
-    const std::string_view dict = object_text.substr(0, cut);
-    const std::string pattern = key_pattern(key);
-    const size_type at = dict.find(pattern);
-    if (at == std::string_view::npos) return std::string(object_text);
-    const extent value = value_extent(dict, at + pattern.size());
-    std::string out;
-    out.reserve(object_text.size());
-    out.append(object_text.substr(0, at));
-    out.append(object_text.substr(value.end));
-    return out;
-}
-
-std::string add_property(std::string_view object_text, std::string_view key, std::string_view value) {
-    if (base::same_text(key, "obj")) return std::string(object_text);
-    std::string clean;
-    object_text = commentless(object_text, clean);
-    if (object_text.find(key_pattern(key)) != std::string_view::npos) return std::string(object_text);
-    const size_type open = object_text.find("<<");
-    // A text with no dictionary has nowhere to take the entry.
-    if (open == std::string_view::npos) return std::string(object_text);
-    std::string out;
-    out.reserve(object_text.size() + key.size() + value.size() + 2);
-    out.append(object_text.substr(0, open + 2));
-    out += '/';
-    out.append(key);
-    out += ' ';
-    out.append(value);
-    out.append(object_text.substr(open + 2));
-    return out;
-}
-
 split_stream get_stream(std::string_view object_text) {
     split_stream parts;
     const std::int64_t k = string_search(object_text, "stream", 0);
@@ -250,7 +132,7 @@ split_stream get_stream(std::string_view object_text) {
     parts.prefix.assign(object_text.substr(0, static_cast<size_type>(k)));
     std::int64_t d = k + 6;
     while (d < size && static_cast<unsigned char>(object_text[static_cast<size_type>(d)]) <= 13) ++d;
-    const std::string length = get_property(parts.prefix, "Length");
+    const std::string length = single_space(parse_object_text(parts.prefix).value.text_of("Length"));
     std::int64_t n = 0;
     if (length.find("0 R") != std::string::npos) {
         const std::int64_t e = string_search_nodelimit(object_text, "endstream", d);

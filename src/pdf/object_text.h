@@ -1,13 +1,10 @@
 #pragma once
 // Object text: one PDF object held as its bytes, from "N G obj" to "endobj".
-// These helpers search it, read and edit its dictionary entries by textual
-// key, and split it into dictionary and stream, without parsing it into a
-// tree. They are pure functions over byte views: nothing is read outside the
-// view, whatever its bytes, and every edit returns a new buffer.
-//
-// The reader and writers that must be exact on real files (a key that is a
-// whole name, a "stream" keyword after the dictionary, one end-of-line after
-// "stream") use the strict forms in pdf/lexer.h instead.
+// These helpers search it as text, join it onto one line and split it into
+// dictionary and stream. They are pure functions over byte views: nothing is
+// read outside the view, whatever its bytes. Its dictionary is read and
+// edited as a value (pdf/object.h); the reader and writers that must be
+// exact on real files use the strict forms in pdf/lexer.h.
 
 #include <cstdint>
 #include <map>
@@ -45,17 +42,6 @@ std::string single_space(std::string_view text);
 // string never closed is left out, so the joined line holds no string that
 // runs on past the value.
 std::string one_line_value(std::string_view text);
-
-// The value of the first "/key" (or "obj") in the dictionary part, normalised;
-// comments are skipped.
-std::string get_property(std::string_view object_text, std::string_view key);
-// Edits of the first "/key" entry. A text whose dictionary part holds a
-// comment is edited without its comments: a key named in a comment is no
-// entry, a bracket in a comment closes no array, and an inserted entry must
-// not land inside a comment.
-std::string replace_property(std::string_view object_text, std::string_view key, std::string_view new_value);
-std::string remove_property(std::string_view object_text, std::string_view key);
-std::string add_property(std::string_view object_text, std::string_view key, std::string_view value);
 
 // An object text split at its "stream" keyword. `found` is false (and the
 // parts empty) when the text has no delimited "stream".

@@ -1,6 +1,7 @@
 #include "pdf/page_closure.h"
 
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 
@@ -11,27 +12,21 @@ namespace {
 // Resource dictionaries nest a few levels; a deeper value is no resource.
 constexpr int max_depth = 32;
 
-void collect(std::string_view value, int depth, std::vector<std::int64_t>& out) {
+void collect(const pdf_object& value, int depth, std::vector<std::int64_t>& out) {
     if (depth > max_depth) return;
-    const std::size_t start = skip_white_space(value, 0);
-    value = value.substr(start);
-    if (value.empty()) return;
-    if (const auto ref = as_reference(value)) {
-        out.push_back(ref->number);
+    if (value.is_reference()) {
+        out.push_back(value.ref_number());
         return;
     }
-    if (value.size() >= 2 && value[0] == '<' && value[1] == '<') {
-        for (const auto& [key, v] : dict_entries(value)) collect(v, depth + 1, out);
-    } else if (value[0] == '[') {
-        for (const auto item : array_items(value)) collect(item, depth + 1, out);
-    }
+    for (const dictionary_entry& e : value.entries()) collect(e.value, depth + 1, out);
+    for (const pdf_object& item : value.items()) collect(item, depth + 1, out);
 }
 
 }  // namespace
 
 std::vector<std::int64_t> references_in(std::string_view value) {
     std::vector<std::int64_t> out;
-    collect(value, 0, out);
+    collect(pdf_object::parse(value), 0, out);
     return out;
 }
 
@@ -46,7 +41,7 @@ void add_page_closure(reader_state& state, std::int64_t page, base::user_port& u
                       std::unordered_set<std::int64_t>& keep) {
     add_closure(state, page, user, keep);
     const std::string_view text = get_object(state, page, user);
-    if (text.empty() || dict_value(object_value(text), "Resources")) return;
+    if (text.empty() || parse_object_text(text).value.has("Resources")) return;
     std::string resources = get_resource(state, text, user);
     constexpr std::string_view key = "/Resources";
     if (resources.rfind(key, 0) == 0) resources.erase(0, key.size());

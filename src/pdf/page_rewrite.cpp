@@ -6,6 +6,7 @@
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -14,7 +15,12 @@ namespace orvane::pdf {
 
 namespace {
 
-std::string reference_value(std::int64_t number) { return " " + std::to_string(number) + " 0 R"; }
+// Written straight after its key, as the rewrites have always written it.
+pdf_object reference_value(std::int64_t number) {
+    return pdf_object::of(" " + std::to_string(number) + " 0 R");
+}
+
+constexpr blanks_after joined = blanks_after::dropped;
 
 }  // namespace
 
@@ -66,18 +72,18 @@ catalog_options unchanged_catalog() {
 
 std::string new_root(std::string_view catalog_text, std::int64_t last_obj, const catalog_options& options,
                      bool ignore_bookmarks) {
-    // Edited by key, so a comment must not hide a key or take in a new value.
+    // The catalog is written without its comments, edited or not.
     const std::string clean = without_comments(catalog_text);
-    std::string text =
-        options.keep_pages
-            ? clean
-            : replace_property(clean, "Pages", reference_value(last_obj + options.page_tree_offset));
+    object_text_parts parts = parse_object_text(clean);
+    pdf_object& catalog = parts.value;
+    if (!options.keep_pages)
+        catalog.set("Pages", reference_value(last_obj + options.page_tree_offset), joined);
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
-        text = remove_property(text, key);
+        catalog.erase(key, joined);
     }
-    for (const auto& [key, value] : options.set_entries) text = replace_property(text, key, value);
-    return text;
+    for (const auto& [key, value] : options.set_entries) catalog.set(key, pdf_object::of(value), joined);
+    return parts.write();
 }
 
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
@@ -107,35 +113,37 @@ std::string exchange_box(std::string_view box) {
 }
 
 std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form) {
-    std::string text = replace_property(without_comments(page_text), "Parent", reference_value(input.parent));
+    const std::string clean = without_comments(page_text);
+    object_text_parts parts = parse_object_text(clean);
+    pdf_object& page = parts.value;
+    page.set("Parent", reference_value(input.parent), joined);
     // The new parent is a flat tree with no inherited entries: what the page
     // took from its old ancestors must now stand in its own dictionary.
     if (input.inherited) {
         for (const char* key : {"Resources", "MediaBox", "CropBox", "Rotate"}) {
-            if (!get_property(text, key).empty()) continue;
+            if (page.has(key)) continue;
             if (form == page_object_form::full && std::string_view(key) != "Resources" &&
                 std::string_view(key) != "Rotate") {
                 continue;  // the full form writes the reader's box and drops the others
             }
             const std::string value = input.inherited(input.page, key);
             if (value.empty()) continue;
-            text = add_property(text, key, value);
+            page.set(key, pdf_object::of(value));
         }
     }
-    if (form == page_object_form::parent_only) return text;
+    if (form == page_object_form::parent_only) return parts.write();
 
     geometry::rect box = input.box;
     // Undo the reader's exchange for every quarter turn it made one for
     // (-270 and 450 included), so the box is in the page's own coordinates.
-    const int turn = displayed_turn(rotation_of(get_property(text, "Rotate")));
+    const pdf_object* rotate = page.get("Rotate");
+    const int turn = displayed_turn(rotation_of(rotate ? rotate->source() : std::string_view{}));
     if (input.box_exchanged && (turn == 90 || turn == 270)) box = box.swapped();
-    text = replace_property(text, "MediaBox", "[" + box.text() + "]");
-    for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) {
-        text = remove_property(text, key);
-    }
-    // Edits by key can leave a "%" of a damaged string outside it: the join
-    // must still take no comment onto the line.
-    return one_line_value(text);
+    page.set("MediaBox", pdf_object::of("[" + box.text() + "]"), joined);
+    for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) page.erase(key, joined);
+    // A damaged string can leave a "%" outside it: the join must still take
+    // no comment onto the line.
+    return one_line_value(parts.write());
 }
 
 }  // namespace orvane::pdf

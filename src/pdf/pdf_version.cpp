@@ -1,6 +1,7 @@
 #include "pdf/pdf_version.h"
 
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 
 namespace orvane::pdf {
 
@@ -33,10 +34,9 @@ void output_version::add_input(std::string_view file, std::string_view catalog) 
             ++end;
         add(file.substr(magic.size(), end - magic.size()));
     }
-    const std::string_view value = dict_value(object_value(catalog), "Version").value_or("");
-    const std::size_t start = skip_white_space(value, 0);
-    if (start < value.size() && value[start] == '/')
-        add(value.substr(start + 1, value_end(value, start) - start - 1));
+    const pdf_object value = parse_object_text(catalog).value;
+    const pdf_object* version = value.get("Version");
+    if (version && version->is_name()) add(version->name_text());
 }
 
 std::string output_version::text() const {

@@ -1,5 +1,7 @@
 #include "pdf/reader_state.h"
 
+#include "pdf/object.h"
+
 namespace orvane::pdf {
 
 void clear_index(reader_state& state) {
@@ -13,6 +15,8 @@ void clear_index(reader_state& state) {
     state.cob_index.clear();
     state.current_object = {};
     state.node_entries.clear();
+    state.parsed_objects.clear();
+    state.source_fonts.clear();
     state.endobj_offsets.clear();
     state.endobj_indexed = false;
     state.form.reset();

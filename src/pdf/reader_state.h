@@ -24,7 +24,9 @@
 namespace orvane::pdf {
 
 class unprintable_characters;
+class pdf_object;
 struct form_defaults;
+struct source_font;
 
 // How far `analyze` goes: the page walk alone, or on through every page's
 // resources and contents.
@@ -187,6 +189,13 @@ struct reader_state {
         std::unordered_map<std::string_view, std::string_view> by_name;
     };
     std::unordered_map<std::int64_t, node_dictionary> node_entries;
+    // Objects parsed into values (object_cache.h), by number: a widget's
+    // /Parent, a shared font, /MK and /DR are parsed once per file however
+    // many widgets name them. Views into mb or cob_obj, forgotten with the
+    // index.
+    std::unordered_map<std::int64_t, std::shared_ptr<const pdf_object>> parsed_objects;
+    // The form fonts' metrics (field_appearance.cpp), by object number.
+    std::unordered_map<std::int64_t, std::shared_ptr<const source_font>> source_fonts;
     // Membership mirror of got_objects, rebuilt whenever a writer has
     // emptied or changed the list, so a closure call costs what it reaches.
     std::unordered_set<std::int64_t> got_set;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/number_text.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -10,6 +11,17 @@
 #include "state/app_state.h"
 
 namespace orvane {
+
+namespace {
+
+// A page's /Annots on one line, as the page object written names it.
+std::string annots_of(std::string_view page_text) {
+    const pdf::pdf_object page = pdf::parse_object_text(page_text).value;
+    const pdf::pdf_object* annots = page.get("Annots");
+    return annots ? pdf::one_line_value(annots->source()) : std::string();
+}
+
+}  // namespace
 
 void write_text_object(pdf::pdf_output& out, std::int64_t number, std::string_view text) {
     out.write_object(number, pdf::without_final_cr(text));
@@ -143,10 +155,8 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
             const std::string& ref = c.state.pages[k];
             const std::string src = ref.substr(0, ref.find(' '));
             const std::string annots =
-                placed_annots[k]
-                    ? *placed_annots[k]
-                    : pdf::get_property(pdf::get_object(c.state, pdf::reference_number(ref), c.user),
-                                        "Annots");
+                placed_annots[k] ? *placed_annots[k]
+                                 : annots_of(pdf::get_object(c.state, pdf::reference_number(ref), c.user));
             const std::int64_t page_number = tree + 1 + 2 * static_cast<std::int64_t>(k);
             write_text_object(c.out, page_number,
                               job.page_object(k, page_number, tree, annots, src, page_number + 1));

@@ -7,6 +7,7 @@
 #include "base/text_compare.h"
 #include "pdf/filters.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
@@ -14,6 +15,12 @@
 namespace orvane::inspect {
 
 namespace {
+
+// An entry's value on one line; empty when the dictionary has none.
+std::string entry_text(const pdf::pdf_object& dictionary, std::string_view key) {
+    const pdf::pdf_object* value = dictionary.get(key);
+    return value ? pdf::single_space(value->source()) : std::string();
+}
 
 std::string digits(std::int64_t value, int width) {
     char buffer[32];
@@ -111,8 +118,9 @@ std::string xrefs_listing(const pdf::reader_state& state) {
 std::vector<object_row> all_objects(std::string_view mb) {
     std::vector<object_row> rows;
     scan_raw_objects(mb, [&](const raw_object& object) {
-        std::string type = pdf::get_property(object.text, "Type");
-        const std::string subtype = pdf::get_property(object.text, "Subtype");
+        const pdf::pdf_object value = pdf::parse_object_text(object.text).value;
+        std::string type = entry_text(value, "Type");
+        const std::string subtype = entry_text(value, "Subtype");
         if (!subtype.empty()) type = type.empty() ? subtype : type + ", " + subtype;
         rows.push_back({header_word(object.header), std::move(type), object.line_start});
     });
@@ -137,7 +145,7 @@ std::vector<std::string> get_obj_refs(std::string_view object_text) {
 }
 
 std::string labels_text(pdf::reader_state& state, base::user_port& user) {
-    const std::string value = pdf::single_space(pdf::get_property(state.root_object, "PageLabels"));
+    const std::string value = entry_text(pdf::parse_object_text(state.root_object).value, "PageLabels");
     if (value.find("0 R") == std::string::npos) return {};
     const std::string_view labels = pdf::get_object(state, typed_number(value), user);
     if (labels.empty()) return {};
@@ -203,7 +211,8 @@ object_lookup get_obj(pdf::reader_state& state, std::string_view object_no, base
 decode_outcome decode_object(std::string_view current_object) {
     decode_outcome r;
     std::string filter;
-    for (char c : pdf::get_property(current_object, "Filter")) {
+    const pdf::pdf_object stream = pdf::parse_object_text(current_object).value;
+    for (char c : entry_text(stream, "Filter")) {
         if (c != '[' && c != ']') filter += c;
     }
     filter = std::string(base::trim_blanks(filter));
@@ -229,7 +238,8 @@ decode_outcome decode_object(std::string_view current_object) {
     }
     if (current_object.substr(start, 2) == "\r\n") {
         start += 2;
-    } else if (start < current_object.size() && (current_object[start] == '\n' || current_object[start] == '\r')) {
+    } else if (start < current_object.size() &&
+               (current_object[start] == '\n' || current_object[start] == '\r')) {
         ++start;
     }
     const std::int64_t end_keyword =
@@ -237,7 +247,7 @@ decode_outcome decode_object(std::string_view current_object) {
     std::size_t end = end_keyword < 0 ? current_object.size() : static_cast<std::size_t>(end_keyword);
     // A direct /Length that fits says where the data ends; otherwise the line
     // end before "endstream" rides along, which the inflater passes over.
-    const std::optional<std::int64_t> length = pdf::as_integer(pdf::get_property(current_object, "Length"));
+    const std::optional<std::int64_t> length = pdf::as_integer(entry_text(stream, "Length"));
     if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= end - start) {
         end = start + static_cast<std::size_t>(*length);
     }

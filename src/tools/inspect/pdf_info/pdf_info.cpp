@@ -10,6 +10,7 @@
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -334,8 +335,11 @@ image_list list_images(pdf::reader_state& state, base::user_port& user) {
     for (const auto& image : walk.images) {
         image_row row;
         row.number = std::to_string(image.number);
-        row.width = pdf::get_property(image.dict, "Width");
-        row.height = pdf::get_property(image.dict, "Height");
+        const pdf::pdf_object dict = pdf::parse_object_text(image.dict).value;
+        for (auto [key, field] : {std::pair{"Width", &row.width}, std::pair{"Height", &row.height}}) {
+            const pdf::pdf_object* value = dict.get(key);
+            *field = value ? pdf::single_space(value->source()) : std::string();
+        }
         row.colour_space = walk.shown(pdf::dict_value(image.dict, "ColorSpace").value_or(""));
         // An indexed space is shown without its lookup table, whose bytes
         // are no text: its base as the column shows any space, and its

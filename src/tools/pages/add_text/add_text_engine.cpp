@@ -11,6 +11,7 @@
 #include "pdf/form_object.h"
 #include "pdf/gradient.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/opacity.h"
@@ -98,7 +99,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             refs.form = pdf::reference_number(c.state.pages[i]);
             const std::string_view source = pdf::get_object(c.state, refs.form, c.user);
             refs.annots = placed_annots[static_cast<std::size_t>(k)].value_or(
-                pdf::one_line_value(pdf::dict_value(source, "Annots").value_or("")));
+                pdf::one_line_value(pdf::parse_object_text(source).value.text_of("Annots")));
             const geometry::rect box = i < c.state.page_dim.size() ? c.state.page_dim[i] : geometry::rect();
             refs.width = box.width();
             refs.height = box.height();

@@ -6,6 +6,7 @@
 #include "geometry/rect.h"
 #include "pdf/copy_writer.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_labels.h"
@@ -82,8 +83,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
     // an inherited one is not looked up.
     const std::string_view first =
         pdf::get_object(reader_, pdf::reference_number(reader_.pages.front()), user);
-    const auto rotate = pdf::dict_value(pdf::object_value(first), "Rotate");
-    const std::string rot = rotate ? pdf::one_line_value(*rotate) : std::string();
+    const std::string rot = pdf::one_line_value(pdf::parse_object_text(first).value.text_of("Rotate"));
     const std::string box = reader_.page_dim.front().text();
 
     pdf::copy_writer_options options;

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "geometry/number_text.h"
-#include "pdf/dict_edit.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -17,18 +17,13 @@ namespace {
 std::string five(double v) { return geometry::fixed_number(v, 5); }
 
 std::string scale_key(std::string_view dict, std::string_view key, double percent) {
-    const std::string_view d = pdf::dictionary_of(dict);
-    for (const auto& [k, v] : pdf::dict_entries(d)) {
-        if (k != key) continue;
-        const auto key_end = static_cast<std::size_t>(k.data() + k.size() - dict.data());
-        const auto value_end = static_cast<std::size_t>(v.data() + v.size() - dict.data());
-        return std::string(dict.substr(0, key_end)) + " " +
-               five(opacity_scaled(percent, geometry::read_number(v))) + std::string(dict.substr(value_end));
-    }
-    const std::size_t open = dict.find("<<");
-    if (open == std::string_view::npos) return std::string(dict);
-    return std::string(dict.substr(0, open + 2)) + "/" + std::string(key) + "  " +
-           five(opacity_scaled(percent, 1)) + std::string(dict.substr(open + 2));
+    pdf::pdf_object d = pdf::pdf_object::parse(dict);
+    if (!d.is_dictionary()) return std::string(dict);
+    const pdf::pdf_object* old = d.get(key);
+    const double given = old ? geometry::read_number(old->source()) : 1;
+    // After its key with a blank of its own, as the tool has always written it.
+    d.set(key, pdf::pdf_object::of(" " + five(opacity_scaled(percent, given))));
+    return d.write();
 }
 
 struct state_entry {
@@ -41,34 +36,36 @@ struct state_entry {
 std::vector<state_entry> state_entries(pdf::reader_state& state, std::string_view dict,
                                        base::user_port& user) {
     std::vector<state_entry> out;
-    const auto value = pdf::dict_value(dict, "ExtGState");
+    const pdf::pdf_object resources = pdf::pdf_object::parse(dict);
+    const pdf::pdf_object* value = resources.get("ExtGState");
     if (!value) return out;
-    std::string_view states = *value;
-    if (const auto ref = pdf::as_reference(states))
-        states = pdf::object_value(pdf::get_object(state, ref->number, user));
-    if (!pdf::dict_body(states)) return out;
-    for (const auto& [k, v] : pdf::dict_entries(states)) out.push_back({std::string(k), std::string(v)});
+    pdf::pdf_object states = *value;
+    if (value->is_reference())
+        states = pdf::parse_object_text(pdf::get_object(state, value->ref_number(), user)).value;
+    for (const pdf::dictionary_entry& e : states.entries())
+        out.push_back({e.key, std::string(e.value.source())});
     return out;
 }
 
 void collect_forms(pdf::reader_state& state, opacity_plan& plan, std::string_view text, base::user_port& user,
                    std::unordered_set<std::int64_t>& visited) {
     const std::string dict = resource_dict(state, text, user);
-    const auto xobjects = pdf::dict_value(dict, "XObject");
-    if (!xobjects || !pdf::dict_body(*xobjects)) return;
+    const pdf::pdf_object resources = pdf::pdf_object::parse(dict);
+    const pdf::pdf_object* xobjects = resources.get("XObject");
+    if (!xobjects) return;
     std::vector<std::int64_t> numbers;
-    for (const auto& [k, v] : pdf::dict_entries(*xobjects)) {
-        if (const auto ref = pdf::as_reference(v)) numbers.push_back(ref->number);
+    for (const pdf::dictionary_entry& e : xobjects->entries()) {
+        if (e.value.is_reference()) numbers.push_back(e.value.ref_number());
     }
     for (const std::int64_t n : numbers) {
         // Each form is examined once, so forms that use each other end.
         if (!visited.insert(n).second) continue;
         const std::string form(pdf::get_object(state, n, user));
         if (form.empty()) continue;
-        const std::string form_dict = resource_dict(state, form, user);
-        if (pdf::dict_value(form_dict, "ExtGState") && plan.form_set.insert(n).second)
-            plan.forms.push_back(n);
-        if (pdf::dict_value(form_dict, "XObject")) collect_forms(state, plan, form, user, visited);
+        const std::string form_resources = resource_dict(state, form, user);
+        const pdf::pdf_object form_dict = pdf::pdf_object::parse(form_resources);
+        if (form_dict.has("ExtGState") && plan.form_set.insert(n).second) plan.forms.push_back(n);
+        if (form_dict.has("XObject")) collect_forms(state, plan, form, user, visited);
     }
 }
 
@@ -135,7 +132,8 @@ std::string opacity_resources(pdf::reader_state& state, const opacity_plan& plan
                               base::user_port& user) {
     const std::string base = dict.empty() ? std::string("<<>>") : std::string(dict);
     const std::string own = "/" + plan.state_name + " " + std::to_string(plan.state) + " 0 R";
-    if (!pdf::dict_value(base, "ExtGState")) return pdf::set_dict_entry(base, "ExtGState", "<<" + own + ">>");
+    if (!pdf::pdf_object::parse(base).has("ExtGState"))
+        return pdf::with_entry(base, "ExtGState", pdf::pdf_object::of("<<" + own + ">>"));
     std::string value = "<<" + own + " ";
     for (const auto& e : state_entries(state, base, user)) {
         if (const auto ref = pdf::as_reference(e.value)) {
@@ -144,32 +142,32 @@ std::string opacity_resources(pdf::reader_state& state, const opacity_plan& plan
                                            ? std::to_string(copy->second) + " 0 R"
                                            : pdf::one_line_value(e.value);
             value += "/" + e.name + " " + target + " ";
-        } else if (pdf::dict_body(e.value)) {
-            const std::string scaled = scale_state(e.value, plan.stroke, plan.fill);
-            value += "/" + e.name + " <<" + std::string(*pdf::dict_body(scaled)) + ">> ";
+        } else if (pdf::pdf_object::parse(e.value).is_dictionary()) {
+            value += "/" + e.name + " " + scale_state(e.value, plan.stroke, plan.fill) + " ";
         } else {
             value += "/" + e.name + " " + pdf::one_line_value(e.value) + " ";
         }
     }
     value += ">>";
-    return pdf::set_dict_entry(base, "ExtGState", value);
+    return pdf::with_entry(base, "ExtGState", pdf::pdf_object::of(std::move(value)));
 }
 
 std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::string_view page_text,
                          base::user_port& user) {
     const std::string resources = opacity_resources(state, plan, resource_dict(state, page_text, user), user);
-    std::string text = pdf::set_dict_entry(page_text, "Resources", resources);
+    std::string text = pdf::with_entry(page_text, "Resources", pdf::pdf_object::of(resources));
     // The tool's stream goes first; an array object of streams is opened
     // into the streams it lists.
     std::vector<std::string> refs;
-    if (const auto contents = pdf::dict_value(page_text, "Contents")) {
-        std::string_view list = *contents;
+    const pdf::pdf_object page = pdf::parse_object_text(page_text).value;
+    if (const pdf::pdf_object* contents = page.get("Contents")) {
+        std::string_view list = contents->source();
         if (const auto ref = pdf::as_reference(list)) {
             const std::string_view target = pdf::object_value(pdf::get_object(state, ref->number, user));
             if (!target.empty() && target.front() == '[')
                 list = target;
             else
-                refs.push_back(pdf::one_line_value(*contents));
+                refs.push_back(pdf::one_line_value(contents->source()));
         }
         if (!list.empty() && list.front() == '[') {
             for (const auto item : pdf::array_items(list)) refs.push_back(pdf::one_line_value(item));
@@ -178,13 +176,13 @@ std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std
     std::string array = "[" + std::to_string(plan.state + 1) + " 0 R ";
     for (std::size_t i = 0; i < refs.size(); ++i) array += (i ? " " : "") + refs[i];
     array += "]";
-    return pdf::set_dict_entry(text, "Contents", array);
+    return pdf::with_entry(text, "Contents", pdf::pdf_object::of(std::move(array)));
 }
 
 std::string opacity_form(pdf::reader_state& state, const opacity_plan& plan, std::string_view form_text,
                          base::user_port& user) {
     const std::string resources = opacity_resources(state, plan, resource_dict(state, form_text, user), user);
-    return pdf::set_dict_entry(form_text, "Resources", resources);
+    return pdf::with_entry(form_text, "Resources", pdf::pdf_object::of(resources));
 }
 
 }  // namespace orvane

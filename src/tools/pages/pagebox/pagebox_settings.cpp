@@ -9,6 +9,7 @@
 #include "geometry/page_list.h"
 #include "pdf/form_object.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_text.h"
 
 namespace orvane {
@@ -115,12 +116,21 @@ std::optional<std::string> pagebox_page(std::string_view page_text, const geomet
     const auto edited = [](const std::string& text) { return pdf::without_comments(text); };
     const double x0 = g->left, y0 = g->bottom, x1 = g->left + g->width, y1 = g->bottom + g->height;
     const std::string base_text = pagebox_box_text(x0, y0, x1, y1);
-    std::string text = pdf::replace_property(page_text, box_names[media_box], base_text);
+    const std::string clean = pdf::without_comments(page_text);
+    pdf::object_text_parts parts = pdf::parse_object_text(clean);
+    pdf::pdf_object& page = parts.value;
+    constexpr auto joined = pdf::blanks_after::dropped;
+    page.set(box_names[media_box], pdf::pdf_object::of(base_text), joined);
     for (const int b : {art_box, crop_box, bleed_box}) {
-        text = s.boxes[static_cast<std::size_t>(b)] ? pdf::replace_property(text, box_names[b], base_text)
-                                                    : pdf::remove_property(text, box_names[b]);
+        if (s.boxes[static_cast<std::size_t>(b)])
+            page.set(box_names[b], pdf::pdf_object::of(base_text), joined);
+        else
+            page.erase(box_names[b], joined);
     }
-    if (!s.boxes[trim_box]) return edited(pdf::remove_property(text, box_names[trim_box]));
+    if (!s.boxes[trim_box]) {
+        page.erase(box_names[trim_box], joined);
+        return edited(parts.write());
+    }
     auto margin = [u](const std::string& field) {
         return geometry::read_number(geometry::points(geometry::read_number(field), u));
     };
@@ -132,7 +142,8 @@ std::optional<std::string> pagebox_page(std::string_view page_text, const geomet
         error = "The bleed margins are larger than the page.";
         return std::nullopt;
     }
-    return edited(pdf::replace_property(text, box_names[trim_box], pagebox_box_text(tx0, ty0, tx1, ty1)));
+    page.set(box_names[trim_box], pdf::pdf_object::of(pagebox_box_text(tx0, ty0, tx1, ty1)), joined);
+    return edited(parts.write());
 }
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #include "pdf/form_object.h"
 #include "pdf/form_page.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -78,16 +79,14 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
         for (std::size_t j = 0; j < c.state.pages.size(); ++j) {
             const std::string_view page =
                 pdf::get_object(c.state, pdf::reference_number(c.state.pages[j]), c.user);
-            const auto annots =
-                page.empty() ? std::nullopt : pdf::dict_value(pdf::object_value(page), "Annots");
+            const std::string_view annots = pdf::parse_object_text(page).value.text_of("Annots");
             rotate_page_input in;
             in.last_obj = last;
             in.index = j;
             in.page_ref = c.state.pages[j];
             in.box = c.state.page_dim[j];
-            const std::string annots_text = placed_annots[j] ? *placed_annots[j]
-                                            : annots         ? pdf::one_line_value(*annots)
-                                                             : std::string();
+            const std::string annots_text =
+                placed_annots[j] ? *placed_annots[j] : pdf::one_line_value(annots);
             in.annots = annots_text;
             in.changed = req[j];
             c.out.write_object(last + 2 + 2 * static_cast<std::int64_t>(j), rotate_page_text(settings_, in));

@@ -17,6 +17,7 @@
 #include "pdf/form_object.h"
 #include "pdf/gradient.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -221,7 +222,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 // it is read once.
                 source_form = form;
                 const std::string_view source = pdf::get_object(c.state, form, c.user);
-                annots = pdf::one_line_value(pdf::dict_value(source, "Annots").value_or(""));
+                annots = pdf::one_line_value(pdf::parse_object_text(source).value.text_of("Annots"));
                 box = pdf::box_geometry(index < c.state.page_dim.size() ? c.state.page_dim[index]
                                                                         : geometry::rect());
             }

@@ -1,0 +1,56 @@
+// Feeds arbitrary bytes to the object parser and writer. The first byte
+// picks a key length and the next bytes the key, so keys with delimiters,
+// brackets and control bytes are set and erased as well as ordinary ones.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "pdf/object.h"
+
+namespace {
+
+void walk(const orvane::pdf::pdf_object& v) {
+    v.number();
+    v.as_int();
+    v.name_text();
+    for (const auto& item : v.items()) walk(item);
+    for (const auto& e : v.entries()) walk(e.value);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orvane::pdf;
+    std::string_view all(reinterpret_cast<const char*>(data), size);
+    const std::size_t key_length = size == 0 ? 0 : std::min<std::size_t>(data[0] % 12, size - 1);
+    const std::string_view key = size == 0 ? std::string_view{} : all.substr(1, key_length);
+    const std::string_view text = size == 0 ? all : all.substr(1 + key_length);
+
+    const pdf_object parsed = pdf_object::parse(text);
+    walk(parsed);
+    // An unchanged value is written as the bytes it was read from.
+    if (parsed.write() != (parsed.source().empty() && parsed.is_null() ? "null" : parsed.source()))
+        std::abort();
+
+    object_text_parts parts = parse_object_text(text);
+    walk(parts.value);
+    if (parts.write() != text && !(parts.value.is_null() && parts.value.source().empty())) std::abort();
+    parts.value.set(key, pdf_object::integer(1));
+    parts.value.set("Length",
+                    pdf_object::of(std::string(text.substr(0, std::min<std::size_t>(text.size(), 9)))));
+    const std::string edited = parts.write();
+    walk(parse_object_text(edited).value);
+    parts.value.erase(key);
+    parts.value.erase("Type");
+    const std::string erased = parts.write();
+    // What an edit wrote reads back: an erased key is gone from a
+    // dictionary that closes.
+    const pdf_object again = parse_object_text(erased).value;
+    walk(again);
+    with_entry(text, key, pdf_object::of(std::string(key)));
+    without_key(text, key);
+    return 0;
+}

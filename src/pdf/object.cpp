@@ -1,0 +1,465 @@
+#include "pdf/object.h"
+
+#include <algorithm>
+
+#include "base/limits.h"
+#include "geometry/number_text.h"
+#include "pdf/lexer.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+bool is_regular(unsigned char byte) { return is_pdf_regular(byte); }
+
+std::size_t token_end(std::string_view text, std::size_t pos) { return regular_run_end(text, pos); }
+
+bool all_digits(std::string_view token) { return is_digit_run(token); }
+
+bool at_dictionary_end(std::string_view text, std::size_t j) {
+    return j + 1 < text.size() && text[j] == '>' && text[j + 1] == '>';
+}
+
+// `piece` after `out`, with a blank between them where two ordinary
+// characters would otherwise run together.
+void append_piece(std::string& out, std::string_view piece) {
+    if (!out.empty() && !piece.empty() && is_regular(static_cast<unsigned char>(out.back())) &&
+        is_regular(static_cast<unsigned char>(piece.front())))
+        out += ' ';
+    out.append(piece);
+}
+
+}  // namespace
+
+// Reads values the way the lexer's value_end steps over them, so that a
+// value's source is exactly what dict_value gives for it: one reader of the
+// grammar, whichever form a caller asks for.
+class object_parser {
+public:
+    explicit object_parser(std::string_view text, std::shared_ptr<const std::string> owner)
+        : text_(text), strings_(text), owner_(std::move(owner)) {}
+
+    // The value at or after `pos`; `end` receives the offset just past it.
+    pdf_object value(std::size_t pos, std::size_t& end, int depth) {
+        const std::size_t n = text_.size();
+        const std::size_t i = skip_white_space(text_, pos);
+        pdf_object v;
+        v.owner_ = owner_;
+        if (i >= n) {
+            end = n;
+            return v;
+        }
+        // Deeper nesting than any real file holds is read as running to the end.
+        if (depth > base::limits::max_tree_depth) {
+            other(v, i, end = n);
+            return v;
+        }
+        const char c = text_[i];
+        if (c == '<' && i + 1 < n && text_[i + 1] == '<') {
+            dictionary(v, i, end, depth);
+            return v;
+        }
+        if (c == '<') {
+            const std::size_t close = text_.find('>', i + 1);
+            end = close == std::string_view::npos ? n : close + 1;
+            made(v, object_kind::string, i, end);
+            return v;
+        }
+        if (c == '[') {
+            array(v, i, end, depth);
+            return v;
+        }
+        if (c == '(') {
+            const std::size_t close = strings_.end_of(i);
+            // A "(" that never closes opens no string: one byte, as the lexer reads it.
+            if (close == std::string_view::npos) {
+                other(v, i, end = i + 1);
+                return v;
+            }
+            made(v, object_kind::string, i, end = close);
+            return v;
+        }
+        if (c == '/') {
+            made(v, object_kind::name, i, end = token_end(text_, i + 1));
+            return v;
+        }
+        if (is_pdf_delimiter(static_cast<unsigned char>(c))) {
+            other(v, i, end = i + 1);
+            return v;
+        }
+        end = token_end(text_, i);
+        const std::string_view token = text_.substr(i, end - i);
+        if (all_digits(token)) {
+            if (const auto tail = reference_tail(end)) {
+                v.kind_ = object_kind::reference;
+                v.integer_ = as_integer(token).value_or(0);
+                v.generation_ = tail->second;
+                v.text_ = text_.substr(i, tail->first - i);
+                end = tail->first;
+                return v;
+            }
+        }
+        if (token == "true" || token == "false") {
+            made(v, object_kind::boolean, i, end);
+            v.flag_ = token == "true";
+            return v;
+        }
+        if (token == "null") {
+            made(v, object_kind::null, i, end);
+            return v;
+        }
+        if (const auto whole = as_integer(token)) {
+            made(v, object_kind::number, i, end);
+            v.flag_ = true;
+            v.integer_ = *whole;
+            return v;
+        }
+        if (geometry::whole_number(token)) {
+            made(v, object_kind::number, i, end);
+            return v;
+        }
+        {
+            other(v, i, end);
+            return v;
+        }
+    }
+
+private:
+    pdf_object& made(pdf_object& v, object_kind kind, std::size_t begin, std::size_t end) {
+        v.kind_ = kind;
+        v.text_ = text_.substr(begin, end - begin);
+        return v;
+    }
+    pdf_object& other(pdf_object& v, std::size_t begin, std::size_t end) {
+        return made(v, object_kind::other, begin, end);
+    }
+
+    // After an unsigned integer ending at `end`: the end of "g R" and the
+    // generation when a reference follows.
+    std::optional<std::pair<std::size_t, std::int64_t>> reference_tail(std::size_t end) const {
+        const std::size_t g = skip_white_space(text_, end);
+        if (g == end || g >= text_.size()) return std::nullopt;
+        const std::size_t g_end = token_end(text_, g);
+        const std::string_view generation = text_.substr(g, g_end - g);
+        if (!all_digits(generation)) return std::nullopt;
+        const std::size_t r = skip_white_space(text_, g_end);
+        if (r == g_end || r >= text_.size() || text_[r] != 'R') return std::nullopt;
+        if (r + 1 < text_.size() && is_regular(static_cast<unsigned char>(text_[r + 1]))) return std::nullopt;
+        return std::make_pair(r + 1, as_integer(generation).value_or(0));
+    }
+
+    pdf_object& array(pdf_object& v, std::size_t i, std::size_t& end, int depth) {
+        const std::size_t n = text_.size();
+        v.kind_ = object_kind::array;
+        std::size_t j = i + 1;
+        while (true) {
+            j = skip_white_space(text_, j);
+            if (j >= n) {
+                end = n;
+                break;
+            }
+            if (text_[j] == ']') {
+                end = j + 1;
+                break;
+            }
+            std::size_t k = j;
+            v.items_.push_back(value(j, k, depth + 1));
+            j = k > j ? k : j + 1;
+        }
+        v.text_ = text_.substr(i, end - i);
+        return v;
+    }
+
+    // The entries as the lexer's dictionary walk reads them: a name and the
+    // value after it (null when the name stands last), and bytes that start
+    // no name stepped over.
+    pdf_object& dictionary(pdf_object& v, std::size_t i, std::size_t& end, int depth) {
+        const std::size_t n = text_.size();
+        v.kind_ = object_kind::dictionary;
+        std::size_t j = i + 2;
+        while (true) {
+            j = skip_white_space(text_, j);
+            if (j >= n) {
+                end = n;
+                break;
+            }
+            if (at_dictionary_end(text_, j)) {
+                end = j + 2;
+                break;
+            }
+            if (text_[j] != '/') {
+                std::size_t k = j;
+                value(j, k, depth + 1);
+                j = k > j ? k : j + 1;
+                continue;
+            }
+            const std::size_t name_end = token_end(text_, j + 1);
+            dictionary_entry entry;
+            entry.key.assign(text_.substr(j + 1, name_end - j - 1));
+            entry.begin = j - i;
+            const std::size_t at = skip_white_space(text_, name_end);
+            if (at >= n || at_dictionary_end(text_, at)) {
+                entry.value.owner_ = owner_;
+                entry.end = name_end - i;
+                v.entries_.push_back(std::move(entry));
+                j = at;
+                continue;
+            }
+            std::size_t k = at;
+            entry.value = value(at, k, depth + 1);
+            entry.end = k - i;
+            v.entries_.push_back(std::move(entry));
+            j = k > j ? k : j + 1;
+        }
+        v.text_ = text_.substr(i, end - i);
+        return v;
+    }
+
+    std::string_view text_;
+    string_closings strings_;
+    std::shared_ptr<const std::string> owner_;
+};
+
+pdf_object pdf_object::parse(std::string_view text) {
+    std::size_t end = 0;
+    return object_parser(text, nullptr).value(0, end, 0);
+}
+
+pdf_object pdf_object::parse(const char* text) { return parse(std::string_view(text)); }
+
+pdf_object pdf_object::parse_owned(std::string text) {
+    auto owner = std::make_shared<const std::string>(std::move(text));
+    std::size_t end = 0;
+    pdf_object v = object_parser(*owner, owner).value(0, end, 0);
+    v.written_ = *owner;
+    return v;
+}
+
+pdf_object pdf_object::of(std::string text) { return parse_owned(std::move(text)); }
+
+pdf_object pdf_object::integer(std::int64_t value) { return of(std::to_string(value)); }
+
+pdf_object pdf_object::real(double value) { return of(geometry::short_number(value)); }
+
+pdf_object pdf_object::name(std::string_view name_without_slash) {
+    return of("/" + std::string(name_without_slash));
+}
+
+pdf_object pdf_object::reference_to(std::int64_t number, std::int64_t generation) {
+    return of(std::to_string(number) + " " + std::to_string(generation) + " R");
+}
+
+pdf_object pdf_object::dictionary() {
+    pdf_object v;
+    v.kind_ = object_kind::dictionary;
+    v.edited_ = true;
+    return v;
+}
+
+pdf_object pdf_object::array() {
+    pdf_object v;
+    v.kind_ = object_kind::array;
+    v.edited_ = true;
+    return v;
+}
+
+std::string_view pdf_object::name_text() const {
+    if (kind_ != object_kind::name || text_.empty()) return {};
+    return text_.substr(1);
+}
+
+std::optional<double> pdf_object::number() const {
+    if (kind_ != object_kind::number) return std::nullopt;
+    if (flag_) return static_cast<double>(integer_);
+    return geometry::whole_number(text_);
+}
+
+std::optional<std::int64_t> pdf_object::as_int() const {
+    if (kind_ != object_kind::number || !flag_) return std::nullopt;
+    return integer_;
+}
+
+void pdf_object::push_back(pdf_object item) {
+    if (kind_ != object_kind::array) return;
+    items_.push_back(std::move(item));
+    edited_ = true;
+}
+
+const pdf_object* pdf_object::get(std::string_view key) const& {
+    for (const dictionary_entry& e : entries_) {
+        if (e.key == key) return &e.value;
+    }
+    return nullptr;
+}
+
+void pdf_object::set(std::string_view key, pdf_object value, blanks_after after) {
+    if (kind_ != object_kind::dictionary) return;
+    edited_ = true;
+    const auto first = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const dictionary_entry& e) { return e.key == key; });
+    if (first == entries_.end()) {
+        dictionary_entry entry;
+        entry.key.assign(key);
+        entry.value = std::move(value);
+        entry.changed = true;
+        entries_.push_back(std::move(entry));
+        return;
+    }
+    first->value = std::move(value);
+    first->changed = true;
+    first->drop_blanks = after == blanks_after::dropped;
+    // A later entry of the same name would no longer be the one read.
+    const std::size_t keep = static_cast<std::size_t>(first - entries_.begin());
+    for (std::size_t k = entries_.size(); k-- > keep + 1;) {
+        if (entries_[k].key != key) continue;
+        if (entries_[k].end > 0)
+            erased_.push_back({entries_[k].begin, entries_[k].end, after == blanks_after::dropped});
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+}
+
+void pdf_object::erase(std::string_view key, blanks_after after) {
+    if (kind_ != object_kind::dictionary) return;
+    for (std::size_t k = entries_.size(); k-- > 0;) {
+        if (entries_[k].key != key) continue;
+        edited_ = true;
+        if (entries_[k].end > 0) {
+            // Kept blanks after an erased entry would stand doubled; an
+            // entry erased under the dropping rule takes its own, and a
+            // bracketed value keeps them as that rule always did.
+            erased_.push_back({entries_[k].begin, entries_[k].end, after == blanks_after::dropped});
+        }
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+}
+
+std::string pdf_object::write() const {
+    std::string out;
+    write_to(out);
+    return out;
+}
+
+namespace {
+
+// A key the dictionary did not have is written "/Key value", as the
+// editors have always added entries; a value put in place of another goes
+// straight after its key, apart from it only where they would run together.
+void write_entry(std::string& out, const dictionary_entry& e) {
+    out += '/';
+    out += e.key;
+    if (e.end == 0) out += ' ';
+    e.value.write_to(out);
+}
+
+}  // namespace
+
+void pdf_object::write_to(std::string& out) const {
+    if (!edited_) {
+        if (!written_.empty()) {
+            append_piece(out, written_);
+        } else {
+            append_piece(out, text_.empty() && kind_ == object_kind::null ? std::string_view("null") : text_);
+        }
+        return;
+    }
+    if (kind_ == object_kind::array) {
+        out += '[';
+        for (const pdf_object& item : items_) item.write_to(out);
+        out += ']';
+        return;
+    }
+    if (kind_ != object_kind::dictionary) return;
+    if (text_.empty()) {
+        out += "<<";
+        for (const dictionary_entry& e : entries_) write_entry(out, e);
+        out += ">>";
+        return;
+    }
+    // An edited dictionary of the source: its own bytes, with each changed
+    // entry written in its place, each erased one left out together with
+    // the white space after it, and the new entries first.
+    std::string own = "<<";
+    for (std::size_t k = entries_.size(); k-- > 0;) {
+        if (entries_[k].end == 0) write_entry(own, entries_[k]);
+    }
+    struct span {
+        std::size_t begin, end;
+        const dictionary_entry* entry;  // nullptr: erased
+        bool drop_blanks;
+    };
+    std::vector<span> spans;
+    spans.reserve(entries_.size() + erased_.size());
+    for (const dictionary_entry& e : entries_) {
+        if (e.end > 0) spans.push_back({e.begin, e.end, &e, e.drop_blanks});
+    }
+    for (const erased_span& e : erased_) spans.push_back({e.begin, e.end, nullptr, e.drop_blanks});
+    std::sort(spans.begin(), spans.end(), [](const span& a, const span& b) { return a.begin < b.begin; });
+    // After a value that opens with no bracket, the blanks up to the next
+    // key or the end, under the dropping rule.
+    const auto blanks_end = [&](const span& s) {
+        const std::size_t value_at = skip_white_space(text_, regular_run_end(text_, s.begin + 1));
+        const char first = value_at < s.end ? text_[value_at] : '\0';
+        if (!s.drop_blanks || first == '[' || first == '<') return s.end;
+        std::size_t j = s.end;
+        while (j < text_.size() && is_pdf_white_space(static_cast<unsigned char>(text_[j]))) ++j;
+        return j < text_.size() && (text_[j] == '/' || text_[j] == '>') ? j : s.end;
+    };
+    std::size_t pos = 2;
+    for (const span& s : spans) {
+        append_piece(own, text_.substr(pos, s.begin - pos));
+        if (!s.entry) {
+            pos = s.drop_blanks ? blanks_end(s) : s.end;
+        } else if (s.entry->changed) {
+            write_entry(own, *s.entry);
+            pos = blanks_end(s);
+        } else {
+            append_piece(own, text_.substr(s.begin, s.end - s.begin));
+            pos = s.end;
+        }
+    }
+    append_piece(own, text_.substr(pos));
+    if (own.find('%') != std::string::npos) own = without_comments(own);
+    append_piece(out, own);
+}
+
+std::string object_text_parts::write() const {
+    std::string out(before);
+    value.write_to(out);
+    std::string_view rest = after;
+    // The writer keeps values apart from what follows them as from what
+    // goes before.
+    if (!out.empty() && !rest.empty() && is_regular(static_cast<unsigned char>(out.back())) &&
+        is_regular(static_cast<unsigned char>(rest.front())))
+        out += ' ';
+    out.append(rest);
+    return out;
+}
+
+object_text_parts parse_object_text(std::string_view text) {
+    object_text_parts parts;
+    const auto header = read_object_header(text, 0);
+    const std::size_t start = skip_white_space(text, header ? header->body : 0);
+    std::size_t end = start;
+    parts.before = text.substr(0, start);
+    parts.value = object_parser(text, nullptr).value(start, end, 0);
+    parts.after = text.substr(std::min(end, text.size()));
+    return parts;
+}
+
+object_text_parts parse_object_text(const char* text) { return parse_object_text(std::string_view(text)); }
+
+std::string with_entry(std::string_view text, std::string_view key, pdf_object value, blanks_after after) {
+    object_text_parts parts = parse_object_text(text);
+    if (!parts.value.is_dictionary()) return std::string(text);
+    parts.value.set(key, std::move(value), after);
+    return parts.write();
+}
+
+std::string without_key(std::string_view text, std::string_view key) {
+    object_text_parts parts = parse_object_text(text);
+    if (!parts.value.is_dictionary() || !parts.value.has(key)) return std::string(text);
+    parts.value.erase(key);
+    return parts.write();
+}
+
+}  // namespace orvane::pdf

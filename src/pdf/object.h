@@ -1,0 +1,180 @@
+#pragma once
+// One PDF object as a value: parsed once by the strict lexer, read and
+// edited as a value (`set`, `erase` on a dictionary), and turned back into
+// bytes by one writer (`write`).
+//
+// A parsed value keeps a view of the bytes it was read from. While it is
+// unchanged it is written as exactly those bytes; a dictionary that was
+// edited keeps the bytes between its entries (line ends, the order of
+// entries) and writes only what changed, so a copied object changes no more
+// than its edit. A value parsed from a text the caller hands over (`parse`
+// of a std::string, `of`) owns that text.
+//
+// The writer's rules, which every edit of object text follows:
+// - a blank goes between two values only where their ordinary characters
+//   would run together ("/R" and "0" are not "/R0", "0" and "true" not one
+//   token): a value set in place of another goes straight after its key
+//   ("/S/D", "/D[3 2]"); a new entry is written "/Key value";
+// - line ends between entries stay where the source had them;
+// - an edited dictionary drops its comments: a comment ends at its line end
+//   and must never swallow what an edit put after it.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::pdf {
+
+enum class object_kind { null, boolean, number, name, string, array, dictionary, reference, other };
+
+// What becomes of the white space after an entry that an edit replaces or
+// erases: kept where it stood, or, after a value that opens with no bracket
+// (a number, name, string, reference), dropped up to the next key or the
+// dictionary's end, as the page and catalog rewrites have always joined
+// the next key on ("/Pages 41 0 R/PageMode").
+enum class blanks_after { kept, dropped };
+
+struct dictionary_entry;
+
+class pdf_object {
+public:
+    // null.
+    pdf_object() = default;
+
+    // The one value that starts at the first byte of `text` that is neither
+    // white space nor a comment; null when there is none. The views stay in
+    // `text`, which must outlive the value.
+    static pdf_object parse(std::string_view text);
+    static pdf_object parse(const char* text);
+    // A temporary text would be gone before its value is read.
+    static pdf_object parse(std::string&& text) = delete;
+    // The same for a text handed over: the value owns it.
+    static pdf_object parse_owned(std::string text);
+    // A value from text a writer made ("[0 0 612 792]", "/Form", "12 0 R").
+    static pdf_object of(std::string text);
+    static pdf_object integer(std::int64_t value);
+    static pdf_object real(double value);  // written with up to five decimals, as the number writer does
+    static pdf_object name(std::string_view name_without_slash);
+    static pdf_object reference_to(std::int64_t number, std::int64_t generation = 0);
+    static pdf_object dictionary();
+    static pdf_object array();
+
+    object_kind kind() const { return kind_; }
+    bool is_null() const { return kind_ == object_kind::null; }
+    bool is_dictionary() const { return kind_ == object_kind::dictionary; }
+    bool is_array() const { return kind_ == object_kind::array; }
+    bool is_name() const { return kind_ == object_kind::name; }
+    bool is_string() const { return kind_ == object_kind::string; }
+    bool is_number() const { return kind_ == object_kind::number; }
+    bool is_reference() const { return kind_ == object_kind::reference; }
+    bool is_name(std::string_view name_without_slash) const {
+        return kind_ == object_kind::name && name_text() == name_without_slash;
+    }
+
+    // The bytes the value was read from (trimmed), as the lexer's
+    // dict_value gives them; empty for a value made or changed since.
+    std::string_view source() const { return edited_ ? std::string_view{} : text_; }
+
+    // A name without its "/" (as written, "#" escapes kept).
+    std::string_view name_text() const;
+    // A number's value; nullopt for anything else. An integer is exact.
+    std::optional<double> number() const;
+    std::optional<std::int64_t> as_int() const;
+    bool boolean() const { return kind_ == object_kind::boolean && flag_; }
+    // A reference's object number and generation (0 for anything else).
+    std::int64_t ref_number() const { return kind_ == object_kind::reference ? integer_ : 0; }
+    std::int64_t ref_generation() const { return kind_ == object_kind::reference ? generation_ : 0; }
+
+    // Array items.
+    // (A temporary's items, entries and values would be gone before the
+    // caller reads them: those calls do not compile.)
+    const std::vector<pdf_object>& items() const& { return items_; }
+    const std::vector<pdf_object>& items() const&& = delete;
+    void push_back(pdf_object item);
+
+    // Dictionary entries, in the order they stand.
+    const std::vector<dictionary_entry>& entries() const& { return entries_; }
+    const std::vector<dictionary_entry>& entries() const&& = delete;
+    // The value of `key` (without "/"), the first of that name; nullptr when
+    // absent or when this is no dictionary.
+    const pdf_object* get(std::string_view key) const&;
+    const pdf_object* get(std::string_view key) const&& = delete;
+    bool has(std::string_view key) const { return get(key) != nullptr; }
+    // The source bytes of `key`'s value; empty when absent.
+    std::string_view text_of(std::string_view key) const {
+        const pdf_object* value = get(key);
+        return value ? value->source() : std::string_view{};
+    }
+    // Sets `key` to `value`: in place of its old value, or as a new entry.
+    // Nothing happens to a value that is no dictionary.
+    // A value made from a caller's text is written as that text, its
+    // blanks included ("/P" and " 9 0 R" give "/P 9 0 R").
+    void set(std::string_view key, pdf_object value, blanks_after after = blanks_after::kept);
+    // Drops every entry of `key`.
+    void erase(std::string_view key, blanks_after after = blanks_after::kept);
+
+    // The value as PDF bytes, by the rules above.
+    std::string write() const;
+    void write_to(std::string& out) const;
+
+private:
+    friend class object_parser;
+    object_kind kind_ = object_kind::null;
+    bool flag_ = false;            // a boolean's value; a number that is an integer
+    bool edited_ = false;          // changed since it was parsed (or made)
+    std::int64_t integer_ = 0;     // an integer, or a reference's number
+    std::int64_t generation_ = 0;  // a reference's generation
+    std::string_view text_;        // the source bytes (made values: their own text)
+    std::vector<pdf_object> items_;
+    std::vector<dictionary_entry> entries_;
+    // New entries, by position in entries_, go first in an edited
+    // dictionary of the source, the latest first, as the editors have
+    // always put them.
+    std::vector<std::size_t> added_;
+    // Where erased entries of a source dictionary stood, in its text.
+    struct erased_span {
+        std::size_t begin, end;
+        bool drop_blanks;
+    };
+    std::vector<erased_span> erased_;
+    // A value made from a caller's text: that whole text, blanks included.
+    std::string_view written_;
+    std::shared_ptr<const std::string> owner_;  // the text a made value was parsed from
+};
+
+struct dictionary_entry {
+    std::string key;  // without "/"
+    pdf_object value;
+    // Where the entry stands in its dictionary's source text: the "/" of the
+    // key and the end of the value; both 0 for an entry made by `set`.
+    std::size_t begin = 0, end = 0;
+    bool changed = false;
+    bool drop_blanks = false;  // blanks_after::dropped
+};
+
+// An object text ("N G obj" ... "endobj", a stream's data included) or a
+// bare value, split around its value so that the value can be edited and
+// the rest written back unchanged.
+struct object_text_parts {
+    std::string_view before;  // the header and the white space after it
+    pdf_object value;
+    std::string_view after;  // the "stream" keyword and data, "endobj" ...
+    std::string write() const;
+};
+// The value after the header of an object text, or the first value of a
+// text without one.
+object_text_parts parse_object_text(std::string_view text);
+object_text_parts parse_object_text(const char* text);
+object_text_parts parse_object_text(std::string&& text) = delete;
+
+// `text` (an object text or a bare dictionary) with `key` set to `value`.
+std::string with_entry(std::string_view text, std::string_view key, pdf_object value,
+                       blanks_after after = blanks_after::kept);
+// `text` without `key`.
+std::string without_key(std::string_view text, std::string_view key);
+
+}  // namespace orvane::pdf

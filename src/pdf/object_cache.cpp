@@ -1,0 +1,39 @@
+#include "pdf/object_cache.h"
+
+#include <memory>
+
+#include "pdf/lexer.h"
+#include "pdf/object_lookup.h"
+
+namespace orvane::pdf {
+
+const pdf_object& cached_object(reader_state& state, std::int64_t number) {
+    const auto found = state.parsed_objects.find(number);
+    if (found != state.parsed_objects.end()) return *found->second;
+    // Room for every object of the index at once: growing the table object
+    // by object would rehash it again and again on a long form.
+    if (state.parsed_objects.empty()) state.parsed_objects.reserve(state.index.size());
+    const std::string_view text = find_object(state, number);
+    // Moved in, not copied: a copy would walk the whole value again.
+    auto value = text.empty() ? std::make_shared<const pdf_object>()
+                              : std::make_shared<const pdf_object>(std::move(parse_object_text(text).value));
+    return *state.parsed_objects.emplace(number, std::move(value)).first->second;
+}
+
+const pdf_object& resolved(reader_state& state, const pdf_object& value) {
+    if (!value.is_reference()) return value;
+    return cached_object(state, value.ref_number());
+}
+
+const pdf_object* resolved_entry(reader_state& state, const pdf_object& dictionary, std::string_view key) {
+    const pdf_object* value = dictionary.get(key);
+    if (!value) return nullptr;
+    return &resolved(state, *value);
+}
+
+std::optional<double> number_of(reader_state& state, const pdf_object* value) {
+    if (!value) return std::nullopt;
+    return resolved(state, *value).number();
+}
+
+}  // namespace orvane::pdf

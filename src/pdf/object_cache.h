@@ -1,0 +1,27 @@
+#pragma once
+// The reader's per-file cache of parsed objects, and the small views that
+// read pages, annotations, form fields and fonts through it.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "pdf/object.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+// The value of object `number` (after its header; a stream's dictionary),
+// parsed on the first call and kept for the file; null for an object the
+// index cannot give. Valid until the index is cleared.
+const pdf_object& cached_object(reader_state& state, std::int64_t number);
+
+// `value`, or the cached object it refers to.
+const pdf_object& resolved(reader_state& state, const pdf_object& value);
+// The entry `key` of a dictionary, resolved; nullptr when absent.
+const pdf_object* resolved_entry(reader_state& state, const pdf_object& dictionary, std::string_view key);
+
+// A number (a number by reference included); nullopt for anything else.
+std::optional<double> number_of(reader_state& state, const pdf_object* value);
+
+}  // namespace orvane::pdf

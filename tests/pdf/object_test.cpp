@@ -1,0 +1,204 @@
+// One PDF object as a value: what the parser reads, what an edit changes,
+// and what the writer gives back.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "pdf/object.h"
+
+namespace orvane::pdf {
+namespace {
+
+struct edit_row {
+    const char* text;
+    const char* key;
+    const char* value;  // nullptr: erase
+    const char* want;
+};
+
+std::string key_text(std::string_view dictionary, std::string_view key) {
+    const pdf_object value = pdf_object::parse(dictionary);
+    const pdf_object* found = value.get(key);
+    return found ? std::string(found->source()) : std::string("(absent)");
+}
+
+// Keys are whole names at the top level of their own dictionary; values end
+// where the grammar says, strings with their parentheses included.
+TEST(pdf_object, reads_the_key_asked_for_and_no_other) {
+    const struct {
+        const char* text;
+        const char* key;
+        const char* want;
+    } rows[] = {
+        // /Type is no prefix of /Type1, wherever the longer name stands.
+        {"<< /Subtype /Type1 /BaseFont /Helvetica /Type /Font >>", "Type", "/Font"},
+        // /Length is no prefix of /Length1.
+        {"<< /Length1 18000 /Length 5 >>", "Length", "5"},
+        // The page's own /Type, not the one of a nested dictionary before it.
+        {"<< /Resources << /Type /Res >> /Type /Page >>", "Type", "/Page"},
+        {"<< /Resources << /Type /Res >> >>", "Type", "(absent)"},
+        // A "/" inside a string is no key, a "<<" in one opens no dictionary.
+        {"<< /T (a /Key 1 <<) /Key 2 >>", "Key", "2"},
+        {"<< /T (a/b) /Kids [3 0 R\r\n4 0 R] >>", "T", "(a/b)"},
+        {"<< /T (a/b) /Kids [3 0 R\r\n4 0 R] >>", "Kids", "[3 0 R\r\n4 0 R]"},
+        // Comments are no entries and end no value early.
+        {"<< % /Rotate 90\n/Rotate 180 >>", "Rotate", "180"},
+        {"<< /T (50% off) /Rotate 90 >>", "T", "(50% off)"},
+        {"<< /Key >>", "Key", ""},
+        {"<< /Key", "Key", ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(key_text(r.text, r.key), r.want) << r.text << " /" << r.key;
+}
+
+TEST(pdf_object, knows_each_kind_of_value) {
+    const pdf_object v = pdf_object::parse(
+        "<< /N null /B true /I -12 /R 0.50 /Name /Form /S (a\\)b) /H <4142> /A [1 2 0 R /X] /D << /K 1 >> "
+        "/Ref 12 3 R >>");
+    ASSERT_TRUE(v.is_dictionary());
+    EXPECT_EQ(v.get("N")->kind(), object_kind::null);
+    EXPECT_TRUE(v.get("B")->boolean());
+    EXPECT_EQ(v.get("I")->as_int(), -12);
+    EXPECT_EQ(v.get("R")->number(), 0.5);
+    EXPECT_EQ(v.get("R")->source(), "0.50");  // a real keeps its text
+    EXPECT_EQ(v.get("R")->as_int(), std::nullopt);
+    EXPECT_TRUE(v.get("Name")->is_name("Form"));
+    EXPECT_EQ(v.get("S")->source(), "(a\\)b)");
+    EXPECT_TRUE(v.get("H")->is_string());
+    ASSERT_EQ(v.get("A")->items().size(), 3u);
+    EXPECT_EQ(v.get("A")->items()[1].ref_number(), 2);
+    EXPECT_TRUE(v.get("A")->items()[2].is_name("X"));
+    EXPECT_EQ(v.get("D")->get("K")->as_int(), 1);
+    EXPECT_EQ(v.get("Ref")->ref_number(), 12);
+    EXPECT_EQ(v.get("Ref")->ref_generation(), 3);
+    EXPECT_EQ(v.get("Missing"), nullptr);
+}
+
+// The object text's value is the one after its header, not the first "<<"
+// of the text, which may stand inside a string.
+TEST(pdf_object, reads_the_value_after_the_header) {
+    const object_text_parts a = parse_object_text("7 0 obj\r(<< /Type /Font >>)\rendobj");
+    EXPECT_TRUE(a.value.is_string());
+    const object_text_parts b =
+        parse_object_text("7 0 obj\r<</Length 4>>stream\r\nabcd\r\nendstream\rendobj");
+    EXPECT_EQ(b.before, "7 0 obj\r");
+    EXPECT_EQ(b.value.get("Length")->as_int(), 4);
+    EXPECT_EQ(b.after, "stream\r\nabcd\r\nendstream\rendobj");
+}
+
+TEST(pdf_object, an_unchanged_value_is_written_as_its_bytes) {
+    for (const char* text :
+         {"<< /A 1 % note\n/B [1  2] >>", "[ 1 0 R\r\n2 0 R ]", "(a b)", "/Name", "0.500"}) {
+        EXPECT_EQ(pdf_object::parse(text).write(), text);
+    }
+}
+
+// An edit changes its entry and nothing else: the bytes around it stay,
+// a blank keeps ordinary characters apart, and an edited dictionary loses
+// its comments, so none can run on over what the edit wrote.
+TEST(pdf_object, set_and_erase_change_only_their_entry) {
+    const std::vector<edit_row> rows = {
+        {"<</R 90/BC [1 0 0]>>", "R", "0", "<</R 0/BC [1 0 0]>>"},
+        {"<</BC [1 0 0] /R 90 >>", "R", "180", "<</BC [1 0 0] /R 180 >>"},
+        {"<</R 90/S /D>>", "R", "5 0 R", "<</R 5 0 R/S /D>>"},
+        {"<</A true>>", "A", "false", "<</A false>>"},
+        {"<</S /S/W 1>>", "S", "/D", "<</S/D/W 1>>"},
+        {"<</D 3/W 1>>", "D", "[3 2]", "<</D[3 2]/W 1>>"},
+        {"<</MK 4 0 R/F 4>>", "MK", "<</R 90>>", "<</MK<</R 90>>/F 4>>"},
+        {"<</T 7/F 4>>", "T", "(a b)", "<</T(a b)/F 4>>"},
+        {"<</F 4>>", "R", "90", "<</R 90/F 4>>"},
+        {"<<>>", "R", "90", "<</R 90>>"},
+        {"<</F 4>>", "BC", "[1 0 0]", "<</BC [1 0 0]/F 4>>"},
+        {"<</MK <</R 90>> /R 1>>", "R", "2", "<</MK <</R 90>> /R 2>>"},
+        {"<</R 90%turned\n/F 4>>", "R", "0", "<</R 0\n/F 4>>"},
+        // A key given twice is read from its first entry: the second goes.
+        {"<</R 1 /R 2>>", "R", "3", "<</R 3 >>"},
+        // A caller's own blank is written, not doubled after a key.
+        {"<</P 3 0 R/F 4>>", "P", " 9 0 R", "<</P 9 0 R/F 4>>"},
+        {"<</F 4>>", "P", " 9 0 R", "<</P  9 0 R/F 4>>"},
+        // Erasing leaves the white space around the entry.
+        {"<</Count 3\r\n/Kids [3 0 R]\r\n>>", "Count", nullptr, "<<\r\n/Kids [3 0 R]\r\n>>"},
+        {"<</A [1] /B 2 /C 3>>", "B", nullptr, "<</A [1]  /C 3>>"},
+        {"<</A 1 /B 2>>", "B", nullptr, "<</A 1 >>"},
+        {"<</A 1 /B 2>>", "Z", nullptr, "<</A 1 /B 2>>"},
+        {"<</Type /Page % was /MediaBox [0 0 1 1]\n/Annots [ 8 0 R % x ]\n9 0 R ]\n/Rotate 90>>", "Rotate",
+         "0", "<</Type /Page \n/Annots [ 8 0 R \n9 0 R ]\n/Rotate 0>>"},
+    };
+    for (const edit_row& r : rows) {
+        pdf_object v = pdf_object::parse(r.text);
+        if (r.value)
+            v.set(r.key, pdf_object::of(r.value));
+        else
+            v.erase(r.key);
+        EXPECT_EQ(v.write(), r.want) << r.text << " /" << r.key;
+    }
+}
+
+// The page and catalog rewrites join the next key on: the blanks after a
+// value that opens with no bracket go with it, a bracketed one keeps them.
+TEST(pdf_object, the_dropping_rule_joins_the_next_key_on) {
+    const std::vector<edit_row> rows = {
+        {"<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>", "Pages", " 41 0 R",
+         "<</Type /Catalog /Pages 41 0 R/Outlines 5 0 R /PageMode /UseOutlines>>"},
+        {"<</Type /Catalog /Outlines 5 0 R /PageMode /UseOutlines>>", "Outlines", nullptr,
+         "<</Type /Catalog /PageMode /UseOutlines>>"},
+        {"<</Type /Page\r\n/Parent 2 0 R\r\n/CropBox [0 0 10 10]>>", "Parent", " 12 0 R",
+         "<</Type /Page\r\n/Parent 12 0 R/CropBox [0 0 10 10]>>"},
+        {"<</MediaBox [0 0 1 1] /Rotate 90 >>", "MediaBox", nullptr, "<< /Rotate 90 >>"},
+        {"<</Rotate 90 >>", "Rotate", "0", "<</Rotate 0>>"},
+        {"<</T (a) /Rotate 90>>", "T", "(b)", "<</T(b)/Rotate 90>>"},
+    };
+    for (const edit_row& r : rows) {
+        pdf_object v = pdf_object::parse(r.text);
+        if (r.value)
+            v.set(r.key, pdf_object::of(r.value), blanks_after::dropped);
+        else
+            v.erase(r.key, blanks_after::dropped);
+        EXPECT_EQ(v.write(), r.want) << r.text << " /" << r.key;
+    }
+}
+
+TEST(pdf_object, edits_of_an_object_text_keep_its_header_and_stream) {
+    const std::string text = "5 0 obj <</Length 4>> stream\r\nR 90\r\nendstream endobj";
+    EXPECT_EQ(with_entry(text, "Length", pdf_object::integer(5)),
+              "5 0 obj <</Length 5>> stream\r\nR 90\r\nendstream endobj");
+    EXPECT_EQ(without_key(text, "Length"), "5 0 obj <<>> stream\r\nR 90\r\nendstream endobj");
+    // A text whose value is no dictionary has nowhere to take an entry.
+    EXPECT_EQ(with_entry("7 0 obj [1 2] endobj", "Key", pdf_object::integer(1)), "7 0 obj [1 2] endobj");
+    // Entries added to a source dictionary go first, the latest first.
+    object_text_parts parts = parse_object_text("3 0 obj\r<</Type /Page>>\rendobj");
+    parts.value.set("A", pdf_object::integer(1));
+    parts.value.set("B", pdf_object::name("X"));
+    EXPECT_EQ(parts.write(), "3 0 obj\r<</B /X/A 1/Type /Page>>\rendobj");
+}
+
+TEST(pdf_object, made_values_write_in_the_short_form) {
+    pdf_object d = pdf_object::dictionary();
+    d.set("Type", pdf_object::name("XObject"));
+    d.set("BBox", pdf_object::of("[0 0 10.5 20]"));
+    pdf_object a = pdf_object::array();
+    a.push_back(pdf_object::reference_to(12));
+    a.push_back(pdf_object::real(0.25));
+    a.push_back(pdf_object::integer(-3));
+    d.set("A", a);
+    d.set("Type", pdf_object::name("Form"));
+    EXPECT_EQ(d.write(), "<</Type /Form/BBox [0 0 10.5 20]/A [12 0 R 0.25 -3]>>");
+    // A value parsed from an owned text outlives the text it came from.
+    pdf_object owned = pdf_object::of(std::string("<</K (") + std::string(40, 'x') + ")>>");
+    const pdf_object inner = *owned.get("K");
+    owned = pdf_object();
+    EXPECT_EQ(inner.source().size(), 42u);
+}
+
+TEST(pdf_object, bad_text_reads_without_fault) {
+    for (const char* text :
+         {"", "<<", "<< /A", "[ [ [", "(never closed", "<< /A (x >>", ">>]", "<</A 1 0>>"}) {
+        pdf_object v = pdf_object::parse(text);
+        v.set("K", pdf_object::integer(1));
+        v.write();
+    }
+    std::string deep(100000, '[');
+    EXPECT_TRUE(pdf_object::parse(deep).is_array());
+}
+
+}  // namespace
+}  // namespace orvane::pdf
