@@ -29,6 +29,50 @@ void append_piece(std::string& out, std::string_view piece) {
     out.append(piece);
 }
 
+// The items of the containers being read, gathered in vectors kept from
+// value to value, so that each value's own vector is allocated once at its
+// final size rather than grown item by item. One vector per level of
+// nesting being read; a read on the same thread that starts while another
+// is under way takes the levels above it.
+template <typename T>
+struct scratch_stack {
+    std::vector<std::vector<T>> levels;
+    std::size_t in_use = 0;
+};
+thread_local scratch_stack<dictionary_entry> entry_scratch;
+thread_local scratch_stack<pdf_object> item_scratch;
+
+template <typename T>
+class scratch_slot {
+public:
+    explicit scratch_slot(scratch_stack<T>* stack) : stack_(stack) {
+        if (!stack_) return;
+        if (stack_->levels.size() <= stack_->in_use) stack_->levels.emplace_back();
+        level_ = stack_->in_use++;
+        stack_->levels[level_].clear();
+    }
+    ~scratch_slot() {
+        if (!stack_) return;
+        stack_->levels[level_].clear();
+        --stack_->in_use;
+    }
+    scratch_slot(const scratch_slot&) = delete;
+    scratch_slot& operator=(const scratch_slot&) = delete;
+    // The vector of this level (levels may move as deeper ones are added).
+    std::vector<T>* operator->() { return &stack_->levels[level_]; }
+    void move_into(std::vector<T>& out) {
+        if (!stack_) return;
+        std::vector<T>& gathered = stack_->levels[level_];
+        out.reserve(gathered.size());
+        for (T& item : gathered) out.push_back(std::move(item));
+        gathered.clear();
+    }
+
+private:
+    scratch_stack<T>* stack_;
+    std::size_t level_ = 0;
+};
+
 }  // namespace
 
 // Reads values the way the lexer's value_end steps over them, so that a
@@ -36,8 +80,9 @@ void append_piece(std::string& out, std::string_view piece) {
 // grammar, whichever form a caller asks for.
 class object_parser {
 public:
-    explicit object_parser(std::string_view text, std::shared_ptr<const std::string> owner)
-        : text_(text), strings_(text), owner_(std::move(owner)) {}
+    explicit object_parser(std::string_view text, std::shared_ptr<const std::string> owner,
+                           int outer_depth = 0)
+        : text_(text), strings_(text), owner_(std::move(owner)), outer_depth_(outer_depth) {}
 
     // The value at or after `pos`; `end` receives the offset just past it.
     pdf_object value(std::size_t pos, std::size_t& end, int depth) {
@@ -56,7 +101,8 @@ public:
         }
         const char c = text_[i];
         if (c == '<' && i + 1 < n && text_[i + 1] == '<') {
-            dictionary(v, i, end, depth);
+            nested(v, i, end, depth,
+                   [this](pdf_object& o, std::size_t at, std::size_t& e, int d) { dictionary(o, at, e, d); });
             return v;
         }
         if (c == '<') {
@@ -66,7 +112,8 @@ public:
             return v;
         }
         if (c == '[') {
-            array(v, i, end, depth);
+            nested(v, i, end, depth,
+                   [this](pdf_object& o, std::size_t at, std::size_t& e, int d) { array(o, at, e, d); });
             return v;
         }
         if (c == '(') {
@@ -151,6 +198,7 @@ private:
     pdf_object& array(pdf_object& v, std::size_t i, std::size_t& end, int depth) {
         const std::size_t n = text_.size();
         v.kind_ = object_kind::array;
+        scratch_slot<pdf_object> items(skipping_ > 0 ? nullptr : &item_scratch);
         std::size_t j = i + 1;
         while (true) {
             j = skip_white_space(text_, j);
@@ -163,9 +211,16 @@ private:
                 break;
             }
             std::size_t k = j;
-            v.items_.push_back(value(j, k, depth + 1));
+            if (skipping_ > 0) {
+                value(j, k, depth + 1);
+            } else {
+                // Read before the level is looked up: a deeper read may move the levels.
+                pdf_object item = value(j, k, depth + 1);
+                items->push_back(std::move(item));
+            }
             j = k > j ? k : j + 1;
         }
+        items.move_into(v.items_);
         v.text_ = text_.substr(i, end - i);
         return v;
     }
@@ -176,6 +231,7 @@ private:
     pdf_object& dictionary(pdf_object& v, std::size_t i, std::size_t& end, int depth) {
         const std::size_t n = text_.size();
         v.kind_ = object_kind::dictionary;
+        scratch_slot<dictionary_entry> entries(skipping_ > 0 ? nullptr : &entry_scratch);
         std::size_t j = i + 2;
         while (true) {
             j = skip_white_space(text_, j);
@@ -194,6 +250,17 @@ private:
                 continue;
             }
             const std::size_t name_end = token_end(text_, j + 1);
+            if (skipping_ > 0) {
+                const std::size_t at = skip_white_space(text_, name_end);
+                if (at >= n || at_dictionary_end(text_, at)) {
+                    j = at;
+                    continue;
+                }
+                std::size_t k = at;
+                value(at, k, depth + 1);
+                j = k > j ? k : j + 1;
+                continue;
+            }
             dictionary_entry entry;
             entry.key.assign(text_.substr(j + 1, name_end - j - 1));
             entry.begin = j - i;
@@ -201,24 +268,53 @@ private:
             if (at >= n || at_dictionary_end(text_, at)) {
                 entry.value.owner_ = owner_;
                 entry.end = name_end - i;
-                v.entries_.push_back(std::move(entry));
+                entries->push_back(std::move(entry));
                 j = at;
                 continue;
             }
             std::size_t k = at;
             entry.value = value(at, k, depth + 1);
             entry.end = k - i;
-            v.entries_.push_back(std::move(entry));
+            entries->push_back(std::move(entry));
             j = k > j ? k : j + 1;
         }
+        entries.move_into(v.entries_);
         v.text_ = text_.substr(i, end - i);
         return v;
+    }
+
+    // A container below the outermost value: its end is found by the same
+    // walk, building nothing, and it is read when first asked for.
+    template <typename Walk>
+    void nested(pdf_object& v, std::size_t i, std::size_t& end, int depth, Walk walk) {
+        if (skipping_ > 0 || depth <= outer_depth_) {
+            walk(v, i, end, depth);
+            return;
+        }
+        ++skipping_;
+        walk(v, i, end, depth);
+        --skipping_;
+        v.nested_depth_ = depth;
     }
 
     std::string_view text_;
     string_closings strings_;
     std::shared_ptr<const std::string> owner_;
+    int outer_depth_ = 0;
+    int skipping_ = 0;
 };
+
+// The value's own bytes read again from its depth: its entries stand at the
+// same offsets from its start as in the whole text, and a string ends in it
+// where it ended there, so the value is the one a full read would have built.
+void pdf_object::expand_nested() const {
+    const int depth = nested_depth_;
+    nested_depth_ = -1;
+    std::size_t end = 0;
+    pdf_object full = object_parser(text_, owner_, depth).value(0, end, depth);
+    items_ = std::move(full.items_);
+    entries_ = std::move(full.entries_);
+}
 
 pdf_object pdf_object::parse(std::string_view text) {
     std::size_t end = 0;
@@ -231,7 +327,7 @@ pdf_object pdf_object::parse_owned(std::string text) {
     auto owner = std::make_shared<const std::string>(std::move(text));
     std::size_t end = 0;
     pdf_object v = object_parser(*owner, owner).value(0, end, 0);
-    v.written_ = *owner;
+    v.whole_written_ = true;
     return v;
 }
 
@@ -281,11 +377,13 @@ std::optional<std::int64_t> pdf_object::as_int() const {
 
 void pdf_object::push_back(pdf_object item) {
     if (kind_ != object_kind::array) return;
+    expand();
     items_.push_back(std::move(item));
     edited_ = true;
 }
 
 const pdf_object* pdf_object::get(std::string_view key) const& {
+    expand();
     for (const dictionary_entry& e : entries_) {
         if (e.key == key) return &e.value;
     }
@@ -294,6 +392,7 @@ const pdf_object* pdf_object::get(std::string_view key) const& {
 
 void pdf_object::set(std::string_view key, pdf_object value, blanks_after after) {
     if (kind_ != object_kind::dictionary) return;
+    expand();
     edited_ = true;
     const auto first = std::find_if(entries_.begin(), entries_.end(),
                                     [&](const dictionary_entry& e) { return e.key == key; });
@@ -320,6 +419,7 @@ void pdf_object::set(std::string_view key, pdf_object value, blanks_after after)
 
 void pdf_object::erase(std::string_view key, blanks_after after) {
     if (kind_ != object_kind::dictionary) return;
+    expand();
     for (std::size_t k = entries_.size(); k-- > 0;) {
         if (entries_[k].key != key) continue;
         edited_ = true;
@@ -355,8 +455,8 @@ void write_entry(std::string& out, const dictionary_entry& e) {
 
 void pdf_object::write_to(std::string& out) const {
     if (!edited_) {
-        if (!written_.empty()) {
-            append_piece(out, written_);
+        if (whole_written_ && owner_ && !owner_->empty()) {
+            append_piece(out, *owner_);
         } else {
             append_piece(out, text_.empty() && kind_ == object_kind::null ? std::string_view("null") : text_);
         }
