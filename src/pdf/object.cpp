@@ -1,12 +1,32 @@
 #include "pdf/object.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 
 namespace orvane::pdf {
+
+struct pdf_object::container {
+    std::vector<pdf_object> items;
+    std::vector<dictionary_entry> entries;
+    // Where erased entries of a source dictionary stood, in its text.
+    std::vector<erased_span> erased;
+};
+
+// The parser's way into the parts of a value it fills.
+struct pdf_object_parts {
+    template <typename T>
+    static std::vector<T>& of(pdf_object& v) {
+        if constexpr (std::is_same_v<T, pdf_object>) {
+            return v.own().items;
+        } else {
+            return v.own().entries;
+        }
+    }
+};
 
 namespace {
 
@@ -60,9 +80,11 @@ public:
     scratch_slot& operator=(const scratch_slot&) = delete;
     // The vector of this level (levels may move as deeper ones are added).
     std::vector<T>* operator->() { return &stack_->levels[level_]; }
-    void move_into(std::vector<T>& out) {
+    void move_into(pdf_object& v) {
         if (!stack_) return;
         std::vector<T>& gathered = stack_->levels[level_];
+        if (gathered.empty()) return;
+        std::vector<T>& out = pdf_object_parts::of<T>(v);
         out.reserve(gathered.size());
         for (T& item : gathered) out.push_back(std::move(item));
         gathered.clear();
@@ -74,6 +96,43 @@ private:
 };
 
 }  // namespace
+
+pdf_object::pdf_object() = default;
+pdf_object::~pdf_object() = default;
+pdf_object::pdf_object(pdf_object&& other) noexcept = default;
+pdf_object& pdf_object::operator=(pdf_object&& other) noexcept = default;
+
+pdf_object::pdf_object(const pdf_object& other)
+    : kind_(other.kind_),
+      flag_(other.flag_),
+      edited_(other.edited_),
+      whole_written_(other.whole_written_),
+      nested_depth_(other.nested_depth_),
+      integer_(other.integer_),
+      generation_(other.generation_),
+      text_(other.text_),
+      body_(other.body_ ? std::make_unique<container>(*other.body_) : nullptr),
+      owner_(other.owner_) {}
+
+pdf_object& pdf_object::operator=(const pdf_object& other) {
+    if (this != &other) *this = pdf_object(other);
+    return *this;
+}
+
+pdf_object::container& pdf_object::own() {
+    if (!body_) body_ = std::make_unique<container>();
+    return *body_;
+}
+
+const pdf_object::container& pdf_object::held() const {
+    static const container none;
+    expand();
+    return body_ ? *body_ : none;
+}
+
+const std::vector<pdf_object>& pdf_object::items() const& { return held().items; }
+
+const std::vector<dictionary_entry>& pdf_object::entries() const& { return held().entries; }
 
 // Reads values the way the lexer's value_end steps over them, so that a
 // value's source is exactly what dict_value gives for it: one reader of the
@@ -220,7 +279,7 @@ private:
             }
             j = k > j ? k : j + 1;
         }
-        items.move_into(v.items_);
+        items.move_into(v);
         v.text_ = text_.substr(i, end - i);
         return v;
     }
@@ -278,7 +337,7 @@ private:
             entries->push_back(std::move(entry));
             j = k > j ? k : j + 1;
         }
-        entries.move_into(v.entries_);
+        entries.move_into(v);
         v.text_ = text_.substr(i, end - i);
         return v;
     }
@@ -312,8 +371,7 @@ void pdf_object::expand_nested() const {
     nested_depth_ = -1;
     std::size_t end = 0;
     pdf_object full = object_parser(text_, owner_, depth).value(0, end, depth);
-    items_ = std::move(full.items_);
-    entries_ = std::move(full.entries_);
+    body_ = std::move(full.body_);
 }
 
 pdf_object pdf_object::parse(std::string_view text) {
@@ -378,13 +436,14 @@ std::optional<std::int64_t> pdf_object::as_int() const {
 void pdf_object::push_back(pdf_object item) {
     if (kind_ != object_kind::array) return;
     expand();
-    items_.push_back(std::move(item));
+    own().items.push_back(std::move(item));
     edited_ = true;
 }
 
 const pdf_object* pdf_object::get(std::string_view key) const& {
     expand();
-    for (const dictionary_entry& e : entries_) {
+    if (!body_) return nullptr;
+    for (const dictionary_entry& e : body_->entries) {
         if (e.key == key) return &e.value;
     }
     return nullptr;
@@ -394,6 +453,8 @@ void pdf_object::set(std::string_view key, pdf_object value, blanks_after after)
     if (kind_ != object_kind::dictionary) return;
     expand();
     edited_ = true;
+    std::vector<dictionary_entry>& entries_ = own().entries;
+    std::vector<erased_span>& erased_ = own().erased;
     const auto first = std::find_if(entries_.begin(), entries_.end(),
                                     [&](const dictionary_entry& e) { return e.key == key; });
     if (first == entries_.end()) {
@@ -420,6 +481,9 @@ void pdf_object::set(std::string_view key, pdf_object value, blanks_after after)
 void pdf_object::erase(std::string_view key, blanks_after after) {
     if (kind_ != object_kind::dictionary) return;
     expand();
+    if (!body_) return;
+    std::vector<dictionary_entry>& entries_ = body_->entries;
+    std::vector<erased_span>& erased_ = body_->erased;
     for (std::size_t k = entries_.size(); k-- > 0;) {
         if (entries_[k].key != key) continue;
         edited_ = true;
@@ -462,6 +526,11 @@ void pdf_object::write_to(std::string& out) const {
         }
         return;
     }
+    // An edited value was read in full before it changed.
+    const container& c = held();
+    const std::vector<pdf_object>& items_ = c.items;
+    const std::vector<dictionary_entry>& entries_ = c.entries;
+    const std::vector<erased_span>& erased_ = c.erased;
     if (kind_ == object_kind::array) {
         out += '[';
         for (const pdf_object& item : items_) item.write_to(out);

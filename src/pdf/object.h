@@ -43,7 +43,12 @@ struct dictionary_entry;
 class pdf_object {
 public:
     // null.
-    pdf_object() = default;
+    pdf_object();
+    ~pdf_object();
+    pdf_object(const pdf_object& other);
+    pdf_object(pdf_object&& other) noexcept;
+    pdf_object& operator=(const pdf_object& other);
+    pdf_object& operator=(pdf_object&& other) noexcept;
 
     // The one value that starts at the first byte of `text` that is neither
     // white space nor a comment; null when there is none. The views stay in
@@ -92,18 +97,12 @@ public:
     // Array items.
     // (A temporary's items, entries and values would be gone before the
     // caller reads them: those calls do not compile.)
-    const std::vector<pdf_object>& items() const& {
-        expand();
-        return items_;
-    }
+    const std::vector<pdf_object>& items() const&;
     const std::vector<pdf_object>& items() const&& = delete;
     void push_back(pdf_object item);
 
     // Dictionary entries, in the order they stand.
-    const std::vector<dictionary_entry>& entries() const& {
-        expand();
-        return entries_;
-    }
+    const std::vector<dictionary_entry>& entries() const&;
     const std::vector<dictionary_entry>& entries() const&& = delete;
     // The value of `key` (without "/"), the first of that name; nullptr when
     // absent or when this is no dictionary.
@@ -129,6 +128,7 @@ public:
 
 private:
     friend class object_parser;
+    friend struct pdf_object_parts;
     // A dictionary or array nested in a parsed value is read only when its
     // items or entries are first asked for: most of a widget's nested
     // dictionaries (/AP, /MK) are copied as bytes and never looked into, and
@@ -139,37 +139,16 @@ private:
     }
     void expand_nested() const;
 
-    // Where erased entries of a source dictionary stood, in its text: kept
-    // apart, as only an edited dictionary has any.
+    // What a dictionary or an array holds, kept apart: a scalar, by far the
+    // most common value of a long form, is a few words and needs no heap.
     struct erased_span {
         std::size_t begin, end;
         bool drop_blanks;
     };
-    class erased_spans {
-    public:
-        erased_spans() = default;
-        erased_spans(const erased_spans& other)
-            : spans_(other.spans_ ? std::make_unique<std::vector<erased_span>>(*other.spans_) : nullptr) {}
-        erased_spans(erased_spans&&) noexcept = default;
-        erased_spans& operator=(const erased_spans& other) {
-            if (this != &other) *this = erased_spans(other);
-            return *this;
-        }
-        erased_spans& operator=(erased_spans&&) noexcept = default;
-        void push_back(const erased_span& span) {
-            if (!spans_) spans_ = std::make_unique<std::vector<erased_span>>();
-            spans_->push_back(span);
-        }
-        std::size_t size() const { return spans_ ? spans_->size() : 0; }
-        const erased_span* begin() const { return spans_ ? spans_->data() : nullptr; }
-        const erased_span* end() const { return spans_ ? spans_->data() + spans_->size() : nullptr; }
+    struct container;
+    container& own();
+    const container& held() const;
 
-    private:
-        std::unique_ptr<std::vector<erased_span>> spans_;
-    };
-
-    // A long form holds hundreds of thousands of values: a scalar is a few
-    // words and needs no heap.
     object_kind kind_ = object_kind::null;
     bool flag_ = false;              // a boolean's value; a number that is an integer
     bool edited_ = false;            // changed since it was parsed (or made)
@@ -178,9 +157,7 @@ private:
     std::int64_t integer_ = 0;       // an integer, or a reference's number
     std::int64_t generation_ = 0;    // a reference's generation
     std::string_view text_;          // the source bytes (made values: their own text)
-    mutable std::vector<pdf_object> items_;
-    mutable std::vector<dictionary_entry> entries_;
-    erased_spans erased_;
+    mutable std::unique_ptr<container> body_;
     std::shared_ptr<const std::string> owner_;  // the text a made value was parsed from
 };
 
