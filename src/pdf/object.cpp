@@ -1,12 +1,32 @@
 #include "pdf/object.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 
 namespace orvane::pdf {
+
+struct pdf_object::container {
+    std::vector<pdf_object> items;
+    std::vector<dictionary_entry> entries;
+    // Where erased entries of a source dictionary stood, in its text.
+    std::vector<erased_span> erased;
+};
+
+// The parser's way into the parts of a value it fills.
+struct pdf_object_parts {
+    template <typename T>
+    static std::vector<T>& of(pdf_object& v) {
+        if constexpr (std::is_same_v<T, pdf_object>) {
+            return v.own().items;
+        } else {
+            return v.own().entries;
+        }
+    }
+};
 
 namespace {
 
@@ -29,15 +49,99 @@ void append_piece(std::string& out, std::string_view piece) {
     out.append(piece);
 }
 
+// The items of the containers being read, gathered in vectors kept from
+// value to value, so that each value's own vector is allocated once at its
+// final size rather than grown item by item. One vector per level of
+// nesting being read; a read on the same thread that starts while another
+// is under way takes the levels above it.
+template <typename T>
+struct scratch_stack {
+    std::vector<std::vector<T>> levels;
+    std::size_t in_use = 0;
+};
+thread_local scratch_stack<dictionary_entry> entry_scratch;
+thread_local scratch_stack<pdf_object> item_scratch;
+
+template <typename T>
+class scratch_slot {
+public:
+    explicit scratch_slot(scratch_stack<T>* stack) : stack_(stack) {
+        if (!stack_) return;
+        if (stack_->levels.size() <= stack_->in_use) stack_->levels.emplace_back();
+        level_ = stack_->in_use++;
+        stack_->levels[level_].clear();
+    }
+    ~scratch_slot() {
+        if (!stack_) return;
+        stack_->levels[level_].clear();
+        --stack_->in_use;
+    }
+    scratch_slot(const scratch_slot&) = delete;
+    scratch_slot& operator=(const scratch_slot&) = delete;
+    // The vector of this level (levels may move as deeper ones are added).
+    std::vector<T>* operator->() { return &stack_->levels[level_]; }
+    void move_into(pdf_object& v) {
+        if (!stack_) return;
+        std::vector<T>& gathered = stack_->levels[level_];
+        if (gathered.empty()) return;
+        std::vector<T>& out = pdf_object_parts::of<T>(v);
+        out.reserve(gathered.size());
+        for (T& item : gathered) out.push_back(std::move(item));
+        gathered.clear();
+    }
+
+private:
+    scratch_stack<T>* stack_;
+    std::size_t level_ = 0;
+};
+
 }  // namespace
+
+pdf_object::pdf_object() = default;
+pdf_object::~pdf_object() = default;
+pdf_object::pdf_object(pdf_object&& other) noexcept = default;
+pdf_object& pdf_object::operator=(pdf_object&& other) noexcept = default;
+
+pdf_object::pdf_object(const pdf_object& other)
+    : kind_(other.kind_),
+      flag_(other.flag_),
+      edited_(other.edited_),
+      whole_written_(other.whole_written_),
+      nested_depth_(other.nested_depth_),
+      integer_(other.integer_),
+      generation_(other.generation_),
+      text_(other.text_),
+      body_(other.body_ ? std::make_unique<container>(*other.body_) : nullptr),
+      owner_(other.owner_) {}
+
+pdf_object& pdf_object::operator=(const pdf_object& other) {
+    if (this != &other) *this = pdf_object(other);
+    return *this;
+}
+
+pdf_object::container& pdf_object::own() {
+    if (!body_) body_ = std::make_unique<container>();
+    return *body_;
+}
+
+const pdf_object::container& pdf_object::held() const {
+    static const container none;
+    expand();
+    return body_ ? *body_ : none;
+}
+
+const std::vector<pdf_object>& pdf_object::items() const& { return held().items; }
+
+const std::vector<dictionary_entry>& pdf_object::entries() const& { return held().entries; }
 
 // Reads values the way the lexer's value_end steps over them, so that a
 // value's source is exactly what dict_value gives for it: one reader of the
 // grammar, whichever form a caller asks for.
 class object_parser {
 public:
-    explicit object_parser(std::string_view text, std::shared_ptr<const std::string> owner)
-        : text_(text), strings_(text), owner_(std::move(owner)) {}
+    explicit object_parser(std::string_view text, std::shared_ptr<const std::string> owner,
+                           int outer_depth = 0)
+        : text_(text), strings_(text), owner_(std::move(owner)), outer_depth_(outer_depth) {}
 
     // The value at or after `pos`; `end` receives the offset just past it.
     pdf_object value(std::size_t pos, std::size_t& end, int depth) {
@@ -56,7 +160,8 @@ public:
         }
         const char c = text_[i];
         if (c == '<' && i + 1 < n && text_[i + 1] == '<') {
-            dictionary(v, i, end, depth);
+            nested(v, i, end, depth,
+                   [this](pdf_object& o, std::size_t at, std::size_t& e, int d) { dictionary(o, at, e, d); });
             return v;
         }
         if (c == '<') {
@@ -66,7 +171,8 @@ public:
             return v;
         }
         if (c == '[') {
-            array(v, i, end, depth);
+            nested(v, i, end, depth,
+                   [this](pdf_object& o, std::size_t at, std::size_t& e, int d) { array(o, at, e, d); });
             return v;
         }
         if (c == '(') {
@@ -151,6 +257,7 @@ private:
     pdf_object& array(pdf_object& v, std::size_t i, std::size_t& end, int depth) {
         const std::size_t n = text_.size();
         v.kind_ = object_kind::array;
+        scratch_slot<pdf_object> items(skipping_ > 0 ? nullptr : &item_scratch);
         std::size_t j = i + 1;
         while (true) {
             j = skip_white_space(text_, j);
@@ -163,9 +270,16 @@ private:
                 break;
             }
             std::size_t k = j;
-            v.items_.push_back(value(j, k, depth + 1));
+            if (skipping_ > 0) {
+                value(j, k, depth + 1);
+            } else {
+                // Read before the level is looked up: a deeper read may move the levels.
+                pdf_object item = value(j, k, depth + 1);
+                items->push_back(std::move(item));
+            }
             j = k > j ? k : j + 1;
         }
+        items.move_into(v);
         v.text_ = text_.substr(i, end - i);
         return v;
     }
@@ -176,6 +290,7 @@ private:
     pdf_object& dictionary(pdf_object& v, std::size_t i, std::size_t& end, int depth) {
         const std::size_t n = text_.size();
         v.kind_ = object_kind::dictionary;
+        scratch_slot<dictionary_entry> entries(skipping_ > 0 ? nullptr : &entry_scratch);
         std::size_t j = i + 2;
         while (true) {
             j = skip_white_space(text_, j);
@@ -194,6 +309,17 @@ private:
                 continue;
             }
             const std::size_t name_end = token_end(text_, j + 1);
+            if (skipping_ > 0) {
+                const std::size_t at = skip_white_space(text_, name_end);
+                if (at >= n || at_dictionary_end(text_, at)) {
+                    j = at;
+                    continue;
+                }
+                std::size_t k = at;
+                value(at, k, depth + 1);
+                j = k > j ? k : j + 1;
+                continue;
+            }
             dictionary_entry entry;
             entry.key.assign(text_.substr(j + 1, name_end - j - 1));
             entry.begin = j - i;
@@ -201,24 +327,52 @@ private:
             if (at >= n || at_dictionary_end(text_, at)) {
                 entry.value.owner_ = owner_;
                 entry.end = name_end - i;
-                v.entries_.push_back(std::move(entry));
+                entries->push_back(std::move(entry));
                 j = at;
                 continue;
             }
             std::size_t k = at;
             entry.value = value(at, k, depth + 1);
             entry.end = k - i;
-            v.entries_.push_back(std::move(entry));
+            entries->push_back(std::move(entry));
             j = k > j ? k : j + 1;
         }
+        entries.move_into(v);
         v.text_ = text_.substr(i, end - i);
         return v;
+    }
+
+    // A container below the outermost value: its end is found by the same
+    // walk, building nothing, and it is read when first asked for.
+    template <typename Walk>
+    void nested(pdf_object& v, std::size_t i, std::size_t& end, int depth, Walk walk) {
+        if (skipping_ > 0 || depth <= outer_depth_) {
+            walk(v, i, end, depth);
+            return;
+        }
+        ++skipping_;
+        walk(v, i, end, depth);
+        --skipping_;
+        v.nested_depth_ = depth;
     }
 
     std::string_view text_;
     string_closings strings_;
     std::shared_ptr<const std::string> owner_;
+    int outer_depth_ = 0;
+    int skipping_ = 0;
 };
+
+// The value's own bytes read again from its depth: its entries stand at the
+// same offsets from its start as in the whole text, and a string ends in it
+// where it ended there, so the value is the one a full read would have built.
+void pdf_object::expand_nested() const {
+    const int depth = nested_depth_;
+    nested_depth_ = -1;
+    std::size_t end = 0;
+    pdf_object full = object_parser(text_, owner_, depth).value(0, end, depth);
+    body_ = std::move(full.body_);
+}
 
 pdf_object pdf_object::parse(std::string_view text) {
     std::size_t end = 0;
@@ -231,7 +385,7 @@ pdf_object pdf_object::parse_owned(std::string text) {
     auto owner = std::make_shared<const std::string>(std::move(text));
     std::size_t end = 0;
     pdf_object v = object_parser(*owner, owner).value(0, end, 0);
-    v.written_ = *owner;
+    v.whole_written_ = true;
     return v;
 }
 
@@ -281,12 +435,15 @@ std::optional<std::int64_t> pdf_object::as_int() const {
 
 void pdf_object::push_back(pdf_object item) {
     if (kind_ != object_kind::array) return;
-    items_.push_back(std::move(item));
+    expand();
+    own().items.push_back(std::move(item));
     edited_ = true;
 }
 
 const pdf_object* pdf_object::get(std::string_view key) const& {
-    for (const dictionary_entry& e : entries_) {
+    expand();
+    if (!body_) return nullptr;
+    for (const dictionary_entry& e : body_->entries) {
         if (e.key == key) return &e.value;
     }
     return nullptr;
@@ -294,7 +451,10 @@ const pdf_object* pdf_object::get(std::string_view key) const& {
 
 void pdf_object::set(std::string_view key, pdf_object value, blanks_after after) {
     if (kind_ != object_kind::dictionary) return;
+    expand();
     edited_ = true;
+    std::vector<dictionary_entry>& entries_ = own().entries;
+    std::vector<erased_span>& erased_ = own().erased;
     const auto first = std::find_if(entries_.begin(), entries_.end(),
                                     [&](const dictionary_entry& e) { return e.key == key; });
     if (first == entries_.end()) {
@@ -320,6 +480,10 @@ void pdf_object::set(std::string_view key, pdf_object value, blanks_after after)
 
 void pdf_object::erase(std::string_view key, blanks_after after) {
     if (kind_ != object_kind::dictionary) return;
+    expand();
+    if (!body_) return;
+    std::vector<dictionary_entry>& entries_ = body_->entries;
+    std::vector<erased_span>& erased_ = body_->erased;
     for (std::size_t k = entries_.size(); k-- > 0;) {
         if (entries_[k].key != key) continue;
         edited_ = true;
@@ -355,13 +519,18 @@ void write_entry(std::string& out, const dictionary_entry& e) {
 
 void pdf_object::write_to(std::string& out) const {
     if (!edited_) {
-        if (!written_.empty()) {
-            append_piece(out, written_);
+        if (whole_written_ && owner_ && !owner_->empty()) {
+            append_piece(out, *owner_);
         } else {
             append_piece(out, text_.empty() && kind_ == object_kind::null ? std::string_view("null") : text_);
         }
         return;
     }
+    // An edited value was read in full before it changed.
+    const container& c = held();
+    const std::vector<pdf_object>& items_ = c.items;
+    const std::vector<dictionary_entry>& entries_ = c.entries;
+    const std::vector<erased_span>& erased_ = c.erased;
     if (kind_ == object_kind::array) {
         out += '[';
         for (const pdf_object& item : items_) item.write_to(out);

@@ -43,7 +43,12 @@ struct dictionary_entry;
 class pdf_object {
 public:
     // null.
-    pdf_object() = default;
+    pdf_object();
+    ~pdf_object();
+    pdf_object(const pdf_object& other);
+    pdf_object(pdf_object&& other) noexcept;
+    pdf_object& operator=(const pdf_object& other);
+    pdf_object& operator=(pdf_object&& other) noexcept;
 
     // The one value that starts at the first byte of `text` that is neither
     // white space nor a comment; null when there is none. The views stay in
@@ -92,12 +97,12 @@ public:
     // Array items.
     // (A temporary's items, entries and values would be gone before the
     // caller reads them: those calls do not compile.)
-    const std::vector<pdf_object>& items() const& { return items_; }
+    const std::vector<pdf_object>& items() const&;
     const std::vector<pdf_object>& items() const&& = delete;
     void push_back(pdf_object item);
 
     // Dictionary entries, in the order they stand.
-    const std::vector<dictionary_entry>& entries() const& { return entries_; }
+    const std::vector<dictionary_entry>& entries() const&;
     const std::vector<dictionary_entry>& entries() const&& = delete;
     // The value of `key` (without "/"), the first of that name; nullptr when
     // absent or when this is no dictionary.
@@ -123,26 +128,36 @@ public:
 
 private:
     friend class object_parser;
-    object_kind kind_ = object_kind::null;
-    bool flag_ = false;            // a boolean's value; a number that is an integer
-    bool edited_ = false;          // changed since it was parsed (or made)
-    std::int64_t integer_ = 0;     // an integer, or a reference's number
-    std::int64_t generation_ = 0;  // a reference's generation
-    std::string_view text_;        // the source bytes (made values: their own text)
-    std::vector<pdf_object> items_;
-    std::vector<dictionary_entry> entries_;
-    // New entries, by position in entries_, go first in an edited
-    // dictionary of the source, the latest first, as the editors have
-    // always put them.
-    std::vector<std::size_t> added_;
-    // Where erased entries of a source dictionary stood, in its text.
+    friend struct pdf_object_parts;
+    // A dictionary or array nested in a parsed value is read only when its
+    // items or entries are first asked for: most of a widget's nested
+    // dictionaries (/AP, /MK) are copied as bytes and never looked into, and
+    // building them all was most of the cost of a long form. The first read
+    // fills the value in place; a file's values are read on one thread.
+    void expand() const {
+        if (nested_depth_ >= 0) expand_nested();
+    }
+    void expand_nested() const;
+
+    // What a dictionary or an array holds, kept apart: a scalar, by far the
+    // most common value of a long form, is a few words and needs no heap.
     struct erased_span {
         std::size_t begin, end;
         bool drop_blanks;
     };
-    std::vector<erased_span> erased_;
-    // A value made from a caller's text: that whole text, blanks included.
-    std::string_view written_;
+    struct container;
+    container& own();
+    const container& held() const;
+
+    object_kind kind_ = object_kind::null;
+    bool flag_ = false;              // a boolean's value; a number that is an integer
+    bool edited_ = false;            // changed since it was parsed (or made)
+    bool whole_written_ = false;     // made from a caller's text: written as that whole text, blanks included
+    mutable int nested_depth_ = -1;  // not yet read: the depth it stands at
+    std::int64_t integer_ = 0;       // an integer, or a reference's number
+    std::int64_t generation_ = 0;    // a reference's generation
+    std::string_view text_;          // the source bytes (made values: their own text)
+    mutable std::unique_ptr<container> body_;
     std::shared_ptr<const std::string> owner_;  // the text a made value was parsed from
 };
 

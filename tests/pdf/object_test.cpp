@@ -189,6 +189,75 @@ TEST(pdf_object, made_values_write_in_the_short_form) {
     EXPECT_EQ(inner.source().size(), 42u);
 }
 
+// Nested dictionaries and arrays are read when first looked into; what they
+// hold is what the bytes say, however the walk over them met them first.
+TEST(pdf_object, nested_values_hold_what_their_bytes_say) {
+    const char* text =
+        "<< /AP << /N << /Off 8 0 R /Yes (a >> b) >> /D [1 (x]) << /K /V >>] >> "
+        "/Rect [0 0.5 10 20] /MK << /CA (\\)) /BG [1] >> /Last 2 >>";
+    const pdf_object v = pdf_object::parse(text);
+    ASSERT_TRUE(v.is_dictionary());
+    ASSERT_EQ(v.entries().size(), 4u);
+    EXPECT_EQ(v.text_of("Last"), "2");
+    const pdf_object* ap = v.get("AP");
+    ASSERT_NE(ap, nullptr);
+    // A copy taken before anything inside was read reads the same.
+    const pdf_object copy = *ap;
+    for (const pdf_object* d : {ap, &copy}) {
+        EXPECT_EQ(d->source(), "<< /N << /Off 8 0 R /Yes (a >> b) >> /D [1 (x]) << /K /V >>] >>");
+        const pdf_object* n = d->get("N");
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->text_of("Yes"), "(a >> b)");
+        EXPECT_EQ(n->get("Off")->ref_number(), 8);
+        const pdf_object* down = d->get("D");
+        ASSERT_NE(down, nullptr);
+        ASSERT_EQ(down->items().size(), 3u);
+        EXPECT_EQ(down->items()[1].source(), "(x])");
+        EXPECT_TRUE(down->items()[2].get("K")->is_name("V"));
+    }
+    const pdf_object* rect = v.get("Rect");
+    ASSERT_EQ(rect->items().size(), 4u);
+    EXPECT_EQ(rect->items()[1].number(), 0.5);
+    EXPECT_EQ(v.get("MK")->text_of("CA"), "(\\))");
+    EXPECT_EQ(v.get("MK")->get("BG")->items().size(), 1u);
+    EXPECT_EQ(v.write(), text);
+
+    // An edit inside a nested value, on a copy, leaves the original alone.
+    pdf_object edited = pdf_object::parse(text);
+    pdf_object mk = *edited.get("MK");
+    mk.set("R", pdf_object::integer(90));
+    edited.set("MK", mk);
+    EXPECT_EQ(edited.write(),
+              "<< /AP << /N << /Off 8 0 R /Yes (a >> b) >> /D [1 (x]) << /K /V >>] >> "
+              "/Rect [0 0.5 10 20] /MK<</R 90 /CA (\\)) /BG [1] >> /Last 2 >>");
+    EXPECT_EQ(v.write(), text);
+
+    // A nested value of a made text, kept after its dictionary is gone,
+    // still has the text to be read from.
+    pdf_object kept;
+    {
+        const pdf_object made = pdf_object::of("<< /A << /B [1 2] >> >>");
+        kept = *made.get("A");
+    }
+    ASSERT_NE(kept.get("B"), nullptr);
+    EXPECT_EQ(kept.get("B")->items().size(), 2u);
+
+    // Deep nesting reads as it always has, level by level.
+    std::string deep;
+    for (int k = 0; k < 50; ++k) deep += "<</A [";
+    deep += "7";
+    for (int k = 0; k < 50; ++k) deep += "]>>";
+    const pdf_object* at = nullptr;
+    pdf_object top = pdf_object::parse(deep);
+    at = &top;
+    for (int k = 0; k < 50; ++k) {
+        ASSERT_TRUE(at->is_dictionary()) << k;
+        ASSERT_EQ(at->get("A")->items().size(), 1u) << k;
+        at = &at->get("A")->items()[0];
+    }
+    EXPECT_EQ(at->as_int(), 7);
+}
+
 TEST(pdf_object, bad_text_reads_without_fault) {
     for (const char* text :
          {"", "<<", "<< /A", "[ [ [", "(never closed", "<< /A (x >>", ">>]", "<</A 1 0>>"}) {
