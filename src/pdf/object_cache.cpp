@@ -9,15 +9,15 @@ namespace orvane::pdf {
 
 const pdf_object& cached_object(reader_state& state, std::int64_t number) {
     const auto found = state.parsed_objects.find(number);
-    if (found != state.parsed_objects.end()) return *found->second;
+    if (found != state.parsed_objects.end()) return found->second;
     // Room for every object of the index at once: growing the table object
     // by object would rehash it again and again on a long form.
     if (state.parsed_objects.empty()) state.parsed_objects.reserve(state.index.size());
     const std::string_view text = find_object(state, number);
     // Moved in, not copied: a copy would walk the whole value again.
-    auto value = text.empty() ? std::make_shared<const pdf_object>()
-                              : std::make_shared<const pdf_object>(std::move(parse_object_text(text).value));
-    return *state.parsed_objects.emplace(number, std::move(value)).first->second;
+    pdf_object& value = state.parsed_objects[number];
+    if (!text.empty()) value = std::move(parse_object_text(text).value);
+    return value;
 }
 
 const pdf_object& resolved(reader_state& state, const pdf_object& value) {

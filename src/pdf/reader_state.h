@@ -20,6 +20,7 @@
 #include "base/file_io.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
+#include "pdf/object.h"
 
 namespace orvane::pdf {
 
@@ -193,7 +194,8 @@ struct reader_state {
     // /Parent, a shared font, /MK and /DR are parsed once per file however
     // many widgets name them. Views into mb or cob_obj, forgotten with the
     // index.
-    std::unordered_map<std::int64_t, std::shared_ptr<const pdf_object>> parsed_objects;
+    // Held in the table's own nodes, which stay where they are as it grows.
+    std::unordered_map<std::int64_t, pdf_object> parsed_objects;
     // The form fonts' metrics (field_appearance.cpp), by object number.
     std::unordered_map<std::int64_t, std::shared_ptr<const source_font>> source_fonts;
     // Membership mirror of got_objects, rebuilt whenever a writer has
