@@ -122,7 +122,8 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
     if (!annots || annots->items().empty()) return out;
     const form_defaults& form = read_form_defaults(state);
     for (const pdf_object& item : annots->items()) {
-        const pdf_object& annotation = resolved(state, item);
+        const pdf_object own = item.is_reference() ? parsed_object(state, item.ref_number()) : pdf_object();
+        const pdf_object& annotation = item.is_reference() ? own : item;
         if (!annotation.is_dictionary()) continue;
         const pdf_object* subtype = resolved_entry(state, annotation, "Subtype");
         if (subtype && (subtype->is_name("Link") || subtype->is_name("Popup"))) continue;
@@ -154,7 +155,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
             }
         }
         if (stream.empty()) continue;
-        const pdf_object& stream_dict = cached_object(state, as_reference(stream)->number);
+        const pdf_object stream_dict = parsed_object(state, as_reference(stream)->number);
         std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
         if (const pdf_object* given = stream_dict.get("Matrix")) {
             const auto m = number_array<6>(state, given->source());

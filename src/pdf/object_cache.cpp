@@ -20,6 +20,14 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number) {
     return value;
 }
 
+pdf_object parsed_object(reader_state& state, std::int64_t number) {
+    const auto found = state.parsed_objects.find(number);
+    if (found != state.parsed_objects.end()) return found->second;
+    const std::string_view text = find_object(state, number);
+    if (text.empty()) return {};
+    return std::move(parse_object_text(text).value);
+}
+
 const pdf_object& resolved(reader_state& state, const pdf_object& value) {
     if (!value.is_reference()) return value;
     return cached_object(state, value.ref_number());

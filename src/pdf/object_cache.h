@@ -16,6 +16,11 @@ namespace orvane::pdf {
 // index cannot give. Valid until the index is cleared.
 const pdf_object& cached_object(reader_state& state, std::int64_t number);
 
+// The value of object `number`, parsed anew and not kept: for the objects a
+// walk reads once (a page's widgets and their appearance streams), which
+// the cache would only hold for the rest of the file.
+pdf_object parsed_object(reader_state& state, std::int64_t number);
+
 // `value`, or the cached object it refers to.
 const pdf_object& resolved(reader_state& state, const pdf_object& value);
 // The entry `key` of a dictionary, resolved; nullptr when absent.
