@@ -51,19 +51,6 @@ std::vector<std::string> filters_without_lzw() {
     return {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode", "RunLengthDecode"};
 }
 
-std::optional<form_geometry> read_box(std::string_view box) {
-    const auto fields = base::split_text(box, ' ');
-    if (fields.size() != 4) return std::nullopt;
-    double v[4];
-    for (int i = 0; i < 4; ++i) {
-        if (fields[static_cast<std::size_t>(i)].empty()) return std::nullopt;
-        v[i] = geometry::read_number(fields[static_cast<std::size_t>(i)]);
-    }
-    form_geometry g = box_geometry(geometry::rect(v[0], v[1], v[2], v[3]));
-    g.box = std::string(box);
-    return g;
-}
-
 form_geometry box_geometry(const geometry::rect& box) {
     form_geometry g;
     g.box = box.text();
@@ -89,9 +76,8 @@ std::string rotation_prefix(int rotation, const form_geometry& g) {
 }
 
 placement form_placement(const form_input& page) {
-    const auto g = read_box(page.box);
-    if (!g) return {};
-    const double l = g->left, b = g->bottom, w = g->width, h = g->height;
+    if (!page.box) return {};
+    const double l = page.box->left(), b = page.box->bottom(), w = page.box->width(), h = page.box->height();
     // Each case is rotation_prefix's turn followed by the /Matrix shift.
     switch (displayed_turn(page.rotation)) {
         case 90: return {0, -1, 1, 0, -l, b + h};
@@ -123,7 +109,7 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
         job.failed = std::move(failed);
         return std::move(job);
     };
-    if (!read_box(job.page.box)) {
+    if (!job.page.box) {
         return fail("Page object " + std::to_string(job.page.number) + " has no usable page box.");
     }
     for (const std::string_view ref : base::split_text(job.page.content_refs, ',')) {
@@ -157,18 +143,18 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     if (job.failed) return *job.failed;
     const form_input& page = job.page;
     form_result result;
-    const auto geometry = read_box(page.box);
-    if (!geometry) {
+    if (!page.box) {
         result.error = "Page object " + std::to_string(page.number) + " has no usable page box.";
         return result;
     }
-    result.geometry = *geometry;
-    const auto fields = base::split_text(page.box, ' ');
+    result.geometry = box_geometry(*page.box);
+    const form_geometry& geometry = result.geometry;
+    const auto fields = base::split_text(geometry.box, ' ');
 
     std::string head = std::to_string(page.number) + " 0 obj" + cr +
-                       "<</Type /XObject /Subtype /Form /FormType 1 /BBox [" + std::string(page.box) +
-                       "] /Matrix [1 0 0 1 " + matrix_number(fields[0], geometry->left) + " " +
-                       matrix_number(fields[1], geometry->bottom) + "] ";
+                       "<</Type /XObject /Subtype /Form /FormType 1 /BBox [" + geometry.box +
+                       "] /Matrix [1 0 0 1 " + matrix_number(fields[0], geometry.left) + " " +
+                       matrix_number(fields[1], geometry.bottom) + "] ";
 
     const bool annotations = !job.annotations.empty();
     if (page.content_refs.empty() && !annotations) {
@@ -179,7 +165,7 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
 
     std::string& content = scratch.content;
     content.clear();
-    const std::string prefix = rotation_prefix(page.rotation, *geometry);
+    const std::string prefix = rotation_prefix(page.rotation, geometry);
     if (!prefix.empty()) {
         content += prefix;
         content += cr;
@@ -247,7 +233,7 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
                            const page_attribute_lookup& inherited, const form_options& options) {
     form_input page;
     page.number = n;
-    if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index].text();
+    if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index];
     if (page_index < state.cxstream.size()) page.content_refs = state.cxstream[page_index];
     if (options.rotation == rotation_source::page_tree) {
         if (inherited) page.rotation = rotation_of(inherited(n, "Rotate"));
@@ -259,7 +245,8 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     // The prefix turns the content into the displayed box; a reader told
     // not to exchange a turned page's box has left it unturned.
     const int turn = displayed_turn(page.rotation);
-    if (!state.options.rotation_swap && (turn == 90 || turn == 270)) page.box = exchange_box(page.box);
+    if (!state.options.rotation_swap && (turn == 90 || turn == 270) && page.box)
+        page.box = page.box->swapped();
     return page;
 }
 

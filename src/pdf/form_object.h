@@ -48,17 +48,15 @@ struct form_geometry {
     std::string box;  // the box text as the reader holds it
     double left = 0, bottom = 0, width = 0, height = 0;
 };
-// The four numbers of a box text; nullopt unless it holds exactly four.
-std::optional<form_geometry> read_box(std::string_view box);
 // The geometry of a page box the reader keeps.
 form_geometry box_geometry(const geometry::rect& box);
 
 // What the converter takes of one page.
 struct form_input {
-    std::int64_t number = 0;   // the page object's number, the form's too
-    std::string box;           // page_dim: the displayed box
-    std::string content_refs;  // cxstream: "12 0 R,13 0 R", or empty
-    std::string resources;     // the resource dictionary ("<<...>>"), or empty
+    std::int64_t number = 0;            // the page object's number, the form's too
+    std::optional<geometry::rect> box;  // page_dim: the displayed box
+    std::string content_refs;           // cxstream: "12 0 R,13 0 R", or empty
+    std::string resources;              // the resource dictionary ("<<...>>"), or empty
     int rotation = 0;
 };
 

@@ -101,17 +101,6 @@ int rotation_of(std::string_view value) {
 
 int displayed_turn(int rotation) { return ((rotation % 360) + 360) % 360; }
 
-std::string exchange_box(std::string_view box) {
-    const std::vector<std::string_view> f = base::blank_fields(box);
-    if (f.size() != 4) return std::string(box);
-    std::string out;
-    for (const int i : {1, 0, 3, 2}) {
-        if (!out.empty()) out += ' ';
-        out.append(f[static_cast<std::size_t>(i)]);
-    }
-    return out;
-}
-
 std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form) {
     const std::string clean = without_comments(page_text);
     object_text_parts parts = parse_object_text(clean);

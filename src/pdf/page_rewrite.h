@@ -88,9 +88,6 @@ struct page_rewrite_input {
 // become its own, since the new tree carries none.
 std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form);
 
-// Exchanges x and y of a four-number box text: "a b c d" gives "b a d c".
-std::string exchange_box(std::string_view box);
-
 // The rotation a value text names, truncated toward zero ("90", "-90.0",
 // "5 0 R" reads 5); 0 for none.
 int rotation_of(std::string_view value);

@@ -53,7 +53,7 @@ TEST(FormObject, LayoutAWorkedExample) {
     f.read();
     form_input page;
     page.number = 12;
-    page.box = "9.5 12.25 604.776 854.14";
+    page.box = geometry::rect(9.5, 12.25, 604.776, 854.14);
     page.content_refs = std::to_string(content) + " 0 R";
     page.resources = "<</ProcSet [/PDF]>>";
     const form_result r = f.convert(page);
@@ -76,7 +76,7 @@ TEST(FormObject, LayoutBForAPageWithoutContents) {
     f.read();
     form_input page;
     page.number = 7;
-    page.box = "-8.5 -3 100 100";
+    page.box = geometry::rect(-8.5, -3, 100, 100);
     page.resources = "<</Font 3 0 R>>";
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok);
@@ -86,7 +86,7 @@ TEST(FormObject, LayoutBForAPageWithoutContents) {
 }
 
 TEST(FormObject, RotationPrefixTable) {
-    const auto g = read_box("10 20 610 820");
+    const auto g = std::optional(box_geometry(geometry::rect(10, 20, 610, 820)));
     ASSERT_TRUE(g);
     EXPECT_EQ(rotation_prefix(90, *g), "1 0 0 1 0 840 cm 0 -1 1 0 0 0 cm");
     EXPECT_EQ(rotation_prefix(270, *g), "1 0 0 1 620 0  cm 0 1 -1 0 0 0 cm");
@@ -113,7 +113,7 @@ TEST(FormObject, StreamsDecodedInFilterOrderAndJoinedWithCR) {
     f.read();
     form_input page;
     page.number = 30;
-    page.box = "0 0 100 100";
+    page.box = geometry::rect(0, 0, 100, 100);
     page.rotation = 90;
     page.content_refs = std::to_string(flate) + " 0 R," + std::to_string(plain) + " 0 R,99 0 R," +
                         std::to_string(empty) + " 0 R," + std::to_string(chained) + " 0 R," +
@@ -134,7 +134,7 @@ TEST(FormObject, LzwStreamsDecodeAfterTheNoticeShownOnce) {
     f.read();
     form_input page;
     page.number = 50;
-    page.box = "0 0 10 10";
+    page.box = geometry::rect(0, 0, 10, 10);
     page.content_refs = std::to_string(a) + " 0 R," + std::to_string(b) + " 0 R";
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok) << r.error;
@@ -161,7 +161,7 @@ TEST(FormObject, AFilterOutsideTheListStopsTheConversion) {
         f.read();
         form_input page;
         page.number = 40;
-        page.box = "0 0 10 10";
+        page.box = geometry::rect(0, 0, 10, 10);
         page.content_refs = std::to_string(s) + " 0 R";
         form_options options;
         options.filters = r.filters;
@@ -179,7 +179,7 @@ TEST(FormObject, AFilterNamedByReferenceIsReadFromItsObject) {
     f.read();
     form_input page;
     page.number = 40;
-    page.box = "0 0 10 10";
+    page.box = geometry::rect(0, 0, 10, 10);
     page.content_refs = std::to_string(s) + " 0 R";
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok);

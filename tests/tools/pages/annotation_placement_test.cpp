@@ -19,6 +19,7 @@
 #include "pdf/annotation_placement.h"
 #include "pdf/form_object.h"
 #include "state/app_state.h"
+#include "support/box_texts.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -61,7 +62,7 @@ TEST(annotation_placement, form_placement_takes_the_displayed_corners_to_the_for
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rotation);
         pdf::form_input in;
-        in.box = c.box;
+        in.box = test::box_of(c.box);
         in.rotation = c.rotation;
         const pdf::placement m = pdf::form_placement(in);
         double x = 50, y = 100;
