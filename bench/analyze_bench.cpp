@@ -9,7 +9,16 @@
 //       Generates a file of each page count, analyses it and prints the time
 //       beside `qpdf --show-npages` on the same file, so that the growth with
 //       the page count can be read off.
+//
+//   analyze_bench inventory FILE...
+//       Reads each file as the analysis window does and lists its images and
+//       fonts (Get Images Info, Get Font Info): path, image rows, font rows,
+//       a checksum of every row's text, milliseconds of the two lists.
+//
+//   analyze_bench inventory-form PAGES FIELDS
+//       The same on a generated filled form (forms_bench's file).
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +31,7 @@
 #include "generated_pdf.h"
 #include "pdf/page_reader.h"
 #include "pdf/reader_state.h"
+#include "tools/inspect/pdf_info/pdf_info.h"
 
 namespace {
 
@@ -76,13 +86,69 @@ int analyze_generated(int argc, char** argv) {
     return 0;
 }
 
+// FNV-1a over the rows, so that two builds' lists can be told apart by one
+// number.
+void mix(std::uint64_t& hash, std::string_view text) {
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    hash = (hash ^ 0xff) * 1099511628211ull;
+}
+
+void inventory_of(const char* label, std::string bytes) {
+    using namespace orvane;
+    pdf::reader_state state;
+    state.options = inspect::analysis_options();
+    bench::bench_user_port user;
+    state.mb = std::move(bytes);
+    pdf::blank(state);
+    if (!inspect::read_document(state, user).read) {
+        std::printf("%s\t\t\t\t\t%s\n", label, user.first_message.c_str());
+        return;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const inspect::image_list images = inspect::list_images(state, user);
+    const std::vector<inspect::font_row> fonts = inspect::list_fonts(state, user);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const auto& r : images.rows) {
+        for (const std::string* t : {&r.number, &r.colour_space, &r.width, &r.height, &r.pages}) mix(hash, *t);
+    }
+    for (const auto& r : fonts) {
+        mix(hash, r.number);
+        mix(hash, r.name);
+    }
+    std::printf("%s\t%zu\t%zu\t%016llx\t%.1f\n", label, images.rows.size(), fonts.size(),
+                static_cast<unsigned long long>(hash), ms);
+}
+
+int inventory_files(int argc, char** argv) {
+    for (int i = 2; i < argc; ++i) {
+        auto bytes = orvane::base::read_file(argv[i]);
+        if (!bytes) {
+            std::printf("%s\t\t\t\t\tCannot read the file.\n", argv[i]);
+            continue;
+        }
+        inventory_of(argv[i], std::move(*bytes));
+    }
+    return 0;
+}
+
+int inventory_form(int argc, char** argv) {
+    const int pages = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2'000;
+    const int fields = argc > 3 ? std::max(2, std::atoi(argv[3])) : 26;
+    inventory_of("generated form", bench::generate_form_pdf(pages, fields, true));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "analyze") return analyze_files(argc, argv);
     if (command == "analyze-generated") return analyze_generated(argc, argv);
+    if (command == "inventory") return inventory_files(argc, argv);
+    if (command == "inventory-form") return inventory_form(argc, argv);
     std::fprintf(stderr,
-                 "usage: analyze_bench analyze FILE...\n       analyze_bench analyze-generated PAGES...\n");
+                 "usage: analyze_bench analyze FILE...\n       analyze_bench analyze-generated PAGES...\n"
+                 "       analyze_bench inventory FILE...\n       analyze_bench inventory-form PAGES FIELDS\n");
     return 2;
 }
