@@ -10,6 +10,7 @@
 //
 // 2,000 pages of 26 fields each by default, every tool in the table.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,15 @@ int run_step(const char* word, const std::string& line, const std::filesystem::p
         return 1;
     }
     return 0;
+}
+
+// FNV-1a of a file's bytes: two builds' outputs compared by one number.
+std::uint64_t checksum(const std::filesystem::path& file) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto bytes = orvane::base::read_file(file);
+    if (!bytes) return 0;
+    for (const char c : *bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
 }
 
 // Room for the longest name in the table.
@@ -116,7 +126,8 @@ int main(int argc, char** argv) {
             bench::report(std::string(row.word) + (form ? " (form)" : " (plain)"), r, out, name_width);
             if (form && !out.empty()) {
                 const auto check = bench::run({"qpdf", "--check", out.string()});
-                std::printf("%-*s qpdf --check exit %d\n", name_width, "", check.status);
+                std::printf("%-*s qpdf --check exit %d  checksum %016llx\n", name_width, "", check.status,
+                            static_cast<unsigned long long>(checksum(out)));
             }
             std::filesystem::remove(out);
         }
