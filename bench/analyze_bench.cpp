@@ -107,10 +107,12 @@ void inventory_of(const char* label, std::string bytes) {
     const auto t0 = std::chrono::steady_clock::now();
     const inspect::image_list images = inspect::list_images(state, user);
     const std::vector<inspect::font_row> fonts = inspect::list_fonts(state, user);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::uint64_t hash = 14695981039346656037ull;
     for (const auto& r : images.rows) {
-        for (const std::string* t : {&r.number, &r.colour_space, &r.width, &r.height, &r.pages}) mix(hash, *t);
+        for (const std::string* t : {&r.number, &r.colour_space, &r.width, &r.height, &r.pages})
+            mix(hash, *t);
     }
     for (const auto& r : fonts) {
         mix(hash, r.number);
@@ -147,8 +149,9 @@ int main(int argc, char** argv) {
     if (command == "analyze-generated") return analyze_generated(argc, argv);
     if (command == "inventory") return inventory_files(argc, argv);
     if (command == "inventory-form") return inventory_form(argc, argv);
-    std::fprintf(stderr,
-                 "usage: analyze_bench analyze FILE...\n       analyze_bench analyze-generated PAGES...\n"
-                 "       analyze_bench inventory FILE...\n       analyze_bench inventory-form PAGES FIELDS\n");
+    std::fprintf(
+        stderr,
+        "usage: analyze_bench analyze FILE...\n       analyze_bench analyze-generated PAGES...\n"
+        "       analyze_bench inventory FILE...\n       analyze_bench inventory-form PAGES FIELDS\n");
     return 2;
 }

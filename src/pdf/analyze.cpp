@@ -2,7 +2,7 @@
 #include <string>
 
 #include "pdf/field_appearance.h"
-#include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -26,6 +26,12 @@ bool refuse(base::user_port& user, std::string_view message = not_valid) {
     return false;
 }
 
+// The object number `key` refers to; 0 when it is no reference.
+std::int64_t reference_in(const pdf_object& dictionary, std::string_view key) {
+    const pdf_object* value = dictionary.get(key);
+    return value ? value->ref_number() : 0;
+}
+
 }  // namespace
 
 bool analyze(reader_state& state, base::user_port& user) {
@@ -37,12 +43,14 @@ bool analyze(reader_state& state, base::user_port& user) {
 
     // A file without catalog, page tree or pages gives nothing a tool could
     // place; it is refused rather than read as a document of no pages.
-    const auto root = dict_value(state.trailer_object, "Root");
-    const std::int64_t root_number = root ? reference_number(*root) : 0;
+    // The trailer of a classic file is its dictionary, that of a
+    // cross-reference stream the stream's object text.
+    const std::int64_t root_number = reference_in(parse_object_text(state.trailer_object).value, "Root");
     state.root_object.assign(root_number ? get_object(state, root_number, user) : std::string_view{});
     if (state.root_object.empty()) return refuse(user, state.options.root_message);
-    const auto pages = dict_value(object_value(state.root_object), "Pages");
-    const std::int64_t pages_number = pages ? reference_number(*pages) : 0;
+    // Views into root_object, which stays as it is until the next file.
+    const pdf_object catalog = parse_object_text(state.root_object).value;
+    const std::int64_t pages_number = reference_in(catalog, "Pages");
     state.pages_object.assign(pages_number ? get_object(state, pages_number, user) : std::string_view{});
     if (state.pages_object.empty()) {
         if (!state.options.accept_no_pages) return refuse(user);
@@ -53,8 +61,9 @@ bool analyze(reader_state& state, base::user_port& user) {
         state.diff_size = state.diff_rot = false;
         return true;
     }
-    const auto count = dict_value(object_value(state.pages_object), "Count");
-    state.page_count = count ? as_integer(*count).value_or(0) : 0;
+    const pdf_object tree = parse_object_text(state.pages_object).value;
+    const pdf_object* count = tree.get("Count");
+    state.page_count = count ? count->as_int().value_or(0) : 0;
 
     state.pages.clear();
     caption(state, user, state.options.details_caption);
@@ -64,7 +73,7 @@ bool analyze(reader_state& state, base::user_port& user) {
 
     // A form's fields may need the embedded fonts drawn: their numbers lie
     // below the per-page ones, which the writers count from.
-    if (dict_value(object_value(state.root_object), "AcroForm")) {
+    if (catalog.has("AcroForm")) {
         state.field_fonts = state.last_obj + 1;
         state.last_obj += field_font_numbers;
     }

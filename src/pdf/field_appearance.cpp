@@ -5,12 +5,12 @@
 #include <cmath>
 #include <deque>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
-#include "base/limits.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
+#include "pdf/field_view.h"
+#include "pdf/font_view.h"
 #include "pdf/lexer.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
@@ -40,49 +40,6 @@ constexpr double smallest_size = 4;
 
 // Four decimals place text far finer than any printer's dot.
 std::string num(double v) { return short_number(std::round(v * 1e4) / 1e4); }
-
-// A widget's dictionary and those of the fields above it on its /Parent
-// chain, as the parsed values of the reader's cache: a drawing looks up a
-// dozen keys, most of them absent, and the fields above a widget are shared
-// by its siblings.
-struct field_chain {
-    std::vector<const pdf_object*> nodes;  // the widget first
-
-    // A key of the widget's own dictionary, resolved.
-    const pdf_object* own(reader_state& state, std::string_view key) const {
-        return resolved_entry(state, *nodes.front(), key);
-    }
-};
-
-// `annotation` must outlive the chain.
-field_chain chain_of(reader_state& state, const pdf_object& annotation) {
-    field_chain chain;
-    const pdf_object* node = &annotation;
-    std::unordered_set<std::int64_t> seen;
-    for (int depth = 0; depth < base::limits::max_tree_depth; ++depth) {
-        chain.nodes.push_back(node);
-        const pdf_object* parent = node->get("Parent");
-        if (!parent || !parent->is_reference() || !seen.insert(parent->ref_number()).second) break;
-        node = &cached_object(state, parent->ref_number());
-    }
-    return chain;
-}
-
-// A key of a field, looked up on the widget and up its /Parent chain (a
-// widget is often a kid of the field that holds the value), resolved.
-const pdf_object* field_entry(reader_state& state, const field_chain& chain, std::string_view key) {
-    for (const pdf_object* node : chain.nodes) {
-        if (node->get(key)) return resolved_entry(state, *node, key);
-    }
-    return nullptr;
-}
-
-std::int64_t integer_entry(reader_state& state, const field_chain& chain, std::string_view key,
-                           std::int64_t otherwise) {
-    const pdf_object* value = field_entry(state, chain, key);
-    if (!value) return otherwise;
-    return value->as_int().value_or(0);
-}
 
 bool is_string_token(std::string_view value) {
     return !value.empty() && (value[0] == '(' || value[0] == '<') && value.substr(0, 2) != "<<";
@@ -182,70 +139,6 @@ struct chosen_font {
 bool covers(const font_metrics& m, std::string_view bytes_1252) {
     return std::all_of(bytes_1252.begin(), bytes_1252.end(),
                        [&](char c) { return c == ' ' || m.width_of(static_cast<unsigned char>(c)) > 0; });
-}
-
-// A number of a font's dictionary or descriptor, rounded; a value by
-// reference is read from its object.
-std::optional<int> font_number(reader_state& state, const pdf_object& dict, std::string_view key) {
-    const auto number = number_of(state, dict.get(key));
-    if (!number || !std::isfinite(*number) || std::abs(*number) > 1e6) return std::nullopt;
-    return static_cast<int>(std::lround(*number));
-}
-
-// The widths and heights of a simple font of the source, as the fonts the
-// system embeds give theirs.
-std::optional<font_metrics> source_metrics(reader_state& state, const pdf_object& font,
-                                           const pdf_object& descriptor) {
-    const auto first = font_number(state, font, "FirstChar");
-    const auto last = font_number(state, font, "LastChar");
-    const auto ascent = font_number(state, descriptor, "Ascent");
-    const auto descent = font_number(state, descriptor, "Descent");
-    if (!first || !last || !ascent || !descent || *first < 0 || *last > 255 || *last < *first)
-        return std::nullopt;
-    const pdf_object* widths = resolved_entry(state, font, "Widths");
-    if (!widths) return std::nullopt;
-    const std::vector<pdf_object>& items = widths->items();
-    if (items.size() != static_cast<std::size_t>(*last - *first + 1)) return std::nullopt;
-    font_metrics m{*first, {}, *ascent, *descent};
-    for (const pdf_object& item : items) {
-        const auto w = number_of(state, &item);
-        if (!w || !std::isfinite(*w) || *w < 0 || *w > 1e5) return std::nullopt;
-        m.widths.push_back(static_cast<int>(std::lround(*w)));
-    }
-    return m;
-}
-
-}  // namespace
-
-// What a font object of the form's /DR gives every field drawn in it, read
-// once per file: a form's widgets share a handful of fonts.
-struct source_font {
-    std::string base_name;
-    bool fixed_pitch = false;
-    std::optional<font_metrics> metrics;  // when embedded, simple and WinAnsi-encoded
-};
-
-namespace {
-
-const source_font& source_font_of(reader_state& state, std::int64_t number) {
-    auto& cached = state.source_fonts[number];
-    if (cached) return *cached;
-    auto out = std::make_shared<source_font>();
-    const pdf_object& font = cached_object(state, number);
-    if (const pdf_object* base_font = font.get("BaseFont")) out->base_name = std::string(base_font->source());
-    const pdf_object* subtype = resolved_entry(state, font, "Subtype");
-    const pdf_object* encoding = resolved_entry(state, font, "Encoding");
-    const pdf_object* descriptor = resolved_entry(state, font, "FontDescriptor");
-    static const pdf_object none;
-    const pdf_object& d = descriptor ? *descriptor : none;
-    const bool embedded = d.has("FontFile") || d.has("FontFile2") || d.has("FontFile3");
-    // Flag bit 1: every glyph has the same width.
-    out->fixed_pitch = (font_number(state, d, "Flags").value_or(0) & 1) != 0;
-    if (subtype && (subtype->is_name("TrueType") || subtype->is_name("Type1")) && encoding &&
-        encoding->is_name("WinAnsiEncoding") && embedded)
-        out->metrics = source_metrics(state, font, d);
-    cached = std::move(out);
-    return *cached;
 }
 
 // The form's own font when it is embedded, simple, WinAnsi-encoded and has
@@ -363,26 +256,22 @@ double aligned_x(int q, const text_box& box, double text_width) {
     return box.pad();
 }
 
-std::int64_t flags_of(reader_state& state, const field_chain& chain) {
-    return integer_entry(state, chain, "Ff", 0);
-}
-
-std::optional<field_drawing> text_field(reader_state& state, const field_chain& chain,
+std::optional<field_drawing> text_field(reader_state& state, const field_view& field,
                                         const form_defaults& form, const text_box& box,
                                         const appearance_string& da, std::int64_t flags) {
     field_drawing nothing;
     if (flags & flag_password) return nothing;
-    const std::string utf8 = text_value(field_entry(state, chain, "V")).value_or("");
+    const std::string utf8 = text_value(field.value()).value_or("");
     const std::string value = to_windows_1252(utf8);
     if (value.empty()) return nothing;
     if (state.unprintable) state.unprintable->note(utf8);
     const auto font = choose_font(state, form, da.font, {value});
     if (!font) return std::nullopt;
     const font_metrics& m = font->metrics;
-    const int q = static_cast<int>(integer_entry(state, chain, "Q", form.q));
+    const int q = static_cast<int>(field.quadding(form.q));
     const double room = box.width - 2 * box.pad();
 
-    const pdf_object* max_len_entry = field_entry(state, chain, "MaxLen");
+    const pdf_object* max_len_entry = field.inherited("MaxLen");
     const auto max_len = max_len_entry ? max_len_entry->as_int() : std::nullopt;
     if ((flags & flag_comb) && !(flags & (flag_multiline | flag_password | flag_file_select)) && max_len &&
         *max_len > 0) {
@@ -446,9 +335,9 @@ struct option {
     std::string shown;
 };
 
-std::vector<option> options_of(reader_state& state, const field_chain& chain) {
+std::vector<option> options_of(reader_state& state, const field_view& field) {
     std::vector<option> out;
-    const pdf_object* opt = field_entry(state, chain, "Opt");
+    const pdf_object* opt = field.inherited("Opt");
     if (!opt) return out;
     for (const pdf_object& item : opt->items()) {
         const pdf_object& one = resolved(state, item);
@@ -466,9 +355,9 @@ std::vector<option> options_of(reader_state& state, const field_chain& chain) {
 }
 
 // The values chosen: /V as one string or an array of them.
-std::vector<std::string> chosen_values(reader_state& state, const field_chain& chain) {
+std::vector<std::string> chosen_values(reader_state& state, const field_view& field) {
     std::vector<std::string> out;
-    const pdf_object* v = field_entry(state, chain, "V");
+    const pdf_object* v = field.value();
     if (!v) return out;
     if (const auto text = text_value(v)) {
         out.push_back(*text);
@@ -480,11 +369,11 @@ std::vector<std::string> chosen_values(reader_state& state, const field_chain& c
     return out;
 }
 
-std::optional<field_drawing> choice_field(reader_state& state, const field_chain& chain,
+std::optional<field_drawing> choice_field(reader_state& state, const field_view& field,
                                           const form_defaults& form, const text_box& box,
                                           const appearance_string& da, std::int64_t flags) {
-    const std::vector<option> options = options_of(state, chain);
-    const std::vector<std::string> chosen = chosen_values(state, chain);
+    const std::vector<option> options = options_of(state, field);
+    const std::vector<std::string> chosen = chosen_values(state, field);
     if (flags & flag_combo) {
         if (chosen.empty()) return field_drawing{};
         std::string shown = chosen.front();
@@ -506,7 +395,7 @@ std::optional<field_drawing> choice_field(reader_state& state, const field_chain
             if (unit > 0) size = std::min(size, (box.width - 2 * box.pad()) / unit);
             size = std::max(size, smallest_size);
         }
-        const int q = static_cast<int>(integer_entry(state, chain, "Q", form.q));
+        const int q = static_cast<int>(field.quadding(form.q));
         const double x = aligned_x(q, box, font->metrics.width_1252(value, size));
         return framed_text(box, da, size, *font, text_line(x, single_baseline(box.height, size), value));
     }
@@ -515,7 +404,7 @@ std::optional<field_drawing> choice_field(reader_state& state, const field_chain
     // chosen ones on a highlight as viewers mark them.
     if (options.empty()) return field_drawing{};
     std::vector<std::size_t> marked;
-    const pdf_object* index_entry = field_entry(state, chain, "I");
+    const pdf_object* index_entry = field.inherited("I");
     if (const auto indices = as_integer_array(index_entry ? index_entry->source() : std::string_view{})) {
         for (const std::int64_t i : *indices) {
             if (i >= 0) marked.push_back(static_cast<std::size_t>(i));
@@ -527,7 +416,7 @@ std::optional<field_drawing> choice_field(reader_state& state, const field_chain
     const double size = da.size > 0 ? da.size : automatic_size;
     const double leading = 1.1 * size;
     std::size_t first = 0;
-    if (const pdf_object* ti = field_entry(state, chain, "TI")) {
+    if (const pdf_object* ti = field.inherited("TI")) {
         const std::int64_t top = ti->as_int().value_or(0);
         if (top > 0 && static_cast<std::size_t>(top) < options.size()) first = static_cast<std::size_t>(top);
     } else if (!marked.empty()) {
@@ -562,9 +451,9 @@ std::optional<field_drawing> choice_field(reader_state& state, const field_chain
     return framed_text(box, da, size, *font, lines, any_marked ? behind : std::string());
 }
 
-std::optional<field_drawing> button_field(reader_state& state, const field_chain& chain, const text_box& box,
+std::optional<field_drawing> button_field(reader_state& state, const field_view& field, const text_box& box,
                                           const appearance_string& da, std::int64_t flags) {
-    const pdf_object* as = chain.own(state, "AS");
+    const pdf_object* as = field.own("AS");
     if (!as || !as->is_name() || as->is_name("Off")) return std::nullopt;
     const double side = std::min(box.width, box.height);
     if (!(side > 0)) return std::nullopt;
@@ -616,10 +505,9 @@ std::vector<double> numbers_of(reader_state& state, const pdf_object& value) {
     return out;
 }
 
-widget_look look_of(reader_state& state, const field_chain& chain) {
+widget_look look_of(reader_state& state, const field_view& field) {
     widget_look look;
-    const pdf_object* mk = chain.own(state, "MK");
-    if (mk && mk->is_dictionary()) {
+    if (const pdf_object* mk = field.characteristics()) {
         const pdf_object* r_entry = resolved_entry(state, *mk, "R");
         const auto r = r_entry ? r_entry->as_int() : std::optional<std::int64_t>(0);
         // Only quarter turns are meaningful; a damaged one draws unturned.
@@ -628,7 +516,7 @@ widget_look look_of(reader_state& state, const field_chain& chain) {
         if (const pdf_object* bc = mk->get("BC")) look.border_colour = colour_of(state, *bc);
         if (const pdf_object* bg = mk->get("BG")) look.background = colour_of(state, *bg);
     }
-    const pdf_object* bs = chain.own(state, "BS");
+    const pdf_object* bs = field.own("BS");
     if (bs && bs->is_dictionary()) {
         if (const pdf_object* w = bs->get("W")) {
             const auto width = number_of(state, w);
@@ -643,7 +531,7 @@ widget_look look_of(reader_state& state, const field_chain& chain) {
             std::vector<double> dash = numbers_of(state, *d);
             if (!dash.empty()) look.dash = std::move(dash);
         }
-    } else if (const pdf_object* border = chain.own(state, "Border")) {
+    } else if (const pdf_object* border = field.own("Border")) {
         const std::vector<pdf_object>& items = border->items();
         if (items.size() >= 3) {
             const auto width = number_of(state, &items[2]);
@@ -760,9 +648,9 @@ const form_defaults& read_form_defaults(reader_state& state) {
 
 std::optional<std::string> inherited_field_da(reader_state& state, std::string_view annotation) {
     const pdf_object widget = parse_object_text(annotation).value;
-    const pdf_object* da = field_entry(state, chain_of(state, widget), "DA");
+    const auto da = field_view(state, widget).appearance_string();
     if (!da) return std::nullopt;
-    return std::string(da->source());
+    return std::string(*da);
 }
 
 std::string field_drawing::content(std::string_view font_name) const {
@@ -780,17 +668,16 @@ std::optional<field_drawing> field_appearance(reader_state& state, const pdf_obj
                                               const form_defaults& form, bool has_appearance, double width,
                                               double height) {
     if (!form.present || !(width > 0) || !(height > 0)) return std::nullopt;
-    const field_chain chain = chain_of(state, annotation);
-    const pdf_object* type = field_entry(state, chain, "FT");
-    const std::int64_t flags = flags_of(state, chain);
-    const bool button = type && type->is_name("Btn");
-    const bool text = type && type->is_name("Tx");
-    if (button ? has_appearance || (flags & flag_pushbutton) : !text && !(type && type->is_name("Ch")))
+    const field_view field(state, annotation);
+    const std::int64_t flags = field.flags();
+    const bool button = field.is_type("Btn");
+    const bool text = field.is_type("Tx");
+    if (button ? has_appearance || (flags & flag_pushbutton) : !text && !field.is_type("Ch"))
         return std::nullopt;
     if (has_appearance && !form.need_appearances) return std::nullopt;
     // The value is laid out in the widget's own frame: its box turned by
     // /MK /R, so that it stands upright as the form maker set it.
-    const widget_look look = look_of(state, chain);
+    const widget_look look = look_of(state, field);
     const bool quarter = look.turn % 180 != 0;
     text_box box{quarter ? height : width, quarter ? width : height};
     // A border viewers draw (it has a colour) keeps the value off it; one
@@ -798,16 +685,16 @@ std::optional<field_drawing> field_appearance(reader_state& state, const pdf_obj
     if (look.border_width > 0 && (!look.border_colour.empty() || !look.background.empty()) &&
         2 * look.border_width < std::min(box.width, box.height))
         box.inset = look.border_width;
-    const pdf_object* da_entry = field_entry(state, chain, "DA");
-    const appearance_string da = read_da(da_entry ? string_token_bytes(da_entry->source()) : form.da);
+    const auto da_token = field.appearance_string();
+    const appearance_string da = read_da(da_token ? string_token_bytes(*da_token) : form.da);
     std::optional<field_drawing> d;
     if (button) {
-        d = button_field(state, chain, box, da, flags);
+        d = button_field(state, field, box, da, flags);
         if (!d) d = field_drawing{};
     } else if (text) {
-        d = text_field(state, chain, form, box, da, flags);
+        d = text_field(state, field, form, box, da, flags);
     } else {
-        d = choice_field(state, chain, form, box, da, flags);
+        d = choice_field(state, field, form, box, da, flags);
     }
     if (!d) return std::nullopt;
     // Empty fields keep their frames: the frame goes under whatever the

@@ -1,11 +1,11 @@
 #include "pdf/fonts.h"
 
 #include <array>
-#include <charconv>
 
 #include "base/list_text.h"
 #include "base/utf8_text.h"
 #include "font_texts.h"
+#include "pdf/font_view.h"
 
 namespace orvane::pdf {
 
@@ -49,49 +49,6 @@ char to_1252(char32_t c) {
         if (base::windows_1252_character(static_cast<unsigned char>(byte)) == c)
             return static_cast<char>(byte);
     return '?';
-}
-
-// The integer after "/Key" up to the next delimiter, as the dictionary
-// lookup reads a direct value.
-std::optional<int> int_value(std::string_view text, std::string_view key) {
-    std::size_t at = 0;
-    while ((at = text.find(key, at)) != std::string_view::npos) {
-        const std::size_t end = at + key.size();
-        // "/Key" must not be the start of a longer name.
-        if (end < text.size() && (text[end] == ' ' || text[end] == '[' || text[end] == '-' ||
-                                  (text[end] >= '0' && text[end] <= '9'))) {
-            std::size_t from = end;
-            while (from < text.size() && text[from] == ' ') ++from;
-            int value = 0;
-            const auto [ptr, ec] = std::from_chars(text.data() + from, text.data() + text.size(), value);
-            if (ec != std::errc{}) return std::nullopt;
-            return value;
-        }
-        at = end;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::vector<int>> widths_value(std::string_view text) {
-    const auto open = text.find("/Widths[");
-    if (open == std::string_view::npos) return std::nullopt;
-    const auto close = text.find(']', open);
-    if (close == std::string_view::npos) return std::nullopt;
-    std::vector<int> widths;
-    const char* p = text.data() + open + 8;
-    const char* const end = text.data() + close;
-    while (p < end) {
-        if (*p == ' ') {
-            ++p;
-            continue;
-        }
-        int w = 0;
-        const auto [next, ec] = std::from_chars(p, end, w);
-        if (ec != std::errc{} || next == p) return std::nullopt;
-        widths.push_back(w);
-        p = next;
-    }
-    return widths;
 }
 
 }  // namespace
@@ -166,16 +123,7 @@ double font_metrics::width_1252(std::string_view text, double size) const {
 }
 
 std::optional<font_metrics> read_font_metrics(std::string_view dictionary, std::string_view descriptor) {
-    const auto first = int_value(dictionary, "/FirstChar");
-    const auto last = int_value(dictionary, "/LastChar");
-    auto widths = widths_value(dictionary);
-    const auto ascent = int_value(descriptor, "/Ascent");
-    const auto descent = int_value(descriptor, "/Descent");
-    if (!first || !last || !widths || !ascent || !descent) return std::nullopt;
-    if (*first < 0 || *last > 255 || *last < *first ||
-        widths->size() != static_cast<std::size_t>(*last - *first + 1))
-        return std::nullopt;
-    return font_metrics{*first, std::move(*widths), *ascent, *descent};
+    return simple_font_metrics(nullptr, pdf_object::parse(dictionary), pdf_object::parse(descriptor));
 }
 
 const font_metrics& metrics_of(font_face face) {

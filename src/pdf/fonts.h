@@ -69,8 +69,10 @@ struct font_metrics {
 };
 
 // Reads FirstChar, LastChar and Widths from a font dictionary text and
-// Ascent and Descent from a descriptor text. Nothing when a value is missing
-// or malformed or the width count disagrees with FirstChar and LastChar.
+// Ascent and Descent from a descriptor text, as simple_font_metrics
+// (font_view.h) reads a source font's values. Nothing when a value is
+// missing or malformed or the width count disagrees with FirstChar and
+// LastChar.
 std::optional<font_metrics> read_font_metrics(std::string_view dictionary, std::string_view descriptor);
 
 // The metrics of one of the fonts, read from its texts once.

@@ -210,35 +210,40 @@ std::string repaired_appearance(std::string_view text, const appearance_repair& 
 
 namespace {
 
+// Each entry of a dictionary value written on: "/Key value ", its value's
+// source bytes. Written entry by entry, the dictionary leaves its comments
+// behind: it is joined onto the form's line.
+void append_entries(std::string& out, const pdf_object& dictionary, std::string_view skipped = {},
+                    std::string_view also_skipped = {}) {
+    for (const dictionary_entry& e : dictionary.entries()) {
+        if (!skipped.empty() && (e.key == skipped || e.key == also_skipped)) continue;
+        out += '/';
+        out += e.key;
+        out += ' ';
+        out += e.value.source();
+        out += ' ';
+    }
+}
+
 // The subdictionary `key` of a resource dictionary (a referenced one taken
 // in place, so the object it names, which other pages may share, stays as
-// it was) with `added` ("/Name ref" entries) joined on. The entries are
-// rewritten one by one, which also leaves their comments behind: the
-// dictionary is joined onto the form's line.
-std::string merged_entry(reader_state& state, std::string_view dict, std::string_view key,
+// it was) with `added` ("/Name ref" entries) joined on.
+std::string merged_entry(reader_state& state, const pdf_object& dict, std::string_view key,
                          std::string_view added) {
-    const std::optional<std::string_view> given = dict.empty() ? std::nullopt : dict_value(dict, key);
-    const std::string value = given ? resolved(state, *given) : std::string();
     std::string merged = "<<";
-    for (const auto& [name, entry] : dict_entries(dictionary_of(value))) {
-        merged += '/';
-        merged += name;
-        merged += ' ';
-        merged += entry;
-        merged += ' ';
-    }
+    if (const pdf_object* given = resolved_entry(state, dict, key)) append_entries(merged, *given);
     merged += added;
     merged += ">>";
     return merged;
 }
 
 // The names a subdictionary of the resources already uses.
-std::unordered_set<std::string> used_names(reader_state& state, std::string_view dict, std::string_view key) {
+std::unordered_set<std::string> used_names(reader_state& state, const pdf_object& dict,
+                                           std::string_view key) {
     std::unordered_set<std::string> used;
-    const std::optional<std::string_view> given = dict.empty() ? std::nullopt : dict_value(dict, key);
-    if (!given) return used;
-    const std::string value = resolved(state, *given);
-    for (const auto& [name, entry] : dict_entries(dictionary_of(value))) used.emplace(name);
+    if (const pdf_object* given = resolved_entry(state, dict, key)) {
+        for (const dictionary_entry& e : given->entries()) used.emplace(e.key);
+    }
     return used;
 }
 
@@ -252,7 +257,10 @@ std::string font_reference(reader_state& state, const field_drawing& d) {
 
 std::string with_annotation_xobjects(reader_state& state, std::string_view resources,
                                      std::vector<form_annotation>& annotations) {
-    const std::string_view dict = dictionary_of(resources);
+    // Parsed from the caller's text, which outlives it; a dictionary given
+    // by reference is read from its object.
+    const pdf_object given = pdf_object::parse(resources);
+    const pdf_object& dict = resolved(state, given);
 
     std::unordered_set<std::string> used = used_names(state, dict, "XObject");
     std::unordered_set<std::string> fonts_used = used_names(state, dict, "Font");
@@ -278,14 +286,7 @@ std::string with_annotation_xobjects(reader_state& state, std::string_view resou
     }
 
     std::string out = "<<";
-    for (const auto& [key, value] : dict_entries(dict)) {
-        if (key == "XObject" || (key == "Font" && !added_fonts.empty())) continue;
-        out += '/';
-        out += key;
-        out += ' ';
-        out += value;
-        out += ' ';
-    }
+    append_entries(out, dict, "XObject", added_fonts.empty() ? std::string_view("XObject") : "Font");
     out += "/XObject ";
     out += merged_entry(state, dict, "XObject", added);
     if (!added_fonts.empty()) {

@@ -120,6 +120,11 @@ TEST(pdf_object, set_and_erase_change_only_their_entry) {
         {"<</A [1] /B 2 /C 3>>", "B", nullptr, "<</A [1]  /C 3>>"},
         {"<</A 1 /B 2>>", "B", nullptr, "<</A 1 >>"},
         {"<</A 1 /B 2>>", "Z", nullptr, "<</A 1 /B 2>>"},
+        // A page's /Type is its own, not the one of its nested resources.
+        {"<</Resources <</Type /Res>> /Type /Page>>", "Type", "/Pages",
+         "<</Resources <</Type /Res>> /Type/Pages>>"},
+        {"<</Resources <</Type /Res>>>>", "Type", "/Page", "<</Type /Page/Resources <</Type /Res>>>>"},
+        {"<</T (a /Type /X <<) /Type /Page>>", "Type", "/Pages", "<</T (a /Type /X <<) /Type/Pages>>"},
         {"<</Type /Page % was /MediaBox [0 0 1 1]\n/Annots [ 8 0 R % x ]\n9 0 R ]\n/Rotate 90>>", "Rotate",
          "0", "<</Type /Page \n/Annots [ 8 0 R \n9 0 R ]\n/Rotate 0>>"},
     };

@@ -130,6 +130,28 @@ TEST(analysis_objects, all_objects_after_an_update) {
     EXPECT_TRUE(all_objects("no objects here").empty());
 }
 
+// The type column reads each object's own /Type and /Subtype: whole names
+// of its top-level dictionary, wherever the longer names and the nested
+// dictionaries stand.
+TEST(analysis_objects, the_type_column_reads_whole_keys_of_the_object_itself) {
+    const struct {
+        const char* body;
+        const char* type;
+    } rows[] = {
+        {"<< /Subtype /Type1 /BaseFont /Helvetica /Type /Font >>", "/Font, /Type1"},
+        {"<< /Subtype /Type1\r% a comment /Type /X\r/Type /Font >>", "/Font, /Type1"},
+        {"<< /Resources << /Type /Res >> /Type /Page >>", "/Page"},
+        {"<< /Resources << /Type /Res /Subtype /Form >> >>", ""},
+        {"(<< /Type /Font >>)", ""},
+    };
+    for (const auto& r : rows) {
+        const std::string text = std::string("7 0 obj\r") + r.body + "\rendobj\r";
+        const auto found = all_objects(text);
+        ASSERT_EQ(found.size(), 1u) << r.body;
+        EXPECT_EQ(found[0].type, r.type) << r.body;
+    }
+}
+
 TEST(analysis_objects, references_page_objects_and_labels) {
     EXPECT_EQ(get_obj_refs("<< /Kids [12 0 R 13 0 R\n12 0 R] >>"),
               (std::vector<std::string>{"12", "13", "12"}));
@@ -247,6 +269,32 @@ TEST(analysis_decode, checksum_ending_in_a_blank_byte) {
         const auto r = decode_object(object);
         EXPECT_TRUE(r.decoded) << object;
         EXPECT_EQ(r.bytes, ops);
+    }
+}
+
+// The data end where the stream's own /Length says; a longer name that
+// begins with "Length" is no /Length. A /Length that cuts the data short
+// leaves them undecodable, however well the /Length1 beside it would fit.
+TEST(analysis_decode, the_length_is_the_streams_own) {
+    const std::string ops = "0 0 m 100 100 l S";
+    const std::string packed = pdf::deflate(ops);
+    const std::string whole = std::to_string(packed.size());
+    const struct {
+        std::string dict;
+        bool decoded;
+    } rows[] = {
+        {"/Length1 18000 /Length " + whole, true},
+        {"/Length " + whole + " /Length1 18000", true},
+        {"/Length1 " + whole + " /Length 5", false},
+        {"/Length2 " + whole + " /Length1 " + whole + " /Length 5", false},
+    };
+    for (const auto& r : rows) {
+        const std::string object =
+            "4 0 obj\n<< " + r.dict + " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream\nendobj";
+        const auto got = decode_object(object);
+        EXPECT_EQ(got.decoded, r.decoded) << r.dict;
+        EXPECT_EQ(r.decoded ? got.bytes : got.message, r.decoded ? ops : "Cannot decode this stream.")
+            << r.dict;
     }
 }
 

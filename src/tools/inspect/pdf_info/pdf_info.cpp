@@ -186,117 +186,126 @@ public:
         for (std::size_t i = 0; i < state_.pages.size(); ++i) {
             page_ = i;
             walked_.clear();
-            const std::string page(pdf::get_object(state_, leading_integer(state_.pages[i]), user_));
-            if (page.empty()) continue;
-            const std::string resources = pdf::get_resource(state_, page, user_);
+            const std::string page_text(pdf::get_object(state_, leading_integer(state_.pages[i]), user_));
+            if (page_text.empty()) continue;
+            const std::string resources = pdf::get_resource(state_, page_text, user_);
             constexpr std::string_view key = "/Resources";
-            if (resources.size() > key.size()) walk(resources.substr(key.size()), 0);
+            if (resources.size() > key.size())
+                walk(pdf::pdf_object::parse(std::string_view(resources).substr(key.size())), 0);
             // A filled field or a stamp prints with the fonts and images of
             // its appearances, which the page's own resources need not name.
-            const std::string annots = entry(page, "Annots");
-            for (const std::string_view annot : pdf::array_items(annots))
-                walk_appearances(entry(opened(annot), "AP"));
+            const pdf::pdf_object page = pdf::parse_object_text(page_text).value;
+            if (const pdf::pdf_object* annots = entry(page, "Annots")) {
+                for (const pdf::pdf_object& annot : annots->items()) {
+                    if (const pdf::pdf_object* ap = entry(opened(annot), "AP")) walk_appearances(*ap);
+                }
+            }
         }
         // The form's default resources belong to no page.
         page_ = no_page;
         walked_.clear();
-        const std::string acroform = entry(state_.root_object, "AcroForm");
-        if (const auto dr = pdf::dict_value(acroform, "DR")) walk(*dr, 0);
+        const pdf::pdf_object catalog = pdf::parse_object_text(state_.root_object).value;
+        if (const pdf::pdf_object* acroform = entry(catalog, "AcroForm")) {
+            if (const pdf::pdf_object* dr = acroform->get("DR")) walk(*dr, 0);
+        }
+    }
+
+    // A value, opened when it is a reference.
+    const pdf::pdf_object& opened(const pdf::pdf_object& value) {
+        return value.is_reference() ? value_of(value.ref_number()) : value;
     }
 
     // A value as the column shows it: a reference opened one level, or as
-    // written when the object cannot be given.
-    std::string shown(std::string_view value) {
-        const std::string text = opened(value);
-        return pdf::single_space(text.empty() ? value : std::string_view(text));
+    // written when the object cannot be given; empty for none.
+    std::string shown(const pdf::pdf_object* value) {
+        if (!value) return {};
+        const std::string_view text = opened(*value).source();
+        return pdf::single_space(text.empty() ? value->source() : text);
     }
 
-    // `dict` is the object's value, a stream's dictionary without its data.
+    // `dict` is the object's value, a stream's dictionary without its data;
+    // it lives as long as the walk.
     struct image {
         std::int64_t number = 0;
-        std::string dict;
+        const pdf::pdf_object* dict = nullptr;
         std::vector<std::size_t> pages;
     };
     struct font {
         std::int64_t number = 0;
-        std::string dict;
+        const pdf::pdf_object* dict = nullptr;
     };
     std::vector<image> images;
     std::vector<font> fonts;
 
 private:
-    // An object's value (a stream's dictionary), fetched once per pass: a
-    // missing object is reported once however many pages name it. Kept as a
-    // copy, since a view into the object-stream store may not outlive the
-    // next lookup.
-    const std::string& value_of(std::int64_t number) {
+    // An object's value (a stream's dictionary), fetched and parsed once per
+    // pass: a missing object is reported once however many pages name it.
+    // Parsed from a copy of its text, since a view into the object-stream
+    // store may not outlive the next lookup; the table's nodes stay where
+    // they are as it grows.
+    const pdf::pdf_object& value_of(std::int64_t number) {
         auto it = values_.find(number);
-        if (it == values_.end())
-            it = values_
-                     .emplace(number, std::string(pdf::object_value(pdf::get_object(state_, number, user_))))
-                     .first;
+        if (it == values_.end()) {
+            std::string text(pdf::object_value(pdf::get_object(state_, number, user_)));
+            it = values_.emplace(number, pdf::pdf_object::parse_owned(std::move(text))).first;
+        }
         return it->second;
     }
 
-    // A dictionary value, opened when it is a reference.
-    std::string opened(std::string_view value) {
-        if (const auto ref = pdf::as_reference(value)) return value_of(ref->number);
-        return std::string(value);
-    }
-
-    std::string entry(std::string_view dict, std::string_view key) {
-        const auto value = pdf::dict_value(dict, key);
-        return value ? opened(*value) : std::string();
+    const pdf::pdf_object* entry(const pdf::pdf_object& dict, std::string_view key) {
+        const pdf::pdf_object* value = dict.get(key);
+        return value ? &opened(*value) : nullptr;
     }
 
     // The normal, rollover and down appearances, each a stream or a
     // dictionary of states that name streams.
-    void walk_appearances(const std::string& ap) {
+    void walk_appearances(const pdf::pdf_object& ap) {
         for (const char* kind : {"N", "R", "D"}) {
-            const auto value = pdf::dict_value(ap, kind);
+            const pdf::pdf_object* value = ap.get(kind);
             if (!value) continue;
-            if (const auto ref = pdf::as_reference(*value)) {
-                if (pdf::find_stream_data(pdf::get_object(state_, ref->number, user_))) {
-                    walk_owner(ref->number, 0);
-                    continue;
-                }
+            if (value->is_reference() &&
+                pdf::find_stream_data(pdf::get_object(state_, value->ref_number(), user_))) {
+                walk_owner(value->ref_number(), 0);
+                continue;
             }
-            const std::string states = opened(*value);
-            for (const auto& [state, stream] : pdf::dict_entries(states)) {
-                if (const auto ref = pdf::as_reference(stream)) walk_owner(ref->number, 0);
+            for (const pdf::dictionary_entry& e : opened(*value).entries()) {
+                if (e.value.is_reference()) walk_owner(e.value.ref_number(), 0);
             }
         }
     }
 
-    void walk(std::string_view resources_value, int depth) {
+    void walk(const pdf::pdf_object& resources_value, int depth) {
         if (depth > base::limits::max_tree_depth) return;
-        const std::string resources = opened(resources_value);
-        const std::string xobjects = entry(resources, "XObject");
-        for (const auto& [name, value] : pdf::dict_entries(xobjects)) {
-            const auto ref = pdf::as_reference(value);
-            if (!ref) continue;
-            const std::string& dict = value_of(ref->number);
-            const auto subtype = pdf::dict_value(dict, "Subtype");
-            if (subtype && base::same_text(*subtype, "/Image")) {
-                add_image(ref->number, dict);
-            } else if (subtype && base::same_text(*subtype, "/Form")) {
-                walk_owner(ref->number, depth);
+        const pdf::pdf_object& resources = opened(resources_value);
+        if (const pdf::pdf_object* xobjects = entry(resources, "XObject")) {
+            for (const pdf::dictionary_entry& e : xobjects->entries()) {
+                if (!e.value.is_reference()) continue;
+                const std::int64_t number = e.value.ref_number();
+                const pdf::pdf_object& dict = value_of(number);
+                const pdf::pdf_object* subtype = dict.get("Subtype");
+                if (subtype && base::same_text(subtype->source(), "/Image")) {
+                    add_image(number, dict);
+                } else if (subtype && base::same_text(subtype->source(), "/Form")) {
+                    walk_owner(number, depth);
+                }
             }
         }
-        const std::string fonts_dict = entry(resources, "Font");
-        for (const auto& [name, value] : pdf::dict_entries(fonts_dict)) {
-            const auto ref = pdf::as_reference(value);
-            if (!ref) continue;
-            const std::string& dict = value_of(ref->number);
-            if (dict.empty()) continue;
-            if (font_seen_.insert(ref->number).second) fonts.push_back({ref->number, dict});
-            // A Type 3 font draws its glyphs with resources of its own.
-            walk_owner(ref->number, depth);
+        if (const pdf::pdf_object* fonts_dict = entry(resources, "Font")) {
+            for (const pdf::dictionary_entry& e : fonts_dict->entries()) {
+                if (!e.value.is_reference()) continue;
+                const std::int64_t number = e.value.ref_number();
+                const pdf::pdf_object& dict = value_of(number);
+                if (dict.source().empty()) continue;
+                if (font_seen_.insert(number).second) fonts.push_back({number, &dict});
+                // A Type 3 font draws its glyphs with resources of its own.
+                walk_owner(number, depth);
+            }
         }
         // A tiling pattern paints with resources of its own too.
-        const std::string patterns = entry(resources, "Pattern");
-        for (const auto& [name, value] : pdf::dict_entries(patterns)) {
-            if (const auto ref = pdf::as_reference(value)) walk_owner(ref->number, depth);
+        if (const pdf::pdf_object* patterns = entry(resources, "Pattern")) {
+            for (const pdf::dictionary_entry& e : patterns->entries()) {
+                if (e.value.is_reference()) walk_owner(e.value.ref_number(), depth);
+            }
         }
     }
 
@@ -304,14 +313,12 @@ private:
     // twice adds nothing new, and one that draws itself ends here.
     void walk_owner(std::int64_t number, int depth) {
         if (!walked_.insert(number).second) return;
-        // A copy: the walk below may add to the store the value lies in.
-        const std::string dict = value_of(number);
-        if (const auto resources = pdf::dict_value(dict, "Resources")) walk(*resources, depth + 1);
+        if (const pdf::pdf_object* resources = value_of(number).get("Resources")) walk(*resources, depth + 1);
     }
 
-    void add_image(std::int64_t number, const std::string& dict) {
+    void add_image(std::int64_t number, const pdf::pdf_object& dict) {
         auto [at, added] = image_index_.try_emplace(number, images.size());
-        if (added) images.push_back({number, dict, {}});
+        if (added) images.push_back({number, &dict, {}});
         auto& pages = images[at->second].pages;
         if (page_ != no_page && (pages.empty() || pages.back() != page_)) pages.push_back(page_);
     }
@@ -323,30 +330,32 @@ private:
     std::unordered_set<std::int64_t> walked_;
     std::unordered_set<std::int64_t> font_seen_;
     std::unordered_map<std::int64_t, std::size_t> image_index_;
-    std::unordered_map<std::int64_t, std::string> values_;
+    std::unordered_map<std::int64_t, pdf::pdf_object> values_;
 };
 
 }  // namespace
 
 image_list list_images(pdf::reader_state& state, base::user_port& user) {
+    static const std::vector<pdf::pdf_object> no_items;
     image_list out;
     resource_walk walk(state, user);
     walk.walk_pages();
     for (const auto& image : walk.images) {
         image_row row;
         row.number = std::to_string(image.number);
-        const pdf::pdf_object dict = pdf::parse_object_text(image.dict).value;
+        const pdf::pdf_object& dict = *image.dict;
         for (auto [key, field] : {std::pair{"Width", &row.width}, std::pair{"Height", &row.height}}) {
             const pdf::pdf_object* value = dict.get(key);
             *field = value ? pdf::single_space(value->source()) : std::string();
         }
-        row.colour_space = walk.shown(pdf::dict_value(image.dict, "ColorSpace").value_or(""));
+        const pdf::pdf_object* space = dict.get("ColorSpace");
+        row.colour_space = walk.shown(space);
         // An indexed space is shown without its lookup table, whose bytes
         // are no text: its base as the column shows any space, and its
         // highest index.
-        const auto items = pdf::array_items(row.colour_space);
-        if (items.size() >= 3 && base::same_text(items[0], "/Indexed"))
-            row.colour_space = "[/Indexed " + walk.shown(items[1]) + " " + walk.shown(items[2]) + "]";
+        const std::vector<pdf::pdf_object>& items = space ? walk.opened(*space).items() : no_items;
+        if (items.size() >= 3 && base::same_text(items[0].source(), "/Indexed"))
+            row.colour_space = "[/Indexed " + walk.shown(&items[1]) + " " + walk.shown(&items[2]) + "]";
         for (const std::size_t page : image.pages)
             row.pages += (row.pages.empty() ? "" : ", ") + std::to_string(page + 1);
         out.rows.push_back(std::move(row));
@@ -366,7 +375,7 @@ std::vector<font_row> list_fonts(pdf::reader_state& state, base::user_port& user
     walk.walk_pages();
     for (const auto& font : walk.fonts) {
         std::string name;
-        for (char c : walk.shown(pdf::dict_value(font.dict, "BaseFont").value_or(""))) {
+        for (char c : walk.shown(font.dict->get("BaseFont"))) {
             if (c != '/') name += c;
         }
         const std::size_t plus = name.find('+');

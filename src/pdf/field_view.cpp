@@ -1,0 +1,55 @@
+#include "pdf/field_view.h"
+
+#include <unordered_set>
+
+#include "base/limits.h"
+#include "pdf/object_cache.h"
+
+namespace orvane::pdf {
+
+field_view::field_view(reader_state& state, const pdf_object& widget) : state_(&state) {
+    const pdf_object* node = &widget;
+    // A damaged file's /Parent chain may run in a circle.
+    std::unordered_set<std::int64_t> seen;
+    for (int depth = 0; depth < base::limits::max_tree_depth; ++depth) {
+        nodes_.push_back(node);
+        const pdf_object* parent = node->get("Parent");
+        if (!parent || !parent->is_reference() || !seen.insert(parent->ref_number()).second) break;
+        node = &cached_object(state, parent->ref_number());
+    }
+}
+
+const pdf_object* field_view::own(std::string_view key) const {
+    return resolved_entry(*state_, *nodes_.front(), key);
+}
+
+const pdf_object* field_view::inherited(std::string_view key) const {
+    for (const pdf_object* node : nodes_) {
+        if (node->has(key)) return resolved_entry(*state_, *node, key);
+    }
+    return nullptr;
+}
+
+bool field_view::is_type(std::string_view name_without_slash) const {
+    const pdf_object* type = inherited("FT");
+    return type && type->is_name(name_without_slash);
+}
+
+std::int64_t field_view::integer(std::string_view key, std::int64_t otherwise) const {
+    const pdf_object* value = inherited(key);
+    if (!value) return otherwise;
+    return value->as_int().value_or(0);
+}
+
+std::optional<std::string_view> field_view::appearance_string() const {
+    const pdf_object* da = inherited("DA");
+    if (!da) return std::nullopt;
+    return da->source();
+}
+
+const pdf_object* field_view::characteristics() const {
+    const pdf_object* mk = own("MK");
+    return mk && mk->is_dictionary() ? mk : nullptr;
+}
+
+}  // namespace orvane::pdf

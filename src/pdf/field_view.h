@@ -1,0 +1,53 @@
+#pragma once
+// A widget annotation of a form and the fields above it, read as the
+// parsed values of the reader's cache: a field's /FT, /V, /DA, /Ff and /Q
+// stand on the widget or on any field up its /Parent chain (a widget is
+// often a kid of the field that holds the value), and the fields above a
+// widget are shared by its siblings, so each is parsed once per file
+// however many widgets name it.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "pdf/object.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+class field_view {
+public:
+    // `widget` (the annotation's dictionary) must outlive the view.
+    field_view(reader_state& state, const pdf_object& widget);
+
+    // An entry of the annotation's own dictionary, resolved: what belongs
+    // to the widget and not to its field (/AS, /MK, /BS, /Border, /Rect).
+    const pdf_object* own(std::string_view key) const;
+    // A field's entry from the widget, or else the nearest field up its
+    // /Parent chain that has one, resolved; nullptr when none has it.
+    const pdf_object* inherited(std::string_view key) const;
+
+    // /FT: "Tx", "Btn", "Ch", "Sig".
+    bool is_type(std::string_view name_without_slash) const;
+    const pdf_object* value() const { return inherited("V"); }
+    // /Ff; 0 when absent, and for a value that is no integer.
+    std::int64_t flags() const { return integer("Ff", 0); }
+    // /Q; `otherwise` (the form's) when absent, 0 for a value that is no
+    // integer.
+    std::int64_t quadding(std::int64_t otherwise) const { return integer("Q", otherwise); }
+    // /DA, as its string token's source; nullopt when no node has one (the
+    // form's own /DA then applies).
+    std::optional<std::string_view> appearance_string() const;
+    // The widget's appearance characteristics /MK; nullptr when it has no
+    // dictionary of them.
+    const pdf_object* characteristics() const;
+
+private:
+    std::int64_t integer(std::string_view key, std::int64_t otherwise) const;
+
+    reader_state* state_;
+    std::vector<const pdf_object*> nodes_;  // the widget first
+};
+
+}  // namespace orvane::pdf

@@ -1,0 +1,204 @@
+// The field view: a widget's field entries read on the widget or up its
+// /Parent chain, each field above it parsed once per file; and the font
+// view: a form font's name, pitch and metrics read once per font object.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "pdf/field_appearance.h"
+#include "pdf/field_view.h"
+#include "pdf/font_view.h"
+#include "pdf/object_cache.h"
+#include "pdf/object_lookup.h"
+#include "pdf/page_reader.h"
+#include "pdf/writer_test_support.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+
+namespace orvane::pdf {
+namespace {
+
+std::string ref(int number) { return std::to_string(number) + " 0 R"; }
+
+// A form of two text widgets under one field that holds /FT /DA /Q /Ff and
+// /V, written with comments and CR line ends as some producers write them;
+// the second widget brings its own /Q and /V. A third widget sits under a
+// field whose /Parent points back at it. One embedded TrueType font, its
+// /Widths and /Ascent given by reference, is the /DR font of every field.
+struct inherited_form {
+    int parent = 0, first = 0, second = 0, looped = 0, font = 0;
+    std::string file;
+};
+
+inherited_form inherited_form_pdf() {
+    inherited_form f;
+    test::pdf_builder b;
+    f.parent = b.reserve();
+    f.first = b.reserve();
+    f.second = b.reserve();
+    const int loop_field = b.reserve();
+    f.looped = b.reserve();
+    const int file = b.add_stream("/Length1 4", "true");
+    const int ascent = b.add_object("800");
+    std::string widths;
+    for (int c = 32; c <= 90; ++c) widths += c == 32 || c >= 65 ? "600.4 " : "0 ";
+    const int widths_object = b.add_object("[" + widths + "]");
+    const int descriptor = b.add_object("<< /Type /FontDescriptor /FontName /Caps /Flags 32 /Ascent " +
+                                        ref(ascent) + " /Descent -200 /FontFile2 " + ref(file) + " >>");
+    f.font = b.add_object(
+        "<< /Type /Font /Subtype /TrueType /BaseFont /Caps /Encoding /WinAnsiEncoding\r"
+        "/FirstChar 32 /LastChar 90 /Widths " +
+        ref(widths_object) + " /FontDescriptor " + ref(descriptor) + " >>");
+    b.set_object(f.parent,
+                 "<< /FT /Tx % a text field\r/DA (/Caps 9 Tf 0 g)\r/Q 1 /Ff 4096\r/V (PARENT)\r/T (p)"
+                 "\r/Kids [" +
+                     ref(f.first) + " " + ref(f.second) + "] >>");
+    const std::string widget = "/Type /Annot /Subtype /Widget /F 4 ";
+    b.set_object(f.first, "<< " + widget + "/Parent " + ref(f.parent) +
+                              " % the field\r/Rect [10 10 160 30] /MK << /R 90 /BC [0] >> >>");
+    b.set_object(f.second,
+                 "<< " + widget + "/Parent " + ref(f.parent) + "\r/Rect [10 40 160 60] /Q 2 /V (OWN) >>");
+    b.set_object(loop_field, "<< /FT /Tx /Parent " + ref(f.looped) + " /MK << /R 180 >> /Kids [" +
+                                 ref(f.looped) + "] >>");
+    b.set_object(f.looped, "<< " + widget + "/Parent " + ref(loop_field) + " /Rect [10 70 160 90] >>");
+    test::page_spec page;
+    page.media = test::box{0, 0, 300, 200};
+    page.extra = "/Annots [" + ref(f.first) + " " + ref(f.second) + " " + ref(f.looped) + "]";
+    b.add_page(page);
+    b.set_catalog_extra("/AcroForm << /Fields [" + ref(f.parent) + " " + ref(loop_field) +
+                        "] /DR << /Font << /Caps " + ref(f.font) + " >> >> /DA (/Caps 0 Tf 0 g) >>");
+    f.file = b.build();
+    return f;
+}
+
+const test::pdf_form forms[] = {test::pdf_form::classic, test::pdf_form::object_streams};
+
+// The numbers of the form's objects as the file read holds them: qpdf
+// numbers its objects afresh when it packs them into object streams.
+struct numbers {
+    std::int64_t parent = 0, first = 0, second = 0, looped = 0, font = 0;
+};
+
+numbers numbers_read(reader_state& state) {
+    numbers n;
+    const pdf_object* annots = cached_object(state, reference_number(state.pages[0])).get("Annots");
+    EXPECT_EQ(annots->items().size(), 3u);
+    n.first = annots->items()[0].ref_number();
+    n.second = annots->items()[1].ref_number();
+    n.looped = annots->items()[2].ref_number();
+    n.parent = cached_object(state, n.first).get("Parent")->ref_number();
+    n.font = read_form_defaults(state).font_dictionary.get("Caps")->ref_number();
+    return n;
+}
+
+TEST(FieldView, FieldEntriesComeFromTheWidgetOrTheNearestFieldAbove) {
+    const std::string file = inherited_form_pdf().file;
+    for (const test::pdf_form form : forms) {
+        test::read_pages r;
+        test::read_with_pages(r, test::to_form(file, form));
+        ASSERT_TRUE(r.read.ok) << test::form_name(form);
+        reader_state& state = r.read.state;
+        const numbers f = numbers_read(state);
+        const field_view first(state, cached_object(state, f.first));
+        const field_view second(state, cached_object(state, f.second));
+        EXPECT_TRUE(first.is_type("Tx")) << test::form_name(form);
+        EXPECT_FALSE(first.is_type("Ch"));
+        EXPECT_EQ(first.flags(), 4096);
+        EXPECT_EQ(first.quadding(0), 1);
+        EXPECT_EQ(second.quadding(0), 2);
+        EXPECT_EQ(first.appearance_string(), "(/Caps 9 Tf 0 g)");
+        ASSERT_NE(first.value(), nullptr);
+        EXPECT_EQ(first.value()->source(), "(PARENT)");
+        EXPECT_EQ(second.value()->source(), "(OWN)");
+        // The field above both widgets is one parsed value.
+        EXPECT_EQ(first.inherited("DA"), second.inherited("DA"));
+        EXPECT_EQ(first.inherited("DA"), cached_object(state, f.parent).get("DA"));
+        // /MK belongs to the widget, not to its field.
+        ASSERT_NE(first.characteristics(), nullptr);
+        EXPECT_EQ(first.characteristics()->get("R")->as_int(), 90);
+        EXPECT_EQ(second.characteristics(), nullptr);
+        EXPECT_EQ(second.own("Q")->as_int(), 2);
+        EXPECT_EQ(first.own("Q"), nullptr);
+        EXPECT_EQ(first.inherited("MaxLen"), nullptr);
+        // A chain that runs in a circle ends where it comes back round.
+        const field_view looped(state, cached_object(state, f.looped));
+        EXPECT_TRUE(looped.is_type("Tx"));
+        EXPECT_EQ(looped.characteristics(), nullptr);
+        EXPECT_EQ(looped.flags(), 0);
+        EXPECT_EQ(looped.appearance_string(), std::nullopt);
+        EXPECT_EQ(looped.quadding(7), 7);
+    }
+}
+
+// The widget's own /DA as the carry-over asks it, from the field above
+// when the widget has none.
+TEST(FieldView, TheInheritedAppearanceStringOfAWidgetText) {
+    test::read_pages r;
+    test::read_with_pages(r, inherited_form_pdf().file);
+    ASSERT_TRUE(r.read.ok);
+    reader_state& state = r.read.state;
+    const numbers f = numbers_read(state);
+    EXPECT_EQ(inherited_field_da(state, find_object(state, f.first)), "(/Caps 9 Tf 0 g)");
+    EXPECT_EQ(inherited_field_da(state, find_object(state, f.looped)), std::nullopt);
+}
+
+TEST(FontView, AFormFontIsReadOnceWhateverNumberOfWidgetsIsDrawnInIt) {
+    const std::string file = inherited_form_pdf().file;
+    for (const test::pdf_form form : forms) {
+        test::read_pages r;
+        test::read_with_pages(r, test::to_form(file, form));
+        ASSERT_TRUE(r.read.ok) << test::form_name(form);
+        reader_state& state = r.read.state;
+        const numbers f = numbers_read(state);
+        const form_defaults& defaults = read_form_defaults(state);
+        std::vector<std::string> fonts;
+        for (const int widget : {f.first, f.second}) {
+            const auto d = field_appearance(state, cached_object(state, widget), defaults, false, 150, 20);
+            ASSERT_TRUE(d.has_value()) << test::form_name(form);
+            fonts.push_back(d->font);
+        }
+        // Both values are set in the form's own font, read once.
+        EXPECT_EQ(fonts, (std::vector<std::string>{ref(f.font), ref(f.font)})) << test::form_name(form);
+        EXPECT_EQ(state.source_fonts.size(), 1u);
+        const source_font& font = source_font_of(state, f.font);
+        EXPECT_EQ(&font, &source_font_of(state, f.font));
+        EXPECT_EQ(font.base_name, "/Caps");
+        EXPECT_FALSE(font.fixed_pitch);
+        ASSERT_TRUE(font.metrics.has_value());
+        EXPECT_EQ(font.metrics->first_char, 32);
+        EXPECT_EQ(font.metrics->ascent, 800);  // by reference
+        EXPECT_EQ(font.metrics->descent, -200);
+        EXPECT_EQ(font.metrics->width_of('A'), 600);  // 600.4 rounded
+        EXPECT_EQ(font.metrics->width_of('a'), 0);
+    }
+}
+
+TEST(FontView, MetricsOfASimpleFontAndTheirRefusals) {
+    const pdf_object descriptor = pdf_object::parse("<< /Ascent 700.6 /Descent -200 >>");
+    const struct {
+        const char* font;
+        bool read;
+    } rows[] = {
+        {"<< /FirstChar 65 /LastChar 66 /Widths [500 600] >>", true},
+        {"<< % comment\r/FirstChar 65\r/LastChar 66\r/Widths [500\r600] >>", true},
+        {"<< /FirstChar 65 /LastChar 66 /Widths [500 -1] >>", false},
+        {"<< /FirstChar 65 /LastChar 66 /Widths [500 x] >>", false},
+        {"<< /FirstChar 65 /LastChar 66 /Widths 9 0 R >>", false},  // nothing to resolve it by
+        {"<< /FirstChar 65 /LastChar 66 /Widths [500] >>", false},
+        {"<< /FirstChar 65 /LastChar 300 /Widths [500] >>", false},
+        {"<< /FirstChar 65 /Widths [500] >>", false},
+        // /Widths is no prefix of /Widths2, nor /FirstChar of /FirstCharX.
+        {"<< /Widths2 [1] /FirstCharX 1 /FirstChar 65 /LastChar 65 /Widths [500] >>", true},
+    };
+    for (const auto& row : rows) {
+        const auto m = simple_font_metrics(nullptr, pdf_object::parse(row.font), descriptor);
+        EXPECT_EQ(m.has_value(), row.read) << row.font;
+        if (m) {
+            EXPECT_EQ(m->width_of('A'), 500) << row.font;
+            EXPECT_EQ(m->ascent, 701);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvane::pdf
