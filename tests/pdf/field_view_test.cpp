@@ -25,13 +25,10 @@ std::string ref(int number) { return std::to_string(number) + " 0 R"; }
 // the second widget brings its own /Q and /V. A third widget sits under a
 // field whose /Parent points back at it. One embedded TrueType font, its
 // /Widths and /Ascent given by reference, is the /DR font of every field.
-struct inherited_form {
-    int parent = 0, first = 0, second = 0, looped = 0, font = 0;
-    std::string file;
-};
-
-inherited_form inherited_form_pdf() {
-    inherited_form f;
+std::string inherited_form_pdf() {
+    struct {
+        int parent, first, second, looped, font;
+    } f{};
     test::pdf_builder b;
     f.parent = b.reserve();
     f.first = b.reserve();
@@ -67,8 +64,7 @@ inherited_form inherited_form_pdf() {
     b.add_page(page);
     b.set_catalog_extra("/AcroForm << /Fields [" + ref(f.parent) + " " + ref(loop_field) +
                         "] /DR << /Font << /Caps " + ref(f.font) + " >> >> /DA (/Caps 0 Tf 0 g) >>");
-    f.file = b.build();
-    return f;
+    return b.build();
 }
 
 const test::pdf_form forms[] = {test::pdf_form::classic, test::pdf_form::object_streams};
@@ -91,14 +87,24 @@ numbers numbers_read(reader_state& state) {
     return n;
 }
 
+// The form read in one of its layouts.
+struct read_form {
+    test::read_pages r;
+    reader_state& state = r.read.state;
+    numbers f;
+    explicit read_form(test::pdf_form form) {
+        test::read_with_pages(r, test::to_form(inherited_form_pdf(), form));
+        EXPECT_TRUE(r.read.ok) << test::form_name(form);
+        if (r.read.ok) f = numbers_read(state);
+    }
+};
+
 TEST(FieldView, FieldEntriesComeFromTheWidgetOrTheNearestFieldAbove) {
-    const std::string file = inherited_form_pdf().file;
     for (const test::pdf_form form : forms) {
-        test::read_pages r;
-        test::read_with_pages(r, test::to_form(file, form));
-        ASSERT_TRUE(r.read.ok) << test::form_name(form);
-        reader_state& state = r.read.state;
-        const numbers f = numbers_read(state);
+        read_form read(form);
+        ASSERT_TRUE(read.r.read.ok);
+        reader_state& state = read.state;
+        const numbers& f = read.f;
         const field_view first(state, cached_object(state, f.first));
         const field_view second(state, cached_object(state, f.second));
         EXPECT_TRUE(first.is_type("Tx")) << test::form_name(form);
@@ -133,23 +139,20 @@ TEST(FieldView, FieldEntriesComeFromTheWidgetOrTheNearestFieldAbove) {
 // The widget's own /DA as the carry-over asks it, from the field above
 // when the widget has none.
 TEST(FieldView, TheInheritedAppearanceStringOfAWidgetText) {
-    test::read_pages r;
-    test::read_with_pages(r, inherited_form_pdf().file);
-    ASSERT_TRUE(r.read.ok);
-    reader_state& state = r.read.state;
-    const numbers f = numbers_read(state);
+    read_form read(test::pdf_form::classic);
+    ASSERT_TRUE(read.r.read.ok);
+    reader_state& state = read.state;
+    const numbers& f = read.f;
     EXPECT_EQ(inherited_field_da(state, find_object(state, f.first)), "(/Caps 9 Tf 0 g)");
     EXPECT_EQ(inherited_field_da(state, find_object(state, f.looped)), std::nullopt);
 }
 
 TEST(FontView, AFormFontIsReadOnceWhateverNumberOfWidgetsIsDrawnInIt) {
-    const std::string file = inherited_form_pdf().file;
     for (const test::pdf_form form : forms) {
-        test::read_pages r;
-        test::read_with_pages(r, test::to_form(file, form));
-        ASSERT_TRUE(r.read.ok) << test::form_name(form);
-        reader_state& state = r.read.state;
-        const numbers f = numbers_read(state);
+        read_form read(form);
+        ASSERT_TRUE(read.r.read.ok);
+        reader_state& state = read.state;
+        const numbers& f = read.f;
         const form_defaults& defaults = read_form_defaults(state);
         std::vector<std::string> fonts;
         for (const int widget : {f.first, f.second}) {

@@ -15,6 +15,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/inspect/pdf_analysis/pdf_analysis.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 
 namespace orvane::inspect {
@@ -389,6 +390,41 @@ TEST(font_inventory, each_font_once_with_its_base_font) {
     pdf::reader_state empty;
     test::recording_user_port user;
     EXPECT_TRUE(list_fonts(empty, user).empty());
+}
+
+// Dictionaries with comments and CR line ends, keys in any order and
+// longer names beside the ones asked for: the inventory and the analysis
+// object list read each object's own whole keys.
+TEST(resource_inventory, keys_are_whole_names_of_the_objects_own_dictionary) {
+    const std::string file = in_file_order({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3,
+         "<< /Type /Page\r/Parent 2 0 R % the tree\r/MediaBox [0 0 100 100]\r/Resources << % /Font 9 0 R\r"
+         "/Font << /F1 12 0 R % Helvetica\r>> /XObject << /Im 13 0 R >> >> >>"},
+        {12, "<< /Subtype /Type1 /BaseFont /Helvetica /Type /Font >>"},
+        {13,
+         "<< /Length1 18000 /Subtype /Image % an image\r/Width 2 /Height 3 /ColorSpace /DeviceGray "
+         "/Type /XObject /Length 6 >>\nstream\nabcdef\nendstream"},
+    });
+    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        read_file r(test::to_form(file, form), analysis_options());
+        ASSERT_TRUE(r.result.read) << test::form_name(form);
+        const std::vector<font_row> fonts = list_fonts(r.state, r.user);
+        ASSERT_EQ(fonts.size(), 1u) << test::form_name(form);
+        EXPECT_EQ(fonts[0].name, "Helvetica");
+        const image_list images = list_images(r.state, r.user);
+        ASSERT_EQ(images.rows.size(), 1u) << test::form_name(form);
+        EXPECT_EQ(images.rows[0].colour_space, "/DeviceGray");
+        EXPECT_EQ(images.rows[0].width, "2");
+        EXPECT_EQ(images.rows[0].height, "3");
+        EXPECT_TRUE(r.user.messages.empty()) << test::form_name(form);
+    }
+    std::map<std::string, std::string> types;
+    for (const auto& row : all_objects(file)) types[row.number] = row.type;
+    EXPECT_EQ(types["12"], "/Font, /Type1");
+    EXPECT_EQ(types["13"], "/XObject, /Image");
+    EXPECT_EQ(types["3"], "/Page");
 }
 
 TEST(font_inventory, a_missing_font_named_by_every_page_is_reported_once) {
