@@ -197,7 +197,10 @@ public:
             const pdf::pdf_object page = pdf::parse_object_text(page_text).value;
             if (const pdf::pdf_object* annots = entry(page, "Annots")) {
                 for (const pdf::pdf_object& annot : annots->items()) {
-                    if (const pdf::pdf_object* ap = entry(opened(annot), "AP")) walk_appearances(*ap);
+                    pdf::pdf_object own;
+                    const pdf::pdf_object& dict =
+                        annot.is_reference() ? read_once(annot.ref_number(), own) : annot;
+                    if (const pdf::pdf_object* ap = entry(dict, "AP")) walk_appearances(*ap);
                 }
             }
         }
@@ -238,20 +241,39 @@ public:
     std::vector<font> fonts;
 
 private:
-    // An object's value (a stream's dictionary), fetched and parsed once per
-    // pass: a missing object is reported once however many pages name it.
-    // Parsed from a copy of its text, since a view into the object-stream
-    // store may not outlive the next lookup; the table's nodes stay where
-    // they are as it grows.
+    // An object's text after its header, fetched through the lookup the
+    // first time the pass meets the object, so that a missing object is
+    // reported once however many pages name it; later without a message.
+    std::string_view text_of(std::int64_t number) {
+        const auto at = state_.index.find(number);
+        if (at != state_.index.end()) {
+            if (met_.size() < state_.entries.size()) met_.resize(state_.entries.size(), false);
+            if (met_[at->second]) return pdf::object_value(pdf::find_object(state_, number));
+            met_[at->second] = true;
+        }
+        return pdf::object_value(pdf::get_object(state_, number, user_));
+    }
+
+    // An object's value (a stream's dictionary), parsed once per pass and
+    // kept: the resources, images and fonts that many pages share. The
+    // value's views stay in the reader's buffers, which hold until the next
+    // file; the table's nodes stay where they are as it grows.
     const pdf::pdf_object& value_of(std::int64_t number) {
         auto it = values_.find(number);
-        if (it == values_.end()) {
-            std::string text(pdf::object_value(pdf::get_object(state_, number, user_)));
-            it = values_.emplace(number, pdf::pdf_object::parse_owned(std::move(text))).first;
-        }
+        if (it == values_.end()) it = values_.emplace(number, pdf::pdf_object::parse(text_of(number))).first;
         return it->second;
     }
 
+    // An object's value for a walk that reads it once (a page's
+    // annotations, their appearance streams): the kept one, or parsed into
+    // `own` and not kept. A long form's widgets and appearances kept for
+    // the whole pass would cost more to hold and free than to read.
+    const pdf::pdf_object& read_once(std::int64_t number, pdf::pdf_object& own) {
+        const auto kept = values_.find(number);
+        if (kept != values_.end()) return kept->second;
+        own = pdf::pdf_object::parse(text_of(number));
+        return own;
+    }
     const pdf::pdf_object* entry(const pdf::pdf_object& dict, std::string_view key) {
         const pdf::pdf_object* value = dict.get(key);
         return value ? &opened(*value) : nullptr;
@@ -313,7 +335,9 @@ private:
     // twice adds nothing new, and one that draws itself ends here.
     void walk_owner(std::int64_t number, int depth) {
         if (!walked_.insert(number).second) return;
-        if (const pdf::pdf_object* resources = value_of(number).get("Resources")) walk(*resources, depth + 1);
+        pdf::pdf_object own;
+        if (const pdf::pdf_object* resources = read_once(number, own).get("Resources"))
+            walk(*resources, depth + 1);
     }
 
     void add_image(std::int64_t number, const pdf::pdf_object& dict) {
@@ -331,6 +355,7 @@ private:
     std::unordered_set<std::int64_t> font_seen_;
     std::unordered_map<std::int64_t, std::size_t> image_index_;
     std::unordered_map<std::int64_t, pdf::pdf_object> values_;
+    std::vector<bool> met_;  // by position in the reader's index
 };
 
 }  // namespace
