@@ -670,9 +670,10 @@ std::optional<field_drawing> field_appearance(reader_state& state, const pdf_obj
     if (!form.present || !(width > 0) || !(height > 0)) return std::nullopt;
     const field_view field(state, annotation);
     const std::int64_t flags = field.flags();
-    const bool button = field.is_type("Btn");
-    const bool text = field.is_type("Tx");
-    if (button ? has_appearance || (flags & flag_pushbutton) : !text && !field.is_type("Ch"))
+    const pdf_object* type = field.type();
+    const bool button = type && type->is_name("Btn");
+    const bool text = type && type->is_name("Tx");
+    if (button ? has_appearance || (flags & flag_pushbutton) : !text && !(type && type->is_name("Ch")))
         return std::nullopt;
     if (has_appearance && !form.need_appearances) return std::nullopt;
     // The value is laid out in the widget's own frame: its box turned by

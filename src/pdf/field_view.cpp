@@ -30,11 +30,6 @@ const pdf_object* field_view::inherited(std::string_view key) const {
     return nullptr;
 }
 
-bool field_view::is_type(std::string_view name_without_slash) const {
-    const pdf_object* type = inherited("FT");
-    return type && type->is_name(name_without_slash);
-}
-
 std::int64_t field_view::integer(std::string_view key, std::int64_t otherwise) const {
     const pdf_object* value = inherited(key);
     if (!value) return otherwise;

@@ -28,8 +28,8 @@ public:
     // /Parent chain that has one, resolved; nullptr when none has it.
     const pdf_object* inherited(std::string_view key) const;
 
-    // /FT: "Tx", "Btn", "Ch", "Sig".
-    bool is_type(std::string_view name_without_slash) const;
+    // /FT: the name "Tx", "Btn", "Ch" or "Sig"; nullptr when no node has one.
+    const pdf_object* type() const { return inherited("FT"); }
     const pdf_object* value() const { return inherited("V"); }
     // /Ff; 0 when absent, and for a value that is no integer.
     std::int64_t flags() const { return integer("Ff", 0); }

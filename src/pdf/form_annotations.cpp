@@ -23,16 +23,15 @@ constexpr std::int64_t flag_print = 4;
 
 std::string resolved(reader_state& state, std::string_view value) { return resolved_value(state, value); }
 
-// The numbers of an array value, exactly `count` of them (a number given by
-// reference is read from its object).
+// The numbers of an array value, exactly `count` of them (the array and
+// each number may be given by reference).
 template <std::size_t count>
-std::optional<std::array<double, count>> number_array(reader_state& state, std::string_view value) {
-    const std::string array = resolved(state, value);
-    const std::vector<std::string_view> items = array_items(array);
+std::optional<std::array<double, count>> number_array(reader_state& state, const pdf_object& value) {
+    const std::vector<pdf_object>& items = pdf::resolved(state, value).items();
     if (items.size() != count) return std::nullopt;
     std::array<double, count> numbers{};
     for (std::size_t i = 0; i < count; ++i) {
-        const auto number = geometry::whole_number(resolved(state, items[i]));
+        const auto number = number_of(state, &items[i]);
         if (!number || !std::isfinite(*number)) return std::nullopt;
         numbers[i] = *number;
     }
@@ -158,7 +157,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         const pdf_object stream_dict = parsed_object(state, as_reference(stream)->number);
         std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
         if (const pdf_object* given = stream_dict.get("Matrix")) {
-            const auto m = number_array<6>(state, given->source());
+            const auto m = number_array<6>(state, *given);
             if (!m) continue;
             matrix = *m;
         }

@@ -107,8 +107,8 @@ TEST(FieldView, FieldEntriesComeFromTheWidgetOrTheNearestFieldAbove) {
         const numbers& f = read.f;
         const field_view first(state, cached_object(state, f.first));
         const field_view second(state, cached_object(state, f.second));
-        EXPECT_TRUE(first.is_type("Tx")) << test::form_name(form);
-        EXPECT_FALSE(first.is_type("Ch"));
+        ASSERT_NE(first.type(), nullptr) << test::form_name(form);
+        EXPECT_TRUE(first.type()->is_name("Tx"));
         EXPECT_EQ(first.flags(), 4096);
         EXPECT_EQ(first.quadding(0), 1);
         EXPECT_EQ(second.quadding(0), 2);
@@ -128,7 +128,7 @@ TEST(FieldView, FieldEntriesComeFromTheWidgetOrTheNearestFieldAbove) {
         EXPECT_EQ(first.inherited("MaxLen"), nullptr);
         // A chain that runs in a circle ends where it comes back round.
         const field_view looped(state, cached_object(state, f.looped));
-        EXPECT_TRUE(looped.is_type("Tx"));
+        EXPECT_TRUE(looped.type() && looped.type()->is_name("Tx"));
         EXPECT_EQ(looped.characteristics(), nullptr);
         EXPECT_EQ(looped.flags(), 0);
         EXPECT_EQ(looped.appearance_string(), std::nullopt);
