@@ -211,11 +211,11 @@ namespace {
 
 // Each entry of a dictionary value written on: "/Key value ", its value's
 // source bytes. Written entry by entry, the dictionary leaves its comments
-// behind: it is joined onto the form's line.
-void append_entries(std::string& out, const pdf_object& dictionary, std::string_view skipped = {},
-                    std::string_view also_skipped = {}) {
+// behind: it is joined onto the form's line. `left_out` names the keys it leaves out.
+template <typename keys>
+void append_entries(std::string& out, const pdf_object& dictionary, const keys& left_out) {
     for (const dictionary_entry& e : dictionary.entries()) {
-        if (!skipped.empty() && (e.key == skipped || e.key == also_skipped)) continue;
+        if (left_out(e.key)) continue;
         out += '/';
         out += e.key;
         out += ' ';
@@ -230,7 +230,8 @@ void append_entries(std::string& out, const pdf_object& dictionary, std::string_
 std::string merged_entry(reader_state& state, const pdf_object& dict, std::string_view key,
                          std::string_view added) {
     std::string merged = "<<";
-    if (const pdf_object* given = resolved_entry(state, dict, key)) append_entries(merged, *given);
+    if (const pdf_object* given = resolved_entry(state, dict, key))
+        append_entries(merged, *given, [](std::string_view) { return false; });
     merged += added;
     merged += ">>";
     return merged;
@@ -285,7 +286,9 @@ std::string with_annotation_xobjects(reader_state& state, std::string_view resou
     }
 
     std::string out = "<<";
-    append_entries(out, dict, "XObject", added_fonts.empty() ? std::string_view("XObject") : "Font");
+    append_entries(out, dict, [&](std::string_view key) {
+        return key == "XObject" || (key == "Font" && !added_fonts.empty());
+    });
     out += "/XObject ";
     out += merged_entry(state, dict, "XObject", added);
     if (!added_fonts.empty()) {

@@ -196,7 +196,7 @@ struct reader_state {
     // index.
     // Held in the table's own nodes, which stay where they are as it grows.
     std::unordered_map<std::int64_t, pdf_object> parsed_objects;
-    // The form fonts' metrics (field_appearance.cpp), by object number.
+    // The form fonts' names and metrics (font_view.h), by object number.
     std::unordered_map<std::int64_t, std::shared_ptr<const source_font>> source_fonts;
     // Membership mirror of got_objects, rebuilt whenever a writer has
     // emptied or changed the list, so a closure call costs what it reaches.
