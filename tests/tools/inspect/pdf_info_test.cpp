@@ -427,6 +427,27 @@ TEST(resource_inventory, keys_are_whole_names_of_the_objects_own_dictionary) {
     EXPECT_EQ(types["3"], "/Page");
 }
 
+// A widget's missing appearance, named on every page, is reported once a
+// pass, as any other missing object.
+TEST(resource_inventory, a_missing_appearance_named_by_every_page_is_reported_once) {
+    const std::string file = in_file_order({
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots [5 0 R] >>"},
+        {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots [6 0 R] >>"},
+        {5, "<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /AP << /N 99 0 R >> >>"},
+        {6, "<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /AP << /N 99 0 R /D 98 0 R >> >>"},
+    });
+    read_file r(file, information_options(unit::mm));
+    ASSERT_TRUE(r.result.read);
+    r.user.messages.clear();
+    EXPECT_TRUE(list_fonts(r.state, r.user).empty());
+    EXPECT_EQ(r.user.messages, (std::vector<std::string>{"99 Object not found", "98 Object not found"}));
+    r.user.messages.clear();
+    EXPECT_TRUE(list_images(r.state, r.user).rows.empty());  // each press afresh
+    EXPECT_EQ(r.user.messages, (std::vector<std::string>{"99 Object not found", "98 Object not found"}));
+}
+
 TEST(font_inventory, a_missing_font_named_by_every_page_is_reported_once) {
     const std::string file = in_file_order({
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},

@@ -241,17 +241,20 @@ public:
     std::vector<font> fonts;
 
 private:
-    // An object's text after its header, fetched through the lookup the
-    // first time the pass meets the object, so that a missing object is
-    // reported once however many pages name it; later without a message.
+    // An object's text, fetched through the lookup the first time the pass
+    // meets the object, so that a missing object is reported once however
+    // many pages name it; later without a message.
     std::string_view text_of(std::int64_t number) {
         const auto at = state_.index.find(number);
+        bool first = false;
         if (at != state_.index.end()) {
             if (met_.size() < state_.entries.size()) met_.resize(state_.entries.size(), false);
-            if (met_[at->second]) return pdf::object_value(pdf::find_object(state_, number));
+            first = !met_[at->second];
             met_[at->second] = true;
+        } else {
+            first = unindexed_met_.insert(number).second;
         }
-        return pdf::object_value(pdf::get_object(state_, number, user_));
+        return first ? pdf::get_object(state_, number, user_) : pdf::find_object(state_, number);
     }
 
     // An object's value (a stream's dictionary), parsed once per pass and
@@ -260,7 +263,8 @@ private:
     // file; the table's nodes stay where they are as it grows.
     const pdf::pdf_object& value_of(std::int64_t number) {
         auto it = values_.find(number);
-        if (it == values_.end()) it = values_.emplace(number, pdf::pdf_object::parse(text_of(number))).first;
+        if (it == values_.end())
+            it = values_.emplace(number, pdf::pdf_object::parse(pdf::object_value(text_of(number)))).first;
         return it->second;
     }
 
@@ -271,7 +275,7 @@ private:
     const pdf::pdf_object& read_once(std::int64_t number, pdf::pdf_object& own) {
         const auto kept = values_.find(number);
         if (kept != values_.end()) return kept->second;
-        own = pdf::pdf_object::parse(text_of(number));
+        own = pdf::pdf_object::parse(pdf::object_value(text_of(number)));
         return own;
     }
     const pdf::pdf_object* entry(const pdf::pdf_object& dict, std::string_view key) {
@@ -285,8 +289,7 @@ private:
         for (const char* kind : {"N", "R", "D"}) {
             const pdf::pdf_object* value = ap.get(kind);
             if (!value) continue;
-            if (value->is_reference() &&
-                pdf::find_stream_data(pdf::get_object(state_, value->ref_number(), user_))) {
+            if (value->is_reference() && pdf::find_stream_data(text_of(value->ref_number()))) {
                 walk_owner(value->ref_number(), 0);
                 continue;
             }
@@ -356,6 +359,7 @@ private:
     std::unordered_map<std::int64_t, std::size_t> image_index_;
     std::unordered_map<std::int64_t, pdf::pdf_object> values_;
     std::vector<bool> met_;  // by position in the reader's index
+    std::unordered_set<std::int64_t> unindexed_met_;
 };
 
 }  // namespace
