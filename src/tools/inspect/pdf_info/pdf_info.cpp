@@ -278,6 +278,7 @@ private:
         own = pdf::pdf_object::parse(pdf::object_value(text_of(number)));
         return own;
     }
+
     const pdf::pdf_object* entry(const pdf::pdf_object& dict, std::string_view key) {
         const pdf::pdf_object* value = dict.get(key);
         return value ? &opened(*value) : nullptr;
