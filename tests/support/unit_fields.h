@@ -45,7 +45,9 @@ struct unit_field {
 
 namespace unit_field_detail {
 
-inline QRect place_in(QWidget* window, const QWidget* w) { return {w->mapTo(window, QPoint(0, 0)), w->size()}; }
+inline QRect place_in(QWidget* window, const QWidget* w) {
+    return {w->mapTo(window, QPoint(0, 0)), w->size()};
+}
 
 // Whether two places share a row: their heights overlap by half the lower.
 inline bool same_row(const QRect& a, const QRect& b) {
@@ -97,7 +99,8 @@ inline std::vector<unit_field> fields_shown_with_a_unit(QWidget* window) {
             const int right_gap = lr.left() - at.right();
             const int left_gap = at.left() - lr.right();
             if (!alone.isEmpty()) {
-                if ((right_gap >= -2 && right_gap <= 16) || (left_gap >= -2 && left_gap <= 6)) found.unit = alone;
+                if ((right_gap >= -2 && right_gap <= 16) || (left_gap >= -2 && left_gap <= 6))
+                    found.unit = alone;
                 continue;
             }
             if (left_gap < -2 || left_gap >= left_distance) continue;
@@ -141,7 +144,8 @@ inline std::vector<unit_field> fields_shown_with_a_unit(QWidget* window) {
         }
     }
     out.insert(out.end(), firsts.begin(), firsts.end());
-    std::sort(out.begin(), out.end(), [](const unit_field& a, const unit_field& b) { return a.name < b.name; });
+    std::sort(out.begin(), out.end(),
+              [](const unit_field& a, const unit_field& b) { return a.name < b.name; });
     return out;
 }
 
