@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "base/text_streams.h"
 #include "scripts/recorder.h"
 #include "scripts/settings_table.h"
 #include "support/pdf_builder.h"
@@ -248,6 +249,27 @@ void give_own_files(orvane::ui::tool_window* tool, const fs::path& folder) {
     }
 }
 
+// A window that records no step (manual imposition) numbers each run's
+// objects after the last run's: its outputs are compared as qpdf writes
+// them out again, numbered from 1, without the numbers they had.
+std::map<std::string, std::string> renumbered(const std::map<std::string, std::string>& outputs,
+                                              const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, bytes] : outputs) {
+        const fs::path in = folder / "renumbering.pdf", qdf = folder / "renumbered.pdf";
+        test::write_bytes(in, bytes);
+        test::run_program(
+            {"qpdf", "--qdf", "--object-streams=disable", "--static-id", in.string(), qdf.string()});
+        std::string kept;
+        for (const std::string& line : orvane::base::split_lines(test::read_bytes(qdf)))
+            if (line.rfind("%% Original object ID", 0) != 0) kept += line + "\n";
+        out[name] = kept;
+        fs::remove(in);
+        fs::remove(qdf);
+    }
+    return out;
+}
+
 // A field set without typing, as its window hears it: a plain text field
 // (the OPA marks') is heard by its edits only.
 void set_heard(QLineEdit* field, const QString& text) {
@@ -273,6 +295,13 @@ struct walked_window {
         tool->show();
         activate();
         give_own_files(tool, folder);
+        // A window that records no step (manual imposition) takes its file
+        // at the first click and lays out its pages; the runs come after.
+        if (!tool->tool().scriptable) {
+            answers a;
+            click_run();
+            take_outputs(folder, input);
+        }
     }
     ~walked_window() {
         if (window) window->hide();
@@ -512,10 +541,7 @@ private slots:
         int row = 0;
         for (const auto& [key, lengths] : tables_of_windows())
             for (const char* unit : {"mm", "cm", "in"})
-                // Manual imposition lays its pages out again from the typed
-                // sheet as it is left, which a field set without typing
-                // does not do: its own window test types its sizes.
-                if (key != "manual" && row++ % shards == shard)
+                if (row++ % shards == shard)
                     QTest::newRow((key + " " + unit).c_str())
                         << QString::fromStdString(key) << QString::fromLatin1(unit);
     }
@@ -644,6 +670,7 @@ private slots:
     void a_recorded_length_replays_to_the_same_bytes_data() {
         QTest::addColumn<QString>("key");
         for (const auto& [key, lengths] : tables_of_windows())
+            // Manual imposition records no step.
             if (key != "manual") QTest::newRow(key.c_str()) << QString::fromStdString(key);
     }
     void a_recorded_length_replays_to_the_same_bytes() {
@@ -797,7 +824,11 @@ private:
                         if (run.shown != exact.shown)
                             said.replace(QStringLiteral("\"") + run.shown + QStringLiteral("\""),
                                          QStringLiteral("\"") + exact.shown + QStringLiteral("\""));
-                        same = run.outputs == exact.outputs && said == last_of(exact.messages) &&
+                        const bool same_outputs =
+                            w.tool->tool().scriptable
+                                ? run.outputs == exact.outputs
+                                : renumbered(run.outputs, w.folder) == renumbered(exact.outputs, w.folder);
+                        same = same_outputs && said == last_of(exact.messages) &&
                                run.step.empty() == exact.step.empty() &&
                                (!w.tool->tool().scriptable || run.outputs.empty() == run.step.empty());
                         tried << describe(exact);
