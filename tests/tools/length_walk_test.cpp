@@ -67,6 +67,18 @@ std::string said_text(const walked& w) {
     return out;
 }
 
+// The texts typed into every length field: a decimal comma, letters after
+// a number, a number too large for a double, a negative length, nothing,
+// and a length in another unit's name.
+const std::vector<std::string> walk_texts{"70,5", "320abc", "1e999", "-5", "", "2cm"};
+
+// Refused as typed, naming the field; nothing written.
+void expect_refused(const walked& w, const std::string& refusal) {
+    ASSERT_FALSE(w.said.empty());
+    EXPECT_EQ(w.said.front().substr(0, refusal.size()), refusal) << said_text(w);
+    EXPECT_TRUE(w.written.empty()) << w.written.begin()->first;
+}
+
 bool names_field(const walked& w, std::string_view caption) {
     for (const auto& m : w.said) {
         if (m.rfind(std::string(caption) + " \"", 0) == 0 ||
@@ -80,7 +92,6 @@ TEST(length_walk, every_length_field_runs_exactly_or_is_refused_naming_field_and
     const auto tools = tools::builtin_tools();
     const auto fields = tools::length_fields();
     ASSERT_FALSE(fields.empty());
-    const std::vector<std::string> texts{"70,5", "320abc", "1e999", "-5", "", "2cm"};
     for (const auto& [word, rows] : fields) {
         ASSERT_TRUE(tools.has(word)) << word;
         for (const tools::length_field& f : rows) {
@@ -88,17 +99,14 @@ TEST(length_walk, every_length_field_runs_exactly_or_is_refused_naming_field_and
             ASSERT_FALSE(f.caption.empty()) << "every length row names its field as the window captions it";
             for (const unit u : {unit::mm, unit::cm, unit::in}) {
                 SCOPED_TRACE(geometry::unit_text(u));
-                for (const std::string& text : texts) {
+                for (const std::string& text : walk_texts) {
                     SCOPED_TRACE("\"" + text + "\"");
                     const std::string line = std::string(f.key) + "~" + text;
                     const walked w = run_once(tools, word, line, u);
                     const std::string refusal =
                         sheets::length_refusal(sheets::named_length{f.caption, text, f.allows}, u);
                     if (!refusal.empty()) {
-                        // Refused as typed, naming the field; nothing written.
-                        ASSERT_FALSE(w.said.empty());
-                        EXPECT_EQ(w.said.front().substr(0, refusal.size()), refusal) << said_text(w);
-                        EXPECT_TRUE(w.written.empty()) << w.written.begin()->first;
+                        expect_refused(w, refusal);
                         continue;
                     }
                     // A length the field allows is no refusal of the field.
@@ -115,6 +123,67 @@ TEST(length_walk, every_length_field_runs_exactly_or_is_refused_naming_field_and
                         EXPECT_EQ(w.said, same.said);
                     }
                 }
+            }
+        }
+    }
+}
+
+// The fields a window shows with a unit that no table declares as a length
+// row, each read by its tool's own refusal, and the lists whose cells hold
+// lengths: the same texts through the step, each line `before` + text +
+// `after`. A field of a tool that works in millimetres whatever the
+// preferred unit (the OPA marks, the colour strip) reads in millimetres.
+TEST(length_walk, the_fields_read_apart_from_the_tables_run_exactly_or_are_refused_through_the_step) {
+    using geometry::length_allowance;
+    constexpr length_allowance empty_or_above_zero{true, false, false, false};
+    constexpr length_allowance edge{false, true, false, false};
+    const struct {
+        std::string word, before, after, caption;
+        length_allowance allows;
+        bool in_millimetres;
+    } fields[] = {
+        {"ups", "scale_x~", "", "Scale X", empty_or_above_zero, false},
+        {"ups", "scale_y~", "", "Scale Y", empty_or_above_zero, false},
+        {"single_copy", "scale_x~", "", "Scale X", empty_or_above_zero, false},
+        {"opa_marks", "opa_dia~", "", "OPA Diameter", geometry::above_zero, true},
+        {"opa_marks", "top_margin~", "", "Top Margin", edge, true},
+        {"opa_marks", "side_margin~", "", "Side Margin", edge, true},
+        {"opa_marks", "white~", "", "White Space", edge, true},
+        {"split", "val_type_button~0,0,1|parts~", ",100", "Part 1", geometry::zero_or_more, false},
+        {"color_strip", "strip_box~", "|*|Centre|0|12|*|Color", "Row 1 X (mm)", geometry::any_length, true},
+    };
+    const auto tools = tools::builtin_tools();
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.word + " " + f.before);
+        for (const unit u : {unit::mm, unit::cm, unit::in}) {
+            SCOPED_TRACE(geometry::unit_text(u));
+            const unit field_unit = f.in_millimetres ? unit::mm : u;
+            for (const std::string& text : walk_texts) {
+                // A comma parts the split's list ("70,5" is two parts there),
+                // and the strip's line writes an empty cell as "*".
+                if ((f.word == "split" && text == "70,5") || (f.word == "color_strip" && text.empty()))
+                    continue;
+                SCOPED_TRACE("\"" + text + "\"");
+                const walked w = run_once(tools, f.word, f.before + text + f.after, u);
+                const std::string refusal =
+                    sheets::length_refusal(sheets::named_length{f.caption, text, f.allows}, field_unit);
+                if (!refusal.empty()) {
+                    expect_refused(w, refusal);
+                    continue;
+                }
+                EXPECT_FALSE(names_field(w, f.caption)) << said_text(w);
+                if (text != "2cm") continue;
+                const std::string held =
+                    geometry::exact_length_text(geometry::between_units(2, unit::cm, field_unit));
+                const walked same = run_once(tools, f.word, f.before + held + f.after, u);
+                ASSERT_FALSE(w.written.empty()) << said_text(w);
+                EXPECT_TRUE(w.written == same.written)
+                    << "2cm and " << held << " differ: " << said_text(w) << " | " << said_text(same);
+                const std::string leading = geometry::exact_length_text(2);
+                if (field_unit != unit::cm)
+                    EXPECT_FALSE(w.written ==
+                                 run_once(tools, f.word, f.before + leading + f.after, u).written)
+                        << "2cm is written as the 2 it begins with";
             }
         }
     }

@@ -27,9 +27,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
+#include "base/text_streams.h"
 #include "scripts/recorder.h"
 #include "scripts/settings_table.h"
 #include "support/pdf_builder.h"
@@ -38,6 +40,7 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/unit_fields.h"
 #include "tools/album/album_frames.h"
 #include "tools/album/album_name_dialog.h"
 #include "tools/album/album_settings.h"
@@ -45,6 +48,7 @@
 #include "tools/length_fields.h"
 #include "tools/window_registry.h"
 #include "ui/length_field.h"
+#include "ui/reporting_line_edit.h"
 #include "ui/tool_window.h"
 #include "ui/tool_windows.h"
 
@@ -77,20 +81,55 @@ std::map<std::string, std::vector<length_row>> window_lengths() {
     return out;
 }
 
+// The fields a window shows with a unit that no table row declares, each
+// read by its tool's own refusal under the caption given here: the scale
+// of the copies (a length while "%" is off), the OPA marks' sizes and the
+// manual sheet, both always in millimetres.
+struct field_read_apart {
+    const char* window;
+    const char* field;
+    const char* caption;
+};
+constexpr field_read_apart read_apart[] = {
+    {"ups", "scale_x", "Scale X"},
+    {"ups", "scale_y", "Scale Y"},
+    {"single_copy", "scale_x", "Scale X"},
+    {"single_copy", "scale_y", "Scale Y"},
+    {"opa_marks", "opa_dia", "OPA Diameter"},
+    {"opa_marks", "top_margin", "Top Margin"},
+    {"opa_marks", "side_margin", "Side Margin"},
+    {"opa_marks", "white", "White Space"},
+    {"manual", "sh_wd", "Sheet width"},
+    {"manual", "sh_ht", "Sheet height"},
+    {"manual", "prt_wd", "Print width"},
+    {"manual", "prt_ht", "Print height"},
+};
+
+// The dialogs that run no tool: their fields shown with a unit are the
+// lengths of a preset, refused when it is saved.
+const std::set<std::string> preset_dialogs{"defaults", "album_defaults"};
+
+// The lists whose cells hold lengths, each read whole by its tool's own
+// refusal (walked by a test of its own).
+const std::set<std::pair<std::string, std::string>> length_lists{
+    {"split", "parts"}, {"color_strip", "strip_box"}, {"variable_data", "variable_box"}};
+
 std::map<std::string, std::vector<std::string>> tables_of_windows() {
     std::map<std::string, std::vector<std::string>> out;
     for (const auto& [key, rows] : window_lengths())
         for (const length_row& r : rows) out[key].push_back(r.key);
+    for (const field_read_apart& f : read_apart) out[f.window].push_back(f.field);
     return out;
 }
 
 // The caption of a window's length field; empty for a field of no row.
 std::string caption_of(const std::string& window, const std::string& key) {
     static const auto lengths = window_lengths();
-    const auto rows = lengths.find(window);
-    if (rows == lengths.end()) return {};
-    for (const length_row& r : rows->second)
-        if (r.key == key) return r.caption;
+    if (const auto rows = lengths.find(window); rows != lengths.end())
+        for (const length_row& r : rows->second)
+            if (r.key == key) return r.caption;
+    for (const field_read_apart& f : read_apart)
+        if (f.window == window && f.field == key) return f.caption;
     return {};
 }
 
@@ -210,6 +249,34 @@ void give_own_files(orvane::ui::tool_window* tool, const fs::path& folder) {
     }
 }
 
+// A window that records no step (manual imposition) numbers each run's
+// objects after the last run's: its outputs are compared as qpdf writes
+// them out again, numbered from 1, without the numbers they had.
+std::map<std::string, std::string> renumbered(const std::map<std::string, std::string>& outputs,
+                                              const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, bytes] : outputs) {
+        const fs::path in = folder / "renumbering.pdf", qdf = folder / "renumbered.pdf";
+        test::write_bytes(in, bytes);
+        test::run_program(
+            {"qpdf", "--qdf", "--object-streams=disable", "--static-id", in.string(), qdf.string()});
+        std::string kept;
+        for (const std::string& line : orvane::base::split_lines(test::read_bytes(qdf)))
+            if (line.rfind("%% Original object ID", 0) != 0) kept += line + "\n";
+        out[name] = kept;
+        fs::remove(in);
+        fs::remove(qdf);
+    }
+    return out;
+}
+
+// A field set without typing, as its window hears it: a plain text field
+// (the OPA marks') is heard by its edits only.
+void set_heard(QLineEdit* field, const QString& text) {
+    field->setText(text);
+    if (!qobject_cast<orvane::ui::reporting_line_edit*>(field)) emit field->textEdited(text);
+}
+
 // One window of one tool in one preferred unit, recording, on one input.
 struct walked_window {
     walked_window(const std::string& window_key, const std::string& unit, const fs::path& at)
@@ -228,6 +295,13 @@ struct walked_window {
         tool->show();
         activate();
         give_own_files(tool, folder);
+        // A window that records no step (manual imposition) takes its file
+        // at the first click and lays out its pages; the runs come after.
+        if (!tool->tool().scriptable) {
+            answers a;
+            click_run();
+            take_outputs(folder, input);
+        }
     }
     ~walked_window() {
         if (window) window->hide();
@@ -270,7 +344,7 @@ struct walked_window {
         activate();
         answers a(folder / "blank.pdf");
         const std::string before = state.script_file_out.text();
-        field->setText(text);
+        set_heard(field, text);
         click_run();
         return seen(a, before, field->text());
     }
@@ -301,6 +375,10 @@ std::vector<std::pair<std::string, QLineEdit*>> typed_fields(QWidget* w, std::ve
         if (!f->isHidden() &&
             std::find(keys.begin(), keys.end(), f->objectName().toStdString()) == keys.end())
             keys.push_back(f->objectName().toStdString());
+    // And every field it shows with a unit beside it.
+    for (const test::unit_field& f : test::fields_shown_with_a_unit(w))
+        if (!f.field->isHidden() && std::find(keys.begin(), keys.end(), f.name.toStdString()) == keys.end())
+            keys.push_back(f.name.toStdString());
     std::vector<std::pair<std::string, QLineEdit*>> fields;
     for (const std::string& key : keys) {
         QLineEdit* f = w->findChild<QLineEdit*>(QString::fromStdString(key));
@@ -391,6 +469,68 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
+    // The fields each window and dialog shows with a unit, found by what
+    // the user sees: each is a length row of its tool's table, and each
+    // length row has such a field.
+    void every_field_shown_with_a_unit_is_a_length_row() {
+        const auto tables = tables_of_windows();
+        QStringList faults;
+        std::vector<std::pair<std::string, bool>> keys;
+        for (const std::string& key : orvane::ui::registered_window_keys()) keys.emplace_back(key, false);
+        for (const std::string& name : orvane::ui::registered_dialog_names()) keys.emplace_back(name, true);
+        for (const auto& [key, dialog] : keys) {
+            app_state state;
+            state.pref_unit = "in";
+            auto window = dialog ? orvane::ui::make_registered_dialog(key, nullptr, state)
+                                 : orvane::ui::make_registered_window(key, nullptr, state);
+            QVERIFY(window);
+            window->show();
+            QCoreApplication::processEvents();
+            if (const QByteArray shots = qgetenv("ORVANE_WALK_SHOTS"); !shots.isEmpty())
+                window->grab().save(QString::fromUtf8(shots) + u'/' + QString::fromStdString(key) +
+                                    QStringLiteral(".png"));
+            const QString k = QString::fromStdString(key);
+            const auto found = test::fields_shown_with_a_unit(window.get());
+            const auto lists = test::lists_shown_with_a_unit(window.get());
+            const auto table = tables.find(key);
+            std::set<std::string> shown;
+            for (const auto& f : found) {
+                shown.insert(f.name.toStdString());
+                const QString where =
+                    QStringLiteral("%1: %2 (\"%3\", shown with %4)").arg(k, f.name, f.caption, f.unit);
+                // A field of a length class that the window never shows
+                // (the album's rows and columns) shows no unit.
+                if (f.unit == QStringLiteral("length field") && f.field->isHidden()) continue;
+                if (preset_dialogs.count(key)) {
+                    qInfo("%s: a preset's length", qPrintable(where));
+                    continue;
+                }
+                if (table == tables.end() || std::find(table->second.begin(), table->second.end(),
+                                                       f.name.toStdString()) == table->second.end())
+                    faults << where + QStringLiteral(" is read as no length");
+            }
+            if (table != tables.end())
+                for (const std::string& row : table->second) {
+                    QLineEdit* f = window->findChild<QLineEdit*>(QString::fromStdString(row));
+                    // A field hidden as the window opens is looked at
+                    // after the click that shows it, with its labels.
+                    if (f && !shown.count(row) && !typable(f) && reveal(window.get(), f))
+                        for (const auto& again : test::fields_shown_with_a_unit(window.get()))
+                            if (again.field == f) shown.insert(row);
+                    if (f && !shown.count(row))
+                        faults << k + QStringLiteral(": the length row ") + QString::fromStdString(row) +
+                                      QStringLiteral(" has no unit shown beside its field");
+                }
+            for (const auto& l : lists)
+                if (!length_lists.count({key, l.list->objectName().toStdString()}))
+                    faults << k + QStringLiteral(": the list ") + l.list->objectName() +
+                                  QStringLiteral(" holds lengths (") + l.unit +
+                                  QStringLiteral(") that no refusal reads");
+            window->hide();
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
     void every_length_field_runs_exact_or_refuses_what_was_typed_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("unit");
@@ -439,13 +579,99 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 runs went wrong").arg(faults.size())));
     }
 
+    // The lists whose cells hold lengths, found by their headings or the
+    // radio button that makes them lengths, worked as a user works them: a
+    // click on the cell, the text typed into its editor, then Tab or a click
+    // on the action button. A cell's text is refused naming the cell and
+    // the text, or runs as the exact length it stands for (the same bytes as
+    // the same length typed as a plain number).
+    void every_length_cell_runs_exact_or_refuses_what_was_typed_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("cell");  // the refusal's name of the first cell
+        for (const char* unit : {"mm", "in"}) {
+            QTest::newRow((std::string("split ") + unit).c_str())
+                << QStringLiteral("split") << QString::fromLatin1(unit) << QStringLiteral("Part 1");
+            QTest::newRow((std::string("color_strip ") + unit).c_str())
+                << QStringLiteral("color_strip") << QString::fromLatin1(unit)
+                << QStringLiteral("Row 1 X (mm)");
+        }
+    }
+    void every_length_cell_runs_exact_or_refuses_what_was_typed() {
+        QFETCH(QString, key);
+        QFETCH(QString, unit);
+        QFETCH(QString, cell);
+        test::temp_folder t;
+        walked_window w(key.toStdString(), unit.toStdString(), t / "list");
+        QVERIFY(w.tool);
+        const auto lists = test::lists_shown_with_a_unit(w.tool);
+        QCOMPARE(lists.size(), std::size_t{1});
+        const test::unit_list& list = lists.front();
+        if (list.choose) QTest::mouseClick(list.choose, Qt::LeftButton);
+        // A list that opens empty (or that a recorded run empties: the
+        // colour strip's) is given its first row by its "+".
+        QPushButton* plus = nullptr;
+        for (QPushButton* b : w.tool->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("+") && b->isVisible() && !plus) plus = b;
+        QVERIFY(plus);
+        const int column = list.columns.front();
+        auto typed_run = [&](const QString& text, bool by_tab) {
+            w.activate();
+            if (list.list->rowCount() == 0) {
+                QTest::mouseClick(plus, Qt::LeftButton);
+                if (QWidget* editing = QApplication::focusWidget()) QTest::keyClick(editing, Qt::Key_Escape);
+            }
+            if (list.list->rowCount() == 0) return run_seen{{QStringLiteral("[no row]")}, {}, {}, {}};
+            answers a(w.folder / "blank.pdf");
+            const std::string before = w.state.script_file_out.text();
+            QTableWidgetItem* item = list.list->item(0, column);
+            QTest::mouseClick(list.list->viewport(), Qt::LeftButton, {},
+                              list.list->visualItemRect(item).center());
+            QCoreApplication::processEvents();
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!editor) return run_seen{{QStringLiteral("[no editor]")}, {}, {}, {}};
+            test::controls::click_and_type(editor, text);
+            if (by_tab) {
+                QTest::keyClick(editor, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+            }
+            w.click_run();
+            const QTableWidgetItem* after = list.list->item(0, column);
+            return w.seen(a, before, after ? after->text() : QString());
+        };
+        QStringList faults;
+        bool by_tab = unit == QStringLiteral("in");
+        for (const char* typed_c : typed_texts) {
+            const QString typed = QString::fromLatin1(typed_c);
+            by_tab = !by_tab;
+            const QString where = QStringLiteral("\"%1\" (%2): ").arg(typed, by_tab ? "Tab" : "click");
+            const run_seen run = typed_run(typed, by_tab);
+            if (unreadable(typed)) {
+                const bool refused = run.outputs.empty() && run.step.empty() && !run.messages.isEmpty() &&
+                                     last_of(run.messages).startsWith(cell + QStringLiteral(" \"") + typed);
+                if (!refused) faults << where + describe(run);
+            } else if (typed == QStringLiteral("2cm")) {
+                // The cell's unit: the unit its heading names, or the
+                // preferred unit its radio button names.
+                const QString cell_unit = list.choose ? unit : list.unit;
+                const QStringList exact = exact_texts(typed, cell_unit.toStdString());
+                const run_seen same = typed_run(exact.front(), by_tab);
+                if (run.outputs.empty() || run.outputs != same.outputs)
+                    faults << where + describe(run) + QStringLiteral("; exact: ") + describe(same);
+            }
+        }
+        for (const QString& f : faults) qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 runs went wrong").arg(faults.size())));
+    }
+
     // A length typed in another unit's name into a field of each window,
     // recorded by the real recorder and replayed as the desktop replays a
     // script: the replay writes the recorded bytes.
     void a_recorded_length_replays_to_the_same_bytes_data() {
         QTest::addColumn<QString>("key");
         for (const auto& [key, lengths] : tables_of_windows())
-            QTest::newRow(key.c_str()) << QString::fromStdString(key);
+            // Manual imposition records no step.
+            if (key != "manual") QTest::newRow(key.c_str()) << QString::fromStdString(key);
     }
     void a_recorded_length_replays_to_the_same_bytes() {
         QFETCH(QString, key);
@@ -544,9 +770,16 @@ private:
         for (const auto& [name, f] : fields) opening.push_back(f->text());
         auto put_back = [&] {
             for (std::size_t j = 0; j < fields.size(); ++j)
-                if (fields[j].second->text() != opening[j]) fields[j].second->setText(opening[j]);
+                if (fields[j].second->text() != opening[j]) set_heard(fields[j].second, opening[j]);
         };
         std::set<std::string> checked;
+        // A field reads in the unit shown beside it: the preferred one, or
+        // millimetres where the window always works in them.
+        std::map<QString, QString> shown_units;
+        for (const test::unit_field& f : test::fields_shown_with_a_unit(w.tool))
+            if (f.unit == QStringLiteral("mm") || f.unit == QStringLiteral("cm") ||
+                f.unit == QStringLiteral("in"))
+                shown_units[f.name] = f.unit;
         const int unit_index = unit == QStringLiteral("mm") ? 0 : unit == QStringLiteral("cm") ? 1 : 2;
         int text_index = 0;
         for (const char* typed_c : typed_texts) {
@@ -579,7 +812,9 @@ private:
                     put_back();
                     QStringList tried;
                     bool same = false;
-                    for (const QString& value : exact_texts(typed, unit.toStdString())) {
+                    const auto shown_unit = shown_units.find(QString::fromStdString(name));
+                    const QString field_unit = shown_unit == shown_units.end() ? unit : shown_unit->second;
+                    for (const QString& value : exact_texts(typed, field_unit.toStdString())) {
                         if (!tried.isEmpty()) put_back();
                         if (!typable(field)) reveal(w.tool, field);
                         const run_seen exact = w.set_run(field, value);
@@ -589,9 +824,13 @@ private:
                         if (run.shown != exact.shown)
                             said.replace(QStringLiteral("\"") + run.shown + QStringLiteral("\""),
                                          QStringLiteral("\"") + exact.shown + QStringLiteral("\""));
-                        same = run.outputs == exact.outputs && said == last_of(exact.messages) &&
+                        const bool same_outputs =
+                            w.tool->tool().scriptable
+                                ? run.outputs == exact.outputs
+                                : renumbered(run.outputs, w.folder) == renumbered(exact.outputs, w.folder);
+                        same = same_outputs && said == last_of(exact.messages) &&
                                run.step.empty() == exact.step.empty() &&
-                               run.outputs.empty() == run.step.empty();
+                               (!w.tool->tool().scriptable || run.outputs.empty() == run.step.empty());
                         tried << describe(exact);
                         if (same) break;
                     }

@@ -194,6 +194,8 @@ void signature_window::build_controls() {
     h_gap_ = field("h_gap", {567, 245, 50, 22}, {380, 245, 50, 22});
     label("Label31", "Ver", {619, 245, 24, 20}, {432, 245, 24, 20});
     v_gap_ = field("v_gap", {650, 245, 50, 22}, {463, 245, 50, 22});
+    // The gaps show their unit after them, as every other length does.
+    gap_unit_label_ = label("gap_unit_label", "mm", {702, 246, 20, 20}, {515, 246, 24, 20}, Qt::AlignLeft);
     landscape_ = check("landscape", "Landscape", {722, 246, 100, 20}, {604, 117, 100, 20});
     // The counts and gaps are typed into with the mouse; the Tab key passes
     // them by.
@@ -473,6 +475,9 @@ void signature_window::show_settings() {
     plate_desc_size_->setEnabled(view_.plate_fields_enabled);
     side_lay_->setEnabled(view_.side_lay_enabled);
     for (QLabel* l : unit_label_) l->setText(QString::fromStdString(view_.unit));
+    // The gaps are shown in the preferred unit in both forms (the lite form
+    // holds them in millimetres).
+    gap_unit_label_->setText(QString::fromLatin1(geometry::unit_text(shown_unit())));
     showing_ = false;
 }
 

@@ -95,6 +95,7 @@ private:
     color_picker *cut_color_picker_ = nullptr, *job_color_picker_ = nullptr;
     QLabel* plate_label_ = nullptr;
     std::array<QLabel*, 4> unit_label_{};
+    QLabel* gap_unit_label_ = nullptr;
     QPushButton *switch_ = nullptr, *save_desc_ = nullptr, *load_desc_ = nullptr;
     table_bindings<scripts::no_form, signature_settings> bindings_;
 };

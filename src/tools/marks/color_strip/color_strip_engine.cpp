@@ -39,7 +39,7 @@ color_strip_engine::color_strip_engine(app_state& state) : step_engine(state, pd
 
 std::optional<std::string> color_strip_engine::check_run() {
     convert_strip_units(settings_.rows);
-    return std::nullopt;
+    return strip_position_refusal(settings_.rows);
 }
 
 void color_strip_engine::write_script(base::line_writer& script) {

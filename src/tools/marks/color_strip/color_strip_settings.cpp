@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/units.h"
 
 namespace orvane {
@@ -53,6 +54,19 @@ void convert_strip_units(std::vector<strip_item>& rows) {
         convert(row.x);
         convert(row.y);
     }
+}
+
+std::optional<std::string> strip_position_refusal(const std::vector<strip_item>& rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        for (const int column : {0, 1}) {
+            const std::string name =
+                "Row " + std::to_string(k + 1) + " " + std::string(strip_headings[column]);
+            auto r =
+                geometry::read_length(name, rows[k].cell(column), geometry::unit::mm, geometry::any_length);
+            if (!r.refusal.empty()) return std::move(r.refusal);
+        }
+    }
+    return std::nullopt;
 }
 
 std::string color_strip_settings_line(const color_strip_settings& settings) {

@@ -64,6 +64,11 @@ bool align_applies(std::string_view type);
 // Brings X and Y cells typed with "mm", "cm" or "in" into millimetres in the
 // form "-0.00" (1in gives 25.40, -2cm -20.00); other cells stay as they are.
 void convert_strip_units(std::vector<strip_item>& rows);
+// The first X or Y cell that is no length in millimetres, named by its row
+// and heading: "Row 2 X (mm) "70,5" is not a number."; empty or "-0" (from
+// the far edge) read. Asked after the conversion, so a unit's name is read
+// as the exact length it names.
+std::optional<std::string> strip_position_refusal(const std::vector<strip_item>& rows);
 
 // "strip_box~" and every cell, row by row, joined by "|", "*" for an empty
 // cell; rows holding a cell "*" are written in the escaped form of

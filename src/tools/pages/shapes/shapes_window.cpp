@@ -66,6 +66,8 @@ void shapes_window::build_controls() {
     unit2_ = form_label("Label22", "mm", 553, 163, 28, Qt::AlignLeft);
     rad_label_ = form_label("type_def4", "Rad", 584, 163, 26);
     p_r_ = form_text("p_r", 617, 162, 41);
+    // The radius is a length like the positions, and shows its unit too.
+    unit3_ = form_label("rad_unit", "mm", 660, 163, 22, Qt::AlignLeft);
     form_small_label("Label30",
                      "Leave fields blank for centre of page, negative values for distances from right or top",
                      233, 196, 434, 10);
@@ -207,6 +209,7 @@ void shapes_window::show_form() {
     second_y_->setText(to_qt(v.second_y));
     unit1_->setText(to_qt(v.unit_label));
     unit2_->setText(to_qt(v.unit_label));
+    unit3_->setText(to_qt(v.unit_label));
     show_text(p_x1_, s.p_x1);
     show_text(p_y1_, s.p_y1);
     show_text(p_x2_, s.p_x2);
@@ -216,6 +219,7 @@ void shapes_window::show_form() {
     show_text(p_r_, s.p_r);
     p_r_->setVisible(v.radius_visible);
     rad_label_->setVisible(v.radius_visible);
+    unit3_->setVisible(v.radius_visible);
     if (path_box_->toPlainText() != to_qt(s.path_box)) {
         const QSignalBlocker quiet(path_box_);
         path_box_->setPlainText(to_qt(s.path_box));

@@ -39,7 +39,7 @@ private:
     QRadioButton* line_box_[6] = {};
     QComboBox* circle_menu_ = nullptr;
     QLabel *first_x_ = nullptr, *second_x_ = nullptr, *second_y_ = nullptr, *unit1_ = nullptr,
-           *unit2_ = nullptr, *rad_label_ = nullptr;
+           *unit2_ = nullptr, *unit3_ = nullptr, *rad_label_ = nullptr;
     reporting_line_edit *p_x1_ = nullptr, *p_y1_ = nullptr, *p_x2_ = nullptr, *p_y2_ = nullptr,
                         *p_r_ = nullptr;
     QPlainTextEdit* path_box_ = nullptr;

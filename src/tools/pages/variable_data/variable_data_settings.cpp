@@ -5,7 +5,9 @@
 #include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
+#include "geometry/units.h"
 
 namespace orvane {
 
@@ -60,6 +62,20 @@ bool items_need_escape(const std::vector<variable_item>& items) {
 }
 
 }  // namespace
+
+std::optional<std::string> variable_position_refusal(std::vector<variable_item>& items) {
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        for (const std::size_t column : {vcol_x, vcol_y}) {
+            std::string& cell = items[k][column];
+            if (geometry::unit_of_ending(cell)) cell = geometry::convert_units(cell, geometry::unit::mm);
+            const std::string name =
+                "Row " + std::to_string(k + 1) + (column == vcol_x ? " X (mm)" : " Y (mm)");
+            auto r = geometry::read_length(name, cell, geometry::unit::mm, geometry::any_length);
+            if (!r.refusal.empty()) return std::move(r.refusal);
+        }
+    }
+    return std::nullopt;
+}
 
 std::string pack_items(const std::vector<variable_item>& items) {
     const bool escaped = items_need_escape(items);

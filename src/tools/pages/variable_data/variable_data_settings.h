@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,12 @@ inline constexpr std::string_view variable_data_font_rows[] = {
 // The font number of a Font cell: its leading number cut toward zero when
 // that is 1 to 8, else 1, so the writer and every page agree on the font.
 int font_number_of(std::string_view cell);
+
+// Brings each X and Y cell typed with "mm", "cm" or "in" into millimetres,
+// the exact length it names, and gives the first such cell that is no
+// length, named by its row and heading: "Row 2 X (mm) "70,5" is not a
+// number."; empty (the page's centre) and "-0" (from the far edge) read.
+std::optional<std::string> variable_position_refusal(std::vector<variable_item>& items);
 
 // The table as one value: rows joined by "#", cells by "^", an empty cell
 // "*", a "|" in the Text column "_"; a table with a cell "*" or a "_" of its

@@ -125,6 +125,33 @@ TEST(color_strip_settings, unit_endings_become_millimetres) {
     EXPECT_EQ(rows[2].y, "76.20");
 }
 
+// A position is one length in millimetres (after the unit endings have
+// become millimetres): a cell its leading number alone would read is
+// refused naming its row and heading; empty (centred) and "-0" (the far
+// edge) read.
+TEST(color_strip_settings, a_position_that_is_no_length_is_refused_by_row_and_heading) {
+    const struct {
+        std::string x, y, refusal;
+    } cases[] = {
+        {"70,5", "10", "Row 2 X (mm) \"70,5\" is not a number."},
+        {"10", "320abc", "Row 2 Y (mm) \"320abc\" is not a number."},
+        {"1e999", "", "Row 2 X (mm) \"1e999\" is not a number."},
+        {"", "", ""},
+        {"-0", "-0", ""},
+        {"-12.5", "7", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x + " / " + c.y);
+        // The second row, counted from 1 as the list shows it.
+        const std::vector<strip_item> rows = {item("5", "5", "Color"), item(c.x, c.y, "Color")};
+        const auto refused = strip_position_refusal(rows);
+        if (c.refusal.empty())
+            EXPECT_FALSE(refused) << *refused;
+        else
+            EXPECT_EQ(refused.value_or(""), c.refusal);
+    }
+}
+
 TEST(color_strip_settings, record_both_ways) {
     color_strip_settings s;
     s.rows = {item("10.00", "", "Color"), item("", "-15.00", "TEXT", "Job 12", "Left", "90", "8")};
@@ -378,6 +405,32 @@ TEST(color_strip_engine, failed_files_are_dropped_and_the_count_is_of_files_writ
     EXPECT_FALSE(fs::exists(dir / "b_color.pdf"));
     EXPECT_EQ(tool.engine->settings().rows[0].x, "25.40");
     EXPECT_EQ(tool.engine->settings().rows[0].y, "-20.00");
+}
+
+TEST(color_strip_engine, a_refused_position_writes_nothing_and_a_unit_name_is_its_exact_length) {
+    auto run_with = [](const std::string& x, std::vector<std::string>& said) {
+        test::temp_folder dir;
+        test::write_bytes(dir / "job.pdf", numbered_pdf(1, 9));
+        app_state state;
+        state.files = {dir / "job.pdf"};
+        auto tool = make_color_strip_engine(state);
+        tool.engine->settings().rows = {item(x, "", "Color")};
+        test::recording_user_port user;
+        test::recording_opener opener;
+        run_tool(tool.description, *tool.engine, state, user, opener);
+        said = user.messages;
+        return fs::exists(dir / "job_color.pdf") ? test::read_bytes(dir / "job_color.pdf") : std::string();
+    };
+    std::vector<std::string> said;
+    EXPECT_TRUE(run_with("70,5", said).empty());
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "Row 1 X (mm) \"70,5\" is not a number.");
+    std::vector<std::string> said_cm, said_mm;
+    const std::string cm = run_with("2cm", said_cm), mm = run_with("20", said_mm);
+    ASSERT_FALSE(cm.empty());
+    EXPECT_EQ(cm, mm);
+    // Not the 2 mm its leading number is.
+    EXPECT_NE(cm, run_with("2", said));
 }
 
 TEST(color_strip_engine, recorded_step_replays_to_the_same_bytes_and_empties_the_list) {

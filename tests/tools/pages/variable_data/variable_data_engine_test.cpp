@@ -306,6 +306,52 @@ TEST(variable_data_engine, refusals_write_no_file) {
     EXPECT_FALSE(engine.check_run());
 }
 
+// A text item's place is one length in millimetres: a cell its leading
+// number alone would read is refused naming its row and heading before any
+// file is read; a unit's name is the exact length it names; empty (the
+// page's centre) and "-0" (the far edge) read.
+TEST(variable_data_engine, a_position_cell_is_one_length_in_millimetres) {
+    const struct {
+        std::string x, y, refusal;
+    } cases[] = {
+        {"70,5", "10", "Row 2 X (mm) \"70,5\" is not a number."},
+        {"10", "320abc", "Row 2 Y (mm) \"320abc\" is not a number."},
+        {"1e999", "10", "Row 2 X (mm) \"1e999\" is not a number."},
+        {"", "-0", ""},
+        {"-12.5", "7", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x + " / " + c.y);
+        app_state state;
+        variable_data_engine engine(state);
+        variable_item placed = text_item("x");
+        placed[vcol_x] = c.x;
+        placed[vcol_y] = c.y;
+        engine.settings().items = {text_item("x"), placed};
+        const auto refused = engine.check_run();
+        if (c.refusal.empty())
+            EXPECT_FALSE(refused) << *refused;
+        else
+            EXPECT_EQ(refused.value_or(""), c.refusal);
+    }
+    const fixture f = three_pages();
+    auto written_at = [&](const std::string& x) {
+        app_state state;
+        variable_data_engine engine(state);
+        variable_item placed = text_item("x");
+        placed[vcol_x] = x;
+        engine.settings().items = {placed};
+        EXPECT_FALSE(engine.check_run());
+        written r;
+        run_engine(r, engine, f.pdf);
+        EXPECT_TRUE(r.outcome.written);
+        return test::read_bytes(r.out);
+    };
+    const std::string cm = written_at("2cm");
+    EXPECT_EQ(cm, written_at("20"));
+    EXPECT_NE(cm, written_at("2"));
+}
+
 TEST(variable_data_engine, data_records_and_warnings) {
     app_state state;
     variable_data_engine engine(state);
