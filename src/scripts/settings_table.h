@@ -388,8 +388,16 @@ struct setting_rows {
     template <typename Rule>
     static row length(std::string_view key, geometry::held_length S::*m, Rule rule) {
         row r = length(key, m);
+        // A rule that takes the held length gets it; one that takes the text
+        // holds it itself.
         r.apply = [rule](Form& f, S& s, const std::string& v, geometry::unit u) {
-            run(rule, f, s, held_value(v, u));
+            using H = geometry::held_length;
+            if constexpr (std::is_invocable_v<const Rule&, Form&, H> ||
+                          std::is_invocable_v<const Rule&, Form&, S&, H> ||
+                          std::is_invocable_v<const Rule&, S&, H>)
+                run(rule, f, s, held_value(v, u));
+            else
+                run(rule, f, s, v);
         };
         return r;
     }

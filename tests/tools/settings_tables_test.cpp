@@ -1220,9 +1220,10 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     // gives it one of 5 mm. The parts are a list of cells joined by ",".
     frame("split", make_split_engine, split_form::table(),
           [](split_settings& s, geometry::unit u) {
-              s.margin = geometry::length_text_on_change(s.margin, u).value_or(s.margin);
-              if (!s.desc.empty() && geometry::read_number(s.margin) == 0)
-                  s.margin = geometry::convert_units("5mm", u);
+              s.margin.hold_unit_name(u);
+              if (!s.desc.empty() && s.margin.number(u) == 0)
+                  s.margin =
+                      geometry::held_length::exactly(geometry::between_units(5, geometry::unit::mm, u));
           },
           {{"direction", draw_pair(&split_settings::direction)},
            {"parts", [](rng& r, split_settings& s) {
