@@ -87,6 +87,7 @@ public:
     // What the field shows.
     const std::string& text() const { return text_; }
     bool empty() const { return text_.empty(); }
+    void clear() { *this = held_length(); }
     // The length in the field's unit `u` (the unit of the moment), exact;
     // nothing for a text that is no length (an empty field included).
     std::optional<double> value(unit u) const;
