@@ -109,13 +109,19 @@ TEST_F(DefaultsEditor, AddRefusesALengthThatIsNoLength) {
         {F::bleed, "0,3", "Bleed \"0,3\" is not a number."},
         {F::sh_ht, "-50", "Sheet height \"-50\" is not more than 0."},
         {F::bleed_offset, "-1", "Cut Mark offset \"-1\" is less than 0."},
+        // Every tool would open an empty length as 0.
+        {F::sh_ht, "", "Sheet height is empty."},
+        {F::prt_wd, " ", "Print width is empty."},
+        {F::bleed, "", "Bleed is empty."},
+        {F::bleed_length, "", "Cut Mark is empty."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         editor.edit(F::set_name, "Job");
         for (const auto& [f, t] :
              {std::pair{F::sh_wd, "70"}, std::pair{F::sh_ht, "50"}, std::pair{F::prt_wd, "60"},
-              std::pair{F::prt_ht, "40"}, std::pair{F::bleed, "3"}, std::pair{F::bleed_offset, "1"}})
+              std::pair{F::prt_ht, "40"}, std::pair{F::bleed, "3"}, std::pair{F::bleed_length, "1"},
+              std::pair{F::bleed_offset, "1"}})
             editor.edit(f, t);
         editor.edit(c.field, c.typed);
         user.messages.clear();
@@ -125,9 +131,41 @@ TEST_F(DefaultsEditor, AddRefusesALengthThatIsNoLength) {
         EXPECT_TRUE(editor.rows(K::sheet).empty());
         EXPECT_FALSE(editor.save_enabled());
     }
-    editor.edit(F::bleed_offset, "1");
+    editor.edit(F::bleed_length, "1");
     editor.add();
     EXPECT_EQ(editor.rows(K::sheet).size(), 1u);
+}
+
+// A plate preset is refused the same way, naming its own fields.
+TEST_F(DefaultsEditor, AddRefusesAPlateLengthThatIsEmptyOrNoLength) {
+    editor.open();
+    const struct {
+        defaults_field field;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {F::pl_ht, "", "Plate height is empty."},
+        {F::pl_o, "", "Offset is empty."},
+        {F::pl_g, "", "Gripper is empty."},
+        {F::pl_g, "12,5", "Gripper \"12,5\" is not a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        editor.edit(F::set_name, "Plate");
+        for (const auto& [f, t] : {std::pair{F::pl_wd, "510"}, std::pair{F::pl_ht, "400"},
+                                   std::pair{F::pl_o, "0"}, std::pair{F::pl_g, "12"}})
+            editor.edit(f, t);
+        editor.edit(c.field, c.typed);
+        user.messages.clear();
+        editor.add();
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0], c.refusal);
+        EXPECT_TRUE(editor.rows(K::plate).empty());
+        EXPECT_FALSE(editor.save_enabled());
+    }
+    editor.edit(F::pl_g, "12");
+    editor.add();
+    EXPECT_EQ(editor.rows(K::plate).size(), 1u);
 }
 
 TEST_F(DefaultsEditor, OpeningWithoutPresetsShowsTheEmptyNewForm) {
@@ -401,15 +439,19 @@ TEST_F(DefaultsEditor, AddingANewSheetAppendsItAndMarksUnsavedChanges) {
     editor.open();
     editor.edit(F::set_name, "New");  // only a plate has this name
     editor.edit(F::set_name, "News");
-    editor.edit(F::sh_wd, "500.00");
+    for (const auto& [f, t] :
+         {std::pair{F::sh_wd, "500.00"}, std::pair{F::sh_ht, "700.00"}, std::pair{F::prt_wd, "480.00"},
+          std::pair{F::prt_ht, "680.00"}, std::pair{F::bleed, "0.00"}})
+        editor.edit(f, t);
     editor.choose_color(2);
     editor.add();
     EXPECT_TRUE(user.questions.empty());
-    EXPECT_EQ(state.default_group_name, (std::vector<std::string>{"A", "News"}));
-    EXPECT_EQ(state.default_group_val[1],
-              "News:type:sheet\rNews:pref_unit:mm\rNews:pl_wd:\rNews:pl_ht:\rNews:pl_o:\rNews:pl_g:\r"
-              "News:sh_wd:500.00\rNews:sh_ht:\rNews:prt_wd:\rNews:prt_ht:\rNews:bleed:\r"
-              "News:bleed_length:1.00\rNews:bleed_offset:1.00\rNews:cut_mark_color:Red");
+    ASSERT_EQ(state.default_group_name, (std::vector<std::string>{"A", "News"}));
+    EXPECT_EQ(
+        state.default_group_val[1],
+        "News:type:sheet\rNews:pref_unit:mm\rNews:pl_wd:\rNews:pl_ht:\rNews:pl_o:\rNews:pl_g:\r"
+        "News:sh_wd:500.00\rNews:sh_ht:700.00\rNews:prt_wd:480.00\rNews:prt_ht:680.00\rNews:bleed:0.00\r"
+        "News:bleed_length:1.00\rNews:bleed_offset:1.00\rNews:cut_mark_color:Red");
     EXPECT_EQ(editor.selected_row(K::sheet), 0);
     EXPECT_TRUE(editor.save_enabled());
     EXPECT_FALSE(editor.arrows1_enabled());
@@ -506,6 +548,10 @@ TEST_F(DefaultsEditor, SavingThatFailsKeepsSaveEnabledAndTheOldFile) {
     write({sheet("A")});
     editor.open();
     editor.edit(F::set_name, "B");
+    for (const auto& [f, t] :
+         {std::pair{F::sh_wd, "70"}, std::pair{F::sh_ht, "50"}, std::pair{F::prt_wd, "60"},
+          std::pair{F::prt_ht, "40"}, std::pair{F::bleed, "3"}})
+        editor.edit(f, t);
     editor.add();
     const auto folder = state.defaults_folder;
     state.defaults_folder = tmp / "missing" / "defaults.txt";
