@@ -56,6 +56,15 @@ protected:
         return file;
     }
 
+    // A manual imposition of the input with its first page placed.
+    void place_first_page(manual_engine& e) {
+        ASSERT_TRUE(e.impose_pages(input(2), user));
+        e.layout().sheet_count = 1;
+        e.layout().rows[0][col_sheet] = "1";
+        e.layout().rows[0][col_x] = "10";
+        e.layout().rows[0][col_y] = "10";
+    }
+
     // Runs one step on a fresh input; the folder must hold nothing else
     // afterwards when the step is refused.
     scripts::step_report run(const std::string& word, const std::string& line, int pages = 8) {
@@ -191,11 +200,7 @@ TEST_F(SheetChecks, ASizeTypedInAnotherUnitIsReadInThatUnit) {
 
 TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
     manual_engine e;
-    ASSERT_TRUE(e.impose_pages(input(2), user));
-    e.layout().sheet_count = 1;
-    e.layout().rows[0][col_sheet] = "1";
-    e.layout().rows[0][col_x] = "10";
-    e.layout().rows[0][col_y] = "10";
+    place_first_page(e);
     const std::pair<std::string*, std::string> fields[] = {{&e.layout().sh_wd, "Sheet width"},
                                                            {&e.layout().sh_ht, "Sheet height"},
                                                            {&e.layout().prt_wd, "Print width"},
@@ -244,11 +249,7 @@ TEST_F(SheetChecks, NegativeGuttersStopTheFileNamingTheField) {
 
 TEST_F(SheetChecks, ManualGuttersAndMarginsBelowZeroWriteNothing) {
     manual_engine e;
-    ASSERT_TRUE(e.impose_pages(input(2), user));
-    e.layout().sheet_count = 1;
-    e.layout().rows[0][col_sheet] = "1";
-    e.layout().rows[0][col_x] = "10";
-    e.layout().rows[0][col_y] = "10";
+    place_first_page(e);
     const std::pair<std::string*, std::string> fields[] = {
         {&e.layout().left_m, "Left margin"}, {&e.layout().top_m, "Top margin"},
         {&e.layout().g_x, "Gutter X"},       {&e.layout().g_y, "Gutter Y"},
