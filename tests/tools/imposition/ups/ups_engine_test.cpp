@@ -607,6 +607,7 @@ TEST(ups_engine, the_cut_marks_room_is_named_where_it_costs_copies) {
         std::string prt_wd, prt_ht, bleed_length;
         std::string said;
         int copies;
+        bool mixed = false;
     } rows[] = {
         // The card is the print area: with 4 mm each side it needs 104 x 69.
         {"a print area the card fills", "96", "61", "3",
@@ -625,6 +626,11 @@ TEST(ups_engine, the_cut_marks_room_is_named_where_it_costs_copies) {
          "each "
          "side, leaves 16 copies on a sheet; the print area holds 21 without it.",
          16},
+        // The mixed layout counts the same room.
+        {"mixed cards on a print area the card fills", "96", "61", "3",
+         "Page size exceeds print size.\rPage size : 96x61\rPrint size : 96x61\rPage size with cut marks : "
+         "104x69",
+         0, true},
         // Room for a fourth column and an eighth row of marks: nothing lost.
         {"room for the marks", "296", "435", "3", "card_ups.pdf file created with 3 columns and 7 rows.", 21},
     };
@@ -635,6 +641,7 @@ TEST(ups_engine, the_cut_marks_room_is_named_where_it_costs_copies) {
         s = ups_settings{};
         s.prt_wd = r.prt_wd, s.prt_ht = r.prt_ht;
         s.bleed = "3", s.bleed_length = r.bleed_length, s.bleed_offset = "1";
+        s.mixed = r.mixed;
         test::write_bytes(f.dir / "card.pdf", bled_card());
         f.state.files = {f.dir / "card.pdf"};
         const auto out = f.run();
