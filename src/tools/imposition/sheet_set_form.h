@@ -129,8 +129,8 @@ protected:
         using t = rows;
         using S = Settings;
         return {
-            t::length("xg", &S::xg).captioned("Gutter X", geometry::any_length),
-            t::length("yg", &S::yg).captioned("Gutter Y", geometry::any_length),
+            t::length("xg", &S::xg).captioned("Gutter X", geometry::zero_or_more),
+            t::length("yg", &S::yg).captioned("Gutter Y", geometry::zero_or_more),
             t::length("left_margin", &S::left_margin)
                 .captioned(sheets::left_margin_field, geometry::zero_or_more),
             t::length("top_margin", &S::top_margin).captioned(top, geometry::zero_or_more),

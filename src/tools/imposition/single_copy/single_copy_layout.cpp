@@ -269,17 +269,18 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     // Cells of w by h, counted as if they were count_w by count_h: a typed
     // count turns the cells by the box alone and keeps the count left blank
     // as found for upright pages.
-    const auto trial = [&](double w, double h, double count_w, double count_h) {
+    const sheets::marks_room room{l.ssp, l.msp, l.tsp, s.cut_marks && l.tsp == l.msp};
+    const auto trial = [&](double w, double h, double count_w, double count_h, const sheets::marks_room& m) {
         geometry::margin_counts t;
         t.cols = typed_cols != 0 ? geometry::bounded_count(typed_cols)
-                                 : fitting(l.opx, count_w, l.ogx, 2 * l.ssp, u);
+                                 : fitting(l.opx, count_w, l.ogx, 2 * m.across, u);
         t.rows = typed_rows != 0 ? geometry::bounded_count(typed_rows)
-                                 : fitting(l.opy, count_h, l.ogy, l.msp + l.tsp, u);
+                                 : fitting(l.opy, count_h, l.ogy, m.below + m.above, u);
         t.placed_cols = t.cols, t.placed_rows = t.rows;
         const double slack = geometry::fit_slack_in(u);
         // Beside a typed margin the grid ends, with its marks, inside the
         // print area, which lies centred on the sheet.
-        const double print_right = (l.osx + l.opx) / 2 - l.ssp, print_top = (l.osy + l.opy) / 2 - l.tsp;
+        const double print_right = (l.osx + l.opx) / 2 - m.across, print_top = (l.osy + l.opy) / 2 - m.above;
         if (!s.left_margin.empty())
             t.placed_cols = std::min(
                 t.cols, geometry::fitting_beside(print_right, read_number(s.left_margin), w, l.ogx, slack));
@@ -310,7 +311,7 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
         return t;
     };
     const auto laid = [&](double w, double h, double count_w, double count_h, std::string& refusal) {
-        geometry::margin_counts t = trial(w, h, count_w, count_h);
+        geometry::margin_counts t = trial(w, h, count_w, count_h, room);
         refusal = typed_refusal(w, h);
         if (!refusal.empty()) t.placed_cols = t.placed_rows = 0;
         return t;
@@ -348,12 +349,23 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     // A page that fits neither way, or a typed count of 0 or less, leaves no
     // cell to place a page in.
     // The message shows the page and the print area it was counted on.
+    // The marks' room is named where the page alone would lie on the area.
     if (l.ocol < 1 || l.orow < 1)
         return std::string(single_copy_no_cell_text) + "\rPage size : " + sheets::length_text(l.card_wd) +
                "x" + sheets::length_text(l.card_ht) + "\rPrint size : " + sheets::length_text(l.opx) + "x" +
-               sheets::length_text(l.opy);
+               sheets::length_text(l.opy) +
+               sheets::marks_room_line(l.card_wd, l.card_ht, room, l.opx, l.opy, auto_rotate, u);
     l.stacks = l.ocol * l.orow;
     if (l.stacks > max_count) return geometry::count_too_large("cells");
+    // Typed counts are laid out as typed; a count found on the print area
+    // says what the marks' room cost it.
+    if ((typed_cols == 0 || typed_rows == 0) && room.any()) {
+        const sheets::marks_room none{0, 0, 0, room.cut_marks_only};
+        std::int64_t without = trial(l.card_wd, l.card_ht, l.card_wd, l.card_ht, none).placed();
+        if (auto_rotate)
+            without = std::max(without, trial(l.card_ht, l.card_wd, l.card_ht, l.card_wd, none).placed());
+        l.marks_note = sheets::marks_room_note(l.stacks, without, room, "pages", u);
+    }
     l.pw = l.pmode == 'P' ? l.card_wd : l.card_ht;
     l.ph = l.pmode == 'P' ? l.card_ht : l.card_wd;
 

@@ -100,6 +100,10 @@ ups_mark_room ups_mark_room_of(const ups_settings& s, geometry::unit u) {
     return r;
 }
 
+sheets::marks_room ups_named_room(const ups_settings& s, const ups_mark_room& r) {
+    return {r.side, r.mark, r.top, s.cut_marks && r.side == r.mark && r.top == r.mark};
+}
+
 std::string ups_opa_marks(const ups_settings& s, geometry::unit u) {
     auto p = [u](const std::string& field) { return read_number(geometry::points(read_number(field), u)); };
     return sheets::opa_marks({p(s.sh_wd), p(s.sh_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
@@ -172,22 +176,21 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         r.message = geometry::count_too_large("rows");
         return r;
     }
-    auto columns_of = [&](double cell, double gutter) {
-        return typed_cols == 0 ? ups_fit_count(l.opx, cell, gutter, 2 * l.side_allow, u) : typed_cols;
+    auto columns_of = [&](double cell, double gutter, const ups_mark_room& m) {
+        return typed_cols == 0 ? ups_fit_count(l.opx, cell, gutter, 2 * m.side, u) : typed_cols;
     };
-    auto rows_of = [&](double cell, double gutter) {
-        return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, l.mark_allow + l.top_allow, u)
-                               : typed_rows;
+    auto rows_of = [&](double cell, double gutter, const ups_mark_room& m) {
+        return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, m.mark + m.top, u) : typed_rows;
     };
     // A typed margin keeps its edge: the block holds only the copies that
     // end, with their marks, inside the print area beside it (the print
     // area lies centred on the sheet). On a plate the gripper places the
     // block and the top margin is not read.
     const bool on_plate = plate.chosen() && !s.opa;
-    const double print_right = (l.osx + l.opx) / 2 - l.side_allow;
-    const double print_foot = (l.osy + l.opy) / 2 - l.mark_allow;  // from the sheet's top edge
-    const auto trial = [&](double w, double h, double gx, double gy) {
-        geometry::margin_counts t{columns_of(w, gx), rows_of(h, gy)};
+    const auto trial = [&](double w, double h, double gx, double gy, const ups_mark_room& m) {
+        const double print_right = (l.osx + l.opx) / 2 - m.side;
+        const double print_foot = (l.osy + l.opy) / 2 - m.mark;  // from the sheet's top edge
+        geometry::margin_counts t{columns_of(w, gx, m), rows_of(h, gy, m)};
         t.placed_cols = t.cols, t.placed_rows = t.rows;
         if (!s.left_margin.empty()) {
             t.placed_cols = std::min(t.cols, geometry::fitting_beside(print_right, read_number(s.left_margin),
@@ -207,10 +210,18 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         return ups_typed_refusal(s, u, count_room, typed_cols, typed_rows, w, h, gx, gy);
     };
     const auto laid = [&](double w, double h, double gx, double gy, std::string& refusal) {
-        geometry::margin_counts t = trial(w, h, gx, gy);
+        geometry::margin_counts t = trial(w, h, gx, gy, room);
         refusal = typed_refusal(w, h, gx, gy);
         if (!refusal.empty()) t.placed_cols = t.placed_rows = 0;
         return t;
+    };
+    // What the print area holds without the marks' room, for the note that
+    // says what the room cost; typed counts are laid out as typed.
+    const auto without_marks = [&, w = l.cell_wd, h = l.cell_ht, gx = l.ogx, gy = l.ogy] {
+        const ups_mark_room none;
+        std::int64_t n = trial(w, h, gx, gy, none).placed();
+        if (s.auto_rotate) n = std::max(n, trial(h, w, gy, gx, none).placed());
+        return n;
     };
     // Auto Rotate lays the copies out both ways and turns them only where
     // strictly more lie on the sheet.
@@ -242,14 +253,20 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         else if (chosen.cols > 0 && chosen.rows > 0)
             r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin});
         else
-            // Counted on the print area: the message shows that area.
-            r.message = sheets::print_size_text(page_w, page_h, l.opx, l.opy);
+            // Counted on the print area: the message shows that area, and
+            // the marks' room where the page alone would lie on it.
+            r.message = sheets::print_size_text(page_w, page_h, l.opx, l.opy) +
+                        sheets::marks_room_line(l.cell_wd, l.cell_ht, ups_named_room(s, room), l.opx, l.opy,
+                                                s.auto_rotate, u);
         return r;
     }
     if (l.total() > max_count) {
         r.message = geometry::count_too_large("copies per sheet");
         return r;
     }
+    if ((typed_cols == 0 || typed_rows == 0) && (room.side > 0 || room.mark > 0 || room.top > 0))
+        r.marks_note =
+            sheets::marks_room_note(l.total(), without_marks(), ups_named_room(s, room), "copies", u);
 
     if (s.left_margin.empty()) {
         if (s.centre_page) {

@@ -188,11 +188,18 @@ std::string typed_refusal(const ups_settings& s, const mixed_layout& l, geometry
     return ups_typed_refusal(s, u, room, s.turn ? even(cols) : cols, ups_typed_count(s.rows), w, h, gx, gy);
 }
 
-bool check_counts(mixed_result& r, const ups_page_box& box, geometry::unit u) {
+bool check_counts(mixed_result& r, const ups_settings& s, const ups_page_box& box, geometry::unit u) {
     const auto& l = r.layout;
     if (l.ocol <= 0 || l.orow <= 0) {
-        r.message = ups_no_copy_text(geometry::pref_units(box.width, u), geometry::pref_units(box.height, u),
-                                     l.osx, l.osy);
+        const double w = geometry::pref_units(box.width, u), h = geometry::pref_units(box.height, u);
+        // Where the card alone would lie on the print area the marks' room
+        // keeps it off: the message shows that area and names the room.
+        const bool cut_marks_only = s.cut_marks && l.side_space == l.cut_space && l.top_space == l.cut_space;
+        const std::string marks =
+            sheets::marks_room_line(l.w(), l.h(), {l.side_space, l.cut_space, l.top_space, cut_marks_only},
+                                    l.opx, l.opy, s.auto_rotate, u);
+        r.message = marks.empty() ? ups_no_copy_text(w, h, l.osx, l.osy)
+                                  : sheets::print_size_text(w, h, l.opx, l.opy) + marks;
         return false;
     }
     if (l.total() > base::limits::max_user_count || l.ocol * l.orow > base::limits::max_user_count) {
@@ -248,7 +255,7 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
         return r;
     }
     if (mixed && l.ocol > 0 && l.orow > 0) strips(l, u, room);
-    if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, box, u)) return r;
+    if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, s, box, u)) return r;
     position(l, s, plate, s.equal_margins);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;
@@ -295,7 +302,7 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& bo
             print_rows = print_rocol;
         }
     }
-    if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, box, u)) return r;
+    if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, s, box, u)) return r;
     position(l, s, plate, false);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;

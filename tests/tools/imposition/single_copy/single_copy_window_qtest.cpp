@@ -342,8 +342,12 @@ void single_copy_window_test::dropped_file_runs_and_is_reported() {
     single_copy_window w(nullptr, state);
     const QString shown = message_of_saying_yes([&] { drop_file(w.action_button(), in); });
     // Three pages on a duplex sheet of sixteen cells: the writer asks first.
+    // Pages of 100 x 150 mm: 3 x 3 lie on the print area of 315 x 450, but
+    // with 2 mm of cut marks on every side 3 x 2 upright or 2 x 4 turned.
     QCOMPARE(shown,
-             QStringLiteral("Add 13 blanks at end and proceed ?|Single Copy job_single.pdf file created."));
+             QStringLiteral("Add 13 blanks at end and proceed ?|Single Copy job_single.pdf file created.\n"
+                            "The room kept for the cut marks, 2 mm on each side, leaves 8 pages on a sheet; "
+                            "the print area holds 9 without it."));
     QVERIFY_QPDF_CHECK_OK(t / "job_single.pdf");
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Single Copy"));
     QVERIFY(w.pdf_file()->text().isEmpty());
