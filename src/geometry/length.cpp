@@ -109,8 +109,8 @@ bool held_length::operator==(const held_length& other) const {
 std::string held_length::line_text() const { return exact_ ? exact_length_text(*exact_) : text_; }
 
 void held_length::convert(unit from, unit to) {
-    if (from == to) return;
-    if (const auto v = value(from)) *this = exactly(between_units(*v, from, to));
+    // Into the unit in use as well: the field then shows two decimals.
+    if (const auto v = value(from)) *this = exactly(from == to ? *v : between_units(*v, from, to));
 }
 
 void held_length::hold_unit_name(unit u, int decimals) {

@@ -94,11 +94,15 @@ public:
     // The same, 0 where there is none: an empty field, or "max"/"min" where a
     // field takes them (every run first refuses a text that is no length).
     double number(unit u) const { return value(u).value_or(0); }
+    // The same for a field whose text a run has already held (every text
+    // ending in a unit's name is then a held length): its plain number.
+    double number() const { return plain_value().value_or(0); }
     // The text a step line carries: the exact length where the text only
     // shows it, else the text.
     std::string line_text() const;
-    // The unit switch: the length converted from `from` into `to`, shown
-    // with two decimals and held exactly; a text that is no length stays.
+    // The unit switch: the length converted from `from` into `to` (the
+    // same unit included), shown with two decimals and held exactly; a text
+    // that is no length stays.
     void convert(unit from, unit to);
     // A text ending in a unit's name ("2cm", from a hand-edited line) held
     // as the exact length it names in `u`, shown with `decimals` digits;

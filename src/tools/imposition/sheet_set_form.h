@@ -76,8 +76,8 @@ protected:
     // off).
     void open_opa_margins() {
         const auto in_unit = [this](std::string_view mm) {
-            return u_ == geometry::unit::mm ? std::string(mm)
-                                            : geometry::exact_length_text(geometry::between_units(
+            return u_ == geometry::unit::mm ? geometry::held_length(std::string(mm))
+                                            : geometry::held_length::exactly(geometry::between_units(
                                                   geometry::read_number(mm), geometry::unit::mm, u_));
         };
         s_.s_margin = in_unit("3");

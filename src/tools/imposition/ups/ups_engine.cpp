@@ -101,8 +101,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         return outcome;
     }
     const sheets::plate plate = run_plate();
-    if (plate.chosen() && (geometry::read_number(settings_.sh_wd) > plate.pl_x ||
-                           geometry::read_number(settings_.sh_ht) > plate.pl_y)) {
+    if (plate.chosen() && (settings_.sh_wd.number() > plate.pl_x || settings_.sh_ht.number() > plate.pl_y)) {
         user.message("Sheet size exceeds Plate size.");
         return outcome;
     }

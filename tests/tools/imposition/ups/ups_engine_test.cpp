@@ -531,6 +531,43 @@ struct run_fixture {
     run_outcome run() { return run_tool(ups_tool_description(), engine, state, user, opener); }
 };
 
+// The window's unit popup and a length typed with a unit's name change what
+// the fields show, never the job: millimetres to inches and centimetres and
+// back, or a gutter of "5mm" typed under inches (shown as 0.20 in), write
+// the bytes of the job typed in millimetres.
+TEST(ups_engine, a_unit_switch_and_a_unit_name_leave_the_job_as_typed) {
+    auto job = [](const std::function<void(ups_engine&, app_state&)>& change) {
+        run_fixture f;
+        f.engine.settings().cut_marks = true;
+        f.engine.settings().bleed_length = "3", f.engine.settings().bleed_offset = "1.5";
+        change(f.engine, f.state);
+        test::write_bytes(f.dir / "a.pdf", coloured_pages(3));
+        f.state.files = {f.dir / "a.pdf"};
+        const auto out = f.run();
+        EXPECT_EQ(out.written, 1) << (f.user.messages.empty() ? "" : f.user.messages.back());
+        return test::read_bytes(f.dir / "a_ups.pdf");
+    };
+    const std::string typed = job([](ups_engine&, app_state&) {});
+    ASSERT_FALSE(typed.empty());
+    EXPECT_EQ(job([](ups_engine& e, app_state&) {
+                  for (int round = 0; round < 3; ++round) {
+                      e.change_unit(geometry::unit::in);
+                      e.change_unit(geometry::unit::cm);
+                      e.change_unit(geometry::unit::mm);
+                  }
+              }),
+              typed);
+    EXPECT_EQ(job([](ups_engine& e, app_state&) {
+                  e.change_unit(geometry::unit::in);
+                  e.form().apply_line("xg~5mm|yg~0.5cm");
+                  EXPECT_EQ(e.settings().xg.text(), "0.20");
+                  EXPECT_EQ(e.settings().sh_wd.text(), "12.60");
+                  e.change_unit(geometry::unit::mm);
+                  EXPECT_EQ(e.settings().xg.text(), "5.00");
+              }),
+              typed);
+}
+
 TEST(ups_engine, run_summaries_and_stops) {
     {
         SCOPED_TRACE("three files, the second unreadable");
@@ -581,8 +618,8 @@ TEST(ups_engine, run_summaries_and_stops) {
         test::write_bytes(f.dir / "a.pdf", coloured_pages(1));
         f.state.files = {f.dir / "a.pdf"};
         f.run();
-        EXPECT_EQ(f.engine.settings().sh_wd, "205.00");
-        EXPECT_EQ(f.engine.settings().prt_ht, "140.00");
+        EXPECT_EQ(f.engine.settings().sh_wd.text(), "205.00");
+        EXPECT_EQ(f.engine.settings().prt_ht.text(), "140.00");
         EXPECT_EQ(f.user.messages.back(), "a_ups.pdf file created with 2 columns and 1 rows.");
         EXPECT_QPDF_CHECK_OK(f.dir / "a_ups.pdf");
     }
@@ -678,7 +715,7 @@ TEST(ups_engine, a_print_area_beyond_its_sheet_and_a_size_that_is_no_number_are_
         SCOPED_TRACE(u.unit);
         struct refused {
             const char* name;
-            std::string ups_settings::*field;
+            geometry::held_length ups_settings::*field;
             std::string typed;
             std::string message;
         };
@@ -746,8 +783,8 @@ TEST(ups_engine, unit_change_sets_the_preferred_unit) {
     ups_engine engine(state, clock);
     engine.change_unit(geometry::unit::in);
     EXPECT_EQ(state.pref_unit, "in");
-    EXPECT_EQ(engine.settings().sh_wd, "12.60");
-    EXPECT_EQ(engine.settings().sh_ht, "18.70");
+    EXPECT_EQ(engine.settings().sh_wd.text(), "12.60");
+    EXPECT_EQ(engine.settings().sh_ht.text(), "18.70");
     EXPECT_EQ(engine.view().unit, "in");
 }
 
