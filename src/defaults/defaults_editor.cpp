@@ -302,9 +302,10 @@ void defaults_editor::choose_row(preset_kind kind, int row) {
 
 std::string defaults_editor::length_refusal(preset_kind kind) const {
     // A preset is typed once and opened by every tool: a length it cannot
-    // read whole is refused here, not as 70 in every job after.
-    constexpr geometry::length_allowance size{true, false, false, false};
-    constexpr geometry::length_allowance room = geometry::zero_or_more;
+    // read whole is refused here, not as 70 in every job after, and so is
+    // an empty one, which every tool would open as 0.
+    constexpr geometry::length_allowance size = geometry::above_zero;
+    constexpr geometry::length_allowance room{false, true, false, false};
     struct field {
         defaults_field f;
         std::string_view name;

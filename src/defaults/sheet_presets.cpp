@@ -18,8 +18,10 @@ const std::string* preset_text(std::string_view name, const std::vector<std::str
     return &values[static_cast<std::size_t>(at)];
 }
 
-void set(std::string* field, std::string value) {
-    if (field) *field = std::move(value);
+void set(const length_ref& field, geometry::held_length value) { field.set(std::move(value)); }
+
+geometry::held_length millimetres(double mm, geometry::unit u) {
+    return geometry::held_length::exactly(geometry::between_units(mm, geometry::unit::mm, u));
 }
 
 }  // namespace
@@ -37,17 +39,16 @@ const std::vector<std::string>& listed(const std::vector<std::string>* list) {
 void load_sheet_preset(std::string_view name, const std::vector<std::string>& names,
                        const std::vector<std::string>& values, geometry::unit u,
                        const sheet_preset_fields& f) {
-    using geometry::convert_units;
     if (base::same_text(name, "Custom")) {
-        set(f.sh_wd, convert_units("320.00mm", u));
-        set(f.sh_ht, convert_units("475.00mm", u));
-        set(f.prt_wd, convert_units("315.00mm", u));
+        set(f.sh_wd, millimetres(320, u));
+        set(f.sh_ht, millimetres(475, u));
+        set(f.prt_wd, millimetres(315, u));
         set(f.left_margin, {});
         set(f.top_margin, {});
-        set(f.prt_ht, convert_units("450.00mm", u));
+        set(f.prt_ht, millimetres(450, u));
         set(f.bleed, "0.00");
-        set(f.bleed_length, convert_units("1.00mm", u));
-        set(f.bleed_offset, convert_units("1.00mm", u));
+        set(f.bleed_length, millimetres(1, u));
+        set(f.bleed_offset, millimetres(1, u));
         if (f.cut_colour) f.cut_colour("Black");
         return;
     }
@@ -57,7 +58,14 @@ void load_sheet_preset(std::string_view name, const std::vector<std::string>& na
     for (const preset_item& item : preset_items(*text, name)) {
         const std::string_view key = item.key;
         const std::string& v = item.value;
-        const auto length = [&] { return convert_units(v + unit, u); };
+        // The preset's length in its own unit, held exactly in `u`; a text
+        // that is no length stays, for the run to refuse by name.
+        const auto length = [&] {
+            const geometry::unit from = unit.empty() ? u : geometry::unit_from_text(unit);
+            if (const auto value = geometry::length_in(v, from))
+                return geometry::held_length::exactly(geometry::between_units(*value, from, u));
+            return geometry::held_length(v);
+        };
         if (base::same_text(key, "pref_unit"))
             unit = v;
         else if (base::same_text(key, "sh_wd"))
@@ -69,9 +77,9 @@ void load_sheet_preset(std::string_view name, const std::vector<std::string>& na
         else if (base::same_text(key, "prt_ht"))
             set(f.prt_ht, length());
         else if (base::same_text(key, "left_margin"))
-            set(f.left_margin, v.empty() ? std::string() : length());
+            set(f.left_margin, v.empty() ? geometry::held_length() : length());
         else if (base::same_text(key, "top_margin"))
-            set(f.top_margin, v.empty() ? std::string() : length());
+            set(f.top_margin, v.empty() ? geometry::held_length() : length());
         else if (base::same_text(key, "bleed"))
             set(f.bleed, length());
         else if (base::same_text(key, "bleed_length"))
@@ -85,26 +93,43 @@ void load_sheet_preset(std::string_view name, const std::vector<std::string>& na
 
 bool apply_sheet_item(std::string_view key, const std::string& value, geometry::unit u,
                       const sheet_preset_fields& f) {
-    const std::pair<const char*, std::string*> named[] = {{"sh_wd", f.sh_wd},
-                                                          {"sh_ht", f.sh_ht},
-                                                          {"prt_wd", f.prt_wd},
-                                                          {"prt_ht", f.prt_ht},
-                                                          {"left_margin", f.left_margin},
-                                                          {"top_margin", f.top_margin},
-                                                          {"bleed", f.bleed},
-                                                          {"bleed_length", f.bleed_length},
-                                                          {"bleed_offset", f.bleed_offset}};
+    const std::pair<const char*, const length_ref&> named[] = {{"sh_wd", f.sh_wd},
+                                                               {"sh_ht", f.sh_ht},
+                                                               {"prt_wd", f.prt_wd},
+                                                               {"prt_ht", f.prt_ht},
+                                                               {"left_margin", f.left_margin},
+                                                               {"top_margin", f.top_margin},
+                                                               {"bleed", f.bleed},
+                                                               {"bleed_length", f.bleed_length},
+                                                               {"bleed_offset", f.bleed_offset}};
     for (const auto& [name, field] : named) {
         if (!base::same_text(key, name)) continue;
-        set(field, geometry::length_text_on_change(value, u).value_or(value));
+        field.set_typed(value, u);
         return true;
     }
     return false;
 }
 
+void length_ref::set_typed(const std::string& value, geometry::unit u) const {
+    if (held_) {
+        geometry::held_length h(value);
+        h.hold_unit_name(u);
+        *held_ = std::move(h);
+    } else if (text_) {
+        *text_ = geometry::length_text_on_change(value, u).value_or(value);
+    }
+}
+
+void length_ref::swap(const length_ref& other) const {
+    if (held_ && other.held_)
+        std::swap(*held_, *other.held_);
+    else if (text_ && other.text_)
+        text_->swap(*other.text_);
+}
+
 void switch_sheet(const sheet_preset_fields& f) {
-    if (f.sh_wd && f.sh_ht) f.sh_wd->swap(*f.sh_ht);
-    if (f.prt_wd && f.prt_ht) f.prt_wd->swap(*f.prt_ht);
+    if (f.sh_wd && f.sh_ht) f.sh_wd.swap(f.sh_ht);
+    if (f.prt_wd && f.prt_ht) f.prt_wd.swap(f.prt_ht);
 }
 
 void load_plate_preset(std::string_view name, const std::vector<std::string>& names,

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/length.h"
 #include "geometry/units.h"
 
 namespace orvane {
@@ -32,17 +33,34 @@ preset_lists preset_lists_of(const app_state& state);
 // The list, or an empty one where none is given.
 const std::vector<std::string>& listed(const std::vector<std::string>* list);
 
-// The fields a sheet preset fills (texts in the preferred unit).
+// A length field a preset fills: a held length, or the text of a tool that
+// still holds its lengths as the fields' texts (the held length's two
+// decimals).
+class length_ref {
+public:
+    length_ref() = default;
+    length_ref(std::string* text) : text_(text) {}
+    length_ref(geometry::held_length* held) : held_(held) {}
+    explicit operator bool() const { return text_ || held_; }
+    void set(geometry::held_length value) const {
+        if (held_)
+            *held_ = std::move(value);
+        else if (text_)
+            *text_ = value.text();
+    }
+    // A text typed or replayed into the field: a length ending in a unit's
+    // name converts into `u`, anything else stays as written.
+    void set_typed(const std::string& value, geometry::unit u) const;
+    void swap(const length_ref& other) const;
+
+private:
+    std::string* text_ = nullptr;
+    geometry::held_length* held_ = nullptr;
+};
+
+// The fields a sheet preset fills (lengths in the preferred unit).
 struct sheet_preset_fields {
-    std::string* sh_wd = nullptr;
-    std::string* sh_ht = nullptr;
-    std::string* prt_wd = nullptr;
-    std::string* prt_ht = nullptr;
-    std::string* left_margin = nullptr;
-    std::string* top_margin = nullptr;
-    std::string* bleed = nullptr;
-    std::string* bleed_length = nullptr;
-    std::string* bleed_offset = nullptr;
+    length_ref sh_wd, sh_ht, prt_wd, prt_ht, left_margin, top_margin, bleed, bleed_length, bleed_offset;
     // Selects the cut mark colour row of that name, in the preset's order.
     std::function<void(std::string_view)> cut_colour;
 };

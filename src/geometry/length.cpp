@@ -81,3 +81,42 @@ std::string exact_length_text(double v, int decimals) {
 }
 
 }  // namespace orvane::geometry
+
+namespace orvane::geometry {
+
+held_length held_length::exactly(double value, int decimals) {
+    held_length h(fixed_number(value, decimals));
+    if (exact_length_text(value, decimals) != h.text_) h.exact_ = value;
+    return h;
+}
+
+std::optional<double> held_length::value(unit u) const {
+    if (exact_) return exact_;
+    return length_in(text_, u);
+}
+
+std::optional<double> held_length::plain_value() const {
+    if (exact_) return exact_;
+    return whole_number(text_);
+}
+
+bool held_length::operator==(const held_length& other) const {
+    const auto a = plain_value(), b = other.plain_value();
+    if (a && b) return *a == *b;
+    return !a && !b && text_ == other.text_;
+}
+
+std::string held_length::line_text() const { return exact_ ? exact_length_text(*exact_) : text_; }
+
+void held_length::convert(unit from, unit to) {
+    // Into the unit in use as well: the field then shows two decimals.
+    if (const auto v = value(from)) *this = exactly(from == to ? *v : between_units(*v, from, to));
+}
+
+void held_length::hold_unit_name(unit u, int decimals) {
+    const std::string_view t = base::trim_blanks(text_);
+    if (is_max_or_min_text(t) || !unit_of_ending(t)) return;
+    if (const auto v = length_in(t, u)) *this = exactly(*v, decimals);
+}
+
+}  // namespace orvane::geometry

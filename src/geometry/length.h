@@ -68,4 +68,56 @@ std::optional<double> length_in(std::string_view typed, unit u);
 // inches is "0.7874015748031495"), so a length held as text loses nothing.
 std::string exact_length_text(double v, int decimals = 2);
 
+// A length field's value as the settings hold it: the text the field shows,
+// a number in the field's unit, and, where that text only shows a length
+// to two decimals (a length converted from another unit, or typed with a
+// unit's name), the exact length behind it. Every layer reads the length
+// through `value`; the text is for the field and the step line only, so a
+// unit switch or "2cm" under inches loses nothing to the two decimals shown.
+class held_length {
+public:
+    held_length() = default;
+    // A text as typed or recorded: the length it reads as in the unit it is
+    // asked in.
+    held_length(std::string text) : text_(std::move(text)) {}
+    held_length(const char* text) : text_(text) {}
+    // `value` in the field's unit, shown with `decimals` digits.
+    static held_length exactly(double value, int decimals = 2);
+
+    // What the field shows.
+    const std::string& text() const { return text_; }
+    bool empty() const { return text_.empty(); }
+    void clear() { *this = held_length(); }
+    // The length in the field's unit `u` (the unit of the moment), exact;
+    // nothing for a text that is no length (an empty field included).
+    std::optional<double> value(unit u) const;
+    // The same, 0 where there is none: an empty field, or "max"/"min" where a
+    // field takes them (every run first refuses a text that is no length).
+    double number(unit u) const { return value(u).value_or(0); }
+    // The same for a field whose text a run has already held (every text
+    // ending in a unit's name is then a held length): its plain number.
+    double number() const { return plain_value().value_or(0); }
+    // The text a step line carries: the exact length where the text only
+    // shows it, else the text.
+    std::string line_text() const;
+    // The unit switch: the length converted from `from` into `to` (the
+    // same unit included), shown with two decimals and held exactly; a text
+    // that is no length stays.
+    void convert(unit from, unit to);
+    // A text ending in a unit's name ("2cm", from a hand-edited line) held
+    // as the exact length it names in `u`, shown with `decimals` digits;
+    // any other text stays.
+    void hold_unit_name(unit u, int decimals = 2);
+
+    // The same length, however it is written ("3" and "3.00", "0.79" held
+    // exactly and the exact text a step line gives back), or the same text
+    // where either is no plain length.
+    bool operator==(const held_length& other) const;
+
+private:
+    std::optional<double> plain_value() const;
+    std::string text_;
+    std::optional<double> exact_;
+};
+
 }  // namespace orvane::geometry

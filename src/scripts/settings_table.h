@@ -76,6 +76,8 @@ struct setting_row {
     // otherwise.
     std::function<std::string*(Settings&)> text_member;
     std::function<bool*(Settings&)> tick_member;
+    // The member where it is a held length.
+    std::function<geometry::held_length*(Settings&)> length_member;
     // Sets the member where it is a tick or a whole number (a row, a radio
     // member), without the row's rules: the property test draws settings
     // through it and through `text_member`, apart from the codec it checks.
@@ -149,7 +151,9 @@ struct setting_row {
     }
     // A length held as its field's text, in the unit of the moment (what a
     // conversion between units walks).
-    bool is_length() const { return kind == setting_kind::length && text_member != nullptr; }
+    bool is_length() const {
+        return kind == setting_kind::length && (text_member != nullptr || length_member != nullptr);
+    }
 };
 
 template <typename Settings, typename Form>
@@ -259,7 +263,12 @@ public:
     // no reader meets "2cm" and takes it for the 2 it begins with.
     void hold_typed_units(Settings& s, geometry::unit u) const {
         for (const row& r : rows_) {
-            if (r.kind != setting_kind::length || r.repeat || !r.text_member) continue;
+            if (r.kind != setting_kind::length || r.repeat) continue;
+            if (r.length_member) {
+                r.length_member(s)->hold_unit_name(u, r.decimals);
+                continue;
+            }
+            if (!r.text_member) continue;
             std::string& text = *r.text_member(s);
             if (auto h = r.held(text, u)) text = std::move(*h);
         }
@@ -311,6 +320,8 @@ struct setting_rows {
         r.copy_member = [m](S& to, const S& from) { to.*m = from.*m; };
         if constexpr (std::is_same_v<M, std::string>) r.text_member = [m](S& s) { return &(s.*m); };
         if constexpr (std::is_same_v<M, bool>) r.tick_member = [m](S& s) { return &(s.*m); };
+        if constexpr (std::is_same_v<M, geometry::held_length>)
+            r.length_member = [m](S& s) { return &(s.*m); };
         if constexpr (std::is_same_v<M, std::vector<std::string>>)
             r.texts_member = [m](S& s) { return &(s.*m); };
         if constexpr (std::is_same_v<M, bool>)
@@ -356,6 +367,37 @@ struct setting_rows {
         row r = text(key, m, setting_kind::length);
         r.apply = [rule](Form& f, S& s, const std::string& v, geometry::unit u) {
             run(rule, f, s, length_value(v, u));
+        };
+        return r;
+    }
+
+    // A held length: the step line carries its exact length, a replayed or
+    // typed text is held as it reads in the unit of the moment (a text
+    // ending in a unit's name as the exact length it names).
+    static geometry::held_length held_value(const std::string& v, geometry::unit u) {
+        geometry::held_length h(v);
+        h.hold_unit_name(u);
+        return h;
+    }
+    static row length(std::string_view key, geometry::held_length S::*m) {
+        row r = base_row(key, setting_kind::length, m);
+        r.write = [m](const S& s) { return (s.*m).line_text(); };
+        r.apply = [m](Form&, S& s, const std::string& v, geometry::unit u) { s.*m = held_value(v, u); };
+        return r;
+    }
+    template <typename Rule>
+    static row length(std::string_view key, geometry::held_length S::*m, Rule rule) {
+        row r = length(key, m);
+        // A rule that takes the held length gets it; one that takes the text
+        // holds it itself.
+        r.apply = [rule](Form& f, S& s, const std::string& v, geometry::unit u) {
+            using H = geometry::held_length;
+            if constexpr (std::is_invocable_v<const Rule&, Form&, H> ||
+                          std::is_invocable_v<const Rule&, Form&, S&, H> ||
+                          std::is_invocable_v<const Rule&, S&, H>)
+                run(rule, f, s, held_value(v, u));
+            else
+                run(rule, f, s, v);
         };
         return r;
     }

@@ -71,6 +71,32 @@ std::string print_size_text(double page_w, double page_h, double opx, double opy
            "\rPrint size : " + length_text(opx) + "x" + length_text(opy);
 }
 
+std::string marks_room_line(double w, double h, const marks_room& room, double opx, double opy, bool turn,
+                            geometry::unit u) {
+    if (!room.any()) return {};
+    const double slack = geometry::fit_slack_in(u);
+    const auto lies = [&](double across, double up, double beside, double over) {
+        return geometry::fits_within(across + beside, opx, slack) &&
+               geometry::fits_within(up + over, opy, slack);
+    };
+    const double beside = 2 * room.across, over = room.below + room.above;
+    // Named only where the marks alone keep the page off the print area.
+    if (!(lies(w, h, 0, 0) || (turn && lies(h, w, 0, 0)))) return {};
+    if (lies(w, h, beside, over) || (turn && lies(h, w, beside, over))) return {};
+    return std::string("\rPage size with ") + (room.cut_marks_only ? "cut marks" : "marks") + " : " +
+           length_text(w + beside) + "x" + length_text(h + over);
+}
+
+std::string marks_room_note(std::int64_t placed, std::int64_t without, const marks_room& room,
+                            std::string_view what, geometry::unit u) {
+    if (!room.any() || without <= placed) return {};
+    std::string t = std::string("The room kept for the ") + (room.cut_marks_only ? "cut marks" : "marks");
+    if (room.across == room.below && room.below == room.above)
+        t += ", " + length_text(room.across) + " " + geometry::unit_text(u) + " on each side,";
+    return t + " leaves " + std::to_string(placed) + " " + std::string(what) +
+           " on a sheet; the print area holds " + std::to_string(without) + " without it.";
+}
+
 bool usable_length(std::string_view typed, geometry::unit u) {
     const auto v = geometry::length_value(typed, u);
     return v && *v > 0;

@@ -43,6 +43,30 @@ std::string page_size_text(double page_w, double page_h, double osx, double osy)
 // was counted on.
 std::string print_size_text(double page_w, double page_h, double opx, double opy);
 
+// The room kept beside the cells for their marks, in the preferred unit, as
+// the counts reserve it: `across` at the left and at the right, `below` and
+// `above` the block. `cut_marks_only` says all of it is the cut marks'
+// (length and offset), not a register mark's or a strip's.
+struct marks_room {
+    double across = 0, below = 0, above = 0;
+    bool cut_marks_only = true;
+    bool any() const { return across > 0 || below > 0 || above > 0; }
+};
+// The line a print-size message ends with where one page of `w` x `h` lies
+// on the print area (turned, when `turn` may) and only the room for its
+// marks does not: the page's size with that room, "Page size with cut
+// marks : 104x69"; empty where the page alone does not fit or no room is
+// kept.
+std::string marks_room_line(double w, double h, const marks_room& room, double opx, double opy, bool turn,
+                            geometry::unit u);
+// The note a run ends with where the room kept for the marks leaves fewer
+// pages on a sheet than the print area holds without it: "The room kept
+// for the cut marks, 4 mm on each side, leaves 16 copies on a sheet; the
+// print area holds 21 without it." (`what` names the pages: "copies",
+// "pages"). Empty where the room costs no page.
+std::string marks_room_note(std::int64_t placed, std::int64_t without, const marks_room& room,
+                            std::string_view what, geometry::unit u);
+
 // Whether a typed sheet or print length can make a sheet: a length above
 // zero as geometry::length_value reads it ("320.00", "32cm", " 320 "). An
 // empty field, 0, a negative length, a text that does not begin with a

@@ -25,7 +25,17 @@ void length_field::set_unit_source(unit_source source) {
 }
 
 std::optional<QString> length_field::converted(const QString& text) const {
-    return as_qt(geometry::length_text_on_change(text.toStdString(), unit_()));
+    const std::string typed = text.toStdString();
+    if (reports_unit_names()) {
+        // The window holds the exact length; the field shows two decimals.
+        const auto on_change = geometry::length_text_on_change(typed, unit_());
+        if (!on_change) return std::nullopt;
+        if (on_change->empty()) return QString();  // a bare unit name clears the field
+        geometry::held_length held(typed);
+        held.hold_unit_name(unit_());
+        return QString::fromStdString(held.text());
+    }
+    return as_qt(geometry::length_text_on_change(typed, unit_()));
 }
 
 void length_field::focusInEvent(QFocusEvent* event) {
@@ -43,7 +53,7 @@ void length_field::focusOutEvent(QFocusEvent* event) {
     // A unit name hidden behind a trailing blank converts now; a text the
     // field cannot read whole stays as typed, for the run to refuse.
     if (const auto unit_named = converted(this->text().trimmed()))
-        replace_text(*unit_named);
+        replace_converted(this->text(), *unit_named);
     else if (const auto text = left_text(this->text()))
         replace_text(*text);
 }

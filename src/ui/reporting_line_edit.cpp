@@ -22,14 +22,22 @@ void reporting_line_edit::replace_text(const QString& text) {
     if (text != this->text()) setText(text);
 }
 
+void reporting_line_edit::replace_converted(const QString& typed, const QString& shown) {
+    if (shown == this->text()) return;
+    if (report_typed_) typed_ = typed;
+    setText(shown);
+    typed_.reset();
+}
+
 void reporting_line_edit::text_changed(const QString& text) {
     if (const auto replacement = converted(text); replacement && *replacement != text) {
         // Setting the converted text runs this handler again; the new text
-        // needs no conversion, so it is the one reported.
-        setText(*replacement);
+        // needs no conversion, so it is the one reported (or the typed one,
+        // where the window holds what a unit's name gives).
+        replace_converted(text, *replacement);
         return;
     }
-    if (!quiet_) emit value_changed(text);
+    if (!quiet_) emit value_changed(typed_ ? *typed_ : text);
 }
 
 }  // namespace orvane::ui

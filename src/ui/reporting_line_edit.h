@@ -21,6 +21,12 @@ public:
     // reports the result as asked.
     void set_text(const QString& text, change_report report);
 
+    // Whether a converted text is reported as it was typed ("2cm") while the
+    // field shows its conversion: for a window that holds the exact length
+    // a unit's name gives, beside the two decimals it shows.
+    void report_unit_names(bool on) { report_typed_ = on; }
+    bool reports_unit_names() const { return report_typed_; }
+
 signals:
     // The text changed, by typing or by code, after the field's own
     // conversion: a window sees "10.00", never the "10mm" that was typed.
@@ -31,11 +37,15 @@ protected:
     virtual std::optional<QString> converted(const QString& text) const;
     // Replaces the text, passing through the change handling like typing.
     void replace_text(const QString& text);
+    // Replaces a typed text by its conversion, reporting as above.
+    void replace_converted(const QString& typed, const QString& shown);
 
 private:
     void text_changed(const QString& text);
 
     bool quiet_ = false;
+    bool report_typed_ = false;
+    std::optional<QString> typed_;  // the text a conversion replaced, to report
 };
 
 }  // namespace orvane::ui

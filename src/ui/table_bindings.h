@@ -111,8 +111,12 @@ public:
                 r->edited(f, get(), v, unit());
             };
             if (auto* const* field = std::get_if<QLineEdit*>(&b.widget)) {
-                if (auto* reporting = qobject_cast<reporting_line_edit*>(*field))
+                if (auto* reporting = qobject_cast<reporting_line_edit*>(*field)) {
+                    // A held length takes a length typed with a unit's name
+                    // as typed and holds it exactly; the field shows it.
+                    if (r->length_member) reporting->report_unit_names(true);
                     wiring.on_text(reporting, [edit](Form& f, std::string v) { edit(f, v); });
+                }
             } else if (auto* const* box = std::get_if<QCheckBox*>(&b.widget)) {
                 wiring.on_tick(*box, [edit](Form& f, bool on) { edit(f, base::one_zero(on)); });
             }
@@ -151,6 +155,13 @@ public:
             if (!b.row) continue;
             if (auto* const* field = std::get_if<QLineEdit*>(&b.widget)) {
                 if (*field && b.row->text_member) *b.row->text_member(s) = from_qt((*field)->text());
+                // A field showing its held length to two decimals still
+                // holds the exact length.
+                if (*field && b.row->length_member) {
+                    geometry::held_length& held = *b.row->length_member(s);
+                    if (std::string text = from_qt((*field)->text()); text != held.text())
+                        held = geometry::held_length(std::move(text));
+                }
             } else if (auto* const* page = std::get_if<QPlainTextEdit*>(&b.widget)) {
                 if (*page && b.row->text_member) *b.row->text_member(s) = from_qt((*page)->toPlainText());
             } else if (auto* const* box = std::get_if<QCheckBox*>(&b.widget)) {
@@ -199,6 +210,7 @@ private:
     // A text member as it stands (a page list keeps its line ends, which
     // the step writes otherwise); any other member as the step writes it.
     static std::string shown_text(const row_type& r, const Settings& s) {
+        if (r.length_member) return static_cast<const geometry::held_length*>(r.where(s))->text();
         return r.text_member ? *static_cast<const std::string*>(r.where(s)) : r.write(s);
     }
 

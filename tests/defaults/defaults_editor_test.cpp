@@ -96,38 +96,60 @@ TEST_F(DefaultsEditor, OpeningWithOnlyPlatesShowsTheFirstPlateInPlateMode) {
 }
 
 // A preset is typed once and opened by every tool: Add/Update Setting
-// refuses a length it cannot read whole, naming the field, and adds nothing.
+// refuses a length it cannot read whole, and an empty one, naming the
+// field, and adds nothing. A plate preset names its own fields.
 TEST_F(DefaultsEditor, AddRefusesALengthThatIsNoLength) {
     editor.open();
+    const std::vector<std::pair<defaults_field, const char*>> sheet_form = {
+        {F::sh_wd, "70"}, {F::sh_ht, "50"},       {F::prt_wd, "60"},      {F::prt_ht, "40"},
+        {F::bleed, "3"},  {F::bleed_length, "1"}, {F::bleed_offset, "1"},
+    };
+    const std::vector<std::pair<defaults_field, const char*>> plate_form = {
+        {F::pl_wd, "510"}, {F::pl_ht, "400"}, {F::pl_o, "0"}, {F::pl_g, "12"}};
     const struct {
+        preset_kind kind;
         defaults_field field;
         const char* typed;
         const char* refusal;
     } cases[] = {
-        {F::sh_wd, "70,5", "Sheet width \"70,5\" is not a number."},
-        {F::prt_wd, "60abc", "Print width \"60abc\" is not a number."},
-        {F::bleed, "0,3", "Bleed \"0,3\" is not a number."},
-        {F::sh_ht, "-50", "Sheet height \"-50\" is not more than 0."},
-        {F::bleed_offset, "-1", "Cut Mark offset \"-1\" is less than 0."},
+        {K::sheet, F::sh_wd, "70,5", "Sheet width \"70,5\" is not a number."},
+        {K::sheet, F::prt_wd, "60abc", "Print width \"60abc\" is not a number."},
+        {K::sheet, F::bleed, "0,3", "Bleed \"0,3\" is not a number."},
+        {K::sheet, F::sh_ht, "-50", "Sheet height \"-50\" is not more than 0."},
+        {K::sheet, F::bleed_offset, "-1", "Cut Mark offset \"-1\" is less than 0."},
+        // Every tool would open an empty length as 0.
+        {K::sheet, F::sh_ht, "", "Sheet height is empty."},
+        {K::sheet, F::prt_wd, " ", "Print width is empty."},
+        {K::sheet, F::bleed, "", "Bleed is empty."},
+        {K::sheet, F::bleed_length, "", "Cut Mark is empty."},
+        {K::plate, F::pl_ht, "", "Plate height is empty."},
+        {K::plate, F::pl_o, "", "Offset is empty."},
+        {K::plate, F::pl_g, "", "Gripper is empty."},
+        {K::plate, F::pl_g, "12,5", "Gripper \"12,5\" is not a number."},
+    };
+    // A form is a plate's while its plate width holds text.
+    const auto fill = [&](preset_kind kind) {
+        editor.edit(F::set_name, kind == K::sheet ? "Job" : "Plate");
+        if (kind == K::sheet)
+            for (const auto& [f, t] : plate_form) editor.edit(f, "");
+        for (const auto& [f, t] : kind == K::sheet ? sheet_form : plate_form) editor.edit(f, t);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        editor.edit(F::set_name, "Job");
-        for (const auto& [f, t] :
-             {std::pair{F::sh_wd, "70"}, std::pair{F::sh_ht, "50"}, std::pair{F::prt_wd, "60"},
-              std::pair{F::prt_ht, "40"}, std::pair{F::bleed, "3"}, std::pair{F::bleed_offset, "1"}})
-            editor.edit(f, t);
+        fill(c.kind);
         editor.edit(c.field, c.typed);
         user.messages.clear();
         editor.add();
         ASSERT_EQ(user.messages.size(), 1u);
         EXPECT_EQ(user.messages[0], c.refusal);
-        EXPECT_TRUE(editor.rows(K::sheet).empty());
+        EXPECT_TRUE(editor.rows(c.kind).empty());
         EXPECT_FALSE(editor.save_enabled());
     }
-    editor.edit(F::bleed_offset, "1");
-    editor.add();
-    EXPECT_EQ(editor.rows(K::sheet).size(), 1u);
+    for (const preset_kind kind : {K::sheet, K::plate}) {
+        fill(kind);
+        editor.add();
+        EXPECT_EQ(editor.rows(kind).size(), 1u);
+    }
 }
 
 TEST_F(DefaultsEditor, OpeningWithoutPresetsShowsTheEmptyNewForm) {
@@ -401,15 +423,19 @@ TEST_F(DefaultsEditor, AddingANewSheetAppendsItAndMarksUnsavedChanges) {
     editor.open();
     editor.edit(F::set_name, "New");  // only a plate has this name
     editor.edit(F::set_name, "News");
-    editor.edit(F::sh_wd, "500.00");
+    for (const auto& [f, t] :
+         {std::pair{F::sh_wd, "500.00"}, std::pair{F::sh_ht, "700.00"}, std::pair{F::prt_wd, "480.00"},
+          std::pair{F::prt_ht, "680.00"}, std::pair{F::bleed, "0.00"}})
+        editor.edit(f, t);
     editor.choose_color(2);
     editor.add();
     EXPECT_TRUE(user.questions.empty());
-    EXPECT_EQ(state.default_group_name, (std::vector<std::string>{"A", "News"}));
-    EXPECT_EQ(state.default_group_val[1],
-              "News:type:sheet\rNews:pref_unit:mm\rNews:pl_wd:\rNews:pl_ht:\rNews:pl_o:\rNews:pl_g:\r"
-              "News:sh_wd:500.00\rNews:sh_ht:\rNews:prt_wd:\rNews:prt_ht:\rNews:bleed:\r"
-              "News:bleed_length:1.00\rNews:bleed_offset:1.00\rNews:cut_mark_color:Red");
+    ASSERT_EQ(state.default_group_name, (std::vector<std::string>{"A", "News"}));
+    EXPECT_EQ(
+        state.default_group_val[1],
+        "News:type:sheet\rNews:pref_unit:mm\rNews:pl_wd:\rNews:pl_ht:\rNews:pl_o:\rNews:pl_g:\r"
+        "News:sh_wd:500.00\rNews:sh_ht:700.00\rNews:prt_wd:480.00\rNews:prt_ht:680.00\rNews:bleed:0.00\r"
+        "News:bleed_length:1.00\rNews:bleed_offset:1.00\rNews:cut_mark_color:Red");
     EXPECT_EQ(editor.selected_row(K::sheet), 0);
     EXPECT_TRUE(editor.save_enabled());
     EXPECT_FALSE(editor.arrows1_enabled());
@@ -506,6 +532,10 @@ TEST_F(DefaultsEditor, SavingThatFailsKeepsSaveEnabledAndTheOldFile) {
     write({sheet("A")});
     editor.open();
     editor.edit(F::set_name, "B");
+    for (const auto& [f, t] :
+         {std::pair{F::sh_wd, "70"}, std::pair{F::sh_ht, "50"}, std::pair{F::prt_wd, "60"},
+          std::pair{F::prt_ht, "40"}, std::pair{F::bleed, "3"}})
+        editor.edit(f, t);
     editor.add();
     const auto folder = state.defaults_folder;
     state.defaults_folder = tmp / "missing" / "defaults.txt";

@@ -53,6 +53,7 @@ private slots:
     void standard_size_a4_in_inches();
     void custom_colour_asks_for_its_inks_and_is_stored_by_name();
     void add_then_close_asks_and_save_then_close_does_not();
+    void add_refuses_a_length_left_empty();
     void moving_up_reorders_the_list_and_the_saved_file();
     void clear_empties_the_file_at_once();
     void help_shows_the_defaults_help();
@@ -220,7 +221,11 @@ void defaults_window_test::custom_colour_asks_for_its_inks_and_is_stored_by_name
     picker->setCurrentIndex(10);
     test::when_modal([](QWidget* dialog) { qobject_cast<ui::cmyk_values*>(dialog)->ok_button()->click(); });
     emit picker->activated(10);
+    // A preset holds every length: the new form's are typed.
+    for (F f : {F::sh_wd, F::sh_ht, F::prt_wd, F::prt_ht, F::bleed})
+        w.field(f)->setText(QStringLiteral("100"));
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("add_button")), Qt::LeftButton);
+    QVERIFY(!state_->default_group_val.empty());
     QVERIFY(state_->default_group_val.back().ends_with("Tinted:cut_mark_color:Custom"));
 }
 
@@ -231,6 +236,8 @@ void defaults_window_test::add_then_close_asks_and_save_then_close_does_not() {
     ui::defaults_window w(*state_);
     w.show();
     w.field(F::set_name)->setText(QStringLiteral("B"));
+    for (F f : {F::sh_wd, F::sh_ht, F::prt_wd, F::prt_ht, F::bleed})
+        w.field(f)->setText(QStringLiteral("100"));
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("add_button")), Qt::LeftButton);
     QCOMPARE(rows(w.paper_names()), (QStringList{"A", "B"}));
 
@@ -250,6 +257,41 @@ void defaults_window_test::add_then_close_asks_and_save_then_close_does_not() {
     QCOMPARE(parse_defaults(file()).sheet_names, (std::vector<std::string>{"A", "B"}));
     QVERIFY(w.close());  // no question is pending: a box would block here
     QVERIFY(!w.isVisible());
+}
+
+// As a user types it: the name, each size, then the bleed typed and
+// erased again; leaving it by Tab or by the click on Add, the preset is
+// refused naming the field, and nothing is added until it holds a length.
+void defaults_window_test::add_refuses_a_length_left_empty() {
+    for (const bool by_tab : {true, false}) {
+        user_ = {};
+        state_->default_group_name.clear();
+        state_->default_group_val.clear();
+        ui::defaults_window w(*state_, nullptr, &user_);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto type_into = [&](F f, const QString& text) {
+            QLineEdit* field = w.field(f);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            if (!text.isEmpty()) QTest::keyClicks(field, text);
+        };
+        type_into(F::set_name, QStringLiteral("Job"));
+        for (F f : {F::sh_wd, F::sh_ht, F::prt_wd, F::prt_ht}) type_into(f, QStringLiteral("300"));
+        type_into(F::bleed, QStringLiteral("3"));
+        type_into(F::bleed, QString());
+        if (by_tab) QTest::keyClick(w.field(F::bleed), Qt::Key_Tab);
+        auto* add = w.findChild<QPushButton*>(QStringLiteral("add_button"));
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(user_.messages, std::vector<std::string>{"Bleed is empty."});
+        QVERIFY(state_->default_group_name.empty());
+        QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("save_button"))->isEnabled());
+        type_into(F::bleed, QStringLiteral("0"));
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(state_->default_group_name, std::vector<std::string>{"Job"});
+        QCOMPARE(user_.messages.size(), std::size_t{1});
+    }
 }
 
 void defaults_window_test::moving_up_reorders_the_list_and_the_saved_file() {

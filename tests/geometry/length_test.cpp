@@ -91,5 +91,37 @@ TEST(ExactLengthText, TwoDecimalsWhereTheyHoldTheLengthElseEveryDigit) {
     EXPECT_EQ(length_in(exact_length_text(297 / 25.4), unit::in), 297 / 25.4);
 }
 
+// A held length shows two decimals and keeps the length behind them.
+TEST(HeldLength, ShowsTwoDecimalsAndHoldsTheLengthExactly) {
+    held_length typed("2cm");
+    typed.hold_unit_name(unit::in);
+    EXPECT_EQ(typed.text(), "0.79");
+    EXPECT_DOUBLE_EQ(*typed.value(unit::in), 20 / 25.4);
+    EXPECT_DOUBLE_EQ(std::stod(typed.line_text()), 20 / 25.4);
+    EXPECT_EQ(held_length(typed.line_text()), typed);  // the step line gives it back
+
+    held_length sheet("333.33");
+    for (int round = 0; round < 5; ++round) {
+        sheet.convert(unit::mm, unit::in);
+        EXPECT_EQ(sheet.text(), "13.12");
+        sheet.convert(unit::in, unit::cm);
+        sheet.convert(unit::cm, unit::mm);
+    }
+    EXPECT_EQ(sheet.text(), "333.33");
+    EXPECT_NEAR(*sheet.value(unit::mm), 333.33, 1e-12);
+
+    // What no length reads as stays as typed, for the run to refuse.
+    for (const char* bad : {"70,5", "320abc", "", "max"}) {
+        held_length h(bad);
+        h.convert(unit::mm, unit::in);
+        h.hold_unit_name(unit::in);
+        EXPECT_EQ(h.text(), bad);
+        EXPECT_FALSE(h.value(unit::in));
+    }
+    EXPECT_EQ(held_length("3"), held_length("3.00"));
+    EXPECT_NE(held_length("3"), held_length("3.01"));
+    EXPECT_DOUBLE_EQ(*held_length("8.5in").value(unit::mm), 215.9);
+}
+
 }  // namespace
 }  // namespace orvane::geometry

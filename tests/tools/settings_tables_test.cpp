@@ -345,6 +345,8 @@ void draw_members(rng& r, Settings& s, const Table& table, const pin_list& pins,
         const char kind = pinned_kind(pins, row->key);
         if (row->text_member)
             *row->text_member(s) = draw_value(r, kind_of_letter(kind), row->members);
+        else if (row->length_member)
+            *row->length_member(s) = geometry::held_length(draw_value(r, kind_of_letter(kind), row->members));
         else if (row->set_whole)
             row->set_whole(s, draw_whole(r, kind, row->members));
     }
@@ -363,7 +365,7 @@ template <typename Settings, typename Table>
 std::vector<const typename Table::row*> custom_rows(const Table& table, const Settings& s) {
     std::vector<const typename Table::row*> out;
     for (const auto* row : written_rows(table))
-        if (!row->text_member && !row->set_whole && row->where(s)) out.push_back(row);
+        if (!row->text_member && !row->length_member && !row->set_whole && row->where(s)) out.push_back(row);
     return out;
 }
 
@@ -432,7 +434,12 @@ void same_breaks(Settings& s, const Table& table) {
 template <typename Settings, typename Table>
 Settings expected_of(Settings s, const Table& table, const pin_list& pins, geometry::unit u) {
     for (const auto* row : written_rows(table)) {
-        if (pinned_kind(pins, row->key) != 'l' || !row->text_member) continue;
+        if (pinned_kind(pins, row->key) != 'l') continue;
+        if (row->length_member) {
+            row->length_member(s)->hold_unit_name(u, row->decimals);
+            continue;
+        }
+        if (!row->text_member) continue;
         std::string& v = *row->text_member(s);
         v = row->held(v, u).value_or(v);
     }
@@ -1213,9 +1220,10 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     // gives it one of 5 mm. The parts are a list of cells joined by ",".
     frame("split", make_split_engine, split_form::table(),
           [](split_settings& s, geometry::unit u) {
-              s.margin = geometry::length_text_on_change(s.margin, u).value_or(s.margin);
-              if (!s.desc.empty() && geometry::read_number(s.margin) == 0)
-                  s.margin = geometry::convert_units("5mm", u);
+              s.margin.hold_unit_name(u);
+              if (!s.desc.empty() && s.margin.number(u) == 0)
+                  s.margin =
+                      geometry::held_length::exactly(geometry::between_units(5, geometry::unit::mm, u));
           },
           {{"direction", draw_pair(&split_settings::direction)},
            {"parts", [](rng& r, split_settings& s) {

@@ -293,26 +293,32 @@ void album_format_editor::choose_row(int row) {
 
 std::string album_format_editor::length_refusal() const {
     // A format is typed once and opened by every album: a length it cannot
-    // read whole is refused here, not shown back as 70.00 in every job.
-    constexpr geometry::length_allowance size{true, false, false, false};
-    const std::pair<album_field, std::string_view> sizes[] = {
-        {album_field::sh_wd, "Sheet width"},
-        {album_field::sh_ht, "Sheet height"},
-        {album_field::alb_wd, "Album width"},
-        {album_field::alb_ht, "Album height"},
+    // read whole is refused here, not shown back as 70.00 in every job, and
+    // so is an empty room, which every album would open as 0. Choices stay:
+    // a size whose width and height are both empty follows the photos, and
+    // an empty margin centres the page.
+    constexpr geometry::length_allowance room{false, true, false, false};
+    const auto size_beside = [this](album_field other) {
+        return text(other).empty() ? geometry::length_allowance{true, false, false, false}
+                                   : geometry::above_zero;
     };
-    const std::pair<album_field, std::string_view> rooms[] = {
-        {album_field::bind_margin, "Binding Margin"},
-        {album_field::extend_image, "Extend Image"},
-        {album_field::left_margin, "Left Margin"},
-        {album_field::top_margin, "Top Margin"},
+    const struct {
+        album_field f;
+        std::string_view name;
+        geometry::length_allowance allows;
+    } fields[] = {
+        {album_field::sh_wd, "Sheet width", size_beside(album_field::sh_ht)},
+        {album_field::sh_ht, "Sheet height", size_beside(album_field::sh_wd)},
+        {album_field::alb_wd, "Album width", size_beside(album_field::alb_ht)},
+        {album_field::alb_ht, "Album height", size_beside(album_field::alb_wd)},
+        {album_field::bind_margin, "Binding Margin", room},
+        {album_field::extend_image, "Extend Image", room},
+        {album_field::left_margin, "Left Margin", geometry::zero_or_more},
+        {album_field::top_margin, "Top Margin", geometry::zero_or_more},
     };
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
-    for (const auto& [f, name] : sizes)
-        if (auto r = geometry::read_length(name, text(f), u, size); !r.refusal.empty()) return r.refusal;
-    for (const auto& [f, name] : rooms)
-        if (auto r = geometry::read_length(name, text(f), u, geometry::zero_or_more); !r.refusal.empty())
-            return r.refusal;
+    for (const auto& [f, name, allows] : fields)
+        if (auto r = geometry::read_length(name, text(f), u, allows); !r.refusal.empty()) return r.refusal;
     return {};
 }
 

@@ -76,8 +76,8 @@ protected:
     // off).
     void open_opa_margins() {
         const auto in_unit = [this](std::string_view mm) {
-            return u_ == geometry::unit::mm ? std::string(mm)
-                                            : geometry::exact_length_text(geometry::between_units(
+            return u_ == geometry::unit::mm ? geometry::held_length(std::string(mm))
+                                            : geometry::held_length::exactly(geometry::between_units(
                                                   geometry::read_number(mm), geometry::unit::mm, u_));
         };
         s_.s_margin = in_unit("3");
@@ -129,8 +129,8 @@ protected:
         using t = rows;
         using S = Settings;
         return {
-            t::length("xg", &S::xg).captioned("Gutter X", geometry::any_length),
-            t::length("yg", &S::yg).captioned("Gutter Y", geometry::any_length),
+            t::length("xg", &S::xg).captioned("Gutter X", geometry::zero_or_more),
+            t::length("yg", &S::yg).captioned("Gutter Y", geometry::zero_or_more),
             t::length("left_margin", &S::left_margin)
                 .captioned(sheets::left_margin_field, geometry::zero_or_more),
             t::length("top_margin", &S::top_margin).captioned(top, geometry::zero_or_more),

@@ -49,6 +49,13 @@ protected:
     test::recording_user_port user;
     int reread = 0;
     album_format_editor editor{state, user, [this] { ++reread; }};
+    // A format every length of which reads.
+    void fill_lengths() {
+        for (const auto& [f, t] :
+             {std::pair{F::sh_wd, "320"}, std::pair{F::sh_ht, "240"}, std::pair{F::alb_wd, "300"},
+              std::pair{F::alb_ht, "220"}, std::pair{F::bind_margin, "10"}, std::pair{F::extend_image, "0"}})
+            editor.edit(f, t);
+    }
 };
 
 // "70,5" was saved and shown back as 70.00 in every album after.
@@ -63,10 +70,17 @@ TEST_F(AlbumFormatEditor, AddRefusesALengthThatIsNoLength) {
         {F::alb_ht, "60abc", "Album height \"60abc\" is not a number."},
         {F::bind_margin, "-2", "Binding Margin \"-2\" is less than 0."},
         {F::top_margin, "1e999", "Top Margin \"1e999\" is not a number."},
+        // An album would open an empty room as 0, and a size beside a
+        // typed one as no size.
+        {F::bind_margin, "", "Binding Margin is empty."},
+        {F::extend_image, " ", "Extend Image is empty."},
+        {F::sh_ht, "", "Sheet height is empty."},
+        {F::alb_wd, "", "Album width is empty."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         editor.edit(F::set_name, "Wedding");
+        fill_lengths();
         editor.edit(c.field, c.typed);
         user.messages.clear();
         editor.add();
@@ -74,8 +88,15 @@ TEST_F(AlbumFormatEditor, AddRefusesALengthThatIsNoLength) {
         EXPECT_EQ(user.messages[0], c.refusal);
         EXPECT_TRUE(editor.rows().empty());
         EXPECT_FALSE(editor.save_enabled());
-        editor.edit(c.field, "");
     }
+    // Sizes left empty both ways follow the photos, and empty margins
+    // centre the page: a format may leave them so.
+    fill_lengths();
+    for (F f : {F::sh_wd, F::sh_ht, F::alb_wd, F::alb_ht, F::left_margin, F::top_margin}) editor.edit(f, "");
+    user.messages.clear();
+    editor.add();
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(editor.rows(), std::vector<std::string>{"Wedding"});
 }
 
 TEST_F(AlbumFormatEditor, OpeningWithoutAFileShowsANewFormat) {
@@ -181,6 +202,7 @@ TEST_F(AlbumFormatEditor, TheUnsavedMarkFollowsTheCommands) {
 TEST_F(AlbumFormatEditor, AddUpdateStoresReplacesAndRefusesUnsafeNames) {
     editor.open();
     editor.edit(F::set_name, "Classic");
+    fill_lengths();
     editor.edit(F::sh_wd, "320.00");
     editor.add();
     EXPECT_TRUE(user.questions.empty());

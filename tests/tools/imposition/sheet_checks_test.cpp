@@ -56,6 +56,15 @@ protected:
         return file;
     }
 
+    // A manual imposition of the input with its first page placed.
+    void place_first_page(manual_engine& e) {
+        ASSERT_TRUE(e.impose_pages(input(2), user));
+        e.layout().sheet_count = 1;
+        e.layout().rows[0][col_sheet] = "1";
+        e.layout().rows[0][col_x] = "10";
+        e.layout().rows[0][col_y] = "10";
+    }
+
     // Runs one step on a fresh input; the folder must hold nothing else
     // afterwards when the step is refused.
     scripts::step_report run(const std::string& word, const std::string& line, int pages = 8) {
@@ -191,11 +200,7 @@ TEST_F(SheetChecks, ASizeTypedInAnotherUnitIsReadInThatUnit) {
 
 TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
     manual_engine e;
-    ASSERT_TRUE(e.impose_pages(input(2), user));
-    e.layout().sheet_count = 1;
-    e.layout().rows[0][col_sheet] = "1";
-    e.layout().rows[0][col_x] = "10";
-    e.layout().rows[0][col_y] = "10";
+    place_first_page(e);
     const std::pair<std::string*, std::string> fields[] = {{&e.layout().sh_wd, "Sheet width"},
                                                            {&e.layout().sh_ht, "Sheet height"},
                                                            {&e.layout().prt_wd, "Print width"},
@@ -217,6 +222,51 @@ TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
     const auto out = e.create_pdf(user);
     ASSERT_FALSE(out.empty());
     EXPECT_QPDF_CHECK_OK(out);
+}
+
+// A gutter below 0 lays the pages over one another, and a manual sheet's
+// margin below 0 sets them off its edge: each tool with gutters stops the
+// file naming the field and the text, and writes nothing. A gutter of 0
+// writes, so the refusal is the sign's doing.
+TEST_F(SheetChecks, NegativeGuttersStopTheFileNamingTheField) {
+    const struct {
+        std::string word, key, field;
+    } rows[] = {
+        {"ups", "xg", "Gutter X"},         {"ups", "yg", "Gutter Y"},  {"single_copy", "xg", "Gutter X"},
+        {"single_copy", "yg", "Gutter Y"}, {"gang", "xg", "Gutter X"}, {"gang", "yg", "Gutter Y"},
+        {"join", "gutter", "Gutter"},
+    };
+    for (const auto& r : rows) {
+        // Join takes its pages two by two, so eight need no blank.
+        const std::string lead = r.word == "join" ? "jpages~2|" : "";
+        const auto good = run(r.word, lead + r.key + "~0");
+        ASSERT_TRUE(good.ok) << r.word << ": " << good.text;
+        fs::remove(good.output);
+        for (const std::string bad : {"-5", "-0.01"})
+            expect_refused(r.word, lead + r.key + "~" + bad, r.field + " \"" + bad + "\" is less than 0.");
+    }
+}
+
+TEST_F(SheetChecks, ManualGuttersAndMarginsBelowZeroWriteNothing) {
+    manual_engine e;
+    place_first_page(e);
+    const std::pair<std::string*, std::string> fields[] = {
+        {&e.layout().left_m, "Left margin"}, {&e.layout().top_m, "Top margin"},
+        {&e.layout().g_x, "Gutter X"},       {&e.layout().g_y, "Gutter Y"},
+        {&e.layout().bleed, "Bleed"},        {&e.layout().bleed_offset, "Offset"}};
+    for (const auto& [field, name] : fields) {
+        const std::string kept = *field;
+        *field = "-5";
+        user.messages.clear();
+        EXPECT_TRUE(e.create_pdf(user).empty()) << name;
+        EXPECT_EQ(user.messages, std::vector<std::string>{name + " \"-5\" is less than 0."});
+        EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"job.pdf"}) << name;
+        *field = "0";
+        const auto out = e.create_pdf(user);
+        EXPECT_FALSE(out.empty()) << name;
+        if (!out.empty()) fs::remove(out);
+        *field = kept;
+    }
 }
 
 // The sizes every imposition tool asks about, in each unit: one plain number

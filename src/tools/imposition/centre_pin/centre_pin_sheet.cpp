@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,7 +54,9 @@ centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::un
     else if (s.cut_marks || !s.desc.empty())
         f.mark_length = geometry::between_units(2, geometry::unit::mm, u);
     f.margin = points_of(2 * f.mark_length, u);
-    f.thick_pt = points_of(geometry::length_number(s.thick, u), u);
+    // The creep grows by this step on every sheet: a step rounded to two
+    // decimals of a point would add its rounding once per sheet.
+    f.thick_pt = std::fabs(geometry::to_points(geometry::length_number(s.thick, u), u));
     f.thick_typed = s.thick;
     f.unit = u;
     f.bleed_pt = points_of(geometry::length_number(s.bleed, u), u);
@@ -96,7 +99,7 @@ std::optional<std::string> centre_pin_creep_check(const centre_pin_frame& f, con
         // Told in the unit the Creep Value was typed in, with what was typed.
         const std::string unit = geometry::unit_text(f.unit);
         return "Creep Value \"" + f.thick_typed + "\" makes a creep of " +
-               sheets::length_text(geometry::from_points(most, f.unit)) + " " + unit +
+               geometry::stream_number(geometry::from_points(most, f.unit)) + " " + unit +
                ", which reaches the page " + (f.horizontal ? "width" : "height") + " of " +
                sheets::length_text(geometry::from_points(cell, f.unit)) + " " + unit +
                ". Please use a smaller Creep Value.";

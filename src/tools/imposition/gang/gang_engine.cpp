@@ -19,8 +19,8 @@ namespace orvane {
 
 namespace {
 
-std::string halved(std::string_view field, geometry::unit u) {
-    return geometry::fixed_number(geometry::length_number(field, u) / 2, 2);
+geometry::held_length halved(const geometry::held_length& field, geometry::unit u) {
+    return geometry::held_length::exactly(field.number(u) / 2);
 }
 
 }  // namespace

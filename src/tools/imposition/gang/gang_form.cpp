@@ -19,7 +19,7 @@ namespace {
 using defaults::listed;
 using geometry::popup_row;
 
-std::vector<std::string*> lengths(gang_settings& s) {
+std::vector<geometry::held_length*> lengths(gang_settings& s) {
     // The order in which a unit change converts them.
     return {&s.sh_wd, &s.sh_ht,        &s.prt_wd,       &s.prt_ht, &s.left_margin, &s.top_margin,
             &s.bleed, &s.bleed_length, &s.bleed_offset, &s.xg,     &s.yg};
@@ -46,7 +46,7 @@ gang_font_measures gang_measure_font(std::string_view dictionary, std::string_vi
 
 void gang_change_unit(gang_settings& s, geometry::unit from, geometry::unit to) {
     if (from == to) return;
-    for (std::string* f : lengths(s)) *f = geometry::length_in_unit(*f, from, to);
+    for (geometry::held_length* f : lengths(s)) f->convert(from, to);
 }
 
 gang_form::gang_form(gang_settings& s, gang_view& v, gang_fields& f, std::string& pref_unit,
@@ -269,8 +269,8 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
         t::number("job_desc_size", &S::job_desc_size),
         t::text("plate_desc", &S::plate_desc),
         t::number("plate_desc_size", &S::plate_desc_size),
-        t::length("xg", &S::xg).captioned("Gutter X", geometry::any_length),
-        t::length("yg", &S::yg).captioned("Gutter Y", geometry::any_length),
+        t::length("xg", &S::xg).captioned("Gutter X", geometry::zero_or_more),
+        t::length("yg", &S::yg).captioned("Gutter Y", geometry::zero_or_more),
         t::length("left_margin", &S::left_margin).captioned(sheets::left_margin_field, geometry::any_length),
         t::length("top_margin", &S::top_margin).captioned(sheets::top_margin_field, geometry::any_length),
         t::tick("front", &S::front, &F::set_front),

@@ -31,11 +31,11 @@ std::string padded(double value, int digits) {
 }
 
 // A field in the preferred unit as points: magnitude, two decimals.
-double field_points(std::string_view field, geometry::unit u) {
-    return geometry::read_number(geometry::points(geometry::length_number(field, u), u));
+double field_points(const geometry::held_length& field, geometry::unit u) {
+    return geometry::read_number(geometry::points(field.number(u), u));
 }
-double field_spoints(std::string_view field, geometry::unit u) {
-    return geometry::read_number(geometry::spoints(geometry::length_number(field, u), u));
+double field_spoints(const geometry::held_length& field, geometry::unit u) {
+    return geometry::read_number(geometry::spoints(field.number(u), u));
 }
 
 // Cells of `cell` points that fit in `room` points. Bounded so that two
@@ -52,8 +52,8 @@ std::string num(double v) { return geometry::default_number(v); }
 std::pair<std::int64_t, std::int64_t> cells_on(const gang_details& d, const gang_settings& s,
                                                geometry::unit u) {
     const double strip = s.color_strip ? geometry::read_number(geometry::convert_units("10mm", u)) : 0;
-    const double prt_wd = geometry::length_number(s.prt_wd, u);
-    const double prt_ht = geometry::length_number(s.prt_ht, u);
+    const double prt_wd = s.prt_wd.number(u);
+    const double prt_ht = s.prt_ht.number(u);
     return {cells_in(geometry::read_number(geometry::points(prt_wd, u)), d.cell_width),
             cells_in(geometry::read_number(geometry::points(prt_ht - strip, u)), d.cell_height)};
 }
@@ -160,7 +160,8 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
     gang_details d;
     // A sheet or print area without size has room for no page. (Every
     // other length field was read whole before the run, by run_gang.)
-    d.error = sheets::sheet_size_refusal(settings.sh_wd, settings.sh_ht, settings.prt_wd, settings.prt_ht, u);
+    d.error = sheets::sheet_size_refusal(settings.sh_wd.line_text(), settings.sh_ht.line_text(),
+                                         settings.prt_wd.line_text(), settings.prt_ht.line_text(), u);
     if (!d.error.empty()) return d;
     const auto considered = gang_considered_pages(settings, pages.size(), side);
     if (considered.empty()) {
@@ -297,7 +298,8 @@ gang_details gang_turned_details(const gang_details& laid, gang_settings& settin
 
 gang_details gang_details_on(const gang_details& laid, const gang_settings& settings, geometry::unit u) {
     gang_details d = laid;
-    d.error = sheets::sheet_size_refusal(settings.sh_wd, settings.sh_ht, settings.prt_wd, settings.prt_ht, u);
+    d.error = sheets::sheet_size_refusal(settings.sh_wd.line_text(), settings.sh_ht.line_text(),
+                                         settings.prt_wd.line_text(), settings.prt_ht.line_text(), u);
     if (!d.error.empty()) return d;
     std::tie(d.cell_hor, d.cell_ver) = cells_on(d, settings, u);
     check_grid(d, settings);
@@ -312,9 +314,9 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
     sheets::cell_mark_geometry g;
     g.width = width / per;
     g.height = height / per;
-    g.bleed = std::abs(geometry::length_number(settings.bleed, u));
-    g.offset = std::abs(geometry::length_number(settings.bleed_offset, u));
-    g.length = std::abs(geometry::length_number(settings.bleed_length, u));
+    g.bleed = std::abs(settings.bleed.number(u));
+    g.offset = std::abs(settings.bleed_offset.number(u));
+    g.length = std::abs(settings.bleed_length.number(u));
     g.trim_wd = g.width - 2 * g.bleed;
     g.trim_ht = g.height - 2 * g.bleed;
     return sheets::stroke_colour(settings.cut_mark_color) +
@@ -411,8 +413,8 @@ std::string gang_page_tree_text(std::int64_t tree) {
 std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u, std::int64_t tree,
                                  const std::vector<gang_page>& pages, const gang_page_extras& extras) {
     const bool on_plate = extras.plate_x > 0 && extras.plate_y > 0;
-    const double w = on_plate ? extras.plate_x : geometry::length_number(settings.sh_wd, u);
-    const double h = on_plate ? extras.plate_y : geometry::length_number(settings.sh_ht, u);
+    const double w = on_plate ? extras.plate_x : settings.sh_wd.number(u);
+    const double h = on_plate ? extras.plate_y : settings.sh_ht.number(u);
     std::string dict = "<</Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 " +
                        geometry::points(w, u) + " " + geometry::points(h, u) + "] /Resources <<";
     if (extras.font_object > 0) dict += "/Font <</Tpage " + std::to_string(extras.font_object) + " 0 R>> ";

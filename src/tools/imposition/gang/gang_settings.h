@@ -12,15 +12,15 @@ namespace orvane {
 enum class gang_type { size_wise = 0, height_wise = 1, width_wise = 2 };
 
 struct gang_settings {
-    std::string sh_wd = "320.00";
-    std::string sh_ht = "475.00";
-    std::string prt_wd = "315.00";
-    std::string prt_ht = "450.00";
-    std::string left_margin;
-    std::string top_margin;
-    std::string bleed = "0.00";
-    std::string bleed_length = "1.00";
-    std::string bleed_offset = "1.00";
+    geometry::held_length sh_wd = "320.00";
+    geometry::held_length sh_ht = "475.00";
+    geometry::held_length prt_wd = "315.00";
+    geometry::held_length prt_ht = "450.00";
+    geometry::held_length left_margin;
+    geometry::held_length top_margin;
+    geometry::held_length bleed = "0.00";
+    geometry::held_length bleed_length = "1.00";
+    geometry::held_length bleed_offset = "1.00";
     int set_names = 0;  // sheet preset row, 0 "Custom"
     // The plate preset's name, so that a replay on a machine whose presets
     // differ or stand in another order places the sheet on the same plate.
@@ -29,8 +29,8 @@ struct gang_settings {
     std::string cut_mark_color = "0 0 0 1";
     std::string plate_desc;
     std::string plate_desc_size = "36";
-    std::string xg = "0.00";
-    std::string yg = "0.00";
+    geometry::held_length xg = "0.00";
+    geometry::held_length yg = "0.00";
     bool cut_mark = false;
     bool c_strip = false;    // "Color Strips": register marks and the top bar
     bool top_strip = false;  // "Only Top Strip": the top bar alone
@@ -56,7 +56,7 @@ inline void turn_sheet(gang_settings& s) { defaults::switch_sheet(defaults::shee
 // height. Twice restores all six fields.
 inline void do_switch(gang_settings& s) {
     turn_sheet(s);
-    s.left_margin.swap(s.top_margin);
+    std::swap(s.left_margin, s.top_margin);
 }
 
 }  // namespace orvane

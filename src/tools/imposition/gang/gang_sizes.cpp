@@ -15,8 +15,8 @@ namespace orvane {
 
 namespace {
 
-double field_points(std::string_view field, geometry::unit u) {
-    return geometry::read_number(geometry::points(geometry::length_number(field, u), u));
+double field_points(const geometry::held_length& field, geometry::unit u) {
+    return geometry::read_number(geometry::points(field.number(u), u));
 }
 double value_points(double length, geometry::unit u) {
     return geometry::read_number(geometry::points(length, u));
@@ -157,8 +157,8 @@ std::int64_t gang_block_cols(const gang_settings& s, geometry::unit u, const gan
 
 std::string gang_margin_refusal(const gang_settings& s, geometry::unit u, const sheets::plate& plate) {
     using geometry::fit_slack;
-    const auto refusal = [](std::string_view field, std::string_view typed) {
-        return std::string(field) + " \"" + std::string(base::trim_blanks(typed)) +
+    const auto refusal = [](std::string_view field, const geometry::held_length& typed) {
+        return std::string(field) + " \"" + std::string(base::trim_blanks(typed.text())) +
                "\" leaves no room on the sheet.";
     };
     if (!s.left_margin.empty() && !(field_points(s.left_margin, u) < field_points(s.sh_wd, u) - fit_slack))
@@ -404,8 +404,8 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
     const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
     sheets::sheet_frame frame;
     frame.unit = u;
-    frame.osx = geometry::length_number(s.sh_wd, u);
-    frame.osy = geometry::length_number(s.sh_ht, u);
+    frame.osx = s.sh_wd.number(u);
+    frame.osy = s.sh_ht.number(u);
     frame.left_off = block.left / geometry::to_points(1, u);
     frame.bottom_off = block.bottom / geometry::to_points(1, u);
     frame.block_height = block_h / geometry::to_points(1, u);

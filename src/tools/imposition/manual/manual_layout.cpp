@@ -32,9 +32,9 @@ std::string manual_length_refusal(const manual_layout& l) {
         const std::string& typed;
         geometry::length_allowance allows;
     } fields[] = {
-        {"Left margin", l.left_m, any_length}, {"Top margin", l.top_m, any_length},
-        {"Gutter X", l.g_x, any_length},       {"Gutter Y", l.g_y, any_length},
-        {"Bleed", l.bleed, zero_or_more},      {"Offset", l.bleed_offset, zero_or_more},
+        {"Left margin", l.left_m, zero_or_more}, {"Top margin", l.top_m, zero_or_more},
+        {"Gutter X", l.g_x, zero_or_more},       {"Gutter Y", l.g_y, zero_or_more},
+        {"Bleed", l.bleed, zero_or_more},        {"Offset", l.bleed_offset, zero_or_more},
     };
     for (const auto& f : fields) {
         auto r = geometry::read_length(f.name, f.typed, geometry::unit::mm, f.allows);

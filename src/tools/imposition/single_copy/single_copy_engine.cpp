@@ -36,6 +36,11 @@ single_copy_form single_copy_engine::form(single_copy_form::custom_color custom)
                             {&state_.default_group_name, &state_.default_group_val}, std::move(custom));
 }
 
+std::optional<std::string> single_copy_engine::check_run() {
+    marks_note_.clear();
+    return form_step_engine::check_run();
+}
+
 write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
                                             const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
@@ -93,7 +98,10 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
                                  });
         return std::nullopt;
     };
-    return write_copy(pdf_out, options, phase, user, single_copy_created_text);
+    return write_copy(pdf_out, options, phase, user, [&](const std::string& name) {
+        if (marks_note_.empty()) marks_note_ = plan.layout.marks_note;
+        return single_copy_created_text(name);
+    });
 }
 
 single_copy_tool make_single_copy_engine(app_state& state) {

@@ -24,6 +24,8 @@ public:
     // engine.
     single_copy_engine(app_state& state, const base::clock_port& clock);
 
+    // The run begins: the note of the last run goes.
+    std::optional<std::string> check_run() override;
     bool check_file(base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
@@ -36,11 +38,14 @@ public:
     single_copy_form form(single_copy_form::custom_color custom = {});
     // The plate the sheets are printed on ("None" in the window).
     single_copy_plate& plate() { return plate_; }
+    // The pages the marks' room cost on a sheet of the run, where it did.
+    std::string summary_note() const override { return marks_note_; }
 
 private:
     const base::clock_port& clock_;
     single_copy_view view_;
     single_copy_plate plate_;
+    std::string marks_note_;  // the first of the run
 };
 
 using single_copy_tool = engine_tool<single_copy_engine>;

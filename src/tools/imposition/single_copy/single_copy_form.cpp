@@ -159,7 +159,7 @@ void single_copy_form::set_page_number(bool on) {
         s_.xg = g;
         s_.yg = g;
         // Each ticking takes the two page-number bands off the print height.
-        s_.prt_ht = geometry::fixed_number(std::fabs(read_number(s_.prt_ht) - 2 * read_number(g)), 2);
+        s_.prt_ht = geometry::fixed_number(std::fabs(s_.prt_ht.number() - 2 * read_number(g)), 2);
         set_back_color("Gray 20");
     } else {
         set_back_color("None");

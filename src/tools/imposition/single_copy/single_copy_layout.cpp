@@ -61,9 +61,9 @@ std::int64_t reduce_to_fit(std::int64_t n, double cell, double gutter, double re
 // and as many columns as fit them, whose cells outnumber the pages. Bounded:
 // a print area with no room for a row stops instead of searching forever.
 std::string fit_search(single_copy_layout& l, const single_copy_settings& s, std::int64_t pages) {
-    const double prt_wd = read_number(s.prt_wd), prt_ht = read_number(s.prt_ht);
-    const double xg = read_number(s.xg), yg = read_number(s.yg);
-    const double lm = read_number(s.left_margin), tm = read_number(s.top_margin);
+    const double prt_wd = s.prt_wd.number(), prt_ht = s.prt_ht.number();
+    const double xg = s.xg.number(), yg = s.yg.number();
+    const double lm = s.left_margin.number(), tm = s.top_margin.number();
     std::int64_t r = 1, c = 1;
     while (pages >= r * c) {
         ++r;
@@ -96,11 +96,14 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     // refused naming the field and what it holds.
     if (auto m = single_copy_form::table().length_refusal(s, u); !m.empty()) return m;
     if (auto m = sheets::scale_refusal(s.scale_x, s.scale_y, s.percent, u); !m.empty()) return m;
-    if (auto m = sheets::print_area_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
+    if (auto m = sheets::print_area_refusal(s.sh_wd.line_text(), s.sh_ht.line_text(), s.prt_wd.line_text(),
+                                            s.prt_ht.line_text(), u);
+        !m.empty())
+        return m;
 
-    l.bl = read_number(s.bleed);
-    l.bll = read_number(s.bleed_length);
-    l.blo = read_number(s.bleed_offset);
+    l.bl = s.bleed.number();
+    l.bll = s.bleed_length.number();
+    l.blo = s.bleed_offset.number();
     l.msp = s.cut_marks ? 2 * (l.blo + l.bll) : 0;
 
     l.scalex = l.scaley = 1;
@@ -126,21 +129,21 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     l.counts_found = false;
     l.fit_scale = 1;
     if (s.fit_page) {
-        const double prt_wd = length_number(s.prt_wd, u), prt_ht = length_number(s.prt_ht, u);
-        const double aw = prt_wd - 2 * read_number(s.left_margin) - l.msp;
-        const double ah = prt_ht - 2 * read_number(s.top_margin) - l.msp;
+        const double prt_wd = s.prt_wd.number(u), prt_ht = s.prt_ht.number(u);
+        const double aw = prt_wd - 2 * s.left_margin.number() - l.msp;
+        const double ah = prt_ht - 2 * s.top_margin.number() - l.msp;
         if (l.rows.empty() && l.columns.empty()) {
             if (auto m = fit_search(l, s, pages); !m.empty()) return m;
         }
         const double rows = read_number(l.rows), cols = read_number(l.columns);
         double f = 1;
         if (rows > 0) {
-            f = (ah - (rows - 1) * read_number(s.yg)) / rows / l.card_ht;
+            f = (ah - (rows - 1) * s.yg.number()) / rows / l.card_ht;
             if (l.card_wd * f > aw) f = aw / l.card_wd;
         }
         const double row_result = f;
         if (cols > 0) {
-            f = (aw - (cols - 1) * read_number(s.xg)) / cols / l.card_wd;
+            f = (aw - (cols - 1) * s.xg.number()) / cols / l.card_wd;
             if (l.card_ht * f > ah) f = ah / l.card_ht;
         }
         if (f > row_result) f = row_result;
@@ -155,10 +158,10 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
         l.scale_str = " " + short_number(l.scalex) + " 0 0 " + short_number(l.scaley) + " 0 0 cm ";
     }
 
-    l.osx = length_number(s.sh_wd, u);
-    l.osy = length_number(s.sh_ht, u);
-    l.opx = length_number(s.prt_wd, u);
-    l.opy = length_number(s.prt_ht, u);
+    l.osx = s.sh_wd.number(u);
+    l.osy = s.sh_ht.number(u);
+    l.opx = s.prt_wd.number(u);
+    l.opy = s.prt_ht.number(u);
 
     const bool too_wide = l.card_wd > l.card_ht && l.card_wd > l.osx && l.card_wd > l.osy;
     const bool too_high = l.card_ht > l.card_wd && l.card_ht > l.osx && l.card_ht > l.osy;
@@ -246,10 +249,10 @@ std::int64_t fitting(double area, double cell, double gutter, double reserved, g
 // distance, as the captions "Margin Left" and "Bottom" say; otherwise the
 // grid is centred, and the centring options set the gutter. The two axes are
 // settled independently.
-double grid_margin(const std::string& typed, double sheet, std::int64_t count, double cell, double& gutter,
-                   const single_copy_settings& s) {
+double grid_margin(const geometry::held_length& typed, double sheet, std::int64_t count, double cell,
+                   double& gutter, const single_copy_settings& s) {
     const double n = double(count);
-    if (!typed.empty()) return read_number(typed);
+    if (!typed.empty()) return typed.number();
     if (s.centre_page) {
         const double m = (sheet / n - cell) / 2;
         gutter = 2 * m;
@@ -269,23 +272,24 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     // Cells of w by h, counted as if they were count_w by count_h: a typed
     // count turns the cells by the box alone and keeps the count left blank
     // as found for upright pages.
-    const auto trial = [&](double w, double h, double count_w, double count_h) {
+    const sheets::marks_room room{l.ssp, l.msp, l.tsp, s.cut_marks && l.tsp == l.msp};
+    const auto trial = [&](double w, double h, double count_w, double count_h, const sheets::marks_room& m) {
         geometry::margin_counts t;
         t.cols = typed_cols != 0 ? geometry::bounded_count(typed_cols)
-                                 : fitting(l.opx, count_w, l.ogx, 2 * l.ssp, u);
+                                 : fitting(l.opx, count_w, l.ogx, 2 * m.across, u);
         t.rows = typed_rows != 0 ? geometry::bounded_count(typed_rows)
-                                 : fitting(l.opy, count_h, l.ogy, l.msp + l.tsp, u);
+                                 : fitting(l.opy, count_h, l.ogy, m.below + m.above, u);
         t.placed_cols = t.cols, t.placed_rows = t.rows;
         const double slack = geometry::fit_slack_in(u);
         // Beside a typed margin the grid ends, with its marks, inside the
         // print area, which lies centred on the sheet.
-        const double print_right = (l.osx + l.opx) / 2 - l.ssp, print_top = (l.osy + l.opy) / 2 - l.tsp;
+        const double print_right = (l.osx + l.opx) / 2 - m.across, print_top = (l.osy + l.opy) / 2 - m.above;
         if (!s.left_margin.empty())
             t.placed_cols = std::min(
-                t.cols, geometry::fitting_beside(print_right, read_number(s.left_margin), w, l.ogx, slack));
+                t.cols, geometry::fitting_beside(print_right, s.left_margin.number(), w, l.ogx, slack));
         if (!s.top_margin.empty())
-            t.placed_rows = std::min(
-                t.rows, geometry::fitting_beside(print_top, read_number(s.top_margin), h, l.ogy, slack));
+            t.placed_rows =
+                std::min(t.rows, geometry::fitting_beside(print_top, s.top_margin.number(), h, l.ogy, slack));
         return t;
     };
     // Typed counts are laid out as typed or not at all: rows and columns the
@@ -301,16 +305,16 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
         // edge of the print area.
         if (t.empty() && !s.left_margin.empty())
             t = sheets::typed_count_refusal(count_axis::columns, cols, w, l.ogx, l.ssp,
-                                            (l.osx + l.opx) / 2 - read_number(s.left_margin), u,
+                                            (l.osx + l.opx) / 2 - s.left_margin.number(), u,
                                             "right of the left margin");
         if (t.empty() && !s.top_margin.empty())
             t = sheets::typed_count_refusal(count_axis::rows, rows, h, l.ogy, l.tsp,
-                                            (l.osy + l.opy) / 2 - read_number(s.top_margin), u,
+                                            (l.osy + l.opy) / 2 - s.top_margin.number(), u,
                                             "above the bottom margin");
         return t;
     };
     const auto laid = [&](double w, double h, double count_w, double count_h, std::string& refusal) {
-        geometry::margin_counts t = trial(w, h, count_w, count_h);
+        geometry::margin_counts t = trial(w, h, count_w, count_h, room);
         refusal = typed_refusal(w, h);
         if (!refusal.empty()) t.placed_cols = t.placed_rows = 0;
         return t;
@@ -340,20 +344,31 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     // A margin beside which not one of the cells the print area holds lies
     // on the sheet is named.
     if (chosen.cols >= 1 && chosen.rows >= 1 && chosen.cols <= max_count && chosen.rows <= max_count) {
-        if (l.ocol < 1) return sheets::margin_refusal({sheets::left_margin_field, s.left_margin});
-        if (l.orow < 1) return sheets::margin_refusal({sheets::bottom_margin_field, s.top_margin});
+        if (l.ocol < 1) return sheets::margin_refusal({sheets::left_margin_field, s.left_margin.text()});
+        if (l.orow < 1) return sheets::margin_refusal({sheets::bottom_margin_field, s.top_margin.text()});
     }
     if (l.ocol > max_count || l.orow > max_count)
         return geometry::count_too_large(l.ocol > max_count ? "columns" : "rows");
     // A page that fits neither way, or a typed count of 0 or less, leaves no
     // cell to place a page in.
     // The message shows the page and the print area it was counted on.
+    // The marks' room is named where the page alone would lie on the area.
     if (l.ocol < 1 || l.orow < 1)
         return std::string(single_copy_no_cell_text) + "\rPage size : " + sheets::length_text(l.card_wd) +
                "x" + sheets::length_text(l.card_ht) + "\rPrint size : " + sheets::length_text(l.opx) + "x" +
-               sheets::length_text(l.opy);
+               sheets::length_text(l.opy) +
+               sheets::marks_room_line(l.card_wd, l.card_ht, room, l.opx, l.opy, auto_rotate, u);
     l.stacks = l.ocol * l.orow;
     if (l.stacks > max_count) return geometry::count_too_large("cells");
+    // Typed counts are laid out as typed; a count found on the print area
+    // says what the marks' room cost it.
+    if ((typed_cols == 0 || typed_rows == 0) && room.any()) {
+        const sheets::marks_room none{0, 0, 0, room.cut_marks_only};
+        std::int64_t without = trial(l.card_wd, l.card_ht, l.card_wd, l.card_ht, none).placed();
+        if (auto_rotate)
+            without = std::max(without, trial(l.card_ht, l.card_wd, l.card_ht, l.card_wd, none).placed());
+        l.marks_note = sheets::marks_room_note(l.stacks, without, room, "pages", u);
+    }
     l.pw = l.pmode == 'P' ? l.card_wd : l.card_ht;
     l.ph = l.pmode == 'P' ? l.card_ht : l.card_wd;
 
@@ -383,11 +398,11 @@ single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s
     l.ssp = l.msp;
     l.tsp = l.msp;
     if (s.opa) {
-        const double opa_space = geometry::mm_in_unit(12.5 - read_number(s.w_margin), u);
+        const double opa_space = geometry::mm_in_unit(12.5 - s.w_margin.number(), u);
         if (opa_space > l.tsp) l.tsp = opa_space;
     }
-    l.ogx = read_number(s.xg);
-    l.ogy = read_number(s.yg);
+    l.ogx = s.xg.number();
+    l.ogy = s.yg.number();
 
     const std::string lay = pdf::single_space(s.layout);
     auto m = lay.empty() ? grid_step(l, s, u) : manual_step(l, s, lay);

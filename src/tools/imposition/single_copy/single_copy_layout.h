@@ -66,6 +66,9 @@ struct single_copy_layout {
     double ogx = 0, ogy = 0;                    // gutters
     double twd = 0, tht = 0;                    // trimmed size of a cell's page
     std::vector<single_copy_cell> front, back;  // manual layout cells; back only with duplex
+    // Where the room kept for the marks cost pages that the print area holds
+    // without it, the note the run ends with.
+    std::string marks_note;
 };
 
 struct single_copy_layout_result {

@@ -13,8 +13,8 @@ using geometry::read_number;
 
 // A length field's number in points, rounded to two decimals; `points`
 // gives the magnitude, so a negative entry counts by its size.
-double field_points(const std::string& text, geometry::unit u) {
-    return read_number(geometry::points(read_number(text), u));
+double field_points(const geometry::held_length& field, geometry::unit u) {
+    return read_number(geometry::points(field.number(), u));
 }
 
 using sheet_text::num;
@@ -25,7 +25,7 @@ std::string single_copy_cut_marks(const single_copy_settings& s, double w, doubl
     if (!s.cut_marks) return {};
     const double b = field_points(s.bleed, u);
     const double len = field_points(s.bleed_length, u);
-    const double o = read_number(geometry::spoints(read_number(s.bleed_offset), u)) * -1.0;
+    const double o = read_number(geometry::spoints(s.bleed_offset.number(), u)) * -1.0;
     const double strokes[8][4] = {
         {b, o, b, o - len},
         {o, b, o - len, b},

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/text_streams.h"
+#include "geometry/length.h"
 #include "geometry/units.h"
 
 namespace orvane {
@@ -17,15 +18,15 @@ namespace orvane {
 struct single_copy_settings {
     // Recorded in the settings line, in the line's order.
     int set_names = 0;  // 0 is "Custom", then the named sheet sets
-    std::string sh_wd = "320.00";
-    std::string sh_ht = "475.00";
-    std::string prt_wd = "315.00";
-    std::string prt_ht = "450.00";
-    std::string bleed = "0.00";
+    geometry::held_length sh_wd = "320.00";
+    geometry::held_length sh_ht = "475.00";
+    geometry::held_length prt_wd = "315.00";
+    geometry::held_length prt_ht = "450.00";
+    geometry::held_length bleed = "0.00";
     std::string fold_h = "0";
     std::string fold_v = "0";
-    std::string bleed_length = "1.00";
-    std::string bleed_offset = "1.00";
+    geometry::held_length bleed_length = "1.00";
+    geometry::held_length bleed_offset = "1.00";
     int cut_color_picker = 0;  // row of the colour popup, 0 is Black
     std::string cut_mark_color = "0 0 0 1";
     std::string rows;
@@ -35,12 +36,12 @@ struct single_copy_settings {
     std::string scale_x;
     std::string scale_y;
     bool percent = false;
-    std::string xg;
-    std::string yg;
-    std::string left_margin;
+    geometry::held_length xg;
+    geometry::held_length yg;
+    geometry::held_length left_margin;
     // Shown beside the caption "Bottom": the bottom row's distance from the
     // sheet's bottom edge; the key keeps its name in recorded lines.
-    std::string top_margin;
+    geometry::held_length top_margin;
     std::string job_desc;
     std::string job_desc_size = "10";
     bool duplex = true;
@@ -55,9 +56,9 @@ struct single_copy_settings {
     // window's values.
     std::string layout;  // manual layout text; empty for the grid
     bool opa = false;
-    std::string s_margin = "3";
-    std::string t_margin = "13.5";
-    std::string w_margin = "2";
+    geometry::held_length s_margin = "3";
+    geometry::held_length t_margin = "13.5";
+    geometry::held_length w_margin = "2";
     bool sheet_centre = false;
 
     // Carried after the items above and applied once their rules have run;

@@ -1,5 +1,7 @@
 #include "tools/imposition/tile/tile_pages.h"
 
+#include <cmath>
+
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "pdf/form_page.h"
@@ -23,9 +25,8 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u) {
     t.ov = tile_points(s.overlap, u);
     // The half difference is taken in the window's unit and then converted,
     // so a sheet smaller than the print area still gives a positive offset.
-    auto typed = [u](const std::string& text) { return geometry::length_number(text, u); };
-    t.mx = number_of(geometry::points((typed(s.sh_wd) - typed(s.prt_wd)) / 2, u));
-    t.my = number_of(geometry::points((typed(s.sh_ht) - typed(s.prt_ht)) / 2, u));
+    t.mx = std::fabs(geometry::to_points((s.sh_wd.number(u) - s.prt_wd.number(u)) / 2, u));
+    t.my = std::fabs(geometry::to_points((s.sh_ht.number(u) - s.prt_ht.number(u)) / 2, u));
     t.sw = tile_points(s.sh_wd, u);
     t.sh = tile_points(s.sh_ht, u);
     t.li = geometry::mm(tile_label_inset_mm);

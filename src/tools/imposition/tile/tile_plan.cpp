@@ -11,10 +11,10 @@
 
 namespace orvane {
 
-double tile_points(const std::string& text, geometry::unit u) {
+double tile_points(const geometry::held_length& length, geometry::unit u) {
     // Unrounded, so an exact fit in millimetres or centimetres stays exact.
     // A negative overlap is refused before any plan is made.
-    return std::fabs(geometry::to_points(geometry::length_number(text, u), u));
+    return std::fabs(geometry::to_points(length.number(u), u));
 }
 
 namespace {

@@ -30,9 +30,8 @@ struct tile_plan_result {
     std::string message;  // why there is no grid
 };
 
-// A length field's text in points as the writers take it: the number the
-// text begins with, in `u`, to points rounded to two decimals, sign dropped.
-double tile_points(const std::string& text, geometry::unit u);
+// A held length in points as the writers take it, exactly, sign dropped.
+double tile_points(const geometry::held_length& length, geometry::unit u);
 
 // Plans the grid for a first page of W × H points and a print area of
 // pw × ph with overlap ov, all in points. With `auto_rotate` the turned print

@@ -12,15 +12,21 @@
 
 namespace orvane {
 
-using geometry::convert_units;
+namespace {
+
+geometry::held_length millimetres(double mm, geometry::unit u) {
+    return geometry::held_length::exactly(geometry::between_units(mm, geometry::unit::mm, u));
+}
+
+}  // namespace
 
 void load_tile_defaults(tile_settings& s, std::string_view name, const tile_presets& presets,
                         geometry::unit u) {
     if (name.empty() || base::same_text(name, "Custom")) {
-        s.sh_wd = convert_units("320.00mm", u);
-        s.sh_ht = convert_units("475.00mm", u);
-        s.prt_wd = convert_units("315.00mm", u);
-        s.prt_ht = convert_units("450.00mm", u);
+        s.sh_wd = millimetres(320, u);
+        s.sh_ht = millimetres(475, u);
+        s.prt_wd = millimetres(315, u);
+        s.prt_ht = millimetres(450, u);
         return;
     }
     if (!presets.names || !presets.values) return;
@@ -32,7 +38,13 @@ void load_tile_defaults(tile_settings& s, std::string_view name, const tile_pres
         if (f.size() < 2 || !base::same_text(f[0], name)) continue;
         const std::string value(f.size() > 2 ? f[2] : std::string_view());
         const std::string_view key = f[1];
-        auto length = [&] { return convert_units(value + unit_text, u); };
+        // A preset's length in the unit it was saved in, held exactly.
+        auto length = [&] {
+            const geometry::unit from = unit_text.empty() ? u : geometry::unit_from_text(unit_text);
+            if (const auto v = geometry::length_in(value, from))
+                return geometry::held_length::exactly(geometry::between_units(*v, from, u));
+            return geometry::held_length(value);
+        };
         if (base::same_text(key, "pref_unit"))
             unit_text = value;
         else if (base::same_text(key, "sh_wd"))
@@ -86,9 +98,8 @@ void switch_tile_sizes(tile_settings& s) {
 }
 
 void change_tile_units(tile_settings& s, geometry::unit from, geometry::unit to) {
-    for (std::string* f : {&s.sh_wd, &s.sh_ht, &s.overlap, &s.prt_wd, &s.prt_ht}) {
-        if (!f->empty()) *f = convert_units(*f + geometry::unit_text(from), to);
-    }
+    for (geometry::held_length* f : {&s.sh_wd, &s.sh_ht, &s.overlap, &s.prt_wd, &s.prt_ht})
+        f->convert(from, to);
 }
 
 const scripts::settings_table<tile_settings, tile_form>& tile_settings_table() {

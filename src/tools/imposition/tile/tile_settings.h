@@ -18,7 +18,7 @@ namespace orvane {
 
 struct tile_settings {
     int set_names = -1;  // selected sheet preset row; -1 none
-    std::string sh_wd, sh_ht, prt_wd, prt_ht, overlap;
+    geometry::held_length sh_wd, sh_ht, prt_wd, prt_ht, overlap;
     bool duplex = false;
     bool auto_rotate = true;
     bool tile_no = true;

@@ -51,6 +51,7 @@ void ups_engine::change_unit(geometry::unit to) {
 std::optional<std::string> ups_engine::check_run() {
     // The run frame asks this before it reads a file: the run begins here.
     run_began_with_ = settings_;
+    marks_note_.clear();
     if (settings_.auto_size &&
         (geometry::read_number(settings_.rows) == 0 || geometry::read_number(settings_.columns) == 0)) {
         return std::string(ups_auto_size_text);
@@ -64,6 +65,10 @@ bool ups_engine::check_file(base::user_port& user) {
         return false;
     }
     return true;
+}
+
+std::string ups_engine::summary_note() const {
+    return with_summary_note(sheets::missing_plate_note(view_.missing_plate), marks_note_);
 }
 
 void ups_engine::write_script(base::line_writer& script) {
@@ -96,8 +101,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         return outcome;
     }
     const sheets::plate plate = run_plate();
-    if (plate.chosen() && (geometry::read_number(settings_.sh_wd) > plate.pl_x ||
-                           geometry::read_number(settings_.sh_ht) > plate.pl_y)) {
+    if (plate.chosen() && (settings_.sh_wd.number() > plate.pl_x || settings_.sh_ht.number() > plate.pl_y)) {
         user.message("Sheet size exceeds Plate size.");
         return outcome;
     }
@@ -108,6 +112,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     const bool halves = !mixed && (settings_.turn || settings_.tumble);
     const halves_axis axis = settings_.tumble ? halves_axis::head_to_foot : halves_axis::side_by_side;
     std::vector<ups_layout> layouts;
+    std::string marks_note;
     halves_plan halves_sheets;
     mixed_plan mixed_sheets;
     std::int64_t sheet_count = 0;
@@ -150,6 +155,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
                 user.message(r.message);
                 return outcome;
             }
+            if (marks_note.empty()) marks_note = std::move(r.marks_note);
             layouts.push_back(std::move(r.layout));
         }
         sheet_count = static_cast<std::int64_t>(layouts.size());
@@ -188,6 +194,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     // The counts of the last sheet stay for the run's sentence once the file
     // is written.
     return write_copy(pdf_out, options, phase, user, [&](const std::string& name) {
+        if (marks_note_.empty()) marks_note_ = std::move(marks_note);
         if (mixed) {
             const auto& last = mixed_sheets.sheets.back().layout;
             counts_ = {last.ocol, last.orow, last.total(), last.pmode};

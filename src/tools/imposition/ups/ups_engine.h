@@ -43,7 +43,9 @@ public:
     // first file is already named for them, and a replay from the unticked
     // boxes would name it otherwise.
     void write_script(base::line_writer& script) override;
-    std::string summary_note() const override { return sheets::missing_plate_note(view_.missing_plate); }
+    // A replayed plate this machine lacks, and the copies the marks' room
+    // cost on a sheet of the run.
+    std::string summary_note() const override;
 
     ups_view& view() { return view_; }
     // The settings, the plate and the view with their option rules, in the
@@ -69,6 +71,7 @@ private:
     ups_counts counts_;
     std::filesystem::path pdf_in_;
     std::optional<ups_settings> run_began_with_;
+    std::string marks_note_;  // the first of the run
 };
 
 using ups_tool = engine_tool<ups_engine>;

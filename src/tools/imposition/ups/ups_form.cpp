@@ -119,17 +119,15 @@ void ups_form::load_plate(std::string_view name) {
 }
 
 void ups_form::change_unit(geometry::unit to) {
-    // The unit in use as well: every number is written again with two
-    // decimals.
-    auto convert = [&](std::string& field) { field = geometry::length_in_unit(field, u_, to); };
-    for (std::string* f :
+    // The unit in use as well: every length is held converted and shown
+    // with two decimals.
+    for (geometry::held_length* f :
          {&s_.sh_wd, &s_.sh_ht, &s_.prt_wd, &s_.prt_ht, &s_.bleed, &s_.bleed_length, &s_.bleed_offset, &s_.xg,
-          &s_.yg, &s_.left_margin, &s_.top_margin, &s_.c_margin, &s_.s_margin, &s_.t_margin, &s_.w_margin}) {
-        convert(*f);
-    }
+          &s_.yg, &s_.left_margin, &s_.top_margin, &s_.c_margin, &s_.s_margin, &s_.t_margin, &s_.w_margin})
+        f->convert(u_, to);
     if (!s_.percent) {
-        convert(s_.scale_x);
-        convert(s_.scale_y);
+        s_.scale_x = geometry::length_in_unit(s_.scale_x, u_, to);
+        s_.scale_y = geometry::length_in_unit(s_.scale_y, u_, to);
     }
     p_.pl_x = geometry::pref_units(geometry::to_points(p_.pl_x, u_), to);
     p_.pl_y = geometry::pref_units(geometry::to_points(p_.pl_y, u_), to);

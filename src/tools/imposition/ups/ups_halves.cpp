@@ -30,17 +30,17 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     l.pg_width = first.width;
     l.pg_height = first.height;
     double page_w = geometry::page_side(first.width, u), page_h = geometry::page_side(first.height, u);
-    l.osx = geometry::length_number(s.sh_wd, u);
-    l.osy = geometry::length_number(s.sh_ht, u);
-    const double opx = geometry::length_number(s.prt_wd, u), opy = geometry::length_number(s.prt_ht, u);
-    l.ogx = read_number(s.xg);
-    l.ogy = read_number(s.yg);
-    l.bleed = read_number(s.bleed);
-    l.bleed_length = read_number(s.bleed_length);
-    l.bleed_offset = read_number(s.bleed_offset);
+    l.osx = s.sh_wd.number(u);
+    l.osy = s.sh_ht.number(u);
+    const double opx = s.prt_wd.number(u), opy = s.prt_ht.number(u);
+    l.ogx = s.xg.number();
+    l.ogy = s.yg.number();
+    l.bleed = s.bleed.number();
+    l.bleed_length = s.bleed_length.number();
+    l.bleed_offset = s.bleed_offset.number();
     const auto room = ups_mark_room_of(s, u);
     const double mark_allow = room.mark, side_allow = room.side, top_allow = room.top;
-    l.centre_gap = read_number(s.c_margin);
+    l.centre_gap = s.c_margin.number();
     const std::int64_t typed_cols = ups_typed_count(s.columns), typed_rows = ups_typed_count(s.rows);
     const bool turn = axis == halves_axis::side_by_side;
 
@@ -66,7 +66,7 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     const double print_right = (l.osx + opx) / 2 - side_allow, print_foot = (l.osy + opy) / 2 - mark_allow;
     const auto placed_cols = [&](std::int64_t cols, double cell, double gutter) {
         if (s.left_margin.empty()) return cols;
-        const double margin = read_number(s.left_margin);
+        const double margin = s.left_margin.number();
         if (!turn) return std::min(cols, geometry::fitting_beside(print_right, margin, cell, gutter, slack));
         double left = margin + mark_allow, centre = l.centre_gap;
         if (s.c_margin.empty()) {
@@ -83,7 +83,7 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     const auto placed_rows = [&](std::int64_t rows, double cell, double gutter) {
         if (!turn || s.top_margin.empty()) return rows;
         return std::min(rows,
-                        geometry::fitting_beside(print_foot, read_number(s.top_margin), cell, gutter, slack));
+                        geometry::fitting_beside(print_foot, s.top_margin.number(), cell, gutter, slack));
     };
     // Typed counts are laid out as typed or not at all, as the halves hold
     // them (an even count across the halves).
@@ -94,7 +94,7 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
         count_room.centre_up = l.centre_gap;
     count_room.rows_below_top = turn;
     if (turn && !s.left_margin.empty()) {
-        const double margin = read_number(s.left_margin);
+        const double margin = s.left_margin.number();
         count_room.lead = s.c_margin.empty() ? 1.5 * (margin + mark_allow) - margin : mark_allow;
     }
     const auto typed_refusal = [&](double w, double h, double gx, double gy) {
@@ -138,9 +138,9 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     }
     if (l.ocol <= 0 || l.orow <= 0) {
         if (print_cols > 0 && l.ocol <= 0)
-            r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin});
+            r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.text()});
         else if (print_cols > 0 && print_rows > 0)
-            r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin});
+            r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.text()});
         return r;
     }
 
@@ -155,7 +155,7 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
                 l.ogx = 2 * l.left_off;
             }
         } else {
-            l.left_off = read_number(s.left_margin) + cut_space;
+            l.left_off = s.left_margin.number() + cut_space;
         }
         if (s.top_margin.empty()) {
             if (!s.centre_page) {
@@ -166,7 +166,7 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
             }
         } else {
             l.bottom_off =
-                l.osy - double(l.orow) * l.cell_h - double(l.orow - 1) * l.ogy - read_number(s.top_margin);
+                l.osy - double(l.orow) * l.cell_h - double(l.orow - 1) * l.ogy - s.top_margin.number();
         }
         if (s.c_margin.empty()) {
             l.left_off /= 2;
@@ -181,7 +181,7 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
                 l.ogx = 2 * l.left_off;
             }
         } else {
-            l.left_off = read_number(s.left_margin);
+            l.left_off = s.left_margin.number();
         }
         if (s.top_margin.empty() && s.centre_page) {
             l.bottom_off = (l.osy / double(l.orow) - l.cell_h) / 2;

@@ -49,11 +49,11 @@ void scale_step(ups_layout& l, const ups_settings& s, geometry::unit u) {
         l.cell_ht *= l.scaley;
     }
     if (s.fit_page) {
-        const double a = s.cut_marks ? 2 * (read_number(s.bleed_length) + read_number(s.bleed_offset)) : 0;
+        const double a = s.cut_marks ? 2 * (s.bleed_length.number() + s.bleed_offset.number()) : 0;
         const double rows = read_number(s.rows), cols = read_number(s.columns);
-        const double pw = read_number(s.prt_wd), ph = read_number(s.prt_ht);
-        const double xg = read_number(s.xg), yg = read_number(s.yg);
-        const double lm = read_number(s.left_margin), tm = read_number(s.top_margin);
+        const double pw = s.prt_wd.number(), ph = s.prt_ht.number();
+        const double xg = s.xg.number(), yg = s.yg.number();
+        const double lm = s.left_margin.number(), tm = s.top_margin.number();
         double f = 1;
         if (rows > 0) {
             f = (ph - yg * (rows - 1) - 2 * tm - a) / rows / l.cell_ht;
@@ -93,15 +93,21 @@ bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::u
 
 ups_mark_room ups_mark_room_of(const ups_settings& s, geometry::unit u) {
     ups_mark_room r;
-    r.mark = s.cut_marks ? read_number(s.bleed_offset) + read_number(s.bleed_length) : 0;
+    r.mark = s.cut_marks ? s.bleed_offset.number() + s.bleed_length.number() : 0;
     const double five = geometry::mm_in_unit(5, u);
     r.side = s.r_mark && five > r.mark ? five : r.mark;
     r.top = s.top_strip && five > r.mark ? five : r.mark;
     return r;
 }
 
+sheets::marks_room ups_named_room(const ups_settings& s, const ups_mark_room& r) {
+    return {r.side, r.mark, r.top, s.cut_marks && r.side == r.mark && r.top == r.mark};
+}
+
 std::string ups_opa_marks(const ups_settings& s, geometry::unit u) {
-    auto p = [u](const std::string& field) { return read_number(geometry::points(read_number(field), u)); };
+    auto p = [u](const geometry::held_length& field) {
+        return read_number(geometry::points(field.number(), u));
+    };
     return sheets::opa_marks({p(s.sh_wd), p(s.sh_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
 }
 
@@ -129,11 +135,11 @@ std::string ups_typed_refusal(const ups_settings& s, geometry::unit u, const ups
     // of the print area.
     if (t.empty() && !s.left_margin.empty())
         t = sheets::typed_extent_refusal(count_axis::columns, cols, w, across, room.lead + m.side,
-                                         (room.sheet_w + room.print_w) / 2 - read_number(s.left_margin), u,
+                                         (room.sheet_w + room.print_w) / 2 - s.left_margin.number(), u,
                                          "right of the left margin");
     if (t.empty() && room.rows_below_top && !s.top_margin.empty())
         t = sheets::typed_extent_refusal(count_axis::rows, rows, h, up, m.mark,
-                                         (room.sheet_h + room.print_h) / 2 - read_number(s.top_margin), u,
+                                         (room.sheet_h + room.print_h) / 2 - s.top_margin.number(), u,
                                          "below the top margin");
     return t;
 }
@@ -143,21 +149,21 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     ups_layout_result r;
     ups_layout& l = r.layout;
     const double page_w = geometry::page_side(box.width, u), page_h = geometry::page_side(box.height, u);
-    l.osx = geometry::length_number(s.sh_wd, u);
-    l.osy = geometry::length_number(s.sh_ht, u);
+    l.osx = s.sh_wd.number(u);
+    l.osy = s.sh_ht.number(u);
     auto no_copy = [&] {
         r.message = ups_no_copy_text(page_w, page_h, l.osx, l.osy);
         return r;
     };
     if (!ups_scaled_page(s, box, u, l)) return no_copy();
 
-    l.opx = geometry::length_number(s.prt_wd, u);
-    l.opy = geometry::length_number(s.prt_ht, u);
-    l.obleed = read_number(s.bleed);
-    l.bleed_length = read_number(s.bleed_length);
-    l.bleed_offset = read_number(s.bleed_offset);
-    l.ogx = read_number(s.xg);
-    l.ogy = read_number(s.yg);
+    l.opx = s.prt_wd.number(u);
+    l.opy = s.prt_ht.number(u);
+    l.obleed = s.bleed.number();
+    l.bleed_length = s.bleed_length.number();
+    l.bleed_offset = s.bleed_offset.number();
+    l.ogx = s.xg.number();
+    l.ogy = s.yg.number();
     const auto room = ups_mark_room_of(s, u);
     l.mark_allow = room.mark;
     l.side_allow = room.side;
@@ -172,30 +178,29 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         r.message = geometry::count_too_large("rows");
         return r;
     }
-    auto columns_of = [&](double cell, double gutter) {
-        return typed_cols == 0 ? ups_fit_count(l.opx, cell, gutter, 2 * l.side_allow, u) : typed_cols;
+    auto columns_of = [&](double cell, double gutter, const ups_mark_room& m) {
+        return typed_cols == 0 ? ups_fit_count(l.opx, cell, gutter, 2 * m.side, u) : typed_cols;
     };
-    auto rows_of = [&](double cell, double gutter) {
-        return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, l.mark_allow + l.top_allow, u)
-                               : typed_rows;
+    auto rows_of = [&](double cell, double gutter, const ups_mark_room& m) {
+        return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, m.mark + m.top, u) : typed_rows;
     };
     // A typed margin keeps its edge: the block holds only the copies that
     // end, with their marks, inside the print area beside it (the print
     // area lies centred on the sheet). On a plate the gripper places the
     // block and the top margin is not read.
     const bool on_plate = plate.chosen() && !s.opa;
-    const double print_right = (l.osx + l.opx) / 2 - l.side_allow;
-    const double print_foot = (l.osy + l.opy) / 2 - l.mark_allow;  // from the sheet's top edge
-    const auto trial = [&](double w, double h, double gx, double gy) {
-        geometry::margin_counts t{columns_of(w, gx), rows_of(h, gy)};
+    const auto trial = [&](double w, double h, double gx, double gy, const ups_mark_room& m) {
+        const double print_right = (l.osx + l.opx) / 2 - m.side;
+        const double print_foot = (l.osy + l.opy) / 2 - m.mark;  // from the sheet's top edge
+        geometry::margin_counts t{columns_of(w, gx, m), rows_of(h, gy, m)};
         t.placed_cols = t.cols, t.placed_rows = t.rows;
         if (!s.left_margin.empty()) {
-            t.placed_cols = std::min(t.cols, geometry::fitting_beside(print_right, read_number(s.left_margin),
-                                                                      w, gx, geometry::fit_slack_in(u)));
+            t.placed_cols = std::min(t.cols, geometry::fitting_beside(print_right, s.left_margin.number(), w,
+                                                                      gx, geometry::fit_slack_in(u)));
         }
         if (!on_plate && !s.top_margin.empty()) {
-            t.placed_rows = std::min(t.rows, geometry::fitting_beside(print_foot, read_number(s.top_margin),
-                                                                      h, gy, geometry::fit_slack_in(u)));
+            t.placed_rows = std::min(t.rows, geometry::fitting_beside(print_foot, s.top_margin.number(), h,
+                                                                      gy, geometry::fit_slack_in(u)));
         }
         return t;
     };
@@ -207,10 +212,18 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         return ups_typed_refusal(s, u, count_room, typed_cols, typed_rows, w, h, gx, gy);
     };
     const auto laid = [&](double w, double h, double gx, double gy, std::string& refusal) {
-        geometry::margin_counts t = trial(w, h, gx, gy);
+        geometry::margin_counts t = trial(w, h, gx, gy, room);
         refusal = typed_refusal(w, h, gx, gy);
         if (!refusal.empty()) t.placed_cols = t.placed_rows = 0;
         return t;
+    };
+    // What the print area holds without the marks' room, for the note that
+    // says what the room cost; typed counts are laid out as typed.
+    const auto without_marks = [&, w = l.cell_wd, h = l.cell_ht, gx = l.ogx, gy = l.ogy] {
+        const ups_mark_room none;
+        std::int64_t n = trial(w, h, gx, gy, none).placed();
+        if (s.auto_rotate) n = std::max(n, trial(h, w, gy, gx, none).placed());
+        return n;
     };
     // Auto Rotate lays the copies out both ways and turns them only where
     // strictly more lie on the sheet.
@@ -238,18 +251,24 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         // Copies the print area holds that a typed margin leaves no room for
         // on the sheet: the margin is named, and nothing is written.
         if (chosen.cols > 0 && chosen.placed_cols <= 0)
-            r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin});
+            r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.text()});
         else if (chosen.cols > 0 && chosen.rows > 0)
-            r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin});
+            r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.text()});
         else
-            // Counted on the print area: the message shows that area.
-            r.message = sheets::print_size_text(page_w, page_h, l.opx, l.opy);
+            // Counted on the print area: the message shows that area, and
+            // the marks' room where the page alone would lie on it.
+            r.message = sheets::print_size_text(page_w, page_h, l.opx, l.opy) +
+                        sheets::marks_room_line(l.cell_wd, l.cell_ht, ups_named_room(s, room), l.opx, l.opy,
+                                                s.auto_rotate, u);
         return r;
     }
     if (l.total() > max_count) {
         r.message = geometry::count_too_large("copies per sheet");
         return r;
     }
+    if ((typed_cols == 0 || typed_rows == 0) && (room.side > 0 || room.mark > 0 || room.top > 0))
+        r.marks_note =
+            sheets::marks_room_note(l.total(), without_marks(), ups_named_room(s, room), "copies", u);
 
     if (s.left_margin.empty()) {
         if (s.centre_page) {
@@ -262,7 +281,7 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
             l.left_off = (l.osx - double(l.ocol) * l.cell_wd - double(l.ocol - 1) * l.ogx) / 2;
         }
     } else {
-        l.left_off = read_number(s.left_margin);
+        l.left_off = s.left_margin.number();
     }
     if (s.top_margin.empty()) {
         if (s.centre_page) {
@@ -276,7 +295,7 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         }
     } else {
         l.bottom_off =
-            l.osy - double(l.orow) * l.cell_ht - double(l.orow - 1) * l.ogy - read_number(s.top_margin);
+            l.osy - double(l.orow) * l.cell_ht - double(l.orow - 1) * l.ogy - s.top_margin.number();
     }
     if (plate.chosen() && !s.opa) l.bottom_off = plate.pl_g + l.mark_allow;
     l.band_space = std::min(14.0, read_number(geometry::points(l.left_off, u)));
@@ -300,8 +319,8 @@ void ups_auto_sheet_size(ups_settings& s, const ups_page_box& first, geometry::u
     const auto up = [](double v) {
         return geometry::fixed_number(std::ceil(geometry::round_decimal(v, 6) * 100) / 100, 2);
     };
-    s.sh_wd = up(2 * read_number(s.left_margin) + cols * w + (cols - 1) * read_number(s.xg));
-    s.sh_ht = up(2 * read_number(s.top_margin) + rows * h + (rows - 1) * read_number(s.yg));
+    s.sh_wd = up(2 * s.left_margin.number() + cols * w + (cols - 1) * s.xg.number());
+    s.sh_ht = up(2 * s.top_margin.number() + rows * h + (rows - 1) * s.yg.number());
     s.prt_wd = s.sh_wd;
     s.prt_ht = s.sh_ht;
 }
@@ -309,14 +328,17 @@ void ups_auto_sheet_size(ups_settings& s, const ups_page_box& first, geometry::u
 std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_page_box& first,
                                                geometry::unit u) {
     const double w = geometry::page_side(first.width, u), h = geometry::page_side(first.height, u);
-    const double osx = geometry::length_number(s.sh_wd, u), osy = geometry::length_number(s.sh_ht, u);
+    const double osx = s.sh_wd.number(u), osy = s.sh_ht.number(u);
     // A sheet or print area without size holds no copy: every copy would
     // stand outside a sheet of "907.09 x 0 pts".
     // Every length field of the table, sizes first, reads whole or is
     // refused naming the field and what it holds.
     if (auto m = ups_form::table().length_refusal(s, u); !m.empty()) return m;
     if (auto m = sheets::scale_refusal(s.scale_x, s.scale_y, s.percent, u); !m.empty()) return m;
-    if (auto m = sheets::print_area_refusal(s.sh_wd, s.sh_ht, s.prt_wd, s.prt_ht, u); !m.empty()) return m;
+    if (auto m = sheets::print_area_refusal(s.sh_wd.line_text(), s.sh_ht.line_text(), s.prt_wd.line_text(),
+                                            s.prt_ht.line_text(), u);
+        !m.empty())
+        return m;
     if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy))
         return ups_no_copy_text(w, h, osx, osy);
     return std::nullopt;

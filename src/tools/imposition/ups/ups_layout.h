@@ -13,6 +13,7 @@
 
 #include "geometry/units.h"
 #include "sheet_marks/sheet_plate.h"
+#include "sheet_marks/sheet_text.h"
 #include "tools/imposition/ups/ups_settings.h"
 
 namespace orvane {
@@ -52,6 +53,9 @@ struct ups_layout_result {
     // Automatic rotation took the turned layout: the window's "Back Side"
     // box is unticked and disabled for good.
     bool untick_back_side = false;
+    // Where the room kept for the marks cost copies that the print area
+    // holds without it, the note the run ends with.
+    std::string marks_note;
 };
 
 // The copy of a page after scaling and fit to page: pg_width, pg_height,
@@ -78,6 +82,8 @@ struct ups_mark_room {
     double mark = 0, side = 0, top = 0;
 };
 ups_mark_room ups_mark_room_of(const ups_settings& s, geometry::unit u);
+// The same as the messages name it.
+sheets::marks_room ups_named_room(const ups_settings& s, const ups_mark_room& r);
 
 // Where typed Rows and Columns must fit: the sheet, its print area (centred
 // on it) and the marks' room. The halves of a sheet put `centre_across` (or

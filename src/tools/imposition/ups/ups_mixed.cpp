@@ -27,15 +27,15 @@ constexpr auto even = ups_even;
 bool common_layout(mixed_result& r, const ups_settings& s, const ups_page_box& box, geometry::unit u) {
     mixed_layout& l = r.layout;
     const bool scaled = ups_scaled_page(s, box, u, l.page);
-    l.osx = geometry::length_number(s.sh_wd, u);
-    l.osy = geometry::length_number(s.sh_ht, u);
-    l.opx = geometry::length_number(s.prt_wd, u);
-    l.opy = geometry::length_number(s.prt_ht, u);
-    l.ogx = read_number(s.xg);
-    l.ogy = read_number(s.yg);
-    l.bleed = read_number(s.bleed);
-    l.bleed_offset = read_number(s.bleed_offset);
-    l.bleed_length = read_number(s.bleed_length);
+    l.osx = s.sh_wd.number(u);
+    l.osy = s.sh_ht.number(u);
+    l.opx = s.prt_wd.number(u);
+    l.opy = s.prt_ht.number(u);
+    l.ogx = s.xg.number();
+    l.ogy = s.yg.number();
+    l.bleed = s.bleed.number();
+    l.bleed_offset = s.bleed_offset.number();
+    l.bleed_length = s.bleed_length.number();
     l.page.obleed = l.bleed;
     if (!scaled) {
         r.message = ups_no_copy_text(geometry::pref_units(box.width, u), geometry::pref_units(box.height, u),
@@ -76,31 +76,29 @@ struct margin_room {
     double far_down(double sheet_h, double print_h) const { return (sheet_h + print_h) / 2 - cut_space; }
     std::int64_t cols(double sheet_w, double print_w, std::int64_t n, double cell, double gutter) const {
         if (s.left_margin.empty()) return n;
-        return std::min(n, geometry::fitting_beside(far_across(sheet_w, print_w), read_number(s.left_margin),
+        return std::min(n, geometry::fitting_beside(far_across(sheet_w, print_w), s.left_margin.number(),
                                                     cell, gutter, slack));
     }
     std::int64_t rows(double sheet_h, double print_h, std::int64_t n, double cell, double gutter) const {
         if (on_plate || s.top_margin.empty()) return n;
-        return std::min(n, geometry::fitting_beside(far_down(sheet_h, print_h), read_number(s.top_margin),
-                                                    cell, gutter, slack));
+        return std::min(n, geometry::fitting_beside(far_down(sheet_h, print_h), s.top_margin.number(), cell,
+                                                    gutter, slack));
     }
     // What the print area leaves beside a grid `used` long from the margin.
     double across(double sheet_w, double print_w, double used) const {
-        return s.left_margin.empty() ? 1e300
-                                     : far_across(sheet_w, print_w) - read_number(s.left_margin) - used;
+        return s.left_margin.empty() ? 1e300 : far_across(sheet_w, print_w) - s.left_margin.number() - used;
     }
     double up(double sheet_h, double print_h, double used) const {
-        return on_plate || s.top_margin.empty()
-                   ? 1e300
-                   : far_down(sheet_h, print_h) - read_number(s.top_margin) - used;
+        return on_plate || s.top_margin.empty() ? 1e300
+                                                : far_down(sheet_h, print_h) - s.top_margin.number() - used;
     }
     // What a strip centred across (up) the sheet may span and keep clear of
     // the margin.
     double centred_across(double sheet_w) const {
-        return s.left_margin.empty() ? 1e300 : sheet_w - 2 * read_number(s.left_margin);
+        return s.left_margin.empty() ? 1e300 : sheet_w - 2 * s.left_margin.number();
     }
     double centred_up(double sheet_h) const {
-        return on_plate || s.top_margin.empty() ? 1e300 : sheet_h - 2 * read_number(s.top_margin);
+        return on_plate || s.top_margin.empty() ? 1e300 : sheet_h - 2 * s.top_margin.number();
     }
 };
 
@@ -139,7 +137,7 @@ void strips(mixed_layout& l, geometry::unit u, const margin_room& room) {
 void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate, bool equal_margins) {
     const double w = l.w(), h = l.h();
     if (!s.left_margin.empty()) {
-        l.grid_left = read_number(s.left_margin);
+        l.grid_left = s.left_margin.number();
     } else if (s.centre_page) {
         l.grid_left = (l.osx / double(l.ocol) - w) / 2;
         l.ogx = 2 * l.grid_left;
@@ -151,8 +149,8 @@ void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate
     }
     if (!s.top_margin.empty()) {
         // The top strip stands above the grid, below the margin too.
-        l.grid_bottom = l.osy - double(l.orow) * h - double(l.orow - 1) * l.ogy - l.top_strip_ht -
-                        read_number(s.top_margin);
+        l.grid_bottom =
+            l.osy - double(l.orow) * h - double(l.orow - 1) * l.ogy - l.top_strip_ht - s.top_margin.number();
     } else if (s.centre_page) {
         l.grid_bottom = (l.osy / double(l.orow) - h) / 2;
         l.ogy = 2 * l.grid_bottom;
@@ -171,9 +169,9 @@ bool check_margins(mixed_result& r, const ups_settings& s, std::int64_t print_co
     const auto& l = r.layout;
     if (l.ocol > 0 && l.orow > 0) return true;
     if (print_cols > 0 && l.ocol <= 0)
-        r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin});
+        r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.text()});
     else if (print_cols > 0 && print_rows > 0)
-        r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin});
+        r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.text()});
     return r.message.empty();
 }
 
@@ -188,11 +186,18 @@ std::string typed_refusal(const ups_settings& s, const mixed_layout& l, geometry
     return ups_typed_refusal(s, u, room, s.turn ? even(cols) : cols, ups_typed_count(s.rows), w, h, gx, gy);
 }
 
-bool check_counts(mixed_result& r, const ups_page_box& box, geometry::unit u) {
+bool check_counts(mixed_result& r, const ups_settings& s, const ups_page_box& box, geometry::unit u) {
     const auto& l = r.layout;
     if (l.ocol <= 0 || l.orow <= 0) {
-        r.message = ups_no_copy_text(geometry::pref_units(box.width, u), geometry::pref_units(box.height, u),
-                                     l.osx, l.osy);
+        const double w = geometry::pref_units(box.width, u), h = geometry::pref_units(box.height, u);
+        // Where the card alone would lie on the print area the marks' room
+        // keeps it off: the message shows that area and names the room.
+        const bool cut_marks_only = s.cut_marks && l.side_space == l.cut_space && l.top_space == l.cut_space;
+        const std::string marks =
+            sheets::marks_room_line(l.w(), l.h(), {l.side_space, l.cut_space, l.top_space, cut_marks_only},
+                                    l.opx, l.opy, s.auto_rotate, u);
+        r.message = marks.empty() ? ups_no_copy_text(w, h, l.osx, l.osy)
+                                  : sheets::print_size_text(w, h, l.opx, l.opy) + marks;
         return false;
     }
     if (l.total() > base::limits::max_user_count || l.ocol * l.orow > base::limits::max_user_count) {
@@ -248,7 +253,7 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
         return r;
     }
     if (mixed && l.ocol > 0 && l.orow > 0) strips(l, u, room);
-    if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, box, u)) return r;
+    if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, s, box, u)) return r;
     position(l, s, plate, s.equal_margins);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;
@@ -295,7 +300,7 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& bo
             print_rows = print_rocol;
         }
     }
-    if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, box, u)) return r;
+    if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, s, box, u)) return r;
     position(l, s, plate, false);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;
@@ -553,9 +558,9 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
     if (s.opa) {
         // The dots stand at the corners of the sheet as drawn, turned or not.
-        t += sheets::opa_marks(
-            {sheets::pt(u, l.osx), sheets::pt(u, l.osy), sheets::pt(u, read_number(s.s_margin)),
-             sheets::pt(u, read_number(s.t_margin)), sheets::pt(u, read_number(s.w_margin))});
+        t +=
+            sheets::opa_marks({sheets::pt(u, l.osx), sheets::pt(u, l.osy), sheets::pt(u, s.s_margin.number()),
+                               sheets::pt(u, s.t_margin.number()), sheets::pt(u, s.w_margin.number())});
     }
     return t;
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "geometry/length.h"
 #include "geometry/units.h"
 
 namespace orvane {
@@ -14,17 +15,17 @@ namespace orvane {
 struct ups_settings {
     int set_names = 0;       // 0 is "Custom", then the named sheet sets
     bool auto_size = false;  // "Auto Sheet Size"
-    std::string sh_wd = "320.00";
-    std::string sh_ht = "475.00";
-    std::string prt_wd = "315.00";
-    std::string prt_ht = "450.00";
-    std::string bleed = "0.00";
-    std::string bleed_length = "1.00";
-    std::string bleed_offset = "1.00";
-    std::string xg, yg;
-    std::string left_margin, top_margin;
+    geometry::held_length sh_wd = "320.00";
+    geometry::held_length sh_ht = "475.00";
+    geometry::held_length prt_wd = "315.00";
+    geometry::held_length prt_ht = "450.00";
+    geometry::held_length bleed = "0.00";
+    geometry::held_length bleed_length = "1.00";
+    geometry::held_length bleed_offset = "1.00";
+    geometry::held_length xg, yg;
+    geometry::held_length left_margin, top_margin;
     std::string columns, rows;
-    std::string c_margin = "0.00";  // "Centre Margin" of work and turn or tumble
+    geometry::held_length c_margin = "0.00";  // "Centre Margin" of work and turn or tumble
     std::string scale_x, scale_y;
     bool percent = false;
     bool fit_page = false;
@@ -48,9 +49,9 @@ struct ups_settings {
     bool top_strip = false;    // "Top Color Strip"
     bool sheet_centre = false;
     bool opa = false;
-    std::string s_margin = "3";
-    std::string t_margin = "13.5";
-    std::string w_margin = "2";
+    geometry::held_length s_margin = "3";
+    geometry::held_length t_margin = "13.5";
+    geometry::held_length w_margin = "2";
     int cut_color_picker = 0;  // row of the colour popup, 0 is Black
     std::string cut_mark_color = "0 0 0 1";
     std::string job_color_row = "None";

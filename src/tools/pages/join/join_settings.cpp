@@ -170,7 +170,7 @@ const scripts::settings_table<join_settings, join_form>& join_form::table() {
         t::radio("hor_ver", &S::hor_ver, 3, [](F& f, int m) { f.set_hor_ver(static_cast<join_layout>(m)); }),
         // The lengths take a replayed value as written.
         t::text("gutter", &S::gutter, &F::set_gutter, setting_kind::length)
-            .captioned("Gutter", geometry::any_length),
+            .captioned("Gutter", geometry::zero_or_more),
         t::text("bleed", &S::bleed, &F::set_bleed, setting_kind::length)
             .captioned("Bleed", geometry::zero_or_more),
         t::tick("cut_marks", &S::cut_marks, &F::set_cut_marks),

@@ -69,7 +69,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
         user.message(layout.message);
         return outcome;
     }
-    const double margin_value = geometry::read_number(s.margin);
+    const double margin_value = s.margin.number(u);
     const std::string margin_text = geometry::points(margin_value, u);
     const double margin_points = geometry::read_number(margin_text);
     const std::string date = base::current_date_string(clock_);

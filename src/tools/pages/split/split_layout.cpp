@@ -12,9 +12,7 @@ namespace orvane {
 
 namespace {
 
-double points_of(double length, geometry::unit u) {
-    return geometry::read_number(geometry::points(length, u));
-}
+double points_of(double length, geometry::unit u) { return geometry::to_points(length, u); }
 
 // The pages whose lengths the values miss, told in one message: a file of
 // mixed sizes would otherwise ask for a box per page.
@@ -46,7 +44,7 @@ split_layout plan_split(const split_settings& s, geometry::unit u,
         r.message = "The parts add up to 0: there is nothing to split by.";
         return r;
     }
-    const double overlap = horizontal ? points_of(geometry::read_number(s.olap), u) : 0;
+    const double overlap = horizontal ? points_of(s.olap.number(u), u) : 0;
 
     // The part to write first and the step, by the order boxes.
     const bool forward = horizontal ? s.direction[0] : !s.direction[0];

@@ -136,19 +136,23 @@ void split_form::set_sides(split_sides member) {
 }
 
 void split_form::set_olap(std::string text) {
-    if (auto held = geometry::length_text_on_change(text, unit_)) text = std::move(*held);
-    s_.olap = std::move(text);
+    geometry::held_length held(std::move(text));
+    held.hold_unit_name(unit_);
+    s_.olap = std::move(held);
 }
 
 void split_form::set_desc(std::string text) {
     s_.desc = std::move(text);
     if (s_.desc.empty()) return;
     // A slug needs a band to stand in.
-    if (geometry::read_number(s_.margin) == 0) s_.margin = geometry::convert_units("5mm", unit_);
+    if (s_.margin.number(unit_) == 0)
+        s_.margin = geometry::held_length::exactly(geometry::between_units(5, geometry::unit::mm, unit_));
 }
 
 void split_form::set_margin(std::string text) {
-    s_.margin = std::move(text);
+    geometry::held_length held(std::move(text));
+    held.hold_unit_name(unit_);
+    s_.margin = std::move(held);
     if (s_.margin.empty()) s_.desc.clear();
 }
 

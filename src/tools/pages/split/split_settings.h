@@ -29,11 +29,11 @@ struct split_settings {
     std::array<bool, 2> direction{true, false};  // "L-R"/"R-L", or "B-T"/"T-B"
     bool cover = false;                          // "First page is a Cover Page"
     split_values val_type = split_values::parts;
-    std::vector<std::string> parts;  // one cell per part, as typed
-    std::string olap = "0";          // overlap, preferred unit
+    std::vector<std::string> parts;    // one cell per part, as typed
+    geometry::held_length olap = "0";  // overlap, preferred unit
     std::string font_size = "10";
-    std::string margin = "0";  // slug margin, preferred unit
-    std::string desc;          // slug text
+    geometry::held_length margin = "0";  // slug margin, preferred unit
+    std::string desc;                    // slug text
     bool ignore_blanks = false;
     split_sides sides = split_sides::all;
     std::string pg_no;

@@ -155,6 +155,10 @@ void split_window::wire_controls() {
         this, [this](const std::function<void(split_form&)>& apply) { change(apply); },
         [this]() -> split_settings& { return split().settings(); }};
     wiring.on_text(split_into_, &split_form::set_split_into);
+    // The form holds the exact length a unit's name gives; the fields show
+    // it to two decimals.
+    olap_->report_unit_names(true);
+    margin_->report_unit_names(true);
     wiring.on_text(olap_, &split_form::set_olap);
     wiring.on_text(margin_, &split_form::set_margin);
     wiring.on_text(font_size_, &split_form::set_font_size);
@@ -194,11 +198,11 @@ void split_window::show_form() {
                                                  : QStringLiteral("Value"));
     show_text(split_into_, s.split_into);
     split_into_->setReadOnly(!s.split_into_editable);
-    show_text(olap_, s.olap);
+    show_text(olap_, s.olap.text());
     olap_->setVisible(s.olap_shown);
     olap_label_->setVisible(s.olap_shown);
     olap_mlabel_->setVisible(s.olap_shown);
-    show_text(margin_, s.margin);
+    show_text(margin_, s.margin.text());
     show_text(font_size_, s.font_size);
     show_text(desc_, s.desc);
     show_text(pg_no_, s.pg_no);

@@ -276,22 +276,28 @@ TEST(centre_pin_engine, refused_plans_and_creeps_leave_no_file) {
         std::string line;
         int pages;
         std::string message;
+        double w = a4_w;
     };
     const std::vector<row> rows = {
         {"sec_pages~16|min_pages~4|odd_sec_no~5", 36,
          "The sections hold 84 pages, but the book has 36 pages."},
         {"sec_pages~6", 8, "Pages/Section should be in multiples of 4."},
-        {"thick~70", 16,
-         "Creep Value \"70\" makes a creep of 210.01 mm, which reaches the page width of 210 mm. Please use "
-         "a "
+        {"thick~71", 16,
+         "Creep Value \"71\" makes a creep of 213 mm, which reaches the page width of 210 mm. Please use a "
          "smaller Creep Value."},
+        // 32 pages in one section: the last sheet creeps 7 steps of 70 mm,
+        // exactly 490 mm (seven steps of 198.43 pt would make 490.01).
+        {"thick~70", 32,
+         "Creep Value \"70\" makes a creep of 490 mm, which reaches the page width of 480 mm. Please use a "
+         "smaller Creep Value.",
+         480.0 / 25.4 * 72},
         {"hor~0,1|thick~100", 16,
          "Creep Value \"100\" makes a creep of 300 mm, which reaches the page height of 297 mm. Please use a "
          "smaller Creep Value."},
     };
     for (const auto& r : rows) {
         stepped s;
-        run_step(s, coloured_pages(r.pages), r.line);
+        run_step(s, coloured_pages(r.pages, r.w), r.line);
         ASSERT_EQ(s.run.reports.size(), 1u);
         EXPECT_FALSE(s.run.reports[0].ok) << r.line;
         ASSERT_FALSE(s.user.messages.empty()) << r.line;

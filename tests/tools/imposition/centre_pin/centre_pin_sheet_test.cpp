@@ -141,7 +141,10 @@ TEST(centre_pin_creep, a_creep_reaching_the_cell_is_refused) {
     auto f = cell(400, 600, 0);
     f.thick_pt = 100;  // sides 6 and 7 reach 300
     EXPECT_FALSE(centre_pin_creep_check(f, plan));
-    f.thick_pt = 133.34;
+    // The step as the frame holds it: 47.04 mm in exact points, so three
+    // steps make 141.12 mm, not the 141.1182 mm of a step rounded to
+    // 133.34 pt.
+    f.thick_pt = 47.04 / 25.4 * 72;
     f.thick_typed = "47.04";
     const auto refused = centre_pin_creep_check(f, plan);
     ASSERT_TRUE(refused);
@@ -150,12 +153,12 @@ TEST(centre_pin_creep, a_creep_reaching_the_cell_is_refused) {
         "Creep Value \"47.04\" makes a creep of 141.12 mm, which reaches the page width of 141.11 mm. Please "
         "use a smaller Creep Value.");
     f.horizontal = false;
-    f.thick_pt = 200;
+    f.thick_pt = 2.78 * 72;
     f.thick_typed = "2.78";
     f.unit = unit::in;
     EXPECT_EQ(
         centre_pin_creep_check(f, plan).value_or(""),
-        "Creep Value \"2.78\" makes a creep of 8.33 in, which reaches the page height of 8.33 in. Please "
+        "Creep Value \"2.78\" makes a creep of 8.34 in, which reaches the page height of 8.33 in. Please "
         "use a smaller Creep Value.");
 }
 

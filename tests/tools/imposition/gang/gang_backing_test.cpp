@@ -31,6 +31,7 @@ using test::drawn_boxes;
 double points_of(const std::string& field, unit u) {
     return geometry::to_points(geometry::read_number(field), u);
 }
+double points_of(const geometry::held_length& field, unit u) { return points_of(field.line_text(), u); }
 
 std::string_view packing_name(gang_type t) { return gang_type_captions[static_cast<std::size_t>(t)]; }
 

@@ -41,16 +41,16 @@ TEST(gang_form, opening_without_presets) {
     x.s.type = gang_type::width_wise;
     x.open();
     EXPECT_EQ(x.s.set_names, 0);
-    EXPECT_EQ(x.s.sh_wd, "320.00");
-    EXPECT_EQ(x.s.sh_ht, "475.00");
-    EXPECT_EQ(x.s.prt_wd, "315.00");
-    EXPECT_EQ(x.s.prt_ht, "450.00");
-    EXPECT_EQ(x.s.left_margin, "");
+    EXPECT_EQ(x.s.sh_wd.text(), "320.00");
+    EXPECT_EQ(x.s.sh_ht.text(), "475.00");
+    EXPECT_EQ(x.s.prt_wd.text(), "315.00");
+    EXPECT_EQ(x.s.prt_ht.text(), "450.00");
+    EXPECT_EQ(x.s.left_margin.text(), "");
     EXPECT_EQ(x.s.type, gang_type::height_wise);
     EXPECT_TRUE(x.s.cut_mark);
     EXPECT_TRUE(x.s.color_strip);
-    EXPECT_EQ(x.s.xg, "");
-    EXPECT_EQ(x.s.yg, "");
+    EXPECT_EQ(x.s.xg.text(), "");
+    EXPECT_EQ(x.s.yg.text(), "");
     EXPECT_TRUE(x.s.front);
     EXPECT_FALSE(x.s.back);
     EXPECT_TRUE(x.v.front_enabled);
@@ -65,12 +65,12 @@ TEST(gang_form, opening_loads_the_first_named_preset_in_the_preferred_unit) {
     form_fixture x;
     x.pref_unit = "in";
     x.open();
-    EXPECT_EQ(x.s.sh_wd, "12.60");  // "Custom"
-    EXPECT_EQ(x.s.sh_ht, "18.70");
-    EXPECT_EQ(x.s.prt_wd, "12.40");
-    EXPECT_EQ(x.s.prt_ht, "17.72");
-    EXPECT_EQ(x.s.bleed_length, "0.04");
-    EXPECT_EQ(x.s.bleed, "0.00");
+    EXPECT_EQ(x.s.sh_wd.text(), "12.60");  // "Custom"
+    EXPECT_EQ(x.s.sh_ht.text(), "18.70");
+    EXPECT_EQ(x.s.prt_wd.text(), "12.40");
+    EXPECT_EQ(x.s.prt_ht.text(), "17.72");
+    EXPECT_EQ(x.s.bleed_length.text(), "0.04");
+    EXPECT_EQ(x.s.bleed.text(), "0.00");
     EXPECT_EQ(x.v.unit_caption, "in");
 
     form_fixture named;
@@ -80,9 +80,9 @@ TEST(gang_form, opening_loads_the_first_named_preset_in_the_preferred_unit) {
     named.pref_unit = "in";
     named.open();
     EXPECT_EQ(named.s.set_names, 1);
-    EXPECT_EQ(named.s.sh_wd, "8.27");
-    EXPECT_EQ(named.s.sh_ht, "11.69");
-    EXPECT_EQ(named.s.prt_wd, "315.00");  // keys the preset lacks keep their text
+    EXPECT_EQ(named.s.sh_wd.text(), "8.27");
+    EXPECT_EQ(named.s.sh_ht.text(), "11.69");
+    EXPECT_EQ(named.s.prt_wd.text(), "315.00");  // keys the preset lacks keep their text
 }
 
 TEST(gang_form, the_mark_font_is_measured_at_opening) {
@@ -231,13 +231,13 @@ TEST(gang_form, unit_change_converts_every_length) {
     g.select_unit(2);
     EXPECT_EQ(x.pref_unit, "in");
     EXPECT_EQ(x.v.unit_caption, "in");
-    EXPECT_EQ(x.s.sh_wd, "12.60");
-    EXPECT_EQ(x.s.xg, "0.12");
-    EXPECT_EQ(x.s.left_margin, "");  // an empty margin stays empty
-    EXPECT_EQ(x.s.bleed, "");        // and so does an empty bleed
-    EXPECT_EQ(x.s.yg, "");
+    EXPECT_EQ(x.s.sh_wd.text(), "12.60");
+    EXPECT_EQ(x.s.xg.text(), "0.12");
+    EXPECT_EQ(x.s.left_margin.text(), "");  // an empty margin stays empty
+    EXPECT_EQ(x.s.bleed.text(), "");        // and so does an empty bleed
+    EXPECT_EQ(x.s.yg.text(), "");
     g.select_unit(1);
-    EXPECT_EQ(x.s.sh_wd, "320.04");
+    EXPECT_EQ(x.s.sh_wd.text(), "320.00");  // the held length, not its 12.60 inches
     EXPECT_EQ(x.v.unit_caption, "mm");
     g.select_unit(4);  // no such row
     EXPECT_EQ(x.pref_unit, "mm");
@@ -254,8 +254,8 @@ TEST(gang_form, switch_twice_restores_six_fields) {
     EXPECT_EQ(x.s.sh_ht, before.sh_wd);
     EXPECT_EQ(x.s.prt_wd, before.prt_ht);
     EXPECT_EQ(x.s.prt_ht, before.prt_wd);
-    EXPECT_EQ(x.s.left_margin, "9.00");
-    EXPECT_EQ(x.s.top_margin, "4.00");
+    EXPECT_EQ(x.s.left_margin.text(), "9.00");
+    EXPECT_EQ(x.s.top_margin.text(), "4.00");
     g.switch_sizes();
     EXPECT_EQ(gang_settings_line(x.s).text(), gang_settings_line(before).text());
 }
@@ -280,8 +280,8 @@ TEST(gang_form, a_replayed_line_runs_the_rules) {
     x.sheet_values = {"A:type:sheet\rA:sh_wd:100", "B:type:sheet\rB:pref_unit:mm\rB:sh_ht:600"};
     auto g = x.open();
     g.apply_line(base::settings_line::parse("set_names~2.9|SH_WD~210.00|unit~2|cut_mark"));
-    EXPECT_EQ(x.s.sh_ht, "23.62");  // preset B's 600 mm, then in inches
-    EXPECT_EQ(x.s.sh_wd, "8.27");   // converted with the unit change after it
+    EXPECT_EQ(x.s.sh_ht.text(), "23.62");  // preset B's 600 mm, then in inches
+    EXPECT_EQ(x.s.sh_wd.text(), "8.27");   // converted with the unit change after it
     EXPECT_EQ(x.s.set_names, 2);
     EXPECT_EQ(x.pref_unit, "in");
     EXPECT_FALSE(x.s.cut_mark);
@@ -292,8 +292,8 @@ TEST(gang_form, a_replayed_line_runs_the_rules) {
     g.apply_line(base::settings_line::parse("set_names~abc|gang_type~0,0,1,1|sh_wd~254mm"));
     EXPECT_EQ(x.s.set_names, 0);
     EXPECT_EQ(x.s.type, gang_type::width_wise);  // the fourth part is no member
-    EXPECT_EQ(x.s.sh_wd, "10.00");
-    EXPECT_EQ(x.s.sh_ht, "18.70");  // "Custom" in inches
+    EXPECT_EQ(x.s.sh_wd.text(), "10.00");
+    EXPECT_EQ(x.s.sh_ht.text(), "18.70");  // "Custom" in inches
     g.apply_line(base::settings_line::parse("gang_type~1"));
     EXPECT_EQ(x.s.type, gang_type::size_wise);
     g.apply_line(base::settings_line::parse("cut_color_picker~1|frontback~1|turn~1"));

@@ -434,13 +434,13 @@ TEST(gang_margins, no_copy_lies_off_the_sheet_or_past_a_typed_margin) {
         const double per_mm = t.u == unit::mm ? 1 : t.u == unit::cm ? 0.1 : 1 / 25.4;
         s.left_margin = geometry::fixed_number(r.left_mm * per_mm, 2);
         s.top_margin = geometry::fixed_number(r.top_mm * per_mm, 2);
-        const double left = geometry::to_points(std::abs(geometry::read_number(s.left_margin)), t.u);
-        const double top = geometry::to_points(std::abs(geometry::read_number(s.top_margin)), t.u);
+        const double left = geometry::to_points(std::abs(geometry::read_number(s.left_margin.text())), t.u);
+        const double top = geometry::to_points(std::abs(geometry::read_number(s.top_margin.text())), t.u);
         const std::string what = std::string(unit_name(t.u)) + (r.landscape ? ", landscape" : "") +
                                  (r.side == 1   ? ", Back"
                                   : r.side == 2 ? ", Front & Back"
                                                 : "") +
-                                 ", margins " + s.left_margin + " and " + s.top_margin;
+                                 ", margins " + s.left_margin.text() + " and " + s.top_margin.text();
         test::temp_folder dir;
         const fs::path in = dir / "job.pdf";
         test::write_bytes(in, solid_pages(pages));

@@ -43,6 +43,7 @@ std::string typed(double mm, unit u) {
 double points_of(const std::string& field, unit u) {
     return geometry::to_points(geometry::read_number(field), u);
 }
+double points_of(const geometry::held_length& field, unit u) { return points_of(field.line_text(), u); }
 
 const char* unit_name(unit u) { return u == unit::mm ? "mm" : u == unit::cm ? "cm" : "in"; }
 
@@ -75,8 +76,8 @@ struct laid_sheet {
 laid_sheet laid_of(const gang_settings& s, unit u) {
     laid_sheet l;
     const double halves = s.turn ? 2 : 1;
-    l.sw = points_of(geometry::fixed_number(geometry::read_number(s.sh_wd) / halves, 2), u);
-    l.pw = points_of(geometry::fixed_number(geometry::read_number(s.prt_wd) / halves, 2), u);
+    l.sw = points_of(geometry::fixed_number(geometry::read_number(s.sh_wd.text()) / halves, 2), u);
+    l.pw = points_of(geometry::fixed_number(geometry::read_number(s.prt_wd.text()) / halves, 2), u);
     l.sh = points_of(s.sh_ht, u);
     l.ph = points_of(s.prt_ht, u);
     l.gutter = s.xg.empty() ? 0 : points_of(s.xg, u);
@@ -948,8 +949,9 @@ TEST(gang_completeness, a_page_left_off_is_one_that_cannot_be_placed) {
                     }
                     std::string what = "trial " + std::to_string(trial) + ", " + unit_name(u) + ", " +
                                        std::string(packing_name(type)) + ", " + side_names[mode] + ", " +
-                                       sheet.name + (s.color_strip ? ", strip" : "") + ", gutter " + s.xg +
-                                       ", margins " + s.left_margin + "/" + s.top_margin + ":";
+                                       sheet.name + (s.color_strip ? ", strip" : "") + ", gutter " +
+                                       s.xg.text() + ", margins " + s.left_margin.text() + "/" +
+                                       s.top_margin.text() + ":";
                     for (const auto& pg : pages)
                         what += " " + geometry::fixed_number(pg.width * 25.4 / 72, 0) + "x" +
                                 geometry::fixed_number(pg.height * 25.4 / 72, 0);

@@ -270,8 +270,10 @@ void gang_window_test::hidden_unit_popup() {
     QCOMPARE(w.unit()->currentIndex(), 0);  // the popup rests on "Change Units to"
     QCOMPARE(w.sh_wd()->text(), QStringLiteral("12.60"));
     for (int k : {0, 1, 2, 3, 5, 6}) QCOMPARE(w.unit_label(k)->text(), QStringLiteral("in"));
+    // Back in millimetres the sheet is the 320 mm it was: the field held the
+    // length, not the 12.60 inches it showed.
     w.unit()->setCurrentIndex(1);
-    QCOMPARE(w.sh_wd()->text(), QStringLiteral("320.04"));
+    QCOMPARE(w.sh_wd()->text(), QStringLiteral("320.00"));
 }
 
 void gang_window_test::description_labels() {

@@ -655,6 +655,57 @@ TEST(single_copy_engine, refusals_leave_no_file) {
     EXPECT_FALSE(std::filesystem::exists(small.out));
 }
 
+// Cards of 96 x 61 mm (90 x 55 with 3 mm of bleed), `count` of them.
+std::string bled_cards(int count) {
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 96 / 25.4 * 72, 61 / 25.4 * 72};
+    for (int i = 0; i < count; ++i) b.add_page(p);
+    return b.build();
+}
+
+// The room kept for the cut marks (3 mm long, 1 mm off the card: 4 mm on
+// each side of the block) is named where it keeps the card off the print
+// area, and where it costs the sheet cards; counted by hand.
+TEST(single_copy_engine, the_cut_marks_room_is_named_where_it_costs_pages) {
+    const struct {
+        const char* what;
+        std::string line;
+        std::string said;
+        bool written;
+    } rows[] = {
+        {"a print area the card fills", "prt_wd~96|prt_ht~61|bleed~3|bleed_length~3|bleed_offset~1",
+         "Page size exceeds print area size.\rPage size : 96x61\rPrint size : 96x61\rPage size with cut "
+         "marks : 104x69",
+         false},
+        // 3 x 7 cards fill 288 x 427; with 8 mm of marks across and up 2 x 6
+        // stand upright (200 x 374), 4 x 4 turned (252 x 392). 32 cards are
+        // one sheet, two sides of 16.
+        {"a print area of exactly 3 x 7 cards", "prt_wd~288|prt_ht~427|bleed~3|bleed_length~3|bleed_offset~1",
+         "Single Copy cards_single.pdf file created.\rThe room kept for the cut marks, 4 mm on each side, "
+         "leaves 16 pages "
+         "on a sheet; the print area holds 21 without it.",
+         true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        test::temp_folder dir;
+        const auto in = dir / "cards.pdf";
+        test::write_bytes(in, bled_cards(32));
+        test::recording_user_port user;
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), "single_copy", r.line, {in}, user);
+        ASSERT_TRUE(run.error.empty()) << run.error;
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_EQ(run.reports[0].ok, r.written);
+        ASSERT_FALSE(user.messages.empty());
+        EXPECT_EQ(user.messages.back(), r.said);
+        EXPECT_EQ(std::filesystem::exists(dir / "cards_single.pdf"), r.written);
+        if (!r.written) continue;
+        EXPECT_QPDF_CHECK_OK(dir / "cards_single.pdf");
+        EXPECT_EQ(test::pdfinfo_page_sizes(dir / "cards_single.pdf").size(), 2u);
+    }
+}
+
 TEST(single_copy_engine, headless_host_runs_the_step) {
     test::temp_folder dir;
     const auto in = dir / "job.pdf";

@@ -34,7 +34,7 @@ const std::string a4_set =
 TEST(single_copy_form, opening_values_without_and_with_named_sets) {
     opened plain;
     EXPECT_EQ(plain.s.set_names, 0);
-    EXPECT_EQ(plain.s.sh_wd + " " + plain.s.prt_ht, "320.00 450.00");
+    EXPECT_EQ(plain.s.sh_wd.text() + " " + plain.s.prt_ht.text(), "320.00 450.00");
     EXPECT_TRUE(plain.s.xg.empty() && plain.s.yg.empty() && plain.s.rows.empty() && plain.s.columns.empty());
     EXPECT_EQ(plain.s.fold_h + plain.s.fold_v, "00");
     EXPECT_TRUE(plain.s.duplex && plain.s.auto_rotate && !plain.s.repeat && !plain.s.r_mark);
@@ -47,12 +47,14 @@ TEST(single_copy_form, opening_values_without_and_with_named_sets) {
 
     opened named(unit::mm, {"A4 sheet", "Other"}, {a4_set, "Other:sh_wd:1"});
     EXPECT_EQ(named.s.set_names, 1);
-    EXPECT_EQ(named.s.sh_wd + " " + named.s.sh_ht + " " + named.s.prt_wd + " " + named.s.prt_ht,
+    EXPECT_EQ(named.s.sh_wd.text() + " " + named.s.sh_ht.text() + " " + named.s.prt_wd.text() + " " +
+                  named.s.prt_ht.text(),
               "210.00 297.00 200.00 287.00");
-    EXPECT_EQ(named.s.bleed + " " + named.s.bleed_length + " " + named.s.bleed_offset, "3.00 5.00 2.00");
+    EXPECT_EQ(named.s.bleed.text() + " " + named.s.bleed_length.text() + " " + named.s.bleed_offset.text(),
+              "3.00 5.00 2.00");
     EXPECT_EQ(named.s.cut_color_picker, 2);
     EXPECT_EQ(named.s.cut_mark_color, "0 1 1 0");
-    EXPECT_EQ(named.s.top_margin, "10.00");
+    EXPECT_EQ(named.s.top_margin.text(), "10.00");
 
     opened inches(unit::in);
     EXPECT_EQ(inches.v.scale_caption, "in");
@@ -75,13 +77,16 @@ TEST(single_copy_form, sheet_sets_convert_to_the_preferred_unit) {
         // Lines of another set's name and unknown keys are skipped; CR LF and
         // LF end lines as CR does.
         {unit::mm, "T:sh_wd:1\r\nS:colour:x\nS:sh_wd:100", "100.00 475.00 | "},
-        // A length that is no number.
-        {unit::mm, "S:pref_unit:mm\rS:sh_wd:abc\rS:sh_ht:", "0.00  | "},
+        // A length that is no number stays as stored, for the run to refuse
+        // by name, never the 0 a sheet of "abc" once read as.
+        {unit::mm, "S:pref_unit:mm\rS:sh_wd:abc\rS:sh_ht:", "abc  | "},
     };
     for (const auto& r : rows) {
         opened f(r.u, {"S"}, {r.set});
         // Margins start as the opening left them unless the set names them.
-        EXPECT_EQ(f.s.sh_wd + " " + f.s.sh_ht + " | " + f.s.left_margin + f.s.top_margin, "" + r.expect)
+        EXPECT_EQ(f.s.sh_wd.text() + " " + f.s.sh_ht.text() + " | " + f.s.left_margin.text() +
+                      f.s.top_margin.text(),
+                  "" + r.expect)
             << r.set;
     }
 }
@@ -90,10 +95,10 @@ TEST(single_copy_form, choosing_sets_and_switch) {
     opened f(unit::mm, {"custom", "Dup", "Dup"}, {"custom:sh_wd:1", "Dup:sh_wd:100", "Dup:sh_wd:200"});
     // A named set called Custom in any letter case loads the built-in values.
     EXPECT_EQ(f.s.set_names, 1);
-    EXPECT_EQ(f.s.sh_wd, "320.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "320.00");
     // Two sets of one name: either row loads the first.
     f.form().select_set(3);
-    EXPECT_EQ(f.s.sh_wd, "100.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "100.00");
     // A set empties the counts, which ticks auto rotation again.
     f.form().set_rows("2");
     EXPECT_EQ(f.v.auto_rotate_caption, "Rotate");
@@ -108,8 +113,9 @@ TEST(single_copy_form, choosing_sets_and_switch) {
     opened sw;
     const auto before = sw.s;
     sw.form().switch_sizes();
-    EXPECT_EQ(sw.s.sh_wd + " " + sw.s.sh_ht + " " + sw.s.prt_wd + " " + sw.s.prt_ht,
-              "475.00 320.00 450.00 315.00");
+    EXPECT_EQ(
+        sw.s.sh_wd.text() + " " + sw.s.sh_ht.text() + " " + sw.s.prt_wd.text() + " " + sw.s.prt_ht.text(),
+        "475.00 320.00 450.00 315.00");
     sw.form().switch_sizes();
     EXPECT_EQ(sw.s, before);
 }
@@ -241,8 +247,8 @@ TEST(single_copy_form, option_rules) {
 TEST(single_copy_form, page_numbers_in_inches_and_the_custom_colour) {
     opened in(unit::in);
     in.form().set_page_number(true);
-    EXPECT_EQ(in.s.prt_ht, "17.32");
-    EXPECT_EQ(in.s.xg, "0.20");
+    EXPECT_EQ(in.s.prt_ht.text(), "17.32");
+    EXPECT_EQ(in.s.xg.text(), "0.20");
 
     opened c;
     int asked = 0;
@@ -271,7 +277,7 @@ TEST(single_copy_form, replayed_line_with_named_sets_and_the_view) {
         "auto_rotate~0|inner~1");
     // Row 0 loads the built-in values, the recorded ones follow.
     EXPECT_EQ(f.s.set_names, 0);
-    EXPECT_EQ(f.s.prt_ht, "450.00");
+    EXPECT_EQ(f.s.prt_ht.text(), "450.00");
     EXPECT_EQ(f.s.cut_mark_color, "0 0 0 1");
     EXPECT_FALSE(f.v.margins_enabled);
     EXPECT_FALSE(f.s.auto_rotate);
@@ -280,7 +286,7 @@ TEST(single_copy_form, replayed_line_with_named_sets_and_the_view) {
     f.form().apply_line("set_names~5");
     EXPECT_EQ(f.s.set_names, 0);
     f.form().apply_line("set_names~1.7");
-    EXPECT_EQ(f.s.sh_wd, "210.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "210.00");
     // A replayed "Fit to" runs its whole chain.
     f.form().apply_line("FIT_PAGE~1");
     EXPECT_TRUE(f.s.page_number);

@@ -336,8 +336,8 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                 s.auto_rotate = true;
                 if (*m.left) s.left_margin = in_unit(geometry::read_number(m.left), u);
                 if (*m.across) s.top_margin = in_unit(geometry::read_number(m.across), u);
-                const auto points = [u](const std::string& f) {
-                    return geometry::to_points(geometry::read_number(f), u);
+                const auto points = [u](const geometry::held_length& f) {
+                    return geometry::to_points(f.number(), u);
                 };
                 const double w = geometry::read_number(geometry::mm(page.w)),
                              h = geometry::read_number(geometry::mm(page.h));
@@ -369,8 +369,8 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                 if (std::max(upright, turned) == 0) {
                     EXPECT_FALSE(got.ok) << what;
                     const std::string named = *m.left && by_hand(print_right - mark - lm, cw, g) == 0
-                                                  ? "Left margin \"" + s.left_margin + "\""
-                                                  : "Bottom margin \"" + s.top_margin + "\"";
+                                                  ? "Left margin \"" + s.left_margin.text() + "\""
+                                                  : "Bottom margin \"" + s.top_margin.text() + "\"";
                     EXPECT_EQ(got.message, named + " leaves no room for a page on the sheet.") << what;
                     continue;
                 }

@@ -33,20 +33,23 @@ constexpr const char* older_line =
 
 TEST(single_copy_defaults, what_the_window_shows_after_opening) {
     const auto mm = single_copy_defaults(unit::mm);
-    EXPECT_EQ(mm.sh_wd + " " + mm.sh_ht + " " + mm.prt_wd + " " + mm.prt_ht, "320.00 475.00 315.00 450.00");
-    EXPECT_EQ(mm.bleed + " " + mm.bleed_length + " " + mm.bleed_offset, "0.00 1.00 1.00");
+    EXPECT_EQ(mm.sh_wd.text() + " " + mm.sh_ht.text() + " " + mm.prt_wd.text() + " " + mm.prt_ht.text(),
+              "320.00 475.00 315.00 450.00");
+    EXPECT_EQ(mm.bleed.text() + " " + mm.bleed_length.text() + " " + mm.bleed_offset.text(),
+              "0.00 1.00 1.00");
     EXPECT_TRUE(mm.duplex && mm.cut_stack && mm.auto_rotate && mm.cut_marks);
     EXPECT_FALSE(mm.repeat || mm.inner || mm.opa || mm.fit_page || mm.page_number);
     EXPECT_TRUE(mm.xg.empty() && mm.yg.empty() && mm.rows.empty() && mm.columns.empty());
     EXPECT_EQ(mm.cut_mark_color, "0 0 0 1");
     EXPECT_EQ(mm.back_color, "0 0 0 0");
-    EXPECT_EQ(mm.s_margin + " " + mm.t_margin + " " + mm.w_margin, "3 13.5 2");
+    EXPECT_EQ(mm.s_margin.text() + " " + mm.t_margin.text() + " " + mm.w_margin.text(), "3 13.5 2");
 
     const auto in = single_copy_defaults(unit::in);
-    EXPECT_EQ(in.sh_wd + " " + in.sh_ht + " " + in.prt_wd + " " + in.prt_ht + " " + in.bleed_length,
+    EXPECT_EQ(in.sh_wd.text() + " " + in.sh_ht.text() + " " + in.prt_wd.text() + " " + in.prt_ht.text() +
+                  " " + in.bleed_length.text(),
               "12.60 18.70 12.40 17.72 0.04");
     const auto cm = single_copy_defaults(unit::cm);
-    EXPECT_EQ(cm.sh_wd + " " + cm.prt_ht + " " + cm.bleed_offset, "32.00 45.00 0.10");
+    EXPECT_EQ(cm.sh_wd.text() + " " + cm.prt_ht.text() + " " + cm.bleed_offset.text(), "32.00 45.00 0.10");
 }
 
 TEST(single_copy_settings_line, recorded_line_round_trips_with_its_rules) {
@@ -126,8 +129,8 @@ TEST(single_copy_settings_line, layout_opa_and_centre_mark_ride_at_the_end) {
     apply_single_copy_line(s, older_line, unit::mm);
     EXPECT_EQ(s.layout, before.layout);
     EXPECT_TRUE(s.opa && s.sheet_centre);
-    EXPECT_EQ(s.s_margin, "5");
-    EXPECT_EQ(s.t_margin, "13.5");
+    EXPECT_EQ(s.s_margin.text(), "5");
+    EXPECT_EQ(s.t_margin.text(), "13.5");
 
     // The recorded layout settles "Inner" as the window did: ticked while
     // cut marks are on, whatever an earlier item said.
@@ -138,7 +141,7 @@ TEST(single_copy_settings_line, layout_opa_and_centre_mark_ride_at_the_end) {
     EXPECT_FALSE(s.inner);
     // Lengths with a unit convert like every length of the line.
     apply_single_copy_line(s, "s_margin~1in|t_margin~2cm|w_margin~3mm", unit::mm);
-    EXPECT_EQ(s.s_margin + " " + s.t_margin + " " + s.w_margin, "25.40 20.00 3.00");
+    EXPECT_EQ(s.s_margin.text() + " " + s.t_margin.text() + " " + s.w_margin.text(), "25.40 20.00 3.00");
 }
 
 TEST(apply_single_copy_line, items_as_a_replay_applies_them) {
@@ -209,8 +212,8 @@ TEST(apply_single_copy_line, script_variables_are_decoded_in_every_value) {
 TEST(apply_single_copy_line, inches_take_the_page_number_bands_in_inches) {
     auto s = single_copy_defaults(unit::in);
     apply_single_copy_line(s, "fit_page~1", unit::in);
-    EXPECT_EQ(s.xg, "0.20");
-    EXPECT_EQ(s.prt_ht, "17.32");
+    EXPECT_EQ(s.xg.text(), "0.20");
+    EXPECT_EQ(s.prt_ht.text(), "17.32");
 }
 
 }  // namespace

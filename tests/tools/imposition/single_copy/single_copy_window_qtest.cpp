@@ -139,13 +139,13 @@ void single_copy_window_test::opening_shows_the_defaults_the_engine_holds() {
     const auto& s = w.single_engine().settings();
     QCOMPARE(s, orvane::single_copy_defaults(orvane::geometry::unit::mm));
     QCOMPARE(
-        QString::fromStdString(s.sh_wd + s.prt_ht + s.fold_h + s.job_desc_size),
+        QString::fromStdString(s.sh_wd.text() + s.prt_ht.text() + s.fold_h + s.job_desc_size),
         text_of(&w, "sh_wd") + text_of(&w, "prt_ht") + text_of(&w, "fold_h") + text_of(&w, "job_desc_size"));
 
     // Plain fields hand their text to the engine as typed.
     type_into(&w, "sh_wd", QStringLiteral("10in"));
     QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("254.00"));
-    QCOMPARE(s.sh_wd, std::string("254.00"));
+    QCOMPARE(s.sh_wd.text(), std::string("254.00"));
     type_into(&w, "job_desc", QStringLiteral("Job [page]"));
     QCOMPARE(s.job_desc, std::string("Job [page]"));
 }
@@ -234,7 +234,7 @@ void single_copy_window_test::sheet_sets_show_in_the_preferred_unit_and_switch_r
     QCOMPARE(text_of(&w, "cut_mark_color"), QStringLiteral("0 1 1 0"));
     for (int i = 0; i < 10; ++i)
         QCOMPARE(text_of(&w, ("unit_label_" + std::to_string(i)).c_str()), QStringLiteral("in"));
-    QCOMPARE(w.single_engine().settings().sh_wd, std::string("8.27"));
+    QCOMPARE(w.single_engine().settings().sh_wd.text(), std::string("8.27"));
 
     // "Custom" in inches, then back to the set.
     sets->setCurrentIndex(0);
@@ -255,7 +255,7 @@ void single_copy_window_test::sheet_sets_show_in_the_preferred_unit_and_switch_r
     QCOMPARE(text_of(&w, "sh_wd") + "|" + text_of(&w, "sh_ht") + "|" + text_of(&w, "prt_wd") + "|" +
                  text_of(&w, "prt_ht"),
              QStringLiteral("11.7|8.27|11.30|7.87"));
-    QCOMPARE(w.single_engine().settings().sh_wd, std::string("11.7"));
+    QCOMPARE(w.single_engine().settings().sh_wd.text(), std::string("11.7"));
     QTest::mouseClick(sw, Qt::LeftButton);
     QCOMPARE(text_of(&w, "sh_wd") + "|" + text_of(&w, "sh_ht") + "|" + text_of(&w, "prt_wd") + "|" +
                  text_of(&w, "prt_ht"),
@@ -342,8 +342,12 @@ void single_copy_window_test::dropped_file_runs_and_is_reported() {
     single_copy_window w(nullptr, state);
     const QString shown = message_of_saying_yes([&] { drop_file(w.action_button(), in); });
     // Three pages on a duplex sheet of sixteen cells: the writer asks first.
+    // Pages of 100 x 150 mm: 3 x 3 lie on the print area of 315 x 450, but
+    // with 2 mm of cut marks on every side 3 x 2 upright or 2 x 4 turned.
     QCOMPARE(shown,
-             QStringLiteral("Add 13 blanks at end and proceed ?|Single Copy job_single.pdf file created."));
+             QStringLiteral("Add 13 blanks at end and proceed ?|Single Copy job_single.pdf file created.\n"
+                            "The room kept for the cut marks, 2 mm on each side, leaves 8 pages on a sheet; "
+                            "the print area holds 9 without it."));
     QVERIFY_QPDF_CHECK_OK(t / "job_single.pdf");
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Single Copy"));
     QVERIFY(w.pdf_file()->text().isEmpty());

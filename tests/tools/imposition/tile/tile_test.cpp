@@ -100,14 +100,14 @@ TEST(TilePlan, AFromSettingsTurnExchangesTheFields) {
     EXPECT_TRUE(p.grid->switched);
     // Unrounded: 10 mm is 28.3465 pt, not the 28.35 of its two decimals.
     EXPECT_DOUBLE_EQ(p.grid->ov, 10 / 25.4 * 72);
-    EXPECT_EQ(s.sh_wd, "475.00");
-    EXPECT_EQ(s.sh_ht, "320.00");
-    EXPECT_EQ(s.prt_wd, "450.00");
-    EXPECT_EQ(s.prt_ht, "300.00");
+    EXPECT_EQ(s.sh_wd.text(), "475.00");
+    EXPECT_EQ(s.sh_ht.text(), "320.00");
+    EXPECT_EQ(s.prt_wd.text(), "450.00");
+    EXPECT_EQ(s.prt_ht.text(), "300.00");
     // A refusal leaves the fields alone.
     s.overlap = "500";
     EXPECT_FALSE(plan_tile_grid(1190.55, 1683.78, s, unit::mm).grid);
-    EXPECT_EQ(s.sh_wd, "475.00");
+    EXPECT_EQ(s.sh_wd.text(), "475.00");
 }
 
 TEST(TileKids, PlainAndDuplexOrders) {
@@ -196,8 +196,8 @@ TEST(TileSheet, OffsetsCountInThePreferredUnitAndMarksAreFixed) {
     s.prt_ht = "290";
     const tile_sheet mm = tile_sheet_values(s, unit::mm);
     EXPECT_EQ(mm.ml, "14.17");
-    EXPECT_DOUBLE_EQ(mm.mx, 28.35);
-    EXPECT_DOUBLE_EQ(mm.my, 14.17);
+    EXPECT_DOUBLE_EQ(mm.mx, 10 * 72 / 25.4);  // half of 320 - 300 mm, exactly
+    EXPECT_DOUBLE_EQ(mm.my, 5 * 72 / 25.4);
     for (const unit u : {unit::mm, unit::cm, unit::in}) {
         const tile_sheet t = tile_sheet_values(s, u);
         EXPECT_EQ(t.ml, "14.17") << geometry::unit_text(u);  // 5 mm
@@ -228,38 +228,38 @@ TEST(TileSettings, OpeningPresetsAndSwitch) {
                          row{unit::cm, "32.00", "47.50", "31.50", "45.00"}}) {
         const tile_settings s = tile_open_settings(none, r.u);
         EXPECT_EQ(s.set_names, -1);
-        EXPECT_EQ(s.sh_wd, r.w);
-        EXPECT_EQ(s.sh_ht, r.h);
-        EXPECT_EQ(s.prt_wd, r.pw);
-        EXPECT_EQ(s.prt_ht, r.ph);
+        EXPECT_EQ(s.sh_wd.text(), r.w);
+        EXPECT_EQ(s.sh_ht.text(), r.h);
+        EXPECT_EQ(s.prt_wd.text(), r.pw);
+        EXPECT_EQ(s.prt_ht.text(), r.ph);
         EXPECT_TRUE(s.overlap.empty());
         EXPECT_FALSE(s.duplex);
         EXPECT_TRUE(s.auto_rotate && s.tile_no);
     }
     tile_settings s = tile_open_settings(presets, unit::mm);
     EXPECT_EQ(s.set_names, 0);
-    EXPECT_EQ(s.sh_wd, "500.00");
-    EXPECT_EQ(s.prt_ht, "680.00");
+    EXPECT_EQ(s.sh_wd.text(), "500.00");
+    EXPECT_EQ(s.prt_ht.text(), "680.00");
     s.overlap = "7";
     select_tile_preset(s, 1, presets, unit::mm);  // saved in inches
-    EXPECT_EQ(s.sh_wd, "304.80");
-    EXPECT_EQ(s.sh_ht, "700.00");  // a key the preset lacks
-    EXPECT_EQ(s.prt_ht, "254.00");
-    EXPECT_EQ(s.overlap, "7");
+    EXPECT_EQ(s.sh_wd.text(), "304.80");
+    EXPECT_EQ(s.sh_ht.text(), "700.00");  // a key the preset lacks
+    EXPECT_EQ(s.prt_ht.text(), "254.00");
+    EXPECT_EQ(s.overlap.text(), "7");
     select_tile_preset(s, 1, presets, unit::cm);
-    EXPECT_EQ(s.sh_wd, "30.48");
+    EXPECT_EQ(s.sh_wd.text(), "30.48");
     select_tile_preset(s, 2, presets, unit::mm);  // "Custom" in any case: built-in sizes
-    EXPECT_EQ(s.sh_wd, "320.00");
+    EXPECT_EQ(s.sh_wd.text(), "320.00");
     const tile_settings before = s;
     switch_tile_sizes(s);
-    EXPECT_EQ(s.sh_wd, "475.00");
-    EXPECT_EQ(s.prt_wd, "450.00");
+    EXPECT_EQ(s.sh_wd.text(), "475.00");
+    EXPECT_EQ(s.prt_wd.text(), "450.00");
     switch_tile_sizes(s);
     EXPECT_EQ(s, before);
 
     change_tile_units(s, unit::mm, unit::in);
-    EXPECT_EQ(s.sh_wd, "12.60");
-    EXPECT_EQ(s.overlap, "0.28");
+    EXPECT_EQ(s.sh_wd.text(), "12.60");
+    EXPECT_EQ(s.overlap.text(), "0.28");
 }
 
 TEST(TileSettings, TheLineRecordedAndReplayed) {
@@ -279,15 +279,15 @@ TEST(TileSettings, TheLineRecordedAndReplayed) {
     apply_tile_line(r, "SET_NAMES~1|SH_WD~1in|bogus~3|prt_wd~{w}|Duplex~1|tile_no~yes", presets, unit::mm,
                     [](std::string_view v) { return v == "{w}" ? std::string("222") : std::string(v); });
     EXPECT_EQ(r.set_names, 1);
-    EXPECT_EQ(r.sh_wd, "25.40");
-    EXPECT_EQ(r.prt_wd, "222");
+    EXPECT_EQ(r.sh_wd.text(), "25.40");
+    EXPECT_EQ(r.prt_wd.text(), "222");
     EXPECT_TRUE(r.duplex);
     EXPECT_FALSE(r.tile_no);
     EXPECT_TRUE(r.auto_rotate);  // absent: as the window opened
     // A preset after a length wins over it; an index outside the list
     // selects nothing.
     apply_tile_line(r, "sh_wd~1|set_names~0", presets, unit::mm);
-    EXPECT_EQ(r.sh_wd, "500.00");
+    EXPECT_EQ(r.sh_wd.text(), "500.00");
     apply_tile_line(r, "set_names~7.9", presets, unit::mm);
     EXPECT_EQ(r.set_names, -1);
 
@@ -423,9 +423,9 @@ TEST_F(TileRun, AutoRotateTurnsTheSheetAndKeepsTheTurn) {
     EXPECT_EQ(out.output, dir / "a_tiled.pdf");
     EXPECT_TRUE(e.switched());
     // The texts change places as they stand.
-    EXPECT_EQ(e.settings().sh_wd, "475");
-    EXPECT_EQ(e.settings().sh_ht, "320");
-    EXPECT_EQ(e.settings().prt_wd, "450");
+    EXPECT_EQ(e.settings().sh_wd.text(), "475");
+    EXPECT_EQ(e.settings().sh_ht.text(), "320");
+    EXPECT_EQ(e.settings().prt_wd.text(), "450");
     EXPECT_QPDF_CHECK_OK(out.output);
     const auto sizes = test::pdfinfo_page_sizes(out.output);
     ASSERT_EQ(sizes.size(), 6u);

@@ -60,6 +60,7 @@ private slots:
     void the_defaults_in_each_unit_and_switch();
     void a_preset_load_converts_and_leaves_the_focus_in_the_overlap();
     void a_replayed_line_sets_the_nine_settings();
+    void a_unit_name_and_a_unit_switch_keep_the_exact_length();
     void a_recorded_run_gives_its_line_and_replays_to_the_same_bytes();
 };
 
@@ -99,7 +100,7 @@ void tile_window_test::the_defaults_in_each_unit_and_switch() {
         QCOMPARE(sizes(&w), (QStringList{r.sizes[1], r.sizes[0], r.sizes[3], r.sizes[2]}));
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(field(&w, "sh_wd")));
         QCOMPARE(field(&w, "sh_wd")->selectedText(), r.sizes[1]);
-        QCOMPARE(w.tiles().settings().sh_wd, r.sizes[1].toStdString());
+        QCOMPARE(w.tiles().settings().sh_wd.text(), r.sizes[1].toStdString());
         QTest::mouseClick(button(&w, "BevelButton1"), Qt::LeftButton);
         QCOMPARE(sizes(&w), r.sizes);
         QVERIFY(field(&w, "overlap")->text().isEmpty());
@@ -127,7 +128,7 @@ void tile_window_test::a_preset_load_converts_and_leaves_the_focus_in_the_overla
     QCOMPARE(sizes(&w), (QStringList{"500.00", "700.00", "480.00", "680.00"}));
     QTest::keyClicks(field(&w, "overlap"), QStringLiteral("1cm"));
     QCOMPARE(field(&w, "overlap")->text(), QStringLiteral("10.00"));
-    QCOMPARE(w.tiles().settings().overlap, std::string("10.00"));
+    QCOMPARE(w.tiles().settings().overlap.text(), std::string("10.00"));
     field(&w, "sh_ht")->setFocus();
     popup(&w, "set_names")->setCurrentIndex(2);
     QCOMPARE(sizes(&w), (QStringList{"304.80", "457.20", "279.40", "431.80"}));
@@ -147,6 +148,39 @@ void tile_window_test::a_preset_load_converts_and_leaves_the_focus_in_the_overla
     QCOMPARE(field(&w, "overlap")->text(), QStringLiteral("0.39"));
     QCOMPARE(label(&w, "unit_label_1")->text(), QStringLiteral("in"));
     QCOMPARE(popup(&w, "unit")->currentIndex(), 0);
+}
+
+// "2cm" typed under inches shows 0.79 and is 20 mm to the last digit; the
+// hidden units popup converts the held lengths, not their two decimals, so
+// millimetres to inches and back give the typed lengths again.
+void tile_window_test::a_unit_name_and_a_unit_switch_keep_the_exact_length() {
+    app_state state;
+    state.pref_unit = "in";
+    tile_window w(nullptr, state);
+    w.show();
+    field(&w, "overlap")->setFocus();
+    QTest::keyClicks(field(&w, "overlap"), QStringLiteral("2cm"));
+    QTest::keyClick(field(&w, "overlap"), Qt::Key_Tab);
+    QCOMPARE(field(&w, "overlap")->text(), QStringLiteral("0.79"));
+    const auto& s = w.tiles().settings();
+    QCOMPARE(s.overlap.value(orvane::geometry::unit::in).value_or(0), 20 / 25.4);
+    QCOMPARE(std::stod(s.overlap.line_text()), 20 / 25.4);  // the step line carries it whole
+    popup(&w, "unit")->setCurrentIndex(1);                  // mm
+    QCOMPARE(state.pref_unit, std::string("mm"));
+    QCOMPARE(field(&w, "overlap")->text(), QStringLiteral("20.00"));
+    QCOMPARE(s.overlap.value(orvane::geometry::unit::mm).value_or(0), 20.0);
+    field(&w, "sh_wd")->selectAll();
+    QTest::keyClicks(field(&w, "sh_wd"), QStringLiteral("333.33"));
+    QTest::keyClick(field(&w, "sh_wd"), Qt::Key_Tab);
+    for (int round = 0; round < 3; ++round) {
+        popup(&w, "unit")->setCurrentIndex(2);  // in
+        QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("13.12"));
+        popup(&w, "unit")->setCurrentIndex(3);  // cm
+        popup(&w, "unit")->setCurrentIndex(1);  // mm
+    }
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("333.33"));
+    QCOMPARE(s.sh_wd.value(orvane::geometry::unit::mm).value_or(0), 333.33);
+    QCOMPARE(s.overlap.value(orvane::geometry::unit::mm).value_or(0), 20.0);
 }
 
 void tile_window_test::a_replayed_line_sets_the_nine_settings() {

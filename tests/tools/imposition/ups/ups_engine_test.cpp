@@ -531,6 +531,43 @@ struct run_fixture {
     run_outcome run() { return run_tool(ups_tool_description(), engine, state, user, opener); }
 };
 
+// The window's unit popup and a length typed with a unit's name change what
+// the fields show, never the job: millimetres to inches and centimetres and
+// back, or a gutter of "5mm" typed under inches (shown as 0.20 in), write
+// the bytes of the job typed in millimetres.
+TEST(ups_engine, a_unit_switch_and_a_unit_name_leave_the_job_as_typed) {
+    auto job = [](const std::function<void(ups_engine&, app_state&)>& change) {
+        run_fixture f;
+        f.engine.settings().cut_marks = true;
+        f.engine.settings().bleed_length = "3", f.engine.settings().bleed_offset = "1.5";
+        change(f.engine, f.state);
+        test::write_bytes(f.dir / "a.pdf", coloured_pages(3));
+        f.state.files = {f.dir / "a.pdf"};
+        const auto out = f.run();
+        EXPECT_EQ(out.written, 1) << (f.user.messages.empty() ? "" : f.user.messages.back());
+        return test::read_bytes(f.dir / "a_ups.pdf");
+    };
+    const std::string typed = job([](ups_engine&, app_state&) {});
+    ASSERT_FALSE(typed.empty());
+    EXPECT_EQ(job([](ups_engine& e, app_state&) {
+                  for (int round = 0; round < 3; ++round) {
+                      e.change_unit(geometry::unit::in);
+                      e.change_unit(geometry::unit::cm);
+                      e.change_unit(geometry::unit::mm);
+                  }
+              }),
+              typed);
+    EXPECT_EQ(job([](ups_engine& e, app_state&) {
+                  e.change_unit(geometry::unit::in);
+                  e.form().apply_line("xg~5mm|yg~0.5cm");
+                  EXPECT_EQ(e.settings().xg.text(), "0.20");
+                  EXPECT_EQ(e.settings().sh_wd.text(), "12.60");
+                  e.change_unit(geometry::unit::mm);
+                  EXPECT_EQ(e.settings().xg.text(), "5.00");
+              }),
+              typed);
+}
+
 TEST(ups_engine, run_summaries_and_stops) {
     {
         SCOPED_TRACE("three files, the second unreadable");
@@ -581,10 +618,81 @@ TEST(ups_engine, run_summaries_and_stops) {
         test::write_bytes(f.dir / "a.pdf", coloured_pages(1));
         f.state.files = {f.dir / "a.pdf"};
         f.run();
-        EXPECT_EQ(f.engine.settings().sh_wd, "205.00");
-        EXPECT_EQ(f.engine.settings().prt_ht, "140.00");
+        EXPECT_EQ(f.engine.settings().sh_wd.text(), "205.00");
+        EXPECT_EQ(f.engine.settings().prt_ht.text(), "140.00");
         EXPECT_EQ(f.user.messages.back(), "a_ups.pdf file created with 2 columns and 1 rows.");
         EXPECT_QPDF_CHECK_OK(f.dir / "a_ups.pdf");
+    }
+}
+
+// A 96 x 61 mm card: 90 x 55 mm with 3 mm of bleed around it.
+std::string bled_card() {
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 96 / 25.4 * 72, 61 / 25.4 * 72};
+    p.content = "0 0 1 rg 0 0 272.13 172.91 re f";
+    b.add_page(p);
+    return b.build();
+}
+
+// The room kept for the cut marks (their length and offset, on every side
+// of the block) is named where it keeps the card off the print area, and
+// where it costs the sheet copies, counted by hand: 3 + 1 mm on each side.
+TEST(ups_engine, the_cut_marks_room_is_named_where_it_costs_copies) {
+    const struct {
+        const char* what;
+        std::string prt_wd, prt_ht, bleed_length;
+        std::string said;
+        int copies;
+        bool mixed = false;
+    } rows[] = {
+        // The card is the print area: with 4 mm each side it needs 104 x 69.
+        {"a print area the card fills", "96", "61", "3",
+         "Page size exceeds print size.\rPage size : 96x61\rPrint size : 96x61\rPage size with cut marks : "
+         "104x69",
+         0},
+        // 96 + 2 x 201 = 498 across, 61 + 402 = 463 up: neither way in 315 x 450.
+        {"a cut mark of 200 mm", "315", "450", "200",
+         "Page size exceeds print size.\rPage size : 96x61\rPrint size : 315x450\rPage size with cut marks : "
+         "498x463",
+         0},
+        // 3 x 7 cards fill 288 x 427 exactly; with the marks' 8 mm across and
+        // up, 2 x 6 stand upright (200 x 374) and 4 x 4 turned (252 x 392).
+        {"a print area of exactly 3 x 7 cards", "288", "427", "3",
+         "card_ups.pdf file created with 4 columns and 4 rows.\rThe room kept for the cut marks, 4 mm on "
+         "each "
+         "side, leaves 16 copies on a sheet; the print area holds 21 without it.",
+         16},
+        // The mixed layout counts the same room.
+        {"mixed cards on a print area the card fills", "96", "61", "3",
+         "Page size exceeds print size.\rPage size : 96x61\rPrint size : 96x61\rPage size with cut marks : "
+         "104x69",
+         0, true},
+        // Room for a fourth column and an eighth row of marks: nothing lost.
+        {"room for the marks", "296", "435", "3", "card_ups.pdf file created with 3 columns and 7 rows.", 21},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        run_fixture f;
+        auto& s = f.engine.settings();
+        s = ups_settings{};
+        s.prt_wd = r.prt_wd, s.prt_ht = r.prt_ht;
+        s.bleed = "3", s.bleed_length = r.bleed_length, s.bleed_offset = "1";
+        s.mixed = r.mixed;
+        test::write_bytes(f.dir / "card.pdf", bled_card());
+        f.state.files = {f.dir / "card.pdf"};
+        const auto out = f.run();
+        ASSERT_FALSE(f.user.messages.empty());
+        EXPECT_EQ(f.user.messages.back(), r.said);
+        EXPECT_EQ(out.written, r.copies > 0 ? 1 : 0);
+        EXPECT_EQ(fs::exists(f.dir / "card_ups.pdf"), r.copies > 0);
+        if (r.copies == 0) continue;
+        EXPECT_QPDF_CHECK_OK(f.dir / "card_ups.pdf");
+        const std::string written = test::read_bytes(f.dir / "card_ups.pdf");
+        static const std::regex drawn(R"(/P[0-9]+ +Do)");
+        EXPECT_EQ(std::distance(std::sregex_iterator(written.begin(), written.end(), drawn),
+                                std::sregex_iterator()),
+                  r.copies);
     }
 }
 
@@ -607,7 +715,7 @@ TEST(ups_engine, a_print_area_beyond_its_sheet_and_a_size_that_is_no_number_are_
         SCOPED_TRACE(u.unit);
         struct refused {
             const char* name;
-            std::string ups_settings::*field;
+            geometry::held_length ups_settings::*field;
             std::string typed;
             std::string message;
         };
@@ -675,8 +783,8 @@ TEST(ups_engine, unit_change_sets_the_preferred_unit) {
     ups_engine engine(state, clock);
     engine.change_unit(geometry::unit::in);
     EXPECT_EQ(state.pref_unit, "in");
-    EXPECT_EQ(engine.settings().sh_wd, "12.60");
-    EXPECT_EQ(engine.settings().sh_ht, "18.70");
+    EXPECT_EQ(engine.settings().sh_wd.text(), "12.60");
+    EXPECT_EQ(engine.settings().sh_ht.text(), "18.70");
     EXPECT_EQ(engine.view().unit, "in");
 }
 

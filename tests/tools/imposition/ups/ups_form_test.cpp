@@ -39,11 +39,11 @@ TEST(ups_form, opening_values_in_each_unit) {
     for (const auto& r : rows) {
         form_fixture f;
         f.form(r.u).open();
-        EXPECT_EQ(f.s.sh_wd, r.sh_wd);
-        EXPECT_EQ(f.s.sh_ht, r.sh_ht);
-        EXPECT_EQ(f.s.prt_wd, r.prt_wd);
-        EXPECT_EQ(f.s.prt_ht, r.prt_ht);
-        EXPECT_EQ(f.s.bleed_length, r.bleed_length);
+        EXPECT_EQ(f.s.sh_wd.text(), r.sh_wd);
+        EXPECT_EQ(f.s.sh_ht.text(), r.sh_ht);
+        EXPECT_EQ(f.s.prt_wd.text(), r.prt_wd);
+        EXPECT_EQ(f.s.prt_ht.text(), r.prt_ht);
+        EXPECT_EQ(f.s.bleed_length.text(), r.bleed_length);
         EXPECT_TRUE(f.s.duplex);
         EXPECT_TRUE(f.s.auto_rotate);
         EXPECT_FALSE(f.s.mixed);
@@ -73,7 +73,7 @@ TEST(ups_form, layout_mode_interlocks) {
     EXPECT_FALSE(f.s.auto_rotate);
     EXPECT_TRUE(f.v.halves_controls_shown);
     EXPECT_TRUE(f.s.sheet_centre);
-    EXPECT_EQ(f.s.c_margin, "");
+    EXPECT_EQ(f.s.c_margin.text(), "");
     EXPECT_FALSE(f.v.mixed_enabled);
     // Ticking tumble while turn is ticked clears turn; the controls stay.
     f.s.c_margin = "5";
@@ -82,7 +82,7 @@ TEST(ups_form, layout_mode_interlocks) {
     EXPECT_TRUE(f.s.tumble);
     EXPECT_TRUE(f.v.halves_controls_shown);
     EXPECT_TRUE(f.s.duplex);
-    EXPECT_EQ(f.s.c_margin, "");
+    EXPECT_EQ(f.s.c_margin.text(), "");
     // Leaving: duplex cleared and enabled, rotation back, centre mark hidden.
     form.set_tumble(false);
     EXPECT_FALSE(f.s.duplex);
@@ -127,8 +127,8 @@ TEST(ups_form, sizing_rules) {
 
     f.s.xg = "5", f.s.left_margin = "10";
     form.set_centre_page(true);
-    EXPECT_EQ(f.s.xg, "");
-    EXPECT_EQ(f.s.left_margin, "");
+    EXPECT_EQ(f.s.xg.text(), "");
+    EXPECT_EQ(f.s.left_margin.text(), "");
     EXPECT_FALSE(f.v.margins_enabled);
     EXPECT_TRUE(f.s.inner);
     // Ticking one box clears the other last, and that clearing enables the
@@ -156,12 +156,12 @@ TEST(ups_form, sizing_rules) {
     form.set_columns("2");
     form.set_auto_size(true);
     EXPECT_TRUE(f.s.auto_size);
-    EXPECT_EQ(f.s.sh_wd, "Auto");
+    EXPECT_EQ(f.s.sh_wd.text(), "Auto");
     EXPECT_FALSE(f.v.sizes_enabled);
     form.set_fit_page(true);
     EXPECT_FALSE(f.s.auto_size);
     EXPECT_TRUE(f.v.sizes_enabled);
-    EXPECT_EQ(f.s.sh_wd, "320.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "320.00");
 
     form.set_percent(true);
     EXPECT_EQ(f.v.scale_caption, "%");
@@ -196,7 +196,7 @@ TEST(ups_form, interlock_edge_cases) {
              f.set_turn(true);
          },
          [](const form_fixture& x) {
-             EXPECT_EQ(x.s.c_margin, "");
+             EXPECT_EQ(x.s.c_margin.text(), "");
              EXPECT_TRUE(x.s.turn);
              EXPECT_FALSE(x.s.tumble);
              EXPECT_TRUE(x.v.halves_controls_shown);
@@ -269,7 +269,7 @@ TEST(ups_form, interlock_edge_cases) {
         f.set_columns(columns);
         f.set_auto_size(true);
         EXPECT_FALSE(x.s.auto_size) << columns;
-        EXPECT_EQ(x.s.sh_wd, "320.00") << columns;
+        EXPECT_EQ(x.s.sh_wd.text(), "320.00") << columns;
         EXPECT_EQ(x.user.messages, std::vector<std::string>{"Rows and Columns should be more than 0"})
             << columns;
     }
@@ -280,15 +280,15 @@ TEST(ups_form, units_and_switch) {
     f.form().open();
     auto form = f.form();
     form.change_unit(unit::in);
-    EXPECT_EQ(f.s.sh_wd, "12.60");
-    EXPECT_EQ(f.s.sh_ht, "18.70");
+    EXPECT_EQ(f.s.sh_wd.text(), "12.60");
+    EXPECT_EQ(f.s.sh_ht.text(), "18.70");
     EXPECT_EQ(f.v.unit, "in");
     form.switch_sizes();
-    EXPECT_EQ(f.s.sh_wd, "18.70");
-    EXPECT_EQ(f.s.prt_wd, "17.72");
+    EXPECT_EQ(f.s.sh_wd.text(), "18.70");
+    EXPECT_EQ(f.s.prt_wd.text(), "17.72");
     form.switch_sizes();
-    EXPECT_EQ(f.s.sh_wd, "12.60");
-    EXPECT_EQ(f.s.prt_ht, "17.72");
+    EXPECT_EQ(f.s.sh_wd.text(), "12.60");
+    EXPECT_EQ(f.s.prt_ht.text(), "17.72");
     EXPECT_EQ(form.length("20mm"), "0.7874015748031497");  // exactly 20 mm
     // The length fields' own words stay, though "min" ends in "in".
     EXPECT_EQ(form.length("min"), "min");
@@ -302,14 +302,14 @@ TEST(ups_form, units_and_switch) {
     g.s.sh_wd = "max";
     g.s.bleed_offset = "-1";
     g.form().change_unit(unit::mm);
-    EXPECT_EQ(g.s.s_margin, "3.00");
-    EXPECT_EQ(g.s.t_margin, "13.50");
-    EXPECT_EQ(g.s.sh_wd, "max");
-    EXPECT_EQ(g.s.sh_ht, "475.00");
-    EXPECT_EQ(g.s.left_margin, "");
-    EXPECT_EQ(g.s.xg, "");
+    EXPECT_EQ(g.s.s_margin.text(), "3.00");
+    EXPECT_EQ(g.s.t_margin.text(), "13.50");
+    EXPECT_EQ(g.s.sh_wd.text(), "max");
+    EXPECT_EQ(g.s.sh_ht.text(), "475.00");
+    EXPECT_EQ(g.s.left_margin.text(), "");
+    EXPECT_EQ(g.s.xg.text(), "");
     g.form(unit::mm).change_unit(unit::in);
-    EXPECT_EQ(g.s.bleed_offset, "-0.04");
+    EXPECT_EQ(g.s.bleed_offset.text(), "-0.04");
     // With "%" ticked the scale texts are percentages and stay as typed.
     form_fixture pc;
     pc.form().open();
@@ -332,7 +332,7 @@ TEST(ups_form, sheet_sets_and_plates) {
     auto form = f.form();
     form.open();
     EXPECT_EQ(f.s.set_names, 1);
-    EXPECT_EQ(f.s.sh_wd, "450.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "450.00");
     EXPECT_FALSE(f.v.auto_size_enabled);
     // A colour naming no row of the popup selects Black, never an empty text.
     EXPECT_EQ(f.s.cut_color_picker, 0);
@@ -363,7 +363,7 @@ TEST(ups_form, sheet_sets_and_plates) {
     inches.select_plate(1);
     EXPECT_EQ(in.v.plate_caption, "28.35x20.47");
     form.select_set(0);
-    EXPECT_EQ(f.s.sh_wd, "320.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "320.00");
     EXPECT_TRUE(f.v.auto_size_enabled);
 }
 
@@ -377,16 +377,16 @@ TEST(ups_form, auto_size_cleared_on_a_saved_set_named_custom) {
     auto form = f.form();
     form.open();
     EXPECT_EQ(f.s.set_names, 1);
-    EXPECT_EQ(f.s.sh_wd, "320.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "320.00");
     EXPECT_TRUE(f.v.auto_size_enabled);
     form.set_rows("2");
     form.set_columns("3");
     form.set_auto_size(true);
-    EXPECT_EQ(f.s.prt_ht, "Auto");
+    EXPECT_EQ(f.s.prt_ht.text(), "Auto");
     form.set_auto_size(false);
     EXPECT_EQ(f.s.set_names, 1);
-    EXPECT_EQ(f.s.sh_wd, "320.00");
-    EXPECT_EQ(f.s.prt_ht, "450.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "320.00");
+    EXPECT_EQ(f.s.prt_ht.text(), "450.00");
     EXPECT_TRUE(f.v.sizes_enabled);
     // From "Custom" in row 0 the popup moves to row 1.
     form.select_set(0);
@@ -395,7 +395,7 @@ TEST(ups_form, auto_size_cleared_on_a_saved_set_named_custom) {
     form.set_auto_size(true);
     form.set_auto_size(false);
     EXPECT_EQ(f.s.set_names, 1);
-    EXPECT_EQ(f.s.sh_ht, "475.00");
+    EXPECT_EQ(f.s.sh_ht.text(), "475.00");
 }
 
 TEST(ups_form, settings_line_in_the_step_order_and_replay) {
@@ -432,7 +432,7 @@ TEST(ups_form, settings_line_in_the_step_order_and_replay) {
     h.form().open();
     h.form().apply_line("sh_wd~100|MIXED~1|set_names~0|cut_color_picker~99");
     EXPECT_TRUE(h.s.mixed);
-    EXPECT_EQ(h.s.sh_wd, "100");  // row 0 was already selected: nothing reloaded
+    EXPECT_EQ(h.s.sh_wd.text(), "100");  // row 0 was already selected: nothing reloaded
     EXPECT_EQ(h.s.cut_color_picker, 0);
     // Choosing the row already chosen writes no colour text over the one
     // the line carried.

@@ -132,8 +132,8 @@ TEST(ups_layout, uniform_copies_fill_what_the_print_area_holds) {
                 s.r_mark = s.top_strip = strips;
                 const double w = pt(page.w + (bleed ? 2 * bleed_mm : 0)),
                              h = pt(page.h + (bleed ? 2 * bleed_mm : 0));
-                const auto points = [u](const std::string& f) {
-                    return geometry::to_points(geometry::read_number(f), u);
+                const auto points = [u](const geometry::held_length& f) {
+                    return geometry::to_points(f.number(), u);
                 };
                 const double pw = points(s.prt_wd), ph = points(s.prt_ht), g = points(s.xg);
                 // The strips keep 5 mm free, taken to two decimals of the unit.
@@ -182,8 +182,8 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                 s.r_mark = s.top_strip = strips;
                 if (*m.left) s.left_margin = in_unit(geometry::read_number(m.left), u);
                 if (*m.across) s.top_margin = in_unit(geometry::read_number(m.across), u);
-                const auto points = [u](const std::string& f) {
-                    return geometry::to_points(geometry::read_number(f), u);
+                const auto points = [u](const geometry::held_length& f) {
+                    return geometry::to_points(f.number(), u);
                 };
                 const double w = pt(page.w), h = pt(page.h);
                 const double sw = points(s.sh_wd), sh = points(s.sh_ht);
@@ -210,8 +210,8 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                 if (std::max(upright, turned) == 0) {
                     EXPECT_FALSE(got.ok) << what;
                     const std::string named = *m.left && by_hand(print_right - lm, w, g) == 0
-                                                  ? "Left margin \"" + s.left_margin + "\""
-                                                  : "Top margin \"" + s.top_margin + "\"";
+                                                  ? "Left margin \"" + s.left_margin.text() + "\""
+                                                  : "Top margin \"" + s.top_margin.text() + "\"";
                     EXPECT_EQ(got.message, named + " leaves no room for a page on the sheet.") << what;
                     continue;
                 }
@@ -417,10 +417,10 @@ TEST(ups_layout, automatic_sheet_size_and_the_page_size_check) {
     ups_settings s;
     s.columns = "2", s.rows = "3", s.left_margin = "10", s.top_margin = "10", s.xg = "5", s.yg = "5";
     ups_auto_sheet_size(s, page_mm(210, 297), unit::mm);
-    EXPECT_EQ(s.sh_wd, "445.00");
-    EXPECT_EQ(s.prt_wd, "445.00");
-    EXPECT_EQ(s.sh_ht, "921.00");
-    EXPECT_EQ(s.prt_ht, "921.00");
+    EXPECT_EQ(s.sh_wd.text(), "445.00");
+    EXPECT_EQ(s.prt_wd.text(), "445.00");
+    EXPECT_EQ(s.sh_ht.text(), "921.00");
+    EXPECT_EQ(s.prt_ht.text(), "921.00");
     EXPECT_FALSE(ups_page_size_check(s, page_mm(210, 297), unit::mm));
 
     s.sh_wd = s.prt_wd = "250", s.sh_ht = s.prt_ht = "400";

@@ -92,7 +92,7 @@ TEST(ups_mixed, back_layout_turns_the_sheet_for_more_cards) {
     EXPECT_DOUBLE_EQ(r.layout.opy, 440);
     EXPECT_DOUBLE_EQ(r.layout.grid_left, 10);
     EXPECT_DOUBLE_EQ(r.layout.grid_bottom, 15);
-    EXPECT_EQ(s.sh_wd, "450");  // the fields as entered stay
+    EXPECT_EQ(s.sh_wd.text(), "450");  // the fields as entered stay
 
     s.prt_wd = "470", s.mixed = true;
     r = ups_mixed_back_layout(s, page_mm(100, 60), unit::mm, {});

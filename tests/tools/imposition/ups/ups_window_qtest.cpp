@@ -161,32 +161,32 @@ void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
         QVERIFY2(w.findChild<QWidget*>(QString::fromLatin1(hidden))->isHidden(), hidden);
     // The engine's settings equal the controls.
     const auto& s = w.ups().settings();
-    const std::pair<const char*, const std::string*> fields[] = {{"sh_wd", &s.sh_wd},
-                                                                 {"sh_ht", &s.sh_ht},
-                                                                 {"prt_wd", &s.prt_wd},
-                                                                 {"prt_ht", &s.prt_ht},
-                                                                 {"bleed", &s.bleed},
-                                                                 {"fold_h", &s.fold_h},
-                                                                 {"fold_v", &s.fold_v},
-                                                                 {"bleed_length", &s.bleed_length},
-                                                                 {"bleed_offset", &s.bleed_offset},
-                                                                 {"rows", &s.rows},
-                                                                 {"columns", &s.columns},
-                                                                 {"scale_x", &s.scale_x},
-                                                                 {"scale_y", &s.scale_y},
-                                                                 {"xg", &s.xg},
-                                                                 {"yg", &s.yg},
-                                                                 {"left_margin", &s.left_margin},
-                                                                 {"top_margin", &s.top_margin},
-                                                                 {"job_desc", &s.job_desc},
-                                                                 {"job_desc_size", &s.job_desc_size},
-                                                                 {"c_margin", &s.c_margin},
-                                                                 {"s_margin", &s.s_margin},
-                                                                 {"t_margin", &s.t_margin},
-                                                                 {"w_margin", &s.w_margin},
-                                                                 {"cut_mark_color", &s.cut_mark_color},
-                                                                 {"job_color", &s.job_color}};
-    for (const auto& [name, value] : fields) QCOMPARE(text_of(&w, name), QString::fromStdString(*value));
+    const std::pair<const char*, std::string> fields[] = {{"sh_wd", s.sh_wd.text()},
+                                                          {"sh_ht", s.sh_ht.text()},
+                                                          {"prt_wd", s.prt_wd.text()},
+                                                          {"prt_ht", s.prt_ht.text()},
+                                                          {"bleed", s.bleed.text()},
+                                                          {"fold_h", s.fold_h},
+                                                          {"fold_v", s.fold_v},
+                                                          {"bleed_length", s.bleed_length.text()},
+                                                          {"bleed_offset", s.bleed_offset.text()},
+                                                          {"rows", s.rows},
+                                                          {"columns", s.columns},
+                                                          {"scale_x", s.scale_x},
+                                                          {"scale_y", s.scale_y},
+                                                          {"xg", s.xg.text()},
+                                                          {"yg", s.yg.text()},
+                                                          {"left_margin", s.left_margin.text()},
+                                                          {"top_margin", s.top_margin.text()},
+                                                          {"job_desc", s.job_desc},
+                                                          {"job_desc_size", s.job_desc_size},
+                                                          {"c_margin", s.c_margin.text()},
+                                                          {"s_margin", s.s_margin.text()},
+                                                          {"t_margin", s.t_margin.text()},
+                                                          {"w_margin", s.w_margin.text()},
+                                                          {"cut_mark_color", s.cut_mark_color},
+                                                          {"job_color", s.job_color}};
+    for (const auto& [name, value] : fields) QCOMPARE(text_of(&w, name), QString::fromStdString(value));
     const std::pair<const char*, bool> ticks[] = {{"centre_page", s.centre_page},
                                                   {"equal_margins", s.equal_margins},
                                                   {"percent", s.percent},
@@ -507,20 +507,21 @@ void ups_window_test::unit_popup_converts_and_returns_to_its_prompt() {
     QCOMPARE(text_of(&w, "sh_ht"), QStringLiteral("18.70"));
     for (int i = 0; i <= 10; ++i)
         QCOMPARE(text_of(&w, ("unit_label_" + std::to_string(i)).c_str()), QStringLiteral("in"));
-    QCOMPARE(w.ups().settings().sh_wd, std::string("12.60"));
-    // Back to millimetres: the two-decimal rounding drifts.
+    QCOMPARE(w.ups().settings().sh_wd.text(), std::string("12.60"));
+    // Back to millimetres: the lengths are the ones the window opened
+    // with, not the 12.60 and 0.12 inches shown.
     unit->setCurrentIndex(1);
-    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("320.04"));
-    QCOMPARE(text_of(&w, "s_margin"), QStringLiteral("3.05"));
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("320.00"));
+    QCOMPARE(text_of(&w, "s_margin"), QStringLiteral("3.00"));
     QCOMPARE(state.pref_unit, std::string("mm"));
     // Switch turns both sizes and hands the sheet width the keyboard.
     w.show();
     w.findChild<QPushButton*>("BevelButton1")->click();
-    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("474.98"));
-    QCOMPARE(text_of(&w, "sh_ht"), QStringLiteral("320.04"));
-    QCOMPARE(text_of(&w, "prt_ht"), QStringLiteral("314.96"));
+    QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("475.00"));
+    QCOMPARE(text_of(&w, "sh_ht"), QStringLiteral("320.00"));
+    QCOMPARE(text_of(&w, "prt_ht"), QStringLiteral("315.00"));
     QCOMPARE(w.focusWidget(), control(&w, "sh_wd"));
-    QCOMPARE(w.findChild<QLineEdit*>("sh_wd")->selectedText(), QStringLiteral("474.98"));
+    QCOMPARE(w.findChild<QLineEdit*>("sh_wd")->selectedText(), QStringLiteral("475.00"));
 }
 
 void ups_window_test::description_labels_edit_their_text() {
@@ -748,12 +749,12 @@ void ups_window_test::a_line_of_31_items_keeps_the_layout_of_the_window() {
     QVERIFY(box(&w, "opa")->isChecked());
     QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("500"));
     const orvane::ups_settings& after = w.ups().settings();
-    QCOMPARE(after.sh_wd, std::string("500"));
+    QCOMPARE(after.sh_wd.text(), std::string("500"));
     QCOMPARE(after.rows, std::string("2"));
     QVERIFY(after.tumble && !after.turn && after.fill_blanks && after.opa);
-    QCOMPARE(after.c_margin, std::string("7"));
+    QCOMPARE(after.c_margin.text(), std::string("7"));
     QCOMPARE(after.sheet_centre, before.sheet_centre);
-    QCOMPARE(after.s_margin, before.s_margin);
+    QCOMPARE(after.s_margin.text(), before.s_margin.text());
 }
 
 void ups_window_test::named_sets_and_plates_fill_their_popups() {

@@ -60,7 +60,9 @@ TEST(split_layout, part_lengths_and_starts) {
     overlap.olap = "10";
     auto l = plan_split(overlap, unit::mm, page, false, "");
     ASSERT_TRUE(l.ok) << l.message;
-    expect_parts(l, {{328.35, 0}, {328.35, 271.65}});
+    // Each half takes the whole overlap of 10 mm, exactly.
+    const double ten_mm = 10 * 72 / 25.4;
+    expect_parts(l, {{300 + ten_mm, 0}, {300 + ten_mm, 300 - ten_mm}});
 
     expect_parts(plan_split(with_parts({"1", "2", "1"}), unit::mm, page, false, ""),
                  {{150, 0}, {300, 150}, {150, 450}});
@@ -71,7 +73,8 @@ TEST(split_layout, part_lengths_and_starts) {
 
     auto rest = plan_split(with_parts({"100", ""}, split_values::lengths), unit::mm, page, false, "");
     EXPECT_TRUE(rest.warnings.empty());
-    expect_parts(rest, {{283.46, 0}, {316.54, 283.46}});
+    const double hundred_mm = 100 * 72 / 25.4;
+    expect_parts(rest, {{hundred_mm, 0}, {600 - hundred_mm, hundred_mm}});
 
     auto short_values =
         plan_split(with_parts({"100", "100"}, split_values::lengths), unit::mm, page, false, "");
@@ -276,10 +279,10 @@ TEST(split_form, editing_rules) {
         split_form g(x, u);
         g.open();
         g.set_desc("J");
-        EXPECT_EQ(x.margin, margin);
+        EXPECT_EQ(x.margin.text(), margin);
         g.set_margin("3.00");
         g.set_desc("Jo");
-        EXPECT_EQ(x.margin, "3.00");
+        EXPECT_EQ(x.margin.text(), "3.00");
         g.set_font_size("");
         EXPECT_EQ(x.desc, "");
     }
