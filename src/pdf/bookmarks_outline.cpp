@@ -6,6 +6,7 @@
 #include "pdf/bookmarks.h"
 #include "pdf/destination_value.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 
@@ -103,18 +104,19 @@ void carry_over::get_level(std::string_view first, std::vector<std::string>& fir
         // A chain that returns to an item already walked ends there.
         if (!ref || ref->number <= 0 || !visited.insert(ref->number).second) return;
         const std::string item(object_text(ref->number));
+        const pdf_object value = std::move(parse_object_text(item).value);
         bmo.push_back(next);
-        firsts.emplace_back(trim_view(dict_value(item, "First").value_or("")));
+        firsts.emplace_back(value.text_of("First"));
 
         std::optional<std::pair<std::string, std::string>> found;
         const std::string_view dest = destination_in(item);
         if (!dest.empty()) {
             found = resolve(next, dest, true, 0);
-        } else if (const auto action = dict_value(item, "A"); action && as_reference(*action)) {
-            found = resolve(next, *action, false, 0);
+        } else if (const std::string_view action = value.text_of("A"); as_reference(action)) {
+            found = resolve(next, action, false, 0);
         }
         bmo_pages.push_back(found ? found->second : std::string());
-        bmo_titles.emplace_back(dict_value(item, "Title").value_or(""));
+        bmo_titles.emplace_back(value.text_of("Title"));
         if (found) {
             const std::int64_t carrier = reference_number(found->first);
             if (carrier > 0) {
@@ -123,7 +125,7 @@ void carry_over::get_level(std::string_view first, std::vector<std::string>& fir
                 bmp.push_back(std::move(found->second));
             }
         }
-        next = std::string(trim_view(dict_value(item, "Next").value_or("")));
+        next = std::string(value.text_of("Next"));
     }
 }
 
@@ -135,19 +137,19 @@ void carry_over::import_bm() {
     bmo_titles.clear();
     bmo_parents.clear();
     carrier_index_.clear();
-    const auto outlines = dict_value(state_.root_object, "Outlines");
-    if (!outlines) return;
-    const auto ref = as_reference(*outlines);
+    const pdf_object catalog = std::move(parse_object_text(state_.root_object).value);
+    const auto ref = as_reference(catalog.text_of("Outlines"));
     if (!ref) return;
     const std::string outline(object_text(ref->number));
-    const auto first = dict_value(outline, "First");
+    const pdf_object outline_value = std::move(parse_object_text(outline).value);
+    const pdf_object* first = outline_value.get("First");
     if (!first) return;
     std::vector<std::string> firsts;  // in step with bmo: each item's /First
     std::unordered_set<std::int64_t> visited;
     // The outline dictionary itself is no item; an item whose /First leads
     // back to it ends there.
     visited.insert(ref->number);
-    get_level(*first, firsts, visited);
+    get_level(first->source(), firsts, visited);
     bmo_parents.resize(bmo.size(), -1);
     // Breadth-first: bmo grows while it is visited.
     for (std::size_t i = 0; i < firsts.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "pdf/object.h"
 #include "pdf/object_text.h"
 
 namespace orvane::pdf {
@@ -21,20 +22,20 @@ bool is_fit_name(std::string_view value) {
 }
 
 std::string_view destination_in(std::string_view object_text) {
-    const std::string_view value = object_value(object_text);
-    if (!value.empty() && value.front() == '[') return value;
-    if (value.size() < 2 || value.substr(0, 2) != "<<") return {};
+    const std::string_view text = object_value(object_text);
+    if (!text.empty() && text.front() == '[') return text;
+    const pdf_object value = pdf_object::parse(text);
+    if (!value.is_dictionary()) return {};
     // An action of another kind (a go-to into another file) names no page here.
-    if (const auto kind = dict_value(value, "S"); kind && *kind != "/GoTo") return {};
+    if (const pdf_object* kind = value.get("S"); kind && kind->source() != "/GoTo") return {};
     for (std::string_view key : {"Dest", "D"}) {
-        const auto v = dict_value(value, key);
-        if (v && !v->empty()) return *v;
+        const std::string_view v = value.text_of(key);
+        if (!v.empty()) return v;
     }
-    const auto action = dict_value(value, "A");
-    if (action && action->size() >= 2 && action->substr(0, 2) == "<<") {
-        if (dict_value(*action, "S").value_or("") != "/GoTo") return {};
-        const auto d = dict_value(*action, "D");
-        if (d) return *d;
+    const pdf_object* action = value.get("A");
+    if (action && action->is_dictionary()) {
+        if (action->text_of("S") != "/GoTo") return {};
+        if (const pdf_object* d = action->get("D")) return d->source();
     }
     return {};
 }
