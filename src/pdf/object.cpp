@@ -623,8 +623,15 @@ void pdf_object::write_to(std::string& out) const {
     // entry written in its place, each erased one left out together with
     // the white space after it, and the new entries first.
     std::string own = "<<";
+    // Edits made where values stand put nothing after a comment on its
+    // line: a dictionary edited only so keeps its comments, any other edit
+    // drops them.
+    bool rewritten = false;
     for (std::size_t k = entries_.size(); k-- > 0;) {
-        if (entries_[k].end == 0) write_entry(own, entries_[k]);
+        if (entries_[k].end == 0) {
+            write_entry(own, entries_[k]);
+            rewritten = true;
+        }
     }
     struct span {
         std::size_t begin, end;
@@ -653,6 +660,7 @@ void pdf_object::write_to(std::string& out) const {
         append_piece(own, text_.substr(pos, s.begin - pos));
         if (!s.entry) {
             pos = s.drop_blanks ? blanks_end(s) : s.end;
+            rewritten = true;
         } else if (s.entry->changed && s.entry->value_at > s.begin) {
             // Edited where it stands: the bytes from its key to its value stay.
             append_piece(own, text_.substr(s.begin, s.entry->value_at - s.begin));
@@ -661,13 +669,14 @@ void pdf_object::write_to(std::string& out) const {
         } else if (s.entry->changed) {
             write_entry(own, *s.entry);
             pos = blanks_end(s);
+            rewritten = true;
         } else {
             append_piece(own, text_.substr(s.begin, s.end - s.begin));
             pos = s.end;
         }
     }
     append_piece(own, text_.substr(pos));
-    if (own.find('%') != std::string::npos) own = without_comments(own);
+    if (rewritten && own.find('%') != std::string::npos) own = without_comments(own);
     append_piece(out, own);
 }
 
@@ -696,13 +705,18 @@ void pdf_object::write_placed_items(std::string& out) const {
         pos = s.end;
     }
     std::string_view tail = text_.substr(std::min(pos, text_.size()));
-    if (!tail.empty() && tail.back() == ']') tail.remove_suffix(1);
+    // Items added after the last one, or after an array that never closed,
+    // could follow a comment on its line.
+    bool rewritten = tail.empty() || tail.back() != ']';
+    if (!rewritten) tail.remove_suffix(1);
     append_piece(own, tail);
     for (std::size_t k = 0; k < c.items.size(); ++k) {
-        if (c.item_at[k].first == std::string_view::npos) c.items[k].write_to(own);
+        if (c.item_at[k].first != std::string_view::npos) continue;
+        c.items[k].write_to(own);
+        rewritten = true;
     }
     own += ']';
-    if (own.find('%') != std::string::npos) own = without_comments(own);
+    if (rewritten && own.find('%') != std::string::npos) own = without_comments(own);
     append_piece(out, own);
 }
 

@@ -18,6 +18,8 @@
 // - line ends between entries stay where the source had them;
 // - an edited dictionary drops its comments: a comment ends at its line end
 //   and must never swallow what an edit put after it.
+//   Values edited or items dropped where they stand (`edit`, `edit_item`,
+//   `erase_item`) put nothing after a comment, and keep the comments.
 
 #include <cstddef>
 #include <cstdint>

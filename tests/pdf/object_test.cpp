@@ -282,8 +282,32 @@ TEST(pdf_object, edits_in_place_keep_the_bytes_around_them) {
          "[(a)\r\n1 0 R\r\n\r\n]"},
         {"[3 0 R /XYZ 0 792 0]", [](pdf_object& v) { *v.edit_item(0) = pdf_object::of("12 0 R"); },
          "[12 0 R /XYZ 0 792 0]"},
+        // Comments stay where nothing is written after them on their line.
         {"[ 3 0 R%page\r/Fit ]", [](pdf_object& v) { *v.edit_item(0) = pdf_object::of("12 0 R"); },
-         "[ 12 0 R\r/Fit ]"},
+         "[ 12 0 R%page\r/Fit ]"},
+        {"[(a) 1 0 R % last\n]",
+         [](pdf_object& v) {
+             v.erase_item(1);
+             v.erase_item(0);
+         },
+         "[  % last\n]"},
+        {"[1 % c\n2", [](pdf_object& v) { v.erase_item(0); }, "[ \n2]"},
+        {"[1 % c\n2]",
+         [](pdf_object& v) {
+             v.erase_item(0);
+             v.push_back(pdf_object::integer(3));
+         },
+         "[ \n2 3]"},
+        {"<< /D % page\r\n[3 0 R /Fit] /S /GoTo >>",
+         [](pdf_object& v) { *v.edit("D")->edit_item(0) = pdf_object::of("9 0 R"); },
+         "<< /D % page\r\n[9 0 R /Fit] /S /GoTo >>"},
+        // Any other edit beside it drops them.
+        {"<< /D % page\r\n[3 0 R /Fit] /S /GoTo >>",
+         [](pdf_object& v) {
+             *v.edit("D")->edit_item(0) = pdf_object::of("9 0 R");
+             v.set("S", pdf_object::name("Launch"));
+         },
+         "<< /D \r\n[9 0 R /Fit] /S/Launch >>"},
         // A string holding "]" or ")" is one item.
         {"[(x]) 1 (y\\)) 2]",
          [](pdf_object& v) {
