@@ -16,8 +16,6 @@ namespace {
 
 std::string reference_text(std::int64_t number) { return std::to_string(number) + " 0 R"; }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 std::string_view trim_view(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && is_pdf_white_space(static_cast<unsigned char>(text[b]))) ++b;
@@ -167,22 +165,21 @@ std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view s
     if (page.rfind("null", 0) == 0) return std::nullopt;
     const auto new_ref = mapping_.find(page);
     if (!new_ref && !mapping_.drops_unshown()) return std::nullopt;
-    // The page is found by its text: one named in a comment is no page.
+    // Edited without its comments, as the copy has always written a carrier.
     const std::string clean = without_comments(source);
-    const std::string_view text = clean;
-    const std::string_view dest = destination_in(text);
-    if (dest.empty()) return std::nullopt;
-    if (!new_ref) return splice(text, dest, "null");
-    // The first occurrence inside the destination that is not the tail of a
-    // longer number.
-    const std::size_t start = static_cast<std::size_t>(dest.data() - text.data());
-    const std::size_t end = start + dest.size();
-    for (std::size_t at = text.find(page, start); at != std::string_view::npos && at + page.size() <= end;
-         at = text.find(page, at + 1)) {
-        if (at > 0 && is_digit(text[at - 1])) continue;
-        return splice(text, text.substr(at, page.size()), *new_ref);
+    object_text_parts parts = parse_object_text(clean);
+    pdf_object* dest = destination_of(parts.value);
+    if (!dest || dest->source().empty()) return std::nullopt;
+    if (!new_ref) {
+        *dest = pdf_object::of("null");
+        return parts.write();
     }
-    return std::nullopt;
+    // The page is the destination's first item, however its reference is
+    // spelt ("3  0 R", "3 0\rR").
+    const auto first = dest->is_array() ? page_of_destination(dest->source()) : std::nullopt;
+    if (!first || first->text() != page) return std::nullopt;
+    *dest->edit_item(0) = pdf_object::of(std::string(*new_ref));
+    return parts.write();
 }
 
 std::optional<std::string> carry_over::copy_object(std::int64_t n, std::string_view text) {

@@ -21,23 +21,29 @@ bool is_fit_name(std::string_view value) {
     return false;
 }
 
+pdf_object* destination_of(pdf_object& holder) {
+    if (holder.is_array()) return &holder;
+    if (!holder.is_dictionary()) return nullptr;
+    // An action of another kind (a go-to into another file) names no page here.
+    if (const pdf_object* kind = holder.get("S"); kind && kind->source() != "/GoTo") return nullptr;
+    for (std::string_view key : {"Dest", "D"}) {
+        if (!holder.text_of(key).empty()) return holder.edit(key);
+    }
+    const pdf_object* action = holder.get("A");
+    if (action && action->is_dictionary()) {
+        if (action->text_of("S") != "/GoTo" || !action->has("D")) return nullptr;
+        return holder.edit("A")->edit("D");
+    }
+    return nullptr;
+}
+
 std::string_view destination_in(std::string_view object_text) {
     const std::string_view text = object_value(object_text);
     if (!text.empty() && text.front() == '[') return text;
-    const pdf_object value = pdf_object::parse(text);
-    if (!value.is_dictionary()) return {};
-    // An action of another kind (a go-to into another file) names no page here.
-    if (const pdf_object* kind = value.get("S"); kind && kind->source() != "/GoTo") return {};
-    for (std::string_view key : {"Dest", "D"}) {
-        const std::string_view v = value.text_of(key);
-        if (!v.empty()) return v;
-    }
-    const pdf_object* action = value.get("A");
-    if (action && action->is_dictionary()) {
-        if (action->text_of("S") != "/GoTo") return {};
-        if (const pdf_object* d = action->get("D")) return d->source();
-    }
-    return {};
+    pdf_object value = pdf_object::parse(text);
+    const pdf_object* destination = destination_of(value);
+    // Its bytes stand in the caller's text, not in the value.
+    return destination ? destination->source() : std::string_view{};
 }
 
 std::string destination_name_key(std::string_view name) {
