@@ -284,18 +284,18 @@ private:
     // The linear part of page k's placement (the identity for a page that
     // is not placed).
     placement turn_of(std::int64_t page) const;
-    // The annotation text with its appearances pointed at the copies turned
-    // as `page` is; nullopt when it uses none.
-    std::optional<std::string> with_appearance_copies(std::string_view text, std::int64_t page) const;
-    // The annotation text with its /P pointed at the new page; nullopt when
-    // it names no page that a new page shows.
-    std::optional<std::string> repoint_owner(std::string_view text) const;
+    // Points the annotation's appearances at the copies turned as `page`
+    // is; false when it uses none.
+    bool with_appearance_copies(pdf_object& annotation, std::int64_t page) const;
+    // Points the annotation's /P at the new page; false when it names no
+    // page that a new page shows.
+    bool repoint_owner(pdf_object& annotation) const;
     // An annotation's text (`value` its dictionary) as one placement shows
     // it: placed by `step` (nullptr: where it stands), its appearances
     // those of `page`'s turn (-1: none), its /P at `owner` (empty: the new
     // page that shows the page it names), its go-to actions following their
     // pages. nullopt: unchanged.
-    std::optional<std::string> placed_annotation_text(std::string_view text, std::string_view value,
+    std::optional<std::string> placed_annotation_text(std::string_view text, const pdf_object& value,
                                                       const link_rectangle* step, std::int64_t page,
                                                       std::string_view owner, bool listed);
     // A widget that a step scales and that takes its /DA from its field or

@@ -76,9 +76,9 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
 }
 
 void carry_over::join_form(std::int64_t source, std::int64_t copy) {
-    const std::string_view annotation = object_value(object_text(source));
-    if (!base::same_text(dict_value(annotation, "Subtype").value_or(""), "/Widget")) return;
-    const auto parent = as_reference(dict_value(annotation, "Parent").value_or(""));
+    const pdf_object annotation = pdf_object::parse(object_value(object_text(source)));
+    if (!base::same_text(annotation.text_of("Subtype"), "/Widget")) return;
+    const auto parent = as_reference(annotation.text_of("Parent"));
     if (const auto& place = form_array(parent ? parent->number : 0))
         append_to_array(place->holder, place->key, place->within, copy);
 }
@@ -89,23 +89,26 @@ const std::optional<carry_over::array_place>& carry_over::form_array(std::int64_
     std::optional<array_place> place;
     // The array `key` of `holder`'s dictionary (or of the one under
     // `within` in it), or the array object it names.
-    const auto in = [&](std::int64_t holder, std::string_view dictionary, const char* key,
+    const auto in = [&](std::int64_t holder, const pdf_object& dictionary, const char* key,
                         const char* within) {
-        const auto array = dict_value(dictionary, key);
+        const pdf_object* array = dictionary.get(key);
         if (!array) return;
-        if (const auto ref = as_reference(*array))
+        if (const auto ref = as_reference(array->source()))
             place = array_place{ref->number, "", ""};
         else
             place = array_place{holder, key, within};
     };
+    // Copied: a later lookup may replace the buffer it is read from.
+    const auto value_of = [this](std::int64_t number) {
+        return pdf_object::parse_owned(std::string(object_value(object_text(number))));
+    };
     if (parent != 0) {
-        in(parent, std::string(object_value(object_text(parent))), "Kids", "");
+        in(parent, value_of(parent), "Kids", "");
     } else if (const auto root = as_reference(trailer_root(state_.trailer_object))) {
-        const std::string catalog(object_value(object_text(root->number)));
-        if (const auto form = dict_value(catalog, "AcroForm")) {
-            if (const auto form_object = as_reference(*form))
-                in(form_object->number, std::string(object_value(object_text(form_object->number))), "Fields",
-                   "");
+        const pdf_object catalog = value_of(root->number);
+        if (const pdf_object* form = catalog.get("AcroForm")) {
+            if (const auto form_object = as_reference(form->source()))
+                in(form_object->number, value_of(form_object->number), "Fields", "");
             else
                 in(root->number, *form, "Fields", "AcroForm");
         }
@@ -186,7 +189,7 @@ std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies(
     for (const annotation_copy& copy : annotation_copies_) {
         // Copied: a later lookup may replace the buffer it is read from.
         const std::string text(object_text(copy.source));
-        const std::string_view value = object_value(text);
+        const pdf_object value = std::move(parse_object_text(text).value);
         const link_rectangle* step = copy.step.how == link_rectangle::kind::none ? nullptr : &copy.step;
         const auto placed = placed_annotation_text(text, value, step, copy.page, copy.owner, true);
         const std::string& body = placed ? *placed : text;

@@ -11,6 +11,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/destination_value.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 
@@ -18,13 +19,18 @@ namespace orvane::pdf {
 
 namespace {
 
-// A value that is a reference is replaced by the referenced object's value;
-// an inline value stays as it is.
-std::string direct_value(reader_state& state, std::string_view value, base::user_port& user) {
-    if (const auto ref = as_reference(value))
-        return std::string(object_value(get_object(state, ref->number, user)));
-    return std::string(value);
+// A value that is a reference is replaced by the referenced object's value,
+// which the result holds; an inline value stays as it is, a view into the
+// text it was read from. Null for a value that is absent.
+pdf_object direct_value(reader_state& state, const pdf_object* value, base::user_port& user) {
+    if (!value) return {};
+    if (const auto ref = as_reference(value->source()))
+        return pdf_object::parse_owned(std::string(object_value(get_object(state, ref->number, user))));
+    return *value;
 }
+
+// The value of an object text, or of a value's own text.
+pdf_object value_of(std::string_view text) { return std::move(parse_object_text(text).value); }
 
 bool is_string_token(std::string_view item) {
     return !item.empty() && (item.front() == '(' || (item.front() == '<' && item.substr(0, 2) != "<<"));
@@ -62,8 +68,9 @@ std::vector<carry_over::name_leaf> carry_over::name_tree_leaves(std::string_view
             text = std::move(node.value);
         }
         if (text.empty()) continue;
-        const std::string kids = direct_value(state_, dict_value(text, "Kids").value_or(""), user_);
-        const std::vector<std::string_view> items = array_items(kids);
+        const pdf_object node_value = value_of(text);
+        const pdf_object kids = direct_value(state_, node_value.get("Kids"), user_);
+        const std::vector<pdf_object>& items = kids.items();
         if (items.empty()) {
             // A node without kids is a leaf; so is a root that holds /Names itself.
             leaves.push_back({node.owner, std::move(text)});
@@ -71,7 +78,7 @@ std::vector<carry_over::name_leaf> carry_over::name_tree_leaves(std::string_view
         }
         if (node.depth >= base::limits::max_tree_depth) continue;
         for (auto it = items.rbegin(); it != items.rend(); ++it)
-            stack.push_back({std::string(*it), node.depth + 1, node.owner});
+            stack.push_back({std::string(it->source()), node.depth + 1, node.owner});
     }
     return leaves;
 }
@@ -91,24 +98,27 @@ void carry_over::read_name_tree(std::string_view root, bool progress_bar) {
             user_.set_progress_value(static_cast<int>(i));
             user_.repaint();
         }
-        const std::string names = direct_value(state_, dict_value(leaves[i], "Names").value_or(""), user_);
-        const std::vector<std::string_view> items = array_items(names);
+        const pdf_object leaf = value_of(leaves[i]);
+        const pdf_object names = direct_value(state_, leaf.get("Names"), user_);
+        const std::vector<pdf_object>& items = names.items();
         for (std::size_t k = 0; k + 1 < items.size(); k += 2) {
-            if (!is_string_token(items[k])) continue;
+            if (!is_string_token(items[k].source())) continue;
             // The table holds references to destination objects only. A
             // destination written in place in the leaf follows its page when
             // the leaf itself is copied (new_object), and an outline item or
             // link that names it keeps the name.
-            const auto ref = as_reference(items[k + 1]);
+            const auto ref = as_reference(items[k + 1].source());
             if (!ref) continue;
-            add_dest(destination_name_key(items[k]), std::to_string(ref->number) + " 0 R");
+            add_dest(destination_name_key(items[k].source()), std::to_string(ref->number) + " 0 R");
         }
     }
 }
 
 void carry_over::read_old_dests(std::string_view dests) {
     // The older form: a dictionary whose keys are the names (/chap1).
-    const std::string dict = direct_value(state_, dests, user_);
+    std::string dict(dests);
+    if (const auto ref = as_reference(dests))
+        dict = std::string(object_value(get_object(state_, ref->number, user_)));
     if (dict.size() < 2 || dict.compare(0, 2, "<<") != 0) return;
     value_reader values(dict);
     std::size_t j = 2;
@@ -141,13 +151,14 @@ void carry_over::set_mapping(page_mapping mapping) {
     // links are found now.
     for (const auto& entry : annotation_pages()) {
         const std::string text(object_text(entry.first));
-        const std::string_view value = object_value(text);
-        if (dict_value(value, "Subtype").value_or("") != "/Link") continue;
-        const auto action = as_reference(dict_value(value, "A").value_or(""));
+        const pdf_object value = pdf_object::parse(object_value(text));
+        if (value.text_of("Subtype") != "/Link") continue;
+        const auto action = as_reference(value.text_of("A"));
         if (!action) continue;
-        const std::string held(object_value(object_text(action->number)));
-        if (dict_value(held, "S").value_or("") != "/GoTo") continue;
-        const std::string_view d = dict_value(held, "D").value_or("");
+        const std::string held_text(object_value(object_text(action->number)));
+        const pdf_object held = pdf_object::parse(held_text);
+        if (held.text_of("S") != "/GoTo") continue;
+        const std::string_view d = held.text_of("D");
         if (lost_destination(d) || lost_named_destination(d)) lost_action_links_.insert(entry.first);
     }
 }
@@ -161,7 +172,10 @@ void carry_over::read_named_pages() {
             held = std::string(object_value(get_object(state_, ref->number, user_)));
             value = held;
         }
-        if (value.substr(0, 2) == "<<") value = dict_value(value, "D").value_or("");
+        if (value.substr(0, 2) == "<<") {
+            const pdf_object dictionary = pdf_object::parse(value);
+            value = dictionary.text_of("D");
+        }
         const auto page = page_of_destination(value);
         return page ? page->text() : std::string();
     };
@@ -175,74 +189,86 @@ void carry_over::read_named_pages() {
         named_pages_.emplace(std::move(key), std::move(page));
     };
     const std::int64_t catalog_number = reference_number(trailer_root(state_.trailer_object));
-    const std::string_view catalog = state_.root_object;
-    if (const auto names = dict_value(catalog, "Names")) {
-        const auto names_ref = as_reference(*names);
-        const std::string names_dict = direct_value(state_, *names, user_);
-        if (const auto root = dict_value(names_dict, "Dests")) {
+    const pdf_object catalog = value_of(state_.root_object);
+    if (const pdf_object* names = catalog.get("Names")) {
+        const auto names_ref = as_reference(names->source());
+        const pdf_object names_dict = direct_value(state_, names, user_);
+        if (const pdf_object* root = names_dict.get("Dests")) {
             for (const name_leaf& leaf :
-                 name_tree_leaves(*root, names_ref ? names_ref->number : catalog_number)) {
-                const std::string_view pairs_value = dict_value(leaf.text, "Names").value_or("");
-                const auto pairs_ref = as_reference(pairs_value);
-                const std::string pairs = direct_value(state_, pairs_value, user_);
-                const std::vector<std::string_view> items = array_items(pairs);
+                 name_tree_leaves(root->source(), names_ref ? names_ref->number : catalog_number)) {
+                const pdf_object leaf_value = value_of(leaf.text);
+                const pdf_object* pairs_value = leaf_value.get("Names");
+                const auto pairs_ref = pairs_value ? as_reference(pairs_value->source()) : std::nullopt;
+                const pdf_object pairs = direct_value(state_, pairs_value, user_);
+                const std::vector<pdf_object>& items = pairs.items();
                 for (std::size_t k = 0; k + 1 < items.size(); k += 2)
-                    if (is_string_token(items[k]))
-                        note(destination_name_key(items[k]), page_of(items[k + 1]),
+                    if (is_string_token(items[k].source()))
+                        note(destination_name_key(items[k].source()), page_of(items[k + 1].source()),
                              pairs_ref ? pairs_ref->number : leaf.owner, true);
             }
         }
     }
-    if (const auto old = dict_value(catalog, "Dests")) {
-        const auto dests_ref = as_reference(*old);
-        const std::string dict = direct_value(state_, *old, user_);
-        for (const auto& [key, value] : dict_entries(dict))
-            note(destination_name_key("/" + std::string(key)), page_of(value),
+    if (const pdf_object* old = catalog.get("Dests")) {
+        const auto dests_ref = as_reference(old->source());
+        const pdf_object dict = direct_value(state_, old, user_);
+        for (const dictionary_entry& e : dict.entries())
+            note(destination_name_key("/" + e.key), page_of(e.value.source()),
                  dests_ref ? dests_ref->number : catalog_number, false);
     }
 }
 
 namespace {
 
-struct cut {
-    std::size_t from, to;
-};
-
 using carry_over_dropped = carry_over::dropped_names;
 
-// The spans of `value` (a view inside `text`) that list a dropped name: the
-// pairs of every array of names and destinations (a tree leaf's /Names)
-// inside it, and with `is_dests` its own entries (the /Dests dictionary).
-// `catalog`: `value` is the catalog, whose /Dests entry is that dictionary.
-void find_dropped(std::string_view text, std::string_view value, const carry_over_dropped& names,
-                  bool is_dests, bool catalog, int depth, std::vector<cut>& cuts) {
-    if (depth > 6 || value.empty()) return;
-    const auto at = [&](std::string_view part) {
-        return static_cast<std::size_t>(part.data() - text.data());
-    };
-    if (value.front() == '[') {
-        const std::vector<std::string_view> items = array_items(value);
+// Drops the names listed in `names` from `value`: the pairs of every array
+// of names and destinations (a tree leaf's /Names) inside it, and with
+// `is_dests` its own entries (the /Dests dictionary). `catalog`: `value` is
+// the catalog, whose /Dests entry is that dictionary. True when it dropped
+// any.
+bool drop_names(pdf_object& value, const carry_over_dropped& names, bool is_dests, bool catalog, int depth) {
+    if (depth > 6) return false;
+    bool changed = false;
+    if (value.is_array()) {
+        const std::vector<pdf_object>& items = value.items();
         bool pairs = !names.in_tree.empty() && !items.empty() && items.size() % 2 == 0;
         for (std::size_t k = 0; pairs && k < items.size(); ++k)
-            pairs = is_string_token(items[k]) == (k % 2 == 0);
+            pairs = is_string_token(items[k].source()) == (k % 2 == 0);
         if (pairs) {
-            for (std::size_t k = 0; k + 1 < items.size(); k += 2)
-                if (names.in_tree.count(destination_name_key(items[k])))
-                    cuts.push_back({at(items[k]), at(items[k + 1]) + items[k + 1].size()});
-            return;
+            for (std::size_t k = items.size(); k >= 2; k -= 2) {
+                if (!names.in_tree.count(destination_name_key(items[k - 2].source()))) continue;
+                value.erase_item(k - 1);
+                value.erase_item(k - 2);
+                changed = true;
+            }
+            return changed;
         }
-        for (std::string_view item : items) find_dropped(text, item, names, false, false, depth + 1, cuts);
-        return;
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            if (!items[k].is_array() && !items[k].is_dictionary()) continue;
+            pdf_object item = items[k];
+            if (drop_names(item, names, false, false, depth + 1)) {
+                *value.edit_item(k) = std::move(item);
+                changed = true;
+            }
+        }
+        return changed;
     }
-    if (value.substr(0, 2) != "<<") return;
-    for (const auto& [key, entry] : dict_entries(value)) {
+    if (!value.is_dictionary()) return false;
+    std::vector<std::string> gone;
+    for (const dictionary_entry& e : value.entries()) {
         if (is_dests) {
-            if (names.in_dests.count(destination_name_key("/" + std::string(key))))
-                cuts.push_back({at(key) - 1, at(entry) + entry.size()});
+            if (names.in_dests.count(destination_name_key("/" + e.key))) gone.push_back(e.key);
             continue;
         }
-        find_dropped(text, entry, names, catalog && key == "Dests", false, depth + 1, cuts);
+        if (!e.value.is_array() && !e.value.is_dictionary()) continue;
+        pdf_object entry = e.value;
+        if (drop_names(entry, names, catalog && e.key == "Dests", false, depth + 1)) {
+            *value.edit(e.key) = std::move(entry);
+            changed = true;
+        }
     }
+    for (const std::string& key : gone) value.erase(key);
+    return changed || !gone.empty();
 }
 
 }  // namespace
@@ -250,29 +276,17 @@ void find_dropped(std::string_view text, std::string_view value, const carry_ove
 std::optional<std::string> carry_over::without_dropped_names(std::int64_t n, std::string_view text) const {
     const auto it = dropped_names_.find(n);
     if (it == dropped_names_.end()) return std::nullopt;
-    const std::string_view value = object_value(text);
-    if (value.empty()) return std::nullopt;
+    if (object_value(text).empty()) return std::nullopt;
     // The /Dests dictionary may be an object of its own: its entries are
     // the names.
     const bool catalog = reference_number(trailer_root(state_.trailer_object)) == n;
-    const auto old = dict_value(state_.root_object, "Dests");
-    const auto old_ref = old ? as_reference(*old) : std::nullopt;
+    const pdf_object catalog_value = value_of(state_.root_object);
+    const pdf_object* old = catalog_value.get("Dests");
+    const auto old_ref = old ? as_reference(old->source()) : std::nullopt;
     const bool is_dests = !catalog && old_ref && old_ref->number == n;
-    std::vector<cut> cuts;
-    find_dropped(text, value, it->second, is_dests, catalog, 0, cuts);
-    if (cuts.empty()) return std::nullopt;
-    std::sort(cuts.begin(), cuts.end(), [](const cut& a, const cut& b) { return a.from < b.from; });
-    std::string out;
-    out.reserve(text.size());
-    std::size_t from = 0;
-    for (const cut& c : cuts) {
-        if (c.from < from) continue;
-        out.append(text.substr(from, c.from - from));
-        out.push_back(' ');
-        from = c.to;
-    }
-    out.append(text.substr(from));
-    return out;
+    object_text_parts parts = parse_object_text(text);
+    if (!drop_names(parts.value, it->second, is_dests, catalog, 0)) return std::nullopt;
+    return parts.write();
 }
 
 bool carry_over::lost_named_destination(std::string_view name) const {
@@ -287,11 +301,11 @@ void carry_over::get_dests(bool progress_bar) {
     dest_names.clear();
     dest_objects.clear();
     dest_index_.clear();
-    const std::string_view catalog = state_.root_object;
+    const pdf_object catalog = value_of(state_.root_object);
     std::string tree_root;
-    if (const auto names = dict_value(catalog, "Names")) {
-        const std::string names_dict = direct_value(state_, *names, user_);
-        tree_root = std::string(dict_value(names_dict, "Dests").value_or(""));
+    if (const pdf_object* names = catalog.get("Names")) {
+        const pdf_object names_dict = direct_value(state_, names, user_);
+        tree_root = std::string(names_dict.text_of("Dests"));
     }
     user_.set_caption("Reading Destinations");
     user_.repaint();
@@ -303,7 +317,7 @@ void carry_over::get_dests(bool progress_bar) {
         user_.set_progress_visible(true);
         user_.repaint();
     }
-    if (const auto old = dict_value(catalog, "Dests")) read_old_dests(*old);
+    if (const pdf_object* old = catalog.get("Dests")) read_old_dests(old->source());
 }
 
 }  // namespace orvane::pdf

@@ -23,15 +23,15 @@ namespace orvane::pdf {
 
 namespace {
 
-// The destination array's page pointed at its new page, in place; nullopt
+// The destination array's page pointed at its new page, in place; false
 // when the array names no page that a new page shows.
-std::optional<std::string> repoint(std::string_view text, std::string_view array,
-                                   const page_mapping& mapping) {
-    const auto page = page_of_destination(array);
-    if (!page) return std::nullopt;
+bool repoint(pdf_object& array, const page_mapping& mapping) {
+    const auto page = page_of_destination(array.source());
+    if (!page) return false;
     const auto new_ref = mapping.find(page->text());
-    if (!new_ref) return std::nullopt;
-    return splice(text, page->span, *new_ref);
+    if (!new_ref) return false;
+    *array.edit_item(0) = pdf_object::of(std::string(*new_ref));
+    return true;
 }
 
 }  // namespace
@@ -44,11 +44,13 @@ bool carry_over::lost_destination(std::string_view array) const {
 
 namespace {
 
-// A destination array (of these items): a page reference followed by one of
-// the view names, which nothing but a destination looks like. The name is
-// looked at first, so that a long array of anything else is read only once.
-bool is_destination_array(std::string_view value, const std::vector<std::string_view>& items) {
-    return items.size() >= 2 && is_fit_name(items[1]) && page_of_destination(value);
+// The page of a destination array: a page reference followed by one of the
+// view names, which nothing but a destination looks like. The name is looked
+// at first, so that a long array of anything else is read only once.
+std::optional<destination_page> destination_array_page(const pdf_object& value) {
+    const std::vector<pdf_object>& items = value.items();
+    if (items.size() < 2 || !is_fit_name(items[1].source())) return std::nullopt;
+    return page_of_destination(value.source());
 }
 
 // How deep destinations are looked for inside one object. A catalog that
@@ -56,78 +58,72 @@ bool is_destination_array(std::string_view value, const std::vector<std::string_
 // (/Names << /Dests << /Names [(a) << /D [...] >>] >> >>).
 constexpr int destination_search_depth = 10;
 
-struct page_replacement {
-    std::string_view span;  // the page reference inside the object text
-    std::string_view new_reference;
-};
+bool is_container(const pdf_object& value) { return value.is_array() || value.is_dictionary(); }
 
-// Every destination array inside `value` whose page a new page shows: the
-// value itself, or nested in arrays and dictionary values. This finds the
-// destinations written in place by producers that put no destination into
-// an object of its own: the entries of a /Dests dictionary, the /Names
-// arrays of a name tree (or a whole tree inside the catalog), go-to actions
-// and outline items. The /D of an action other than a go-to names a page of
-// another file and is left alone.
-void find_destination_pages(std::string_view value, const page_mapping& mapping, int depth,
-                            std::vector<page_replacement>& found) {
-    if (depth > destination_search_depth || value.empty()) return;
-    const auto nested = [](std::string_view v) {
-        return !v.empty() && (v.front() == '[' || v.substr(0, 2) == "<<");
-    };
-    if (value.front() == '[') {
-        const std::vector<std::string_view> items = array_items(value);
-        if (is_destination_array(value, items)) {
-            const auto page = page_of_destination(value);
-            if (const auto new_ref = mapping.find(page->text()))
-                found.push_back({page->span, *new_ref});
-            else if (mapping.drops_unshown())
-                found.push_back({value, "null"});
-            return;
+// Points every destination array inside `value` whose page a new page shows
+// at that page: the value itself, or nested in arrays and dictionary values;
+// one whose page the output drops becomes null. This finds the destinations
+// written in place by producers that put no destination into an object of
+// its own: the entries of a /Dests dictionary, the /Names arrays of a name
+// tree (or a whole tree inside the catalog), go-to actions and outline
+// items. The /D of an action other than a go-to names a page of another
+// file and is left alone. True when it changed any.
+bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
+    if (depth > destination_search_depth) return false;
+    bool changed = false;
+    if (value.is_array()) {
+        if (const auto page = destination_array_page(value)) {
+            if (const auto new_ref = mapping.find(page->text())) {
+                *value.edit_item(0) = pdf_object::of(std::string(*new_ref));
+                return true;
+            }
+            if (!mapping.drops_unshown()) return false;
+            value = pdf_object::of("null");
+            return true;
         }
-        for (std::string_view item : items)
-            if (nested(item)) find_destination_pages(item, mapping, depth + 1, found);
-        return;
+        const std::vector<pdf_object>& items = value.items();
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            if (!is_container(items[k])) continue;
+            pdf_object item = items[k];
+            if (repoint_pages(item, mapping, depth + 1)) {
+                *value.edit_item(k) = std::move(item);
+                changed = true;
+            }
+        }
+        return changed;
     }
-    if (value.substr(0, 2) != "<<") return;
-    const auto kind = dict_value(value, "S");
-    const bool other_action = kind && *kind != "/GoTo";
-    for (const auto& [key, entry] : dict_entries(value)) {
-        if (other_action && (key == "D" || key == "Dest")) continue;
-        if (nested(entry)) find_destination_pages(entry, mapping, depth + 1, found);
+    if (!value.is_dictionary()) return false;
+    const pdf_object* kind = value.get("S");
+    const bool other_action = kind && kind->source() != "/GoTo";
+    for (const dictionary_entry& e : value.entries()) {
+        if (other_action && (e.key == "D" || e.key == "Dest")) continue;
+        // A key given twice is read from its first entry.
+        if (!is_container(e.value) || value.get(e.key) != &e.value) continue;
+        pdf_object entry = e.value;
+        if (repoint_pages(entry, mapping, depth + 1)) {
+            *value.edit(e.key) = std::move(entry);
+            changed = true;
+        }
     }
+    return changed;
 }
 
-// `text` with every found page reference replaced; nullopt when none was.
-std::optional<std::string> replace_pages(std::string_view text, std::vector<page_replacement> found) {
-    if (found.empty()) return std::nullopt;
-    std::sort(found.begin(), found.end(), [](const page_replacement& a, const page_replacement& b) {
-        return a.span.data() < b.span.data();
-    });
-    std::string out;
-    out.reserve(text.size() + 16 * found.size());
-    std::size_t at = 0;
-    for (const page_replacement& r : found) {
-        const std::size_t start = static_cast<std::size_t>(r.span.data() - text.data());
-        if (start < at) continue;
-        out.append(text.substr(at, start - at));
-        out.append(r.new_reference);
-        at = start + r.span.size();
-    }
-    out.append(text.substr(at));
-    return out;
+// The object text with every destination it holds following its page;
+// nullopt when none changed.
+std::optional<std::string> repointed(object_text_parts parts, std::string_view text,
+                                     const page_mapping& mapping) {
+    if (mapping.empty() || parts.value.source().empty()) return std::nullopt;
+    // A stream's dictionary holds no destination; its data stay untouched.
+    if (!parts.value.is_array() && find_stream_data(text)) return std::nullopt;
+    if (!repoint_pages(parts.value, mapping, 0)) return std::nullopt;
+    return parts.write();
 }
 
 }  // namespace
 
 std::optional<std::string> repoint_destinations(std::string_view text, const page_mapping& mapping) {
-    if (mapping.empty()) return std::nullopt;
-    const std::string_view value = object_value(text);
-    if (value.empty()) return std::nullopt;
-    // A stream's dictionary holds no destination; its data stay untouched.
-    if (value.front() != '[' && find_stream_data(text)) return std::nullopt;
-    std::vector<page_replacement> found;
-    find_destination_pages(value, mapping, 0, found);
-    return replace_pages(text, std::move(found));
+    if (mapping.empty() || !read_object_header(text, 0)) return std::nullopt;
+    return repointed(parse_object_text(text), text, mapping);
 }
 
 link_rectangle resize_link_shift(const resize_link_fields& f) {
@@ -231,7 +227,8 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
     annotation_items_.assign(state_.pages.size(), {});
     for (std::size_t k = 0; k < state_.pages.size(); ++k) {
         const std::string page(object_text(reference_number(state_.pages[k])));
-        std::string annots(dict_value(page, "Annots").value_or(""));
+        const pdf_object page_value = std::move(parse_object_text(page).value);
+        std::string annots(page_value.text_of("Annots"));
         // An /Annots array kept as an object of its own lists the page's
         // annotations all the same.
         if (const auto ref = as_reference(annots))
@@ -305,11 +302,10 @@ void carry_over::find_turned_appearances() {
         // Plain names, not a structured binding: the lambda below captures them.
         const auto& annotation = entry.first;
         const auto page = entry.second;
-        const std::string_view value = object_value(object_text(annotation));
-        if (value.substr(0, 2) != "<<") continue;
-        const auto ap = dict_value(value, "AP");
-        if (!ap || ap->substr(0, 2) != "<<") continue;
-        const std::string_view as = dict_value(value, "AS").value_or("");
+        const pdf_object value = pdf_object::parse(object_value(object_text(annotation)));
+        const pdf_object* ap = value.get("AP");
+        if (!ap || !ap->is_dictionary()) continue;
+        const std::string_view as = value.text_of("AS");
         const auto note = [&](std::string_view stream, bool now) {
             const auto ref = as_reference(stream);
             if (!ref) return;
@@ -318,14 +314,16 @@ void carry_over::find_turned_appearances() {
         };
         // Each appearance is a stream, or a dictionary of streams by state
         // (a check box's /Off and /Yes).
-        for (const auto& [kind, streams] : dict_entries(*ap)) {
+        for (const dictionary_entry& streams : ap->entries()) {
+            const std::string& kind = streams.key;
             if (kind != "N" && kind != "R" && kind != "D") continue;
-            if (streams.substr(0, 2) != "<<") {
-                note(streams, kind == "N");
+            if (!streams.value.is_dictionary()) {
+                note(streams.value.source(), kind == "N");
                 continue;
             }
-            for (const auto& [state, stream] : dict_entries(streams))
-                note(stream, kind == "N" && as.size() == state.size() + 1 && as.substr(1) == state);
+            for (const dictionary_entry& stream : streams.value.entries())
+                note(stream.value.source(),
+                     kind == "N" && as.size() == stream.key.size() + 1 && as.substr(1) == stream.key);
         }
     }
     // Walked by number, so the copies take the same numbers on every run.
@@ -385,39 +383,40 @@ std::vector<std::pair<std::int64_t, std::string>> carry_over::appearance_copies(
     return out;
 }
 
-std::optional<std::string> carry_over::with_appearance_copies(std::string_view text,
-                                                              std::int64_t page) const {
-    if (copy_for_page_.empty()) return std::nullopt;
-    const auto ap = dict_value(text, "AP");
-    if (!ap || ap->substr(0, 2) != "<<") return std::nullopt;
-    bool changed = false;
-    const auto copied = [&](std::string_view stream) -> std::string {
-        const auto ref = as_reference(stream);
-        if (!ref) return std::string(stream);
+bool carry_over::with_appearance_copies(pdf_object& annotation, std::int64_t page) const {
+    if (copy_for_page_.empty()) return false;
+    const pdf_object* ap = annotation.get("AP");
+    if (!ap || !ap->is_dictionary()) return false;
+    // The copy turned as `page` is of the stream a value names, if any.
+    const auto copied = [&](const pdf_object& stream) -> std::optional<pdf_object> {
+        const auto ref = as_reference(stream.source());
+        if (!ref) return std::nullopt;
         const auto it = copy_for_page_.find({ref->number, page});
-        if (it == copy_for_page_.end() || appearance_copies_[it->second].number == 0)
-            return std::string(stream);
-        changed = true;
-        return std::to_string(appearance_copies_[it->second].number) + " 0 R";
+        if (it == copy_for_page_.end() || appearance_copies_[it->second].number == 0) return std::nullopt;
+        return pdf_object::reference_to(appearance_copies_[it->second].number);
     };
-    std::string rebuilt = "<<";
-    for (const auto& [kind, streams] : dict_entries(*ap)) {
-        rebuilt += "/" + std::string(kind) + " ";
-        if (kind != "N" && kind != "R" && kind != "D") {
-            rebuilt += streams;
-        } else if (streams.substr(0, 2) == "<<") {
-            rebuilt += "<<";
-            for (const auto& [state, stream] : dict_entries(streams))
-                rebuilt += "/" + std::string(state) + " " + copied(stream) + " ";
-            rebuilt += ">>";
-        } else {
-            rebuilt += copied(streams);
+    pdf_object edited = *ap;
+    bool changed = false;
+    for (const dictionary_entry& streams : ap->entries()) {
+        const std::string& kind = streams.key;
+        if ((kind != "N" && kind != "R" && kind != "D") || ap->get(kind) != &streams.value) continue;
+        if (!streams.value.is_dictionary()) {
+            if (auto copy = copied(streams.value)) {
+                *edited.edit(kind) = std::move(*copy);
+                changed = true;
+            }
+            continue;
         }
-        rebuilt += ' ';
+        for (const dictionary_entry& stream : streams.value.entries()) {
+            if (streams.value.get(stream.key) != &stream.value) continue;
+            if (auto copy = copied(stream.value)) {
+                *edited.edit(kind)->edit(stream.key) = std::move(*copy);
+                changed = true;
+            }
+        }
     }
-    rebuilt += ">>";
-    if (!changed) return std::nullopt;
-    return with_entry(text, "AP", pdf_object::of(rebuilt));
+    if (changed) *annotation.edit("AP") = std::move(edited);
+    return changed;
 }
 
 bool carry_over::link_selected(std::int64_t n) {
@@ -449,26 +448,28 @@ const link_rectangle* carry_over::link_step(std::int64_t n) {
 }
 
 std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_view text) {
-    const std::string_view value = object_value(text);
-    if (value.empty()) return std::nullopt;
+    if (!read_object_header(text, 0)) return std::nullopt;
     // An appearance of an annotation on a turned or mirrored page turns with it.
     if (const auto it = appearance_pages_.find(n); it != appearance_pages_.end())
         return turn_appearance(text, links_.per_page[static_cast<std::size_t>(it->second)].matrix);
+    object_text_parts parts = parse_object_text(text);
+    const pdf_object& value = parts.value;
+    if (value.source().empty()) return std::nullopt;
     // A destination array of its own, or an array of a name tree's names
     // and their destinations.
-    if (value.front() == '[') return repoint_destinations(text, mapping_);
-    if (value.substr(0, 2) != "<<") return std::nullopt;
+    if (value.is_array()) return repointed(std::move(parts), text, mapping_);
+    if (!value.is_dictionary()) return std::nullopt;
 
-    const std::string_view subtype = dict_value(value, "Subtype").value_or("");
     // Go-to actions, named destinations' dictionaries, /Dests dictionaries
     // and name-tree leaves: every destination they hold, in place or not.
-    if (subtype.empty()) return repoint_destinations(text, mapping_);
+    if (value.text_of("Subtype").empty()) return repointed(std::move(parts), text, mapping_);
     const bool listed = !links_.per_page.empty() && annotation_pages().count(n) != 0;
     if (lost_action_links_.count(n) != 0) {
         // The link keeps no action that leads nowhere, which viewers would
         // warn of.
         const std::string kept = without_key(without_comments(text), "A");
-        auto placed = placed_annotation_text(kept, object_value(kept), link_step(n),
+        const pdf_object kept_value = std::move(parse_object_text(kept).value);
+        auto placed = placed_annotation_text(kept, kept_value, link_step(n),
                                              listed ? annotation_pages().at(n) : -1, {}, listed);
         return placed ? std::move(placed) : kept;
     }
@@ -476,24 +477,24 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
                                   listed);
 }
 
-std::optional<std::string> carry_over::placed_annotation_text(std::string_view text, std::string_view value,
+std::optional<std::string> carry_over::placed_annotation_text(std::string_view text, const pdf_object& value,
                                                               const link_rectangle* step, std::int64_t page,
                                                               std::string_view owner, bool listed) {
-    const std::string_view subtype = dict_value(value, "Subtype").value_or("");
+    const std::string_view subtype = value.text_of("Subtype");
     // Its /P at its new page: the one given, or the one that shows its page.
-    const auto new_owner = [&](std::string_view t) -> std::optional<std::string> {
-        if (links_.per_page.empty()) return std::nullopt;
-        if (owner.empty()) return repoint_owner(t);
-        if (!dict_value(t, "P")) return std::nullopt;
-        return with_entry(t, "P", pdf_object::of(std::string(owner)));
+    const auto new_owner = [&](pdf_object& annotation) {
+        if (links_.per_page.empty()) return false;
+        if (owner.empty()) return repoint_owner(annotation);
+        if (!annotation.has("P")) return false;
+        annotation.set("P", pdf_object::of(std::string(owner)));
+        return true;
     };
     if (!base::same_text(subtype, "/Link")) {
         // Another annotation (/Type is optional on one a page lists) keeps
         // its keys as they stand (a /Dest means nothing on it) but moves
         // with its page's content; the go-to actions it runs follow their
         // pages.
-        if (!listed && !base::same_text(dict_value(value, "Type").value_or(""), "/Annot"))
-            return std::nullopt;
+        if (!listed && !base::same_text(value.text_of("Type"), "/Annot")) return std::nullopt;
         std::string out(text);
         bool changed = false;
         if (step && !links_.per_page.empty()) {
@@ -502,22 +503,20 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
                 changed = true;
             }
         }
-        if (auto moved_owner = new_owner(out)) {
-            out = std::move(*moved_owner);
-            changed = true;
-        }
-        if (page >= 0) {
-            if (auto copies = with_appearance_copies(out, page)) {
-                out = std::move(*copies);
+        object_text_parts parts = parse_object_text(out);
+        if (new_owner(parts.value)) changed = true;
+        if (page >= 0 && with_appearance_copies(parts.value, page)) changed = true;
+        for (std::string_view key : {"A", "AA"}) {
+            const pdf_object* action = parts.value.get(key);
+            if (!action || !is_container(*action)) continue;
+            pdf_object moved = *action;
+            if (repoint_pages(moved, mapping_, 0)) {
+                *parts.value.edit(key) = std::move(moved);
                 changed = true;
             }
         }
-        std::vector<page_replacement> found;
-        for (std::string_view key : {"A", "AA"})
-            if (const auto action = dict_value(out, key)) find_destination_pages(*action, mapping_, 0, found);
-        if (auto moved = replace_pages(out, std::move(found))) return moved;
         if (!changed) return std::nullopt;
-        return out;
+        return parts.write();
     }
 
     // Values are put back straight after their key: a comment before one
@@ -529,66 +528,70 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
             out = std::move(*placed);
             changed = true;
         }
-    } else if (step) {
-        if (const auto rect = dict_value(out, "Rect")) {
-            if (const auto moved = transform_rect(*rect, *step)) {
-                out = with_entry(out, "Rect", pdf_object::of(*moved));
+    }
+    object_text_parts parts = parse_object_text(out);
+    pdf_object& annotation = parts.value;
+    if (step && step->how != link_rectangle::kind::place) {
+        if (const pdf_object* rect = annotation.get("Rect")) {
+            if (const auto moved = transform_rect(rect->source(), *step)) {
+                annotation.set("Rect", pdf_object::of(*moved));
                 changed = true;
             }
         }
     }
-    if (const auto dest = dict_value(out, "Dest")) {
+    if (const pdf_object* dest = annotation.get("Dest")) {
         // Written back single-spaced, as the copy has always written it.
-        const std::string spaced = one_line_value(*dest);
+        const std::string spaced = one_line_value(dest->source());
         if (!spaced.empty() && spaced.front() == '[') {
+            pdf_object array = pdf_object::parse(spaced);
             if (lost_destination(spaced)) {
-                out = without_key(out, "Dest");
+                annotation.erase("Dest");
                 changed = true;
-            } else if (const auto moved = repoint(spaced, spaced, mapping_)) {
-                out = with_entry(out, "Dest", pdf_object::of(*moved));
+            } else if (repoint(array, mapping_)) {
+                annotation.set("Dest", pdf_object::of(array.write()));
                 changed = true;
             }
         } else if (const auto ref = as_reference(spaced); ref && ref->generation == 0) {
             // A page reference written without its array.
             if (const auto new_ref = mapping_.find(std::to_string(ref->number) + " 0 R")) {
-                out = with_entry(out, "Dest", pdf_object::of(std::string(*new_ref)));
+                annotation.set("Dest", pdf_object::of(std::string(*new_ref)));
                 changed = true;
             } else if (mapping_.drops_unshown()) {
-                out = without_key(out, "Dest");
+                annotation.erase("Dest");
                 changed = true;
             }
         } else if (lost_named_destination(spaced)) {
-            out = without_key(out, "Dest");
+            annotation.erase("Dest");
             changed = true;
         }
     }
-    if (const auto action = dict_value(out, "A"); action && action->substr(0, 2) == "<<") {
-        if (dict_value(*action, "S").value_or("") == "/GoTo") {
-            if (const auto d = dict_value(*action, "D")) {
-                if (lost_destination(*d) || lost_named_destination(*d)) {
+    if (const pdf_object* action = annotation.get("A"); action && action->is_dictionary()) {
+        if (action->text_of("S") == "/GoTo") {
+            if (const pdf_object* d = action->get("D")) {
+                if (lost_destination(d->source()) || lost_named_destination(d->source())) {
                     // A link whose page is gone leads nowhere: it keeps no
                     // action, which viewers would warn of.
-                    out = without_key(out, "A");
+                    annotation.erase("A");
                     changed = true;
-                } else if (auto moved = repoint(out, *d, mapping_)) {
-                    out = std::move(*moved);
-                    changed = true;
+                } else if (d->is_array()) {
+                    pdf_object moved = *d;
+                    if (repoint(moved, mapping_)) {
+                        *annotation.edit("A")->edit("D") = std::move(moved);
+                        changed = true;
+                    }
                 }
             }
         }
     }
-    if (auto moved_owner = new_owner(out)) {
-        out = std::move(*moved_owner);
-        changed = true;
-    }
+    if (new_owner(annotation)) changed = true;
     if (!changed) return std::nullopt;
-    return out;
+    return parts.write();
 }
 
 std::string carry_over::with_own_da(std::string text, const link_rectangle& step) {
-    if (!scales_text(step.matrix) || dict_value(text, "DA") ||
-        dict_value(text, "Subtype").value_or("") != "/Widget")
-        return text;
+    if (!scales_text(step.matrix)) return text;
+    object_text_parts parts = parse_object_text(text);
+    if (parts.value.has("DA") || parts.value.text_of("Subtype") != "/Widget") return text;
     std::optional<std::string> da = inherited_field_da(state_, text);
     if (!da) {
         if (!form_da_) {
@@ -598,18 +601,20 @@ std::string carry_over::with_own_da(std::string text, const link_rectangle& step
         if (form_da_->empty()) return text;
         da = *form_da_;
     }
-    return with_entry(text, "DA", pdf_object::of(std::move(*da)));
+    parts.value.set("DA", pdf_object::of(std::move(*da)));
+    return parts.write();
 }
 
-std::optional<std::string> carry_over::repoint_owner(std::string_view text) const {
-    const auto owner = dict_value(text, "P");
-    if (!owner) return std::nullopt;
-    const auto ref = as_reference(*owner);
-    if (!ref || ref->generation != 0) return std::nullopt;
+bool carry_over::repoint_owner(pdf_object& annotation) const {
+    const pdf_object* owner = annotation.get("P");
+    if (!owner) return false;
+    const auto ref = as_reference(owner->source());
+    if (!ref || ref->generation != 0) return false;
     const auto new_ref = mapping_.find(std::to_string(ref->number) + " 0 R");
-    if (!new_ref) return std::nullopt;
+    if (!new_ref) return false;
     // Written after the key with a blank, so the number cannot run into it.
-    return with_entry(text, "P", pdf_object::of(std::string(*new_ref)));
+    annotation.set("P", pdf_object::of(std::string(*new_ref)));
+    return true;
 }
 
 void add_appearance_copies(carry_over& carry, copy_writer_options& options) {

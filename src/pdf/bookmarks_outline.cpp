@@ -6,6 +6,7 @@
 #include "pdf/bookmarks.h"
 #include "pdf/destination_value.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 
@@ -14,8 +15,6 @@ namespace orvane::pdf {
 namespace {
 
 std::string reference_text(std::int64_t number) { return std::to_string(number) + " 0 R"; }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trim_view(std::string_view text) {
     std::size_t b = 0, e = text.size();
@@ -103,18 +102,19 @@ void carry_over::get_level(std::string_view first, std::vector<std::string>& fir
         // A chain that returns to an item already walked ends there.
         if (!ref || ref->number <= 0 || !visited.insert(ref->number).second) return;
         const std::string item(object_text(ref->number));
+        const pdf_object value = std::move(parse_object_text(item).value);
         bmo.push_back(next);
-        firsts.emplace_back(trim_view(dict_value(item, "First").value_or("")));
+        firsts.emplace_back(value.text_of("First"));
 
         std::optional<std::pair<std::string, std::string>> found;
         const std::string_view dest = destination_in(item);
         if (!dest.empty()) {
             found = resolve(next, dest, true, 0);
-        } else if (const auto action = dict_value(item, "A"); action && as_reference(*action)) {
-            found = resolve(next, *action, false, 0);
+        } else if (const std::string_view action = value.text_of("A"); as_reference(action)) {
+            found = resolve(next, action, false, 0);
         }
         bmo_pages.push_back(found ? found->second : std::string());
-        bmo_titles.emplace_back(dict_value(item, "Title").value_or(""));
+        bmo_titles.emplace_back(value.text_of("Title"));
         if (found) {
             const std::int64_t carrier = reference_number(found->first);
             if (carrier > 0) {
@@ -123,7 +123,7 @@ void carry_over::get_level(std::string_view first, std::vector<std::string>& fir
                 bmp.push_back(std::move(found->second));
             }
         }
-        next = std::string(trim_view(dict_value(item, "Next").value_or("")));
+        next = std::string(value.text_of("Next"));
     }
 }
 
@@ -135,19 +135,19 @@ void carry_over::import_bm() {
     bmo_titles.clear();
     bmo_parents.clear();
     carrier_index_.clear();
-    const auto outlines = dict_value(state_.root_object, "Outlines");
-    if (!outlines) return;
-    const auto ref = as_reference(*outlines);
+    const pdf_object catalog = std::move(parse_object_text(state_.root_object).value);
+    const auto ref = as_reference(catalog.text_of("Outlines"));
     if (!ref) return;
     const std::string outline(object_text(ref->number));
-    const auto first = dict_value(outline, "First");
+    const pdf_object outline_value = std::move(parse_object_text(outline).value);
+    const pdf_object* first = outline_value.get("First");
     if (!first) return;
     std::vector<std::string> firsts;  // in step with bmo: each item's /First
     std::unordered_set<std::int64_t> visited;
     // The outline dictionary itself is no item; an item whose /First leads
     // back to it ends there.
     visited.insert(ref->number);
-    get_level(*first, firsts, visited);
+    get_level(first->source(), firsts, visited);
     bmo_parents.resize(bmo.size(), -1);
     // Breadth-first: bmo grows while it is visited.
     for (std::size_t i = 0; i < firsts.size(); ++i) {
@@ -165,22 +165,21 @@ std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view s
     if (page.rfind("null", 0) == 0) return std::nullopt;
     const auto new_ref = mapping_.find(page);
     if (!new_ref && !mapping_.drops_unshown()) return std::nullopt;
-    // The page is found by its text: one named in a comment is no page.
+    // Edited without its comments, as the copy has always written a carrier.
     const std::string clean = without_comments(source);
-    const std::string_view text = clean;
-    const std::string_view dest = destination_in(text);
-    if (dest.empty()) return std::nullopt;
-    if (!new_ref) return splice(text, dest, "null");
-    // The first occurrence inside the destination that is not the tail of a
-    // longer number.
-    const std::size_t start = static_cast<std::size_t>(dest.data() - text.data());
-    const std::size_t end = start + dest.size();
-    for (std::size_t at = text.find(page, start); at != std::string_view::npos && at + page.size() <= end;
-         at = text.find(page, at + 1)) {
-        if (at > 0 && is_digit(text[at - 1])) continue;
-        return splice(text, text.substr(at, page.size()), *new_ref);
+    object_text_parts parts = parse_object_text(clean);
+    pdf_object* dest = destination_of(parts.value);
+    if (!dest || dest->source().empty()) return std::nullopt;
+    if (!new_ref) {
+        *dest = pdf_object::of("null");
+        return parts.write();
     }
-    return std::nullopt;
+    // The page is the destination's first item, however its reference is
+    // spelt ("3  0 R", "3 0\rR").
+    const auto first = dest->is_array() ? page_of_destination(dest->source()) : std::nullopt;
+    if (!first || first->text() != page) return std::nullopt;
+    *dest->edit_item(0) = pdf_object::of(std::string(*new_ref));
+    return parts.write();
 }
 
 std::optional<std::string> carry_over::copy_object(std::int64_t n, std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "pdf/object.h"
 #include "pdf/object_text.h"
 
 namespace orvane::pdf {
@@ -20,23 +21,29 @@ bool is_fit_name(std::string_view value) {
     return false;
 }
 
-std::string_view destination_in(std::string_view object_text) {
-    const std::string_view value = object_value(object_text);
-    if (!value.empty() && value.front() == '[') return value;
-    if (value.size() < 2 || value.substr(0, 2) != "<<") return {};
+pdf_object* destination_of(pdf_object& holder) {
+    if (holder.is_array()) return &holder;
+    if (!holder.is_dictionary()) return nullptr;
     // An action of another kind (a go-to into another file) names no page here.
-    if (const auto kind = dict_value(value, "S"); kind && *kind != "/GoTo") return {};
+    if (const pdf_object* kind = holder.get("S"); kind && kind->source() != "/GoTo") return nullptr;
     for (std::string_view key : {"Dest", "D"}) {
-        const auto v = dict_value(value, key);
-        if (v && !v->empty()) return *v;
+        if (!holder.text_of(key).empty()) return holder.edit(key);
     }
-    const auto action = dict_value(value, "A");
-    if (action && action->size() >= 2 && action->substr(0, 2) == "<<") {
-        if (dict_value(*action, "S").value_or("") != "/GoTo") return {};
-        const auto d = dict_value(*action, "D");
-        if (d) return *d;
+    const pdf_object* action = holder.get("A");
+    if (action && action->is_dictionary()) {
+        if (action->text_of("S") != "/GoTo" || !action->has("D")) return nullptr;
+        return holder.edit("A")->edit("D");
     }
-    return {};
+    return nullptr;
+}
+
+std::string_view destination_in(std::string_view object_text) {
+    const std::string_view text = object_value(object_text);
+    if (!text.empty() && text.front() == '[') return text;
+    pdf_object value = pdf_object::parse(text);
+    const pdf_object* destination = destination_of(value);
+    // Its bytes stand in the caller's text, not in the value.
+    return destination ? destination->source() : std::string_view{};
 }
 
 std::string destination_name_key(std::string_view name) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 
 namespace orvane::pdf {
 
@@ -29,6 +30,9 @@ bool is_fit_name(std::string_view value);
 // array; else its /Dest, else its /D, else the /D of an inline /A action.
 // Empty when there is none.
 std::string_view destination_in(std::string_view object_text);
+// The same place in a holder object's value, handed out to be edited where
+// it stands; nullptr when there is none.
+pdf_object* destination_of(pdf_object& holder);
 
 // A name as destinations are looked up: line ends removed, square brackets
 // removed, blanks single-spaced and trimmed. The name tree's names and the

@@ -12,8 +12,14 @@ namespace orvane::pdf {
 struct pdf_object::container {
     std::vector<pdf_object> items;
     std::vector<dictionary_entry> entries;
-    // Where erased entries of a source dictionary stood, in its text.
+    // Where erased entries of a source dictionary stood, in its text (and
+    // erased items of a source array).
     std::vector<erased_span> erased;
+    // A source array edited item by item: where each item stands in its
+    // text (npos for one added since), so that the bytes between stay.
+    bool items_placed = false;
+    std::vector<std::pair<std::size_t, std::size_t>> item_at;
+    void place_items(std::string_view text);
 };
 
 // The parser's way into the parts of a value it fills.
@@ -437,7 +443,72 @@ void pdf_object::push_back(pdf_object item) {
     if (kind_ != object_kind::array) return;
     expand();
     own().items.push_back(std::move(item));
+    if (body_->items_placed) body_->item_at.emplace_back(std::string_view::npos, std::string_view::npos);
     edited_ = true;
+}
+
+namespace {
+
+// Where `part` lies inside `whole`; npos when it is a view of other bytes.
+std::size_t offset_in(std::string_view whole, std::string_view part) {
+    const auto w = reinterpret_cast<std::uintptr_t>(whole.data());
+    const auto p = reinterpret_cast<std::uintptr_t>(part.data());
+    if (part.empty() || p < w || p + part.size() > w + whole.size()) return std::string_view::npos;
+    return p - w;
+}
+
+}  // namespace
+
+void pdf_object::container::place_items(std::string_view text) {
+    if (items_placed) return;
+    items_placed = true;
+    item_at.clear();
+    item_at.reserve(items.size());
+    for (const pdf_object& item : items) {
+        const std::size_t at = offset_in(text, item.text_);
+        item_at.emplace_back(at, at == std::string_view::npos ? at : at + item.text_.size());
+    }
+}
+
+void pdf_object::erase_item(std::size_t index) {
+    if (kind_ != object_kind::array) return;
+    expand();
+    if (!body_ || index >= body_->items.size()) return;
+    container& c = *body_;
+    edited_ = true;
+    if (!text_.empty()) {
+        c.place_items(text_);
+        if (c.item_at[index].first != std::string_view::npos)
+            c.erased.push_back({c.item_at[index].first, c.item_at[index].second, false});
+        c.item_at.erase(c.item_at.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    c.items.erase(c.items.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+pdf_object* pdf_object::edit_item(std::size_t index) {
+    if (kind_ != object_kind::array) return nullptr;
+    expand();
+    if (!body_ || index >= body_->items.size()) return nullptr;
+    edited_ = true;
+    if (!text_.empty()) body_->place_items(text_);
+    return &body_->items[index];
+}
+
+pdf_object* pdf_object::edit(std::string_view key) {
+    if (kind_ != object_kind::dictionary) return nullptr;
+    expand();
+    if (!body_) return nullptr;
+    for (dictionary_entry& e : body_->entries) {
+        if (e.key != key) continue;
+        edited_ = true;
+        if (e.end > 0 && !e.changed) {
+            const std::size_t at = offset_in(text_, e.value.text_);
+            if (at != std::string_view::npos) e.value_at = at;
+        }
+        e.changed = true;
+        return &e.value;
+    }
+    return nullptr;
 }
 
 const pdf_object* pdf_object::get(std::string_view key) const& {
@@ -531,10 +602,14 @@ void pdf_object::write_to(std::string& out) const {
     const std::vector<pdf_object>& items_ = c.items;
     const std::vector<dictionary_entry>& entries_ = c.entries;
     const std::vector<erased_span>& erased_ = c.erased;
-    if (kind_ == object_kind::array) {
+    if (kind_ == object_kind::array && !c.items_placed) {
         out += '[';
         for (const pdf_object& item : items_) item.write_to(out);
         out += ']';
+        return;
+    }
+    if (kind_ == object_kind::array) {
+        write_placed_items(out);
         return;
     }
     if (kind_ != object_kind::dictionary) return;
@@ -548,8 +623,15 @@ void pdf_object::write_to(std::string& out) const {
     // entry written in its place, each erased one left out together with
     // the white space after it, and the new entries first.
     std::string own = "<<";
+    // Edits made where values stand put nothing after a comment on its
+    // line: a dictionary edited only so keeps its comments, any other edit
+    // drops them.
+    bool rewritten = false;
     for (std::size_t k = entries_.size(); k-- > 0;) {
-        if (entries_[k].end == 0) write_entry(own, entries_[k]);
+        if (entries_[k].end == 0) {
+            write_entry(own, entries_[k]);
+            rewritten = true;
+        }
     }
     struct span {
         std::size_t begin, end;
@@ -578,16 +660,63 @@ void pdf_object::write_to(std::string& out) const {
         append_piece(own, text_.substr(pos, s.begin - pos));
         if (!s.entry) {
             pos = s.drop_blanks ? blanks_end(s) : s.end;
+            rewritten = true;
+        } else if (s.entry->changed && s.entry->value_at > s.begin) {
+            // Edited where it stands: the bytes from its key to its value stay.
+            append_piece(own, text_.substr(s.begin, s.entry->value_at - s.begin));
+            s.entry->value.write_to(own);
+            pos = s.end;
         } else if (s.entry->changed) {
             write_entry(own, *s.entry);
             pos = blanks_end(s);
+            rewritten = true;
         } else {
             append_piece(own, text_.substr(s.begin, s.end - s.begin));
             pos = s.end;
         }
     }
     append_piece(own, text_.substr(pos));
-    if (own.find('%') != std::string::npos) own = without_comments(own);
+    if (rewritten && own.find('%') != std::string::npos) own = without_comments(own);
+    append_piece(out, own);
+}
+
+// A source array edited item by item: its own bytes, each item written in
+// its place, each erased one left out, and the added ones last.
+void pdf_object::write_placed_items(std::string& out) const {
+    const container& c = *body_;
+    struct span {
+        std::size_t begin, end;
+        const pdf_object* item;  // nullptr: erased
+    };
+    std::vector<span> spans;
+    spans.reserve(c.items.size() + c.erased.size());
+    for (std::size_t k = 0; k < c.items.size(); ++k) {
+        if (c.item_at[k].first != std::string_view::npos)
+            spans.push_back({c.item_at[k].first, c.item_at[k].second, &c.items[k]});
+    }
+    for (const erased_span& e : c.erased) spans.push_back({e.begin, e.end, nullptr});
+    std::sort(spans.begin(), spans.end(), [](const span& a, const span& b) { return a.begin < b.begin; });
+    std::string own = "[";
+    std::size_t pos = 1;
+    for (const span& s : spans) {
+        if (s.begin < pos) continue;
+        append_piece(own, text_.substr(pos, s.begin - pos));
+        if (s.item) s.item->write_to(own);
+        pos = s.end;
+    }
+    std::string_view tail = text_.substr(std::min(pos, text_.size()));
+    // Items added after the last one, or after an array that never closed,
+    // could follow a comment on its line.
+    bool rewritten = tail.empty() || tail.back() != ']';
+    if (!rewritten) tail.remove_suffix(1);
+    append_piece(own, tail);
+    for (std::size_t k = 0; k < c.items.size(); ++k) {
+        if (c.item_at[k].first != std::string_view::npos) continue;
+        c.items[k].write_to(own);
+        rewritten = true;
+    }
+    own += ']';
+    if (rewritten && own.find('%') != std::string::npos) own = without_comments(own);
     append_piece(out, own);
 }
 

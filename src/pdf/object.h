@@ -18,6 +18,8 @@
 // - line ends between entries stay where the source had them;
 // - an edited dictionary drops its comments: a comment ends at its line end
 //   and must never swallow what an edit put after it.
+//   Values edited or items dropped where they stand (`edit`, `edit_item`,
+//   `erase_item`) put nothing after a comment, and keep the comments.
 
 #include <cstddef>
 #include <cstdint>
@@ -100,6 +102,12 @@ public:
     const std::vector<pdf_object>& items() const&;
     const std::vector<pdf_object>& items() const&& = delete;
     void push_back(pdf_object item);
+    // Drops the item at `index`; hands out the item at `index` to be edited
+    // or replaced where it stands (nullptr past the end). An array edited so
+    // keeps the bytes between its other items, as a dictionary keeps those
+    // between its entries.
+    void erase_item(std::size_t index);
+    pdf_object* edit_item(std::size_t index);
 
     // Dictionary entries, in the order they stand.
     const std::vector<dictionary_entry>& entries() const&;
@@ -121,6 +129,10 @@ public:
     void set(std::string_view key, pdf_object value, blanks_after after = blanks_after::kept);
     // Drops every entry of `key`.
     void erase(std::string_view key, blanks_after after = blanks_after::kept);
+    // The value of `key` handed out to be edited or replaced where it
+    // stands: the bytes between the key and its value stay. nullptr when
+    // absent or when this is no dictionary.
+    pdf_object* edit(std::string_view key);
 
     // The value as PDF bytes, by the rules above.
     std::string write() const;
@@ -138,6 +150,7 @@ private:
         if (nested_depth_ >= 0) expand_nested();
     }
     void expand_nested() const;
+    void write_placed_items(std::string& out) const;
 
     // What a dictionary or an array holds, kept apart: a scalar, by far the
     // most common value of a long form, is a few words and needs no heap.
@@ -169,6 +182,8 @@ struct dictionary_entry {
     std::size_t begin = 0, end = 0;
     bool changed = false;
     bool drop_blanks = false;  // blanks_after::dropped
+    // Handed out by `edit`: where its value started in the source text.
+    std::size_t value_at = 0;
 };
 
 // An object text ("N G obj" ... "endobj", a stream's data included) or a

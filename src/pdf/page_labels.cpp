@@ -6,6 +6,7 @@
 
 #include "base/limits.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/text_string.h"
 
@@ -26,31 +27,34 @@ void gather_entries(reader_state& state, const std::string& node, int depth,
                     std::unordered_set<std::int64_t>& seen,
                     std::vector<std::pair<std::int64_t, std::string>>& entries) {
     if (depth > base::limits::max_tree_depth) return;
-    const std::string nums = resolved_value(state, dict_value(node, "Nums").value_or(""));
-    const std::vector<std::string_view> items = array_items(nums);
+    const pdf_object value = pdf_object::parse(node);
+    const std::string nums_text = resolved_value(state, value.text_of("Nums"));
+    const pdf_object nums = pdf_object::parse(nums_text);
+    const std::vector<pdf_object>& items = nums.items();
     for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-        const auto index = as_integer(trimmed(resolved_value(state, items[i])));
+        const auto index = as_integer(trimmed(resolved_value(state, items[i].source())));
         if (!index || *index < 0) continue;
-        entries.emplace_back(*index, resolved_value(state, items[i + 1]));
+        entries.emplace_back(*index, resolved_value(state, items[i + 1].source()));
     }
-    const std::string kids = resolved_value(state, dict_value(node, "Kids").value_or(""));
-    for (const std::string_view kid : array_items(kids)) {
+    const std::string kids_text = resolved_value(state, value.text_of("Kids"));
+    const pdf_object kids = pdf_object::parse(kids_text);
+    for (const pdf_object& kid : kids.items()) {
         // A kid written in place cannot lead back; one by reference may.
-        const auto ref = as_reference(trimmed(kid));
+        const auto ref = as_reference(kid.source());
         if (ref && !seen.insert(ref->number).second) continue;
-        gather_entries(state, resolved_value(state, kid), depth + 1, seen, entries);
+        gather_entries(state, resolved_value(state, kid.source()), depth + 1, seen, entries);
     }
 }
 
 page_label label_at(reader_state& state, std::string_view dictionary) {
     page_label label;
-    const std::string style(trimmed(resolved_value(state, dict_value(dictionary, "S").value_or(""))));
+    const pdf_object value = pdf_object::parse(dictionary);
+    const std::string style(trimmed(resolved_value(state, value.text_of("S"))));
     if (!style.empty() && style.front() == '/') label.style = style;
-    const std::string prefix(trimmed(resolved_value(state, dict_value(dictionary, "P").value_or(""))));
+    const std::string prefix(trimmed(resolved_value(state, value.text_of("P"))));
     if (!prefix.empty() && (prefix.front() == '(' || prefix.front() == '<'))
         label.prefix = string_token_bytes(prefix);
-    if (const auto start =
-            as_integer(trimmed(resolved_value(state, dict_value(dictionary, "St").value_or("")))))
+    if (const auto start = as_integer(trimmed(resolved_value(state, value.text_of("St")))))
         label.number = *start;
     return label;
 }
@@ -77,12 +81,13 @@ std::vector<std::size_t> label_range_starts(const std::vector<page_label>& label
 }
 
 std::optional<std::vector<page_label>> read_page_labels(reader_state& state) {
-    const auto entry = dict_value(object_value(state.root_object), "PageLabels");
+    const pdf_object catalog = pdf_object::parse(object_value(state.root_object));
+    const pdf_object* entry = catalog.get("PageLabels");
     if (!entry) return std::nullopt;
-    const std::string root = resolved_value(state, *entry);
-    if (dictionary_of(root).empty()) return std::nullopt;
+    const std::string root = resolved_value(state, entry->source());
+    if (!pdf_object::parse(root).is_dictionary()) return std::nullopt;
     std::unordered_set<std::int64_t> seen;
-    if (const auto ref = as_reference(trimmed(*entry))) seen.insert(ref->number);
+    if (const auto ref = as_reference(entry->source())) seen.insert(ref->number);
     std::vector<std::pair<std::int64_t, std::string>> entries;
     gather_entries(state, root, 0, seen, entries);
     // A tree keeps its keys in order; one that does not is read as if it did,

@@ -167,6 +167,43 @@ TEST(outline_walk, a_page_named_in_a_comment_is_not_the_destination) {
     EXPECT_NE(out.find("/Dest [ \n46 0 R /Fit]"), std::string::npos) << out;
 }
 
+// The page is the destination's first item however its reference is
+// spelt: a reference with more blanks, a line end, a leading zero or no
+// blank before the view name once kept its old page, which the output
+// does not hold.
+TEST(outline_walk, every_spelling_of_the_page_reference_follows_its_page) {
+    struct spelling {
+        std::string (*dest)(int page);
+        const char* want;  // for the new page 46 0 R
+    };
+    const std::vector<spelling> spellings = {
+        {[](int p) { return "[" + std::to_string(p) + "  0 R /Fit]"; }, "/Dest [46 0 R /Fit]"},
+        {[](int p) { return "[" + std::to_string(p) + " 0\rR /Fit]"; }, "/Dest [46 0 R /Fit]"},
+        {[](int p) { return "[0" + std::to_string(p) + " 0 R /Fit]"; }, "/Dest [46 0 R /Fit]"},
+        {[](int p) { return "[\r\n" + ref(p) + "/Fit]"; }, "/Dest [\r\n46 0 R/Fit]"},
+        {[](int p) { return "[" + ref(p) + " /XYZ 0 792 0]"; }, "/Dest [46 0 R /XYZ 0 792 0]"},
+    };
+    for (const spelling& s : spellings) {
+        carry_fixture f(2);
+        const std::string dest = s.dest(f.page(1));
+        SCOPED_TRACE(dest);
+        const int outlines = f.builder.reserve(), item = f.builder.reserve();
+        f.builder.set_catalog_extra("/Outlines " + ref(outlines));
+        f.builder.set_object(
+            outlines, "<< /Type /Outlines /First " + ref(item) + " /Last " + ref(item) + " /Count 1 >>");
+        f.builder.set_object(item,
+                             "<< /Title (see 9 0 R) /Parent " + ref(outlines) + " /Dest " + dest + " >>");
+        ASSERT_TRUE(f.load());
+        f.carry->get_dests(true);
+        f.carry->import_bm();
+        ASSERT_EQ(f.carry->bmp, (strings{ref(f.page(1))}));
+        f.carry->set_mapping(page_mapping::one_to_one(f.read.state.pages, {"45 0 R", "46 0 R"}));
+        std::string want = f.text(item);
+        want.replace(want.find("/Dest " + dest), 6 + dest.size(), s.want);
+        EXPECT_EQ(f.copied(item), want);
+    }
+}
+
 TEST(outline_walk, cycles_end) {
     // Item 0 -> 1 -> 2 -> back to 0 along /Next; item 1's /First points at
     // item 0 and item 2's at the outline dictionary itself.

@@ -4,6 +4,7 @@
 
 #include "pdf/bookmarks.h"
 #include "pdf/carry_test_support.h"
+#include "support/pdf_tools.h"
 
 namespace orvane::pdf {
 namespace {
@@ -132,6 +133,105 @@ TEST(named_destinations, older_dests_dictionary) {
     f.carry->import_bm();
     EXPECT_EQ(f.carry->bmd, (strings{ref(d1)}));
     EXPECT_EQ(f.carry->bmp, (strings{ref(f.page(1))}));
+}
+
+// An output that shows page 0 alone drops the names of pages 1 and 2 from
+// the lists that hold them, as items and entries of their own, whatever
+// the bytes around them: comments, CR line ends, names whose strings read
+// ">>" or "/Dests". What stays follows its page; the rest of each list is
+// its bytes as they stood (counted by hand here), and the object-stream
+// form of the same file loses the same names.
+TEST(named_destinations, names_of_dropped_pages_leave_their_lists) {
+    struct list_case {
+        const char* name;
+        // The list's text for the pages' references p0, p1, p2, where the
+        // catalog names it, and its text after the copy with q for the new
+        // page of page 0.
+        std::string (*list)(const std::string&, const std::string&, const std::string&);
+        const char* catalog;  // "@" for the list's reference
+        std::string (*want)(const std::string&, const std::string&);
+        bool in_catalog;
+    };
+    const std::vector<list_case> cases = {
+        {"leaf with comments and CR",
+         [](const std::string& p0, const std::string& p1, const std::string& p2) {
+             return "<<\r/Names [(n0) [" + p0 + " /Fit]\r(n1 >>) [" + p1 + " /Fit] % dropped\r(/Dests) [" +
+                    p2 + " /XYZ 0 0 0]\r]\r>>";
+         },
+         "/Names << /Dests << /Kids [@] >> >>",
+         [](const std::string& q, const std::string&) {
+             return "<<\r/Names [(n0) [" + q + " /Fit]\r  % dropped\r \r]\r>>";
+         },
+         false},
+        {"pairs of their own",
+         [](const std::string& p0, const std::string& p1, const std::string& p2) {
+             return "[(/Dests) [" + p2 + " /Fit] (n0) [" + p0 + " /Fit] (n1 >>)\r\n[" + p1 + " /Fit]]";
+         },
+         "/Names << /Dests << /Kids [<< /Names @ >>] >> >>",
+         [](const std::string& q, const std::string&) { return "[  (n0) [" + q + " /Fit] \r\n]"; }, false},
+        {"older /Dests",
+         [](const std::string& p0, const std::string& p1, const std::string& p2) {
+             return "<< /n0 [" + p0 + " /Fit] % first\r/n1 [" + p1 + " /Fit]\r/n2 [" + p2 + " /Fit] >>";
+         },
+         "/Dests @",
+         [](const std::string& q, const std::string&) { return "<< /n0 [" + q + " /Fit] \r\r >>"; }, false},
+        {"tree in the catalog",
+         [](const std::string& p0, const std::string& p1, const std::string& p2) {
+             return "/Names << /Dests << /Names [(n0) [" + p0 + " /Fit] (n1 >>) [" + p1 +
+                    " /Fit] (/Dests) [" + p2 + " /Fit]] >> >>";
+         },
+         "",
+         [](const std::string& q, const std::string&) {
+             return "/Names << /Dests << /Names [(n0) [" + q + " /Fit]    ] >> >>";
+         },
+         true},
+    };
+    for (const list_case& c : cases) {
+        for (const bool streams : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (streams ? " in object streams" : ""));
+            carry_fixture f(3);
+            const std::string p0 = ref(f.page(0)), p1 = ref(f.page(1)), p2 = ref(f.page(2));
+            const std::string list = c.list(p0, p1, p2);
+            int holder = f.builder.catalog_number();
+            if (c.in_catalog) {
+                f.builder.set_catalog_extra(list);
+            } else {
+                holder = f.builder.add_object(list);
+                std::string catalog = c.catalog;
+                catalog.replace(catalog.find('@'), 1, ref(holder));
+                f.builder.set_catalog_extra(catalog);
+            }
+            const std::string file = f.builder.build();
+            ASSERT_TRUE(f.load(streams ? test::to_form(file, test::pdf_form::object_streams) : file));
+            ASSERT_EQ(f.read.state.pages.size(), 3u);
+            // qpdf numbers the objects anew: the list is the one object that
+            // names "n0".
+            if (streams) {
+                holder = 0;
+                for (int n = 1; n < 100 && holder == 0; ++n) {
+                    const std::string text = f.text(n);
+                    if (text.find("(n0)") != std::string::npos || text.find("/n0 ") != std::string::npos)
+                        holder = n;
+                }
+            }
+            page_mapping mapping = page_mapping::one_to_one({f.read.state.pages[0]}, {"90 0 R"});
+            mapping.drop_unshown();
+            f.carry->set_mapping(mapping);
+            ASSERT_TRUE(f.carry->lists_dropped_names(holder));
+            const std::string copied = f.copied(holder);
+            if (streams) {
+                for (const char* gone : {"(n1 >>)", "(/Dests)", "/n1", "/n2"})
+                    EXPECT_EQ(copied.find(gone), std::string::npos) << gone << " in " << copied;
+                EXPECT_NE(copied.find("90 0 R"), std::string::npos) << copied;
+                continue;
+            }
+            std::string want = f.text(holder);
+            const std::size_t at = want.find(list);
+            ASSERT_NE(at, std::string::npos);
+            want.replace(at, list.size(), c.want("90 0 R", p0));
+            EXPECT_EQ(copied, want);
+        }
+    }
 }
 
 TEST(named_destinations, none_in_the_file) {

@@ -263,6 +263,98 @@ TEST(pdf_object, nested_values_hold_what_their_bytes_say) {
     EXPECT_EQ(at->as_int(), 7);
 }
 
+// Items dropped from an array, and values edited where they stand: the
+// bytes between the other items and between a key and its value stay, as
+// the name-tree and destination edits of a copy need them.
+TEST(pdf_object, edits_in_place_keep_the_bytes_around_them) {
+    struct row {
+        const char* text;
+        void (*edit)(pdf_object&);
+        const char* want;
+    };
+    const std::vector<row> rows = {
+        {"[(a) 1 0 R (b) 2 0 R]",
+         [](pdf_object& v) {
+             v.erase_item(1);
+             v.erase_item(0);
+         },
+         "[  (b) 2 0 R]"},
+        {"[(a)\r\n1 0 R\r\n(b)\r\n2 0 R]",
+         [](pdf_object& v) {
+             v.erase_item(3);
+             v.erase_item(2);
+         },
+         "[(a)\r\n1 0 R\r\n\r\n]"},
+        {"[3 0 R /XYZ 0 792 0]", [](pdf_object& v) { *v.edit_item(0) = pdf_object::of("12 0 R"); },
+         "[12 0 R /XYZ 0 792 0]"},
+        // Comments stay where nothing is written after them on their line.
+        {"[ 3 0 R%page\r/Fit ]", [](pdf_object& v) { *v.edit_item(0) = pdf_object::of("12 0 R"); },
+         "[ 12 0 R%page\r/Fit ]"},
+        {"[(a) 1 0 R % last\n]",
+         [](pdf_object& v) {
+             v.erase_item(1);
+             v.erase_item(0);
+         },
+         "[  % last\n]"},
+        {"[1 % c\n2", [](pdf_object& v) { v.erase_item(0); }, "[ \n2]"},
+        {"[1 % c\n2]",
+         [](pdf_object& v) {
+             v.erase_item(0);
+             v.push_back(pdf_object::integer(3));
+         },
+         "[ \n2 3]"},
+        {"<< /D % page\r\n[3 0 R /Fit] /S /GoTo >>",
+         [](pdf_object& v) { *v.edit("D")->edit_item(0) = pdf_object::of("9 0 R"); },
+         "<< /D % page\r\n[9 0 R /Fit] /S /GoTo >>"},
+        // Any other edit beside it drops them.
+        {"<< /D % page\r\n[3 0 R /Fit] /S /GoTo >>",
+         [](pdf_object& v) {
+             *v.edit("D")->edit_item(0) = pdf_object::of("9 0 R");
+             v.set("S", pdf_object::name("Launch"));
+         },
+         "<< /D \r\n[9 0 R /Fit] /S/Launch >>"},
+        // A string holding "]" or ")" is one item.
+        {"[(x]) 1 (y\\)) 2]",
+         [](pdf_object& v) {
+             v.erase_item(1);
+             v.erase_item(0);
+         },
+         "[  (y\\)) 2]"},
+        {"[1 2]",
+         [](pdf_object& v) {
+             v.erase_item(0);
+             v.push_back(pdf_object::integer(3));
+         },
+         "[ 2 3]"},
+        {"[1 2]", [](pdf_object& v) { v.erase_item(5); }, "[1 2]"},
+        {"<< /Names [(a) 1 0 R (b) 2 0 R] /Limits [(a) (b)] >>",
+         [](pdf_object& v) {
+             pdf_object* names = v.edit("Names");
+             names->erase_item(1);
+             names->erase_item(0);
+         },
+         "<< /Names [  (b) 2 0 R] /Limits [(a) (b)] >>"},
+        {"<< /D\r\n[3 0 R /Fit] /S /GoTo >>",
+         [](pdf_object& v) { *v.edit("D")->edit_item(0) = pdf_object::of("9 0 R"); },
+         "<< /D\r\n[9 0 R /Fit] /S /GoTo >>"},
+        // Three levels down, each level keeps its own bytes.
+        {"<</A << /B [ << /C [1 0 R /Fit] >> ] >> /Z (/C)>>",
+         [](pdf_object& v) {
+             *v.edit("A")->edit("B")->edit_item(0)->edit("C")->edit_item(0) = pdf_object::of("4 0 R");
+         },
+         "<</A << /B [ << /C [4 0 R /Fit] >> ] >> /Z (/C)>>"},
+    };
+    for (const row& r : rows) {
+        pdf_object v = pdf_object::parse(r.text);
+        r.edit(v);
+        EXPECT_EQ(v.write(), r.want) << r.text;
+    }
+    pdf_object v = pdf_object::parse("<</A 1>>");
+    EXPECT_EQ(v.edit("B"), nullptr);
+    EXPECT_EQ(v.edit_item(0), nullptr);
+    EXPECT_EQ(pdf_object::parse("[1]").edit("A"), nullptr);
+}
+
 TEST(pdf_object, bad_text_reads_without_fault) {
     for (const char* text :
          {"", "<<", "<< /A", "[ [ [", "(never closed", "<< /A (x >>", ">>]", "<</A 1 0>>"}) {

@@ -221,6 +221,15 @@ TEST(PageLabels, ReadsDamagedTreesAsAViewerWould) {
          {"/a - 1", "/a - 2", "/a - 3", "- Abc 1", "- Abc 2", "- Abc 3"}},
         {"<< /Nums [4 << /S /D >> 0 << /S /r >>] >>",
          {"/r - 1", "/r - 2", "/r - 3", "/r - 4", "/D - 1", "/D - 2"}},
+        // A string is no label, nor a node, whatever dictionary it spells
+        // (qpdf shows no label from page 3 of the first).
+        {"<< /Nums [0 << /S /r >> 2 (<< /S /R >>)] >>",
+         {"/r - 1", "/r - 2", "- - 1", "- - 2", "- - 3", "- - 4"}},
+        {"<< /Kids [(<< /Nums [0 << /S /R >>] >>)] >>",
+         {"/D - 1", "/D - 2", "/D - 3", "/D - 4", "/D - 5", "/D - 6"}},
+        // Comments and CR line ends between the entries.
+        {"<<\r/Nums % ranges\r[0 << /S /A % upper\r/St 2 >>\r3 << /P (x>>) >>]\r>>",
+         {"/A - 2", "/A - 3", "/A - 4", "- x>> 1", "- x>> 2", "- x>> 3"}},
     };
     for (const tree_case& c : cases) {
         SCOPED_TRACE(c.tree);
