@@ -45,6 +45,8 @@
 #include "tools/album/album_name_dialog.h"
 #include "tools/album/album_settings.h"
 #include "tools/album/album_window.h"
+#include "tools/imposition/single_copy/single_copy_window.h"
+#include "tools/imposition/ups/ups_window.h"
 #include "tools/length_fields.h"
 #include "tools/window_registry.h"
 #include "ui/length_field.h"
@@ -751,13 +753,28 @@ private slots:
                                                                   : 1.0;
         const std::pair<const char*, double> margins[] = {
             {"s_margin", 3}, {"t_margin", 13.5}, {"w_margin", 2}};
+        const auto held = [&](std::string_view name) -> const orvane::geometry::held_length* {
+            auto pick = [name](const auto& st) -> const orvane::geometry::held_length* {
+                return name == "s_margin" ? &st.s_margin : name == "t_margin" ? &st.t_margin : &st.w_margin;
+            };
+            if (auto* u = dynamic_cast<orvane::ui::ups_window*>(window.get()))
+                return pick(u->ups().settings());
+            if (auto* c = dynamic_cast<orvane::ui::single_copy_window*>(window.get()))
+                return pick(c->single_engine().settings());
+            return nullptr;
+        };
+        const auto u = orvane::geometry::unit_from_text(unit.toStdString());
         for (const auto& [name, mm] : margins) {
+            // The field shows two decimals; the settings hold the length.
             const QLineEdit* f = window->findChild<QLineEdit*>(QString::fromLatin1(name));
             QVERIFY(f);
-            bool number = false;
-            const double shown = f->text().toDouble(&number);
-            QVERIFY2(number && std::abs(shown - mm / mm_per_unit) <= 1e-12,
-                     qPrintable(QString::fromLatin1(name) + QStringLiteral(" shows ") + f->text()));
+            QCOMPARE(f->text().toDouble(), std::round(mm / mm_per_unit * 100) / 100);
+            const auto* length = held(name);
+            QVERIFY(length);
+            const double value = length->value(u).value_or(-1);
+            QVERIFY2(std::abs(value - mm / mm_per_unit) <= 1e-12,
+                     qPrintable(QString::fromLatin1(name) + QStringLiteral(" holds ") +
+                                QString::number(value, 'g', 17)));
         }
     }
 
