@@ -35,6 +35,8 @@ constexpr std::size_t range_copy_size = 64 * 1024;
 // Encoded page content per thread of the form pool: below it, handing a
 // page to another thread costs more than converting it here.
 constexpr std::size_t bytes_per_form_thread = 64 * 1024;
+// Objects below this size are searched for a name before they are parsed.
+constexpr std::size_t short_text = 4096;
 
 std::optional<std::int64_t> leading_number(std::string_view text) {
     const std::size_t start = skip_white_space(text, 0);
@@ -53,10 +55,16 @@ bool describes_layout(const pdf_object& value) {
 }
 
 // Read from the cache when a tool has parsed the object already, else
-// parsed and not kept: the copy meets every object once.
+// parsed and not kept: the copy meets every object once. A short text
+// without the bytes of either name holds neither entry, and most objects
+// are copied on that alone (a long one is mostly stream data, which the
+// parse never reads).
 bool describes_source_layout(reader_state& state, std::int64_t number, std::string_view text) {
     const auto cached = state.parsed_objects.find(number);
     if (cached != state.parsed_objects.end()) return describes_layout(cached->second);
+    if (text.size() < short_text && text.find("/XRef") == std::string_view::npos &&
+        text.find("/Linearized") == std::string_view::npos)
+        return false;
     return describes_layout(parse_object_text(text).value);
 }
 

@@ -174,6 +174,9 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, bool resolve_
     const std::int64_t first_end = next_endobj(state, static_cast<std::int64_t>(header->body));
     if (first_end < 0) return -1;
     const std::string_view text = mb.substr(start, static_cast<std::size_t>(first_end) - start);
+    // Without the bytes of the keyword no stream can follow the dictionary,
+    // and its walk is spared: most objects of a file are no streams.
+    if (text.find("stream", header->body - start) == std::string_view::npos) return first_end + 6;
     const std::size_t value = skip_white_space(text, header->body - start);
     if (value + 1 < text.size() && text[value] == '<' && text[value + 1] == '<') {
         const std::size_t dict_end = value_end(text, value);

@@ -14,9 +14,11 @@ std::optional<geometry::rect> read_rect(std::string_view value,
     const std::vector<std::string_view> items = array_items(value);
     if (items.size() < 4) return std::nullopt;
     std::array<double, 4> v{};
+    std::string resolved;
     for (std::size_t i = 0; i < 4; ++i) {
-        const auto number = geometry::whole_number(resolve && as_reference(items[i]) ? resolve(items[i])
-                                                                                     : std::string(items[i]));
+        std::string_view item = items[i];
+        if (resolve && as_reference(item)) item = resolved = resolve(item);
+        const auto number = geometry::whole_number(item);
         if (!number || !std::isfinite(*number)) return std::nullopt;
         v[i] = *number;
     }

@@ -41,6 +41,8 @@ void collect_streams(reader_state& state, std::int64_t number, base::user_port& 
     open.erase(number);
 }
 
+constexpr std::size_t short_text = 4096;
+
 bool is_pages_type(const pdf_object& value) {
     const pdf_object* type = value.get("Type");
     return type && type->is_name("Pages");
@@ -48,11 +50,14 @@ bool is_pages_type(const pdf_object& value) {
 
 // Whether object `number` is a /Type /Pages node: read from the cache when
 // it is there, else parsed and not kept, since a closure meets every object
-// of its pages once and most are never asked again.
+// of its pages once and most are never asked again. A short text without
+// the bytes of the name holds no such entry, and most objects are passed on
+// that alone (a long one is mostly stream data, which the parse never reads).
 bool is_page_tree_node(reader_state& state, std::int64_t number, base::user_port& user) {
     const std::string_view text = get_object(state, number, user);
     const auto cached = state.parsed_objects.find(number);
     if (cached != state.parsed_objects.end()) return is_pages_type(cached->second);
+    if (text.size() < short_text && text.find("/Pages") == std::string_view::npos) return false;
     return is_pages_type(parse_object_text(text).value);
 }
 
@@ -136,8 +141,10 @@ void get_page_objects(reader_state& state, std::int64_t start, base::user_port& 
     for (std::size_t i = 0; i < state.page_objects.size(); ++i) {
         std::string_view text = get_object(state, state.page_objects[i], user);
         if (text.empty()) continue;
-        // Stream data is never searched for references.
-        if (const auto data = find_stream_data(text)) text = text.substr(0, data->keyword);
+        // Stream data is never searched for references. A text without the
+        // keyword's bytes has none, and its dictionary is not walked for it.
+        if (text.find("stream") != std::string_view::npos)
+            if (const auto data = find_stream_data(text)) text = text.substr(0, data->keyword);
         for_each_reference(text, [&](std::int64_t n) {
             if (listed.count(n) || got.count(n)) return;
             const bool tree_node = is_page_tree_node(state, n, user);
