@@ -111,8 +111,7 @@ void for_each_reference_at(std::string_view text,
             if (token == "R" && a >= 0 && b >= 0) {
                 found(a, a_at, a_end);
                 a = b = -1;
-            } else if (const auto number = as_integer(token);
-                       number && *number >= 0 && token[0] != '+' && token[0] != '-') {
+            } else if (const auto number = is_digit_run(token) ? as_integer(token) : std::nullopt) {
                 a = b;
                 a_at = b_at;
                 a_end = b_end;
