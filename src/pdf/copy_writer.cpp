@@ -16,6 +16,8 @@
 #include "pdf/destination_value.h"
 #include "pdf/font_writer.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/pdf_version.h"
@@ -33,6 +35,8 @@ constexpr std::size_t range_copy_size = 64 * 1024;
 // Encoded page content per thread of the form pool: below it, handing a
 // page to another thread costs more than converting it here.
 constexpr std::size_t bytes_per_form_thread = 64 * 1024;
+// Objects below this size are searched for a name before they are parsed.
+constexpr std::size_t short_text = 4096;
 
 std::optional<std::int64_t> leading_number(std::string_view text) {
     const std::size_t start = skip_white_space(text, 0);
@@ -45,9 +49,23 @@ std::optional<std::int64_t> leading_number(std::string_view text) {
 // source's byte layout; a copy in the output would mislead a reader that
 // rebuilds a damaged table by scanning, or that trusts a /Linearized
 // dictionary near the start of the file.
-bool describes_source_layout(std::string_view text) {
-    const auto type = dict_value(text, "Type");
-    return (type && *type == "/XRef") || dict_value(text, "Linearized").has_value();
+bool describes_layout(const pdf_object& value) {
+    const pdf_object* type = value.get("Type");
+    return (type && type->is_name("XRef")) || value.has("Linearized");
+}
+
+// Read from the cache when a tool has parsed the object already, else
+// parsed and not kept: the copy meets every object once. A short text
+// without the bytes of either name holds neither entry, and most objects
+// are copied on that alone (a long one is mostly stream data, which the
+// parse never reads).
+bool describes_source_layout(reader_state& state, std::int64_t number, std::string_view text) {
+    const auto cached = state.parsed_objects.find(number);
+    if (cached != state.parsed_objects.end()) return describes_layout(cached->second);
+    if (text.size() < short_text && text.find("/XRef") == std::string_view::npos &&
+        text.find("/Linearized") == std::string_view::npos)
+        return false;
+    return describes_layout(parse_object_text(text).value);
 }
 
 std::string ten_digits(std::int64_t value) {
@@ -62,45 +80,41 @@ std::string five_digits(std::int64_t value) {
     return buffer;
 }
 
-// An object's value when `value` is a reference to it; `value` otherwise.
-std::string_view direct(reader_state& state, std::string_view value, base::user_port& user) {
-    if (const auto ref = as_reference(value)) return object_value(get_object(state, ref->number, user));
-    return value;
-}
-
-bool is_name_or_string(std::string_view value) {
-    return !value.empty() && (value.front() == '/' || value.front() == '(' ||
-                              (value.front() == '<' && value.substr(0, 2) != "<<"));
+// `value`, or the object it refers to (null when the object cannot be
+// read, which get_object reports).
+const pdf_object& direct(reader_state& state, const pdf_object* value, base::user_port& user) {
+    static const pdf_object none;
+    if (!value) return none;
+    if (!value->is_reference()) return *value;
+    if (get_object(state, value->ref_number(), user).empty()) return none;
+    return cached_object(state, value->ref_number());
 }
 
 // What a destination name stands for in the catalog: a name in its /Dests
-// dictionary, a string in its /Dests name tree. Empty when it has none.
-std::string named_destination(reader_state& state, std::string_view catalog, std::string_view name,
-                              base::user_port& user) {
-    if (name.front() == '/') {
-        const std::string dests(direct(state, dict_value(catalog, "Dests").value_or(""), user));
-        return std::string(dict_value(dests, name.substr(1)).value_or(""));
-    }
-    const std::string key = destination_name_key(name);
-    const std::string names(direct(state, dict_value(catalog, "Names").value_or(""), user));
-    std::vector<std::string> pending{std::string(dict_value(names, "Dests").value_or(""))};
+// dictionary, a string in its /Dests name tree. nullptr when it has none.
+const pdf_object* named_destination(reader_state& state, const pdf_object& catalog, const pdf_object& name,
+                                    base::user_port& user) {
+    if (name.is_name()) return direct(state, catalog.get("Dests"), user).get(name.name_text());
+    const std::string key = destination_name_key(name.source());
+    std::vector<const pdf_object*> pending{direct(state, catalog.get("Names"), user).get("Dests")};
     std::unordered_set<std::int64_t> visited;  // a tree that lists a node twice ends
     while (!pending.empty()) {
-        std::string node = std::move(pending.back());
+        const pdf_object* node = pending.back();
         pending.pop_back();
-        if (const auto ref = as_reference(node)) {
-            if (!visited.insert(ref->number).second) continue;
-            node = std::string(object_value(get_object(state, ref->number, user)));
+        if (!node) continue;
+        if (node->is_reference() && !visited.insert(node->ref_number()).second) continue;
+        const pdf_object& tree_node = direct(state, node, user);
+        const pdf_object& list = direct(state, tree_node.get("Names"), user);
+        if (list.is_array()) {
+            const std::vector<pdf_object>& items = list.items();
+            for (std::size_t k = 0; k + 1 < items.size(); k += 2)
+                if (destination_name_key(items[k].source()) == key) return &items[k + 1];
         }
-        const std::string list(direct(state, dict_value(node, "Names").value_or(""), user));
-        const std::vector<std::string_view> items = array_items(list);
-        for (std::size_t k = 0; k + 1 < items.size(); k += 2)
-            if (destination_name_key(items[k]) == key) return std::string(items[k + 1]);
-        const std::string kids(direct(state, dict_value(node, "Kids").value_or(""), user));
-        const std::vector<std::string_view> kid_items = array_items(kids);
-        for (auto it = kid_items.rbegin(); it != kid_items.rend(); ++it) pending.emplace_back(*it);
+        const pdf_object& kids = direct(state, tree_node.get("Kids"), user);
+        if (kids.is_array())
+            for (auto it = kids.items().rbegin(); it != kids.items().rend(); ++it) pending.push_back(&*it);
     }
-    return {};
+    return nullptr;
 }
 
 // Builds the form objects of gathered pages on a pool of threads, a window
@@ -220,30 +234,25 @@ private:
 std::string without_stale_open_action(std::string_view catalog_text, reader_state& state,
                                       const std::function<bool(std::int64_t number)>& lost_page,
                                       base::user_port& user) {
-    const std::string_view catalog = object_value(catalog_text);
-    for (const auto& [key, value] : dict_entries(catalog)) {
-        if (key != "OpenAction") continue;
-        // Copied: a fetch may replace the buffer the views point into.
-        std::string dest(direct(state, value, user));
-        if (dest.substr(0, 2) == "<<") {
-            if (dict_value(dest, "S").value_or("") != "/GoTo") return std::string(catalog_text);
-            dest = std::string(direct(state, dict_value(dest, "D").value_or(""), user));
-        }
-        if (is_name_or_string(dest))
-            dest = std::string(direct(state, named_destination(state, catalog, dest, user), user));
-        // A destination dictionary holds the array under /D.
-        if (dest.substr(0, 2) == "<<")
-            dest = std::string(direct(state, dict_value(dest, "D").value_or(""), user));
-        const std::vector<std::string_view> items = array_items(dest);
-        if (items.empty()) return std::string(catalog_text);
-        const auto page = as_reference(items.front());
-        if (!page || !lost_page(page->number)) return std::string(catalog_text);
-        // The entry from its "/" to the end of its value.
-        const std::size_t from = static_cast<std::size_t>(key.data() - catalog_text.data()) - 1;
-        const std::size_t to = static_cast<std::size_t>(value.data() - catalog_text.data()) + value.size();
-        return std::string(catalog_text.substr(0, from)) + std::string(catalog_text.substr(to));
+    object_text_parts parts = parse_object_text(catalog_text);
+    pdf_object& catalog = parts.value;
+    const pdf_object* action = catalog.get("OpenAction");
+    if (!action) return std::string(catalog_text);
+    const pdf_object* dest = &direct(state, action, user);
+    if (dest->is_dictionary()) {
+        const pdf_object* kind = dest->get("S");
+        if (!kind || !kind->is_name("GoTo")) return std::string(catalog_text);
+        dest = &direct(state, dest->get("D"), user);
     }
-    return std::string(catalog_text);
+    if (dest->is_name() || dest->is_string())
+        dest = &direct(state, named_destination(state, catalog, *dest, user), user);
+    // A destination dictionary holds the array under /D.
+    if (dest->is_dictionary()) dest = &direct(state, dest->get("D"), user);
+    if (!dest->is_array() || dest->items().empty()) return std::string(catalog_text);
+    const pdf_object& page = dest->items().front();
+    if (!page.is_reference() || !lost_page(page.ref_number())) return std::string(catalog_text);
+    catalog.erase("OpenAction");
+    return parts.write();
 }
 
 bool sequential_forms_requested() {
@@ -278,22 +287,23 @@ std::string trailer_root(std::string_view trailer) {
 
 std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries) {
     std::string kept;
-    if (const auto info = dict_value(trailer, "Info")) {
-        if (const auto ref = as_reference(*info)) {
+    const pdf_object dictionary = parse_object_text(trailer).value;
+    if (const pdf_object* info = dictionary.get("Info")) {
+        if (info->is_reference()) {
             // A reference to an object the output does not hold would lead nowhere.
             const bool written = std::any_of(entries.begin(), entries.end(), [&](const pdf_output::entry& e) {
-                return e.number == ref->number;
+                return e.number == info->ref_number();
             });
             if (written)
-                kept +=
-                    " /Info " + std::to_string(ref->number) + " " + std::to_string(ref->generation) + " R";
-        } else if (info->substr(0, 2) == "<<") {
+                kept += " /Info " + std::to_string(info->ref_number()) + " " +
+                        std::to_string(info->ref_generation()) + " R";
+        } else if (info->is_dictionary()) {
             // A dictionary written in the trailer itself, as some writers do.
-            kept += " /Info " + without_comments(*info);
+            kept += " /Info " + without_comments(info->source());
         }
     }
-    if (const auto id = dict_value(trailer, "ID"); id && !id->empty() && id->front() == '[')
-        kept += " /ID " + without_comments(*id);
+    if (const pdf_object* id = dictionary.get("ID"); id && id->is_array())
+        kept += " /ID " + without_comments(id->source());
     return kept;
 }
 
@@ -598,7 +608,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         const std::string_view text = get_object(state, n, user);
         // An object the reader could not deliver stays a free entry.
         if (text.empty()) continue;
-        if (describes_source_layout(text)) continue;
+        if (describes_source_layout(state, n, text)) continue;
         const auto header = read_object_header(text, 0);
         const std::int64_t generation = header ? header->generation : 0;
         if (appearance != drawn.end()) {

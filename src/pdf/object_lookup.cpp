@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_text.h"
 
 namespace orvane::pdf {
@@ -111,6 +112,19 @@ bool ends_before_any_stream(std::string_view text, std::size_t from) {
 // found without resolving any further length, so this always ends.
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number);
 
+// A stream dictionary's /Length: an integer, or with `resolve` the integer
+// object it refers to.
+std::optional<std::int64_t> stream_length(reader_state& state, std::string_view dictionary, bool resolve) {
+    const pdf_object value = pdf_object::parse(dictionary);
+    const pdf_object* length = value.get("Length");
+    if (!length) return std::nullopt;
+    if (length->is_reference()) {
+        if (!resolve) return std::nullopt;
+        return indirect_length(state, length->ref_number());
+    }
+    return length->as_int();
+}
+
 // The end of a stream object measured by its /Length, found without
 // searching its data (megabytes of image in a mapped file stay unread):
 // the answer object_end_of would give, or nullopt when only its search can
@@ -136,12 +150,8 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     if (string_search(near.substr(0, keyword + 7), "endobj", static_cast<std::int64_t>(body)) >= 0) {
         return std::nullopt;
     }
-    std::optional<std::int64_t> length;
-    if (const auto v = dict_value(near.substr(value, dict_end - value), "Length")) {
-        length = as_integer(*v);
-        if (const auto ref = as_reference(*v); ref && resolve_length)
-            length = indirect_length(state, ref->number);
-    }
+    const std::optional<std::int64_t> length =
+        stream_length(state, near.substr(value, dict_end - value), resolve_length);
     std::size_t data = start + keyword + 6;
     if (data < mb.size() && mb[data] == '\r') ++data;
     if (data < mb.size() && mb[data] == '\n') ++data;
@@ -164,17 +174,16 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, bool resolve_
     const std::int64_t first_end = next_endobj(state, static_cast<std::int64_t>(header->body));
     if (first_end < 0) return -1;
     const std::string_view text = mb.substr(start, static_cast<std::size_t>(first_end) - start);
+    // Without the bytes of the keyword no stream can follow the dictionary,
+    // and its walk is spared: most objects of a file are no streams.
+    if (text.find("stream", header->body - start) == std::string_view::npos) return first_end + 6;
     const std::size_t value = skip_white_space(text, header->body - start);
     if (value + 1 < text.size() && text[value] == '<' && text[value + 1] == '<') {
         const std::size_t dict_end = value_end(text, value);
         const std::size_t keyword = skip_white_space(text, dict_end);
         if (keyword_at(text, keyword, "stream")) {
-            std::optional<std::int64_t> length;
-            if (const auto v = dict_value(text.substr(value, dict_end - value), "Length")) {
-                length = as_integer(*v);
-                if (const auto ref = as_reference(*v); ref && resolve_length)
-                    length = indirect_length(state, ref->number);
-            }
+            const std::optional<std::int64_t> length =
+                stream_length(state, text.substr(value, dict_end - value), resolve_length);
             std::size_t data = start + keyword + 6;
             if (data < mb.size() && mb[data] == '\r') ++data;
             if (data < mb.size() && mb[data] == '\n') ++data;
@@ -253,9 +262,11 @@ std::string resolved_value(reader_state& state, std::string_view value) {
 namespace {
 
 std::optional<stream_extent> stream_extent_of(reader_state& state, std::string_view object_text) {
+    // The lexer's extent reads a direct /Length itself.
     std::optional<std::int64_t> length;
-    if (const auto value = dict_value(dictionary_of(object_text), "Length"))
-        if (const auto ref = as_reference(*value)) length = indirect_length(state, ref->number);
+    const pdf_object value = parse_object_text(object_text).value;
+    if (const pdf_object* v = value.get("Length"); v && v->is_reference())
+        length = indirect_length(state, v->ref_number());
     return find_stream_extent(object_text, length);
 }
 

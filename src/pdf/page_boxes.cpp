@@ -2,14 +2,10 @@
 
 #include <array>
 #include <cmath>
-#include <unordered_set>
 
-#include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
-#include "pdf/object_lookup.h"
-#include "pdf/object_text.h"
-#include "pdf/page_reader.h"
+#include "pdf/page_view.h"
 
 namespace orvane::pdf {
 
@@ -18,9 +14,11 @@ std::optional<geometry::rect> read_rect(std::string_view value,
     const std::vector<std::string_view> items = array_items(value);
     if (items.size() < 4) return std::nullopt;
     std::array<double, 4> v{};
+    std::string resolved;
     for (std::size_t i = 0; i < 4; ++i) {
-        const auto number = geometry::whole_number(resolve && as_reference(items[i]) ? resolve(items[i])
-                                                                                     : std::string(items[i]));
+        std::string_view item = items[i];
+        if (resolve && as_reference(item)) item = resolved = resolve(item);
+        const auto number = geometry::whole_number(item);
         if (!number || !std::isfinite(*number)) return std::nullopt;
         v[i] = *number;
     }
@@ -42,50 +40,7 @@ geometry::rect page_boxes::displayed() const {
 }
 
 page_boxes read_page_boxes(reader_state& state, std::int64_t page, base::user_port& user) {
-    page_boxes out;
-    struct wanted {
-        std::string_view key;
-        std::optional<geometry::rect>* box;
-        bool found = false;
-    };
-    std::array<wanted, 5> boxes{{{"MediaBox", &out.media},
-                                 {"CropBox", &out.crop},
-                                 {"BleedBox", &out.bleed},
-                                 {"TrimBox", &out.trim},
-                                 {"ArtBox", &out.art}}};
-    bool rotate_found = false;
-    const auto value_of = [&](std::string_view value) {
-        // Joined onto one line without comments: a damaged box's stray "("
-        // or comment must not hide the numbers after it.
-        if (const auto ref = as_reference(value))
-            return one_line_value(object_value(get_object(state, ref->number, user)));
-        return one_line_value(value);
-    };
-    std::unordered_set<std::int64_t> visited;
-    std::int64_t n = page;
-    while (n != 0 && visited.insert(n).second &&
-           visited.size() <= static_cast<std::size_t>(base::limits::max_tree_depth)) {
-        // A box found is this node's, even when it cannot be read: a damaged
-        // box does not let an ancestor's show through.
-        for (wanted& w : boxes) {
-            if (w.found) continue;
-            const auto value = node_value(state, n, w.key, user);
-            if (!value) continue;
-            w.found = true;
-            *w.box = read_rect(value_of(*value), value_of);
-        }
-        if (!rotate_found) {
-            if (const auto value = node_value(state, n, "Rotate", user)) {
-                rotate_found = true;
-                const double rotate = geometry::read_number(value_of(*value));
-                // -270 and 450 turn the page as 90 does.
-                out.turn = static_cast<int>(std::fmod(std::fmod(rotate, 360.0) + 360.0, 360.0));
-            }
-        }
-        const auto parent = node_value(state, n, "Parent", user);
-        n = parent ? reference_number(*parent) : 0;
-    }
-    return out;
+    return page_view(state, page, user).boxes();
 }
 
 geometry::rect page_box(reader_state& state, std::int64_t page, base::user_port& user) {

@@ -35,9 +35,9 @@ struct page_boxes {
     geometry::rect displayed() const;
 };
 
-// One walk up the page's /Parent chain, every box taken where it is first
-// found (a box given by reference read from its object); a chain that comes
-// back on itself ends there.
+// The page view's boxes (page_view.h): every box taken from the page or
+// its nearest ancestor that has it (a box given by reference read from its
+// object); a chain that comes back on itself ends there.
 page_boxes read_page_boxes(reader_state& state, std::int64_t page, base::user_port& user);
 
 // The page's box as the reader keeps it: shown(), or displayed() when the

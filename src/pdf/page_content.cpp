@@ -7,17 +7,19 @@
 
 #include "base/limits.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_view.h"
 
 namespace orvane::pdf {
 
 namespace {
 
+// Read once and not kept: a content stream's dictionary is asked one key.
 bool is_stream(std::string_view object_text) {
-    const std::string_view value = object_value(object_text);
-    return dict_value(value, "Length").has_value() || find_stream_data(object_text).has_value();
+    return parse_object_text(object_text).value.has("Length") || find_stream_data(object_text).has_value();
 }
 
 // Appends the streams that `ref` leads to, opening array objects in place.
@@ -32,43 +34,52 @@ void collect_streams(reader_state& state, std::int64_t number, base::user_port& 
     }
     if (open.size() >= static_cast<std::size_t>(base::limits::max_tree_depth) || !open.insert(number).second)
         return;
-    for (const std::string_view item : array_items(object_value(text)))
-        if (const auto ref = as_reference(item)) collect_streams(state, ref->number, user, out, open);
+    const pdf_object array = parse_object_text(text).value;
+    if (array.is_array())
+        for (const pdf_object& item : array.items())
+            if (item.is_reference()) collect_streams(state, item.ref_number(), user, out, open);
     open.erase(number);
+}
+
+constexpr std::size_t short_text = 4096;
+
+bool is_pages_type(const pdf_object& value) {
+    const pdf_object* type = value.get("Type");
+    return type && type->is_name("Pages");
+}
+
+// Whether object `number` is a /Type /Pages node: read from the cache when
+// it is there, else parsed and not kept, since a closure meets every object
+// of its pages once and most are never asked again. A short text without
+// the bytes of the name holds no such entry, and most objects are passed on
+// that alone (a long one is mostly stream data, which the parse never reads).
+bool is_page_tree_node(reader_state& state, std::int64_t number, base::user_port& user) {
+    const std::string_view text = get_object(state, number, user);
+    const auto cached = state.parsed_objects.find(number);
+    if (cached != state.parsed_objects.end()) return is_pages_type(cached->second);
+    if (text.size() < short_text && text.find("/Pages") == std::string_view::npos) return false;
+    return is_pages_type(parse_object_text(text).value);
 }
 
 }  // namespace
 
 std::string get_resource(reader_state& state, std::string_view page_text, base::user_port& user) {
-    auto resources = [&](std::string_view value) {
-        if (const auto ref = as_reference(value))
-            return "/Resources" + one_line_value(object_value(get_object(state, ref->number, user)));
-        return "/Resources" + one_line_value(value);
-    };
-    if (const auto value = dict_value(page_text, "Resources")) return resources(*value);
-    const auto parent = dict_value(page_text, "Parent");
-    std::int64_t n = parent ? reference_number(*parent) : 0;
-    std::unordered_set<std::int64_t> visited;
-    // The climb ends at the root, or where the /Parent chain comes back on itself.
-    while (n != 0 && visited.insert(n).second &&
-           visited.size() <= static_cast<std::size_t>(base::limits::max_tree_depth)) {
-        if (const auto value = node_value(state, n, "Resources", user)) return resources(*value);
-        const auto up = node_value(state, n, "Parent", user);
-        n = up ? reference_number(*up) : 0;
-    }
-    return {};
+    const page_view page(state, page_text, user);
+    if (!page.inherited("Resources")) return {};
+    return "/Resources" + page.inherited_text("Resources");
 }
 
 std::string get_contents(reader_state& state, std::string_view page_text, base::user_port& user) {
-    const auto value = dict_value(page_text, "Contents");
+    const page_view page(state, page_text, user);
+    const pdf_object* value = page.dictionary().get("Contents");
     if (!value) return {};
     std::vector<std::int64_t> streams;
     std::unordered_set<std::int64_t> open;
-    if (const auto ref = as_reference(*value)) {
-        collect_streams(state, ref->number, user, streams, open);
-    } else {
-        for (const std::string_view item : array_items(*value))
-            if (const auto r = as_reference(item)) collect_streams(state, r->number, user, streams, open);
+    if (value->is_reference()) {
+        collect_streams(state, value->ref_number(), user, streams, open);
+    } else if (value->is_array()) {
+        for (const pdf_object& item : value->items())
+            if (item.is_reference()) collect_streams(state, item.ref_number(), user, streams, open);
     }
     std::string out;
     for (const std::int64_t n : streams) out += (out.empty() ? "" : " ") + std::to_string(n) + " 0 R";
@@ -100,8 +111,7 @@ void for_each_reference_at(std::string_view text,
             if (token == "R" && a >= 0 && b >= 0) {
                 found(a, a_at, a_end);
                 a = b = -1;
-            } else if (const auto number = as_integer(token);
-                       number && *number >= 0 && token[0] != '+' && token[0] != '-') {
+            } else if (const auto number = is_digit_run(token) ? as_integer(token) : std::nullopt) {
                 a = b;
                 a_at = b_at;
                 a_end = b_end;
@@ -130,15 +140,17 @@ void get_page_objects(reader_state& state, std::int64_t start, base::user_port& 
     for (std::size_t i = 0; i < state.page_objects.size(); ++i) {
         std::string_view text = get_object(state, state.page_objects[i], user);
         if (text.empty()) continue;
-        // Stream data is never searched for references.
-        if (const auto data = find_stream_data(text)) text = text.substr(0, data->keyword);
+        // Stream data is never searched for references. A text without the
+        // keyword's bytes has none, and its dictionary is not walked for it.
+        if (text.find("stream") != std::string_view::npos)
+            if (const auto data = find_stream_data(text)) text = text.substr(0, data->keyword);
         for_each_reference(text, [&](std::int64_t n) {
             if (listed.count(n) || got.count(n)) return;
-            const auto type = dict_value(object_value(get_object(state, n, user)), "Type");
+            const bool tree_node = is_page_tree_node(state, n, user);
             got.insert(n);
             state.got_objects.push_back(n);
             // The page tree is not climbed: a /Parent would pull in every page.
-            if (!type || *type != "/Pages") {
+            if (!tree_node) {
                 listed.insert(n);
                 state.page_objects.push_back(n);
             }

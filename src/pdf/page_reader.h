@@ -34,8 +34,9 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
 // node's kids as "N G R" references separated by blanks.
 std::string get_kids(reader_state& state, std::string_view node, base::user_port& user);
 
-// The value of `key` on page n or its nearest ancestor, normalised (the
-// referenced object's value when it is a reference); "" when none has it.
+// The inherited attribute `key` (page_view::attributes) of page n, on one
+// line (the referenced object's value when it is a reference); "" when
+// neither the page nor an ancestor has it.
 std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key,
                                base::user_port& user);
 
@@ -64,11 +65,6 @@ void for_each_reference_at(
 // the start, never through stream data) into page_objects, start first;
 // adds to got_objects (emptied first when the closure is not stateful).
 void get_page_objects(reader_state& state, std::int64_t start, base::user_port& user);
-
-// The value of `key` among the top-level entries of object n, read once per
-// object and then from state.node_entries; nullopt when absent.
-std::optional<std::string_view> node_value(reader_state& state, std::int64_t n, std::string_view key,
-                                           base::user_port& user);
 
 // The object number of a reference text ("12 0 R" gives 12); 0 otherwise.
 std::int64_t reference_number(std::string_view text);

@@ -10,6 +10,7 @@
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_view.h"
 
 namespace orvane::pdf {
 
@@ -109,10 +110,9 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     // The new parent is a flat tree with no inherited entries: what the page
     // took from its old ancestors must now stand in its own dictionary.
     if (input.inherited) {
-        for (const char* key : {"Resources", "MediaBox", "CropBox", "Rotate"}) {
+        for (const std::string_view key : page_view::inheritable) {
             if (page.has(key)) continue;
-            if (form == page_object_form::full && std::string_view(key) != "Resources" &&
-                std::string_view(key) != "Rotate") {
+            if (form == page_object_form::full && key != "Resources" && key != "Rotate") {
                 continue;  // the full form writes the reader's box and drops the others
             }
             const std::string value = input.inherited(input.page, key);

@@ -11,64 +11,49 @@
 #include "geometry/number_text.h"
 #include "geometry/units.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_boxes.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_view.h"
 
 namespace orvane::pdf {
 
 namespace {
 
 constexpr int progress_interval = 50;
-constexpr std::size_t small_node_entries = 16;
 
 std::int64_t header_number(std::string_view text) {
     const auto header = read_object_header(text, 0);
     return header ? header->number : 0;
 }
 
+// Object `number` through the cache, its lookup's message said as get_object says it.
+const pdf_object& node_at(reader_state& state, std::int64_t number, base::user_port& user) {
+    static const pdf_object none;
+    if (get_object(state, number, user).empty()) return none;
+    return cached_object(state, number);
+}
+
 // The kids of a node, its /Kids array given directly or as a reference to
 // an array object.
-std::vector<reference> kids_of(reader_state& state, std::string_view node, base::user_port& user,
+std::vector<reference> kids_of(reader_state& state, const pdf_object& node, base::user_port& user,
                                bool& has_kids) {
     std::vector<reference> kids;
-    auto value = dict_value(node, "Kids");
-    has_kids = value.has_value();
+    const pdf_object* value = node.get("Kids");
+    has_kids = value != nullptr;
     if (!value) return kids;
-    std::string_view array = *value;
-    if (const auto ref = as_reference(array)) array = object_value(get_object(state, ref->number, user));
-    for (const std::string_view item : array_items(array))
-        if (const auto ref = as_reference(item)) kids.push_back(*ref);
+    const pdf_object& array = value->is_reference() ? node_at(state, value->ref_number(), user) : *value;
+    if (!array.is_array()) return kids;
+    kids.reserve(array.items().size());
+    for (const pdf_object& item : array.items())
+        if (item.is_reference()) kids.push_back({item.ref_number(), item.ref_generation()});
     return kids;
 }
 
 }  // namespace
-
-std::optional<std::string_view> node_value(reader_state& state, std::int64_t n, std::string_view key,
-                                           base::user_port& user) {
-    auto found = state.node_entries.find(n);
-    if (found == state.node_entries.end()) {
-        reader_state::node_dictionary node;
-        node.entries = dict_entries(object_value(get_object(state, n, user)));
-        // A page or node holds a handful of entries, walked faster than
-        // hashed; a node of many is kept by name instead.
-        if (node.entries.size() > small_node_entries) {
-            for (const auto& [name, value] : node.entries) node.by_name.emplace(name, value);
-            node.entries = {};
-        }
-        found = state.node_entries.emplace(n, std::move(node)).first;
-    }
-    const reader_state::node_dictionary& node = found->second;
-    if (!node.by_name.empty()) {
-        const auto named = node.by_name.find(key);
-        if (named == node.by_name.end()) return std::nullopt;
-        return named->second;
-    }
-    for (const auto& [name, value] : node.entries)
-        if (name == key) return value;
-    return std::nullopt;
-}
 
 std::int64_t reference_number(std::string_view text) {
     const auto ref = as_reference(text);
@@ -77,32 +62,19 @@ std::int64_t reference_number(std::string_view text) {
 
 std::string get_kids(reader_state& state, std::string_view node, base::user_port& user) {
     bool has_kids = false;
-    const std::vector<reference> kids = kids_of(state, node, user, has_kids);
+    const std::vector<reference> kids = kids_of(state, parse_object_text(node).value, user, has_kids);
     std::string list;
     for (const reference& k : kids)
         list +=
             (list.empty() ? "" : " ") + std::to_string(k.number) + " " + std::to_string(k.generation) + " R";
     if (kids.empty()) return "1|" + list;
-    const std::string_view first = get_object(state, kids.front().number, user);
-    const auto type = dict_value(first, "Type");
-    return (type && *type == "/Page" ? "0|" : "1|") + list;
+    const pdf_object* type = node_at(state, kids.front().number, user).get("Type");
+    return (type && type->is_name("Page") ? "0|" : "1|") + list;
 }
 
 std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key,
                                base::user_port& user) {
-    std::unordered_set<std::int64_t> visited;
-    // A /Parent chain that comes back to a node already read ends there.
-    while (n != 0 && visited.insert(n).second &&
-           visited.size() <= static_cast<std::size_t>(base::limits::max_tree_depth)) {
-        if (const auto value = node_value(state, n, key, user)) {
-            if (const auto ref = as_reference(*value))
-                return one_line_value(object_value(get_object(state, ref->number, user)));
-            return one_line_value(*value);
-        }
-        const auto parent = node_value(state, n, "Parent", user);
-        n = parent ? reference_number(*parent) : 0;
-    }
-    return {};
+    return page_view(state, n, user).inherited_text(key);
 }
 
 std::string get_dimension(reader_state& state, std::int64_t n, base::user_port& user) {
@@ -123,7 +95,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     std::vector<frame> path;
     std::unordered_set<std::int64_t> expanded;
     bool has_kids = false;
-    path.push_back({kids_of(state, root, user, has_kids), 0});
+    path.push_back({kids_of(state, parse_object_text(root).value, user, has_kids), 0});
     expanded.insert(header_number(root));
     while (!path.empty() && static_cast<std::int64_t>(found.size()) < base::limits::max_document_pages) {
         frame& top = path.back();
@@ -133,9 +105,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         }
         const reference kid = top.kids[top.next++];
         if (expanded.count(kid.number)) continue;
-        const std::string_view text = get_object(state, kid.number, user);
-        if (text.empty()) continue;
-        std::vector<reference> grandkids = kids_of(state, text, user, has_kids);
+        if (get_object(state, kid.number, user).empty()) continue;
+        std::vector<reference> grandkids = kids_of(state, cached_object(state, kid.number), user, has_kids);
         if (!has_kids) {
             found.push_back(kid.number);
         } else if (static_cast<int>(path.size()) < base::limits::max_tree_depth) {
@@ -200,8 +171,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         }
         state.page_dim.push_back(box);
         if (o.page_rotations) {
-            const auto own = node_value(state, found[i], "Rotate", user);
-            std::string rotation = own ? one_line_value(*own) : std::string();
+            const pdf_object* own = cached_object(state, found[i]).get("Rotate");
+            std::string rotation = own ? one_line_value(own->source()) : std::string();
             if (i == 0) {
                 first_rotation = rotation;
             } else if (!base::same_text(rotation, first_rotation)) {

@@ -5,6 +5,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "pdf/page_view.h"
 
 namespace orvane::pdf {
 
@@ -99,7 +100,7 @@ std::unordered_set<std::int64_t> page_closure(reader_state& state, const std::ve
         // Inherited attributes move onto the rewritten page; what they name
         // must come along, though the walk never climbs the old tree.
         if (inherited) {
-            for (const char* key : {"Resources", "MediaBox", "CropBox", "Rotate"}) {
+            for (const std::string_view key : page_view::inheritable) {
                 for_each_reference(inherited(n, key), [&](std::int64_t r) {
                     if (needed.count(r) == 0) walk(r);
                 });

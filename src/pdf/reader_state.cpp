@@ -14,8 +14,8 @@ void clear_index(reader_state& state) {
     state.cob_obj.clear();
     state.cob_index.clear();
     state.current_object = {};
-    state.node_entries.clear();
     state.parsed_objects.clear();
+    state.node_attributes.clear();
     state.source_fonts.clear();
     state.endobj_offsets.clear();
     state.endobj_indexed = false;

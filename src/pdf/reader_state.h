@@ -7,6 +7,7 @@
 // Per-tool variants of the reader are values of reader_options, never copies
 // of the reader.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -181,21 +182,16 @@ struct reader_state {
 
     std::vector<std::int64_t> page_objects;  // reached by the last closure
     std::vector<std::int64_t> got_objects;   // examined since the writer emptied it
-    // Top-level entries of the page-tree nodes and pages read so far (views
-    // into mb or cob_obj), so that an inherited key costs one parse per node
-    // however many pages share it. A node of many entries is kept by name
-    // instead (the first of a name wins), so a lookup never walks them all.
-    struct node_dictionary {
-        std::vector<std::pair<std::string_view, std::string_view>> entries;
-        std::unordered_map<std::string_view, std::string_view> by_name;
-    };
-    std::unordered_map<std::int64_t, node_dictionary> node_entries;
-    // Objects parsed into values (object_cache.h), by number: a widget's
-    // /Parent, a shared font, /MK and /DR are parsed once per file however
-    // many widgets name them. Views into mb or cob_obj, forgotten with the
+    // Objects parsed into values (object_cache.h), by number: a page-tree
+    // node, a widget's /Parent, a shared font, /MK and /DR are parsed once
+    // per file however many pages and widgets name them. Views into mb or cob_obj, forgotten with the
     // index.
     // Held in the table's own nodes, which stay where they are as it grows.
     std::unordered_map<std::int64_t, pdf_object> parsed_objects;
+    // What each page-tree node passes on to its pages (page_view.h): its
+    // own attributes or its nearest ancestor's, by number, so that a page
+    // climbs one step however deep its tree or long its nodes.
+    std::unordered_map<std::int64_t, std::array<const pdf_object*, 7>> node_attributes;
     // The form fonts' names and metrics (font_view.h), by object number.
     std::unordered_map<std::int64_t, std::shared_ptr<const source_font>> source_fonts;
     // Membership mirror of got_objects, rebuilt whenever a writer has

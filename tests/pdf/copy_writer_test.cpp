@@ -495,6 +495,43 @@ TEST(CopyWriterObjects, CopiedObjectsKeepTheirBytesAndObjectStreamObjectsBecomeP
     EXPECT_QPDF_CHECK_OK(dir / "os.pdf");
 }
 
+// Only an object's own dictionary says that it describes the source's
+// layout: "/Linearized" or "/Type /XRef" in a string or in a dictionary
+// nested in an array leaves the object in the copy, whose references to it
+// would otherwise lead nowhere.
+TEST(CopyWriterObjects, OnlyAnObjectsOwnDictionaryMarksItAsTheSourcesLayout) {
+    const std::vector<std::string> kept = {
+        "(<< /Linearized 1 >>)",
+        "[<< /Type /XRef >> 1]",
+        "<< /Note << /Linearized 1 >> >>",
+        "[(<< /Type /XRef) 2]",
+    };
+    test::pdf_builder b;
+    b.add_page({});
+    std::string extra;
+    for (const std::string& text : kept) extra += std::to_string(b.add_object(text)) + " 0 R ";
+    b.set_catalog_extra("/Extra [" + extra + "]");
+    test::temp_folder dir;
+    for (pdf_form form : {pdf_form::classic, pdf_form::object_streams}) {
+        const auto out = dir / (std::string(test::form_name(form)) + ".pdf");
+        const written w = copy_file(test::to_form(b.build(), form), out, page_handling::copy);
+        ASSERT_TRUE(w.ok) << out;
+        if (form == pdf_form::classic)
+            for (const std::string& text : kept) EXPECT_NE(w.bytes.find(text), std::string::npos) << text;
+        // qpdf spaces the objects it packs in its own way: each name is counted.
+        const auto count = [&](const std::string& name) {
+            std::size_t n = 0;
+            for (std::size_t at = w.bytes.find(name); at != std::string::npos;
+                 at = w.bytes.find(name, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count("/Linearized"), 2u) << out;
+        EXPECT_EQ(count("/XRef"), 2u) << out;
+        EXPECT_QPDF_CHECK_OK(out);
+    }
+}
+
 TEST(CopyWriterFailures, AWriteThatCannotStartLeavesNoFileAndSaysSo) {
     test::temp_folder dir;
     const written w =

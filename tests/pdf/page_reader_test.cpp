@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pdf/hand_pdf.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
@@ -151,8 +152,9 @@ TEST(page_tree, a_node_of_many_entries_gives_each_inherited_key_once) {
         ASSERT_TRUE(r.ok) << extra_keys;
         EXPECT_EQ(test::box_texts(r.state.page_dim), (std::vector<std::string>{"0 0 792 612", "0 0 400 500"}))
             << extra_keys;
-        EXPECT_EQ(node_value(r.state, 2, "K4999", r.port).value_or(""), extra_keys ? "4999" : "");
-        EXPECT_FALSE(node_value(r.state, 2, "Missing", r.port));
+        EXPECT_EQ(cached_object(r.state, 2).text_of("K4999"), extra_keys ? "4999" : "");
+        EXPECT_FALSE(cached_object(r.state, 2).has("Missing"));
+        EXPECT_EQ(get_page_dimension(r.state, 3, "Rotate", r.port), "90") << extra_keys;
     }
 }
 
@@ -397,6 +399,27 @@ TEST(page_objects, closure_follows_references_but_not_the_page_tree) {
     r.state.got_objects.clear();
     get_page_objects(r.state, 99, r.port);
     EXPECT_EQ(r.state.page_objects, std::vector<std::int64_t>{99});
+}
+
+// Only an object's own /Type makes it a page-tree node that the closure
+// passes over: a "/Type /Pages" in a dictionary nested in an array, or in a
+// string, leaves the object among those the page needs.
+TEST(page_objects, only_an_objects_own_type_marks_a_page_tree_node) {
+    read_result r;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                 {3,
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] /A 4 0 R /B 5 0 R "
+                                  "/C 6 0 R /D 7 0 R >>"},
+                                 {4, "[<< /Type /Pages >> 1]"},
+                                 {5, "[(<< /Type /Pages) 2]"},
+                                 {6, "<< /Kind << /Type /Pages >> /Type /Action >>"},
+                                 {7, "<< /Type /Pages /Kids [] /Count 0 >>"}},
+                                1));
+    ASSERT_TRUE(r.ok);
+    r.state.got_objects.clear();
+    get_page_objects(r.state, 3, r.port);
+    EXPECT_EQ(r.state.page_objects, (std::vector<std::int64_t>{3, 4, 5, 6}));
 }
 
 TEST(analyze, captions_progress_and_reserved_numbers) {

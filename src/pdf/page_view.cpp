@@ -1,0 +1,165 @@
+#include "pdf/page_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/limits.h"
+#include "geometry/number_text.h"
+#include "pdf/lexer.h"
+#include "pdf/object_cache.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+// Object `number` through the cache. An object the index cannot give says
+// so once, where the reader first meets it, as get_object says it.
+const pdf_object& node_object(reader_state& state, std::int64_t number, base::user_port& user) {
+    const bool first = state.parsed_objects.find(number) == state.parsed_objects.end();
+    const pdf_object& value = cached_object(state, number);
+    if (first && value.is_null() && find_object(state, number).empty()) get_object(state, number, user);
+    return value;
+}
+
+std::int64_t parent_of(const pdf_object& node) {
+    const pdf_object* parent = node.get("Parent");
+    return parent && parent->is_reference() ? parent->ref_number() : 0;
+}
+
+using attribute_set = std::array<const pdf_object*, page_view::attributes.size()>;
+
+// The attributes of `node` and its ancestors, each from the nearest node
+// that has it, kept per node for the file. nullptr for a chain that comes
+// back on itself or on `page`, or runs deeper than a tree may: such a page
+// is walked on its own.
+const attribute_set* node_attributes(reader_state& state, std::int64_t node, std::int64_t page,
+                                     base::user_port& user) {
+    if (const auto known = state.node_attributes.find(node); known != state.node_attributes.end())
+        return &known->second;
+    std::vector<std::int64_t> chain{node};
+    const attribute_set* above = nullptr;
+    while (true) {
+        const std::int64_t parent = parent_of(node_object(state, chain.back(), user));
+        if (parent == 0) break;
+        if (const auto known = state.node_attributes.find(parent); known != state.node_attributes.end()) {
+            above = &known->second;
+            break;
+        }
+        if (parent == page || std::find(chain.begin(), chain.end(), parent) != chain.end() ||
+            chain.size() + 2 > static_cast<std::size_t>(base::limits::max_tree_depth))
+            return nullptr;
+        chain.push_back(parent);
+    }
+    attribute_set set = above ? *above : attribute_set{};
+    const attribute_set* made = nullptr;
+    for (auto n = chain.rbegin(); n != chain.rend(); ++n) {
+        const pdf_object& value = cached_object(state, *n);
+        for (std::size_t k = 0; k < set.size(); ++k)
+            if (const pdf_object* own = value.get(page_view::attributes[k])) set[k] = own;
+        // The table's nodes stay where they are as it grows.
+        made = &(state.node_attributes[*n] = set);
+    }
+    return made;
+}
+
+}  // namespace
+
+page_view::page_view(reader_state& state, std::int64_t page, base::user_port& user)
+    : state_(state), user_(user) {
+    page_ = &node_object(state, page, user);
+    number_ = page;
+}
+
+page_view::page_view(reader_state& state, std::string_view page_text, base::user_port& user)
+    : state_(state), user_(user) {
+    const auto header = read_object_header(page_text, 0);
+    if (header && find_object(state, header->number).data() == page_text.data()) {
+        page_ = &cached_object(state, header->number);
+        number_ = header->number;
+    } else {
+        own_ = std::move(parse_object_text(page_text).value);
+    }
+}
+
+void page_view::climb() const {
+    climbed_ = true;
+    std::size_t missing = found_.size();
+    for (std::size_t k = 0; k < attributes.size(); ++k)
+        if ((found_[k] = page_->get(attributes[k]))) --missing;
+    std::int64_t parent = parent_of(*page_);
+    if (missing == 0 || parent == 0 || parent == number_) return;
+    if (const attribute_set* above = node_attributes(state_, parent, number_, user_)) {
+        for (std::size_t k = 0; k < attributes.size(); ++k)
+            if (!found_[k]) found_[k] = (*above)[k];
+        return;
+    }
+    // A damaged chain, node by node. It ends where it comes back on itself.
+    std::vector<std::int64_t> visited;
+    if (number_ != 0) visited.push_back(number_);
+    while (missing > 0 && parent != 0 && std::find(visited.begin(), visited.end(), parent) == visited.end() &&
+           visited.size() < static_cast<std::size_t>(base::limits::max_tree_depth)) {
+        visited.push_back(parent);
+        const pdf_object& node = node_object(state_, parent, user_);
+        for (std::size_t k = 0; k < attributes.size(); ++k) {
+            if (found_[k] != nullptr) continue;
+            if ((found_[k] = node.get(attributes[k]))) --missing;
+        }
+        parent = parent_of(node);
+    }
+}
+
+const pdf_object* page_view::inherited(std::string_view key) const {
+    if (!climbed_) climb();
+    for (std::size_t k = 0; k < attributes.size(); ++k)
+        if (attributes[k] == key) return found_[k];
+    return nullptr;
+}
+
+std::string page_view::object_line(std::int64_t number) const {
+    const pdf_object& target = cached_object(state_, number);
+    // Said each time, as every lookup through get_object says it.
+    if (target.is_null() && find_object(state_, number).empty()) get_object(state_, number, user_);
+    return one_line_value(target.source());
+}
+
+std::string page_view::line_of(const pdf_object& value) const {
+    return value.is_reference() ? object_line(value.ref_number()) : one_line_value(value.source());
+}
+
+std::string page_view::inherited_text(std::string_view key) const {
+    const pdf_object* value = inherited(key);
+    return value ? line_of(*value) : std::string();
+}
+
+page_boxes page_view::boxes() const {
+    page_boxes out;
+    // Joined onto one line without comments: a damaged box's stray "(" or
+    // comment must not hide the numbers after it. A box found is its node's
+    // even when it cannot be read: a damaged box does not let an ancestor's
+    // show through.
+    const auto resolve = [this](std::string_view item) {
+        const auto ref = as_reference(item);
+        return ref ? object_line(ref->number) : std::string(item);
+    };
+    const auto box = [&](std::string_view key) -> std::optional<geometry::rect> {
+        const pdf_object* value = inherited(key);
+        if (!value) return std::nullopt;
+        return read_rect(line_of(*value), resolve);
+    };
+    out.media = box("MediaBox");
+    out.crop = box("CropBox");
+    out.bleed = box("BleedBox");
+    out.trim = box("TrimBox");
+    out.art = box("ArtBox");
+    if (const pdf_object* rotate = inherited("Rotate")) {
+        const double turn = geometry::read_number(line_of(*rotate));
+        // -270 and 450 turn the page as 90 does.
+        out.turn = static_cast<int>(std::fmod(std::fmod(turn, 360.0) + 360.0, 360.0));
+    }
+    return out;
+}
+
+}  // namespace orvane::pdf

@@ -1,0 +1,75 @@
+#pragma once
+// A page as the tools read it: its dictionary through the reader's object
+// cache, and what it takes from its ancestors. One walk up /Parent finds
+// every inherited attribute at once, each on the page itself or on its
+// nearest ancestor, so a page costs one walk however many of them its
+// readers ask for.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/ports.h"
+#include "pdf/object.h"
+#include "pdf/page_boxes.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+class page_view {
+public:
+    // What a page inherits, which a page rewritten under a new tree must
+    // carry itself.
+    static constexpr std::array<std::string_view, 4> inheritable{"Resources", "MediaBox", "CropBox",
+                                                                 "Rotate"};
+    // The attributes a page takes from the nearest node of its /Parent chain
+    // that has them: the inheritable ones, and the other boxes, read the
+    // same way as the page-size walk always has.
+    static constexpr std::array<std::string_view, 7> attributes{"Resources", "MediaBox", "CropBox", "Rotate",
+                                                                "BleedBox",  "TrimBox",  "ArtBox"};
+
+    // Object `page` of the index.
+    page_view(reader_state& state, std::int64_t page, base::user_port& user);
+    // A page's object text as the reader hands it out (or a bare
+    // dictionary): read through the cache when it is the indexed object's
+    // text, else parsed here; the text must outlive the view.
+    page_view(reader_state& state, std::string_view page_text, base::user_port& user);
+    // Its attributes point into the cache and into the view itself.
+    page_view(const page_view&) = delete;
+    page_view& operator=(const page_view&) = delete;
+
+    // The page's own dictionary (null when the page cannot be read).
+    const pdf_object& dictionary() const { return *page_; }
+
+    // `key` (one of `attributes`) as the page or its nearest ancestor
+    // writes it, a reference not followed; nullptr when no node of the
+    // chain has it, or for any other key.
+    const pdf_object* inherited(std::string_view key) const;
+    // That value on one line without comments; a reference gives the
+    // referenced object's value (empty when the object cannot be read).
+    // Empty when no node has it.
+    std::string inherited_text(std::string_view key) const;
+
+    // The page's boxes and turn.
+    page_boxes boxes() const;
+    int turn() const { return boxes().turn; }
+
+private:
+    // The walk, made when an attribute is first asked for: a reader of the
+    // page's own entries (its contents) never climbs.
+    void climb() const;
+    // `value`, or the value of the object it refers to, on one line.
+    std::string line_of(const pdf_object& value) const;
+    std::string object_line(std::int64_t number) const;
+
+    reader_state& state_;
+    base::user_port& user_;
+    pdf_object own_;  // a page text that is not the index's
+    const pdf_object* page_ = &own_;
+    std::int64_t number_ = 0;  // 0 for a text that is not the index's
+    mutable bool climbed_ = false;
+    mutable std::array<const pdf_object*, attributes.size()> found_{};
+};
+
+}  // namespace orvane::pdf
