@@ -8,6 +8,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/field_text.h"
+#include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
@@ -95,7 +96,9 @@ std::optional<std::string> centre_pin_creep_check(const centre_pin_frame& f, con
         creep = next_creep(creep, static_cast<std::int64_t>(i), plan.sec_marker, f.thick_pt);
         most = std::max(most, creep);
     }
-    if (most > 0 && most >= cell) {
+    // A creep within a hundredth of a point of the page reaches it: an A4
+    // page of 595.276 pt is the 210 mm that three steps of 70 mm make.
+    if (most > 0 && geometry::fits_within(cell, most)) {
         // Told in the unit the Creep Value was typed in, with what was typed.
         const std::string unit = geometry::unit_text(f.unit);
         return "Creep Value \"" + f.thick_typed + "\" makes a creep of " +

@@ -192,10 +192,14 @@ bool check_counts(mixed_result& r, const ups_settings& s, const ups_page_box& bo
         const double w = geometry::pref_units(box.width, u), h = geometry::pref_units(box.height, u);
         // Where the card alone would lie on the print area the marks' room
         // keeps it off: the message shows that area and names the room.
+        // Work and turn needs two cards across, which one card's room cannot
+        // speak for.
         const bool cut_marks_only = s.cut_marks && l.side_space == l.cut_space && l.top_space == l.cut_space;
         const std::string marks =
-            sheets::marks_room_line(l.w(), l.h(), {l.side_space, l.cut_space, l.top_space, cut_marks_only},
-                                    l.opx, l.opy, s.auto_rotate, u);
+            s.turn ? std::string()
+                   : sheets::marks_room_line(l.w(), l.h(),
+                                             {l.side_space, l.cut_space, l.top_space, cut_marks_only}, l.opx,
+                                             l.opy, s.auto_rotate, u);
         r.message = marks.empty() ? ups_no_copy_text(w, h, l.osx, l.osy)
                                   : sheets::print_size_text(w, h, l.opx, l.opy) + marks;
         return false;

@@ -282,8 +282,9 @@ TEST(centre_pin_engine, refused_plans_and_creeps_leave_no_file) {
         {"sec_pages~16|min_pages~4|odd_sec_no~5", 36,
          "The sections hold 84 pages, but the book has 36 pages."},
         {"sec_pages~6", 8, "Pages/Section should be in multiples of 4."},
-        {"thick~71", 16,
-         "Creep Value \"71\" makes a creep of 213 mm, which reaches the page width of 210 mm. Please use a "
+        // Three steps of 70 mm: exactly the A4 page's 210 mm.
+        {"thick~70", 16,
+         "Creep Value \"70\" makes a creep of 210 mm, which reaches the page width of 210 mm. Please use a "
          "smaller Creep Value."},
         // 32 pages in one section: the last sheet creeps 7 steps of 70 mm,
         // exactly 490 mm (seven steps of 198.43 pt would make 490.01).
