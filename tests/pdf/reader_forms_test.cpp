@@ -13,6 +13,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
 #include "pdf/reader_test_support.h"
+#include "pdf/text_string.h"
 #include "pdf/xref_reader.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -43,6 +44,22 @@ std::vector<std::string> tokens(std::string_view text) {
         out.emplace_back(text.substr(i, e - i));
         i = e;
     }
+}
+
+// A string token as the hex of its bytes: qpdf shows a string as a literal
+// or as hex by what its bytes are (a random /ID now one, now the other),
+// the file may hold either.
+std::string string_as_hex(const std::string& token) {
+    const bool literal = !token.empty() && token[0] == '(';
+    const bool hex = token.size() >= 2 && token[0] == '<' && token[1] != '<';
+    if (!literal && !hex) return token;
+    static const char digits[] = "0123456789abcdef";
+    std::string out = "<";
+    for (const unsigned char c : pdf::string_token_bytes(token)) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out + ">";
 }
 
 // A value's tokens with dictionary entries in key order, as qpdf prints them.
@@ -80,7 +97,7 @@ std::string canonical(std::string_view v) {
         }
         return out + " ]";
     }
-    for (const std::string& t : tokens(v)) out += (out.empty() ? "" : " ") + t;
+    for (const std::string& t : tokens(v)) out += (out.empty() ? "" : " ") + string_as_hex(t);
     return out;
 }
 
