@@ -154,7 +154,8 @@ public:
         const std::size_t n = text_.size();
         const std::size_t i = skip_white_space(text_, pos);
         pdf_object v;
-        v.owner_ = owner_;
+        // A value stepped over is dropped: it needs no hold on the text.
+        if (skipping_ == 0) v.owner_ = owner_;
         if (i >= n) {
             end = n;
             return v;
@@ -201,6 +202,15 @@ public:
         }
         end = token_end(text_, i);
         const std::string_view token = text_.substr(i, end - i);
+        if (skipping_ > 0) {
+            // A value inside a container being stepped over is never kept:
+            // only its end is wanted, and only a reference runs past its token.
+            if (all_digits(token)) {
+                if (const auto tail = reference_tail(end)) end = tail->first;
+            }
+            other(v, i, end);
+            return v;
+        }
         if (all_digits(token)) {
             if (const auto tail = reference_tail(end)) {
                 v.kind_ = object_kind::reference;

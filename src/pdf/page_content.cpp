@@ -52,12 +52,13 @@ bool is_pages_type(const pdf_object& value) {
 // it is there, else parsed and not kept, since a closure meets every object
 // of its pages once and most are never asked again. A short text without
 // the bytes of the name holds no such entry, and most objects are passed on
-// that alone (a long one is mostly stream data, which the parse never reads).
+// that alone (a long one is mostly stream data, which the parse never reads);
+// the name is looked for without its "/", a byte every object text is full of.
 bool is_page_tree_node(reader_state& state, std::int64_t number, base::user_port& user) {
     const std::string_view text = get_object(state, number, user);
     const auto cached = state.parsed_objects.find(number);
     if (cached != state.parsed_objects.end()) return is_pages_type(cached->second);
-    if (text.size() < short_text && text.find("/Pages") == std::string_view::npos) return false;
+    if (text.size() < short_text && text.find("Pages") == std::string_view::npos) return false;
     return is_pages_type(parse_object_text(text).value);
 }
 
