@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "pdf/lexer.h"
@@ -96,14 +97,21 @@ std::int64_t next_endobj(reader_state& state, std::int64_t from) {
 // Where a delimited "endobj" (as string_search finds one) comes at or
 // after `from` before any "stream", or npos: then `text` holds no stream
 // object there, whatever its dictionary holds. Reads no further than the
-// first of the two.
+// first of the two. Both words hold an "e", "endobj" at its start and
+// "stream" three bytes in, and no two of them overlap: the bytes between
+// the "e"s are passed over by memchr, as every object of a file is.
 std::size_t endobj_before_any_stream(std::string_view text, std::size_t from) {
-    for (std::size_t i = from; i + 6 <= text.size(); ++i) {
-        if (text[i] == 's' && text.compare(i, 6, "stream") == 0) return std::string_view::npos;
-        if (text[i] == 'e' && text.compare(i, 6, "endobj") == 0 &&
-            (i == 0 || is_search_delimiter(static_cast<unsigned char>(text[i - 1]))) &&
-            (i + 6 == text.size() || is_search_delimiter(static_cast<unsigned char>(text[i + 6]))))
-            return i;
+    for (std::size_t i = from; i < text.size();) {
+        const void* hit = std::memchr(text.data() + i, 'e', text.size() - i);
+        if (!hit) break;
+        const auto e = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        if (e >= from + 3 && e + 3 <= text.size() && text.compare(e - 3, 6, "stream") == 0)
+            return std::string_view::npos;
+        if (e + 6 <= text.size() && text.compare(e, 6, "endobj") == 0 &&
+            (e == 0 || is_search_delimiter(static_cast<unsigned char>(text[e - 1]))) &&
+            (e + 6 == text.size() || is_search_delimiter(static_cast<unsigned char>(text[e + 6]))))
+            return e;
+        i = e + 1;
     }
     return std::string_view::npos;
 }
