@@ -135,7 +135,8 @@ void get_page_objects(reader_state& state, std::int64_t start, base::user_port& 
     state.page_objects.clear();
     if (!state.options.closure_stateful) state.got_objects.clear();
     state.page_objects.push_back(start);
-    std::unordered_set<std::int64_t> listed{start};
+    // Every object listed after the start is in `got` as well: the start
+    // and `got` tell what the walk has met, without a set of its own.
     std::unordered_set<std::int64_t>& got = state.got_set;
     if (got.size() != state.got_objects.size()) got = {state.got_objects.begin(), state.got_objects.end()};
     for (std::size_t i = 0; i < state.page_objects.size(); ++i) {
@@ -146,15 +147,12 @@ void get_page_objects(reader_state& state, std::int64_t start, base::user_port& 
         if (text.find("stream") != std::string_view::npos)
             if (const auto data = find_stream_data(text)) text = text.substr(0, data->keyword);
         for_each_reference(text, [&](std::int64_t n) {
-            if (listed.count(n) || got.count(n)) return;
+            if (n == start || got.count(n)) return;
             const bool tree_node = is_page_tree_node(state, n, user);
             got.insert(n);
             state.got_objects.push_back(n);
             // The page tree is not climbed: a /Parent would pull in every page.
-            if (!tree_node) {
-                listed.insert(n);
-                state.page_objects.push_back(n);
-            }
+            if (!tree_node) state.page_objects.push_back(n);
         });
     }
 }
