@@ -336,21 +336,22 @@ private:
                 j = k > j ? k : j + 1;
                 continue;
             }
-            dictionary_entry entry;
+            // Built where it stays until the dictionary is whole: a deeper
+            // read takes a level of its own, and a level that moves keeps
+            // its elements where they are.
+            dictionary_entry& entry = entries->emplace_back();
             entry.key.assign(text_.substr(j + 1, name_end - j - 1));
             entry.begin = j - i;
             const std::size_t at = skip_white_space(text_, name_end);
             if (at >= n || at_dictionary_end(text_, at)) {
                 entry.value.owner_ = owner_;
                 entry.end = name_end - i;
-                entries->push_back(std::move(entry));
                 j = at;
                 continue;
             }
             std::size_t k = at;
             entry.value = value(at, k, depth + 1);
             entry.end = k - i;
-            entries->push_back(std::move(entry));
             j = k > j ? k : j + 1;
         }
         entries.move_into(v);
