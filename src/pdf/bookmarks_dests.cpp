@@ -150,7 +150,11 @@ void carry_over::set_mapping(page_mapping mapping) {
     // that action's page or name is gone; the copy reads no object, so such
     // links are found now.
     for (const auto& entry : annotation_pages()) {
-        const std::string text(object_text(entry.first));
+        // A link's own bytes name its subtype: the widgets of a long form,
+        // most of its annotations, are spared the parse.
+        const std::string_view source = object_text(entry.first);
+        if (source.find("Link") == std::string_view::npos) continue;
+        const std::string text(source);
         const pdf_object value = pdf_object::parse(object_value(text));
         if (value.text_of("Subtype") != "/Link") continue;
         const auto action = as_reference(value.text_of("A"));

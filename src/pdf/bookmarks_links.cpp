@@ -14,6 +14,7 @@
 #include "pdf/field_appearance.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -226,9 +227,10 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
     annotation_pages_.emplace();
     annotation_items_.assign(state_.pages.size(), {});
     for (std::size_t k = 0; k < state_.pages.size(); ++k) {
-        const std::string page(object_text(reference_number(state_.pages[k])));
-        const pdf_object page_value = std::move(parse_object_text(page).value);
-        std::string annots(page_value.text_of("Annots"));
+        // The reader has read every page already: its parsed value is kept.
+        const std::int64_t number = reference_number(state_.pages[k]);
+        if (object_text(number).empty()) continue;
+        std::string annots(cached_object(state_, number).text_of("Annots"));
         // An /Annots array kept as an object of its own lists the page's
         // annotations all the same.
         if (const auto ref = as_reference(annots))

@@ -58,12 +58,13 @@ bool describes_layout(const pdf_object& value) {
 // parsed and not kept: the copy meets every object once. A short text
 // without the bytes of either name holds neither entry, and most objects
 // are copied on that alone (a long one is mostly stream data, which the
-// parse never reads).
+// parse never reads). The names are looked for without their "/", whose
+// byte fills an object text: a search stopping at each one is slow.
 bool describes_source_layout(reader_state& state, std::int64_t number, std::string_view text) {
     const auto cached = state.parsed_objects.find(number);
     if (cached != state.parsed_objects.end()) return describes_layout(cached->second);
-    if (text.size() < short_text && text.find("/XRef") == std::string_view::npos &&
-        text.find("/Linearized") == std::string_view::npos)
+    if (text.size() < short_text && text.find("XRef") == std::string_view::npos &&
+        text.find("Linearized") == std::string_view::npos)
         return false;
     return describes_layout(parse_object_text(text).value);
 }

@@ -40,8 +40,11 @@ std::optional<std::array<double, count>> number_array(reader_state& state, const
 
 // A /Rect or /BBox value, its corners put in order.
 std::optional<std::array<double, 4>> box_array(reader_state& state, std::string_view value) {
+    const auto resolve = [&state](std::string_view item) { return resolved(state, item); };
+    // An array in place, as every widget's /Rect stands, is read where it
+    // stands: only an array given by reference is copied out of its object.
     const auto r =
-        read_rect(resolved(state, value), [&state](std::string_view item) { return resolved(state, item); });
+        as_reference(value) ? read_rect(resolved(state, value), resolve) : read_rect(value, resolve);
     if (!r) return std::nullopt;
     return std::array<double, 4>{r->left(), r->bottom(), r->right(), r->top()};
 }

@@ -154,7 +154,8 @@ public:
         const std::size_t n = text_.size();
         const std::size_t i = skip_white_space(text_, pos);
         pdf_object v;
-        v.owner_ = owner_;
+        // A value stepped over is dropped: it needs no hold on the text.
+        if (skipping_ == 0) v.owner_ = owner_;
         if (i >= n) {
             end = n;
             return v;
@@ -201,6 +202,15 @@ public:
         }
         end = token_end(text_, i);
         const std::string_view token = text_.substr(i, end - i);
+        if (skipping_ > 0) {
+            // A value inside a container being stepped over is never kept:
+            // only its end is wanted, and only a reference runs past its token.
+            if (all_digits(token)) {
+                if (const auto tail = reference_tail(end)) end = tail->first;
+            }
+            other(v, i, end);
+            return v;
+        }
         if (all_digits(token)) {
             if (const auto tail = reference_tail(end)) {
                 v.kind_ = object_kind::reference;
@@ -326,21 +336,22 @@ private:
                 j = k > j ? k : j + 1;
                 continue;
             }
-            dictionary_entry entry;
+            // Built where it stays until the dictionary is whole: a deeper
+            // read takes a level of its own, and a level that moves keeps
+            // its elements where they are.
+            dictionary_entry& entry = entries->emplace_back();
             entry.key.assign(text_.substr(j + 1, name_end - j - 1));
             entry.begin = j - i;
             const std::size_t at = skip_white_space(text_, name_end);
             if (at >= n || at_dictionary_end(text_, at)) {
                 entry.value.owner_ = owner_;
                 entry.end = name_end - i;
-                entries->push_back(std::move(entry));
                 j = at;
                 continue;
             }
             std::size_t k = at;
             entry.value = value(at, k, depth + 1);
             entry.end = k - i;
-            entries->push_back(std::move(entry));
             j = k > j ? k : j + 1;
         }
         entries.move_into(v);

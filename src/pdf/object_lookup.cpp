@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "pdf/lexer.h"
@@ -93,19 +94,26 @@ std::int64_t next_endobj(reader_state& state, std::int64_t from) {
     return it == state.endobj_offsets.end() ? -1 : *it;
 }
 
-// Whether a delimited "endobj" (as string_search finds one) comes at or
-// after `from` before any "stream": then `text` holds no stream object
-// there, whatever its dictionary holds. Reads no further than the first of
-// the two.
-bool ends_before_any_stream(std::string_view text, std::size_t from) {
-    for (std::size_t i = from; i + 6 <= text.size(); ++i) {
-        if (text[i] == 's' && text.compare(i, 6, "stream") == 0) return false;
-        if (text[i] == 'e' && text.compare(i, 6, "endobj") == 0 &&
-            (i == 0 || is_search_delimiter(static_cast<unsigned char>(text[i - 1]))) &&
-            (i + 6 == text.size() || is_search_delimiter(static_cast<unsigned char>(text[i + 6]))))
-            return true;
+// Where a delimited "endobj" (as string_search finds one) comes at or
+// after `from` before any "stream", or npos: then `text` holds no stream
+// object there, whatever its dictionary holds. Reads no further than the
+// first of the two. Both words hold an "e", "endobj" at its start and
+// "stream" three bytes in, and no two of them overlap: the bytes between
+// the "e"s are passed over by memchr, as every object of a file is.
+std::size_t endobj_before_any_stream(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size();) {
+        const void* hit = std::memchr(text.data() + i, 'e', text.size() - i);
+        if (!hit) break;
+        const auto e = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        if (e >= from + 3 && e + 3 <= text.size() && text.compare(e - 3, 6, "stream") == 0)
+            return std::string_view::npos;
+        if (e + 6 <= text.size() && text.compare(e, 6, "endobj") == 0 &&
+            (e == 0 || is_search_delimiter(static_cast<unsigned char>(text[e - 1]))) &&
+            (e + 6 == text.size() || is_search_delimiter(static_cast<unsigned char>(text[e + 6]))))
+            return e;
+        i = e + 1;
     }
-    return false;
+    return std::string_view::npos;
 }
 
 // The value of an indirect /Length: a plain number object. Its own end is
@@ -130,6 +138,8 @@ std::optional<std::int64_t> stream_length(reader_state& state, std::string_view 
 // the answer object_end_of would give, or nullopt when only its search can
 // tell. The dictionary is read within a window, and only when no "endobj"
 // comes before its "stream" keyword, where the search would have cut it.
+// An object with no "stream" before its "endobj" ends there, as the search
+// would find: most objects of a file, measured in this one pass.
 std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_t start,
                                                  bool resolve_length) {
     const std::string_view mb = state.mb;
@@ -141,7 +151,12 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     const std::string_view near = mb.substr(start, std::min(mb.size() - start, body + endobj_search_window));
     // An object that is no stream is not read through the window: a damaged
     // "(" in its dictionary would be followed to the window's end.
-    if (ends_before_any_stream(near, body)) return std::nullopt;
+    if (const std::size_t endobj = endobj_before_any_stream(near, body); endobj != std::string_view::npos) {
+        // Past the window's last byte the search would look at the next one.
+        if (endobj + 6 < near.size() || start + near.size() == mb.size())
+            return static_cast<std::int64_t>(start + endobj + 6);
+        return std::nullopt;
+    }
     const std::size_t value = skip_white_space(near, body);
     if (value + 1 >= near.size() || near[value] != '<' || near[value + 1] != '<') return std::nullopt;
     const std::size_t dict_end = value_end(near, value);

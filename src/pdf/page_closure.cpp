@@ -2,6 +2,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 
@@ -41,7 +42,8 @@ void add_page_closure(reader_state& state, std::int64_t page, base::user_port& u
                       std::unordered_set<std::int64_t>& keep) {
     add_closure(state, page, user, keep);
     const std::string_view text = get_object(state, page, user);
-    if (text.empty() || parse_object_text(text).value.has("Resources")) return;
+    // The reader has parsed every page already: its value is kept.
+    if (text.empty() || cached_object(state, page).has("Resources")) return;
     std::string resources = get_resource(state, text, user);
     constexpr std::string_view key = "/Resources";
     if (resources.rfind(key, 0) == 0) resources.erase(0, key.size());

@@ -52,12 +52,13 @@ bool is_pages_type(const pdf_object& value) {
 // it is there, else parsed and not kept, since a closure meets every object
 // of its pages once and most are never asked again. A short text without
 // the bytes of the name holds no such entry, and most objects are passed on
-// that alone (a long one is mostly stream data, which the parse never reads).
+// that alone (a long one is mostly stream data, which the parse never reads);
+// the name is looked for without its "/", a byte every object text is full of.
 bool is_page_tree_node(reader_state& state, std::int64_t number, base::user_port& user) {
     const std::string_view text = get_object(state, number, user);
     const auto cached = state.parsed_objects.find(number);
     if (cached != state.parsed_objects.end()) return is_pages_type(cached->second);
-    if (text.size() < short_text && text.find("/Pages") == std::string_view::npos) return false;
+    if (text.size() < short_text && text.find("Pages") == std::string_view::npos) return false;
     return is_pages_type(parse_object_text(text).value);
 }
 
@@ -134,7 +135,8 @@ void get_page_objects(reader_state& state, std::int64_t start, base::user_port& 
     state.page_objects.clear();
     if (!state.options.closure_stateful) state.got_objects.clear();
     state.page_objects.push_back(start);
-    std::unordered_set<std::int64_t> listed{start};
+    // Every object listed after the start is in `got` as well: the start
+    // and `got` tell what the walk has met, without a set of its own.
     std::unordered_set<std::int64_t>& got = state.got_set;
     if (got.size() != state.got_objects.size()) got = {state.got_objects.begin(), state.got_objects.end()};
     for (std::size_t i = 0; i < state.page_objects.size(); ++i) {
@@ -145,15 +147,12 @@ void get_page_objects(reader_state& state, std::int64_t start, base::user_port& 
         if (text.find("stream") != std::string_view::npos)
             if (const auto data = find_stream_data(text)) text = text.substr(0, data->keyword);
         for_each_reference(text, [&](std::int64_t n) {
-            if (listed.count(n) || got.count(n)) return;
+            if (n == start || got.count(n)) return;
             const bool tree_node = is_page_tree_node(state, n, user);
             got.insert(n);
             state.got_objects.push_back(n);
             // The page tree is not climbed: a /Parent would pull in every page.
-            if (!tree_node) {
-                listed.insert(n);
-                state.page_objects.push_back(n);
-            }
+            if (!tree_node) state.page_objects.push_back(n);
         });
     }
 }

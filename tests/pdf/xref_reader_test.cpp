@@ -529,7 +529,10 @@ TEST(get_object, objects_without_endobj_are_missing_and_cost_one_pass) {
 TEST(get_object, ends_found_near_and_far_alike) {
     // Objects whose end lies beyond the stretch searched first, streams
     // measured by a right or a wrong /Length, and a delimited "endobj" in a
-    // dictionary string, which cuts the object where a search cuts it.
+    // dictionary string, which cuts the object where a search cuts it. Then
+    // objects full of "e"s and of the two words' pieces: an "endobj" that
+    // runs into a name or a longer word ends none, one after a "/" does, and
+    // a "stream" in a string before any "endobj" leaves the end to the search.
     const std::string big(100 * 1024, 'a');
     const std::string data = big + "\nendobj x";
     const std::vector<std::string> bodies = {
@@ -538,9 +541,18 @@ TEST(get_object, ends_found_near_and_far_alike) {
         "<< /Length 7 >>\nstream\n" + big + "\nendstream",
         "<< /Length 3 /Note (a endobj b) >>\nstream\nabc\nendstream",
         "<< /Length 3 >>\nstream\nabc\nendstream",
+        "<< /Type /Annot /Subtype /Widget /Name /Xendobj >>",
+        "<< /T (endobjx) /Type /Annot /e /ee >>",
+        "<< /T (a stream of text) /Type /Annot >>",
+        "<< /T (upstream) /S /Streamed /V (e) >>",
+        "<< /T (see endobj here) /Type /Annot >>",
+        "<</Q/endobj>>",
+        "[/e /ee (e) /ende /endob]",
     };
     const std::vector<std::string> expected_tails = {
-        bodies[0] + "\n", bodies[1] + "\n", bodies[2] + "\n", "<< /Length 3 /Note (a ", bodies[4] + "\n",
+        bodies[0] + "\n", bodies[1] + "\n", bodies[2] + "\n", "<< /Length 3 /Note (a ",
+        bodies[4] + "\n", bodies[5] + "\n", bodies[6] + "\n", bodies[7] + "\n",
+        bodies[8] + "\n", "<< /T (see ",    "<</Q/",          bodies[11] + "\n",
     };
     hand_pdf h;
     std::vector<xref_row> rows = {{1, h.add(1, "<< /Type /Catalog >>"), 0}};
