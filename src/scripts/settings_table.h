@@ -78,6 +78,10 @@ struct setting_row {
     std::function<bool*(Settings&)> tick_member;
     // The member where it is a held length.
     std::function<geometry::held_length*(Settings&)> length_member;
+    // A length row's member as a text, and set from one as it stands: the
+    // exact length a held length holds, the text of a text member.
+    std::function<std::string(const Settings&)> length_text;
+    std::function<void(Settings&, std::string)> set_length_text;
     // Sets the member where it is a tick or a whole number (a row, a radio
     // member), without the row's rules: the property test draws settings
     // through it and through `text_member`, apart from the codec it checks.
@@ -320,8 +324,15 @@ struct setting_rows {
         r.copy_member = [m](S& to, const S& from) { to.*m = from.*m; };
         if constexpr (std::is_same_v<M, std::string>) r.text_member = [m](S& s) { return &(s.*m); };
         if constexpr (std::is_same_v<M, bool>) r.tick_member = [m](S& s) { return &(s.*m); };
-        if constexpr (std::is_same_v<M, geometry::held_length>)
+        if constexpr (std::is_same_v<M, geometry::held_length>) {
             r.length_member = [m](S& s) { return &(s.*m); };
+            r.length_text = [m](const S& s) { return (s.*m).line_text(); };
+            r.set_length_text = [m](S& s, std::string v) { s.*m = geometry::held_length(std::move(v)); };
+        }
+        if constexpr (std::is_same_v<M, std::string>) {
+            r.length_text = [m](const S& s) { return s.*m; };
+            r.set_length_text = [m](S& s, std::string v) { s.*m = std::move(v); };
+        }
         if constexpr (std::is_same_v<M, std::vector<std::string>>)
             r.texts_member = [m](S& s) { return &(s.*m); };
         if constexpr (std::is_same_v<M, bool>)
@@ -406,6 +417,11 @@ struct setting_rows {
     // tools whose fields convert only when typed into).
     static row plain_length(std::string_view key, std::string S::*m) {
         return text(key, m, setting_kind::length);
+    }
+    static row plain_length(std::string_view key, geometry::held_length S::*m) {
+        row r = length(key, m);
+        r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = geometry::held_length(v); };
+        return r;
     }
 
     static row tick(std::string_view key, bool S::*m) {
@@ -517,6 +533,11 @@ struct setting_rows {
         } else if constexpr (std::is_same_v<M, std::string>) {
             r.write = [m](const S& s) { return s.*m; };
             r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = v; };
+        } else if constexpr (std::is_same_v<M, geometry::held_length>) {
+            r.write = [m](const S& s) { return (s.*m).line_text(); };
+            r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) {
+                s.*m = geometry::held_length(v);
+            };
         } else {
             static_assert(std::is_integral_v<M>, "a carried member is a tick, a text or a row");
             r.write = [m](const S& s) { return std::to_string(s.*m); };
@@ -535,6 +556,8 @@ struct setting_rows {
             return setting_kind::tick;
         else if constexpr (std::is_same_v<M, std::string>)
             return setting_kind::text;
+        else if constexpr (std::is_same_v<M, geometry::held_length>)
+            return setting_kind::length;
         else
             return setting_kind::row;
     }

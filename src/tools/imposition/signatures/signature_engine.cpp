@@ -180,7 +180,7 @@ void signature_engine::write_script(base::line_writer& script) {
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     for (const auto& row : signature_settings_table().rows()) {
         if (!row.is_length()) continue;
-        std::string& f = *row.text_member(s);
+        std::string f = row.length_text(s);
         // A gap typed with a unit's name ("2cm") holds the length the run
         // drew with, not its leading number of millimetres; a text that is
         // no length stays as typed.
@@ -189,6 +189,7 @@ void signature_engine::write_script(base::line_writer& script) {
         const std::string millimetres = geometry::short_number(*held) + "mm";
         f = u == geometry::unit::mm ? geometry::convert_units(millimetres, u)
                                     : geometry::convert_unitsd(millimetres, 8, u);
+        row.set_length_text(s, std::move(f));
     }
     write_signature_step(script, s);
 }

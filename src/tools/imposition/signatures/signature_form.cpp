@@ -114,11 +114,11 @@ void signature_form::select_unit(int row) {
     v_.unit = to;
     pref_unit_ = to;
     const geometry::unit u = geometry::unit_from_text(to);
-    // Each field converts its two-decimal text, so there and back drifts by
-    // the rounding; an empty field stays empty.
-    for (std::string* f :
+    // Each field holds its length converted, shown with two decimals, so
+    // there and back gives the lengths again; an empty field stays empty.
+    for (geometry::held_length* f :
          {&s_.sh_wd, &s_.sh_ht, &s_.prt_wd, &s_.prt_ht, &s_.bleed, &s_.bleed_length, &s_.bleed_offset})
-        *f = geometry::convert_units(*f + from, u);
+        f->convert(geometry::unit_from_text(from), u);
     // The section gaps are lengths too: a 20 mm gap stays 20 mm.
     const geometry::unit was = geometry::unit_from_text(from);
     s_.h_gap = signature_gap_in(s_.h_gap, was, u);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/text_streams.h"
+#include "geometry/length.h"
 #include "geometry/units.h"
 #include "scripts/settings_table.h"
 
@@ -23,19 +24,19 @@ struct signature_settings {
     std::string job_desc_size = "10";
     std::string plate_desc;
     std::string plate_desc_size = "36";
-    std::string sh_wd = "320.00", sh_ht = "475.00";
+    geometry::held_length sh_wd = "320.00", sh_ht = "475.00";
     int cut_color_picker = 0;
     std::string cut_mark_color = "0 0 0 1";
-    std::string bleed = "0.00", bleed_length = "1.00", bleed_offset = "1.00";
+    geometry::held_length bleed = "0.00", bleed_length = "1.00", bleed_offset = "1.00";
     bool draw_sheet = false, cut_marks = true, inner = true, r_mark = false, top_strip = false,
          side_lay = false, pageno = false, section = false;
 
     // Not part of the step.
     std::string h_gap, v_gap;
-    std::string prt_wd = "315.00", prt_ht = "450.00";  // the print area, hidden in both forms
-    std::string set_name = "None";                     // the sheet set popup's row text
-    std::string plate_name = "None";                   // the plate popup's row text
-    int job_color_picker = 11;                         // "None"
+    geometry::held_length prt_wd = "315.00", prt_ht = "450.00";  // the print area, hidden in both forms
+    std::string set_name = "None";                               // the sheet set popup's row text
+    std::string plate_name = "None";                             // the plate popup's row text
+    int job_color_picker = 11;                                   // "None"
     std::string job_color = "0 0 0 1";
 
     bool operator==(const signature_settings&) const = default;

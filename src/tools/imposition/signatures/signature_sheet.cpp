@@ -37,9 +37,9 @@ bool is_none(std::string_view row) { return base::same_text(row, "None"); }
 
 signature_margins signature_mark_margins(const signature_settings& s, geometry::unit u) {
     signature_margins m;
-    m.bl = geometry::length_number(s.bleed, u);
-    m.bll = geometry::length_number(s.bleed_length, u);
-    m.blo = geometry::length_number(s.bleed_offset, u);
+    m.bl = s.bleed.number(u);
+    m.bll = s.bleed_length.number(u);
+    m.blo = s.bleed_offset.number(u);
     m.plm = m.bll + m.blo;
     m.pbm = m.plm;
     if (s.pageno || !s.job_desc.empty()) {
@@ -68,8 +68,8 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
              : in.plate.chosen      ? signature_page_mode::plate
              : !is_none(s.set_name) ? signature_page_mode::sheet
                                     : signature_page_mode::block;
-    g.osx = geometry::length_number(s.sh_wd, u);
-    g.osy = geometry::length_number(s.sh_ht, u);
+    g.osx = s.sh_wd.number(u);
+    g.osy = s.sh_ht.number(u);
     g.pw = in.card_wd;
     g.ph = in.card_ht;
     g.plm = in.margins.plm;
@@ -109,9 +109,9 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
                                  sheets::length_text(g.sideways ? g.need_wd : g.need_ht);
     // A chosen sheet set lays the pages on the sheet (or checks it against
     // the plate): a sheet without size would hold none of them.
-    c.refusal = sheets::length_refusal(
-        {{sheets::sheet_width_field, in.settings.sh_wd}, {sheets::sheet_height_field, in.settings.sh_ht}},
-        in.unit);
+    c.refusal = sheets::length_refusal({{sheets::sheet_width_field, in.settings.sh_wd.line_text()},
+                                        {sheets::sheet_height_field, in.settings.sh_ht.line_text()}},
+                                       in.unit);
     if (!c.refusal.empty()) {
         c.refusal += "\r" + at_least;
         return c;

@@ -396,18 +396,18 @@ void signature_window::form_to_engine() {
     bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
         const auto held = held_lengths_.find(field);
         if (held != held_lengths_.end() && field->text() == held->second.first)
-            *row.text_member(s) = held->second.second;
+            row.set_length_text(s, held->second.second);
         else if (lite_ && is_gap_field(field))
-            *row.text_member(s) = lite_gap(*row.text_member(s), shown_unit(), geometry::unit::mm);
+            row.set_length_text(s, lite_gap(row.length_text(s), shown_unit(), geometry::unit::mm));
     });
     // The full form converts a length typed with a unit into a plain field
     // (the section gaps) at once; the lite form keeps it as typed. The
     // length fields convert as they are typed into.
     if (lite_) return;
     bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
-        std::string& text = *row.text_member(s);
+        const std::string text = row.length_text(s);
         if (!qobject_cast<length_field*>(field) && is_gap_unit(text))
-            text = geometry::convert_units(text, form_->unit());
+            row.set_length_text(s, geometry::convert_units(text, form_->unit()));
     });
 }
 
@@ -445,7 +445,7 @@ void signature_window::show_settings() {
     // conversion waits for the user's typing.
     held_lengths_.clear();
     bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
-        const std::string& held = *row.text_member(signature().settings());
+        const std::string held = row.length_text(signature().settings());
         std::string length = held;
         if (is_gap_field(field)) {
             // A gap being typed stays as typed while it stands for the gap

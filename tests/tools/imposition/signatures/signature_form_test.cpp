@@ -58,12 +58,12 @@ TEST(signature_form, opening_without_presets_chooses_none_twice) {
     EXPECT_EQ(f.s.set_name, "None");
     EXPECT_EQ(f.v.plate_rows, std::vector<std::string>{"None"});
     EXPECT_EQ(f.v.plate_row, 0);
-    EXPECT_EQ(f.s.sh_wd, "");
-    EXPECT_EQ(f.s.sh_ht, "");
-    EXPECT_EQ(f.s.prt_wd, "");
-    EXPECT_EQ(f.s.bleed, "0.00");
-    EXPECT_EQ(f.s.bleed_length, "1.00");
-    EXPECT_EQ(f.s.bleed_offset, "1.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "");
+    EXPECT_EQ(f.s.sh_ht.text(), "");
+    EXPECT_EQ(f.s.prt_wd.text(), "");
+    EXPECT_EQ(f.s.bleed.text(), "0.00");
+    EXPECT_EQ(f.s.bleed_length.text(), "1.00");
+    EXPECT_EQ(f.s.bleed_offset.text(), "1.00");
     EXPECT_EQ(f.s.cut_mark_color, "0 0 0 1");
     EXPECT_FALSE(f.s.side_lay);
     EXPECT_FALSE(f.v.side_lay_enabled);
@@ -100,13 +100,13 @@ TEST(signature_form, custom_in_each_unit) {
         f.s.side_lay = true;
         f.form.set_cut_color(2);
         f.choose_set("Custom");
-        EXPECT_EQ(f.s.sh_wd, r.wd) << r.unit;
-        EXPECT_EQ(f.s.sh_ht, r.ht) << r.unit;
-        EXPECT_EQ(f.s.prt_wd, r.pw) << r.unit;
-        EXPECT_EQ(f.s.prt_ht, r.ph) << r.unit;
-        EXPECT_EQ(f.s.bleed, "0.00") << r.unit;
-        EXPECT_EQ(f.s.bleed_length, r.cut) << r.unit;
-        EXPECT_EQ(f.s.bleed_offset, r.cut) << r.unit;
+        EXPECT_EQ(f.s.sh_wd.text(), r.wd) << r.unit;
+        EXPECT_EQ(f.s.sh_ht.text(), r.ht) << r.unit;
+        EXPECT_EQ(f.s.prt_wd.text(), r.pw) << r.unit;
+        EXPECT_EQ(f.s.prt_ht.text(), r.ph) << r.unit;
+        EXPECT_EQ(f.s.bleed.text(), "0.00") << r.unit;
+        EXPECT_EQ(f.s.bleed_length.text(), r.cut) << r.unit;
+        EXPECT_EQ(f.s.bleed_offset.text(), r.cut) << r.unit;
         EXPECT_EQ(f.s.cut_color_picker, 0) << r.unit;
         EXPECT_TRUE(f.s.side_lay) << r.unit;
     }
@@ -122,23 +122,23 @@ TEST(signature_form, saved_sets_convert_from_their_own_unit) {
     f.pref_unit = "in";
     f.form.open();
     f.choose_set("A4");
-    EXPECT_EQ(f.s.sh_wd, "8.27");
+    EXPECT_EQ(f.s.sh_wd.text(), "8.27");
     f.pref_unit = "mm";
     f.choose_set("Custom");
     f.choose_set("Letter");
-    EXPECT_EQ(f.s.sh_wd, "210.06");
+    EXPECT_EQ(f.s.sh_wd.text(), "210.06");
     EXPECT_EQ(f.s.cut_mark_color, "0 1 1 0");
     // A set without bleed lines keeps what Custom gave.
-    EXPECT_EQ(f.s.bleed_length, "1.00");
+    EXPECT_EQ(f.s.bleed_length.text(), "1.00");
     // A unit line after a length: the length before it is in the preferred unit.
     f.choose_set("late");
-    EXPECT_EQ(f.s.sh_wd, "8.00");
-    EXPECT_EQ(f.s.sh_ht, "25.40");
+    EXPECT_EQ(f.s.sh_wd.text(), "8.00");
+    EXPECT_EQ(f.s.sh_ht.text(), "25.40");
     // A saved set named none in any case acts as the built-in None.
     f.s.side_lay = true;
     f.form.select_set(4);
     EXPECT_EQ(f.s.set_name, "none");
-    EXPECT_EQ(f.s.sh_wd, "");
+    EXPECT_EQ(f.s.sh_wd.text(), "");
     EXPECT_FALSE(f.s.side_lay);
 }
 
@@ -226,13 +226,13 @@ TEST(signature_form, a_unit_change_converts_the_lengths_there_and_back) {
     f.s.h_gap = "20";
     f.s.v_gap = "5";
     f.form.select_unit(2);
-    EXPECT_EQ(f.s.sh_wd, "12.60");
-    EXPECT_EQ(f.s.sh_ht, "18.70");
-    EXPECT_EQ(f.s.prt_wd, "12.40");
-    EXPECT_EQ(f.s.prt_ht, "17.72");
-    EXPECT_EQ(f.s.bleed, "0.00");
-    EXPECT_EQ(f.s.bleed_length, "0.04");
-    EXPECT_EQ(f.s.bleed_offset, "0.04");
+    EXPECT_EQ(f.s.sh_wd.text(), "12.60");
+    EXPECT_EQ(f.s.sh_ht.text(), "18.70");
+    EXPECT_EQ(f.s.prt_wd.text(), "12.40");
+    EXPECT_EQ(f.s.prt_ht.text(), "17.72");
+    EXPECT_EQ(f.s.bleed.text(), "0.00");
+    EXPECT_EQ(f.s.bleed_length.text(), "0.04");
+    EXPECT_EQ(f.s.bleed_offset.text(), "0.04");
     EXPECT_EQ(f.v.unit, "in");
     EXPECT_EQ(f.pref_unit, "in");
     // The section gaps keep their length: 20 mm is no 20 inches.
@@ -241,9 +241,10 @@ TEST(signature_form, a_unit_change_converts_the_lengths_there_and_back) {
     f.form.select_unit(1);
     EXPECT_NEAR(geometry::read_number(f.s.h_gap), 20, 1e-6);
     EXPECT_NEAR(geometry::read_number(f.s.v_gap), 5, 1e-6);
-    EXPECT_EQ(f.s.sh_wd, "320.04");
-    EXPECT_EQ(f.s.sh_ht, "474.98");
-    EXPECT_EQ(f.s.bleed_length, "1.02");
+    // The sizes held their lengths, not the two decimals of inches shown.
+    EXPECT_EQ(f.s.sh_wd.text(), "320.00");
+    EXPECT_EQ(f.s.sh_ht.text(), "475.00");
+    EXPECT_EQ(f.s.bleed_length.text(), "1.00");
     EXPECT_EQ(f.pref_unit, "mm");
     // The unit already shown: the numbers come back with two decimals.
     f.s.sh_wd = "320";
@@ -251,11 +252,11 @@ TEST(signature_form, a_unit_change_converts_the_lengths_there_and_back) {
     f.s.sh_ht.clear();
     f.s.bleed = "x";
     f.form.select_unit(1);
-    EXPECT_EQ(f.s.sh_wd, "320.00");
-    EXPECT_EQ(f.s.sh_ht, "");
-    EXPECT_EQ(f.s.bleed, "0.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "320.00");
+    EXPECT_EQ(f.s.sh_ht.text(), "");
+    EXPECT_EQ(f.s.bleed.text(), "x");  // no length: kept, for the run to refuse by name
     f.form.select_unit(2);
-    EXPECT_EQ(f.s.bleed_offset, "-0.04");
+    EXPECT_EQ(f.s.bleed_offset.text(), "-0.04");
     // The prompt row changes nothing.
     const signature_settings before = f.s;
     f.form.select_unit(0);
@@ -289,11 +290,11 @@ TEST(signature_form, closing_gives_back_the_opening_unit_in_the_full_form_only) 
     signature_form lite(s, p, v, unit, true);
     lite.open();
     // The lite form writes its lengths in millimetres and never changes the unit.
-    EXPECT_EQ(s.bleed_length, "1.00");
+    EXPECT_EQ(s.bleed_length.text(), "1.00");
     EXPECT_EQ(v.unit, "mm");
     lite.select_unit(3);
     EXPECT_EQ(unit, "in");
-    EXPECT_EQ(s.bleed_length, "1.00");
+    EXPECT_EQ(s.bleed_length.text(), "1.00");
     lite.close();
     EXPECT_EQ(unit, "in");
 }
@@ -303,17 +304,17 @@ TEST(signature_form, switch_exchanges_the_sizes_as_they_stand) {
     f.form.open();
     f.choose_set("Custom");
     f.form.switch_sizes();
-    EXPECT_EQ(f.s.sh_wd, "475.00");
-    EXPECT_EQ(f.s.sh_ht, "320.00");
-    EXPECT_EQ(f.s.prt_wd, "450.00");
-    EXPECT_EQ(f.s.prt_ht, "315.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "475.00");
+    EXPECT_EQ(f.s.sh_ht.text(), "320.00");
+    EXPECT_EQ(f.s.prt_wd.text(), "450.00");
+    EXPECT_EQ(f.s.prt_ht.text(), "315.00");
     f.form.switch_sizes();
-    EXPECT_EQ(f.s.sh_wd, "320.00");
-    EXPECT_EQ(f.s.prt_ht, "450.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "320.00");
+    EXPECT_EQ(f.s.prt_ht.text(), "450.00");
     f.s.sh_ht.clear();
     f.form.switch_sizes();
-    EXPECT_EQ(f.s.sh_wd, "");
-    EXPECT_EQ(f.s.sh_ht, "320.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "");
+    EXPECT_EQ(f.s.sh_ht.text(), "320.00");
 }
 
 TEST(signature_form, loaded_descriptions_follow_the_plate_choice) {
@@ -369,7 +370,7 @@ TEST(signature_form, a_replayed_line_after_opening_keeps_no_sheet_set) {
     f.form.open();
     apply_signature_line(f.s, "sh_wd~330.00|sh_ht~480.00|cut_color_picker~2|cut_mark_color~0 1 1 0", {});
     EXPECT_EQ(f.s.set_name, "None");
-    EXPECT_EQ(f.s.sh_wd, "330.00");
+    EXPECT_EQ(f.s.sh_wd.text(), "330.00");
     EXPECT_EQ(f.s.cut_mark_color, "0 1 1 0");
 }
 

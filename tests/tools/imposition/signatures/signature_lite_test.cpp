@@ -269,7 +269,7 @@ TEST(signature_lite, the_step_carries_lengths_in_the_preferred_unit) {
               std::string::npos)
         << line;
     // The lite run itself keeps its millimetres.
-    EXPECT_EQ(s.bleed_length, "1.00");
+    EXPECT_EQ(s.bleed_length.text(), "1.00");
 }
 
 }  // namespace

@@ -433,21 +433,23 @@ void signature_window_test::units_and_switch() {
     QCOMPARE(unit_labels(&w), (QStringList{"in", "in", "in", "in"}));
     QCOMPARE(units->currentIndex(), 0);
     QCOMPARE(state.pref_unit, std::string("in"));
+    // Back in millimetres the lengths are the ones the window opened with,
+    // not the 12.60 and 0.04 inches shown.
     units->setCurrentIndex(1);
-    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("320.04"));
-    QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("474.98"));
-    QCOMPARE(field(&w, "bleed_length")->text(), QStringLiteral("1.02"));
-    QCOMPARE(w.signature().settings().sh_ht, std::string("474.98"));
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("320.00"));
+    QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("475.00"));
+    QCOMPARE(field(&w, "bleed_length")->text(), QStringLiteral("1.00"));
+    QCOMPARE(w.signature().settings().sh_ht.value(orvane::geometry::unit::mm).value_or(0), 475.0);
     auto* flip = w.findChild<QPushButton*>(QStringLiteral("BevelButton1"));
     QCOMPARE(flip->text(), QStringLiteral("Switch"));
     QTest::mouseClick(flip, Qt::LeftButton);
-    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("474.98"));
-    QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("320.04"));
-    QCOMPARE(field(&w, "prt_wd")->text(), QStringLiteral("450.09"));
-    QCOMPARE(field(&w, "sh_wd")->selectedText(), QStringLiteral("474.98"));
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("475.00"));
+    QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("320.00"));
+    QCOMPARE(field(&w, "prt_wd")->text(), QStringLiteral("450.00"));
+    QCOMPARE(field(&w, "sh_wd")->selectedText(), QStringLiteral("475.00"));
     QTest::mouseClick(flip, Qt::LeftButton);
-    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("320.04"));
-    QCOMPARE(w.signature().settings().sh_wd, std::string("320.04"));
+    QCOMPARE(field(&w, "sh_wd")->text(), QStringLiteral("320.00"));
+    QCOMPARE(w.signature().settings().sh_wd.value(orvane::geometry::unit::mm).value_or(0), 320.0);
 }
 
 void signature_window_test::closing_gives_back_the_preferred_unit() {
@@ -754,13 +756,13 @@ void signature_window_test::replayed_lengths_show_the_fields_decimals() {
     QCOMPARE(field(&w, "bleed_length")->text(), QStringLiteral("0.04"));
     QCOMPARE(field(&w, "sh_ht")->text(), QStringLiteral("18.00"));
     w.do_action();  // no files: only the form's values reach the settings
-    QCOMPARE(w.signature().settings().sh_wd, std::string("12.59842520"));
-    QCOMPARE(w.signature().settings().bleed_length, std::string("0.03937008"));
+    QCOMPARE(w.signature().settings().sh_wd.text(), std::string("12.59842520"));
+    QCOMPARE(w.signature().settings().bleed_length.text(), std::string("0.03937008"));
     // A length typed over the shown one is taken as typed.
     field(&w, "sh_wd")->setText(QStringLiteral("13.00"));
     w.do_action();
-    QCOMPARE(w.signature().settings().sh_wd, std::string("13.00"));
-    QCOMPARE(w.signature().settings().bleed_length, std::string("0.03937008"));
+    QCOMPARE(w.signature().settings().sh_wd.text(), std::string("13.00"));
+    QCOMPARE(w.signature().settings().bleed_length.text(), std::string("0.03937008"));
 }
 
 // The templates keep their section gaps in millimetres: "16 Portrait (8 + 8)"
@@ -970,7 +972,7 @@ void signature_window_test::replayed_lite_steps_show_every_length_with_two_decim
                 QByteArray(unit.c_str()) + " " + name + " shows \"" + shown.toUtf8() + "\"";
             QVERIFY2(shown.isEmpty() || two_decimals.match(shown).hasMatch(), what.constData());
         }
-        if (unit != "mm") QVERIFY(carried.bleed_length.size() > 4);  // eight decimals
+        if (unit != "mm") QVERIFY(carried.bleed_length.line_text().size() > 4);  // eight decimals
         full.do_action();  // no files: only the form's values reach the settings
         QCOMPARE(full.signature().settings().bleed, carried.bleed);
         QCOMPARE(full.signature().settings().bleed_length, carried.bleed_length);
