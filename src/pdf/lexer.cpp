@@ -423,6 +423,9 @@ std::vector<std::string_view> array_items(std::string_view value) {
     std::vector<std::string_view> items;
     value = trim(value);
     if (value.empty() || value.front() != '[') return items;
+    // Room for a box or a matrix, the arrays read most, in one allocation
+    // rather than one per doubling.
+    items.reserve(8);
     value_reader values(value);
     std::size_t j = 1;
     while (true) {
