@@ -461,6 +461,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     // the copy, from the pages the parallel path gathers or read here.
     const bool draws = options.pages == page_handling::form_object && options.forms.draw_annotations;
     std::unordered_map<std::int64_t, appearance_repair> drawn;
+    // Each drawn appearance is an object of the file: room for them all at
+    // once spares a long form's table rehashing as it grows page by page.
+    if (draws) drawn.reserve(state.index.size());
     // The embedded faces the drawn fields are set in, written after the
     // source's objects under the numbers the reader set aside.
     std::vector<bool> field_faces_used;

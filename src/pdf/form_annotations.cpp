@@ -123,6 +123,8 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
     const pdf_object* annots = resolved_entry(state, cached_object(state, page), "Annots");
     if (!annots || annots->items().empty()) return out;
     const form_defaults& form = read_form_defaults(state);
+    // At most one each: a long form's page is not moved as it grows.
+    out.reserve(annots->items().size());
     for (const pdf_object& item : annots->items()) {
         const pdf_object own = item.is_reference() ? parsed_object(state, item.ref_number()) : pdf_object();
         const pdf_object& annotation = item.is_reference() ? own : item;

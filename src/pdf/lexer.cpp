@@ -159,28 +159,6 @@ std::optional<std::int64_t> parse_integer(std::string_view token) {
 
 }  // namespace
 
-bool is_digit_run(std::string_view token) {
-    if (token.empty()) return false;
-    for (char c : token)
-        if (!is_digit(c)) return false;
-    return true;
-}
-
-std::size_t skip_white_space(std::string_view text, std::size_t pos) {
-    const std::size_t n = text.size();
-    while (pos < n) {
-        const auto c = static_cast<unsigned char>(text[pos]);
-        if (is_pdf_white_space(c)) {
-            ++pos;
-        } else if (c == '%') {
-            while (pos < n && text[pos] != '\r' && text[pos] != '\n') ++pos;
-        } else {
-            break;
-        }
-    }
-    return pos;
-}
-
 std::size_t literal_string_end(std::string_view text, std::size_t open) {
     return string_closings(text).end_of(open);
 }
@@ -445,6 +423,9 @@ std::vector<std::string_view> array_items(std::string_view value) {
     std::vector<std::string_view> items;
     value = trim(value);
     if (value.empty() || value.front() != '[') return items;
+    // Room for a box or a matrix, the arrays read most, in one allocation
+    // rather than one per doubling.
+    items.reserve(8);
     value_reader values(value);
     std::size_t j = 1;
     while (true) {

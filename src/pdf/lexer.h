@@ -10,6 +10,7 @@
 // Every function stays inside its view and bounds its nesting by
 // limits::max_tree_depth.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,42 +21,58 @@
 
 namespace orvane::pdf {
 
-// The byte tests are inline: every scan asks them once per byte.
-// NUL, TAB, LF, FF, CR and blank.
+// The byte tests are inline and read one table: every scan asks them once
+// per byte, and a table takes one load where a chain of comparisons or a
+// jump table takes several.
+namespace byte_kinds {
+inline constexpr unsigned char white_space = 1;
+inline constexpr unsigned char delimiter = 2;
+inline constexpr auto table = [] {
+    std::array<unsigned char, 256> kinds{};
+    // NUL, TAB, LF, FF, CR and blank.
+    for (const unsigned char byte : {0, 9, 10, 12, 13, 32}) kinds[byte] = white_space;
+    for (const unsigned char byte : std::string_view("()<>[]{}/%")) kinds[byte] = delimiter;
+    return kinds;
+}();
+}  // namespace byte_kinds
+
 inline bool is_pdf_white_space(unsigned char byte) {
-    return byte == 0 || byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 32;
+    return byte_kinds::table[byte] & byte_kinds::white_space;
 }
 // ( ) < > [ ] { } / %
-inline bool is_pdf_delimiter(unsigned char byte) {
-    switch (byte) {
-        case '(':
-        case ')':
-        case '<':
-        case '>':
-        case '[':
-        case ']':
-        case '{':
-        case '}':
-        case '/':
-        case '%': return true;
-        default: return false;
-    }
-}
+inline bool is_pdf_delimiter(unsigned char byte) { return byte_kinds::table[byte] & byte_kinds::delimiter; }
 // Neither white space nor a delimiter: a byte of a name, number or keyword.
-inline bool is_pdf_regular(unsigned char byte) {
-    return !is_pdf_white_space(byte) && !is_pdf_delimiter(byte);
-}
+inline bool is_pdf_regular(unsigned char byte) { return byte_kinds::table[byte] == 0; }
 // The offset just past the run of regular bytes that starts at `pos`.
 inline std::size_t regular_run_end(std::string_view text, std::size_t pos) {
     while (pos < text.size() && is_pdf_regular(static_cast<unsigned char>(text[pos]))) ++pos;
     return pos;
 }
 // One or more digits and nothing else.
-bool is_digit_run(std::string_view token);
+inline bool is_digit_run(std::string_view token) {
+    if (token.empty()) return false;
+    for (const char c : token)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
 
 // The first offset at or after `pos` that is neither white space nor part of
 // a comment; the view's size when there is none.
-std::size_t skip_white_space(std::string_view text, std::size_t pos);
+// Inline, as the byte tests are: every value read starts with it.
+inline std::size_t skip_white_space(std::string_view text, std::size_t pos) {
+    const std::size_t n = text.size();
+    while (pos < n) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (is_pdf_white_space(c)) {
+            ++pos;
+        } else if (c == '%') {
+            while (pos < n && text[pos] != '\r' && text[pos] != '\n') ++pos;
+        } else {
+            break;
+        }
+    }
+    return pos;
+}
 
 // `text` with its comments dropped and every line end kept, for text that is
 // joined onto one line (single_space) or edited by key: a comment left in

@@ -1,6 +1,8 @@
 // A page's resources and content streams, and the closure of objects that
 // a set of pages needs.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -87,9 +89,25 @@ std::string get_contents(reader_state& state, std::string_view page_text, base::
     return out;
 }
 
-void for_each_reference_at(std::string_view text,
-                           const std::function<void(std::int64_t, std::size_t, std::size_t)>& found) {
-    // Every "n g R" outside strings, in order; a header's "n g obj" is no reference.
+namespace {
+
+// The number a run of digits spells; nullopt for any other token and for a
+// number too long for 64 bits.
+std::optional<std::int64_t> digit_run_value(std::string_view token) {
+    if (token.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : token) {
+        if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// Every "n g R" outside strings, in order; a header's "n g obj" is no
+// reference. A template, so that the closure walk, which calls it for every
+// object of every page, reaches its callback without an indirect call.
+template <typename Found>
+void scan_references(std::string_view text, Found&& found) {
     std::int64_t a = -1, b = -1;
     std::size_t a_at = 0, a_end = 0, b_at = 0, b_end = 0;
     value_reader values(text);
@@ -105,14 +123,12 @@ void for_each_reference_at(std::string_view text,
         } else if (is_pdf_delimiter(static_cast<unsigned char>(c)) && c != '/') {
             a = b = -1;
         } else {
-            while (k < text.size() && !is_pdf_white_space(static_cast<unsigned char>(text[k])) &&
-                   !is_pdf_delimiter(static_cast<unsigned char>(text[k])))
-                ++k;
+            k = regular_run_end(text, k);
             const std::string_view token = text.substr(j, k - j);
             if (token == "R" && a >= 0 && b >= 0) {
                 found(a, a_at, a_end);
                 a = b = -1;
-            } else if (const auto number = is_digit_run(token) ? as_integer(token) : std::nullopt) {
+            } else if (const auto number = digit_run_value(token)) {
                 a = b;
                 a_at = b_at;
                 a_end = b_end;
@@ -127,8 +143,15 @@ void for_each_reference_at(std::string_view text,
     }
 }
 
+}  // namespace
+
+void for_each_reference_at(std::string_view text,
+                           const std::function<void(std::int64_t, std::size_t, std::size_t)>& found) {
+    scan_references(text, found);
+}
+
 void for_each_reference(std::string_view text, const std::function<void(std::int64_t)>& found) {
-    for_each_reference_at(text, [&](std::int64_t n, std::size_t, std::size_t) { found(n); });
+    scan_references(text, [&](std::int64_t n, std::size_t, std::size_t) { found(n); });
 }
 
 void get_page_objects(reader_state& state, std::int64_t start, base::user_port& user) {
@@ -146,7 +169,7 @@ void get_page_objects(reader_state& state, std::int64_t start, base::user_port& 
         // keyword's bytes has none, and its dictionary is not walked for it.
         if (text.find("stream") != std::string_view::npos)
             if (const auto data = find_stream_data(text)) text = text.substr(0, data->keyword);
-        for_each_reference(text, [&](std::int64_t n) {
+        scan_references(text, [&](std::int64_t n, std::size_t, std::size_t) {
             if (n == start || got.count(n)) return;
             const bool tree_node = is_page_tree_node(state, n, user);
             got.insert(n);

@@ -1,6 +1,12 @@
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "geometry/number_text.h"
 
@@ -66,6 +72,47 @@ TEST(read_number, takes_the_leading_decimal_number_or_zero) {
             {"\t7 ", 7},       {"--3", 0}, {"12 5", 12},
         };
     for (const auto& r : rows) EXPECT_EQ(read_number(r.text), r.value) << r.text;
+}
+
+// Short numbers take a quicker reading than long ones: both must give the
+// double nearest the decimal, bit for bit what the standard reader gives.
+TEST(read_number, gives_the_nearest_double_for_short_and_long_numbers) {
+    const auto standard = [](const std::string& text) {
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+        return value;
+    };
+    std::vector<std::string> texts = {"0.1",
+                                      "0.3",
+                                      "2.675",
+                                      "1.005",
+                                      "595.276",
+                                      "0.000001",
+                                      "123456789012345.6",
+                                      "9007199254740993",
+                                      "9007199254740992.5",
+                                      "0.1234567890123456789",
+                                      "1234567890123456789",
+                                      "12345678901234567890",
+                                      "0.0000000000000000000001",
+                                      "0.00000000000000000000001",
+                                      "4503599627370497.5",
+                                      "72.00000000000001",
+                                      "000000000000000000000001.5"};
+    std::mt19937_64 random(12);
+    for (int k = 0; k < 20000; ++k) {
+        std::string digits = std::to_string(random() % 100000000000000000ull);
+        const std::size_t point = random() % (digits.size() + 1);
+        texts.push_back(digits.substr(0, point) + "." + digits.substr(point));
+    }
+    for (const std::string& text : texts) {
+        const double expected = standard(text);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read_number(text)), std::bit_cast<std::uint64_t>(expected))
+            << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read_number("-" + text)),
+                  std::bit_cast<std::uint64_t>(-expected))
+            << text;
+    }
 }
 
 TEST(read_number, a_number_too_long_for_a_double_stays_finite) {
