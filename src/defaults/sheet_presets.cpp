@@ -21,7 +21,7 @@ const std::string* preset_text(std::string_view name, const std::vector<std::str
 void set(const length_ref& field, geometry::held_length value) { field.set(std::move(value)); }
 
 geometry::held_length millimetres(double mm, geometry::unit u) {
-    return geometry::held_length::exactly(geometry::between_units(mm, geometry::unit::mm, u));
+    return geometry::held_length::converted(mm, geometry::unit::mm, u);
 }
 
 }  // namespace
@@ -61,10 +61,9 @@ void load_sheet_preset(std::string_view name, const std::vector<std::string>& na
         // The preset's length in its own unit, held exactly in `u`; a text
         // that is no length stays, for the run to refuse by name.
         const auto length = [&] {
-            const geometry::unit from = unit.empty() ? u : geometry::unit_from_text(unit);
-            if (const auto value = geometry::length_in(v, from))
-                return geometry::held_length::exactly(geometry::between_units(*value, from, u));
-            return geometry::held_length(v);
+            geometry::held_length held(v);
+            held.convert(unit.empty() ? u : geometry::unit_from_text(unit), u);
+            return held;
         };
         if (base::same_text(key, "pref_unit"))
             unit = v;
@@ -112,9 +111,7 @@ bool apply_sheet_item(std::string_view key, const std::string& value, geometry::
 
 void length_ref::set_typed(const std::string& value, geometry::unit u) const {
     if (held_) {
-        geometry::held_length h(value);
-        h.hold_unit_name(u);
-        *held_ = std::move(h);
+        *held_ = geometry::held_length::typed(value, u);
     } else if (text_) {
         *text_ = geometry::length_text_on_change(value, u).value_or(value);
     }

@@ -83,6 +83,18 @@ public:
     held_length(const char* text) : text_(text) {}
     // `value` in the field's unit, shown with `decimals` digits.
     static held_length exactly(double value, int decimals = 2);
+    // `value` in `from`, held in the field's unit `to` (a built-in length
+    // in millimetres, a preset's in the unit it was saved in).
+    static held_length converted(double value, unit from, unit to) {
+        return exactly(between_units(value, from, to));
+    }
+    // A text typed or replayed into a field of unit `u`, a text ending in a
+    // unit's name held as the length it names.
+    static held_length typed(std::string text, unit u, int decimals = 2) {
+        held_length h(std::move(text));
+        h.hold_unit_name(u, decimals);
+        return h;
+    }
 
     // What the field shows.
     const std::string& text() const { return text_; }

@@ -386,9 +386,7 @@ struct setting_rows {
     // typed text is held as it reads in the unit of the moment (a text
     // ending in a unit's name as the exact length it names).
     static geometry::held_length held_value(const std::string& v, geometry::unit u) {
-        geometry::held_length h(v);
-        h.hold_unit_name(u);
-        return h;
+        return geometry::held_length::typed(v, u);
     }
     static row length(std::string_view key, geometry::held_length S::*m) {
         row r = base_row(key, setting_kind::length, m);

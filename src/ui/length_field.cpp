@@ -31,9 +31,7 @@ std::optional<QString> length_field::converted(const QString& text) const {
         const auto on_change = geometry::length_text_on_change(typed, unit_());
         if (!on_change) return std::nullopt;
         if (on_change->empty()) return QString();  // a bare unit name clears the field
-        geometry::held_length held(typed);
-        held.hold_unit_name(unit_());
-        return QString::fromStdString(held.text());
+        return QString::fromStdString(geometry::held_length::typed(typed, unit_()).text());
     }
     return as_qt(geometry::length_text_on_change(typed, unit_()));
 }

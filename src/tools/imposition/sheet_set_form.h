@@ -76,9 +76,9 @@ protected:
     // off).
     void open_opa_margins() {
         const auto in_unit = [this](std::string_view mm) {
-            return u_ == geometry::unit::mm ? geometry::held_length(std::string(mm))
-                                            : geometry::held_length::exactly(geometry::between_units(
-                                                  geometry::read_number(mm), geometry::unit::mm, u_));
+            return u_ == geometry::unit::mm
+                       ? geometry::held_length(std::string(mm))
+                       : geometry::held_length::converted(geometry::read_number(mm), geometry::unit::mm, u_);
         };
         s_.s_margin = in_unit("3");
         s_.t_margin = in_unit("13.5");

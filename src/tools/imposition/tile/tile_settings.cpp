@@ -5,57 +5,20 @@
 #include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "defaults/sheet_presets.h"
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
-#include "pdf/object_text.h"
 #include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
-namespace {
-
-geometry::held_length millimetres(double mm, geometry::unit u) {
-    return geometry::held_length::exactly(geometry::between_units(mm, geometry::unit::mm, u));
-}
-
-}  // namespace
-
 void load_tile_defaults(tile_settings& s, std::string_view name, const tile_presets& presets,
                         geometry::unit u) {
-    if (name.empty() || base::same_text(name, "Custom")) {
-        s.sh_wd = millimetres(320, u);
-        s.sh_ht = millimetres(475, u);
-        s.prt_wd = millimetres(315, u);
-        s.prt_ht = millimetres(450, u);
-        return;
-    }
-    if (!presets.names || !presets.values) return;
-    const int at = base::find_text(*presets.names, name);
-    if (at < 0 || at >= static_cast<int>(presets.values->size())) return;
-    std::string unit_text;
-    for (const std::string& line : pdf::split_line((*presets.values)[static_cast<std::size_t>(at)])) {
-        const auto f = base::split_text(line, ':');
-        if (f.size() < 2 || !base::same_text(f[0], name)) continue;
-        const std::string value(f.size() > 2 ? f[2] : std::string_view());
-        const std::string_view key = f[1];
-        // A preset's length in the unit it was saved in, held exactly.
-        auto length = [&] {
-            const geometry::unit from = unit_text.empty() ? u : geometry::unit_from_text(unit_text);
-            if (const auto v = geometry::length_in(value, from))
-                return geometry::held_length::exactly(geometry::between_units(*v, from, u));
-            return geometry::held_length(value);
-        };
-        if (base::same_text(key, "pref_unit"))
-            unit_text = value;
-        else if (base::same_text(key, "sh_wd"))
-            s.sh_wd = length();
-        else if (base::same_text(key, "sh_ht"))
-            s.sh_ht = length();
-        else if (base::same_text(key, "prt_wd"))
-            s.prt_wd = length();
-        else if (base::same_text(key, "prt_ht"))
-            s.prt_ht = length();
-    }
+    // The sizes alone, through the one sheet-preset reader.
+    defaults::sheet_preset_fields f;
+    f.sh_wd = &s.sh_wd, f.sh_ht = &s.sh_ht, f.prt_wd = &s.prt_wd, f.prt_ht = &s.prt_ht;
+    defaults::load_sheet_preset(name.empty() ? "Custom" : name, defaults::listed(presets.names),
+                                defaults::listed(presets.values), u, f);
 }
 
 void select_tile_preset(tile_settings& s, int row, const tile_presets& presets, geometry::unit u) {

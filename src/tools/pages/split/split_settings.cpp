@@ -136,9 +136,7 @@ void split_form::set_sides(split_sides member) {
 }
 
 void split_form::set_olap(std::string text) {
-    geometry::held_length held(std::move(text));
-    held.hold_unit_name(unit_);
-    s_.olap = std::move(held);
+    s_.olap = geometry::held_length::typed(std::move(text), unit_);
 }
 
 void split_form::set_desc(std::string text) {
@@ -146,13 +144,11 @@ void split_form::set_desc(std::string text) {
     if (s_.desc.empty()) return;
     // A slug needs a band to stand in.
     if (s_.margin.number(unit_) == 0)
-        s_.margin = geometry::held_length::exactly(geometry::between_units(5, geometry::unit::mm, unit_));
+        s_.margin = geometry::held_length::converted(5, geometry::unit::mm, unit_);
 }
 
 void split_form::set_margin(std::string text) {
-    geometry::held_length held(std::move(text));
-    held.hold_unit_name(unit_);
-    s_.margin = std::move(held);
+    s_.margin = geometry::held_length::typed(std::move(text), unit_);
     if (s_.margin.empty()) s_.desc.clear();
 }
 
