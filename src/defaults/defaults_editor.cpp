@@ -8,6 +8,7 @@
 #include "defaults/presets_file.h"
 #include "geometry/colors.h"
 #include "geometry/field_text.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
 #include "state/open_windows.h"
@@ -56,12 +57,16 @@ constexpr std::array<std::string_view, defaults_field_count> field_keys{
 // any text; an unknown unit counts as millimetres throughout the system.
 int unit_row_of(std::string_view text) { return static_cast<int>(geometry::unit_from_text(text)); }
 
-// How a stored length is shown: its leading number with two decimals; the
-// lengths that cannot be negative drop the sign.
-std::string shown_length(std::string_view value, bool keep_sign) {
+// How a stored length is shown in the preset's unit `u`: with two decimals,
+// or as the exact length where two decimals would change it (a length saved
+// as typed with a unit's name); the lengths that cannot be negative drop the
+// sign. A text that is no length stays as stored, for Add/Update to refuse
+// by name, where showing its leading number would save that number back.
+std::string shown_length(std::string_view value, bool keep_sign, geometry::unit u) {
     if (value.empty()) return {};
-    const double n = geometry::read_number(value);
-    return geometry::fixed_number(keep_sign ? n : std::fabs(n), 2);
+    const std::optional<double> n = geometry::length_in(value, u);
+    if (!n) return std::string(value);
+    return geometry::exact_length_text(keep_sign ? *n : std::fabs(*n));
 }
 
 }  // namespace
@@ -103,11 +108,12 @@ void defaults_editor::assign(defaults_field f, std::string_view text) {
     field = text;
     if (f == defaults_field::set_name) {
         set_name_changed();
-    } else if (is_plate_field(f)) {
-        plate_field_changed(f);
-    } else if (auto converted = length_text_on_change(field, unit_from_text(state_.pref_unit))) {
+        return;
+    }
+    if (is_plate_field(f)) plate_field_changed(f);
+    if (auto converted = length_text_on_change(field, unit_from_text(state_.pref_unit))) {
         // A length field converts a length given with a unit into the
-        // preferred unit as soon as it holds it.
+        // preferred unit as soon as it holds it, exactly.
         field = std::move(*converted);
     }
 }
@@ -156,9 +162,6 @@ void defaults_editor::plate_field_changed(defaults_field f) {
         return;
     }
     disable_sheet();
-    if (geometry::unit_of_ending(text(f))) {
-        assign(f, geometry::convert_units(text(f), geometry::unit_from_text(state_.pref_unit)));
-    }
 }
 
 void defaults_editor::row_changed(preset_kind kind) {
@@ -199,7 +202,8 @@ void defaults_editor::load_defaults(const std::string& name) {
                 for (int f = index(defaults_field::pl_wd); f < defaults_field_count; ++f) {
                     if (!base::same_text(key, field_keys[f])) continue;
                     const auto field = static_cast<defaults_field>(f);
-                    assign(field, shown_length(value, field == defaults_field::bleed_offset));
+                    assign(field, shown_length(value, field == defaults_field::bleed_offset,
+                                               geometry::unit_from_text(state_.pref_unit)));
                     break;
                 }
             }

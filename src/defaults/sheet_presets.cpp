@@ -3,6 +3,7 @@
 #include "base/text_compare.h"
 #include "defaults/presets_file.h"
 #include "geometry/field_text.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "state/app_state.h"
 
@@ -140,19 +141,29 @@ void load_plate_preset(std::string_view name, const std::vector<std::string>& na
     std::string unit, width;
     for (const preset_item& item : preset_items(*text, name)) {
         const std::string_view key = item.key;
-        const std::string converted = geometry::convert_units(item.value + unit, u);
         if (base::same_text(key, "pref_unit")) {
             unit = item.value;
-        } else if (base::same_text(key, "pl_wd")) {
-            width = converted;
-            p.pl_x = geometry::read_number(converted);
+            continue;
+        }
+        // A length is read in the unit the plate was saved in and held
+        // exactly in the preferred one; only the caption shows two decimals.
+        // A text that is no length, or a unit the system does not know,
+        // reads as 0, as it always has.
+        const std::optional<geometry::unit> saved = unit.empty() ? u : geometry::unit_of_ending(unit);
+        const std::optional<double> length = saved ? geometry::length_in(item.value, *saved) : std::nullopt;
+        const double exact = length ? geometry::between_units(*length, *saved, u) : 0;
+        const std::string shown =
+            length ? geometry::fixed_number(exact, 2) : geometry::convert_units(item.value + unit, u);
+        if (base::same_text(key, "pl_wd")) {
+            width = shown;
+            p.pl_x = exact;
         } else if (base::same_text(key, "pl_ht")) {
-            p.label = width + "x" + converted;
-            p.pl_y = geometry::read_number(converted);
+            p.label = width + "x" + shown;
+            p.pl_y = exact;
         } else if (base::same_text(key, "pl_o")) {
-            p.pl_o = geometry::read_number(converted);
+            p.pl_o = exact;
         } else if (base::same_text(key, "pl_g")) {
-            p.pl_g = geometry::read_number(converted);
+            p.pl_g = exact;
         }
     }
 }

@@ -97,8 +97,8 @@ void load_sheet_preset(std::string_view name, const std::vector<std::string>& na
                        const std::vector<std::string>& values, geometry::unit preferred,
                        const sheet_preset_fields& fields);
 
-// A plate in the preferred unit, two decimals; `label` is "WxH" of the
-// converted texts ("1030.00x790.00").
+// A plate held exactly in the preferred unit; `label` is "WxH" of its sizes
+// with two decimals ("1030.00x790.00").
 struct plate_preset {
     double pl_x = 0, pl_y = 0, pl_o = 0, pl_g = 0;
     std::string label;

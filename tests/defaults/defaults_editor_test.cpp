@@ -193,25 +193,35 @@ TEST_F(DefaultsEditor, PresetStoredInAnotherUnitSetsThePopupUntilClosing) {
     EXPECT_EQ(state.pref_unit, "in");
 }
 
-TEST_F(DefaultsEditor, StoredValuesAreShownByTheirLeadingNumber) {
+// A stored length is shown as the length it is, in the preset's unit: two
+// decimals where they hold it, else exactly, so Add/Update saves it back
+// unchanged; a text that is no length is shown as stored and refused by
+// name, never saved back as its leading number.
+TEST_F(DefaultsEditor, StoredValuesAreShownAsTheLengthsTheyAre) {
     struct row {
         std::string key_value;
         F field;
         std::string shown;
     };
     const row rows[] = {
-        {"sh_wd:12.5mm", F::sh_wd, "12.50"},            // trailing text ignored, not converted
-        {"sh_ht:", F::sh_ht, ""},                       // empty value empties the field
-        {"prt_wd:-7", F::prt_wd, "7.00"},               // lengths drop the sign
-        {"bleed:abc", F::bleed, "0.00"},                // no number reads as 0
+        {"sh_wd:12.7mm", F::sh_wd, "0.50"},
+        {"sh_ht:", F::sh_ht, ""},                         // empty value empties the field
+        {"prt_wd:-7", F::prt_wd, "7.00"},                 // lengths drop the sign
+        {"prt_ht:2cm", F::prt_ht, "0.7874015748031495"},  // 20 mm in inches, not 2 in
+        {"bleed:abc", F::bleed, "abc"},
         {"bleed_offset:-2", F::bleed_offset, "-2.00"},  // the offset keeps it
-        {"bleed_length:1.005", F::bleed_length, "1.00"},
+        {"bleed_length:1.005", F::bleed_length, "1.005"},
     };
-    std::vector<std::string> kv;
+    std::vector<std::string> kv{"pref_unit:in"};
     for (const auto& r : rows) kv.push_back(r.key_value);
     write({lines("A", kv)});
     editor.open();
     for (const auto& r : rows) EXPECT_EQ(editor.text(r.field), r.shown) << r.key_value;
+    editor.edit(F::sh_ht, "20");
+    user.messages.clear();
+    editor.add();
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], "Bleed \"abc\" is not a number.");
 }
 
 // A hand-edited file may carry any unit or colour text: the popup then shows
@@ -297,6 +307,13 @@ TEST_F(DefaultsEditor, LengthsGivenWithAUnitAreConvertedIntoThePreferredUnit) {
                          row{"-3cm", "-3.00"}}) {
         editor.edit(F::bleed_offset, r.typed);
         EXPECT_EQ(editor.text(F::bleed_offset), r.shown) << r.typed;
+    }
+    // Exactly, in the sheet and the plate fields alike: 2 cm under inches,
+    // not the 0.79 in (20.066 mm) of two decimals.
+    editor.choose_unit(1);
+    for (const F f : {F::bleed, F::pl_o}) {
+        editor.edit(f, "2cm");
+        EXPECT_EQ(editor.text(f), "0.7874015748031495");
     }
 }
 

@@ -66,14 +66,17 @@ TEST(sheet_presets, plates_caption_and_keep_what_the_preset_lacks) {
     plate_preset p;
     load_plate_preset("GTO", names, values, unit::in, p);
     EXPECT_EQ(p.label, "28.35x20.47");
-    EXPECT_DOUBLE_EQ(p.pl_x, 28.35);
-    EXPECT_DOUBLE_EQ(p.pl_o, 0.47);
+    // Held exactly: back in millimetres the plate is 720 x 520 again, not
+    // 720.09 x 519.94.
+    EXPECT_DOUBLE_EQ(p.pl_x * 25.4, 720);
+    EXPECT_DOUBLE_EQ(p.pl_y * 25.4, 520);
+    EXPECT_DOUBLE_EQ(p.pl_o * 25.4, 12);
     // The height before the width: the caption begins with "x"; offset and
     // gripper stay those of the plate before.
     load_plate_preset("Half", names, values, unit::mm, p);
     EXPECT_EQ(p.label, "x400.00");
     EXPECT_DOUBLE_EQ(p.pl_x, 500);
-    EXPECT_DOUBLE_EQ(p.pl_o, 0.47);
+    EXPECT_DOUBLE_EQ(p.pl_o * 25.4, 12);
     load_plate_preset("none", names, values, unit::mm, p);
     EXPECT_EQ(p.label, "");
     EXPECT_DOUBLE_EQ(p.pl_y, 400);

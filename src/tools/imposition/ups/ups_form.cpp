@@ -129,10 +129,10 @@ void ups_form::change_unit(geometry::unit to) {
         s_.scale_x = geometry::length_in_unit(s_.scale_x, u_, to);
         s_.scale_y = geometry::length_in_unit(s_.scale_y, u_, to);
     }
-    p_.pl_x = geometry::pref_units(geometry::to_points(p_.pl_x, u_), to);
-    p_.pl_y = geometry::pref_units(geometry::to_points(p_.pl_y, u_), to);
-    p_.pl_o = geometry::pref_units(geometry::to_points(p_.pl_o, u_), to);
-    p_.pl_g = geometry::pref_units(geometry::to_points(p_.pl_g, u_), to);
+    p_.pl_x = geometry::between_units(p_.pl_x, u_, to);
+    p_.pl_y = geometry::between_units(p_.pl_y, u_, to);
+    p_.pl_o = geometry::between_units(p_.pl_o, u_, to);
+    p_.pl_g = geometry::between_units(p_.pl_g, u_, to);
     u_ = to;
     v_.unit = geometry::unit_text(to);
     if (!s_.percent) v_.scale_caption = v_.unit;

@@ -209,13 +209,14 @@ TEST(gang_form, plate_rule) {
     EXPECT_TRUE(x.s.c_strip);
     EXPECT_DOUBLE_EQ(x.f.plate.pl_x, 1030);  // the plate's values stay
 
-    // In inches the plate reads in inches, two decimals.
+    // In inches the plate reads in inches, shown with two decimals and held
+    // exactly.
     form_fixture in = x;
     in.pref_unit = "in";
     in.s.plate_name.clear();
     in.form().select_plate(1);
     EXPECT_EQ(in.v.plate_caption, "40.55x31.10");
-    EXPECT_DOUBLE_EQ(in.f.plate.pl_x, 40.55);
+    EXPECT_DOUBLE_EQ(in.f.plate.pl_x, 1030 / 25.4);
     // A row the popup lacks changes nothing.
     in.form().select_plate(9);
     EXPECT_EQ(in.s.plate_name, "Big");

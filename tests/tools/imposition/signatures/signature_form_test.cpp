@@ -163,9 +163,9 @@ TEST(signature_form, plates_in_each_unit) {
         const char* caption;
         double x, y, o, g;
     };
-    for (const row r :
-         {row{"mm", "1030.00x800.00", 1030, 800, 10, 12}, row{"in", "40.55x31.50", 40.55, 31.5, 0.39, 0.47},
-          row{"cm", "103.00x80.00", 103, 80, 1, 1.2}}) {
+    for (const row r : {row{"mm", "1030.00x800.00", 1030, 800, 10, 12},
+                        row{"in", "40.55x31.50", 1030 / 25.4, 800 / 25.4, 10 / 25.4, 12 / 25.4},
+                        row{"cm", "103.00x80.00", 103, 80, 1, 1.2}}) {
         form_fixture f;
         f.add_plate("P1", big_plate);
         f.pref_unit = r.unit;
@@ -271,7 +271,7 @@ TEST(signature_form, a_unit_change_reads_a_chosen_plate_again) {
     f.form.open();
     f.form.select_plate(1);
     f.form.select_unit(2);
-    EXPECT_DOUBLE_EQ(f.p.pl_x, 40.55);
+    EXPECT_DOUBLE_EQ(f.p.pl_x, 1030 / 25.4);
     EXPECT_EQ(f.v.plate_caption, "40.55x31.50");
 }
 

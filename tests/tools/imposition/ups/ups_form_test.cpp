@@ -362,6 +362,14 @@ TEST(ups_form, sheet_sets_and_plates) {
     inches.open();
     inches.select_plate(1);
     EXPECT_EQ(in.v.plate_caption, "28.35x20.47");
+    // The plate is held exactly: opened under inches and switched to
+    // millimetres it is the 720 x 520 plate with its 12 mm offset again,
+    // not 720.09 x 519.94 and 11.94.
+    inches.change_unit(unit::mm);
+    EXPECT_DOUBLE_EQ(in.p.pl_x, 720);
+    EXPECT_DOUBLE_EQ(in.p.pl_y, 520);
+    EXPECT_DOUBLE_EQ(in.p.pl_o, 12);
+    EXPECT_DOUBLE_EQ(in.p.pl_g, 10);
     form.select_set(0);
     EXPECT_EQ(f.s.sh_wd.text(), "320.00");
     EXPECT_TRUE(f.v.auto_size_enabled);
