@@ -369,10 +369,11 @@ void signature_window_test::plates_load_in_the_preferred_unit() {
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("plate_label"))->text(), QStringLiteral("40.55x31.50"));
     const auto& p = w.signature().plate();
     QVERIFY(p.chosen);
-    QCOMPARE(p.pl_x, 40.55);
-    QCOMPARE(p.pl_y, 31.5);
-    QCOMPARE(p.pl_o, 0.39);
-    QCOMPARE(p.pl_g, 0.47);
+    // Shown with two decimals, held exactly: 1030 x 800 mm, offset 10, gripper 12.
+    QCOMPARE(p.pl_x, 1030 / 25.4);
+    QCOMPARE(p.pl_y, 800 / 25.4);
+    QCOMPARE(p.pl_o, 10 / 25.4);
+    QCOMPARE(p.pl_g, 12 / 25.4);
     QVERIFY(control(&w, "plate_desc")->isEnabled());
     QVERIFY(control(&w, "side_lay")->isEnabled());
     QVERIFY(box(&w, "side_lay")->isChecked());
