@@ -25,6 +25,26 @@ bool is_color_row(long long row) {
     return row >= 0 && row < static_cast<long long>(geometry::color_rows.size());
 }
 
+// A length typed into a field: one ending in a unit's name is held as the
+// exact length it names, shown with `decimals` digits; a unit's name alone
+// empties the field; any other text is held as typed.
+geometry::held_length typed_length(std::string v, geometry::unit u, int decimals = 2) {
+    if (const auto t = geometry::length_text_on_change(v, u, decimals); t && t->empty()) return {};
+    return geometry::held_length::typed(std::move(v), u, decimals);
+}
+
+// The section configuration's marker: 3 mm exactly in any unit (under
+// inches shown as 0.12, never the 3.048 mm that 0.12 in is).
+geometry::held_length marker_width(geometry::unit u) {
+    return geometry::held_length::converted(3, geometry::unit::mm, u);
+}
+
+// The same length as typed the same way: a field whose text and length
+// stay raises nothing.
+bool same_field(const geometry::held_length& a, const geometry::held_length& b) {
+    return a.text() == b.text() && a == b;
+}
+
 }  // namespace
 
 centre_pin_form::centre_pin_form(centre_pin_settings& s, centre_pin_view& v, geometry::unit u,
@@ -39,8 +59,8 @@ std::string centre_pin_form::color_text(int row) const {
 void centre_pin_form::open() {
     // The laid-out bleed and creep read "0"; the opening empties both, and
     // their rules then lock "Centre" and "Scale".
-    s_.bleed = "0";
-    s_.thick = "0";
+    s_.bleed = geometry::held_length("0");
+    s_.thick = geometry::held_length("0");
     set_hor_member(0, true);
     s_.last_rotate = false;
     v_.last_rotate_enabled = false;
@@ -68,7 +88,7 @@ void centre_pin_form::sec_pages_changed() {
         v_.custom_sec_enabled = false;
         s_.sec_mark = true;
         show_marker_group(true);
-        s_.sm_width = geometry::convert_units("3mm", u_);
+        s_.sm_width = marker_width(u_);
         set_scut_color(geometry::black_row);
         if (s_.hor[1]) s_.last_rotate = false;
     } else if (s_.custom_sec.empty()) {
@@ -77,7 +97,7 @@ void centre_pin_form::sec_pages_changed() {
         v_.odd_sec_no_enabled = false;
         s_.sec_mark = false;
         show_marker_group(false);
-        s_.sm_width = geometry::convert_units("3mm", u_);
+        s_.sm_width = marker_width(u_);
         set_scut_color(geometry::black_row);
         set_custom_sec("");
         v_.custom_sec_enabled = true;
@@ -101,7 +121,7 @@ void centre_pin_form::custom_sec_changed() {
         show_marker_group(true);
         // The custom configuration writes the plain number 3 in whatever
         // unit is preferred.
-        s_.sm_width = "3";
+        s_.sm_width = geometry::held_length("3");
         set_scut_color(geometry::black_row);
     } else if (pages < 2) {
         set_min_pages("");
@@ -109,7 +129,7 @@ void centre_pin_form::custom_sec_changed() {
         v_.odd_sec_no_enabled = false;
         s_.sec_mark = false;
         show_marker_group(false);
-        s_.sm_width = "3";
+        s_.sm_width = geometry::held_length("3");
         set_scut_color(geometry::black_row);
     }
 }
@@ -124,13 +144,13 @@ void centre_pin_form::min_pages_changed() {
     if (read_number(s_.min_pages) > 1) {
         s_.sec_mark = true;
         show_marker_group(true);
-        s_.sm_width = "3";
+        s_.sm_width = geometry::held_length("3");
         set_scut_color(geometry::black_row);
         if (s_.hor[1]) s_.last_rotate = false;
     } else if (read_number(s_.sec_pages) < 2) {
         s_.sec_mark = false;
         show_marker_group(false);
-        s_.sm_width = "3";
+        s_.sm_width = geometry::held_length("3");
         set_scut_color(geometry::black_row);
     }
 }
@@ -185,21 +205,23 @@ void centre_pin_form::set_auto_blanks(bool on) {
 }
 
 void centre_pin_form::set_bleed(std::string v) {
-    // A length typed with a unit turns into the preferred unit at once.
-    if (auto converted = geometry::length_text_on_change(v, u_)) v = std::move(*converted);
-    if (v == s_.bleed) return;
-    s_.bleed = std::move(v);
-    const bool some = read_number(s_.bleed) > 0;
+    // A length typed with a unit is held as that length in the preferred
+    // unit at once.
+    geometry::held_length held = typed_length(std::move(v), u_);
+    if (same_field(held, s_.bleed)) return;
+    s_.bleed = std::move(held);
+    const bool some = s_.bleed.number(u_) > 0;
     s_.centre_bleed = some;
     v_.centre_bleed_enabled = some;
 }
 
 void centre_pin_form::set_thick(std::string v) {
-    // With three decimals; a text that is not one length stays as typed.
-    if (auto held = geometry::length_text_on_change(v, u_, 3)) v = std::move(*held);
-    if (v == s_.thick) return;
-    s_.thick = std::move(v);
-    if (read_number(s_.thick) > 0) {
+    // Shown with three decimals; a text that is not one length stays as
+    // typed.
+    geometry::held_length held = typed_length(std::move(v), u_, 3);
+    if (same_field(held, s_.thick)) return;
+    s_.thick = std::move(held);
+    if (s_.thick.number(u_) > 0) {
         v_.creep_scale_enabled = true;
     } else {
         s_.creep_scale = false;
@@ -207,10 +229,7 @@ void centre_pin_form::set_thick(std::string v) {
     }
 }
 
-void centre_pin_form::set_extra(std::string v) {
-    if (auto converted = geometry::length_text_on_change(v, u_)) v = std::move(*converted);
-    s_.extra = std::move(v);
-}
+void centre_pin_form::set_extra(std::string v) { s_.extra = typed_length(std::move(v), u_); }
 
 void centre_pin_form::set_desc(std::string v) { s_.desc = std::move(v); }
 
@@ -272,12 +291,10 @@ const scripts::settings_table<centre_pin_settings, centre_pin_form>& centre_pin_
         min_pages,
         t::text("odd_sec_no", &S::odd_sec_no, &F::set_odd_sec_no, setting_kind::number),
         t::text("desc", &S::desc, &F::set_desc),
-        t::text("bleed", &S::bleed, &F::set_bleed, setting_kind::length)
-            .captioned("Bleed", geometry::zero_or_more),
+        t::length("bleed", &S::bleed, &F::set_bleed).captioned("Bleed", geometry::zero_or_more),
         t::tick("centre_bleed", &S::centre_bleed),
-        t::text("extra", &S::extra, &F::set_extra, setting_kind::length)
-            .captioned("Extra Space", geometry::zero_or_more),
-        t::text("thick", &S::thick, &F::set_thick, setting_kind::length)
+        t::length("extra", &S::extra, &F::set_extra).captioned("Extra Space", geometry::zero_or_more),
+        t::length("thick", &S::thick, &F::set_thick)
             .captioned("Creep Value", geometry::zero_or_more)
             .held_to(3),
         t::tick("creep_scale", &S::creep_scale),

@@ -1,5 +1,7 @@
 #include "tools/imposition/centre_pin/centre_pin_marks.h"
 
+#include <cmath>
+
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -14,23 +16,27 @@ using geometry::read_number;
 
 std::string n(double v) { return book_number(v); }
 
-// A length field in points: converted, made positive, two decimals.
-double field_points(std::string_view text, geometry::unit u) {
-    return read_number(geometry::points(read_number(text), u));
-}
+// A length's points as the marks write a fixed length: two decimals, no
+// trailing zeros ("8.5", "2.83"); every sum and difference takes the exact
+// points.
+std::string two_decimals(double pts) { return geometry::short_number(geometry::round_decimal(pts, 2)); }
+
+// The tick of every cut mark: 1 mm.
+const double tick_pt = geometry::to_points(1, geometry::unit::mm);
 
 // Where a note edge lies: empty centres, a negative length counts from the
 // far edge, anything else from the near edge.
-void place(std::string_view text, geometry::unit u, double extent, double width, double& anchor,
+void place(const geometry::held_length& edge, geometry::unit u, double extent, double width, double& anchor,
            double* offset) {
-    if (text.empty()) {
+    const double at = geometry::to_points(edge.number(u), u);
+    if (edge.empty()) {
         anchor = extent / 2;
         if (offset) *offset = -width / 2;
-    } else if (read_number(text) < 0) {
-        anchor = extent - field_points(text, u);
+    } else if (at < 0) {
+        anchor = extent + at;
         if (offset) *offset = -width;
     } else {
-        anchor = field_points(text, u);
+        anchor = at;
         if (offset) *offset = 0;
     }
 }
@@ -64,12 +70,11 @@ std::string draw_note(const note_layout& note) {
     return t;
 }
 
-std::string centre_pin_cut_marks(const centre_pin_settings& s, geometry::unit u, const centre_pin_frame& f) {
+std::string centre_pin_cut_marks(const centre_pin_settings& s, const centre_pin_frame& f) {
     if (!s.cut_marks) return {};
-    const std::string b = geometry::points(read_number(s.bleed), u);
-    const std::string t = geometry::mm(1);
-    const double bv = read_number(b), tv = read_number(t), w = f.pg_width, h = f.pg_height;
-    const std::string m = n(read_number(geometry::points(f.mark_length, u)) + f.xspace);
+    const double bv = f.bleed_pt, tv = tick_pt, w = f.pg_width, h = f.pg_height;
+    const std::string b = two_decimals(bv), t = two_decimals(tv);
+    const std::string m = n(f.page_area);
     std::string out;
     // The vertical sheets stroke their marks in the stream's initial black.
     if (f.horizontal) out += "\r" + geometry::cmyk_or_black(s.cut_color) + " K\r";
@@ -93,14 +98,12 @@ std::string centre_pin_cut_marks(const centre_pin_settings& s, geometry::unit u,
     return out;
 }
 
-std::string centre_pin_external_cut_marks(const centre_pin_settings& s, geometry::unit u,
-                                          const centre_pin_frame& f) {
+std::string centre_pin_external_cut_marks(const centre_pin_settings& s, const centre_pin_frame& f) {
     if (!s.ecut_marks) return {};
-    const std::string d = geometry::points(f.mark_length, u);
-    const std::string t = geometry::mm(1);
+    const double dv = f.mark_pt, tv = tick_pt, swv = f.sheet_wd, shv = f.sheet_ht;
+    const std::string d = two_decimals(dv), t = two_decimals(tv);
     const std::string& sw = f.sheet_width;
     const std::string& sh = f.sheet_height;
-    const double dv = read_number(d), tv = read_number(t), swv = read_number(sw), shv = read_number(sh);
     const std::string top_d = n(shv - dv), right_d = n(swv - dv), right_t = n(swv - tv), top_t = n(shv - tv);
     std::string out;
     if (f.horizontal) {
@@ -128,19 +131,16 @@ std::string centre_pin_external_cut_marks(const centre_pin_settings& s, geometry
 
 std::string centre_pin_collation_mark(const centre_pin_settings& s, geometry::unit u,
                                       const centre_pin_frame& f, std::int64_t section) {
-    const double w = read_number(s.sm_width);
+    const double w = std::fabs(geometry::to_points(s.sm_width.number(u), u));
     if (!s.sec_mark || !(w > 0)) return {};
-    const double half = read_number(geometry::points(w / 2, u));
-    const std::string width = geometry::points(w, u);
-    const double along = (read_number(geometry::points(f.mark_length, u)) + f.xspace) +
-                         static_cast<double>(section) * f.section_step;
+    const double along = f.page_area + static_cast<double>(section) * f.section_step;
     std::string out = "\r" + geometry::cmyk_or_black(s.scut_color) + " k\r";
     if (f.horizontal) {
-        const double across = read_number(f.sheet_width) / 2 - half;
-        out += n(across) + " " + n(along) + " " + width + " " + n(f.section_step) + " re f\r";
+        const double across = f.sheet_wd / 2 - w / 2;
+        out += n(across) + " " + n(along) + " " + two_decimals(w) + " " + n(f.section_step) + " re f\r";
     } else {
-        const double across = read_number(f.sheet_height) / 2 - half;
-        out += n(along) + " " + n(across) + " " + n(f.section_step) + " " + width + " re f\r";
+        const double across = f.sheet_ht / 2 - w / 2;
+        out += n(along) + " " + n(across) + " " + n(f.section_step) + " " + two_decimals(w) + " re f\r";
     }
     return out;
 }
@@ -152,19 +152,19 @@ centre_pin_side_marks::centre_pin_side_marks(const centre_pin_settings& s, geome
       f_(f),
       pages_(2 * sides),
       // Neither kind of cut mark depends on the side.
-      cut_(centre_pin_cut_marks(s, u, f)),
-      ecut_(centre_pin_external_cut_marks(s, u, f)) {}
+      cut_(centre_pin_cut_marks(s, f)),
+      ecut_(centre_pin_external_cut_marks(s, f)) {}
 
 std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
     const std::string size = s_.ecut_marks ? "8" : "5";
     const std::string base = s_.ecut_marks ? "2" : "1";
     const bool sections = read_number(s_.sec_pages) > 0 || !s_.custom_sec.empty();
     const std::string start = "BT /Tpage " + size + " Tf 0 Tc 0 Tw ";
-    const std::string x_right = n(read_number(geometry::mm(5)) + read_number(f_.sheet_width) / 2);
+    const std::string x_right = n(geometry::to_points(5, geometry::unit::mm) + f_.sheet_wd / 2);
     const std::string pages = std::to_string(pages_);
     std::string out;
     if (sections) {
-        if (!f_.horizontal || f_.mark_length > 0) {
+        if (!f_.horizontal || f_.mark_pt > 0) {
             const std::string x = f_.horizontal ? x_right : geometry::mm(5);
             const std::string desc = description_string(f_.desc_text);
             out = start + x + " " + base + " Td ( Section " + std::to_string(section_index_ + 1) + "-" +
@@ -174,7 +174,7 @@ std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
         ++section_side_;
         return out;
     }
-    if (!(f_.mark_length > 0)) return out;
+    if (!(f_.mark_pt > 0)) return out;
     const std::string side = std::to_string(side_index + 1);
     if (!s_.desc.empty()) {
         const std::string x = f_.horizontal ? x_right : geometry::mm(5);

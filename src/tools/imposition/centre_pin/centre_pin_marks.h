@@ -34,10 +34,9 @@ std::optional<note_layout> measure_note(const centre_pin_settings& s, geometry::
 std::string draw_note(const note_layout& note);
 
 // Cut marks at the page area's corners and the fold (empty when unticked).
-std::string centre_pin_cut_marks(const centre_pin_settings& s, geometry::unit u, const centre_pin_frame& f);
+std::string centre_pin_cut_marks(const centre_pin_settings& s, const centre_pin_frame& f);
 // Ticks on the sheet's edges and the fold (empty when unticked).
-std::string centre_pin_external_cut_marks(const centre_pin_settings& s, geometry::unit u,
-                                          const centre_pin_frame& f);
+std::string centre_pin_external_cut_marks(const centre_pin_settings& s, const centre_pin_frame& f);
 // The collation mark of section `section` (from 0) across the fold; empty
 // when the marker is off or has no width.
 std::string centre_pin_collation_mark(const centre_pin_settings& s, geometry::unit u,

@@ -1,9 +1,10 @@
 #pragma once
 // What the centre-pin run and sheet writers read, as one plain value, and the
-// script step that records and restores it. Counts and lengths stay texts:
-// the tool reads "the number a field begins with", and an empty odd-section
-// number (middle section) differs from a typed 0 (last section). Lengths are
-// in the preferred unit.
+// script step that records and restores it. Counts stay texts: the tool
+// reads "the number a field begins with", and an empty odd-section number
+// (middle section) differs from a typed 0 (last section). Lengths are held
+// lengths in the preferred unit: the text the field shows and the exact
+// length behind it, which every layer reads.
 
 #include <array>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "base/text_streams.h"
+#include "geometry/length.h"
 #include "geometry/units.h"
 
 namespace orvane {
@@ -24,10 +26,10 @@ struct centre_pin_settings {
     std::string min_pages;         // smallest odd section
     std::string odd_sec_no = "1";  // sections after the odd one; empty: middle
     std::string desc;
-    std::string bleed;
+    geometry::held_length bleed;
     bool centre_bleed = false;
-    std::string extra = "0";
-    std::string thick;  // creep value
+    geometry::held_length extra = "0";
+    geometry::held_length thick;  // creep value
     bool creep_scale = false;
     bool cut_marks = true;
     int cut_color_picker = 0;
@@ -41,13 +43,13 @@ struct centre_pin_settings {
     // them leaves the values the opening and the earlier items' rules give.
     std::string custom_sec;  // "8x16,1x8+4,1x8"
     bool sec_mark = false;
-    std::string sm_width = "1";
+    geometry::held_length sm_width = "1";
     int scut_color_picker = 0;
     std::string scut_color = "0 0 0 1";
     std::string note_text;
     std::string note_size;
-    std::string note_x;
-    std::string note_y;
+    geometry::held_length note_x;
+    geometry::held_length note_y;
 
     bool horizontal() const { return hor[0]; }
     bool operator==(const centre_pin_settings&) const = default;

@@ -17,10 +17,6 @@ namespace orvane {
 
 namespace {
 
-using geometry::read_number;
-
-double points_of(double length, geometry::unit u) { return read_number(geometry::points(length, u)); }
-
 std::string creep_text(double creep_pt) { return geometry::fixed_number(creep_pt, 2); }
 
 }  // namespace
@@ -48,37 +44,42 @@ centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::un
     centre_pin_frame f;
     f.horizontal = s.horizontal();
     f.desc_text = centre_pin_desc_text(s.desc, file_name);
-    // The marks' room is a fixed length in every unit, never the 5.08 mm
-    // that "0.20" in would make of 5 mm.
+    // The marks' room is a fixed length in every unit: exactly 5 mm (or
+    // 2 mm), never a length rounded in the unit or in points.
     if (s.ecut_marks)
-        f.mark_length = geometry::between_units(5, geometry::unit::mm, u);
+        f.mark_pt = geometry::to_points(5, geometry::unit::mm);
     else if (s.cut_marks || !s.desc.empty())
-        f.mark_length = geometry::between_units(2, geometry::unit::mm, u);
-    f.margin = points_of(2 * f.mark_length, u);
+        f.mark_pt = geometry::to_points(2, geometry::unit::mm);
+    f.margin = 2 * f.mark_pt;
     // The creep grows by this step on every sheet: a step rounded to two
     // decimals of a point would add its rounding once per sheet.
-    f.thick_pt = std::fabs(geometry::to_points(geometry::length_number(s.thick, u), u));
-    f.thick_typed = s.thick;
+    f.thick_pt = std::fabs(geometry::to_points(s.thick.number(u), u));
+    f.thick_typed = s.thick.text();
     f.unit = u;
-    f.bleed_pt = points_of(geometry::length_number(s.bleed, u), u);
+    // The run refuses a negative bleed or extra space; their size is what
+    // counts.
+    f.bleed_pt = std::fabs(geometry::to_points(s.bleed.number(u), u));
     f.spine_bleed_pt = s.centre_bleed ? f.bleed_pt : 0;
-    f.xspace = points_of(geometry::length_number(s.extra, u), u);
+    f.xspace = std::fabs(geometry::to_points(s.extra.number(u), u));
     const double width = box.x1 - box.x0, height = box.y1 - box.y0;
     const double sections = static_cast<double>(std::max<std::int64_t>(1, nosec));
     if (f.horizontal) {
         f.pg_width = width - f.spine_bleed_pt;
         f.pg_height = height;
-        f.sheet_width = book_number((2 * f.pg_width + f.margin) + 2 * f.xspace);
-        f.sheet_height = book_number((f.margin + f.pg_height) + 2 * f.xspace);
+        f.sheet_wd = (2 * f.pg_width + f.margin) + 2 * f.xspace;
+        f.sheet_ht = (f.margin + f.pg_height) + 2 * f.xspace;
         f.section_step = f.pg_height / sections;
     } else {
         f.pg_width = width;
         f.pg_height = height - f.spine_bleed_pt;
-        f.sheet_width = book_number((f.margin + f.pg_width) + 2 * f.xspace);
-        f.sheet_height = book_number((2 * f.pg_height + f.margin) + 2 * f.xspace);
+        f.sheet_wd = (f.margin + f.pg_width) + 2 * f.xspace;
+        f.sheet_ht = (2 * f.pg_height + f.margin) + 2 * f.xspace;
         f.section_step = f.pg_width / sections;
     }
-    f.origin = book_number(f.xspace + points_of(f.mark_length, u));
+    f.sheet_width = book_number(f.sheet_wd);
+    f.sheet_height = book_number(f.sheet_ht);
+    f.page_area = f.xspace + f.mark_pt;
+    f.origin = book_number(f.page_area);
     return f;
 }
 

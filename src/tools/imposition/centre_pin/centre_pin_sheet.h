@@ -31,8 +31,8 @@ struct book_box {
 struct centre_pin_frame {
     bool horizontal = true;
     std::string desc_text;
-    double mark_length = 0;  // preferred unit
-    double margin = 0;       // P: both mark margins together, points
+    double mark_pt = 0;  // one mark margin: 5 mm, 2 mm or none
+    double margin = 0;   // P: both mark margins together
     double thick_pt = 0;
     std::string thick_typed;                   // the Creep Value as typed, for the refusal
     geometry::unit unit = geometry::unit::mm;  // the unit it was typed in
@@ -41,10 +41,13 @@ struct centre_pin_frame {
     double xspace = 0;
     double pg_width = 0;   // W: one page cell
     double pg_height = 0;  // H
-    std::string sheet_width;
+    double sheet_wd = 0;
+    double sheet_ht = 0;
+    std::string sheet_width;  // as the sheet's box gives them
     std::string sheet_height;
     double section_step = 0;
-    std::string origin;  // D: the page area's offset from the sheet's corner
+    double page_area = 0;  // D: the page area's offset from the sheet's corner
+    std::string origin;    // the same as the content gives it
 };
 
 centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::unit u, const book_box& box,

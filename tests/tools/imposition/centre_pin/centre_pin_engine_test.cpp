@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "scripts/script_text.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -376,6 +377,147 @@ TEST(centre_pin_engine, book_list_counts_the_books_written) {
     test::write_bytes(r.dir / "book_list.txt", "old");
     r.run();
     EXPECT_EQ(test::read_bytes(r.dir / "book_list.txt"), "old");
+}
+
+// Held lengths: every length reaches the sheets as the exact length it
+// stands for, in whatever unit it was typed or recorded, and a text that is
+// no length its field allows is refused by the field's name.
+
+// The bytes a headless run of `line` writes for eight A4 pages.
+std::string imposed(const std::string& line) {
+    stepped s;
+    run_step(s, coloured_pages(8), line);
+    EXPECT_EQ(s.run.reports.size(), 1u) << line;
+    if (s.run.reports.size() != 1 || !s.run.reports[0].ok) {
+        ADD_FAILURE() << line << ": " << (s.user.messages.empty() ? "" : s.user.messages.back());
+        return {};
+    }
+    EXPECT_QPDF_CHECK_OK(s.out);
+    return test::read_bytes(s.out);
+}
+
+// 3 mm of bleed on the spine too, 5 mm extra space and 0.1 mm of creep.
+const std::string millimetre_job = "bleed~3|extra~5|thick~0.1|desc~filename|pref_unit~mm";
+
+TEST(centre_pin_lengths, the_sheet_is_the_exact_length_of_its_parts) {
+    const std::string pdf = imposed(millimetre_job);
+    // Counted by hand: two pages of 595.276 - 3 mm (8.503937008 pt) side by
+    // side, and 5 mm of marks' room and 5 mm of extra space each side (4 x
+    // 14.17322835 pt): 1230.237039 x 898.5829134, never the 1230.242 x
+    // 898.58 of lengths rounded to two decimals of a point.
+    EXPECT_NE(pdf.find("/MediaBox [0 0 1230.237039 898.5829134]"), std::string::npos);
+    // The page area starts 10 mm in from the sheet's corner.
+    EXPECT_NE(pdf.find("stream\r\nq 1 0 0 1 28.34645669 28.34645669 cm\r"), std::string::npos);
+}
+
+TEST(centre_pin_lengths, every_unit_writes_the_millimetre_job) {
+    const std::string mm = imposed(millimetre_job);
+    ASSERT_FALSE(mm.empty());
+    struct row {
+        std::string line, why;
+    };
+    const std::vector<row> rows = {
+        {"bleed~0.3|extra~0.5|thick~0.01|desc~filename|pref_unit~cm", "typed in centimetres"},
+        // Under inches 3 mm shows as 0.12 and 0.1 mm as 0.004: held
+        // exactly, they draw 3 mm and 0.1 mm.
+        {"bleed~3mm|extra~5mm|thick~0.1mm|desc~filename|pref_unit~in", "unit names under inches"},
+        {"bleed~0.3cm|extra~0.5cm|thick~0.01cm|desc~filename|pref_unit~in", "centimetres under inches"},
+        {"bleed~0.11811023622047245|extra~0.19685039370078741|thick~0.003937007874015749|desc~filename|"
+         "pref_unit~in",
+         "the exact lengths an inch line records"},
+    };
+    for (const auto& r : rows) EXPECT_TRUE(imposed(r.line) == mm) << r.why;
+    // "2cm" under inches is exactly 20 mm, never the 0.79 in (20.066 mm) it
+    // shows as.
+    EXPECT_TRUE(imposed("bleed~2cm|extra~2cm|pref_unit~in") == imposed("bleed~20|extra~20|pref_unit~mm"));
+    EXPECT_FALSE(imposed("bleed~0.79|extra~0.79|pref_unit~in") == imposed("bleed~20|extra~20|pref_unit~mm"));
+    // Two sections of 4 pages open with a 3 mm (8.5 pt) collation mark half
+    // the page height (841.89 / 2 pt) long in every unit: under inches
+    // it shows as 0.12, never drawn as the 3.048 mm that 0.12 in is.
+    const std::string sections = imposed("sec_pages~4|pref_unit~mm");
+    EXPECT_NE(sections.find(" 8.5 420.945 re f\r"), std::string::npos);
+    for (const char* u : {"in", "cm"})
+        EXPECT_TRUE(imposed(std::string("sec_pages~4|pref_unit~") + u) == sections) << u;
+}
+
+TEST(centre_pin_lengths, a_job_recorded_under_cm_and_in_replays_as_the_millimetre_job) {
+    const std::string mm = imposed(millimetre_job);
+    ASSERT_FALSE(mm.empty());
+    struct row {
+        const char* unit;
+        const char *bleed, *extra, *thick;
+    };
+    // Typed into the form as a user types them; the step records what the
+    // form holds and the unit it holds it in.
+    for (const row& r : {row{"cm", "0.3", "5mm", "0.01"}, row{"in", "3mm", "0.5cm", "0.1mm"}}) {
+        app_state state;
+        state.pref_unit = r.unit;
+        centre_pin_engine engine(state);
+        centre_pin_form f = engine.form();
+        f.set_bleed(r.bleed);
+        f.set_extra(r.extra);
+        f.set_thick(r.thick);
+        f.set_desc("filename");
+        const std::string line = scripts::with_step_unit(centre_pin_settings_line(engine.settings()), r.unit);
+        EXPECT_NE(line.find(std::string("|pref_unit~") + r.unit), std::string::npos) << line;
+        EXPECT_TRUE(imposed(line) == mm) << r.unit << ": " << line;
+    }
+}
+
+TEST(centre_pin_lengths, a_unit_round_trip_keeps_every_length) {
+    const std::string mm = imposed(millimetre_job);
+    ASSERT_FALSE(mm.empty());
+    run_in_folder r;
+    r.state.pref_unit = "mm";
+    r.engine.form().apply_line("bleed~3|extra~5|thick~0.1|desc~filename|sec_mark~0|note_x~-7|note_y~12.5");
+    // Every length the table holds, into inches and back, as a unit switch
+    // converts them: 0.12 in and back is 3 mm again, not 3.05.
+    auto& s = r.engine.settings();
+    for (const auto& row : centre_pin_form::table().rows()) {
+        if (!row.length_member || row.repeat) continue;
+        geometry::held_length& held = *row.length_member(s);
+        const geometry::held_length typed = held;
+        held.convert(geometry::unit::mm, geometry::unit::in);
+        held.convert(geometry::unit::in, geometry::unit::mm);
+        EXPECT_TRUE(held == typed) << row.key << ": " << held.text();
+        EXPECT_EQ(held.number(geometry::unit::mm), typed.number(geometry::unit::mm)) << row.key;
+    }
+    EXPECT_EQ(s.bleed.text(), "3.00");
+    EXPECT_EQ(s.note_x.text(), "-7.00");
+    s.note_x.clear();
+    s.note_y.clear();
+    const auto in = r.add("book.pdf", coloured_pages(8));
+    ASSERT_EQ(r.run().written, 1);
+    EXPECT_TRUE(test::read_bytes(output_name(in, "_imposed.pdf")) == mm);
+}
+
+TEST(centre_pin_lengths, a_text_that_is_no_length_is_refused_by_its_field) {
+    struct row {
+        std::string line, message;
+    };
+    const std::vector<row> rows = {
+        {"bleed~70,5", "Bleed \"70,5\" is not a number."},
+        {"extra~320abc", "Extra Space \"320abc\" is not a number."},
+        {"thick~1e999", "Creep Value \"1e999\" is not a number."},
+        {"bleed~-3", "Bleed \"-3\" is less than 0."},
+        {"extra~-5", "Extra Space \"-5\" is less than 0."},
+        {"thick~-0.1", "Creep Value \"-0.1\" is less than 0."},
+        {"bleed~2,5cm|pref_unit~in", "Bleed \"2,5cm\" is not a number."},
+        {"sec_pages~16|sm_width~-1", "Width \"-1\" is less than 0."},
+        {"auto_blanks~1|note_x~1,5", "Note X \"1,5\" is not a number."},
+        {"auto_blanks~1|note_y~40mmm", "Note Y \"40mmm\" is not a number."},
+    };
+    for (const auto& r : rows) {
+        stepped s;
+        run_step(s, coloured_pages(8), r.line);
+        ASSERT_EQ(s.run.reports.size(), 1u);
+        EXPECT_FALSE(s.run.reports[0].ok) << r.line;
+        ASSERT_FALSE(s.user.messages.empty()) << r.line;
+        EXPECT_EQ(s.user.messages.back(), r.message);
+        EXPECT_FALSE(std::filesystem::exists(s.out)) << r.line;
+    }
+    // A note may stand from the far edge.
+    EXPECT_FALSE(imposed("auto_blanks~1|note_x~-10|note_y~-40").empty());
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ TEST(centre_pin_form, pages_per_section_switch_to_sections_and_back) {
         EXPECT_FALSE(w.v.custom_sec_enabled);
         EXPECT_TRUE(w.s.sec_mark);
         EXPECT_TRUE(w.v.marker_group_shown);
-        EXPECT_EQ(w.s.sm_width, width);
+        // Shown with two decimals, held as exactly 3 mm.
+        EXPECT_EQ(w.s.sm_width.text(), width);
+        EXPECT_DOUBLE_EQ(geometry::between_units(w.s.sm_width.number(u), u, unit::mm), 3);
         EXPECT_EQ(w.s.scut_color, "0 0 0 1");
     }
     opened w;
@@ -145,8 +147,15 @@ TEST(centre_pin_form, bleed_creep_colours_and_notes) {
     EXPECT_EQ(w.s.bleed, "3");
     EXPECT_TRUE(w.s.centre_bleed);
     EXPECT_TRUE(w.v.centre_bleed_enabled);
+    // Shown to two decimals and held as exactly 3 mm, never 0.12 in.
     w.form().set_bleed("3mm");
-    EXPECT_EQ(w.s.bleed, "0.11811023622047245");  // exactly 3 mm
+    EXPECT_EQ(w.s.bleed.text(), "0.12");
+    EXPECT_DOUBLE_EQ(w.s.bleed.number(unit::in) * 25.4, 3);
+    EXPECT_EQ(w.s.bleed.line_text(), "0.11811023622047245");
+    // "2cm" is 20 mm, never the 0.79 in (20.066 mm) it shows as.
+    w.form().set_bleed("2cm");
+    EXPECT_EQ(w.s.bleed.text(), "0.79");
+    EXPECT_DOUBLE_EQ(w.s.bleed.number(unit::in) * 25.4, 20);
     w.form().set_bleed("mm");
     EXPECT_EQ(w.s.bleed, "");
     EXPECT_FALSE(w.s.centre_bleed);
@@ -154,7 +163,7 @@ TEST(centre_pin_form, bleed_creep_colours_and_notes) {
 
     opened mm;
     mm.form().set_thick("0.1mm");
-    EXPECT_EQ(mm.s.thick, "0.100");
+    EXPECT_EQ(mm.s.thick.text(), "0.100");
     EXPECT_TRUE(mm.v.creep_scale_enabled);
     EXPECT_FALSE(mm.s.creep_scale);
     mm.s.creep_scale = true;
@@ -301,9 +310,15 @@ TEST(centre_pin_step, round_trips_and_restores_what_rules_reset) {
 
     // A hand-edited length with a unit is converted on entry, exactly.
     opened inches(unit::in);
-    inches.form().apply_line("bleed~3mm|thick~0.1mm");
-    EXPECT_EQ(inches.s.bleed, "0.11811023622047245");
-    EXPECT_EQ(inches.s.thick, "0.003937007874015749");
+    inches.form().apply_line("bleed~3mm|thick~0.1mm|extra~1cm|note_y~-2cm");
+    EXPECT_EQ(inches.s.bleed.text(), "0.12");
+    EXPECT_EQ(inches.s.thick.text(), "0.004");
+    EXPECT_EQ(inches.s.extra.text(), "0.39");
+    EXPECT_EQ(inches.s.note_y.text(), "-0.79");
+    EXPECT_EQ(inches.s.bleed.line_text(), "0.11811023622047245");
+    EXPECT_EQ(inches.s.thick.line_text(), "0.003937007874015749");
+    EXPECT_DOUBLE_EQ(inches.s.extra.number(unit::in) * 25.4, 10);
+    EXPECT_DOUBLE_EQ(inches.s.note_y.number(unit::in) * 25.4, -20);
 }
 
 }  // namespace

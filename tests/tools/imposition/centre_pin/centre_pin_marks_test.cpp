@@ -12,11 +12,21 @@ namespace {
 
 using geometry::unit;
 
-centre_pin_frame area(bool horizontal, double w, double h, double mark_length, double xspace = 0) {
+// Millimetres in points, counted apart from the code under test.
+constexpr double mm_pt = 72 / 25.4;
+
+// A page area of `w` x `h` points with a mark margin of `mark_mm`.
+centre_pin_frame area(bool horizontal, double w, double h, double mark_mm, double xspace = 0) {
     centre_pin_frame f;
     f.horizontal = horizontal;
-    f.pg_width = w, f.pg_height = h, f.mark_length = mark_length, f.xspace = xspace;
+    f.pg_width = w, f.pg_height = h, f.mark_pt = mark_mm * mm_pt, f.xspace = xspace;
+    f.page_area = xspace + f.mark_pt;
     return f;
+}
+
+void sheet(centre_pin_frame& f, double w, double h) {
+    f.sheet_wd = w, f.sheet_ht = h;
+    f.sheet_width = book_number(w), f.sheet_height = book_number(h);
 }
 
 TEST(centre_pin_note, centred_turned_and_flush_right) {
@@ -28,16 +38,17 @@ TEST(centre_pin_note, centred_turned_and_flush_right) {
     ASSERT_TRUE(note);
     EXPECT_DOUBLE_EQ(note->width, 32.9);
     EXPECT_EQ(draw_note(*note),
-              "\rq 1 0 0 1 193.550 509.960 cm  \rBT /Tpage 20 Tf 0 Tc 0 Tw 0 0 Td (abc)Tj ET Q\r");
+              "\rq 1 0 0 1 193.550 509.961 cm  \rBT /Tpage 20 Tf 0 Tc 0 Tw 0 0 Td (abc)Tj ET Q\r");
     s.note_size = "20,90";
     EXPECT_EQ(draw_note(*measure_note(s, unit::mm, 420, 595)),
-              "\rq 1 0 0 1 210.000 509.960 cm  0 -1 1 0 0 0 cm  1 0 0 1 -16.450 0.000 cm  \r"
+              "\rq 1 0 0 1 210.000 509.961 cm  0 -1 1 0 0 0 cm  1 0 0 1 -16.450 0.000 cm  \r"
               "BT /Tpage 20 Tf 0 Tc 0 Tw 0 0 Td (abc)Tj ET Q\r");
     s.note_size = "20,0";
     s.note_x = "-10.00";
     s.note_y = "";
     note = measure_note(s, unit::mm, 420, 595);
-    EXPECT_DOUBLE_EQ(note->anchor_x + note->offset, 420 - 28.35 - 32.9);
+    // The note stands exactly 10 mm from the edge, not at 28.35 pt.
+    EXPECT_NEAR(note->anchor_x + note->offset, 420 - 10 * mm_pt - 32.9, 1e-9);
     EXPECT_DOUBLE_EQ(note->anchor_y, 297.5);
     s.note_x = "-0.00";
     EXPECT_DOUBLE_EQ(measure_note(s, unit::mm, 420, 595)->anchor_x, 0);
@@ -62,7 +73,7 @@ TEST(centre_pin_note, texts_are_windows_1252_with_escapes) {
     d.sec_pages = "16";
     d.ecut_marks = true;
     auto f = area(true, 300, 400, 5);
-    f.sheet_width = "628.35";
+    sheet(f, 628.35, 428.35);
     f.desc_text = "x(\xE2\x9C\x93)";
     centre_pin_side_marks marks(d, unit::mm, f, 8);
     EXPECT_NE(marks.side_text(0).find("Pages : 16 x\\(?\\))Tj ET\r"), std::string::npos);
@@ -71,30 +82,34 @@ TEST(centre_pin_note, texts_are_windows_1252_with_escapes) {
 TEST(centre_pin_cut_marks, both_writers) {
     centre_pin_settings s;
     s.ecut_marks = false;
-    s.bleed = "3";
-    EXPECT_EQ(centre_pin_cut_marks(s, unit::mm, area(true, 420, 600, 2)),
-              "\r0 0 0 1 K\rq 1 0 0 1 5.67 5.67 cm\r"
+    // Bleed 3 mm and the 1 mm ticks from a page area 2 mm in: each stroke
+    // ends at the exact length, its own length shown with two decimals.
+    auto hor = area(true, 420, 600, 2);
+    hor.bleed_pt = 3 * mm_pt;
+    EXPECT_EQ(centre_pin_cut_marks(s, hor),
+              "\r0 0 0 1 K\rq 1 0 0 1 5.669291339 5.669291339 cm\r"
               "8.5 0 m 8.5 -2.83 l s 0 8.5 m -2.83 8.5 l s\r"
-              "8.5 600 m 8.5 602.83 l s 0 591.5 m -2.83 591.5 l s\r"
-              "420 0 m 420 -2.83 l s 420 600 m 420 602.83 l s\r"
-              "840 8.5 m 842.83 8.5 l s 831.5 0 m 831.5 -2.83 l s\r"
-              "840 591.5 m 842.83 591.5 l s 831.5 600 m 831.5 602.83 l s\r"
+              "8.5 600 m 8.5 602.8346457 l s 0 591.496063 m -2.83 591.496063 l s\r"
+              "420 0 m 420 -2.83 l s 420 600 m 420 602.8346457 l s\r"
+              "840 8.5 m 842.8346457 8.5 l s 831.496063 0 m 831.496063 -2.83 l s\r"
+              "840 591.496063 m 842.8346457 591.496063 l s 831.496063 600 m 831.496063 602.8346457 l s\r"
               "Q\r");
-    EXPECT_EQ(centre_pin_cut_marks(s, unit::mm, area(false, 420, 300, 2)),
-              "q 1 0 0 1 5.67 5.67 cm\r"
+    auto ver = area(false, 420, 300, 2);
+    ver.bleed_pt = 3 * mm_pt;
+    EXPECT_EQ(centre_pin_cut_marks(s, ver),
+              "q 1 0 0 1 5.669291339 5.669291339 cm\r"
               "8.5 0 m 8.5 -2.83 l s 0 8.5 m -2.83 8.5 l s\r"
-              "8.5 600 m 8.5 602.83 l s 0 591.5 m -2.83 591.5 l s\r"
-              "0 300 m -2.83 300 l s 420 300 m 422.83 300 l s\r"
-              "420 8.5 m 422.83 8.5 l s 411.5 0 m 411.5 -2.83 l s\r"
-              "420 591.5 m 422.83 591.5 l s 411.5 600 m 411.5 602.83 l s\r"
+              "8.5 600 m 8.5 602.8346457 l s 0 591.496063 m -2.83 591.496063 l s\r"
+              "0 300 m -2.83 300 l s 420 300 m 422.8346457 300 l s\r"
+              "420 8.5 m 422.8346457 8.5 l s 411.496063 0 m 411.496063 -2.83 l s\r"
+              "420 591.496063 m 422.8346457 591.496063 l s 411.496063 600 m 411.496063 602.8346457 l s\r"
               "Q\r");
     s.cut_color = "0 0 0 0";
-    s.bleed.clear();
-    const std::string none = centre_pin_cut_marks(s, unit::mm, area(true, 420, 600, 2));
+    const std::string none = centre_pin_cut_marks(s, area(true, 420, 600, 2));
     EXPECT_EQ(none.substr(0, 11), "\r0 0 0 0 K\r");
     EXPECT_NE(none.find("0 0 m 0 -2.83 l s 0 0 m -2.83 0 l s\r"), std::string::npos);
     s.cut_marks = false;
-    EXPECT_EQ(centre_pin_cut_marks(s, unit::mm, area(true, 420, 600, 2)), "");
+    EXPECT_EQ(centre_pin_cut_marks(s, area(true, 420, 600, 2)), "");
 }
 
 TEST(centre_pin_cut_marks, a_colour_that_is_no_four_numbers_draws_in_black) {
@@ -102,45 +117,54 @@ TEST(centre_pin_cut_marks, a_colour_that_is_no_four_numbers_draws_in_black) {
     s.sec_mark = true;
     s.sm_width = "3";
     auto f = area(true, 420, 600, 5);
-    f.sheet_width = "868.35";
-    f.sheet_height = "628.35";
+    sheet(f, 868.35, 628.35);
     for (const char* bad : {"", "1 0 0", "1 0 x 0", "0 0 0 1 K q", "1e5 0 0 0"}) {
         s.cut_color = s.ecut_color = s.scut_color = bad;
-        EXPECT_EQ(centre_pin_cut_marks(s, unit::mm, f).substr(0, 11), "\r0 0 0 1 K\r") << bad;
-        EXPECT_EQ(centre_pin_external_cut_marks(s, unit::mm, f).substr(0, 11), "\r0 0 0 1 K\r") << bad;
+        EXPECT_EQ(centre_pin_cut_marks(s, f).substr(0, 11), "\r0 0 0 1 K\r") << bad;
+        EXPECT_EQ(centre_pin_external_cut_marks(s, f).substr(0, 11), "\r0 0 0 1 K\r") << bad;
         EXPECT_EQ(centre_pin_collation_mark(s, unit::mm, f, 0).substr(0, 11), "\r0 0 0 1 k\r") << bad;
     }
     s.cut_color = ".5 0 1 0.25";
-    EXPECT_EQ(centre_pin_cut_marks(s, unit::mm, f).substr(0, 15), "\r.5 0 1 0.25 K\r");
+    EXPECT_EQ(centre_pin_cut_marks(s, f).substr(0, 15), "\r.5 0 1 0.25 K\r");
 }
 
 TEST(centre_pin_cut_marks, external_ticks_of_both_writers) {
     centre_pin_settings s;
     const auto h = centre_pin_frame_for(s, unit::mm, {0, 0, 300, 400}, "a.pdf", 1);
-    EXPECT_EQ(h.sheet_width, "628.35");
-    EXPECT_EQ(centre_pin_external_cut_marks(s, unit::mm, h),
-              "\r0 0 0 1 K\r"
-              "0 14.17 m 2.83 14.17 l s 0 414.18 m 2.83 414.18 l s\r"
-              "628.35 14.17 m 625.52 14.17 l s 628.35 414.18 m 625.52 414.18 l s\r"
-              "14.17 0 m 14.17 2.83 l s 314.175 0 m 314.175 2.83 l s 614.18 0 m 614.18 2.83 l s\r"
-              "14.17 428.35 m 14.17 425.52 l s 314.175 428.35 m 314.175 425.52 l s 614.18 428.35 m 614.18 "
-              "425.52 l s\r");
+    // Two pages of 300 pt and 5 mm of marks' room each side: 600 + 10 mm.
+    EXPECT_EQ(h.sheet_width, "628.3464567");
+    EXPECT_EQ(h.sheet_height, "428.3464567");
+    EXPECT_EQ(
+        centre_pin_external_cut_marks(s, h),
+        "\r0 0 0 1 K\r"
+        "0 14.17 m 2.83 14.17 l s 0 414.1732283 m 2.83 414.1732283 l s\r"
+        "628.3464567 14.17 m 625.511811 14.17 l s 628.3464567 414.1732283 m 625.511811 414.1732283 l s\r"
+        "14.17 0 m 14.17 2.83 l s 314.1732283 0 m 314.1732283 2.83 l s 614.1732283 0 m 614.1732283 2.83 "
+        "l s\r"
+        "14.17 428.3464567 m 14.17 425.511811 l s 314.1732283 428.3464567 m 314.1732283 425.511811 l s "
+        "614.1732283 428.3464567 m 614.1732283 425.511811 l s\r");
     s.hor = {false, true};
     s.ecut_color = "0 1 1 0";
     const auto v = centre_pin_frame_for(s, unit::mm, {0, 0, 300, 400}, "a.pdf", 1);
-    EXPECT_EQ(centre_pin_external_cut_marks(s, unit::mm, v),
-              "0 14.17 m 2.83 14.17 l s 0 414.175 m 2.83 414.175 l s 0 814.18 m 2.83 814.18 l s\r"
-              "328.35 14.17 m 325.52 14.17 l s 328.35 414.175 m 325.52 414.175 l s 328.35 814.18 m 325.52 "
-              "814.18 l s\r"
-              "14.17 0 m 14.17 2.83 l s 314.18 0 m 314.18 2.83 l s\r"
-              "14.17 828.35 m 14.17 825.52 l s 314.18 828.35 m 314.18 825.52 l s\r");
+    EXPECT_EQ(
+        centre_pin_external_cut_marks(s, v),
+        "0 14.17 m 2.83 14.17 l s 0 414.1732283 m 2.83 414.1732283 l s 0 814.1732283 m 2.83 814.1732283 "
+        "l s\r"
+        "328.3464567 14.17 m 325.511811 14.17 l s 328.3464567 414.1732283 m 325.511811 414.1732283 l s "
+        "328.3464567 814.1732283 m 325.511811 814.1732283 l s\r"
+        "14.17 0 m 14.17 2.83 l s 314.1732283 0 m 314.1732283 2.83 l s\r"
+        "14.17 828.3464567 m 14.17 825.511811 l s 314.1732283 828.3464567 m 314.1732283 825.511811 l s\r");
     s.hor = {true, false};
-    const auto inches = centre_pin_frame_for(s, unit::in, {0, 0, 300, 400}, "a.pdf", 1);
-    // The marks' room is 5 mm under inches too, never the 0.20 in (14.4 pt).
-    EXPECT_EQ(centre_pin_external_cut_marks(s, unit::in, inches).substr(0, 26),
-              "\r0 1 1 0 K\r0 14.17 m 2.83 ");
+    // The marks' room is 5 mm under inches and centimetres too, never the
+    // 0.20 in (14.4 pt) or a length rounded in the unit: the same ticks.
+    for (const unit u : {unit::in, unit::cm}) {
+        s.ecut_color = "0 0 0 1";
+        const auto other = centre_pin_frame_for(s, u, {0, 0, 300, 400}, "a.pdf", 1);
+        EXPECT_EQ(other.sheet_width, h.sheet_width);
+        EXPECT_EQ(centre_pin_external_cut_marks(s, other), centre_pin_external_cut_marks(s, h));
+    }
     s.ecut_marks = false;
-    EXPECT_EQ(centre_pin_external_cut_marks(s, unit::mm, h), "");
+    EXPECT_EQ(centre_pin_external_cut_marks(s, h), "");
 }
 
 TEST(centre_pin_collation, the_staircase_across_the_fold) {
@@ -148,11 +172,11 @@ TEST(centre_pin_collation, the_staircase_across_the_fold) {
     s.sec_mark = true;
     s.sm_width = "0.25";
     auto h = area(true, 432, 648, 0);
-    h.sheet_width = "864";
+    sheet(h, 864, 648);
     h.section_step = 648.0 / 3;
     EXPECT_EQ(centre_pin_collation_mark(s, unit::in, h, 1), "\r0 0 0 1 k\r423 216 18 216 re f\r");
     auto v = area(false, 432, 648, 0);
-    v.sheet_height = "1296";
+    sheet(v, 432, 1296);
     v.section_step = 432.0 / 3;
     EXPECT_EQ(centre_pin_collation_mark(s, unit::in, v, 1), "\r0 0 0 1 k\r144 639 144 18 re f\r");
     s.sm_width = "0";
@@ -168,14 +192,14 @@ TEST(centre_pin_side_text, section_and_side_texts) {
     s.ecut_marks = true;
     s.desc = "Job 12";
     auto h = area(true, 580, 800, 5);
-    h.sheet_width = "1200";
+    sheet(h, 1200, 800);
     h.desc_text = "Job 12";
     centre_pin_side_marks marks(s, unit::mm, h, 32);
     std::string content;
     marks.append(content, 8, 1);
     EXPECT_NE(content.find("( Section 2-1  Pages : 64 Job 12)Tj ET\r"), std::string::npos);
     EXPECT_EQ(marks.side_text(9),
-              "BT /Tpage 8 Tf 0 Tc 0 Tw 614.17 2 Td ( Section 2-2  Pages : 64 Job 12)Tj ET\r");
+              "BT /Tpage 8 Tf 0 Tc 0 Tw 614.1732283 2 Td ( Section 2-2  Pages : 64 Job 12)Tj ET\r");
     EXPECT_NE(marks.side_text(10).find("( Section 2-3  Pages"), std::string::npos);
 
     centre_pin_settings v;

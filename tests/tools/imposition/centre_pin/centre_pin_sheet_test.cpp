@@ -12,6 +12,9 @@ namespace {
 
 using geometry::unit;
 
+// Millimetres in points, counted apart from the code under test.
+constexpr double mm_pt = 72 / 25.4;
+
 centre_pin_settings framed(bool horizontal) {
     centre_pin_settings s;
     s.hor = {horizontal, !horizontal};
@@ -25,20 +28,22 @@ centre_pin_settings framed(bool horizontal) {
 TEST(centre_pin_frame, sheet_sizes_of_both_writers) {
     const book_box a4{0, 0, 595.276, 841.89};
     const auto h = centre_pin_frame_for(framed(true), unit::mm, a4, "Book.pdf", 4);
-    EXPECT_DOUBLE_EQ(h.bleed_pt, 8.5);
-    EXPECT_DOUBLE_EQ(h.spine_bleed_pt, 8.5);
-    EXPECT_DOUBLE_EQ(h.xspace, 14.17);
-    EXPECT_DOUBLE_EQ(h.margin, 28.35);
-    EXPECT_EQ(book_number(h.pg_width), "586.776");
-    EXPECT_EQ(h.sheet_width, "1230.242");
-    EXPECT_EQ(h.sheet_height, "898.58");
+    // Exact points of 3 mm, 5 mm and twice 5 mm, never 8.5, 14.17 and 28.35.
+    EXPECT_DOUBLE_EQ(h.bleed_pt, 3 * mm_pt);
+    EXPECT_DOUBLE_EQ(h.spine_bleed_pt, 3 * mm_pt);
+    EXPECT_DOUBLE_EQ(h.xspace, 5 * mm_pt);
+    EXPECT_DOUBLE_EQ(h.margin, 10 * mm_pt);
+    // 595.276 - 8.503937008 pt; twice that + 4 x 14.17322835 pt.
+    EXPECT_EQ(book_number(h.pg_width), "586.772063");
+    EXPECT_EQ(h.sheet_width, "1230.237039");
+    EXPECT_EQ(h.sheet_height, "898.5829134");
     EXPECT_EQ(book_number(h.section_step), "210.4725");
 
     const auto v = centre_pin_frame_for(framed(false), unit::mm, a4, "Book.pdf", 4);
     EXPECT_EQ(book_number(v.pg_width), "595.276");
-    EXPECT_EQ(book_number(v.pg_height), "833.39");
-    EXPECT_EQ(v.sheet_width, "651.966");
-    EXPECT_EQ(v.sheet_height, "1723.47");
+    EXPECT_EQ(book_number(v.pg_height), "833.386063");
+    EXPECT_EQ(v.sheet_width, "651.9689134");
+    EXPECT_EQ(v.sheet_height, "1723.465039");
     EXPECT_EQ(book_number(v.section_step), "148.819");
 
     // A box away from the origin gives the same cell.
@@ -53,11 +58,11 @@ TEST(centre_pin_frame, mark_margin_and_description) {
         unit u;
         double margin;
     };
-    // Twice 5 mm (28.35 pt) or twice 2 mm (11.34 pt) in every unit.
+    // Twice 5 mm or twice 2 mm, exactly, in every unit.
     const std::vector<row> rows = {
-        {true, false, "", unit::mm, 28.35},   {true, true, "x", unit::cm, 28.35},
-        {true, false, "", unit::in, 28.35},   {false, true, "", unit::mm, 11.34},
-        {false, false, "x", unit::in, 11.34}, {false, false, "", unit::mm, 0},
+        {true, false, "", unit::mm, 10 * mm_pt},  {true, true, "x", unit::cm, 10 * mm_pt},
+        {true, false, "", unit::in, 10 * mm_pt},  {false, true, "", unit::mm, 4 * mm_pt},
+        {false, false, "x", unit::in, 4 * mm_pt}, {false, false, "", unit::mm, 0},
     };
     for (const auto& r : rows) {
         centre_pin_settings s;
@@ -184,7 +189,7 @@ TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
     s.ecut_marks = true;
     s.extra = "0";
     const auto frame = centre_pin_frame_for(s, unit::mm, {0, 0, 100, 200}, "a.pdf", 1);
-    EXPECT_EQ(frame.origin, "14.17");
+    EXPECT_EQ(frame.origin, "14.17322835");
     centre_pin_plan plan;
     plan.pages = {12, 30};
     plan.sides = {{12, 30}, {0, 0}};
@@ -196,7 +201,8 @@ TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
     EXPECT_EQ(written[0].first, 59);
     EXPECT_EQ(written[1].first, 60);
     EXPECT_EQ(written[3].first, 62);
-    EXPECT_NE(written[1].second.find("stream\r\nq 1 0 0 1 14.17 14.17 cm\rq 0 0 100 200 re W n /P12  Do Q "),
+    EXPECT_NE(written[1].second.find(
+                  "stream\r\nq 1 0 0 1 14.17322835 14.17322835 cm\rq 0 0 100 200 re W n /P12  Do Q "),
               std::string::npos);
 }
 

@@ -12,13 +12,16 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/recording_user_port.h"
 #include "tools/imposition/centre_pin/centre_pin_window.h"
+#include "tools/tool_engines.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
 #include "ui/help_window.h"
@@ -44,6 +47,26 @@ using test::message_of_saying_yes;
 
 std::string pages(int count) { return test::simple_pdf(count, 283.46, 425.2); }
 
+// The bytes a headless run of `line` writes for `input`, copied into a
+// folder of its own.
+std::string headless_bytes(const fs::path& folder, const std::string& input, const std::string& line) {
+    fs::create_directories(folder);
+    test::write_bytes(folder / "book.pdf", input);
+    test::recording_user_port user;
+    const auto run = orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), "centre_pin", line,
+                                                       {folder / "book.pdf"}, user);
+    if (run.reports.size() != 1 || !run.reports[0].ok) return {};
+    return test::read_bytes(folder / "book_imposed.pdf");
+}
+
+// Clicks into a field, types over it and leaves it with Tab.
+void type_and_tab(QWidget* w, const char* name, const QString& text) {
+    QLineEdit* f = field(w, name);
+    test::controls::click_and_type(f, text);
+    QTest::keyClick(f, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 class centre_pin_window_test : public QObject {
@@ -55,6 +78,8 @@ private slots:
     void help_shows_the_tool_text();
     void dropped_files_run_and_are_reported();
     void recorded_run_replays_to_the_same_bytes();
+    void typed_lengths_run_exactly_or_are_refused_by_name();
+    void a_job_recorded_under_cm_and_in_replays_under_mm();
     void a_waiting_replay_shows_resume_and_closes_after_its_run();
     void layout_and_screenshot();
 };
@@ -225,6 +250,106 @@ void centre_pin_window_test::recorded_run_replays_to_the_same_bytes() {
     QVERIFY2(test::read_bytes(t / "recorded" / "in_imposed.pdf") ==
                  test::read_bytes(t / "replayed" / "in_imposed.pdf"),
              "the replayed output differs from the recorded one");
+}
+
+void centre_pin_window_test::typed_lengths_run_exactly_or_are_refused_by_name() {
+    test::temp_folder t;
+    const std::string input = pages(8);
+    test::write_bytes(t / "book.pdf", input);
+    app_state state;
+    state.pref_unit = "in";
+    centre_pin_window w(nullptr, state);
+    w.set_file_chooser(
+        [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "book.pdf"}; });
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto click_run = [&] {
+        return message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+    };
+
+    // Under inches "2cm" shows as 0.79 and "5mm" as 0.20, and they run as
+    // exactly 20 mm and 5 mm; the creep value, left by the click on the
+    // button, as exactly 0.1 mm.
+    type_and_tab(&w, "bleed", QStringLiteral("2cm"));
+    QCOMPARE(text_of(&w, "bleed"), QStringLiteral("0.79"));
+    QVERIFY(box(&w, "centre_bleed")->isChecked());
+    type_and_tab(&w, "extra", QStringLiteral("5mm"));
+    QCOMPARE(text_of(&w, "extra"), QStringLiteral("0.20"));
+    test::controls::click_and_type(field(&w, "thick"), QStringLiteral("0.1mm"));
+    QCOMPARE(text_of(&w, "thick"), QStringLiteral("0.004"));
+    QCOMPARE(click_run(), QStringLiteral("Imposed file book_imposed.pdf created."));
+    QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");
+    const std::string millimetres =
+        headless_bytes(t / "mm", input, "bleed~20|centre_bleed~1|extra~5|thick~0.1|pref_unit~mm");
+    QVERIFY(!millimetres.empty());
+    QVERIFY2(test::read_bytes(t / "book_imposed.pdf") == millimetres,
+             "2cm, 5mm and 0.1mm typed under inches differ from 20, 5 and 0.1 mm");
+    // Typed as the two-decimal inches the fields show, they are other lengths.
+    QVERIFY(headless_bytes(t / "shown", input,
+                           "bleed~0.79|centre_bleed~1|extra~0.20|thick~0.004|pref_unit~in") != millimetres);
+
+    // A text that is no length: refused by the field's name, after a Tab or
+    // the click on the button, and nothing is written.
+    fs::remove(t / "book_imposed.pdf");
+    type_and_tab(&w, "bleed", QStringLiteral("70,5"));
+    QCOMPARE(click_run(), QStringLiteral("Bleed \"70,5\" is not a number."));
+    QVERIFY(!fs::exists(t / "book_imposed.pdf"));
+    type_and_tab(&w, "bleed", QStringLiteral("3"));
+    test::controls::click_and_type(field(&w, "extra"), QStringLiteral("320abc"));
+    QCOMPARE(click_run(), QStringLiteral("Extra Space \"320abc\" is not a number."));
+    QVERIFY(!fs::exists(t / "book_imposed.pdf"));
+    type_and_tab(&w, "extra", QStringLiteral("0"));
+    test::controls::click_and_type(field(&w, "thick"), QStringLiteral("1e999"));
+    QCOMPARE(click_run(), QStringLiteral("Creep Value \"1e999\" is not a number."));
+    QVERIFY(!fs::exists(t / "book_imposed.pdf"));
+}
+
+void centre_pin_window_test::a_job_recorded_under_cm_and_in_replays_under_mm() {
+    struct row {
+        const char* unit;
+        QString bleed, extra, thick, width;
+    };
+    const std::string input = pages(16);
+    test::temp_folder mm;
+    const std::string millimetres = headless_bytes(
+        mm / "mm", input, "sec_pages~16|bleed~3|centre_bleed~1|extra~5|thick~0.1|pref_unit~mm");
+    QVERIFY(!millimetres.empty());
+    for (const row& r :
+         {row{"cm", "0.3", "5mm", "0.01", "0.30"}, row{"in", "3mm", "0.5cm", "0.1mm", "0.12"}}) {
+        test::temp_folder t;
+        test::recorded_replay run(t.path(), input, r.unit);
+        {
+            centre_pin_window w(nullptr, run.recording);
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            type_and_tab(&w, "sec_pages", QStringLiteral("16"));
+            // The section marker's 3 mm, shown in the unit.
+            QCOMPARE(text_of(&w, "sm_width"), r.width);
+            type_and_tab(&w, "bleed", r.bleed);
+            type_and_tab(&w, "extra", r.extra);
+            type_and_tab(&w, "thick", r.thick);
+            run.recording.files = {t / "recorded" / "in.pdf"};
+            const QString shown = message_of_saying_yes([&] { w.do_action(); });
+            QVERIFY2(shown.startsWith(QStringLiteral("Imposed file in_imposed.pdf created.")),
+                     qPrintable(shown));
+        }
+        QVERIFY(run.stop_recording());
+        const auto lines = run.script_lines();
+        QVERIFY(lines.size() >= 3);
+        QVERIFY2(lines[2].ends_with(std::string("|pref_unit~") + r.unit), lines[2].c_str());
+        QVERIFY2(test::read_bytes(t / "recorded" / "in_imposed.pdf") == millimetres, r.unit);
+        // Replayed with millimetres preferred, the lines' lengths read in
+        // the unit they were recorded in.
+        run.replaying.pref_unit = "mm";
+        const QString shown = run.replay(test::reply::yes);
+        QVERIFY2(shown.startsWith(QStringLiteral("Imposed file in_imposed.pdf created.")), qPrintable(shown));
+        QVERIFY2(test::read_bytes(t / "replayed" / "in_imposed.pdf") == millimetres, r.unit);
+        QCOMPARE(run.replaying.pref_unit, std::string("mm"));
+        const std::string line = lines[2];
+        QVERIFY(headless_bytes(t / "headless", input, line) == millimetres);
+    }
 }
 
 void centre_pin_window_test::a_waiting_replay_shows_resume_and_closes_after_its_run() {
