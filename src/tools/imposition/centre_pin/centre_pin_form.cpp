@@ -119,9 +119,7 @@ void centre_pin_form::custom_sec_changed() {
         v_.odd_sec_no_enabled = true;
         s_.sec_mark = true;
         show_marker_group(true);
-        // The custom configuration writes the plain number 3 in whatever
-        // unit is preferred.
-        s_.sm_width = geometry::held_length("3");
+        s_.sm_width = marker_width(u_);
         set_scut_color(geometry::black_row);
     } else if (pages < 2) {
         set_min_pages("");
@@ -129,7 +127,7 @@ void centre_pin_form::custom_sec_changed() {
         v_.odd_sec_no_enabled = false;
         s_.sec_mark = false;
         show_marker_group(false);
-        s_.sm_width = geometry::held_length("3");
+        s_.sm_width = marker_width(u_);
         set_scut_color(geometry::black_row);
     }
 }
@@ -144,13 +142,13 @@ void centre_pin_form::min_pages_changed() {
     if (read_number(s_.min_pages) > 1) {
         s_.sec_mark = true;
         show_marker_group(true);
-        s_.sm_width = geometry::held_length("3");
+        s_.sm_width = marker_width(u_);
         set_scut_color(geometry::black_row);
         if (s_.hor[1]) s_.last_rotate = false;
     } else if (read_number(s_.sec_pages) < 2) {
         s_.sec_mark = false;
         show_marker_group(false);
-        s_.sm_width = geometry::held_length("3");
+        s_.sm_width = marker_width(u_);
         set_scut_color(geometry::black_row);
     }
 }

@@ -87,7 +87,9 @@ TEST(centre_pin_form, custom_sections) {
     EXPECT_EQ(w.v.book_kind, "SECTION SEWED");
     EXPECT_EQ(w.s.min_pages, "4");
     EXPECT_TRUE(w.v.min_pages_enabled);
-    EXPECT_EQ(w.s.sm_width, "3");
+    // The marker is 3 mm under inches too, never 3 in.
+    EXPECT_EQ(w.s.sm_width.text(), "0.12");
+    EXPECT_DOUBLE_EQ(w.s.sm_width.number(unit::in) * 25.4, 3);
     EXPECT_TRUE(w.v.custom_sec_enabled);
     // A minimum of 1 hides the marker group; 2 shows it again.
     w.form().set_min_pages("1");
@@ -271,7 +273,7 @@ TEST(centre_pin_step, round_trips_and_restores_what_rules_reset) {
         line,
         "hor~0,1|last_rotate~0|auto_blanks~1|sec_pages~16|min_pages~8|odd_sec_no~2|desc~typed|bleed~3|"
         "centre_bleed~0|extra~5|thick~0.1|creep_scale~1|cut_marks~0|cut_color_picker~2|cut_color~0 1 1 0|"
-        "ecut_marks~1|ecut_color_picker~10|ecut_color~0.1 0.2 0.3 0.4|custom_sec~|sec_mark~1|sm_width~3|"
+        "ecut_marks~1|ecut_color_picker~10|ecut_color~0.1 0.2 0.3 0.4|custom_sec~|sec_mark~1|sm_width~3.00|"
         "scut_color_picker~0|scut_color~0 0 0 1|note_text~Notes|note_size~40|note_x~|note_y~-40");
     opened replay;
     replay.form().apply_line(line);

@@ -238,7 +238,7 @@ void centre_pin_window_test::recorded_run_replays_to_the_same_bytes() {
             "hor~0,1|last_rotate~0|auto_blanks~0|sec_pages~16|min_pages~8|odd_sec_no~1|desc~Job 12|"
             "bleed~3|centre_bleed~1|extra~5|thick~0.2|creep_scale~1|cut_marks~1|cut_color_picker~0|"
             "cut_color~0 0 0 1|ecut_marks~1|ecut_color_picker~4|ecut_color~1 1 0 0|custom_sec~|sec_mark~1|"
-            "sm_width~3|scut_color_picker~0|scut_color~0 0 0 "
+            "sm_width~3.00|scut_color_picker~0|scut_color~0 0 0 "
             "1|note_text~|note_size~|note_x~|note_y~|pref_unit~mm"));
     QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_imposed.pdf");
 
