@@ -35,8 +35,8 @@ blank_pdf_window::blank_pdf_window(QWidget* parent, app_state& state)
     for (auto [field, member] : {std::pair{page_width_, &blank_pdf_settings::page_width},
                                  std::pair{page_height_, &blank_pdf_settings::page_height}}) {
         field->report_unit_names(true);
-        connect(field, &reporting_line_edit::value_changed, this, [this, member](const QString& t) {
-            blank_engine().settings().*member =
+        connect(field, &reporting_line_edit::value_changed, this, [this, m = member](const QString& t) {
+            blank_engine().settings().*m =
                 geometry::held_length::typed(t.toStdString(), blank_engine().unit());
         });
     }
