@@ -62,8 +62,9 @@ TEST(page_lengths, a_job_in_any_unit_writes_the_millimetre_bytes_at_exact_points
         // 595.276 - 56.69 would give 538.59; the boxes are written with two
         // decimals.
         {"page box", "pagebox", "topm~20|bottomm~20|leftm~20|rightm~20",
-         "topm~2|bottomm~2|leftm~2|rightm~2|pref_unit~cm", "topm~2cm|bottomm~2cm|leftm~2cm|rightm~2cm|pref_unit~in",
-         595.28, a4h, "/TrimBox [56.69 56.69 538.58 785.20]"},
+         "topm~2|bottomm~2|leftm~2|rightm~2|pref_unit~cm",
+         "topm~2cm|bottomm~2cm|leftm~2cm|rightm~2cm|pref_unit~in", 595.28, a4h,
+         "/TrimBox [56.69 56.69 538.58 785.20]"},
         // A box 50 x 30 mm about its origin at 10, 10 mm: its corner at
         // 10 - 25 = -15 mm and 10 - 15 = -5 mm.
         {"shapes", "shapes", "line_box~0,1|p_x1~10|p_y1~10|p_x2~50|p_y2~30|fill_color_picker~0",
@@ -114,10 +115,12 @@ TEST(page_lengths, added_text_stands_at_its_exact_position) {
     test::temp_folder dir;
     const fs::path source = dir / "a4.pdf";
     test::write_bytes(source, test::simple_pdf(1, a4w, a4h));
-    for (const std::string& line : {"p_x~20|p_y~30|prefix_text~Marker|suffix_text~|num_start~",
-                                    "p_x~2cm|p_y~3cm|prefix_text~Marker|suffix_text~|num_start~|pref_unit~in"}) {
+    for (const std::string& line :
+         {"p_x~20|p_y~30|prefix_text~Marker|suffix_text~|num_start~",
+          "p_x~2cm|p_y~3cm|prefix_text~Marker|suffix_text~|num_start~|pref_unit~in"}) {
         SCOPED_TRACE(line);
-        const fs::path out = test::step_output_of_copy(tools, "add_text", line, source, dir / line.substr(0, 8));
+        const fs::path out =
+            test::step_output_of_copy(tools, "add_text", line, source, dir / line.substr(0, 8));
         ASSERT_FALSE(out.empty());
         const test::word_box w = test::find_word(out, 1, "Marker");
         EXPECT_NEAR(w.x_min, 20 * mm, 0.001);
@@ -136,8 +139,8 @@ TEST(page_lengths, a_blank_pdf_in_any_unit_is_the_millimetre_file) {
          {"page_width~100|page_height~50|page_nos~2", "page_width~10|page_height~5|page_nos~2|pref_unit~cm",
           "page_width~10cm|page_height~50mm|page_nos~2|pref_unit~in"}) {
         SCOPED_TRACE(line);
-        const fs::path out =
-            test::step_output_of_copy(tools, "blank_pdf", line, source, dir / ("run" + std::to_string(run++)));
+        const fs::path out = test::step_output_of_copy(tools, "blank_pdf", line, source,
+                                                       dir / ("run" + std::to_string(run++)));
         ASSERT_FALSE(out.empty());
         EXPECT_QPDF_CHECK_OK(out);
         bytes.push_back(test::read_bytes(out));

@@ -14,12 +14,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/recording_user_port.h"
-#include "scripts/headless_host.h"
 #include "tools/tool_engines.h"
 #include "tools/window_registry.h"
 #include "ui/tool_window.h"
@@ -111,14 +111,16 @@ private slots:
                 auto window = orvane::ui::make_registered_window(job.window, nullptr, state);
                 auto* tool = dynamic_cast<orvane::ui::tool_window*>(window.get());
                 QVERIFY2(tool, qPrintable(name));
-                tool->set_file_chooser(
-                    [&input](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{input}; });
+                tool->set_file_chooser([&input](QWidget*, const QString&, const QString&) {
+                    return std::vector<fs::path>{input};
+                });
                 tool->show();
                 tool->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(tool));
                 for (std::size_t k = 0; k < job.typed.size(); ++k) {
                     QLineEdit* f = tool->findChild<QLineEdit*>(QString::fromLatin1(job.typed[k].first));
-                    QVERIFY2(f && f->isVisible(), qPrintable(name + u' ' + QString::fromLatin1(job.typed[k].first)));
+                    QVERIFY2(f && f->isVisible(),
+                             qPrintable(name + u' ' + QString::fromLatin1(job.typed[k].first)));
                     test::controls::click_and_type(f, QString::fromLatin1(job.typed[k].second));
                     if (tab_after_last || k + 1 < job.typed.size()) {
                         QTest::keyClick(f, Qt::Key_Tab);
@@ -129,8 +131,9 @@ private slots:
                     [&] { QTest::mouseClick(tool->action_button(), Qt::LeftButton); });
                 const std::string written = take_output(folder, input);
                 QVERIFY2(!written.empty(), qPrintable(name + QStringLiteral(": ") + said));
-                QVERIFY2(written == expected,
-                         qPrintable(name + QStringLiteral(" under inches differs from the mm job; said ") + said));
+                QVERIFY2(
+                    written == expected,
+                    qPrintable(name + QStringLiteral(" under inches differs from the mm job; said ") + said));
                 window->hide();
             }
         }
