@@ -124,6 +124,16 @@ TEST(scale_geometry, sizes_from_the_file_and_percentages) {
     EXPECT_EQ(run.height, 144);
     // The settings themselves are not touched.
     EXPECT_EQ(s.s_width.text(), "");
+    // Maximum left ticked under Percentage is the file's largest size, not
+    // that many per cent of each page.
+    scale_settings largest = sizes("", "");
+    largest.values = false;
+    largest.percentage = true;
+    largest.max = true;
+    const auto to_largest =
+        scale_page(start_scale_run(largest, unit::mm, 1, 612, 792, 100, 100), 0, 306, 396);
+    EXPECT_EQ(to_largest.new_width, 612);
+    EXPECT_EQ(to_largest.new_height, 792);
 
     // 50 % of an A4 width is exactly half of it, not the 105.00 mm
     // (297.64 pt) a field would show.
