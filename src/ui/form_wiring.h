@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QRadioButton>
 
+#include "geometry/length.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
 
@@ -52,6 +53,13 @@ struct form_wiring {
     // The field's text straight into `member`.
     void plain(reporting_line_edit* field, std::string Settings::*member) const {
         on_text(field, [get = settings, member](Form&, std::string v) { get().*member = std::move(v); });
+    }
+    // A length field's text straight into its held length, as typed (a run
+    // holds a unit's name as the length it names).
+    void plain(reporting_line_edit* field, geometry::held_length Settings::*member) const {
+        on_text(field, [get = settings, member](Form&, std::string v) {
+            get().*member = geometry::held_length(std::move(v));
+        });
     }
     // The box's tick through `apply(form, on)`.
     template <typename Apply>

@@ -1205,10 +1205,10 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
         f.set_set_size(drawn.set_size);
         f.set_max(drawn.max);
         f.set_min(drawn.min);
-        f.set_topm(drawn.topm);
-        f.set_leftm(drawn.leftm);
-        f.set_rightm(drawn.rightm);
-        f.set_bottomm(drawn.bottomm);
+        f.set_topm(drawn.topm.line_text());
+        f.set_leftm(drawn.leftm.line_text());
+        f.set_rightm(drawn.rightm.line_text());
+        f.set_bottomm(drawn.bottomm.line_text());
         f.set_fill_row(drawn.fill_color_picker);
         f.set_fill_col(drawn.fill_col);
         f.set_anchor(drawn.anchor);
@@ -1261,9 +1261,12 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
         scale_settings drawn = s;
         // Under Percentage the sizes are percentages, typed with no unit.
         if (drawn.percentage)
-            for (std::string* size : {&drawn.s_width, &drawn.s_height})
-                while (!size->empty() && std::isalpha(static_cast<unsigned char>(size->back())))
-                    size->pop_back();
+            for (geometry::held_length* size : {&drawn.s_width, &drawn.s_height}) {
+                std::string text = size->text();
+                while (!text.empty() && std::isalpha(static_cast<unsigned char>(text.back())))
+                    text.pop_back();
+                *size = geometry::held_length(std::move(text));
+            }
         app_state state;
         auto fresh = make_scale_engine(state);
         scale_form f(fresh.engine->settings(), u);
@@ -1271,8 +1274,8 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
         f.set_min(drawn.min);
         f.set_values(drawn.values);
         f.set_percentage(drawn.percentage);
-        f.set_width(drawn.s_width);
-        f.set_height(drawn.s_height);
+        f.set_width(drawn.s_width.line_text());
+        f.set_height(drawn.s_height.line_text());
         f.set_exact(drawn.exact_size);
         f.set_crop(drawn.crop_size);
         f.set_stretch(drawn.stretch_size);

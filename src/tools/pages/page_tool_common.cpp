@@ -114,7 +114,10 @@ pdf::reader_options page_size_reader_options(double min_start) {
 }
 
 bool page_has_size(double width, double height) {
-    return std::isfinite(width) && width > 0 && std::isfinite(height) && height > 0;
+    const auto written = [](double side) {
+        return std::isfinite(side) && side > 0 && geometry::fixed_number(side, 3) != "0.000";
+    };
+    return written(width) && written(height);
 }
 
 bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,

@@ -73,7 +73,9 @@ std::vector<std::string> numbered_references(std::int64_t first, std::int64_t st
 // smallest starting from `min_start`.
 pdf::reader_options page_size_reader_options(double min_start);
 
-// Whether a page of these sides can show anything: both finite and above 0.
+// Whether a page of these sides can show anything: both finite and above 0
+// as its box writes them, with three decimals (a side of 0.0001 pt is
+// written "0.000").
 bool page_has_size(double width, double height);
 
 // A rebuild that gives every source page one new page drawing its form

@@ -49,6 +49,13 @@ std::string add_text_form::converted(const std::string& text) const {
     return geometry::length_text_on_change(text, u_).value_or(text);
 }
 
+geometry::held_length add_text_form::held(std::string text) const {
+    if (!ends_in_unit(text)) return geometry::held_length(std::move(text));
+    geometry::held_length h = geometry::held_length::typed(text, u_);
+    if (h.text() != text) return h;
+    return geometry::held_length(converted(text));
+}
+
 void add_text_form::open() {
     const std::vector<std::string> records = std::move(s_.records);
     s_ = add_text_settings{};
@@ -74,36 +81,33 @@ void add_text_form::open() {
 }
 
 void add_text_form::set_p_x(std::string text) {
-    if (text == s_.p_x) return;
-    s_.p_x = std::move(text);
-    if (s_.p_x.empty()) {
+    if (text == s_.p_x.text()) return;
+    if (text.empty()) {
+        s_.p_x.clear();
         set_text_align(1);
         return;
     }
-    if (ends_in_unit(s_.p_x)) set_p_x(converted(s_.p_x));
     // The field as it now stands: a unit typed alone has emptied it.
-    set_text_align(read_number(s_.p_x) < 0 || s_.p_x == "-0" ? 2 : 0);
+    s_.p_x = held(std::move(text));
+    set_text_align(s_.p_x.number(u_) < 0 || s_.p_x.text() == "-0" ? 2 : 0);
 }
 
 void add_text_form::set_p_y(std::string text) {
-    if (text == s_.p_y) return;
-    s_.p_y = std::move(text);
-    if (ends_in_unit(s_.p_y)) set_p_y(converted(s_.p_y));
+    if (text == s_.p_y.text()) return;
+    s_.p_y = held(std::move(text));
 }
 
 void add_text_form::set_p_kern(std::string text) {
-    if (text == s_.p_kern) return;
-    s_.p_kern = std::move(text);
-    if (ends_in_unit(s_.p_kern)) set_p_kern(converted(s_.p_kern));
+    if (text == s_.p_kern.text()) return;
+    s_.p_kern = held(std::move(text));
 }
 
 void add_text_form::set_p_lead(std::string text) {
-    if (text == s_.p_lead) return;
-    s_.p_lead = std::move(text);
-    if (ends_in_unit(s_.p_lead)) set_p_lead(converted(s_.p_lead));
+    if (text == s_.p_lead.text()) return;
+    s_.p_lead = held(std::move(text));
     if (s_.p_lead.empty()) {
         set_text_align(1);
-    } else if (read_number(s_.p_lead) < 0) {
+    } else if (s_.p_lead.number(u_) < 0) {
         set_text_align(2);
     }
 }
@@ -394,16 +398,12 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
         t::number("digits", &S::digits),
         t::text("prefix_text", &S::prefix_text),
         t::text("suffix_text", &S::suffix_text),
-        t::text("p_x", &S::p_x, &F::set_p_x, setting_kind::length)
-            .captioned("Location X", geometry::any_length),
-        t::text("p_y", &S::p_y, &F::set_p_y, setting_kind::length)
-            .captioned("Location Y", geometry::any_length),
+        t::length("p_x", &S::p_x, &F::set_p_x).captioned("Location X", geometry::any_length),
+        t::length("p_y", &S::p_y, &F::set_p_y).captioned("Location Y", geometry::any_length),
         plain_row("text_align", &S::text_align, 3),
         t::number("rot", &S::rot),
-        t::text("p_lead", &S::p_lead, &F::set_p_lead, setting_kind::length)
-            .captioned("Leading", geometry::any_length),
-        t::text("p_kern", &S::p_kern, &F::set_p_kern, setting_kind::length)
-            .captioned("Kern", geometry::any_length),
+        t::length("p_lead", &S::p_lead, &F::set_p_lead).captioned("Leading", geometry::any_length),
+        t::length("p_kern", &S::p_kern, &F::set_p_kern).captioned("Kern", geometry::any_length),
         plain_row("kern_align", &S::kern_align, 3),
         plain_row("font_name", &S::font_name, 8),
         t::number("text_size", &S::text_size),

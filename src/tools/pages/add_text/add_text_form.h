@@ -117,6 +117,9 @@ public:
 private:
     std::string color_text(int row) const;
     std::string converted(const std::string& text) const;
+    // A length field's text as held: a length typed with a unit's name as
+    // the exact length it names, a unit's name alone as an empty field.
+    geometry::held_length held(std::string text) const;
     // Runs the box handlers for the boxes whose tick a change altered.
     void types_changed(bool was_linear, bool was_radial);
     void linear_rule();

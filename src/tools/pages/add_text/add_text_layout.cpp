@@ -183,7 +183,7 @@ std::string add_text_composer::next(bool in_list) {
 // --- position ------------------------------------------------------------------
 
 add_text_position add_text_place(const add_text_settings& s, double w, double h, geometry::unit u) {
-    auto P = [u](const std::string& t) { return read_number(geometry::spoints(read_number(t), u)); };
+    auto P = [u](const geometry::held_length& t) { return geometry::to_points(t.number(u), u); };
     add_text_position p;
     const bool rl = right_left(s), bt = bottom_top(s);
     p.x = P(s.p_x);
@@ -192,10 +192,10 @@ add_text_position add_text_place(const add_text_settings& s, double w, double h,
     if (bt) p.mirrored_y = p.y * -1;
     if (s.p_x.empty()) p.x = p.mirrored_x = w / 2;
     if (s.p_y.empty()) p.y = p.mirrored_y = h / 2;
-    if (read_number(s.p_x) < 0 || s.p_x == "-0") p.x = w + p.x;
-    if (rl && (p.mirrored_x < 0 || s.p_x == "0")) p.mirrored_x = w + p.mirrored_x;
-    if (read_number(s.p_y) < 0 || s.p_y == "-0") p.y = h + p.y;
-    if (bt && (p.mirrored_y < 0 || s.p_y == "0")) p.mirrored_y = h + p.mirrored_y;
+    if (s.p_x.number(u) < 0 || s.p_x.text() == "-0") p.x = w + p.x;
+    if (rl && (p.mirrored_x < 0 || s.p_x.text() == "0")) p.mirrored_x = w + p.mirrored_x;
+    if (s.p_y.number(u) < 0 || s.p_y.text() == "-0") p.y = h + p.y;
+    if (bt && (p.mirrored_y < 0 || s.p_y.text() == "0")) p.mirrored_y = h + p.mirrored_y;
     return p;
 }
 
@@ -209,8 +209,8 @@ std::pair<double, double> add_text_origin(const add_text_settings& s, const add_
 
 double add_text_line_width(const add_text_settings& s, const pdf::font_metrics& m, std::string_view line,
                            geometry::unit u) {
-    const double kern = read_number(s.p_kern);
-    if (kern > 0) return read_number(geometry::points(kern, u)) * static_cast<double>(line.size());
+    const double kern = s.p_kern.number(u);
+    if (kern > 0) return geometry::to_points(kern, u) * static_cast<double>(line.size());
     const double g = read_number(s.increase_by);
     const double z = read_number(s.text_size);
     if (g == 0) {
@@ -244,7 +244,8 @@ double add_text_align_offset(const add_text_settings& s, double width, std::int6
 }
 
 double add_text_leading(const add_text_settings& s, geometry::unit u) {
-    return read_number(geometry::points(read_number(s.p_lead), u));
+    // Its magnitude: the sign sets the alignment.
+    return std::fabs(geometry::to_points(s.p_lead.number(u), u));
 }
 
 // --- drawing ----------------------------------------------------------------------
@@ -266,7 +267,8 @@ std::string add_text_render_ops(const add_text_settings& s) {
 std::string add_text_line_opening(const add_text_settings& s, double x, double y) {
     std::string out =
         geometry::cmyk_or_black(s.text_col) + " k " + geometry::cmyk_or_black(s.stroke_col) + " K" + cr;
-    out += "q 1 0 0 1 " + N(x) + " " + N(y) + " cm" + cr;
+    // Six decimals hold a position in exact points without binary noise.
+    out += "q 1 0 0 1 " + geometry::stream_number(x) + " " + geometry::stream_number(y) + " cm" + cr;
     const double a = read_number(s.rot);
     if (a != 0) {
         const double c = geometry::cos_deg(a), sn = geometry::sin_deg(a);
@@ -281,7 +283,7 @@ add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_me
     add_text_drawn d;
     std::string& out = d.text;
     out = "1 0 0 1 " + N(offset) + " 0 cm" + cr;
-    const double kern = read_number(s.p_kern);
+    const double kern = s.p_kern.number(u);
     const double g = read_number(s.increase_by);
     const double size = read_number(s.text_size);
     const std::string size_text = add_text_size_text(s);
@@ -291,7 +293,7 @@ add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_me
         if (placement == 1) out += "1 0 0 1 " + geometry::points(kern / 2, u) + " 0 cm" + cr;
         if (placement == 2) out += "1 0 0 1 " + geometry::points(kern, u) + " 0 cm" + cr;
         out += std::string("BT") + cr;
-        const double pitch = read_number(geometry::points(kern, u));
+        const double pitch = std::fabs(geometry::to_points(kern, u));
         double previous = 0;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const auto code = static_cast<unsigned char>(line[i]);

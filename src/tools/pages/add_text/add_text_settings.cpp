@@ -37,11 +37,7 @@ void apply_add_text_line(add_text_settings& s, std::string_view line,
         {"digits", &add_text_settings::digits},
         {"prefix_text", &add_text_settings::prefix_text},
         {"suffix_text", &add_text_settings::suffix_text},
-        {"p_x", &add_text_settings::p_x},
-        {"p_y", &add_text_settings::p_y},
         {"rot", &add_text_settings::rot},
-        {"p_lead", &add_text_settings::p_lead},
-        {"p_kern", &add_text_settings::p_kern},
         {"text_size", &add_text_settings::text_size},
         {"increase_by", &add_text_settings::increase_by},
         {"text_col", &add_text_settings::text_col},
@@ -51,6 +47,18 @@ void apply_add_text_line(add_text_settings& s, std::string_view line,
         {"stroke_width", &add_text_settings::stroke_width},
         {"pg_no", &add_text_settings::pg_no},
         {"pg_qty", &add_text_settings::pg_qty},
+    };
+    // The lengths as written; a run holds a unit's name as the length it
+    // names.
+    struct length_item {
+        std::string_view key;
+        geometry::held_length add_text_settings::*field;
+    };
+    static const length_item lengths[] = {
+        {"p_x", &add_text_settings::p_x},
+        {"p_y", &add_text_settings::p_y},
+        {"p_lead", &add_text_settings::p_lead},
+        {"p_kern", &add_text_settings::p_kern},
     };
     struct index_item {
         std::string_view key;
@@ -69,6 +77,14 @@ void apply_add_text_line(add_text_settings& s, std::string_view line,
         for (const text_item& t : texts) {
             if (base::same_text(item.key, t.key)) {
                 s.*(t.field) = item.value;
+                done = true;
+                break;
+            }
+        }
+        if (done) continue;
+        for (const length_item& t : lengths) {
+            if (base::same_text(item.key, t.key)) {
+                s.*(t.field) = geometry::held_length(item.value);
                 done = true;
                 break;
             }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "geometry/length.h"
 #include "pdf/gradient.h"
 
 namespace orvane {
@@ -27,12 +28,13 @@ struct add_text_settings {
     std::string digits = "1";
     std::string prefix_text = "Page ";
     std::string suffix_text;
-    std::string p_x;
-    std::string p_y;
+    // Lengths in the preferred unit (an empty position centres).
+    geometry::held_length p_x;
+    geometry::held_length p_y;
     int text_align = 0;  // Left, Centre, Right
     std::string rot;
-    std::string p_lead;
-    std::string p_kern = "0";
+    geometry::held_length p_lead;
+    geometry::held_length p_kern = "0";
     int kern_align = 0;  // Left, Centre, Right
     int font_name = 0;   // row of the font popup, 0 is OpenSans-Regular
     std::string text_size = "10";

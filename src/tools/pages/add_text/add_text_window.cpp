@@ -272,12 +272,12 @@ void add_text_window::show_form() {
                  v.stroke_opacity_enabled);
     show_text(stroke_width_, s.stroke_width);
     stroke_width_->setEnabled(v.stroke_width_enabled);
-    show_text(p_x_, s.p_x);
-    show_text(p_y_, s.p_y);
+    show_text(p_x_, s.p_x.text());
+    show_text(p_y_, s.p_y.text());
     show_index(text_align_, s.text_align);
     show_text(rot_, s.rot);
-    show_text(p_lead_, s.p_lead);
-    show_text(p_kern_, s.p_kern);
+    show_text(p_lead_, s.p_lead.text());
+    show_text(p_kern_, s.p_kern.text());
     show_index(kern_align_, s.kern_align);
     show_tick(first_page_, s.first_page);
     first_page_->setVisible(v.first_page_visible);

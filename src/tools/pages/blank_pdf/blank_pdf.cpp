@@ -25,13 +25,9 @@ std::string ten_digits(std::size_t v) {
 
 blank_pdf_settings blank_pdf_defaults(geometry::unit u) {
     blank_pdf_settings s;
-    s.page_width = geometry::convert_units("320mm", u);
-    s.page_height = geometry::convert_units("475mm", u);
+    s.page_width = geometry::held_length::converted(320, geometry::unit::mm, u);
+    s.page_height = geometry::held_length::converted(475, geometry::unit::mm, u);
     return s;
-}
-
-std::string blank_pdf_length(std::string_view text, geometry::unit u) {
-    return geometry::length_text_on_change(text, u).value_or(std::string(text));
 }
 
 const scripts::settings_table<blank_pdf_settings, scripts::no_form>& blank_pdf_settings_table() {
@@ -97,8 +93,8 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
                                        const std::filesystem::path& folder, base::user_port& user) {
     scripts::tool_run_result result;
     const std::int64_t pages = blank_pdf_page_count(s.page_nos);
-    const std::string width = geometry::points(geometry::length_number(s.page_width, u), u);
-    const std::string height = geometry::points(geometry::length_number(s.page_height, u), u);
+    const std::string width = geometry::points(s.page_width.number(u), u);
+    const std::string height = geometry::points(s.page_height.number(u), u);
     // A file without pages, or of pages no renderer shows, is no file to hand on.
     std::string refusal;
     if (pages < 1)

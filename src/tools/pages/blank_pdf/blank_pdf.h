@@ -12,6 +12,7 @@
 #include "base/ports.h"
 #include "base/settings_line.h"
 #include "base/text_streams.h"
+#include "geometry/length.h"
 #include "geometry/units.h"
 #include "scripts/settings_table.h"
 #include "scripts/tool_side.h"
@@ -20,19 +21,15 @@
 namespace orvane {
 
 struct blank_pdf_settings {
-    std::string page_width;  // in the preferred unit
-    std::string page_height;
+    geometry::held_length page_width;  // in the preferred unit
+    geometry::held_length page_height;
     std::string page_nos = "1";
 
     bool operator==(const blank_pdf_settings&) const = default;
 };
 
-// 320 by 475 mm in the preferred unit, one page.
+// Exactly 320 by 475 mm in the preferred unit, one page.
 blank_pdf_settings blank_pdf_defaults(geometry::unit u);
-
-// A length field's text as it stands after being set: a text ending in a
-// unit is converted into the preferred unit, a plain number stays.
-std::string blank_pdf_length(std::string_view text, geometry::unit u);
 
 // "page_width~320.00|page_height~475.00|page_nos~1".
 std::string blank_pdf_settings_line(const blank_pdf_settings& s);

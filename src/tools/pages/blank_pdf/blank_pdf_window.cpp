@@ -1,5 +1,7 @@
 #include "tools/pages/blank_pdf/blank_pdf_window.h"
 
+#include <utility>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -28,18 +30,24 @@ blank_pdf_window::blank_pdf_window(QWidget* parent, app_state& state)
     form_label("Label1", "PDF Filename", 233, 418, 100);
 
     show_settings();
-    connect(page_width_, &reporting_line_edit::value_changed, this,
-            [this](const QString& t) { blank_engine().settings().page_width = t.toStdString(); });
-    connect(page_height_, &reporting_line_edit::value_changed, this,
-            [this](const QString& t) { blank_engine().settings().page_height = t.toStdString(); });
+    // The settings hold the exact length a unit's name gives; the fields
+    // show it to two decimals.
+    for (auto [field, member] : {std::pair{page_width_, &blank_pdf_settings::page_width},
+                                 std::pair{page_height_, &blank_pdf_settings::page_height}}) {
+        field->report_unit_names(true);
+        connect(field, &reporting_line_edit::value_changed, this, [this, m = member](const QString& t) {
+            blank_engine().settings().*m =
+                geometry::held_length::typed(t.toStdString(), blank_engine().unit());
+        });
+    }
     connect(page_nos_, &QLineEdit::textChanged, this,
             [this](const QString& t) { blank_engine().settings().page_nos = t.toStdString(); });
 }
 
 void blank_pdf_window::show_settings() {
     const blank_pdf_settings& s = blank_engine().settings();
-    show_text(page_width_, s.page_width);
-    show_text(page_height_, s.page_height);
+    show_text(page_width_, s.page_width.text());
+    show_text(page_height_, s.page_height.text());
     show_text(page_nos_, s.page_nos);
 }
 

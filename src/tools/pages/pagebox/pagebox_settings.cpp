@@ -131,8 +131,9 @@ std::optional<std::string> pagebox_page(std::string_view page_text, const geomet
         page.erase(box_names[trim_box], joined);
         return edited(parts.write());
     }
-    auto margin = [u](const std::string& field) {
-        return geometry::read_number(geometry::points(geometry::read_number(field), u));
+    // Each margin in exact points, without its sign.
+    auto margin = [u](const geometry::held_length& field) {
+        return std::fabs(geometry::to_points(field.number(u), u));
     };
     const double left = margin(s.leftm), bottom = margin(s.bottomm), right = margin(s.rightm),
                  top = margin(s.topm);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "geometry/length.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "scripts/settings_table.h"
@@ -21,7 +22,7 @@ namespace orvane {
 enum pagebox_box { media_box, art_box, crop_box, bleed_box, trim_box };
 
 struct pagebox_settings {
-    std::string topm, bottomm, leftm, rightm;                  // lengths in the preferred unit
+    geometry::held_length topm, bottomm, leftm, rightm;        // lengths in the preferred unit
     int print = 0;                                             // 0 Print, 1 Online, 2 Custom
     std::array<bool, 5> boxes{true, false, true, true, true};  // Media, Art, Crop, Bleed, Trim
     bool boxes_enabled = false;                                // only under Custom

@@ -18,8 +18,8 @@ namespace orvane::ui {
 
 namespace {
 
-std::string* margin_text(pagebox_settings& s, int i) {
-    std::string* m[4] = {&s.topm, &s.bottomm, &s.leftm, &s.rightm};
+geometry::held_length* margin_of(pagebox_settings& s, int i) {
+    geometry::held_length* m[4] = {&s.topm, &s.bottomm, &s.leftm, &s.rightm};
     return m[i];
 }
 
@@ -35,8 +35,13 @@ pagebox_window::pagebox_window(QWidget* parent, app_state& state)
         auto* f = place_length(*this, names[i], places[i], true);
         f->installEventFilter(this);
         margins_[i] = f;
+        // The settings hold the exact length a unit's name gives; the field
+        // shows it to two decimals.
+        f->report_unit_names(true);
         connect(f, &reporting_line_edit::value_changed, this, [this, i](const QString& t) {
-            if (!showing_) *margin_text(pagebox().settings(), i) = t.toStdString();
+            if (!showing_)
+                *margin_of(pagebox().settings(), i) = geometry::held_length::typed(
+                    t.toStdString(), geometry::unit_from_text(this->state().pref_unit));
         });
     }
     form_label("label_top", "Top", 185, 105, 70, Qt::AlignHCenter);
@@ -91,16 +96,17 @@ pagebox_window::pagebox_window(QWidget* parent, app_state& state)
 }
 
 bool pagebox_window::eventFilter(QObject* watched, QEvent* event) {
-    // Return in a margin field copies its text, as typed, into the other three.
+    // Return in a margin field copies its length, as held, into the other three.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             for (int i = 0; i < 4; ++i) {
                 if (watched != margins_[i]) continue;
-                const QString text = margins_[i]->text();
+                pagebox_settings& s = pagebox().settings();
                 for (int j = 0; j < 4; ++j) {
-                    if (j != i) margins_[j]->setText(text);
+                    if (j != i) *margin_of(s, j) = *margin_of(s, i);
                 }
+                show_settings();
                 return true;  // Return in a field does not press the window's default button
             }
         }
@@ -112,7 +118,7 @@ void pagebox_window::show_settings() {
     showing_ = true;
     pagebox_settings& s = pagebox().settings();
     for (int i = 0; i < 4; ++i) {
-        const QString t = to_qt(*margin_text(s, i));
+        const QString t = to_qt(margin_of(s, i)->text());
         if (margins_[i]->text() != t)
             static_cast<reporting_line_edit*>(margins_[i])->set_text(t, change_report::silent);
     }

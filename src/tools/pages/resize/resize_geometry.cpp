@@ -8,10 +8,9 @@ namespace orvane {
 
 namespace {
 
-double number(std::string_view text) { return geometry::read_number(text); }
-
-// A length in the preferred unit as signed points, "28.35" or "10".
-std::string signed_points(double length, geometry::unit u) { return geometry::spoints(length, u); }
+// A margin or size field's length in the preferred unit: 0 for an empty
+// field and for "max" or "min".
+double number(const geometry::held_length& field, geometry::unit u) { return field.number(u); }
 
 void set_offsets(resize_page_geometry& g, double x, double y) {
     g.x_offset = x;
@@ -58,21 +57,22 @@ resize_page_geometry resize_page(const resize_run& run, std::size_t index, doubl
     if (g.treated) {
         switch (s.mode()) {
             case resize_mode::margins: {
-                const double l = number(s.leftm), r = number(s.rightm), t = number(s.topm),
-                             b = number(s.bottomm);
-                // Each pair is added in the preferred unit and rounded once.
-                g.new_width = pg_width + number(signed_points(r + l, u));
-                g.new_height = pg_height + number(signed_points(b + t, u));
+                const double l = number(s.leftm, u), r = number(s.rightm, u), t = number(s.topm, u),
+                             b = number(s.bottomm, u);
+                g.new_width = pg_width + geometry::to_points(r + l, u);
+                g.new_height = pg_height + geometry::to_points(b + t, u);
                 const bool second = index % 2 == 1;
-                g.x_text = signed_points(base::same_text(s.pg_no, "Right,Left") && second ? r : l, u);
-                g.y_text = signed_points(base::same_text(s.pg_no, "Bottom,Top") && second ? t : b, u);
-                g.x_offset = number(g.x_text);
-                g.y_offset = number(g.y_text);
+                const double x = base::same_text(s.pg_no, "Right,Left") && second ? r : l;
+                const double y = base::same_text(s.pg_no, "Bottom,Top") && second ? t : b;
+                g.x_offset = geometry::to_points(x, u);
+                g.y_offset = geometry::to_points(y, u);
+                g.x_text = geometry::spoints(x, u);
+                g.y_text = geometry::spoints(y, u);
                 break;
             }
             case resize_mode::typed: {
-                g.new_width = number(signed_points(number(s.leftm), u));
-                g.new_height = number(signed_points(number(s.rightm), u));
+                g.new_width = geometry::to_points(number(s.leftm, u), u);
+                g.new_height = geometry::to_points(number(s.rightm, u), u);
                 const double dx = g.new_width - pg_width, dy = g.new_height - pg_height;
                 const int column = s.anchor % 3, row = s.anchor / 3;
                 const double x = column == 0 ? 0 : column == 1 ? dx / 2.0 : dx;

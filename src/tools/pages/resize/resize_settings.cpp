@@ -44,10 +44,9 @@ resize_form::resize_form(resize_settings& s, geometry::unit u, resize_ports p)
     if (!ports_.color_value) ports_.color_value = fill_row_cmyk;
 }
 
-std::string resize_form::field_text(std::string text) const {
-    if (base::same_text(text, "max") || base::same_text(text, "min")) return text;
-    if (auto held = geometry::length_text_on_change(text, unit_)) return std::move(*held);
-    return text;
+geometry::held_length resize_form::field_text(std::string text) const {
+    // "max" and "min" stay as they are.
+    return geometry::held_length::typed(std::move(text), unit_);
 }
 
 void resize_form::open() {
@@ -61,7 +60,8 @@ void resize_form::set_as_bleed(bool ticked) {
     if (ticked) {
         set_set_size(false);
         set_crop(false);
-        const std::string bleed = geometry::convert_units("2mm", unit_);
+        // A bleed of 2 mm in every unit.
+        const auto bleed = geometry::held_length::converted(2, geometry::unit::mm, unit_);
         s_.topm = s_.bottomm = s_.leftm = s_.rightm = bleed;
         s_.fill_shown = false;
         return;
@@ -149,10 +149,10 @@ void resize_form::set_crop(bool ticked) {
 }
 
 void resize_form::copy_margin(margin from) {
-    const std::string text = from == margin::top     ? s_.topm
-                             : from == margin::left  ? s_.leftm
-                             : from == margin::right ? s_.rightm
-                                                     : s_.bottomm;
+    const geometry::held_length text = from == margin::top     ? s_.topm
+                                       : from == margin::left  ? s_.leftm
+                                       : from == margin::right ? s_.rightm
+                                                               : s_.bottomm;
     if (from != margin::top) s_.topm = text;
     if (from != margin::left) s_.leftm = text;
     if (from != margin::right) s_.rightm = text;
@@ -201,10 +201,10 @@ const scripts::settings_table<resize_settings, resize_form>& resize_form::table(
         t::tick("set_size", &S::set_size, &F::set_set_size),
         t::tick("max", &S::max, &F::set_max),
         t::tick("min", &S::min, &F::set_min),
-        t::text("topm", &S::topm, &F::set_topm, setting_kind::length).captioned("Top", max_min),
-        t::text("leftm", &S::leftm, &F::set_leftm, setting_kind::length).captioned("Left", max_min),
-        t::text("rightm", &S::rightm, &F::set_rightm, setting_kind::length).captioned("Right", max_min),
-        t::text("bottomm", &S::bottomm, &F::set_bottomm, setting_kind::length).captioned("Bottom", max_min),
+        t::length("topm", &S::topm, &F::set_topm).captioned("Top", max_min),
+        t::length("leftm", &S::leftm, &F::set_leftm).captioned("Left", max_min),
+        t::length("rightm", &S::rightm, &F::set_rightm).captioned("Right", max_min),
+        t::length("bottomm", &S::bottomm, &F::set_bottomm).captioned("Bottom", max_min),
         fill_row_setting("fill_color_picker", &S::fill_color_picker, &F::set_fill_row),
         t::colour("fill_col", &S::fill_col, &F::set_fill_col),
         t::radio("anchor", &S::anchor, 9, [](F& f, int m) { f.set_anchor(m); }),

@@ -27,12 +27,14 @@ enum class resize_sides { odd = 0, even = 1, all = 2, selected = 3 };
 enum class resize_mode { margins = 0, typed = 1, largest = 2, smallest = 3 };
 
 struct resize_settings {
-    bool as_bleed = false;                     // "Extend as Bleed"
-    bool set_size = false;                     // "Set Size"
-    bool max = false;                          // "Maximum"
-    bool min = false;                          // "Minimum"
-    bool crop_size = false;                    // "Crop Size": hidden and disabled in the window
-    std::string topm, leftm, rightm, bottomm;  // margins; leftm and rightm are the size under Set Size
+    bool as_bleed = false;   // "Extend as Bleed"
+    bool set_size = false;   // "Set Size"
+    bool max = false;        // "Maximum"
+    bool min = false;        // "Minimum"
+    bool crop_size = false;  // "Crop Size": hidden and disabled in the window
+    // Margins in the preferred unit, or "max" or "min"; leftm and rightm
+    // are the size under Set Size.
+    geometry::held_length topm, leftm, rightm, bottomm;
     int fill_color_picker = 0;
     std::string fill_col = "0 0 0 1";
     int anchor = 4;  // 0 top left .. 8 bottom right, row by row
@@ -102,7 +104,7 @@ public:
     static const scripts::settings_table<resize_settings, resize_form>& table();
 
 private:
-    std::string field_text(std::string text) const;
+    geometry::held_length field_text(std::string text) const;
 
     resize_settings& s_;
     geometry::unit unit_;

@@ -92,6 +92,9 @@ void resize_window::wire_controls() {
     wiring.on_tick(crop_size_, &resize_form::set_crop);
     auto on_length = [&](reporting_line_edit* field, void (resize_form::*set)(std::string),
                          resize_form::margin which) {
+        // The form holds the exact length a unit's name gives; the field
+        // shows it to two decimals.
+        field->report_unit_names(true);
         wiring.on_text(field, set);
         connect(field, &QLineEdit::returnPressed, this,
                 [this, which] { change([&](resize_form& f) { f.copy_margin(which); }); });
@@ -112,10 +115,10 @@ void resize_window::show_form() {
     show_tick(max_, s.max);
     show_tick(min_, s.min);
     show_tick(crop_size_, s.crop_size);
-    show_text(topm_, s.topm);
-    show_text(leftm_, s.leftm);
-    show_text(rightm_, s.rightm);
-    show_text(bottomm_, s.bottomm);
+    show_text(topm_, s.topm.text());
+    show_text(leftm_, s.leftm.text());
+    show_text(rightm_, s.rightm.text());
+    show_text(bottomm_, s.bottomm.text());
     leftm_->setEnabled(s.sizes_enabled);
     rightm_->setEnabled(s.sizes_enabled);
     rows_.show(s);

@@ -53,6 +53,12 @@ pdf::placement page_drawing(const scale_page_geometry& g) {
 
 }  // namespace
 
+std::optional<std::string> scale_engine::check_run() {
+    if (auto m = scale_size_refusal(settings_, geometry::unit_from_text(state_.pref_unit)); !m.empty())
+        return m;
+    return std::nullopt;
+}
+
 write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                       base::user_port& user) {
     write_outcome outcome;

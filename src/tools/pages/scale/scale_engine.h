@@ -25,6 +25,10 @@ class scale_engine final : public form_step_engine<scale_engine, scale_settings,
 public:
     explicit scale_engine(app_state& state);
 
+    // The sizes read as lengths under Value and as plain numbers under
+    // Percentage.
+    std::optional<std::string> check_run() override;
+
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
 

@@ -10,33 +10,42 @@ namespace orvane {
 
 namespace {
 
-// A field's number as the run reads a length: in points, rounded to two
-// decimals, never negative.
-double target_points(std::string_view text, geometry::unit u) {
-    return geometry::read_number(geometry::points(geometry::read_number(text), u));
-}
-
-// A percentage of a page length as the field would show it: the length in
-// the preferred unit with two decimals.
-std::string percent_text(std::string_view percent, double page_length, geometry::unit u) {
-    return geometry::fixed_number(geometry::pref_units(geometry::read_number(percent) * page_length / 100, u),
-                                  2);
+// A size field's value: its length in points under Value, its percentage
+// under Percentage; 0 for an empty field.
+double size_value(const geometry::held_length& field, const scale_settings& s, geometry::unit u) {
+    return s.percentage ? field.number(u) : geometry::to_points(field.number(u), u);
 }
 
 }  // namespace
+
+std::string scale_size_refusal(scale_settings& s, geometry::unit u) {
+    const auto& table = scale_form::table();
+    if (!s.percentage) {
+        table.hold_typed_units(s, u);
+        return table.length_refusal(s, u);
+    }
+    for (const auto& [key, field] : {std::pair{"s_width", &s.s_width}, std::pair{"s_height", &s.s_height}}) {
+        const auto r =
+            geometry::read_plain_number(table.find(key)->caption, field->text(), geometry::zero_or_more);
+        if (!r.refusal.empty()) return r.refusal;
+    }
+    return {};
+}
 
 scale_run start_scale_run(const scale_settings& s, geometry::unit u, std::int64_t page_count, double max_wd,
                           double max_ht, double min_wd, double min_ht) {
     scale_run run;
     run.settings = s;
     run.unit = u;
+    run.width = size_value(s.s_width, s, u);
+    run.height = size_value(s.s_height, s, u);
     if (s.max) {
-        run.settings.s_width = geometry::fixed_number(geometry::pref_units(max_wd, u), 2);
-        run.settings.s_height = geometry::fixed_number(geometry::pref_units(max_ht, u), 2);
+        run.width = max_wd;
+        run.height = max_ht;
     }
     if (s.min) {
-        run.settings.s_width = geometry::fixed_number(geometry::pref_units(min_wd, u), 2);
-        run.settings.s_height = geometry::fixed_number(geometry::pref_units(min_ht, u), 2);
+        run.width = min_wd;
+        run.height = min_ht;
     }
     if (s.sides == scale_sides::selected)
         run.spno = geometry::fenced_page_list(s.pg_no, page_count, geometry::others_word::as_typed);
@@ -44,8 +53,7 @@ scale_run start_scale_run(const scale_settings& s, geometry::unit u, std::int64_
 }
 
 bool has_usable_size(const scale_run& run) {
-    const double w = geometry::read_number(run.settings.s_width);
-    const double h = geometry::read_number(run.settings.s_height);
+    const double w = run.width, h = run.height;
     return w >= 0 && h >= 0 && (w > 0 || h > 0);
 }
 
@@ -62,7 +70,6 @@ bool scale_page_treated(const scale_run& run, std::size_t index) {
 
 scale_page_geometry scale_page(const scale_run& run, std::size_t index, double pg_width, double pg_height) {
     const scale_settings& s = run.settings;
-    const geometry::unit u = run.unit;
     scale_page_geometry g;
     g.treated = scale_page_treated(run, index);
     if (!g.treated) {
@@ -71,15 +78,12 @@ scale_page_geometry scale_page(const scale_run& run, std::size_t index, double p
         g.new_height = pg_height;
         return g;
     }
-    // A percentage run turns each page's percentage into a length of its own.
-    const std::string width_text =
-        s.percentage && !s.s_width.empty() ? percent_text(s.s_width, pg_width, u) : s.s_width;
-    const std::string height_text =
-        s.percentage && !s.s_height.empty() ? percent_text(s.s_height, pg_height, u) : s.s_height;
-    const double w = geometry::read_number(s.s_width);
-    const double h = geometry::read_number(s.s_height);
-    const double tw = target_points(width_text, u);
-    const double th = target_points(height_text, u);
+    // A percentage run turns each page's percentage into a length of its
+    // own; Maximum and Minimum give lengths under either box.
+    const bool percent = s.percentage && !s.max && !s.min;
+    const double w = run.width, h = run.height;
+    const double tw = percent ? w * pg_width / 100 : w;
+    const double th = percent ? h * pg_height / 100 : h;
     const bool stretch = s.stretch_size || s.stretch_side;
 
     if (w > 0 && h == 0) {
@@ -129,7 +133,7 @@ scale_page_geometry scale_page(const scale_run& run, std::size_t index, double p
         }
     }
 
-    g.along_width = !width_text.empty();
+    g.along_width = !s.s_width.empty() || s.max || s.min;
     if (s.repeat_size) {
         g.new_width = g.along_width ? tw : pg_width;
         g.new_height = g.along_width ? pg_height : th;
@@ -157,11 +161,11 @@ std::optional<scale_factors> scale_factor(const geometry::rect& first_box, const
                                           geometry::unit u) {
     const auto box = std::optional(pdf::box_geometry(first_box));
     if (!(box->width > 0) || !(box->height > 0)) return std::nullopt;
-    scale_run run;
-    run.unit = u;
-    run.settings.s_width = s.s_width;
-    run.settings.s_height = s.s_height;
-    run.settings.exact_size = s.exact_size;
+    scale_settings sizes;
+    sizes.s_width = s.s_width;
+    sizes.s_height = s.s_height;
+    sizes.exact_size = s.exact_size;
+    const scale_run run = start_scale_run(sizes, u, 1, 0, 0, 0, 0);
     if (!has_usable_size(run)) return std::nullopt;
     const auto g = scale_page(run, 0, box->width, box->height);
     return scale_factors{g.x_scale, g.y_scale, g.x_shift, g.y_shift};

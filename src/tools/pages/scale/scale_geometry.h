@@ -31,14 +31,21 @@ struct scale_page_geometry {
     double side_factor = 1;
 };
 
-// The sizes a run works with: the two field texts (under Maximum or
-// Minimum the file's largest or smallest page size in the preferred unit,
-// "0.00"), read once as the run starts.
+// The sizes a run works with, read once as the run starts: the two fields
+// as exact points (under Percentage as their percentages; under Maximum or
+// Minimum the file's largest or smallest page size), 0 for an empty field.
 struct scale_run {
     scale_settings settings;
     geometry::unit unit = geometry::unit::mm;
     std::string spno;  // the fenced page list under Selected, else empty
+    double width = 0, height = 0;
 };
+
+// The refusal of a size field that is no size: a length in the preferred
+// unit under Value, a plain number under Percentage, neither below 0
+// ("Page Width "-5" is less than 0."); empty when both read. A text ending
+// in a unit's name under Value is held as the length it names first.
+std::string scale_size_refusal(scale_settings& s, geometry::unit u);
 
 // The run's settings with the size fields filled under Maximum or Minimum
 // (both ticked: the smallest size), and the fenced page list for a file of

@@ -144,20 +144,23 @@ void scale_form::max_min_changed(bool max_raised) {
     }
 }
 
+geometry::held_length scale_form::size_text(std::string text) const {
+    if (s_.values) return geometry::held_length::typed(std::move(text), unit_);
+    return geometry::held_length(std::move(text));
+}
+
 void scale_form::set_width(std::string text) {
-    if (s_.values)
-        if (auto held = geometry::length_text_on_change(text, unit_)) text = std::move(*held);
-    if (s_.s_width == text) return;
-    s_.s_width = std::move(text);
-    size_changed(true);
+    geometry::held_length held = size_text(std::move(text));
+    const bool same = s_.s_width.text() == held.text();
+    s_.s_width = std::move(held);
+    if (!same) size_changed(true);
 }
 
 void scale_form::set_height(std::string text) {
-    if (s_.values)
-        if (auto held = geometry::length_text_on_change(text, unit_)) text = std::move(*held);
-    if (s_.s_height == text) return;
-    s_.s_height = std::move(text);
-    size_changed(false);
+    geometry::held_length held = size_text(std::move(text));
+    const bool same = s_.s_height.text() == held.text();
+    s_.s_height = std::move(held);
+    if (!same) size_changed(false);
 }
 
 void scale_form::size_changed(bool width_field) {
@@ -199,10 +202,8 @@ const scripts::settings_table<scale_settings, scale_form>& scale_form::table() {
         t::tick("min", &S::min, &F::set_min),
         t::tick("values", &S::values, &F::set_values),
         t::tick("Percentage", &S::percentage, &F::set_percentage),
-        t::text("s_width", &S::s_width, &F::set_width, setting_kind::length)
-            .captioned("Page Width", geometry::zero_or_more),
-        t::text("s_height", &S::s_height, &F::set_height, setting_kind::length)
-            .captioned("Page Height", geometry::zero_or_more),
+        t::length("s_width", &S::s_width, &F::set_width).captioned("Page Width", geometry::zero_or_more),
+        t::length("s_height", &S::s_height, &F::set_height).captioned("Page Height", geometry::zero_or_more),
         t::tick("exact_size", &S::exact_size, &F::set_exact),
         t::tick("crop_size", &S::crop_size, &F::set_crop),
         t::tick("stretch_size", &S::stretch_size, &F::set_stretch),

@@ -23,8 +23,10 @@ struct scale_settings {
     bool min = false;         // "Minimum": the file's smallest page size
     bool values = false;      // "Value": the sizes are lengths in the preferred unit
     bool percentage = false;  // "Percentage": the sizes are percentages of each page
-    std::string s_width;
-    std::string s_height;
+    // Lengths in the preferred unit under Value, plain percentages under
+    // Percentage.
+    geometry::held_length s_width;
+    geometry::held_length s_height;
     bool exact_size = false;    // "Increase to Exact Size"
     bool crop_size = false;     // "Crop to Exact Size"
     bool stretch_size = false;  // "Stretch to size"
@@ -83,6 +85,10 @@ public:
 
 private:
     bool size_test() const;
+    // The text a size field holds: the exact length a unit's name gives
+    // under Value, the text as typed under Percentage (where a unit's name
+    // makes it no number).
+    geometry::held_length size_text(std::string text) const;
     void size_changed(bool width_field);
     void values_changed();
     void percentage_changed();

@@ -77,6 +77,10 @@ void scale_window::wire_controls() {
     wiring.on_tick(stretch_, &scale_form::set_stretch);
     wiring.on_tick(repeat_, &scale_form::set_repeat);
     wiring.on_tick(stretch_side_, &scale_form::set_stretch_side);
+    // The form holds the exact length a unit's name gives; the fields show
+    // it to two decimals.
+    s_width_->report_unit_names(true);
+    s_height_->report_unit_names(true);
     wiring.on_text(s_width_, &scale_form::set_width);
     wiring.on_text(s_height_, &scale_form::set_height);
     rows_.wire(wiring, scale_sides::selected);
@@ -94,8 +98,8 @@ void scale_window::show_form() {
     show_tick(stretch_, s.stretch_size);
     show_tick(repeat_, s.repeat_size);
     show_tick(stretch_side_, s.stretch_side);
-    show_text(s_width_, s.s_width);
-    show_text(s_height_, s.s_height);
+    show_text(s_width_, s.s_width.text());
+    show_text(s_height_, s.s_height.text());
     s_width_->setEnabled(s.sizes_enabled);
     s_height_->setEnabled(s.sizes_enabled);
     rows_.show(s);

@@ -18,9 +18,9 @@ using geometry::read_number;
 std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
 std::string header(std::int64_t n) { return std::to_string(n) + " 0 obj" + cr; }
 
-// The number a length field gives in points, rounded as the fields show it.
-double field_points(std::string_view text, geometry::unit u) {
-    return read_number(geometry::spoints(read_number(text), u));
+// A length field's exact points, 0 for an empty field.
+double field_points(const geometry::held_length& field, geometry::unit u) {
+    return geometry::to_points(field.number(u), u);
 }
 
 double resolve(std::string_view text, double extent, double value) {
@@ -115,18 +115,18 @@ std::vector<std::int64_t> shapes_selected_pages(const shapes_settings& s, std::i
 
 shapes_coords shapes_resolve(const shapes_settings& s, double width, double height, geometry::unit u) {
     shapes_coords c;
-    c.x1 = resolve(s.p_x1, width, field_points(s.p_x1, u));
-    c.y1 = resolve(s.p_y1, height, field_points(s.p_y1, u));
+    c.x1 = resolve(s.p_x1.text(), width, field_points(s.p_x1, u));
+    c.y1 = resolve(s.p_y1.text(), height, field_points(s.p_y1, u));
     const bool box = s.line_box == static_cast<int>(shapes_kind::box);
     const auto far = [](std::string_view text, double v) {
         return !text.empty() && (v < 0 || (v == 0 && text.find('-') != std::string_view::npos));
     };
     const double x2 = field_points(s.p_x2, u);
-    c.x2 = resolve(s.p_x2, width, x2);
-    if (box && far(s.p_x2, x2)) c.x2 -= c.x1;
+    c.x2 = resolve(s.p_x2.text(), width, x2);
+    if (box && far(s.p_x2.text(), x2)) c.x2 -= c.x1;
     const double y2 = field_points(s.p_y2, u);
-    c.y2 = resolve(s.p_y2, height, y2);
-    if (box && far(s.p_y2, y2)) c.y2 -= c.y1;
+    c.y2 = resolve(s.p_y2.text(), height, y2);
+    if (box && far(s.p_y2.text(), y2)) c.y2 -= c.y1;
     return c;
 }
 
@@ -138,8 +138,11 @@ shapes_run_values shapes_run(const shapes_settings& s, geometry::unit u) {
     r.radius_ctl = r.radius * 0.5523;
     const double n = std::trunc(read_number(s.r_n));
     r.repeat_count = std::isfinite(n) && std::fabs(n) < 1e15 ? static_cast<std::int64_t>(n) : 0;
-    r.repeat_dx = geometry::points(read_number(s.r_x), u);
-    r.repeat_dy = geometry::points(read_number(s.r_y), u);
+    // Each offset without its sign.
+    r.repeat_x = std::fabs(field_points(s.r_x, u));
+    r.repeat_y = std::fabs(field_points(s.r_y, u));
+    r.repeat_dx = geometry::points(s.r_x.number(u), u);
+    r.repeat_dy = geometry::points(s.r_y.number(u), u);
     return r;
 }
 
@@ -405,7 +408,7 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
         shapes_paint p = paint;
         p.clip = true;
         const bool own_state = opens_state(kind, run.radius);
-        const double dx = read_number(run.repeat_dx), dy = read_number(run.repeat_dy);
+        const double dx = run.repeat_x, dy = run.repeat_y;
         text += style;
         text += cr;
         for (std::int64_t k = 0; k <= run.repeat_count; ++k) {

@@ -84,6 +84,10 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
         const shapes_run_values run = shapes_run(s, u);
         const shapes_paint paint = shapes_paint_of(s, run, u);
         start_page_progress(c.user, source_pages);
+        // Pages of one size share their coordinates: the fields are read
+        // again only where the size changes.
+        double coords_width = -1, coords_height = -1;
+        shapes_coords coords;
         for (std::int64_t k = 0; k < source_pages; ++k) {
             show_page_progress(c.user, k);
             const auto i = static_cast<std::size_t>(k);
@@ -93,7 +97,12 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             shapes_page_input page;
             page.form = pdf::reference_number(c.state.pages[i]);
             page.selected = selected[i];
-            page.coords = shapes_resolve(s, width, height, u);
+            if (width != coords_width || height != coords_height) {
+                coords = shapes_resolve(s, width, height, u);
+                coords_width = width;
+                coords_height = height;
+            }
+            page.coords = coords;
             c.out.write_object(n.page(k), shapes_page_object(n, k, page.form, width, height, s));
             c.out.write_object(n.content(k),
                                shapes_content_object(n.content(k), shapes_content(s, run, paint, page)));

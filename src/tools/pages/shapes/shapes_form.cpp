@@ -152,7 +152,7 @@ void shapes_form::repeat_rule() {
         return;
     }
     v_.offsets_visible = true;
-    s_.r_x = geometry::read_number(s_.p_x2) != 0 ? s_.p_x2 : "5";
+    s_.r_x = s_.p_x2.number(u_) != 0 ? s_.p_x2 : geometry::held_length("5");
     s_.r_y = "0";
 }
 
@@ -259,7 +259,7 @@ void shapes_form::radial_rule() {
         v_.ang_menu_visible = false;
         set_ang_menu(0);
         // Half the width, rounded down: 25 gives 12, -5 gives -3.
-        const double half = std::floor(geometry::read_number(s_.p_x2) / 2.0);
+        const double half = std::floor(s_.p_x2.number(u_) / 2.0);
         s_.ang_rad = geometry::short_number(std::isfinite(half) ? half : 0);
     }
     if (!gradient_.linear() && !gradient_.radial()) {

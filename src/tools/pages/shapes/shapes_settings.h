@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "geometry/length.h"
 #include "pdf/gradient.h"
 
 namespace orvane {
@@ -38,14 +39,17 @@ struct shapes_settings {
     bool back_ground = false;
     bool clip = false;
     int circle_menu = 0;
-    std::string p_x1;
-    std::string p_y1;
-    std::string p_x2;
-    std::string p_y2;
-    std::string p_r;
+    // Lengths in the preferred unit: the corners or centre and radius (an
+    // empty position centres, a negative one counts from the far edge) and
+    // the offset from one copy to the next.
+    geometry::held_length p_x1;
+    geometry::held_length p_y1;
+    geometry::held_length p_x2;
+    geometry::held_length p_y2;
+    geometry::held_length p_r;
     std::string r_n = "0";
-    std::string r_x = "0";
-    std::string r_y = "0";
+    geometry::held_length r_x = "0";
+    geometry::held_length r_y = "0";
     std::string path_box;  // the free path, lines ended by LF
     int stroke_color_picker = 0;
     std::string stroke_opacity = "100";

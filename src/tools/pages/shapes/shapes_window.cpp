@@ -210,13 +210,13 @@ void shapes_window::show_form() {
     unit1_->setText(to_qt(v.unit_label));
     unit2_->setText(to_qt(v.unit_label));
     unit3_->setText(to_qt(v.unit_label));
-    show_text(p_x1_, s.p_x1);
-    show_text(p_y1_, s.p_y1);
-    show_text(p_x2_, s.p_x2);
-    show_text(p_y2_, s.p_y2);
+    show_text(p_x1_, s.p_x1.text());
+    show_text(p_y1_, s.p_y1.text());
+    show_text(p_x2_, s.p_x2.text());
+    show_text(p_y2_, s.p_y2.text());
     p_y2_->setVisible(v.p_y2_visible);
     unit2_->setVisible(v.p_y2_visible);
-    show_text(p_r_, s.p_r);
+    show_text(p_r_, s.p_r.text());
     p_r_->setVisible(v.radius_visible);
     rad_label_->setVisible(v.radius_visible);
     unit3_->setVisible(v.radius_visible);
@@ -230,8 +230,8 @@ void shapes_window::show_form() {
     show_tick(dash_, s.dash);
     show_text(r_n_, s.r_n);
     r_n_->setEnabled(v.r_n_enabled);
-    show_text(r_x_, s.r_x);
-    show_text(r_y_, s.r_y);
+    show_text(r_x_, s.r_x.text());
+    show_text(r_y_, s.r_y.text());
     rx_label_->setText(to_qt(v.rx_label));
     ry_label_->setText(to_qt(v.ry_label));
     for (QWidget* w : std::initializer_list<QWidget*>{r_x_, r_y_, rx_label_, ry_label_})

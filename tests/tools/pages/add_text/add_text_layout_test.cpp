@@ -36,7 +36,8 @@ TEST(add_text_measure, page_1_in_open_sans_regular) {
     EXPECT_NEAR(add_text_line_width(grow, regular(), "Page 1", unit::mm), 38.23, 1e-9);
     add_text_settings kern;
     kern.p_kern = "3";
-    EXPECT_DOUBLE_EQ(add_text_line_width(kern, regular(), "Page 1", unit::mm), 51);
+    // Six pitches of exactly 3 mm.
+    EXPECT_DOUBLE_EQ(add_text_line_width(kern, regular(), "Page 1", unit::mm), 6 * 3 / 25.4 * 72);
 }
 
 TEST(add_text_measure, escapes_are_not_measured) {
@@ -46,7 +47,7 @@ TEST(add_text_measure, escapes_are_not_measured) {
     EXPECT_NEAR(with, (m.width_of('(') + m.width_of('a') + m.width_of(')')) * 10 / 1000.0, 0.005);
     add_text_settings kern;
     kern.p_kern = "3";
-    EXPECT_DOUBLE_EQ(add_text_line_width(kern, regular(), "(1)", unit::mm), 8.5 * 3);
+    EXPECT_DOUBLE_EQ(add_text_line_width(kern, regular(), "(1)", unit::mm), 3 * 3 / 25.4 * 72);
 }
 
 TEST(add_text_position, fields_edges_and_facing_pages) {
@@ -56,10 +57,12 @@ TEST(add_text_position, fields_edges_and_facing_pages) {
         double front, facing;
     };
     const double w = 595.276;
-    for (const row& r :
-         {row{"20", "Right,Left", 56.69, 538.586}, row{"-15", "Right,Left", 552.756, 42.52},
-          row{"", "Right,Left", w / 2, w / 2}, row{"0", "Right,Left", 0, w}, row{"-0", "Right,Left", w, 0},
-          row{"20", "All", 56.69, 56.69}, row{"-0", "All", w, w}, row{"20", "Right, Left", 56.69, 56.69}}) {
+    // 20 mm and 15 mm in exact points, not the 56.69 and 42.52 they show as.
+    const double mm20 = 20 / 25.4 * 72, mm15 = 15 / 25.4 * 72;
+    for (const row& r : {row{"20", "Right,Left", mm20, w - mm20}, row{"-15", "Right,Left", w - mm15, mm15},
+                         row{"", "Right,Left", w / 2, w / 2}, row{"0", "Right,Left", 0, w},
+                         row{"-0", "Right,Left", w, 0}, row{"20", "All", mm20, mm20}, row{"-0", "All", w, w},
+                         row{"20", "Right, Left", mm20, mm20}, row{"2cm", "All", mm20, mm20}}) {
         add_text_settings s;
         s.p_x = r.x;
         s.pg_no = r.pages;
@@ -72,8 +75,8 @@ TEST(add_text_position, fields_edges_and_facing_pages) {
     s.p_y = "10";
     s.pg_no = "Bottom,Top";
     const auto p = add_text_place(s, 100, 200, unit::mm);
-    EXPECT_NEAR(add_text_origin(s, p, 0).second, 28.35, 1e-9);
-    EXPECT_NEAR(add_text_origin(s, p, 1).second, 200 - 28.35, 1e-9);
+    EXPECT_NEAR(add_text_origin(s, p, 0).second, 10 / 25.4 * 72, 1e-9);
+    EXPECT_NEAR(add_text_origin(s, p, 1).second, 200 - 10 / 25.4 * 72, 1e-9);
 }
 
 TEST(add_text_pages, selection_table) {
@@ -207,7 +210,7 @@ TEST(add_text_draw, the_three_paths_for_pa) {
     EXPECT_EQ(add_text_draw_line(kern, regular(), "Pa", 0, R, unit::mm).text,
               "1 0 0 1 0 0 cm\r1 0 0 1 4.25 0 cm\rBT\r/Fpage 10 Tf 0 Tc 0 Tw 0 Tr  -3.01 0 Td (P)Tj\r/Fpage "
               "10 Tf 0 "
-              "Tc 0 Tw 0 Tr  8.73 0 Td (a)Tj\rET\r");
+              "Tc 0 Tw 0 Tr  8.733937 0 Td (a)Tj\rET\r");
 
     // An escape pair is one character of the per-character paths.
     const std::string paren = add_text_draw_line(grow, regular(), "(1)", 0, R, unit::mm).text;
@@ -230,31 +233,55 @@ TEST(add_text_draw, the_three_paths_for_pa) {
 // Every move of the per-character paths is a sum of two-decimal widths and
 // their halves, so it never needs more than three decimals; the sums' binary
 // noise (10.004999999999999) stays off the page.
+// The per-character moves of a pitched line set each character's centre
+// exactly one pitch after the last one's (the pitch in exact points, the
+// widths at two decimals), and carry no binary noise; the moves of a growing
+// line add two-decimal widths and have at most three decimals.
 TEST(add_text_draw, per_character_moves_carry_no_binary_noise) {
     struct row {
         const char* kern;
         int align;
         const char* increase_by;
         unit u;
+        double pitch;  // points
     };
-    const row rows[] = {{"3", 0, "0", unit::mm},    {"3", 1, "0", unit::mm},    {"3.53", 2, "0", unit::mm},
-                        {"0.35", 1, "0", unit::cm}, {"0.14", 0, "0", unit::in}, {"-2.5", 0, "0", unit::mm},
-                        {"0", 0, "0.3", unit::mm},  {"0", 0, "1.15", unit::mm}};
+    const row rows[] = {{"3", 0, "0", unit::mm, 3 / 25.4 * 72},
+                        {"3", 1, "0", unit::mm, 3 / 25.4 * 72},
+                        {"3.53", 2, "0", unit::mm, 3.53 / 25.4 * 72},
+                        {"0.35", 1, "0", unit::cm, 3.5 / 25.4 * 72},
+                        {"0.14", 0, "0", unit::in, 0.14 * 72},
+                        {"-2.5", 0, "0", unit::mm, 2.5 / 25.4 * 72},
+                        {"0", 0, "0.3", unit::mm, 0},
+                        {"0", 0, "1.15", unit::mm, 0}};
+    const std::string line = "Orvane PDF 1234 WMil frtj";
+    const auto& m = regular();
     for (const row& r : rows) {
+        SCOPED_TRACE(std::string("kern ") + r.kern + ", increase " + r.increase_by);
         add_text_settings s;
         s.p_kern = r.kern;
         s.kern_align = r.align;
         s.increase_by = r.increase_by;
         s.text_size = "11.5";
-        const std::string text =
-            add_text_draw_line(s, regular(), "Orvane PDF 1234 WMil frtj", 0, "0 Tr ", r.u).text;
-        for (std::size_t at = text.find(" 0 Td"); at != std::string::npos; at = text.find(" 0 Td", at + 1)) {
+        const std::string text = add_text_draw_line(s, m, line, 0, "0 Tr ", r.u).text;
+        double origin = 0, first_centre = 0;
+        std::size_t i = 0;
+        for (std::size_t at = text.find(" 0 Td"); at != std::string::npos;
+             at = text.find(" 0 Td", at + 1), ++i) {
             const std::size_t begin = text.rfind(' ', at - 1) + 1;
             const std::string number = text.substr(begin, at - begin);
             const std::size_t point = number.find('.');
-            EXPECT_TRUE(point == std::string::npos || number.size() - point - 1 <= 3)
-                << number << " with kern " << r.kern << " and increase " << r.increase_by;
+            const std::size_t decimals = point == std::string::npos ? 0 : number.size() - point - 1;
+            EXPECT_LE(decimals, r.pitch != 0 ? 6u : 3u) << number;
+            if (r.pitch == 0) continue;
+            // Td moves from the start of the last character, not from its end.
+            origin += std::stod(number);
+            const double width =
+                std::round(m.width_of(static_cast<unsigned char>(line[i])) * 11.5 / 1000 * 100) / 100;
+            const double centre = origin + width / 2;
+            if (i == 0) first_centre = centre;
+            EXPECT_NEAR(centre - first_centre, static_cast<double>(i) * r.pitch, 2e-5) << i;
         }
+        EXPECT_EQ(i, line.size());
     }
 }
 
@@ -320,8 +347,9 @@ TEST(add_text_page, lines_leading_and_unstamped_pages) {
     const add_text_position p = add_text_place(s, 200, 300, unit::mm);
     const std::string lines = add_text_page_lines(s, regular(), "a||b", p, 0, true, unit::mm);
     EXPECT_NE(lines.find("q 1 0 0 1 0 0 cm\r"), std::string::npos);
-    EXPECT_NE(lines.find("q 1 0 0 1 0 -28.35 cm\r"), std::string::npos);
-    EXPECT_NE(lines.find("q 1 0 0 1 0 -56.7 cm\r"), std::string::npos);
+    // A leading of exactly 10 mm, 28.346457 pt, line after line.
+    EXPECT_NE(lines.find("q 1 0 0 1 0 -28.346457 cm\r"), std::string::npos);
+    EXPECT_NE(lines.find("q 1 0 0 1 0 -56.692913 cm\r"), std::string::npos);
     EXPECT_NE(lines.find("Td ()Tj ET\rQ\r"), std::string::npos);
     EXPECT_EQ(add_text_page_lines(s, regular(), "a", p, 0, false, unit::mm), "");
     EXPECT_EQ(add_text_page_lines(s, regular(), "", p, 0, true, unit::mm), "");

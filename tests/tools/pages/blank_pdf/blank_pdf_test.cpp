@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -35,7 +36,16 @@ TEST(BlankPdfFile, TheWorkedExampleByteForByte) {
 
 TEST(BlankPdfSettings, DefaultsUnitsAndTheLine) {
     EXPECT_EQ(blank_pdf_defaults(geometry::unit::mm), (blank_pdf_settings{"320.00", "475.00", "1"}));
-    EXPECT_EQ(blank_pdf_defaults(geometry::unit::in), (blank_pdf_settings{"12.60", "18.70", "1"}));
+    // Shown as 12.60 x 18.70 in, held as exactly 320 x 475 mm: the page is
+    // 907.09 x 1346.46 pt, not the 907.20 x 1346.40 of the two decimals.
+    const blank_pdf_settings inches = blank_pdf_defaults(geometry::unit::in);
+    EXPECT_EQ(inches.page_width.text(), "12.60");
+    EXPECT_EQ(inches.page_height.text(), "18.70");
+    EXPECT_DOUBLE_EQ(inches.page_width.number(geometry::unit::in), 320 / 25.4);
+    EXPECT_DOUBLE_EQ(inches.page_height.number(geometry::unit::in), 475 / 25.4);
+    EXPECT_EQ(blank_pdf_settings_line(inches), "page_width~" + geometry::exact_length_text(320 / 25.4) +
+                                                   "|page_height~" + geometry::exact_length_text(475 / 25.4) +
+                                                   "|page_nos~1");
     EXPECT_EQ(blank_pdf_defaults(geometry::unit::cm), (blank_pdf_settings{"32.00", "47.50", "1"}));
     EXPECT_EQ(blank_pdf_settings_line(blank_pdf_defaults(geometry::unit::mm)),
               "page_width~320.00|page_height~475.00|page_nos~1");
@@ -85,6 +95,15 @@ TEST(BlankPdfRun, RefusalsCancelAndTheWrittenFile) {
     EXPECT_EQ(user.messages.back(), "PDF cards.pdf file created.");
     EXPECT_EQ(test::read_bytes(dir / "cards.pdf"), blank_pdf_bytes(2, "907.09", "1346.46"));
     EXPECT_QPDF_CHECK_OK(dir / "cards.pdf");
+    // Opened under inches or centimetres, the same 320 x 475 mm page.
+    for (const geometry::unit u : {geometry::unit::in, geometry::unit::cm}) {
+        blank_pdf_settings other = blank_pdf_defaults(u);
+        other.page_nos = "2";
+        user.answer = dir / "other.pdf";
+        r = run_blank_pdf(other, u, dir.path(), user);
+        ASSERT_EQ(r.outputs.size(), 1u);
+        EXPECT_EQ(test::read_bytes(dir / "other.pdf"), test::read_bytes(dir / "cards.pdf"));
+    }
 
     for (const auto& bad : {blank_pdf_settings{"320", "475", "0"}, blank_pdf_settings{"0", "475", "1"},
                             blank_pdf_settings{"320", "", "1"}, blank_pdf_settings{"320", "475", "abc"}}) {

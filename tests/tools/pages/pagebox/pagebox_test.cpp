@@ -68,6 +68,19 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
     EXPECT_EQ(online->find("TrimBox"), std::string::npos);
     EXPECT_NE(online->find("/CropBox [0.00 0.00 10.00 10.00]"), std::string::npos);
 
+    // The trim box sits at the margins' exact points: 20 mm in from a
+    // 595.276 pt edge is 538.583 pt (538.58), where the two-decimal 56.69
+    // gave 538.59; "2cm" under inches is the same 20 mm.
+    for (const auto& [margin, u] : {std::pair{"20", unit::mm}, {"2cm", unit::in}, {"2", unit::cm}}) {
+        SCOPED_TRACE(margin);
+        pagebox_settings twenty;
+        twenty.topm = twenty.bottomm = twenty.leftm = twenty.rightm = margin;
+        const auto a4 = pagebox_page("1 0 obj <</Type /Page /MediaBox [0 0 595.276 841.89]>> endobj",
+                                     geometry::rect(0, 0, 595.276, 841.89), twenty, u, error);
+        ASSERT_TRUE(a4);
+        EXPECT_NE(a4->find("/TrimBox [56.69 56.69 538.58 785.20]"), std::string::npos) << *a4;
+    }
+
     EXPECT_EQ(geometry::points(0.125, unit::in), "9");
     EXPECT_EQ(geometry::points(0.3, unit::cm), "8.5");
     select_preset(s, 0);

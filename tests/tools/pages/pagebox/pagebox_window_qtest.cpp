@@ -72,7 +72,7 @@ void pagebox_window_test::opening_presets_and_margins() {
     QTest::keyClicks(field(&w, "leftm"), QStringLiteral("3"));
     QTest::keyClick(field(&w, "leftm"), Qt::Key_Return);
     for (const char* m : {"topm", "bottomm", "rightm"}) QCOMPARE(field(&w, m)->text(), QStringLiteral("3"));
-    QCOMPARE(w.pagebox().settings().topm, std::string("3"));
+    QCOMPARE(w.pagebox().settings().topm.text(), std::string("3"));
     QVERIFY(w.isVisible());
 }
 

@@ -68,14 +68,19 @@ TEST(resize_geometry, worked_pages) {
     largest.max = true;
     auto smallest = typed("min", "min", 8);
     smallest.min = true;
+    // The margins widen the page by their exact points (10 mm is 28.34646
+    // pt, 20 mm 56.69291 pt), not by their two-decimal points; the drawing
+    // offset is written with two decimals.
     const geometry_case cases[] = {
-        {"margins 10", margins("10", "10", "10", "10"), unit::mm, 0, a4w, a4h, "651.966", "898.580", "28.35",
+        {"margins 10", margins("10", "10", "10", "10"), unit::mm, 0, a4w, a4h, "651.969", "898.583", "28.35",
          "28.35"},
-        {"Right,Left page 1", right_left, unit::mm, 0, a4w, a4h, "623.626", "841.890", "28.35", "0"},
-        {"Right,Left page 2", right_left, unit::mm, 1, a4w, a4h, "623.626", "841.890", "0", "0"},
-        {"Bottom,Top page 2", bottom_top, unit::mm, 1, a4w, a4h, "595.276", "856.060", "0", "14.17"},
-        {"crop 5", margins("-5", "-5", "-5", "-5"), unit::mm, 0, a4w, a4h, "566.926", "813.540", "-14.17",
+        {"Right,Left page 1", right_left, unit::mm, 0, a4w, a4h, "623.622", "841.890", "28.35", "0"},
+        {"Right,Left page 2", right_left, unit::mm, 1, a4w, a4h, "623.622", "841.890", "0", "0"},
+        {"Bottom,Top page 2", bottom_top, unit::mm, 1, a4w, a4h, "595.276", "856.063", "0", "14.17"},
+        {"crop 5", margins("-5", "-5", "-5", "-5"), unit::mm, 0, a4w, a4h, "566.930", "813.544", "-14.17",
          "-14.17"},
+        {"margins 2cm under inches", margins("2cm", "0", "", ""), unit::in, 0, a4w, a4h, "651.969", "841.890",
+         "56.69", "0"},
         {"letter at the centre", typed("8.50", "11.00", 4), unit::in, 0, a4w, a4h, "612.000", "792.000",
          "8.362", "-24.945"},
         {"letter bottom right", typed("8.50", "11.00", 8), unit::in, 0, a4w, a4h, "612.000", "792.000",
@@ -119,7 +124,7 @@ TEST(resize_geometry, page_choice_and_size_mode) {
     auto hidden = margins("10", "10", "", "");
     hidden.max = true;
     EXPECT_EQ(hidden.mode(), resize_mode::margins);
-    EXPECT_EQ(resize_page(run_of(hidden), 0, a4w, a4h).width_text, "651.966");
+    EXPECT_EQ(resize_page(run_of(hidden), 0, a4w, a4h).width_text, "651.969");
 }
 
 TEST(resize_content, worked_page_and_bleed_lines) {
@@ -165,14 +170,16 @@ TEST(resize_form, opening_bleed_and_size_layout) {
         f.set_sides(resize_sides::selected);
         f.set_pg_no("2");
         f.set_as_bleed(true);
-        EXPECT_EQ(s.topm, width);
-        EXPECT_EQ(s.leftm, width);
+        EXPECT_EQ(s.topm.text(), width);
+        EXPECT_EQ(s.leftm.text(), width);
+        // Shown to two decimals, held as exactly 2 mm in every unit.
+        EXPECT_NEAR(s.bottomm.number(u) * (u == unit::in ? 25.4 : u == unit::cm ? 10 : 1), 2, 1e-12);
         EXPECT_EQ(s.sides, resize_sides::all);
         EXPECT_EQ(s.pg_no, "");
         EXPECT_FALSE(s.fill_shown);
         f.set_fill_row(2);
         f.set_as_bleed(false);
-        EXPECT_EQ(s.topm, "");
+        EXPECT_EQ(s.topm.text(), "");
         EXPECT_EQ(s.fill_col, "0 0 0 0");
         EXPECT_TRUE(s.fill_shown);
     }
@@ -186,13 +193,13 @@ TEST(resize_form, opening_bleed_and_size_layout) {
     EXPECT_EQ(s.anchor, 4);
     EXPECT_TRUE(s.size_layout);
     EXPECT_EQ(s.mode(), resize_mode::typed);
-    EXPECT_EQ(s.leftm, "");
+    EXPECT_EQ(s.leftm.text(), "");
     f.set_max(true);
-    EXPECT_EQ(s.leftm, "max");
+    EXPECT_EQ(s.leftm.text(), "max");
     EXPECT_FALSE(s.sizes_enabled);
     f.set_min(true);
     EXPECT_FALSE(s.max);
-    EXPECT_EQ(s.rightm, "min");
+    EXPECT_EQ(s.rightm.text(), "min");
     EXPECT_EQ(s.mode(), resize_mode::smallest);
     f.set_set_size(false);
     EXPECT_TRUE(s.min);  // kept, though hidden
@@ -201,8 +208,8 @@ TEST(resize_form, opening_bleed_and_size_layout) {
     EXPECT_FALSE(s.min);
     f.set_leftm("7");
     f.copy_margin(resize_form::margin::left);
-    EXPECT_EQ(s.rightm, "7");
-    EXPECT_EQ(s.topm, "7");
+    EXPECT_EQ(s.rightm.text(), "7");
+    EXPECT_EQ(s.topm.text(), "7");
     f.set_pg_no("l");
     EXPECT_EQ(s.pg_no, "Right,Left");
     f.set_pg_no("T");
@@ -235,8 +242,8 @@ TEST(resize_form, crop_margins_file) {
         f.set_as_bleed(true);
         f.set_crop(true);
         EXPECT_FALSE(s.as_bleed);
-        EXPECT_EQ(s.leftm, c.left);
-        EXPECT_EQ(s.topm, c.top);
+        EXPECT_EQ(s.leftm.text(), c.left);
+        EXPECT_EQ(s.topm.text(), c.top);
         EXPECT_EQ(s.rightm, c.right);
         EXPECT_EQ(s.bottomm, c.bottom);
         EXPECT_EQ(user.messages.size(), c.message ? 1u : 0u);

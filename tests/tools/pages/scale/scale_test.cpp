@@ -113,22 +113,36 @@ TEST(scale_geometry, page_choice) {
 TEST(scale_geometry, sizes_from_the_file_and_percentages) {
     scale_settings s = sizes("", "");
     s.max = true;
-    auto run = start_scale_run(s, unit::mm, 1, 612, 792, 100, 100);
-    EXPECT_EQ(run.settings.s_width, "215.90");
-    EXPECT_EQ(run.settings.s_height, "279.40");
+    // The file's sizes are taken in exact points, not as the two decimals
+    // a field would show in the unit.
+    auto run = start_scale_run(s, unit::mm, 1, 612.3456, 792, 100, 100);
+    EXPECT_EQ(run.width, 612.3456);
+    EXPECT_EQ(run.height, 792);
     s.min = true;  // both: the smallest size stands
     run = start_scale_run(s, unit::in, 1, 612, 792, 72, 144);
-    EXPECT_EQ(run.settings.s_width, "1.00");
-    EXPECT_EQ(run.settings.s_height, "2.00");
+    EXPECT_EQ(run.width, 72);
+    EXPECT_EQ(run.height, 144);
     // The settings themselves are not touched.
-    EXPECT_EQ(s.s_width, "");
+    EXPECT_EQ(s.s_width.text(), "");
+    // Maximum left ticked under Percentage is the file's largest size, not
+    // that many per cent of each page.
+    scale_settings largest = sizes("", "");
+    largest.values = false;
+    largest.percentage = true;
+    largest.max = true;
+    const auto to_largest =
+        scale_page(start_scale_run(largest, unit::mm, 1, 612, 792, 100, 100), 0, 306, 396);
+    EXPECT_EQ(to_largest.new_width, 612);
+    EXPECT_EQ(to_largest.new_height, 792);
 
-    // 50 % of an A4 width in millimetres is 105.00 mm, 297.64 pt.
+    // 50 % of an A4 width is exactly half of it, not the 105.00 mm
+    // (297.64 pt) a field would show.
     scale_settings p = sizes("50", "");
     p.values = false;
     p.percentage = true;
     const auto g = scale_page(run_of(p, unit::mm), 0, 595.276, 841.89);
-    EXPECT_NEAR(g.x_scale, 297.64 / 595.276, 1e-12);
+    EXPECT_EQ(g.x_scale, 0.5);
+    EXPECT_NEAR(g.new_width, 297.638, 1e-9);
     // Each page is measured on its own.
     const auto g2 = scale_page(run_of(p, unit::mm), 1, 612, 792);
     EXPECT_NEAR(g2.new_width, 306, 1e-9);
@@ -153,7 +167,8 @@ TEST(scale_geometry, first_page_factor_routine) {
     s.exact_size = true;
     auto f = scale_factor(geometry::rect(0, 0, 612, 792), s, unit::mm);
     ASSERT_TRUE(f);
-    EXPECT_NEAR(f->csfh, 595.28 / 612, 1e-12);
+    // 210 mm is 210 / 25.4 * 72 points exactly.
+    EXPECT_NEAR(f->csfh, 210 / 25.4 * 72 / 612, 1e-12);
     EXPECT_EQ(f->csfv, f->csfh);
     EXPECT_EQ(f->cshh, 0);
     EXPECT_NEAR(f->cshv, 35.76, 0.01);
@@ -162,7 +177,7 @@ TEST(scale_geometry, first_page_factor_routine) {
     s.exact_size = true;
     f = scale_factor(geometry::rect(0, 0, 612, 792), s, unit::mm);
     ASSERT_TRUE(f);
-    EXPECT_NEAR(f->csfh, 595.28 / 792, 1e-12);
+    EXPECT_NEAR(f->csfh, 210 / 25.4 * 72 / 792, 1e-12);
     EXPECT_NEAR(f->cshh, 190.95, 0.01);
     EXPECT_EQ(f->cshv, 0);
     s.exact_size = false;
@@ -172,7 +187,7 @@ TEST(scale_geometry, first_page_factor_routine) {
 
     f = scale_factor(geometry::rect(10, 20, 622, 812), sizes("100", ""), unit::mm);
     ASSERT_TRUE(f);
-    EXPECT_NEAR(f->csfh, 283.46 / 612, 1e-12);
+    EXPECT_NEAR(f->csfh, 100 / 25.4 * 72 / 612, 1e-12);
     EXPECT_EQ(f->csfv, f->csfh);
 
     EXPECT_FALSE(scale_factor(geometry::rect(0, 0, 612, 792), sizes("", ""), unit::mm));
@@ -267,14 +282,15 @@ TEST(scale_form, value_percentage_and_units) {
     scale_form g(m, unit::mm);
     g.open();
     g.set_width("1in");
-    EXPECT_EQ(m.s_width, "25.40");
+    EXPECT_EQ(m.s_width.text(), "25.40");
     g.set_width("10MM");
-    EXPECT_EQ(m.s_width, "10.00");
+    EXPECT_EQ(m.s_width.text(), "10.00");
+    // A unit's name alone is no length: the run refuses it.
     g.set_width("mm");
-    EXPECT_EQ(m.s_width, "");
+    EXPECT_EQ(m.s_width.text(), "mm");
     g.set_percentage(true);
     g.set_width("1in");
-    EXPECT_EQ(m.s_width, "1in");
+    EXPECT_EQ(m.s_width.text(), "1in");
 }
 
 TEST(scale_form, fitting_options_follow_the_sizes) {
@@ -321,8 +337,8 @@ TEST(scale_form, maximum_minimum_and_pages) {
     f.set_width("100");
     f.set_height("200");
     f.set_max(true);
-    EXPECT_EQ(s.s_width, "");
-    EXPECT_EQ(s.s_height, "");
+    EXPECT_EQ(s.s_width.text(), "");
+    EXPECT_EQ(s.s_height.text(), "");
     EXPECT_FALSE(s.sizes_enabled);
     EXPECT_TRUE(s.exact_size);
     f.set_min(true);
@@ -425,7 +441,7 @@ TEST(scale_form, replayed_lines_apply_item_by_item) {
     // Variables are decoded first.
     f.apply_line("s_width~{w}",
                  [](std::string_view v) { return v == "{w}" ? std::string("80") : std::string(v); });
-    EXPECT_EQ(s.s_width, "80");
+    EXPECT_EQ(s.s_width.text(), "80");
 }
 
 // An A4 page in red with a black square at the top-left corner.
@@ -613,6 +629,12 @@ TEST(scale_engine, refusals_leave_no_file) {
     const refusal_case cases[] = {
         {"no size", test::simple_pdf(2), "", "Enter a page width"},
         {"negative height", test::simple_pdf(2), "s_width~100|s_height~-5",
+         "Page Height \"-5\" is less than 0."},
+        {"negative width", test::simple_pdf(2), "s_width~-5", "Page Width \"-5\" is less than 0."},
+        // A percentage is a plain number: a unit's name makes it none.
+        {"a length under Percentage", test::simple_pdf(2), "Percentage~1|s_width~2cm",
+         "Page Width \"2cm\" is not a number."},
+        {"a negative percentage", test::simple_pdf(2), "Percentage~1|s_height~-5",
          "Page Height \"-5\" is less than 0."},
         {"zero-width page", flat.build(), "s_width~100", "Page 1 has no width or height"},
         {"too many copies", test::simple_pdf(1, 0.01, 842), "s_width~2000|repeat_size~1",

@@ -105,11 +105,21 @@ TEST(shapes_coordinates, fields_against_the_page) {
         int kind;
         double want;
     };
+    // 25 mm is 25 / 25.4 * 72 points exactly, not the 70.87 it shows as.
+    const double mm25 = 25 / 25.4 * 72;
     const row rows[] = {
-        {"x1", "", 0, 300},          {"y1", "", 0, 396},          {"x1", "25.00", 0, 70.87},
-        {"x1", "0.00", 0, 0},        {"x1", "-0.00", 0, 600},     {"y1", "-25.00", 0, 721.13},
-        {"x2", "-25.00", 0, 529.13}, {"x2", "-25.00", 1, 229.13}, {"x2", "", 1, 300},
-        {"y2", "abc", 0, 0},         {"x1", " ", 0, 0},
+        {"x1", "", 0, 300},
+        {"y1", "", 0, 396},
+        {"x1", "25.00", 0, mm25},
+        {"x1", "0.00", 0, 0},
+        {"x1", "-0.00", 0, 600},
+        {"y1", "-25.00", 0, 792 - mm25},
+        {"x2", "-25.00", 0, 600 - mm25},
+        {"x2", "-25.00", 1, 300 - mm25},
+        {"x2", "", 1, 300},
+        {"y2", "abc", 0, 0},
+        {"x1", " ", 0, 0},
+        {"x1", "2cm", 0, 20 / 25.4 * 72},
     };
     for (const row& r : rows) {
         shapes_settings s;
@@ -133,9 +143,13 @@ TEST(shapes_run_values, radius_repeats_and_colours) {
     s.r_x = "-10.00";
     s.r_n = "2.9";
     shapes_run_values r = shapes_run(s, unit::mm);
-    EXPECT_DOUBLE_EQ(r.radius, 14.17);
-    EXPECT_NEAR(r.radius_ctl, 7.826091, 1e-9);
+    // The radius and offsets in exact points; the offset written with two
+    // decimals and without its sign.
+    EXPECT_DOUBLE_EQ(r.radius, 5 / 25.4 * 72);
+    EXPECT_NEAR(r.radius_ctl, 5 / 25.4 * 72 * 0.5523, 1e-9);
     EXPECT_EQ(r.repeat_dx, "28.35");
+    EXPECT_DOUBLE_EQ(r.repeat_x, 10 / 25.4 * 72);
+    EXPECT_EQ(r.repeat_y, 0);
     EXPECT_EQ(r.repeat_count, 2);
     EXPECT_EQ(r.stroke, "0 0 0 1 K");
     EXPECT_EQ(r.fill, "");
@@ -146,8 +160,8 @@ TEST(shapes_run_values, radius_repeats_and_colours) {
     s.stroke_color_picker = 0;
     s.stroke_col = "red";  // not four numbers: black
     r = shapes_run(s, unit::mm);
-    EXPECT_DOUBLE_EQ(r.radius, -8.5);
-    EXPECT_NEAR(r.radius_ctl, -4.69455, 1e-9);
+    EXPECT_DOUBLE_EQ(r.radius, -3 / 25.4 * 72);
+    EXPECT_NEAR(r.radius_ctl, -3 / 25.4 * 72 * 0.5523, 1e-9);
     EXPECT_EQ(r.repeat_count, -1);
     EXPECT_EQ(r.fill, "0 .5 0 0 k");
     EXPECT_EQ(r.stroke, "0 0 0 1 K");
@@ -232,8 +246,8 @@ TEST(shapes_paths, radial_gradient_without_a_radius_takes_half_the_width) {
         shapes_paint g;
         g.gradient = true;
         g.ang_rad = radius;
-        const std::string ellipse = shapes_ellipse(shapes_coords{0, 0, 0, 0}, 60, 20,
-                                                   geometry::ellipse_part::full, g);
+        const std::string ellipse =
+            shapes_ellipse(shapes_coords{0, 0, 0, 0}, 60, 20, geometry::ellipse_part::full, g);
         EXPECT_NE(ellipse.find("q W n 30 0 0 30 0 0 cm BX /Shorvane sh EX Q"), std::string::npos)
             << radius << ": " << ellipse;
         EXPECT_NE(shapes_triangle({100, 200, 80, 60}, g).find("100 194 cm 40 0 0 40 0 0 cm BX"),
@@ -331,6 +345,7 @@ TEST(shapes_content, framing_repeats_background_and_clip) {
     run.repeat_count = 1;
     run.repeat_dx = "10";
     run.repeat_dy = "0";
+    run.repeat_x = 10;
     shapes_paint paint = shapes_paint_of(s, run, unit::mm);
     shapes_page_input page{12, false, {100, 200, 20, 20}};
     EXPECT_EQ(shapes_content(s, run, paint, page), crs("/P12 Do\n/orvane gs\n"));
