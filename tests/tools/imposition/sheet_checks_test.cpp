@@ -201,13 +201,13 @@ TEST_F(SheetChecks, ASizeTypedInAnotherUnitIsReadInThatUnit) {
 TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
     manual_engine e;
     place_first_page(e);
-    const std::pair<std::string*, std::string> fields[] = {{&e.layout().sh_wd, "Sheet width"},
-                                                           {&e.layout().sh_ht, "Sheet height"},
-                                                           {&e.layout().prt_wd, "Print width"},
-                                                           {&e.layout().prt_ht, "Print height"}};
+    const std::pair<geometry::held_length*, std::string> fields[] = {{&e.layout().sh_wd, "Sheet width"},
+                                                                     {&e.layout().sh_ht, "Sheet height"},
+                                                                     {&e.layout().prt_wd, "Print width"},
+                                                                     {&e.layout().prt_ht, "Print height"}};
     for (const auto& [field, name] : fields) {
         for (const std::string& bad : bad_sizes) {
-            const std::string kept = *field;
+            const geometry::held_length kept = *field;
             *field = bad;
             user.messages.clear();
             EXPECT_TRUE(e.create_pdf(user).empty()) << bad;
@@ -250,12 +250,12 @@ TEST_F(SheetChecks, NegativeGuttersStopTheFileNamingTheField) {
 TEST_F(SheetChecks, ManualGuttersAndMarginsBelowZeroWriteNothing) {
     manual_engine e;
     place_first_page(e);
-    const std::pair<std::string*, std::string> fields[] = {
+    const std::pair<geometry::held_length*, std::string> fields[] = {
         {&e.layout().left_m, "Left margin"}, {&e.layout().top_m, "Top margin"},
         {&e.layout().g_x, "Gutter X"},       {&e.layout().g_y, "Gutter Y"},
         {&e.layout().bleed, "Bleed"},        {&e.layout().bleed_offset, "Offset"}};
     for (const auto& [field, name] : fields) {
-        const std::string kept = *field;
+        const geometry::held_length kept = *field;
         *field = "-5";
         user.messages.clear();
         EXPECT_TRUE(e.create_pdf(user).empty()) << name;
