@@ -247,6 +247,33 @@ TEST_F(SheetChecks, NegativeGuttersStopTheFileNamingTheField) {
     }
 }
 
+// The section gaps of a signature step are lengths: a gap named in another
+// unit is that length, the bytes of the millimetre gap; a gap that is no
+// length, or below 0, stops the file naming the field.
+TEST_F(SheetChecks, SignatureSectionGapsAreReadAsLengths) {
+    const std::string lead = "signature_type~4|";
+    const auto mm = run("signature", lead + "h_gap~20|v_gap~5", 16);
+    ASSERT_TRUE(mm.ok) << mm.text << " " << ::testing::PrintToString(user.messages);
+    EXPECT_QPDF_CHECK_OK(mm.output);
+    const std::string millimetres = test::read_bytes(mm.output);
+    fs::remove(mm.output);
+    // The gap shows in the bytes: 0.01 mm more is another sheet.
+    const auto wider = run("signature", lead + "h_gap~20.01|v_gap~5", 16);
+    ASSERT_TRUE(wider.ok) << wider.text;
+    EXPECT_FALSE(test::read_bytes(wider.output) == millimetres);
+    fs::remove(wider.output);
+    for (const std::string gaps :
+         {"h_gap~2cm|v_gap~0.5cm", "h_gap~20mm|v_gap~5 mm", "h_gap~20.00|v_gap~5.0"}) {
+        const auto r = run("signature", lead + gaps, 16);
+        ASSERT_TRUE(r.ok) << gaps << ": " << r.text;
+        EXPECT_TRUE(test::read_bytes(r.output) == millimetres) << gaps;
+        fs::remove(r.output);
+    }
+    expect_refused("signature", lead + "h_gap~70,5", "Section Gap Hor \"70,5\" is not a number.");
+    expect_refused("signature", lead + "v_gap~5abc", "Section Gap Ver \"5abc\" is not a number.");
+    expect_refused("signature", lead + "v_gap~-5", "Section Gap Ver \"-5\" is less than 0.");
+}
+
 TEST_F(SheetChecks, ManualGuttersAndMarginsBelowZeroWriteNothing) {
     manual_engine e;
     place_first_page(e);
