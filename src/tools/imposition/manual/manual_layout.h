@@ -70,8 +70,8 @@ struct manual_layout {
     const manual_row* row_at(int index) const;
 };
 
-// A cell or field read as a number: its leading number, 0 for empty or
-// non-numeric text.
+// A cell of the page list, or a count or shift field, read as a number: its
+// leading number, 0 for empty or non-numeric text. The lengths are held.
 double cell_value(std::string_view text);
 // The refusal of the first margin, gutter, bleed or offset field, or page
 // list X or Y cell, that is not one length in millimetres ("Gutter X
