@@ -201,13 +201,13 @@ TEST_F(SheetChecks, ASizeTypedInAnotherUnitIsReadInThatUnit) {
 TEST_F(SheetChecks, AManualSheetWithoutSizeWritesNothing) {
     manual_engine e;
     place_first_page(e);
-    const std::pair<std::string*, std::string> fields[] = {{&e.layout().sh_wd, "Sheet width"},
-                                                           {&e.layout().sh_ht, "Sheet height"},
-                                                           {&e.layout().prt_wd, "Print width"},
-                                                           {&e.layout().prt_ht, "Print height"}};
+    const std::pair<geometry::held_length*, std::string> fields[] = {{&e.layout().sh_wd, "Sheet width"},
+                                                                     {&e.layout().sh_ht, "Sheet height"},
+                                                                     {&e.layout().prt_wd, "Print width"},
+                                                                     {&e.layout().prt_ht, "Print height"}};
     for (const auto& [field, name] : fields) {
         for (const std::string& bad : bad_sizes) {
-            const std::string kept = *field;
+            const geometry::held_length kept = *field;
             *field = bad;
             user.messages.clear();
             EXPECT_TRUE(e.create_pdf(user).empty()) << bad;
@@ -247,15 +247,42 @@ TEST_F(SheetChecks, NegativeGuttersStopTheFileNamingTheField) {
     }
 }
 
+// The section gaps of a signature step are lengths: a gap named in another
+// unit is that length, the bytes of the millimetre gap; a gap that is no
+// length, or below 0, stops the file naming the field.
+TEST_F(SheetChecks, SignatureSectionGapsAreReadAsLengths) {
+    const std::string lead = "signature_type~4|";
+    const auto mm = run("signature", lead + "h_gap~20|v_gap~5", 16);
+    ASSERT_TRUE(mm.ok) << mm.text << " " << ::testing::PrintToString(user.messages);
+    EXPECT_QPDF_CHECK_OK(mm.output);
+    const std::string millimetres = test::read_bytes(mm.output);
+    fs::remove(mm.output);
+    // The gap shows in the bytes: 0.01 mm more is another sheet.
+    const auto wider = run("signature", lead + "h_gap~20.01|v_gap~5", 16);
+    ASSERT_TRUE(wider.ok) << wider.text;
+    EXPECT_FALSE(test::read_bytes(wider.output) == millimetres);
+    fs::remove(wider.output);
+    for (const std::string gaps :
+         {"h_gap~2cm|v_gap~0.5cm", "h_gap~20mm|v_gap~5 mm", "h_gap~20.00|v_gap~5.0"}) {
+        const auto r = run("signature", lead + gaps, 16);
+        ASSERT_TRUE(r.ok) << gaps << ": " << r.text;
+        EXPECT_TRUE(test::read_bytes(r.output) == millimetres) << gaps;
+        fs::remove(r.output);
+    }
+    expect_refused("signature", lead + "h_gap~70,5", "Section Gap Hor \"70,5\" is not a number.");
+    expect_refused("signature", lead + "v_gap~5abc", "Section Gap Ver \"5abc\" is not a number.");
+    expect_refused("signature", lead + "v_gap~-5", "Section Gap Ver \"-5\" is less than 0.");
+}
+
 TEST_F(SheetChecks, ManualGuttersAndMarginsBelowZeroWriteNothing) {
     manual_engine e;
     place_first_page(e);
-    const std::pair<std::string*, std::string> fields[] = {
+    const std::pair<geometry::held_length*, std::string> fields[] = {
         {&e.layout().left_m, "Left margin"}, {&e.layout().top_m, "Top margin"},
         {&e.layout().g_x, "Gutter X"},       {&e.layout().g_y, "Gutter Y"},
         {&e.layout().bleed, "Bleed"},        {&e.layout().bleed_offset, "Offset"}};
     for (const auto& [field, name] : fields) {
-        const std::string kept = *field;
+        const geometry::held_length kept = *field;
         *field = "-5";
         user.messages.clear();
         EXPECT_TRUE(e.create_pdf(user).empty()) << name;

@@ -30,12 +30,13 @@ std::string padded(double value, int digits) {
     return negative ? "-" + t : t;
 }
 
-// A field in the preferred unit as points: magnitude, two decimals.
+// A field in the preferred unit as exact points; `magnitude_points` counts
+// a negative entry by its size.
 double field_points(const geometry::held_length& field, geometry::unit u) {
-    return geometry::read_number(geometry::points(field.number(u), u));
+    return geometry::to_points(field.number(u), u);
 }
-double field_spoints(const geometry::held_length& field, geometry::unit u) {
-    return geometry::read_number(geometry::spoints(field.number(u), u));
+double magnitude_points(const geometry::held_length& field, geometry::unit u) {
+    return std::fabs(field_points(field, u));
 }
 
 // Cells of `cell` points that fit in `room` points. Bounded so that two
@@ -44,7 +45,9 @@ std::int64_t cells_in(double room, double cell) {
     return std::min<std::int64_t>(geometry::fitting_count(room, cell), 1'000'000'000);
 }
 
-std::string num(double v) { return geometry::default_number(v); }
+// Every number of a sheet's placements: exact points, written with two
+// decimals.
+std::string num(double v) { return geometry::default_number(geometry::round_decimal(v, 2)); }
 
 // The cells of `d` across and down the print area of `s` as it stands: the
 // strip's allowance (10 mm in the run's unit, two decimals) comes off the
@@ -72,10 +75,10 @@ struct print_frame {
 
 print_frame frame_of(const gang_settings& s, geometry::unit u) {
     print_frame f;
-    f.sheet_w = field_points(s.sh_wd, u);
-    f.sheet_h = field_points(s.sh_ht, u);
-    f.print_w = field_points(s.prt_wd, u);
-    f.print_h = field_points(s.prt_ht, u);
+    f.sheet_w = magnitude_points(s.sh_wd, u);
+    f.sheet_h = magnitude_points(s.sh_ht, u);
+    f.print_w = magnitude_points(s.prt_wd, u);
+    f.print_h = magnitude_points(s.prt_ht, u);
     f.dx = (f.sheet_w - f.print_w) / 2;
     f.dy = (f.sheet_h - f.print_h) / 2;
     return f;
@@ -439,7 +442,7 @@ gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
     gang_sheet sheet;
     const print_frame f = frame_of(settings, u);
     sheet.content = centring_line(f);
-    const double xg = field_spoints(settings.xg, u), yg = field_spoints(settings.yg, u);
+    const double xg = field_points(settings.xg, u), yg = field_points(settings.yg, u);
     double x = 0, y = 0, row = 0;
     for (const std::int64_t i : pages_no) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
@@ -471,7 +474,7 @@ gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
     gang_sheet sheet;
     const print_frame f = frame_of(settings, u);
     sheet.content = centring_line(f);
-    const double xg = field_spoints(settings.xg, u), yg = field_spoints(settings.yg, u);
+    const double xg = field_points(settings.xg, u), yg = field_points(settings.yg, u);
     double x = 0, y = 0, column = 0;
     for (const std::int64_t i : pages_no) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];

@@ -128,7 +128,7 @@ bool oversize(const manual_row& r) { return base::same_text(r[col_r], "X"); }
 void move_to_pointer(manual_layout& l, manual_row& r, int x, int y, double zoom) {
     // The back view shows the sheet mirrored left to right: the page goes
     // where the pointer is on the view, so it follows the pointer's moves.
-    const double px = l.back_side ? cell_value(l.sh_wd) - x / zoom : x / zoom;
+    const double px = l.back_side ? l.sh_wd.number(manual_unit) - x / zoom : x / zoom;
     const double py = y / zoom;
     r[col_x] = cell_plain(px);
     r[col_y] = cell_plain(py);
@@ -213,7 +213,8 @@ void manual_align_x(manual_layout& l) {
     if (!r) return;
     const double s = cell_value((*r)[col_scale]);
     const double w = cell_value((*r)[col_width]) * s, h = cell_value((*r)[col_height]) * s;
-    const double lm = cell_value(l.left_m), edge = cell_value(l.sh_wd) - cell_value(l.right_m);
+    const double lm = l.left_m.number(manual_unit),
+                 edge = l.sh_wd.number(manual_unit) - l.right_m.number(manual_unit);
     const std::string& a = (*r)[col_r];
     double x = 0;
     if (a.empty())
@@ -234,7 +235,8 @@ void manual_align_y(manual_layout& l) {
     if (!r) return;
     const double s = cell_value((*r)[col_scale]);
     const double w = cell_value((*r)[col_width]) * s, h = cell_value((*r)[col_height]) * s;
-    const double tm = cell_value(l.top_m), edge = cell_value(l.sh_ht) - cell_value(l.bottom_m);
+    const double tm = l.top_m.number(manual_unit),
+                 edge = l.sh_ht.number(manual_unit) - l.bottom_m.number(manual_unit);
     const std::string& a = (*r)[col_r];
     double y = 0;
     if (a.empty())
@@ -347,7 +349,7 @@ manual_preview_box manual_box(const manual_row& row, const manual_layout& l, dou
     const double dx = r * std::sin(geometry::radians(r_deg + a));
     const double dy = r * std::cos(geometry::radians(r_deg + a));
     const double x = cell_value(row[col_x]), y = cell_value(row[col_y]);
-    const double sw = cell_value(l.sh_wd);
+    const double sw = l.sh_wd.number(manual_unit);
     const double anchor_x = l.back_side ? (sw - x) * zoom : x * zoom;
     b.drawn = true;
     b.width = w;

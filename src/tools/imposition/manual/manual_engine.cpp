@@ -90,7 +90,8 @@ bool manual_engine::take(base::file_bytes bytes, const std::filesystem::path& fi
     reader_ = std::move(next);
     pdf_in_ = file;
     if (!layout_.back_side) {
-        auto list = manual_page_rows(reader_.page_dim, layout_.prt_wd, layout_.prt_ht);
+        auto list = manual_page_rows(reader_.page_dim, layout_.prt_wd.number(manual_unit),
+                                     layout_.prt_ht.number(manual_unit));
         layout_.rows = std::move(list.rows);
         const std::string message = manual_oversize_message(list.oversize);
         if (!message.empty()) user.message(message);
@@ -118,8 +119,9 @@ std::filesystem::path manual_engine::create_pdf(base::user_port& user) {
     if (pdf_in_.empty()) return {};
     // A sheet or print area without size would hold no page.
     // Its fields are always in millimetres.
-    if (auto m = sheets::sheet_size_refusal(layout_.sh_wd, layout_.sh_ht, layout_.prt_wd, layout_.prt_ht,
-                                            geometry::unit::mm);
+    if (auto m =
+            sheets::sheet_size_refusal(layout_.sh_wd.line_text(), layout_.sh_ht.line_text(),
+                                       layout_.prt_wd.line_text(), layout_.prt_ht.line_text(), manual_unit);
         !m.empty()) {
         user.message(m);
         return {};

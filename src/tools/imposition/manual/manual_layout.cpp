@@ -29,7 +29,7 @@ std::string manual_length_refusal(const manual_layout& l) {
     using geometry::zero_or_more;
     const struct {
         std::string_view name;
-        const std::string& typed;
+        const geometry::held_length& held;
         geometry::length_allowance allows;
     } fields[] = {
         {"Left margin", l.left_m, zero_or_more}, {"Top margin", l.top_m, zero_or_more},
@@ -37,19 +37,24 @@ std::string manual_length_refusal(const manual_layout& l) {
         {"Bleed", l.bleed, zero_or_more},        {"Offset", l.bleed_offset, zero_or_more},
     };
     for (const auto& f : fields) {
-        auto r = geometry::read_length(f.name, f.typed, geometry::unit::mm, f.allows);
+        auto r = geometry::read_length(f.name, f.held.line_text(), manual_unit, f.allows);
         if (!r.refusal.empty()) return std::move(r.refusal);
     }
-    // The cells are read as plain millimetres: a unit's name there is no
-    // number rather than the number it begins with.
+    // A page may lie past the sheet's left or top edge: its place may be
+    // negative.
     for (const manual_row& row : l.rows) {
         for (const int column : {col_x, col_y}) {
             const std::string name = "Page " + row[col_page] + " " + std::string(manual_headings[column]);
-            auto r = geometry::read_plain_number(name, row[static_cast<std::size_t>(column)], any_length);
+            auto r =
+                geometry::read_length(name, row[static_cast<std::size_t>(column)], manual_unit, any_length);
             if (!r.refusal.empty()) return std::move(r.refusal);
         }
     }
     return {};
+}
+
+double manual_cell_length(std::string_view text) {
+    return geometry::length_in(text, manual_unit).value_or(0);
 }
 
 std::string cell_fixed(double value) { return geometry::fixed_number(value, 2); }
@@ -87,10 +92,8 @@ std::string manual_size_class(double w, double h, double pw, double ph) {
     return "90";
 }
 
-manual_page_list manual_page_rows(const std::vector<geometry::rect>& page_dim, std::string_view prt_wd,
-                                  std::string_view prt_ht) {
+manual_page_list manual_page_rows(const std::vector<geometry::rect>& page_dim, double pw, double ph) {
     manual_page_list out;
-    const double pw = cell_value(prt_wd), ph = cell_value(prt_ht);
     out.rows.reserve(page_dim.size());
     for (std::size_t i = 0; i < page_dim.size(); ++i) {
         const double w = geometry::pref_units(page_dim[i].width(), geometry::unit::mm);
@@ -116,19 +119,23 @@ std::string manual_oversize_message(const std::vector<std::int64_t>& oversize) {
 }
 
 void manual_left_margin_changed(manual_layout& l) {
-    l.right_m = cell_fixed(cell_value(l.sh_wd) - cell_value(l.left_m) - cell_value(l.prt_wd));
+    l.right_m = geometry::held_length::exactly(l.sh_wd.number(manual_unit) - l.left_m.number(manual_unit) -
+                                               l.prt_wd.number(manual_unit));
 }
 
 void manual_top_margin_changed(manual_layout& l) {
-    l.bottom_m = cell_fixed(cell_value(l.sh_ht) - cell_value(l.top_m) - cell_value(l.prt_ht));
+    l.bottom_m = geometry::held_length::exactly(l.sh_ht.number(manual_unit) - l.top_m.number(manual_unit) -
+                                                l.prt_ht.number(manual_unit));
 }
 
 namespace {
 
 void centre_print_area(manual_layout& l) {
-    l.left_m = cell_fixed((cell_value(l.sh_wd) - cell_value(l.prt_wd)) / 2);
+    l.left_m =
+        geometry::held_length::exactly((l.sh_wd.number(manual_unit) - l.prt_wd.number(manual_unit)) / 2);
     manual_left_margin_changed(l);
-    l.top_m = cell_fixed((cell_value(l.sh_ht) - cell_value(l.prt_ht)) / 2);
+    l.top_m =
+        geometry::held_length::exactly((l.sh_ht.number(manual_unit) - l.prt_ht.number(manual_unit)) / 2);
     manual_top_margin_changed(l);
 }
 
@@ -136,7 +143,6 @@ void centre_print_area(manual_layout& l) {
 
 void manual_load_defaults(manual_layout& l, std::string_view name, const std::vector<std::string>& names,
                           const std::vector<std::string>& values) {
-    const auto u = geometry::unit::mm;
     if (name.empty() || base::same_text(name, "Custom")) {
         l.sh_wd = "320.00mm";
         l.sh_ht = "475.00mm";
@@ -152,7 +158,7 @@ void manual_load_defaults(manual_layout& l, std::string_view name, const std::ve
         f.sh_ht = &l.sh_ht;
         f.prt_wd = &l.prt_wd;
         f.prt_ht = &l.prt_ht;
-        defaults::load_sheet_preset(name, names, values, u, f);
+        defaults::load_sheet_preset(name, names, values, manual_unit, f);
     }
     centre_print_area(l);
 }
@@ -160,11 +166,10 @@ void manual_load_defaults(manual_layout& l, std::string_view name, const std::ve
 void manual_choose_sheet_set(manual_layout& l, std::string_view name, const std::vector<std::string>& names,
                              const std::vector<std::string>& values) {
     manual_load_defaults(l, name, names, values);
-    const auto u = geometry::unit::mm;
-    // The unit labels read "mm": a text already carrying a unit keeps it,
-    // since the last two letters name the unit.
-    for (std::string* f : {&l.sh_wd, &l.sh_ht, &l.prt_wd, &l.prt_ht})
-        *f = geometry::convert_units(*f + "mm", u);
+    // The unit labels read "mm": each size shows two decimals and keeps
+    // the exact length it was loaded as.
+    for (geometry::held_length* f : {&l.sh_wd, &l.sh_ht, &l.prt_wd, &l.prt_ht})
+        f->convert(manual_unit, manual_unit);
 }
 
 void manual_init_defaults(manual_layout& l, const std::vector<std::string>& names,

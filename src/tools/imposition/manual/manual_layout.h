@@ -11,9 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/length.h"
 #include "geometry/rect.h"
 
 namespace orvane {
+
+// The unit of every length of a manual layout, which the window forces
+// while it is open.
+inline constexpr geometry::unit manual_unit = geometry::unit::mm;
 
 enum manual_column : int { col_page = 0, col_width, col_height, col_sheet, col_r, col_x, col_y, col_scale };
 inline constexpr int manual_column_count = 8;
@@ -25,11 +30,12 @@ inline constexpr std::array<std::string_view, manual_column_count> manual_headin
 struct manual_layout {
     std::vector<manual_row> rows;
 
-    // Sheet fields as the window lays them out.
-    std::string sh_wd = "320.00", sh_ht = "475.00", prt_wd = "317.00", prt_ht = "450.00";
-    std::string left_m, right_m, top_m, bottom_m;
-    std::string bleed = "0", bleed_offset = "0";
-    std::string g_x = "0", g_y = "0";
+    // Sheet fields as the window lays them out: the lengths held as typed,
+    // each read in millimetres.
+    geometry::held_length sh_wd = "320.00", sh_ht = "475.00", prt_wd = "317.00", prt_ht = "450.00";
+    geometry::held_length left_m, right_m, top_m, bottom_m;
+    geometry::held_length bleed = "0", bleed_offset = "0";
+    geometry::held_length g_x = "0", g_y = "0";
     std::string sheet_no;
     std::string loc_x, loc_y;
     std::string shift_amt = "1.00";
@@ -64,8 +70,8 @@ struct manual_layout {
     const manual_row* row_at(int index) const;
 };
 
-// A cell or field read as a number: its leading number, 0 for empty or
-// non-numeric text.
+// A cell of the page list, or a count or shift field, read as a number: its
+// leading number, 0 for empty or non-numeric text. The lengths are held.
 double cell_value(std::string_view text);
 // The refusal of the first margin, gutter, bleed or offset field, or page
 // list X or Y cell, that is not one length in millimetres ("Gutter X
@@ -73,6 +79,10 @@ double cell_value(std::string_view text);
 // is less than 0."); empty when every one reads whole. The run asks this
 // before it writes, so no page lands at the leading number of its text.
 std::string manual_length_refusal(const manual_layout& l);
+// A page's X or Y cell as the writer places the page: the exact length it
+// reads as in millimetres ("2cm" is 20), 0 for a text that is none (which
+// the run has refused).
+double manual_cell_length(std::string_view text);
 // The two number forms written into cells: the fixed "0.00" and the plain
 // short decimal (no trailing zeros, no exponent).
 std::string cell_fixed(double value);
@@ -95,13 +105,13 @@ std::string manual_shown_field(std::string_view text);
 std::string manual_size_class(double w, double h, double pw, double ph);
 
 // The page list of a file read: one row per page box text (x0 y0 x1 y1 in
-// points), and the numbers of the oversize pages, from 1.
+// points), and the numbers of the oversize pages, from 1, against a print
+// area of `prt_wd` by `prt_ht` millimetres.
 struct manual_page_list {
     std::vector<manual_row> rows;
     std::vector<std::int64_t> oversize;
 };
-manual_page_list manual_page_rows(const std::vector<geometry::rect>& page_dim, std::string_view prt_wd,
-                                  std::string_view prt_ht);
+manual_page_list manual_page_rows(const std::vector<geometry::rect>& page_dim, double prt_wd, double prt_ht);
 // The one warning naming the oversize pages as ranges, a long list cut with
 // a count; empty when there are none.
 std::string manual_oversize_message(const std::vector<std::int64_t>& oversize);

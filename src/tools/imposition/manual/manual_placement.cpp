@@ -158,16 +158,20 @@ bool next_page_stops(const manual_layout& l, const manual_row& prev, const manua
     const bool upright = qc == 0 || qc == 2;
     const double across = (upright ? cell_value(next[col_width]) : cell_value(next[col_height])) * sc;
     const double along = (upright ? cell_value(next[col_height]) : cell_value(next[col_width])) * sc;
-    const double gx = cell_value(l.g_x), gy = cell_value(l.g_y);
+    const double gx = l.g_x.number(manual_unit), gy = l.g_y.number(manual_unit);
     using geometry::fits_within;
     const double slack = geometry::fit_slack_in(geometry::unit::mm);
     switch (d) {
         case manual_direction::right:
-            return !fits_within(e.right + gx + across, cell_value(l.sh_wd) - cell_value(l.right_m), slack);
-        case manual_direction::left: return !fits_within(cell_value(l.left_m), e.left - gx - across, slack);
-        case manual_direction::above: return !fits_within(cell_value(l.top_m), e.top - gy - along, slack);
+            return !fits_within(e.right + gx + across,
+                                l.sh_wd.number(manual_unit) - l.right_m.number(manual_unit), slack);
+        case manual_direction::left:
+            return !fits_within(l.left_m.number(manual_unit), e.left - gx - across, slack);
+        case manual_direction::above:
+            return !fits_within(l.top_m.number(manual_unit), e.top - gy - along, slack);
         case manual_direction::below:
-            return !fits_within(e.bottom + gy + along, cell_value(l.sh_ht) - cell_value(l.bottom_m), slack);
+            return !fits_within(e.bottom + gy + along,
+                                l.sh_ht.number(manual_unit) - l.bottom_m.number(manual_unit), slack);
     }
     return false;
 }
@@ -199,7 +203,7 @@ void place_beside(manual_layout& l, int p_row, int c_row, manual_direction d) {
             (*cur)[col_y] = coordinate(k.y, pt.y, p[col_y], pt, ct);
         }
     }
-    const double gx = cell_value(l.g_x), gy = cell_value(l.g_y);
+    const double gx = l.g_x.number(manual_unit), gy = l.g_y.number(manual_unit);
     switch (d) {
         case manual_direction::right: (*cur)[col_x] = cell_fixed(gx + cell_value((*cur)[col_x])); break;
         case manual_direction::left: (*cur)[col_x] = cell_fixed(cell_value((*cur)[col_x]) - gx); break;
@@ -256,10 +260,10 @@ void manual_random_placement(manual_layout& l, int row, base::random_source& ran
         manual_row& r = l.rows[i];
         if (is_oversize(r)) continue;
         r[col_sheet] = l.sheet_no;
-        const double left = cell_value(l.left_m), bottom = cell_value(l.bottom_m);
+        const double left = l.left_m.number(manual_unit), bottom = l.bottom_m.number(manual_unit);
         r[col_r] = std::to_string(random.in_range(0, 360));
-        r[col_x] = std::to_string(draw(left, cell_value(l.sh_wd) - left));
-        r[col_y] = std::to_string(draw(bottom, cell_value(l.sh_ht) - bottom));
+        r[col_x] = std::to_string(draw(left, l.sh_wd.number(manual_unit) - left));
+        r[col_y] = std::to_string(draw(bottom, l.sh_ht.number(manual_unit) - bottom));
     }
     l.arbitrary = false;
 }
@@ -272,13 +276,14 @@ bool manual_auto_fill(manual_layout& l, int row, double s, base::user_port& user
         for (manual_row& r : l.rows)
             if (on_current_sheet(r, l)) r[col_sheet].clear();
     }
-    const double left = cell_value(l.left_m);
+    const double left = l.left_m.number(manual_unit);
     // The rows keep to the print area from the typed margins and to the
     // sheet: a margin wider than the sheet leaves beside the print area
     // (its opposite margin then below 0) never sets a page off the sheet.
-    const double right_edge = std::min(cell_value(l.prt_wd) + left, cell_value(l.sh_wd));
-    const double start_y = std::min(cell_value(l.sh_ht) - cell_value(l.bottom_m), cell_value(l.sh_ht));
-    const double top_edge = std::max(cell_value(l.top_m), 0.0);
+    const double right_edge = std::min(l.prt_wd.number(manual_unit) + left, l.sh_wd.number(manual_unit));
+    const double start_y =
+        std::min(l.sh_ht.number(manual_unit) - l.bottom_m.number(manual_unit), l.sh_ht.number(manual_unit));
+    const double top_edge = std::max(l.top_m.number(manual_unit), 0.0);
     double x = left, y = start_y, row_height = 0;
     const double slack = geometry::fit_slack_in(geometry::unit::mm);
     const int step = l.duplex ? 2 : 1;
@@ -297,7 +302,7 @@ bool manual_auto_fill(manual_layout& l, int row, double s, base::user_port& user
         // wide as the print area stays one row.
         if (!geometry::fits_within(x + w, right_edge, slack)) {
             x = left;
-            y = y - cell_value(l.g_y) - row_height;
+            y = y - l.g_y.number(manual_unit) - row_height;
             row_height = 0;
         }
         if (!geometry::fits_within(top_edge, y - h, slack)) {
@@ -333,7 +338,7 @@ bool manual_auto_fill(manual_layout& l, int row, double s, base::user_port& user
                 break;
             default: break;
         }
-        x = cell_value(l.g_x) + x + w;
+        x = l.g_x.number(manual_unit) + x + w;
         row_height = std::max(row_height, h);
     }
     // The loop ran past the last row (not stopped by a full sheet).
@@ -354,7 +359,7 @@ void manual_size_questions(manual_layout& l, int row, base::user_port& user) {
         return;
     }
     const double w = cell_value((*r)[col_width]), h = cell_value((*r)[col_height]);
-    const double pw = cell_value(l.prt_wd), ph = cell_value(l.prt_ht);
+    const double pw = l.prt_wd.number(manual_unit), ph = l.prt_ht.number(manual_unit);
     const bool rotate = user.question("Auto Rotate ?");
     // A page without a size has no fit: R and Scale stay.
     if (!(w > 0) || !(h > 0)) return;
@@ -381,13 +386,15 @@ void manual_quarter_turn(manual_row& r) {
 }
 
 void manual_centre(manual_layout& l) {
-    const double sw = cell_value(l.sh_wd), sh = cell_value(l.sh_ht);
+    const double sw = l.sh_wd.number(manual_unit), sh = l.sh_ht.number(manual_unit);
     // The pages are centred in the print area as far as it lies on the
     // sheet: a typed margin that pushes the print area past an edge leaves
     // the opposite margin below 0, and centring there would set the pages
     // off the sheet.
-    const double lm = std::max(cell_value(l.left_m), 0.0), rm = std::max(cell_value(l.right_m), 0.0);
-    const double tm = std::max(cell_value(l.top_m), 0.0), bm = std::max(cell_value(l.bottom_m), 0.0);
+    const double lm = std::max(l.left_m.number(manual_unit), 0.0),
+                 rm = std::max(l.right_m.number(manual_unit), 0.0);
+    const double tm = std::max(l.top_m.number(manual_unit), 0.0),
+                 bm = std::max(l.bottom_m.number(manual_unit), 0.0);
     double left = sw, right = sw, top = sh, bottom = sh;
     bool any = false;
     for (const manual_row& r : l.rows) {

@@ -12,13 +12,11 @@ namespace orvane {
 
 namespace {
 
-constexpr auto mm = geometry::unit::mm;
-
-// Lengths in points as the stream takes them: the magnitude, rounded.
-double pts(double length) { return std::fabs(geometry::round_decimal(geometry::to_points(length, mm), 2)); }
-// Sums of two-decimal values, kept at two decimals so that no binary
-// remainder reaches the text.
-std::string num(double v) { return geometry::short_number(geometry::round_decimal(v, 2)); }
+// A length of the layout in points, exact: the magnitude.
+double pts(double length) { return std::fabs(geometry::to_points(length, manual_unit)); }
+// Every number of a sheet's stream and box: exact points, written with two
+// decimals.
+std::string num(double points) { return geometry::short_number(geometry::round_decimal(points, 2)); }
 
 std::string mark_line(double x1, double y1, double x2, double y2) {
     return num(x1) + " " + num(y1) + " m " + num(x2) + " " + num(y2) + " l S \r";
@@ -31,7 +29,8 @@ int whole_angle(const manual_row& row) { return static_cast<int>(std::trunc(cell
 std::string manual_cut_marks(const manual_row& row, const manual_layout& l) {
     if (!l.cut_mark) return {};
     const double wp = pts(cell_value(row[col_width])), hp = pts(cell_value(row[col_height]));
-    const double b = pts(cell_value(l.bleed)), f = pts(cell_value(l.bleed_offset)), len = pts(1);
+    const double b = pts(l.bleed.number(manual_unit)), f = pts(l.bleed_offset.number(manual_unit));
+    const double len = pts(1);
     std::string s;
     s += mark_line(b, -f, b, -f - len);
     s += mark_line(-f, b, -f - len, b);
@@ -45,8 +44,8 @@ std::string manual_cut_marks(const manual_row& row, const manual_layout& l) {
 }
 
 std::string manual_placement_block(const manual_row& row, const manual_layout& l, std::int64_t form) {
-    const double sw = cell_value(l.sh_wd), sh = cell_value(l.sh_ht);
-    const double x = cell_value(row[col_x]), y = cell_value(row[col_y]);
+    const double sw = l.sh_wd.number(manual_unit), sh = l.sh_ht.number(manual_unit);
+    const double x = manual_cell_length(row[col_x]), y = manual_cell_length(row[col_y]);
     const double w = cell_value(row[col_width]);
     const double s = cell_value(row[col_scale]);
     const int a = whole_angle(row);
@@ -78,10 +77,10 @@ std::string manual_placement_block(const manual_row& row, const manual_layout& l
         // Any other angle on the back takes the free-turn form, which keeps
         // the block's save and restore paired.
         tx = sw - x;
-        after = geometry::rotate_deg(-a) + "1 0 0 1 -" + geometry::points(w, mm) + " 0 cm ";
+        after = geometry::rotate_deg(-a) + "1 0 0 1 -" + num(pts(w)) + " 0 cm ";
     }
-    std::string block =
-        "q 1 0 0 1 " + geometry::spoints(tx, mm) + " " + geometry::spoints(ty, mm) + " cm " + after;
+    std::string block = "q 1 0 0 1 " + num(geometry::to_points(tx, manual_unit)) + " " +
+                        num(geometry::to_points(ty, manual_unit)) + " cm " + after;
     block += '\r';
     // Typed text never reaches the stream: the scale goes in as its number.
     if (row[col_scale] != "1") {
@@ -118,8 +117,8 @@ std::string manual_page_tree_text(std::int64_t tree, int sheet_count) {
 void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>& page_numbers,
                          std::int64_t tree,
                          const std::function<void(std::int64_t, std::string_view)>& write) {
-    const std::string media = "[0 0 " + geometry::points(cell_value(l.sh_wd), mm) + " " +
-                              geometry::points(cell_value(l.sh_ht), mm) + "]";
+    const std::string media =
+        "[0 0 " + num(pts(l.sh_wd.number(manual_unit))) + " " + num(pts(l.sh_ht.number(manual_unit))) + "]";
     for (int i = 1; i <= l.sheet_count; ++i) {
         const std::int64_t page = tree + 2 * i - 1, contents = tree + 2 * i;
         std::string content;

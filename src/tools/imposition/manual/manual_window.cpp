@@ -38,8 +38,10 @@ void manual_sheet_view::paintEvent(QPaintEvent*) {
     const double z = zoom_;
     p.setPen(QColor(0, 255, 0));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(static_cast<int>(cell_value(l.left_m) * z), static_cast<int>(cell_value(l.top_m) * z),
-               static_cast<int>(cell_value(l.prt_wd) * z), static_cast<int>(cell_value(l.prt_ht) * z));
+    p.drawRect(static_cast<int>(l.left_m.number(manual_unit) * z),
+               static_cast<int>(l.top_m.number(manual_unit) * z),
+               static_cast<int>(l.prt_wd.number(manual_unit) * z),
+               static_cast<int>(l.prt_ht.number(manual_unit) * z));
     for (std::size_t i = 0; i < l.rows.size(); ++i) {
         const manual_preview_box b = manual_box(l.rows[i], l, z);
         if (!b.drawn) continue;
@@ -118,26 +120,46 @@ void manual_window::build_controls() {
         place(q, name, x, y, wd, form_label_height);
         return q;
     };
-    auto text = [&](const char* name, std::string manual_layout::*value, int x, int y, int wd,
-                    bool read_only = false, Qt::Alignment align = Qt::AlignRight) {
+    auto field = [&](const char* name, int x, int y, int wd, bool read_only, Qt::Alignment align) {
         auto* f = new QLineEdit();
         f->setAlignment(align);
         f->setReadOnly(read_only);
         place(f, name, x, y, wd, form_field_height);
-        texts_.push_back({f, value});
-        connect(f, &QLineEdit::textChanged, this, [this, f, value](const QString& t) {
+        return f;
+    };
+    auto changed = [this](QLineEdit* f) {
+        if (f->objectName().startsWith("sh_") || f->objectName().startsWith("prt_")) change_sheet();
+        show_layout();
+    };
+    auto text = [&](const char* name, std::string manual_layout::*value, int x, int y, int wd,
+                    bool read_only = false, Qt::Alignment align = Qt::AlignRight) {
+        QLineEdit* f = field(name, x, y, wd, read_only, align);
+        texts_.push_back({f, value, nullptr});
+        connect(f, &QLineEdit::textChanged, this, [this, f, value, changed](const QString& t) {
             if (showing_) return;
             layout().*value = from_qt(t);
-            // A length typed with a unit's name is converted as every
-            // length field converts it, so the layout and the sheet's size
-            // check read one number.
+            // A place or shift typed with a unit's name is converted as
+            // every length field converts it; the counts are no lengths.
             if (value != &manual_layout::sheet_no && value != &manual_layout::times)
-                if (auto c = geometry::length_text_on_change(layout().*value, geometry::unit::mm))
+                if (auto c = geometry::length_text_on_change(layout().*value, manual_unit))
                     layout().*value = *c;
+            changed(f);
+        });
+        return f;
+    };
+    auto length = [&](const char* name, geometry::held_length manual_layout::*value, int x, int y, int wd,
+                      bool read_only = false) {
+        QLineEdit* f = field(name, x, y, wd, read_only, Qt::AlignRight);
+        texts_.push_back({f, nullptr, value});
+        connect(f, &QLineEdit::textChanged, this, [this, f, value, changed](const QString& t) {
+            if (showing_) return;
+            // A length typed with a unit's name is held as the exact length
+            // it names, so the layout and the sheet's size check read one
+            // length.
+            layout().*value = geometry::held_length::typed(from_qt(t), manual_unit);
             if (value == &manual_layout::left_m) manual_left_margin_changed(layout());
             if (value == &manual_layout::top_m) manual_top_margin_changed(layout());
-            if (f->objectName().startsWith("sh_") || f->objectName().startsWith("prt_")) change_sheet();
-            show_layout();
+            changed(f);
         });
         return f;
     };
@@ -202,7 +224,7 @@ void manual_window::build_controls() {
     // The sheet set-up and the frame's file intake (right-hand column).
     // The derived margins stay hidden behind the typed ones until their
     // label names them.
-    text("right_m", &manual_layout::right_m, 399, 297, 60, true)->hide();
+    length("right_m", &manual_layout::right_m, 399, 297, 60, true)->hide();
     script_button()->setGeometry(50, 10, 80, 20);
     place_on_tab(0, action_button(), QRect(399, 446, 429, 78));
     progress()->setGeometry(27, 52, 374, 20);
@@ -255,13 +277,19 @@ void manual_window::build_controls() {
     connect(page_details_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (showing_) return;
         manual_row* r = layout().row_at(item->row());
-        if (r) (*r)[static_cast<std::size_t>(item->column())] = from_qt(item->text());
+        if (!r) return;
+        std::string& cell = (*r)[static_cast<std::size_t>(item->column())];
+        cell = from_qt(item->text());
+        // A place typed with a unit's name is the length it names, as the
+        // preview, the placements and the writer read it.
+        if (item->column() == col_x || item->column() == col_y)
+            if (auto c = geometry::length_text_on_change(cell, manual_unit)) cell = *c;
         sheets_->update();
     });
 
-    text("sh_ht", &manual_layout::sh_ht, 730, 135, 65);
+    length("sh_ht", &manual_layout::sh_ht, 730, 135, 65);
     label("unit_label_0", "mm", 696, 136, 31);
-    text("sh_wd", &manual_layout::sh_wd, 629, 135, 65);
+    length("sh_wd", &manual_layout::sh_wd, 629, 135, 65);
     label("Label32", "Sheet Size", 553, 136, 68, Qt::AlignHCenter);
 
     // The preview: a white frame one pixel round the canvas; both keep
@@ -300,13 +328,13 @@ void manual_window::build_controls() {
     auto* del = button("del_button", "CLEAR", 495, 61, 70, 20);
     check("below", "Below", &manual_layout::below, 400, 217, 63, manual_option::below);
     check("above", "Above", &manual_layout::above, 475, 217, 66, manual_option::above);
-    text("bleed", &manual_layout::bleed, 400, 385, 60);
+    length("bleed", &manual_layout::bleed, 400, 385, 60);
     label("Label13", "Bleed", 400, 365, 60);
-    text("bleed_offset", &manual_layout::bleed_offset, 475, 385, 60);
+    length("bleed_offset", &manual_layout::bleed_offset, 475, 385, 60);
     label("Label14", "Offset", 475, 365, 60);
-    text("g_x", &manual_layout::g_x, 400, 340, 60);
+    length("g_x", &manual_layout::g_x, 400, 340, 60);
     label("Label15", "Gutter X", 400, 320, 60, Qt::AlignHCenter);
-    text("g_y", &manual_layout::g_y, 475, 340, 60);
+    length("g_y", &manual_layout::g_y, 475, 340, 60);
     label("Label16", "Gutter Y", 475, 320, 60);
 
     check("auto_fill_sheet", "Auto Fill Sheet", &manual_layout::auto_fill_sheet, 400, 157, 119,
@@ -329,14 +357,14 @@ void manual_window::build_controls() {
     check("rside", "R Side", &manual_layout::rside, 475, 197, 67, manual_option::rside);
     check("back_side", "Back Side", &manual_layout::back_side, 628, 393, 87, std::nullopt);
     check("auto_fill", "Auto Fill", &manual_layout::auto_fill, 400, 177, 77, std::nullopt);
-    text("prt_ht", &manual_layout::prt_ht, 730, 165, 65);
+    length("prt_ht", &manual_layout::prt_ht, 730, 165, 65);
     label("unit_label_1", "mm", 696, 165, 31);
-    text("prt_wd", &manual_layout::prt_wd, 629, 165, 65);
+    length("prt_wd", &manual_layout::prt_wd, 629, 165, 65);
     label("Label35", "Print Size", 553, 165, 68, Qt::AlignHCenter);
     // Each margin pair shares one place; the red label names the one shown.
-    text("left_m", &manual_layout::left_m, 399, 297, 60);
+    length("left_m", &manual_layout::left_m, 399, 297, 60);
     pressable("lm_label", "L M", 399, 277, 60, Qt::AlignLeft, QColor(255, 0, 0));
-    text("bottom_m", &manual_layout::bottom_m, 474, 297, 60, true)->hide();
+    length("bottom_m", &manual_layout::bottom_m, 474, 297, 60, true)->hide();
     pressable("bm_label", "T M", 474, 277, 60, Qt::AlignLeft, QColor(255, 0, 0));
     check("free", "Free Rotate", &manual_layout::free_rotate, 668, 61, 100, manual_option::free_rotate);
 
@@ -354,7 +382,7 @@ void manual_window::build_controls() {
         [this] { page_details_->setCurrentCell(manual_layer(layout(), false), 0); });
     check("overlap", "View Overlap", &manual_layout::overlap, 707, 374, 105, std::nullopt);
     check("arbitrary", "Random", &manual_layout::arbitrary, 478, 177, 78, manual_option::arbitrary);
-    text("top_m", &manual_layout::top_m, 474, 297, 60);
+    length("top_m", &manual_layout::top_m, 474, 297, 60);
 
     auto* rep = button("rep_button", "+R", 810, 197, 32, 20);
     pressable("sort_order", "Page Wise", 551, 374, 100, Qt::AlignLeft, QColor(0, 0, 0));
@@ -418,8 +446,8 @@ void manual_window::keyPressEvent(QKeyEvent* event) {
 }
 
 void manual_window::change_sheet() {
-    zoom_ = manual_zoom(layout().sh_wd, layout().sh_ht, zoom_);
-    const manual_canvas_size c = manual_canvas(layout().sh_wd, layout().sh_ht, zoom_);
+    zoom_ = manual_zoom(layout().sh_wd.line_text(), layout().sh_ht.line_text(), zoom_);
+    const manual_canvas_size c = manual_canvas(layout().sh_wd.line_text(), layout().sh_ht.line_text(), zoom_);
     sheets_->resize(c.width, c.height);
     // The frame's recorded place takes the new size too: the first showing
     // puts every control at its recorded place.
@@ -431,7 +459,7 @@ void manual_window::show_layout() {
     showing_ = true;
     const manual_layout& l = layout();
     for (const auto& t : texts_) {
-        const std::string& kept = l.*(t.value);
+        const std::string& kept = t.length ? (l.*(t.length)).text() : l.*(t.value);
         // A text the user typed stays as typed; the counts are no lengths.
         if (t.field->text() == to_qt(kept)) continue;
         const bool count = t.value == &manual_layout::sheet_no || t.value == &manual_layout::times;

@@ -100,9 +100,11 @@ private:
     manual_sheet_view* sheets_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QLineEdit* sheet_no_ = nullptr;
+    // A field holds a text (a count, a shift) or a length.
     struct text_binding {
         QLineEdit* field;
-        std::string manual_layout::*value;
+        std::string manual_layout::*value = nullptr;
+        geometry::held_length manual_layout::*length = nullptr;
     };
     std::vector<text_binding> texts_;
     struct box_binding {

@@ -67,8 +67,9 @@ void signature_form::load_defaults(std::string_view name) {
         s_.sh_wd.clear(), s_.sh_ht.clear(), s_.prt_wd.clear(), s_.prt_ht.clear();
         s_.side_lay = false;
         s_.bleed = "0.00";
-        s_.bleed_length = geometry::convert_units("1.00mm", unit());
-        s_.bleed_offset = geometry::convert_units("1.00mm", unit());
+        // The built-in 1 mm marks stay 1 mm in every unit (0.04 in is 1.016).
+        s_.bleed_length = geometry::held_length::converted(1, geometry::unit::mm, unit());
+        s_.bleed_offset = geometry::held_length::converted(1, geometry::unit::mm, unit());
         set_cut_color(geometry::black_row);
         return;
     }

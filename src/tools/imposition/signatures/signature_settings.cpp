@@ -41,10 +41,9 @@ bool signature_custom(const signature_settings& s) {
     return base::same_text(signature_type_name(s), "Custom");
 }
 
-std::string signature_gap_in(const std::string& text, geometry::unit from, geometry::unit to) {
-    if (from == to || text.empty()) return text;
-    const double v = geometry::between_units(geometry::read_number(text), from, to);
-    return geometry::short_number(geometry::round_decimal(v, 8));
+geometry::held_length signature_gap_in(geometry::held_length gap, geometry::unit from, geometry::unit to) {
+    if (from != to) gap.convert(from, to);
+    return gap;
 }
 
 void choose_signature_template(signature_settings& s, int row, geometry::unit u) {

@@ -32,7 +32,7 @@ struct signature_settings {
          side_lay = false, pageno = false, section = false;
 
     // Not part of the step.
-    std::string h_gap, v_gap;
+    geometry::held_length h_gap, v_gap;
     geometry::held_length prt_wd = "315.00", prt_ht = "450.00";  // the print area, hidden in both forms
     std::string set_name = "None";                               // the sheet set popup's row text
     std::string plate_name = "None";                             // the plate popup's row text
@@ -47,10 +47,11 @@ struct signature_settings {
 std::string signature_type_name(const signature_settings& s);
 bool signature_custom(const signature_settings& s);
 
-// A section gap from one unit to another, with decimals enough that the
-// sheet comes out the same number of points (two decimals of an inch would
-// move a 20 mm gap by 0.19 pt); the templates keep theirs in millimetres.
-std::string signature_gap_in(const std::string& text, geometry::unit from, geometry::unit to);
+// A section gap from one unit to another, held exactly and shown with two
+// decimals (two decimals of an inch would move a 20 mm gap by 0.19 pt); the
+// same unit, and a text that is no length, leave it as it is. The templates
+// keep theirs in millimetres.
+geometry::held_length signature_gap_in(geometry::held_length gap, geometry::unit from, geometry::unit to);
 
 // Choosing a popup row: a built-in template fills the counts, the gaps and
 // the page lists; "Custom" empties the counts and the page lists and keeps

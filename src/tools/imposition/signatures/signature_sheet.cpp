@@ -76,7 +76,7 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
     g.pbm = in.margins.pbm;
     // The gaps are lengths in the unit too; a step may carry one with its
     // unit's name.
-    const double h_gap = geometry::length_number(s.h_gap, u), v_gap = geometry::length_number(s.v_gap, u);
+    const double h_gap = s.h_gap.number(u), v_gap = s.v_gap.number(u);
     if (h_gap > 0 || v_gap > 0) {
         g.h_gap = h_gap;
         g.plm = g.h_gap / 2;

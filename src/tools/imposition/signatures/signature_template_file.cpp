@@ -32,13 +32,10 @@ std::vector<std::string_view> file_lines(std::string_view text, std::size_t cap,
     return lines;
 }
 
-// A gap typed with a unit, as the full window's field converts it.
-std::string gap_text(const std::string& text, bool convert, geometry::unit u) {
-    if (!convert || text.size() < 2) return text;
-    const std::string_view end = std::string_view(text).substr(text.size() - 2);
-    if (base::same_text(end, "in") || base::same_text(end, "mm") || base::same_text(end, "cm"))
-        return geometry::convert_units(text, u);
-    return text;
+// A gap typed with a unit, as the full window's field holds it: the exact
+// length it names.
+geometry::held_length gap_text(const std::string& text, bool convert, geometry::unit u) {
+    return convert ? geometry::held_length::typed(text, u) : geometry::held_length(text);
 }
 
 }  // namespace
@@ -46,7 +43,8 @@ std::string gap_text(const std::string& text, bool convert, geometry::unit u) {
 std::string signature_template_file_text(std::string_view file_name, const signature_settings& s) {
     const std::string name(file_name.substr(0, file_name.find('.')));
     std::string t = "name~" + name + "\r\n";
-    t += s.sides + " " + s.rows + " " + s.columns + " " + s.h_gap + " " + s.v_gap + "\r\n";
+    t += s.sides + " " + s.rows + " " + s.columns + " " + s.h_gap.line_text() + " " + s.v_gap.line_text() +
+         "\r\n";
     std::string custom = base::replace_all(s.custom, "\n", "\r");
     // Pairs of CRs fold into one, left to right: a CR LF line end becomes
     // one separator, an empty line between CR LF line ends stays.

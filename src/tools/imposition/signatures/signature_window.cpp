@@ -406,8 +406,8 @@ void signature_window::form_to_engine() {
     if (lite_) return;
     bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
         const std::string text = row.length_text(s);
-        if (!qobject_cast<length_field*>(field) && is_gap_unit(text))
-            row.set_length_text(s, geometry::convert_units(text, form_->unit()));
+        if (!qobject_cast<length_field*>(field) && is_gap_unit(text) && row.length_member)
+            row.length_member(s)->hold_unit_name(form_->unit());
     });
 }
 
@@ -420,7 +420,7 @@ geometry::unit signature_window::shown_unit() { return geometry::unit_from_text(
 std::string signature_window::lite_gap(const std::string& text, geometry::unit from, geometry::unit to) {
     // A gap typed with a unit's name or no plain number is kept as typed.
     if (!geometry::whole_number(text)) return text;
-    return signature_gap_in(text, from, to);
+    return signature_gap_in(geometry::held_length(text), from, to).line_text();
 }
 
 void signature_window::show_settings() {

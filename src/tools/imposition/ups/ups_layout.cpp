@@ -105,8 +105,9 @@ sheets::marks_room ups_named_room(const ups_settings& s, const ups_mark_room& r)
 }
 
 std::string ups_opa_marks(const ups_settings& s, geometry::unit u) {
+    // Exact points, the magnitude: a negative entry counts by its size.
     auto p = [u](const geometry::held_length& field) {
-        return read_number(geometry::points(field.number(), u));
+        return std::fabs(geometry::to_points(field.number(), u));
     };
     return sheets::opa_marks({p(s.sh_wd), p(s.sh_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
 }

@@ -228,13 +228,16 @@ TEST(gang_pack_columns, worked_examples_in_millimetres) {
     gang_settings s;  // 320 x 475 sheet, 315 x 450 print area
     const std::vector<gang_page> pages(3, page(419.53, 595.28, 7));
     auto sheet = gang_pack_columns(s, unit::mm, pages, {0, 1, 2});
-    EXPECT_EQ(sheet.content.substr(0, sheet.content.find('\r')), "1 0 0 1 7.09 35.435 cm");
+    // The print area is centred by exact halves: 2.5 mm is 7.0866 pt and
+    // 12.5 mm 35.4331 pt, written with two decimals.
+    EXPECT_EQ(sheet.content.substr(0, sheet.content.find('\r')), "1 0 0 1 7.09 35.43 cm");
     EXPECT_EQ(places(sheet), (std::vector<std::pair<double, double>>{{0, 0}, {0, 595.28}, {419.53, 0}}));
     s.xg = "5", s.yg = "3";
     sheet = gang_pack_columns(s, unit::mm, pages, {0, 1, 2});
     ASSERT_EQ(sheet.ups.size(), 3u);
-    EXPECT_NEAR(sheet.ups[1].y, 603.78, 1e-9);
-    EXPECT_NEAR(sheet.ups[2].x, 433.7, 1e-9);
+    // The gutters are exact lengths: 3 mm and 5 mm past the page.
+    EXPECT_NEAR(sheet.ups[1].y, 595.28 + 3 / 25.4 * 72, 1e-9);
+    EXPECT_NEAR(sheet.ups[2].x, 419.53 + 5 / 25.4 * 72, 1e-9);
     EXPECT_NE(sheet.content.find("q 1 0 0 1 433.7 0 cm /P7 Do  Q\r"), std::string::npos);
     s.cut_mark = true;
     sheet = gang_pack_columns(s, unit::mm, pages, {0});

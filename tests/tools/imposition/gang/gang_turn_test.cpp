@@ -559,10 +559,13 @@ TEST(gang_capacity, a_two_sided_sheet_turns_whole_where_turned_it_holds_more) {
             const auto found = backs.find(index + 1);
             ASSERT_NE(found, backs.end()) << r.what << ": page " << index + 2 << " has no place";
             const drawn_box& b = found->second;
-            EXPECT_NEAR(b.left, w - f.right, 0.01) << r.what << ", page " << index + 2;
-            EXPECT_NEAR(b.right, w - f.left, 0.01) << r.what << ", page " << index + 2;
-            EXPECT_NEAR(b.bottom, f.bottom, 0.01) << r.what << ", page " << index + 2;
-            EXPECT_NEAR(b.top, f.top, 0.01) << r.what << ", page " << index + 2;
+            // A place is drawn as the centring and the page's own move, each
+            // written with two decimals: front and back agree to twice the
+            // rounding.
+            EXPECT_NEAR(b.left, w - f.right, 0.02) << r.what << ", page " << index + 2;
+            EXPECT_NEAR(b.right, w - f.left, 0.02) << r.what << ", page " << index + 2;
+            EXPECT_NEAR(b.bottom, f.bottom, 0.02) << r.what << ", page " << index + 2;
+            EXPECT_NEAR(b.top, f.top, 0.02) << r.what << ", page " << index + 2;
         }
     }
 }

@@ -181,7 +181,7 @@ TEST(ManualAlign, EdgesGoOntoTheChosenMargin) {
     m.prt_wd = "315";
     m.left_m = "10";
     manual_left_margin_changed(m);
-    EXPECT_EQ(m.right_m, "-5.00");
+    EXPECT_EQ(m.right_m.text(), "-5.00");
 }
 
 TEST(ManualSort, WholeRowsLargestFirst) {
@@ -392,7 +392,7 @@ TEST(ManualOptionRules, EveryRuleFromAllBoxesTicked) {
         }
         EXPECT_EQ(l.centre_page, k.centre) << "rule " << i;
         EXPECT_FALSE(l.free_rotate) << "rule " << i;
-        EXPECT_EQ(l.g_x, "0") << "rule " << i;
+        EXPECT_EQ(l.g_x.text(), "0") << "rule " << i;
         EXPECT_TRUE(l.placing_enabled && l.arbitrary_enabled && l.centre_enabled) << "rule " << i;
         // Unticked again, the box changes nothing else.
         manual_layout u;
@@ -410,7 +410,7 @@ TEST(ManualOptionRules, FreeRotateSwitchesTheOptionsAndGutters) {
     l.free_rotate = true;
     manual_option_changed(l, manual_option::free_rotate);
     EXPECT_FALSE(l.rside || l.auto_fill);
-    EXPECT_EQ(l.g_x, "");
+    EXPECT_EQ(l.g_x.text(), "");
     EXPECT_FALSE(l.placing_enabled);
     EXPECT_TRUE(l.arbitrary_enabled);
     EXPECT_FALSE(l.centre_enabled);

@@ -152,6 +152,77 @@ TEST_F(ManualRun, UnreadableLengthsAreRefusedByNameAndWriteNothing) {
     EXPECT_EQ(engine.create_pdf(user), dir / "job_manual.pdf");
 }
 
+// A length typed with a unit's name is the length it names, and a length
+// held exactly is that length: each job writes the sheet of the one typed in
+// plain millimetres (its box and its content stream; the object numbers rise
+// with each write).
+TEST_F(ManualRun, LengthsInOtherUnitsWriteTheMillimetreJob) {
+    test::write_bytes(dir / "job.pdf", test::simple_pdf(2, 283.46, 425.2));
+    ASSERT_TRUE(engine.impose_pages(dir / "job.pdf", user));
+    auto run = [&](const std::function<void(manual_layout&)>& set) {
+        manual_layout& l = engine.layout();
+        const manual_layout kept = l;
+        l.sh_wd = "420";
+        l.sh_ht = "420";
+        l.bleed = "3";
+        l.bleed_offset = "2";
+        place(l.rows[0], "1", "", "20", "160");
+        place(l.rows[1], "1", "90", "130", "25.4");
+        l.sheet_count = 1;
+        set(l);
+        const auto out = engine.create_pdf(user);
+        l = kept;
+        EXPECT_FALSE(out.empty());
+        if (out.empty()) return std::string();
+        EXPECT_QPDF_CHECK_OK(out);
+        const std::string bytes = test::read_bytes(out);
+        const auto box = bytes.rfind("/MediaBox [0 0 "), content = bytes.rfind("stream\r\nq ");
+        EXPECT_NE(box, std::string::npos);
+        EXPECT_NE(content, std::string::npos);
+        if (box == std::string::npos || content == std::string::npos) return std::string();
+        return bytes.substr(box, bytes.find(']', box) - box) + "\n" +
+               bytes.substr(content, bytes.find("endstream", content) - content);
+    };
+    const std::string millimetres = run([](manual_layout&) {});
+    const struct {
+        const char* what;
+        std::function<void(manual_layout&)> set;
+    } cases[] = {
+        {"X 2cm", [](manual_layout& l) { l.rows[0][col_x] = "2cm"; }},
+        {"Y 1in", [](manual_layout& l) { l.rows[1][col_y] = "1in"; }},
+        {"sheet 42cm", [](manual_layout& l) { l.sh_wd = "42cm"; }},
+        {"bleed 0.3 cm", [](manual_layout& l) { l.bleed = "0.3 cm"; }},
+        {"offset held", [](manual_layout& l) { l.bleed_offset = geometry::held_length::exactly(2.0); }},
+    };
+    ASSERT_NE(millimetres.find("/MediaBox [0 0 1190.55 1190.55"), std::string::npos) << millimetres;
+    // X 20 mm is 56.69 pt; Y 160 mm from the top of 420 is 737.01 pt.
+    ASSERT_NE(millimetres.find("q 1 0 0 1 56.69 737.01 cm"), std::string::npos) << millimetres;
+    for (const auto& c : cases) EXPECT_EQ(run(c.set), millimetres) << c.what;
+}
+
+// A sheet size loaded from a preset in inches is placed at its exact length:
+// 12.345 in shows as 313.56 mm, and the sheet is 12.345 x 72 = 888.84 pt
+// wide, where the shown 313.56 mm would make it 888.83.
+TEST_F(ManualRun, APresetSizeInInchesMakesTheSheetItsExactWidth) {
+    test::write_bytes(dir / "job.pdf", test::simple_pdf(1, 283.46, 425.2));
+    ASSERT_TRUE(engine.impose_pages(dir / "job.pdf", user));
+    manual_layout& l = engine.layout();
+    const std::vector<std::string> names = {"Odd"};
+    const std::vector<std::string> values = {
+        "Odd:type:sheet\rOdd:pref_unit:in\rOdd:sh_wd:12.345\rOdd:sh_ht:18\rOdd:prt_wd:12\rOdd:prt_ht:17"};
+    manual_choose_sheet_set(l, "Odd", names, values);
+    EXPECT_EQ(l.sh_wd.text(), "313.56");
+    place(l.rows[0], "1", "", "10", "160");
+    l.sheet_count = 1;
+    const auto out = engine.create_pdf(user);
+    ASSERT_FALSE(out.empty());
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto sizes = test::pdfinfo_page_sizes(out);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_DOUBLE_EQ(sizes[0].width, 888.84);
+    EXPECT_DOUBLE_EQ(sizes[0].height, 1296);
+}
+
 // Pages that take their box from the page tree are listed at that size, and
 // the output's catalog leads to the new sheets, not to the source's outline.
 TEST_F(ManualRun, InheritedBoxesAreListedAndTheOutlineStaysBehind) {

@@ -31,7 +31,7 @@ TEST(ManualLayout, SizeTestLooksAtTheLongerSideAgainstBothPrintSides) {
 TEST(ManualLayout, PageRowsGiveMillimetreSizesAndNameOversizePages) {
     const auto dims =
         test::boxes_of({"0 0 595.28 841.89", "0 0 612 792", "0 0 1000 1000", "10 10 1010 1510"});
-    const auto list = manual_page_rows(dims, "317.00", "450.00");
+    const auto list = manual_page_rows(dims, 317, 450);
     ASSERT_EQ(list.rows.size(), 4u);
     const manual_row a4 = {"1", "210", "297", "", "", "", "", "1"};
     const manual_row letter = {"2", "215.9", "279.4", "", "", "", "", "1"};
@@ -45,7 +45,7 @@ TEST(ManualLayout, PageRowsGiveMillimetreSizesAndNameOversizePages) {
 // The list shows lengths as every length field does; a page 12.9 pt wide is
 // 4.550000000000011 mm in the layout, which the list must not show.
 TEST(ManualLayout, TheListShowsLengthsWithTwoDecimals) {
-    const auto list = manual_page_rows(test::boxes_of({"0 0 12.9 841.89"}), "317.00", "450.00");
+    const auto list = manual_page_rows(test::boxes_of({"0 0 12.9 841.89"}), 317, 450);
     ASSERT_EQ(list.rows.size(), 1u);
     EXPECT_EQ(manual_shown_cell(col_width, list.rows[0][col_width]), "4.55");
     EXPECT_EQ(manual_shown_cell(col_height, list.rows[0][col_height]), "297.00");
@@ -103,14 +103,14 @@ TEST(ManualLayout, RowAtNamesNoRowOutsideTheList) {
 TEST(ManualPresets, WithoutSavedSetsTheBuiltInTextsStand) {
     manual_layout l;
     manual_init_defaults(l, {}, {});
-    EXPECT_EQ(l.sh_wd, "320.00mm");
-    EXPECT_EQ(l.sh_ht, "475.00mm");
-    EXPECT_EQ(l.prt_wd, "315.00mm");
-    EXPECT_EQ(l.prt_ht, "450.00mm");
-    EXPECT_EQ(l.left_m, "2.50");
-    EXPECT_EQ(l.top_m, "12.50");
-    EXPECT_EQ(l.bleed, "0.00");
-    EXPECT_EQ(l.bleed_offset, "1.00mm");
+    EXPECT_EQ(l.sh_wd.text(), "320.00mm");
+    EXPECT_EQ(l.sh_ht.text(), "475.00mm");
+    EXPECT_EQ(l.prt_wd.text(), "315.00mm");
+    EXPECT_EQ(l.prt_ht.text(), "450.00mm");
+    EXPECT_EQ(l.left_m.text(), "2.50");
+    EXPECT_EQ(l.top_m.text(), "12.50");
+    EXPECT_EQ(l.bleed.text(), "0.00");
+    EXPECT_EQ(l.bleed_offset.text(), "1.00mm");
 }
 
 TEST(ManualPresets, NamedSetsConvertTheirUnitAndCentreThePrintArea) {
@@ -123,22 +123,22 @@ TEST(ManualPresets, NamedSetsConvertTheirUnitAndCentreThePrintArea) {
     };
     manual_layout l;
     manual_init_defaults(l, names, values);
-    EXPECT_EQ(l.sh_wd, "320.04");
-    EXPECT_EQ(l.sh_ht, "457.20");
-    EXPECT_EQ(l.prt_wd, "304.80");
-    EXPECT_EQ(l.prt_ht, "444.50");
-    EXPECT_EQ(l.left_m, "7.62");
-    EXPECT_EQ(l.top_m, "6.35");
-    EXPECT_EQ(l.bleed, "0") << "only the four sizes are taken from a setting";
+    EXPECT_EQ(l.sh_wd.text(), "320.04");
+    EXPECT_EQ(l.sh_ht.text(), "457.20");
+    EXPECT_EQ(l.prt_wd.text(), "304.80");
+    EXPECT_EQ(l.prt_ht.text(), "444.50");
+    EXPECT_EQ(l.left_m.text(), "7.62");
+    EXPECT_EQ(l.top_m.text(), "6.35");
+    EXPECT_EQ(l.bleed.text(), "0") << "only the four sizes are taken from a setting";
 
     manual_choose_sheet_set(l, "custom", names, values);  // the built-in values, not its own lines
-    EXPECT_EQ(l.sh_wd, "320.00");
-    EXPECT_EQ(l.prt_wd, "315.00");
+    EXPECT_EQ(l.sh_wd.text(), "320.00");
+    EXPECT_EQ(l.prt_wd.text(), "315.00");
 
     manual_choose_sheet_set(l, "Early", names, values);  // a size before the unit line is millimetres
-    EXPECT_EQ(l.sh_wd, "300.00");
-    EXPECT_EQ(l.sh_ht, "400.00");
-    EXPECT_EQ(l.prt_wd, "315.00") << "a key the setting lacks leaves the field";
+    EXPECT_EQ(l.sh_wd.text(), "300.00");
+    EXPECT_EQ(l.sh_ht.text(), "400.00");
+    EXPECT_EQ(l.prt_wd.text(), "315.00") << "a key the setting lacks leaves the field";
 }
 
 TEST(ManualOutput, NamesCutAtTheFirstPdf) {
@@ -230,11 +230,15 @@ TEST(ManualSheets, CutMarksFollowWidthHeightBleedAndOffset) {
     l.bleed = "3";
     l.bleed_offset = "2";
     const auto marks = manual_cut_marks(row("1", "100", "150", "1", "", "0", "0", "1"), l);
+    // Each end is summed in exact points and only then written with two
+    // decimals: 100 mm + 2 mm + 1 mm is 103 / 25.4 * 72 = 291.9685 pt (the
+    // rounded parts 283.46 + 5.67 + 2.83 would give 291.96), 150 mm - 3 mm
+    // is 416.6929 pt (425.2 - 8.5 would give 416.7).
     const std::string lines[] = {
-        "8.5 -5.67 m 8.5 -8.5 l S \r",        "-5.67 8.5 m -8.5 8.5 l S \r",
-        "274.96 -5.67 m 274.96 -8.5 l S \r",  "289.13 8.5 m 291.96 8.5 l S \r",
-        "-5.67 416.7 m -8.5 416.7 l S \r",    "8.5 430.87 m 8.5 433.7 l S \r",
-        "289.13 416.7 m 291.96 416.7 l S \r", "274.96 430.87 m 274.96 433.7 l S \r",
+        "8.5 -5.67 m 8.5 -8.5 l S \r",          "-5.67 8.5 m -8.5 8.5 l S \r",
+        "274.96 -5.67 m 274.96 -8.5 l S \r",    "289.13 8.5 m 291.97 8.5 l S \r",
+        "-5.67 416.69 m -8.5 416.69 l S \r",    "8.5 430.87 m 8.5 433.7 l S \r",
+        "289.13 416.69 m 291.97 416.69 l S \r", "274.96 430.87 m 274.96 433.7 l S \r",
     };
     std::string all;
     for (const auto& s : lines) all += s;

@@ -86,6 +86,7 @@ private slots:
     void a_drag_on_the_back_view_follows_the_pointer();
     void a_damaged_file_gives_the_window_back();
     void length_fields_show_a_number_with_two_decimals();
+    void typed_lengths_are_read_whole_or_refused_by_name();
 };
 
 void manual_window_test::help_shows_the_tool_text() {
@@ -640,19 +641,73 @@ void manual_window_test::length_fields_show_a_number_with_two_decimals() {
     QCOMPARE(text_of(&w, "sh_wd"), QStringLiteral("320.00"));
     QCOMPARE(text_of(&w, "loc_x"), QStringLiteral("55.02"));
     QCOMPARE(text_of(&w, "loc_y"), QStringLiteral("12.5"));
-    QCOMPARE(l.sh_wd, std::string("320.00mm"));
+    QCOMPARE(l.sh_wd.text(), std::string("320.00mm"));
     QCOMPARE(l.loc_x, std::string("55.020000000000001"));
     auto* width = w.findChild<QLineEdit*>("sh_wd");
     width->setFocus();
     width->selectAll();
     QTest::keyClicks(width, QStringLiteral("32cm"));
-    QCOMPARE(l.sh_wd, std::string("320.00"));
+    QCOMPARE(l.sh_wd.text(), std::string("320.00"));
     QCOMPARE(width->text(), QStringLiteral("320.00"));
     // A number typed is kept as typed.
     width->selectAll();
     QTest::keyClicks(width, QStringLiteral("300.125"));
-    QCOMPARE(l.sh_wd, std::string("300.125"));
+    QCOMPARE(l.sh_wd.text(), std::string("300.125"));
     QCOMPARE(width->text(), QStringLiteral("300.125"));
+}
+
+// The lengths typed into the fields and the page list are read at the run
+// as they were typed: "2cm" is 20 mm, "0,3" and "70,5" are refused by name
+// and leave the last output as it was.
+void manual_window_test::typed_lengths_are_read_whole_or_refused_by_name() {
+    test::temp_folder t;
+    const fs::path in = t / "a6.pdf";
+    test::write_bytes(in, test::simple_pdf(2, 297.64, 419.53));
+    app_state state;
+    state.pref_unit = "in";  // the window works in millimetres whatever is preferred
+    manual_window w(nullptr, state);
+    state.files = {in};
+    w.do_action();
+    QTest::mouseClick(box(&w, "auto_fill_sheet"), Qt::LeftButton);
+    const QRect cell = w.page_list()->visualRect(w.page_list()->model()->index(0, 0));
+    QTest::mouseClick(w.page_list()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    const auto& l = w.layout();
+    auto type = [&](const char* name, const char* text) {
+        auto* f = w.findChild<QLineEdit*>(QString::fromLatin1(name));
+        QVERIFY(f);
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClicks(f, QString::fromLatin1(text));
+        QTest::keyClick(f, Qt::Key_Tab);
+    };
+    auto run = [&] { return answered(true, [&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }); };
+    const fs::path out = t / "a6_manual.pdf";
+
+    type("g_x", "2cm");
+    QCOMPARE(text_of(&w, "g_x"), QStringLiteral("20.00"));
+    QCOMPARE(l.g_x.value(orvane::geometry::unit::mm).value_or(0), 20.0);
+    type("bleed", "0,3");
+    QCOMPARE(run(), QStringLiteral("Bleed \"0,3\" is not a number."));
+    QVERIFY(!fs::exists(out));
+    type("bleed", "0.3cm");
+    QCOMPARE(text_of(&w, "bleed"), QStringLiteral("3.00"));
+    QCOMPARE(run(), QStringLiteral("a6_manual.pdf Created."));
+    const auto check = test::qpdf_check(out);
+    QVERIFY2(check.exit_code == 0, check.output.c_str());
+    const std::string written = test::read_bytes(out);
+    // The first cut mark stands one bleed in: 3 mm is 8.5039 points.
+    QVERIFY(written.find("\r8.5 -") != std::string::npos);
+
+    // A place typed into the list: "70,5" is refused naming the page and
+    // the column; "2cm" is 20 mm.
+    w.page_list()->item(0, orvane::col_x)->setText(QStringLiteral("70,5"));
+    QCOMPARE(run(), QStringLiteral("Page 1 X \"70,5\" is not a number."));
+    QCOMPARE(test::read_bytes(out), written);
+    w.page_list()->item(0, orvane::col_x)->setText(QStringLiteral("2cm"));
+    QCOMPARE(QString::fromStdString(l.rows[0][orvane::col_x]), QStringLiteral("20.00"));
+    QCOMPARE(run(), QStringLiteral("a6_manual.pdf Created."));
+    // X 20 mm is 56.69 points from the sheet's left edge.
+    QVERIFY(test::read_bytes(out).find("q 1 0 0 1 56.69 ") != std::string::npos);
 }
 
 QTEST_MAIN(manual_window_test)

@@ -236,11 +236,14 @@ TEST(signature_form, a_unit_change_converts_the_lengths_there_and_back) {
     EXPECT_EQ(f.v.unit, "in");
     EXPECT_EQ(f.pref_unit, "in");
     // The section gaps keep their length: 20 mm is no 20 inches.
-    EXPECT_EQ(f.s.h_gap, "0.78740157");
-    EXPECT_EQ(f.s.v_gap, "0.19685039");
+    EXPECT_EQ(f.s.h_gap.text(), "0.79");
+    EXPECT_EQ(f.s.v_gap.text(), "0.20");
     f.form.select_unit(1);
-    EXPECT_NEAR(geometry::read_number(f.s.h_gap), 20, 1e-6);
-    EXPECT_NEAR(geometry::read_number(f.s.v_gap), 5, 1e-6);
+    // And back, exactly: the held gaps, not the inches shown.
+    EXPECT_EQ(f.s.h_gap.text(), "20.00");
+    EXPECT_EQ(f.s.v_gap.text(), "5.00");
+    EXPECT_EQ(f.s.h_gap.line_text(), "20.00");
+    EXPECT_EQ(f.s.v_gap.line_text(), "5.00");
     // The sizes held their lengths, not the two decimals of inches shown.
     EXPECT_EQ(f.s.sh_wd.text(), "320.00");
     EXPECT_EQ(f.s.sh_ht.text(), "475.00");

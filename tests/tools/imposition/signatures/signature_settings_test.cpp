@@ -98,27 +98,29 @@ TEST(signature_settings, template_choice_and_recorded_fields) {
 
 // The templates keep their gaps in millimetres: chosen in the window or by
 // an old line (which carries no gaps) under another unit, the gap is given
-// in that unit, to the same points; "Custom" keeps the gap as it stands.
+// in that unit, shown with two decimals and held to the same points;
+// "Custom" keeps the gap as it stands.
 TEST(signature_settings, template_gaps_are_given_in_the_forms_unit) {
     struct row {
         geometry::unit u;
         std::string h_gap;
     };
     const row rows[] = {
-        {geometry::unit::mm, "20"}, {geometry::unit::cm, "2"}, {geometry::unit::in, "0.78740157"}};
+        {geometry::unit::mm, "20"}, {geometry::unit::cm, "2.00"}, {geometry::unit::in, "0.79"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(geometry::unit_text(r.u));
         auto s = signature_defaults();
         choose_signature_template(s, 4, r.u);
-        EXPECT_EQ(s.h_gap, r.h_gap);
+        EXPECT_EQ(s.h_gap.text(), r.h_gap);
         EXPECT_EQ(s.v_gap, "0");
-        EXPECT_NEAR(geometry::to_points(geometry::read_number(s.h_gap), r.u), 20 / 25.4 * 72, 1e-5);
+        // 20 mm is 20 / 25.4 * 72 points in every unit, to the last bit.
+        EXPECT_DOUBLE_EQ(geometry::to_points(s.h_gap.number(r.u), r.u), 20 / 25.4 * 72);
         choose_signature_template(s, signature_custom_row, r.u);
-        EXPECT_EQ(s.h_gap, r.h_gap);
+        EXPECT_EQ(s.h_gap.text(), r.h_gap);
         auto old = signature_defaults();
         apply_signature_line(old, "signature_type~5|landscape~0", {}, r.u);
         EXPECT_EQ(old.h_gap, "0");
-        EXPECT_EQ(old.v_gap, r.h_gap);
+        EXPECT_EQ(old.v_gap.text(), r.h_gap);
     }
 }
 

@@ -87,6 +87,7 @@ private slots:
     void section_gaps_show_whole_in_their_fields();
     void replayed_lite_steps_show_every_length_with_two_decimals();
     void lite_gaps_read_in_the_preferred_unit();
+    void section_gaps_in_other_units_make_the_millimetre_sheet();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -774,7 +775,8 @@ void signature_window_test::template_gaps_make_the_same_sheet_in_every_unit() {
     const QString created = QStringLiteral("Folded Signature in_16 Portrait (8 + 8).pdf file created.");
     const char* const out_name = "in_16 Portrait (8 + 8).pdf";
     std::vector<test::page_size> in_mm;
-    for (const auto& [unit, gap] : {std::pair{"mm", "20"}, std::pair{"cm", "2"}, std::pair{"in", "0.79"}}) {
+    for (const auto& [unit, gap] :
+         {std::pair{"mm", "20"}, std::pair{"cm", "2.00"}, std::pair{"in", "0.79"}}) {
         const QByteArray what(unit);
         test::temp_folder t;
         test::recorded_replay run(t.path(), test::simple_pdf(16), unit);
@@ -1000,7 +1002,7 @@ void signature_window_test::lite_gaps_read_in_the_preferred_unit() {
     QVERIFY2(lines[1].find("|h_gap~1.20000000|v_gap~0.50000000|") != std::string::npos, lines[1].c_str());
     // A template's millimetre gaps are shown in the preferred unit.
     popup(&lite)->setCurrentText(QStringLiteral("8 Portrait"));
-    const std::string kept = lite.signature().settings().h_gap;
+    const std::string kept = lite.signature().settings().h_gap.line_text();
     QCOMPARE(field(&lite, "h_gap")->text().toDouble(), orvane::geometry::read_number(kept) / 10);
     // Under millimetres the gaps are the millimetres typed.
     app_state in_mm;
@@ -1008,6 +1010,47 @@ void signature_window_test::lite_gaps_read_in_the_preferred_unit() {
     signature_window mm(nullptr, in_mm, true);
     type_into(&mm, "h_gap", QStringLiteral("1.2"));
     QCOMPARE(mm.signature().settings().h_gap, std::string("1.2"));
+}
+
+// A section gap is a length held exactly: "2cm" typed under inches (shown
+// 0.79, which is 20.066 mm) and a 20 mm gap taken to inches and back with
+// the unit popup each write the bytes of the 20 mm job; so do the built-in
+// 1 mm cut marks opened under inches (shown 0.04, which is 1.016 mm).
+void signature_window_test::section_gaps_in_other_units_make_the_millimetre_sheet() {
+    const QString created = QStringLiteral("Folded Signature in_16 Portrait (8 + 8).pdf file created.");
+    const struct {
+        const char* what;
+        const char* unit;
+        const char* gap;
+        std::vector<int> unit_rows;  // the unit popup's rows chosen after typing
+        const char* shown;
+    } cases[] = {
+        {"20 mm", "mm", "20", {}, "20"},
+        {"2cm under inches", "in", "2cm", {}, "0.79"},
+        {"mm to in and back", "mm", "20", {2, 1}, "20.00"},
+        {"mm to cm, in and back", "mm", "20", {3, 2, 1}, "20.00"},
+    };
+    std::string millimetres;
+    for (const auto& c : cases) {
+        test::temp_folder t;
+        test::write_bytes(t / "in.pdf", test::simple_pdf(16));
+        app_state state;
+        state.pref_unit = c.unit;
+        signature_window w(nullptr, state, false);
+        w.show();
+        popup(&w)->setCurrentText(QStringLiteral("16 Portrait (8 + 8)"));
+        type_into(&w, "h_gap", QString::fromLatin1(c.gap));
+        QTest::keyClick(field(&w, "h_gap"), Qt::Key_Tab);
+        for (const int row : c.unit_rows) popup(&w, "unit")->setCurrentIndex(row);
+        QVERIFY2(field(&w, "h_gap")->text() == QString::fromLatin1(c.shown), c.what);
+        state.files = {t / "in.pdf"};
+        QCOMPARE(message_of_saying_yes([&] { w.do_action(); }), created);
+        const fs::path out = t / "in_16 Portrait (8 + 8).pdf";
+        QVERIFY_QPDF_CHECK_OK(out);
+        const std::string bytes = test::read_bytes(out);
+        if (millimetres.empty()) millimetres = bytes;
+        QVERIFY2(bytes == millimetres, c.what);
+    }
 }
 
 QTEST_MAIN(signature_window_test)

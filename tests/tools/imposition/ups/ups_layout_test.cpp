@@ -442,5 +442,29 @@ TEST(ups_layout, automatic_sheet_size_and_the_page_size_check) {
     EXPECT_TRUE(ups_page_size_check(s, page_mm(210, 297), unit::mm));
 }
 
+// The OPA marks stand at the exact margins, in every unit: 3 mm (8.503937
+// pt) and half the 4 mm disc (5.67 pt) in from the side is 14.174 pt, 13.5 mm
+// (38.267717 pt) and 5.67 pt up is 43.938 pt; the same sheet and margins in
+// inches, typed as their exact lengths, put them there too.
+TEST(ups_opa_marks, the_margins_are_exact_lengths) {
+    const struct {
+        geometry::unit u;
+        const char *sh_wd, *sh_ht, *side, *top, *white;
+    } rows[] = {
+        {geometry::unit::mm, "320", "475", "3", "13.5", "2"},
+        {geometry::unit::cm, "32", "47.5", "0.3", "1.35", "0.2"},
+        {geometry::unit::in, "12.598425196850394", "18.700787401574803", "0.11811023622047244",
+         "0.531496062992126", "0.07874015748031496"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(geometry::unit_text(r.u));
+        ups_settings s;
+        s.sh_wd = r.sh_wd, s.sh_ht = r.sh_ht, s.s_margin = r.side, s.t_margin = r.top, s.w_margin = r.white;
+        const std::string t = ups_opa_marks(s, r.u);
+        EXPECT_EQ(t.rfind("0 0 0 0 k\rq 1 0 0 1 14.174 43.938 cm  1 0 0 1 -11.339 -11.339 cm\r", 0), 0u) << t;
+        EXPECT_NE(t.find("q 1 0 0 1 892.913 1302.519 cm"), std::string::npos) << t;
+    }
+}
+
 }  // namespace
 }  // namespace orvane
