@@ -123,8 +123,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
             const int r = static_cast<int>(pgi[a]);
             album_grid_cell_image cell;
             cell.row = r;
-            cell.npg_width = geometry::to_points(V(rows[r].cells[1]), unit);
-            cell.npg_height = geometry::to_points(V(rows[r].cells[2]), unit);
+            cell.npg_width = geometry::to_points(rows[r].length(1, unit).value_or(0), unit);
+            cell.npg_height = geometry::to_points(rows[r].length(2, unit).value_or(0), unit);
             cell.parts = album_split_pages(rows[r]);
             cell.part = static_cast<int>(pgs[a]);
             // Each cell shows its part of the picture as a viewer shows it.

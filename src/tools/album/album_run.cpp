@@ -289,6 +289,8 @@ std::optional<album_page_room> album_page_room_of(const album_settings& s, geome
 
 std::optional<std::string> album_off_page_refusal(const album_settings& s, const album_list& list,
                                                   geometry::unit unit) {
+    // A size no length is named before any row is measured against its page.
+    if (auto refusal = album_row_length_refusal(list.rows(), unit)) return refusal;
     const auto room = album_page_room_of(s, unit);
     if (!room) return std::nullopt;
     std::vector<std::string> lines;
@@ -512,7 +514,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
                                 : list.parent_folder() / album_image_file_name(files[u].filename().string()),
                        layout);
         }
-        const double cw = V(rows[u].cells[1]), ch = V(rows[u].cells[2]);
+        const double cw = rows[u].length(1, unit).value_or(0), ch = rows[u].length(2, unit).value_or(0);
         const double npg_w = geometry::to_points(cw, unit);
         const double npg_h = geometry::to_points(ch, unit);
         double ssm = 0, sbm = 0;
