@@ -147,15 +147,16 @@ int album_desc_location(std::string_view desc) {
 }
 
 album_opa_lengths album_opa_defaults(geometry::unit pref) {
-    return {geometry::convert_units("4.00mm", pref), geometry::convert_units("3.00mm", pref),
-            geometry::convert_units("13.50mm", pref), geometry::convert_units("2.00mm", pref)};
+    using geometry::held_length, geometry::unit;
+    return {held_length::converted(4, unit::mm, pref), held_length::converted(3, unit::mm, pref),
+            held_length::converted(13.5, unit::mm, pref), held_length::converted(2, unit::mm, pref)};
 }
 
 std::string album_opa_line(const album_opa_lengths& lengths, std::string_view unit) {
     std::string line;
     for (std::size_t i = 0; i < lengths.size(); ++i) {
         if (i > 0) line += ',';
-        line += lengths[i];
+        line += lengths[i].line_text();
         line += unit;
     }
     return line;
@@ -168,7 +169,10 @@ album_opa_lengths album_opa_from_line(std::string_view line, geometry::unit pref
         const std::size_t comma = line.find(',', start);
         const std::string_view item =
             line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        out[i] = typed_length(item, pref);
+        // A bare unit's name is no length: the field is empty.
+        const std::string_view t = base::trim_blanks(item);
+        const bool bare = geometry::unit_of_ending(t) && base::trim_blanks(t.substr(0, t.size() - 2)).empty();
+        out[i] = bare ? geometry::held_length() : geometry::held_length::typed(std::string(item), pref);
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }

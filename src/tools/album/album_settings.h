@@ -38,7 +38,9 @@ struct album_settings {
     std::string extend_image = "0.00";
     int desc_loc = 0;  // "At Bottom", "At Top", "At Top & Bottom", "In Binding Margin"
     bool opa = false;
-    std::string s_margin, t_margin, w_margin;
+    // The OPA dots' margins and, below, their diameter: lengths in the
+    // album's unit, held exactly where a unit conversion made them.
+    geometry::held_length s_margin, t_margin, w_margin;
     std::string ex_pages;
 
     // --- Read by the run, not recorded ---
@@ -47,7 +49,7 @@ struct album_settings {
     bool centre_image = false;
     bool cut_marks = true;
     std::string min_res = "150";
-    std::string opa_dia;
+    geometry::held_length opa_dia;
     bool even_start = false;
     int blanks = 0;
     int auto_size = 0;
@@ -113,13 +115,15 @@ std::string album_default_desc_margin(std::string_view font_size, geometry::unit
 int album_desc_location(std::string_view desc);
 
 // The four OPA lengths (diameter, side, top and white margin).
-using album_opa_lengths = std::array<std::string, 4>;
-// The built-in lengths, 4, 3, 13.5 and 2 mm, in the preferred unit.
+using album_opa_lengths = std::array<geometry::held_length, 4>;
+// The built-in lengths, exactly 4, 3, 13.5 and 2 mm in the preferred unit
+// (shown as 0.16, 0.12, 0.53 and 0.08 under inches).
 album_opa_lengths album_opa_defaults(geometry::unit pref);
 // The line of "opa_pref.txt": each length followed by the unit it is in.
 std::string album_opa_line(const album_opa_lengths& lengths, std::string_view unit);
 // The lengths a line gives: items split at ",", a missing one empty, each
-// with a unit at its end converted into the preferred unit.
+// with a unit at its end held as the exact length it names in the
+// preferred unit.
 album_opa_lengths album_opa_from_line(std::string_view line, geometry::unit pref);
 
 // The logo preview: the picture drawn within 65 pixels on its longer side,
