@@ -125,6 +125,9 @@ album_row album_image_row(std::string name, const album_picture& picture, std::s
                  std::to_string(x_res), std::string(split),   "",
                  two_decimals(width),   two_decimals(height), std::to_string(x_res),
                  std::move(path)};
+    // The picture's own size, exactly (0.635 cm shown as 0.64).
+    for (const std::size_t c : {1u, 6u}) row.held[c] = geometry::held_length::exactly(std::fabs(width));
+    for (const std::size_t c : {2u, 7u}) row.held[c] = geometry::held_length::exactly(std::fabs(height));
     return row;
 }
 
@@ -615,10 +618,15 @@ void album_list::fit_rows(const album_list_options& options, base::user_port* us
         if (row.typed) continue;
         auto& c = row.cells;
         // A blank page takes the album size as the intake gives it one.
-        if (row.blank()) c = blank_row().cells;
+        if (row.blank()) {
+            c = blank_row().cells;
+            row.held = {};
+        }
         c[1] = c[6];
         c[2] = c[7];
         c[3] = c[8];
+        row.held[1] = row.held[6];
+        row.held[2] = row.held[7];
         // Without an auto-size mode a row takes the pages the intake gives it.
         if (!row.blank() && (options.auto_size < 1 || options.auto_size > 4))
             c[4] = options.split ? "2" : "1";

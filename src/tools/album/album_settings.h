@@ -21,7 +21,9 @@ namespace orvane {
 
 struct album_settings {
     // --- Recorded by the script step, in the step's order ---
-    std::string sh_wd, sh_ht;
+    // Every length is in the album's unit (the unit menu's), held exactly
+    // where it came from another unit (an album format saved in another).
+    geometry::held_length sh_wd, sh_ht;
     int unit_menu = 0;  // "mm", "in", "cm"
     bool combine_jpegs = true;
     bool split_jpeg = false;
@@ -31,11 +33,11 @@ struct album_settings {
     int fill_color_picker = 0;  // "Black"
     std::string album_name;
     int color_profile = 0;  // "sRGB", "RGB"
-    std::string desc_margin;
+    geometry::held_length desc_margin;
     std::string font_size = "10";
     std::string desc;
-    std::string bind_margin = "0.00";
-    std::string extend_image = "0.00";
+    geometry::held_length bind_margin = "0.00";
+    geometry::held_length extend_image = "0.00";
     int desc_loc = 0;  // "At Bottom", "At Top", "At Top & Bottom", "In Binding Margin"
     bool opa = false;
     // The OPA dots' margins and, below, their diameter: lengths in the
@@ -44,8 +46,8 @@ struct album_settings {
     std::string ex_pages;
 
     // --- Read by the run, not recorded ---
-    std::string alb_wd, alb_ht;
-    std::string left_margin, top_margin;
+    geometry::held_length alb_wd, alb_ht;
+    geometry::held_length left_margin, top_margin;
     bool centre_image = false;
     bool cut_marks = true;
     std::string min_res = "150";
@@ -154,8 +156,8 @@ std::optional<std::string> album_length_refusal(const album_settings& s, std::st
 
 // Why a press of "Convert JPEG to PDF" starts no run, or nothing when it
 // may: an empty list, or a sheet size with one side given.
-std::optional<std::string> album_run_refusal(std::size_t rows, std::string_view sh_wd,
-                                             std::string_view sh_ht);
+std::optional<std::string> album_run_refusal(std::size_t rows, const geometry::held_length& sh_wd,
+                                             const geometry::held_length& sh_ht);
 
 // The album window's rules between its controls, on the settings record and
 // the image list (with the pages earlier runs saved): each setter stores a control's value and, when it
@@ -176,13 +178,13 @@ public:
     // The default description of the formats file.
     std::string default_desc;
 
-    void set_sh_wd(std::string v);
-    void set_sh_ht(std::string v);
-    void set_alb_wd(std::string v);
-    void set_alb_ht(std::string v);
-    void set_bind_margin(std::string v);
-    void set_extend_image(std::string v);
-    void set_desc_margin(std::string v);
+    void set_sh_wd(geometry::held_length v);
+    void set_sh_ht(geometry::held_length v);
+    void set_alb_wd(geometry::held_length v);
+    void set_alb_ht(geometry::held_length v);
+    void set_bind_margin(geometry::held_length v);
+    void set_extend_image(geometry::held_length v);
+    void set_desc_margin(geometry::held_length v);
     void set_font_size(std::string v);
     void set_desc(std::string v);
     void set_desc_loc(int row);

@@ -403,9 +403,14 @@ TEST(AlbumForm, FormatsFillTheFormAndRowZeroResetsIt) {
                              {"cut_marks", ""},
                              {"in_binding", "1"}});
     EXPECT_TRUE(f.list.rows().empty());
-    EXPECT_EQ(f.settings.sh_wd, "11.69");
-    EXPECT_EQ(f.settings.alb_wd, "7.87");
-    EXPECT_EQ(f.settings.left_margin, "1.00");
+    // Shown to two decimals of an inch, held as the millimetres saved: a
+    // run reads 297 mm, not the 296.93 mm that 11.69 in is.
+    EXPECT_EQ(f.settings.sh_wd.text(), "11.69");
+    EXPECT_EQ(f.settings.alb_wd.text(), "7.87");
+    EXPECT_EQ(f.settings.left_margin.text(), "1.00");
+    EXPECT_NEAR(f.settings.sh_wd.number(unit::in) * 25.4, 297, 1e-12);
+    EXPECT_NEAR(f.settings.alb_wd.number(unit::in) * 25.4, 200, 1e-12);
+    EXPECT_EQ(f.settings.left_margin.number(unit::in), 1);
     EXPECT_EQ(f.settings.hor_ver, 1);
     EXPECT_EQ(f.settings.min_res, "300");
     EXPECT_TRUE(f.settings.centre_image);
@@ -418,11 +423,17 @@ TEST(AlbumForm, FormatsFillTheFormAndRowZeroResetsIt) {
 
     form_fixture mm;
     mm.form.choose_format(1, {{"pref_unit", "in"}, {"alb_wd", "12"}, {"hor_ver", ""}});
-    EXPECT_EQ(mm.settings.alb_wd, "304.80");
+    EXPECT_EQ(mm.settings.alb_wd.text(), "304.80");
     EXPECT_EQ(mm.settings.hor_ver, 0);
+    // Before a unit item the lengths are in the preferred unit; a unit
+    // that is none of the three reads as millimetres.
     mm.form.choose_format(1, {{"sh_wd", "297"}, {"pref_unit", "pt"}, {"sh_ht", "420"}});
-    EXPECT_EQ(mm.settings.sh_wd, "297.00");
-    EXPECT_EQ(mm.settings.sh_ht, "0");
+    EXPECT_EQ(mm.settings.sh_wd.text(), "297.00");
+    EXPECT_EQ(mm.settings.sh_ht.text(), "420.00");
+    // A length that is no length stays as saved, to be refused by name.
+    mm.form.choose_format(1, {{"pref_unit", "mm"}, {"sh_wd", "70,5"}});
+    EXPECT_EQ(mm.settings.sh_wd.text(), "70,5");
+    EXPECT_EQ(album_length_refusal(mm.settings, "mm").value_or(""), "Sheet width \"70,5\" is not a number.");
 
     f.settings.select_pages = "3";
     f.settings.blanks = 2;
