@@ -34,8 +34,8 @@ std::string album_tool_engine::unit() const {
 album_list_options album_list_options_of(const album_settings& s, const std::string& unit) {
     album_list_options o;
     o.unit = unit;
-    o.alb_wd = s.alb_wd;
-    o.alb_ht = s.alb_ht;
+    o.alb_wd = s.alb_wd.line_text();
+    o.alb_ht = s.alb_ht.line_text();
     o.horizontal = s.hor_ver == 0;
     o.blanks = s.blanks;
     o.auto_size = s.auto_size;

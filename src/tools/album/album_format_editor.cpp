@@ -29,11 +29,14 @@ int unit_row_of(std::string_view text) {
     return -1;
 }
 
-// The patterns in which stored values are shown.
+// The patterns in which stored values are shown. A value that is no number
+// (a hand-edited "70,5") is shown as stored, so that Add/Update refuses it
+// by name rather than every album opening it as 70.00.
 std::string shown(std::string_view value, int decimals, bool keep_sign) {
     if (value.empty()) return {};
-    const double n = geometry::read_number(value);
-    return geometry::fixed_number(keep_sign ? n : std::fabs(n), decimals);
+    const auto n = geometry::whole_number(base::trim_blanks(value));
+    if (!n) return std::string(value);
+    return geometry::fixed_number(keep_sign ? *n : std::fabs(*n), decimals);
 }
 
 bool is_length(album_field f) {

@@ -18,6 +18,9 @@ namespace orvane {
 
 namespace {
 double V(std::string_view t) { return geometry::read_number(t); }
+// A length of the settings, exactly (the run has held every text ending in
+// a unit's name as the length it names).
+double exact(const geometry::held_length& l) { return l.number(); }
 }  // namespace
 
 album_run_result album_grid_run(album_settings& s, const album_list& list, const std::string& unit_text,
@@ -27,7 +30,9 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     const auto& rows = list.rows();
     const auto& files = list.files();
     const geometry::unit unit = geometry::unit_from_text(unit_text);
-    auto pts = [&](const std::string& t) { return V(geometry::points(V(t), unit)); };
+    // A length typed or recorded with a unit's name is the length it names.
+    album_settings_table().hold_typed_units(s, unit);
+    auto pts = [&](const geometry::held_length& t) { return V(geometry::points(exact(t), unit)); };
 
     // Rows and columns must make a grid before anything else happens.
     const bool no_sheet = s.sh_wd.empty() && s.sh_ht.empty();
@@ -100,13 +105,13 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     out.page_tree(refs);
 
     // Without a sheet the grid pages take the album size.
-    const std::string box = no_sheet ? "/MediaBox[0 0 " + geometry::points(V(s.alb_wd), unit) + " " +
-                                           geometry::points(V(s.alb_ht), unit) + "]"
-                                     : "/MediaBox[0 0 " + geometry::points(V(s.sh_wd), unit) + " " +
-                                           geometry::points(V(s.sh_ht), unit) + "]";
+    const std::string box = no_sheet ? "/MediaBox[0 0 " + geometry::points(exact(s.alb_wd), unit) + " " +
+                                           geometry::points(exact(s.alb_ht), unit) + "]"
+                                     : "/MediaBox[0 0 " + geometry::points(exact(s.sh_wd), unit) + " " +
+                                           geometry::points(exact(s.sh_ht), unit) + "]";
     const std::string flood = s.flood ? album_fill_colour(s.fill_col) + " k 0 0 " +
-                                            geometry::points(V(s.sh_wd), unit) + " " +
-                                            geometry::points(V(s.sh_ht), unit) + " re f\r"
+                                            geometry::points(exact(s.sh_wd), unit) + " " +
+                                            geometry::points(exact(s.sh_ht), unit) + " re f\r"
                                       : std::string();
     for (std::size_t k = 0; k < cells.size(); ++k) {
         std::vector<std::optional<album_grid_cell_image>> page_cells;
@@ -123,8 +128,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
             const int r = static_cast<int>(pgi[a]);
             album_grid_cell_image cell;
             cell.row = r;
-            cell.npg_width = geometry::to_points(V(rows[r].cells[1]), unit);
-            cell.npg_height = geometry::to_points(V(rows[r].cells[2]), unit);
+            cell.npg_width = geometry::to_points(rows[r].length(1, unit).value_or(0), unit);
+            cell.npg_height = geometry::to_points(rows[r].length(2, unit).value_or(0), unit);
             cell.parts = album_split_pages(rows[r]);
             cell.part = static_cast<int>(pgs[a]);
             // Each cell shows its part of the picture as a viewer shows it.
@@ -138,8 +143,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
         }
         std::string content = album_grid_content(page_cells, g.columns, pts(s.alb_wd), pts(s.alb_ht), flood);
         if (s.opa && geometry::fenced_selects(s_pages, static_cast<std::int64_t>(k) + 1)) {
-            content += "\r" + album_opa_circles(
-                                  {s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
+            content += "\r" + album_opa_circles({s.sh_wd.line_text(), s.sh_ht.line_text(), s.s_margin,
+                                                 s.t_margin, s.opa_dia, s.w_margin, unit});
         }
         out.page_with("<</Parent 2 0 R " + box,
                       "/XObject<<" + resources + ">> /ProcSet[/PDF/ImageC]>>/Type/Page>>", content);

@@ -65,7 +65,10 @@ std::string album_typed_rows_text(const std::vector<album_row>& rows) {
         out += std::to_string(r + 1);
         for (int c = rows[r].typed ? 1 : 4; c <= 4; ++c) {
             out += '\t';
-            out += carried_cell(rows[r].cells[c]);
+            // A size shown to two decimals is carried as the length it holds.
+            const auto& h = rows[r].held[static_cast<std::size_t>(c)];
+            const std::string& shown = rows[r].cells[static_cast<std::size_t>(c)];
+            out += !h.empty() && h.text() == shown ? h.line_text() : std::string(carried_cell(shown));
         }
     }
     return out;
@@ -122,6 +125,9 @@ album_row album_image_row(std::string name, const album_picture& picture, std::s
                  std::to_string(x_res), std::string(split),   "",
                  two_decimals(width),   two_decimals(height), std::to_string(x_res),
                  std::move(path)};
+    // The picture's own size, exactly (0.635 cm shown as 0.64).
+    for (const std::size_t c : {1u, 6u}) row.held[c] = geometry::held_length::exactly(std::fabs(width));
+    for (const std::size_t c : {2u, 7u}) row.held[c] = geometry::held_length::exactly(std::fabs(height));
     return row;
 }
 
@@ -157,6 +163,7 @@ void album_list::remove_row(int row) {
 void album_list::set_cell(int row, int column, std::string text) {
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= 10) return;
     rows_[row].cells[column] = std::move(text);
+    rows_[row].held[column].clear();
 }
 
 void album_list::clear() {
@@ -275,9 +282,13 @@ namespace {
 // Fits a row's placed size into a target, keeping its proportion: the
 // picture becomes as large as fits inside, and its resolution follows from
 // its own size and resolution. False when the row or the target has no size.
-bool fit_into(std::array<std::string, 10>& c, double tw, double th) {
+bool fit_into(album_row& row, double tw, double th) {
+    auto& c = row.cells;
     const double wd = number(c[1]), ht = number(c[2]);
     if (wd == 0 || ht == 0 || tw <= 0 || th <= 0) return false;
+    // The fitted size is the two decimals it shows.
+    row.held[1].clear();
+    row.held[2].clear();
     const bool to_width = wd != tw ? th >= ht * (tw / wd) : !(tw >= wd * (th / ht));
     if (to_width) {
         c[2] = two_decimals(ht * tw / wd);
@@ -353,7 +364,7 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
         const double wd = number(c[1]), ht = number(c[2]);
         if (wd == tw && ht == th) continue;
         // A row or target without a size cannot be fitted: it stays as it is.
-        if (!fit_into(c, tw, th)) continue;
+        if (!fit_into(rows_[r], tw, th)) continue;
         if (c[1] == two_decimals(tw) && c[2] == two_decimals(th)) continue;
         if (std::fabs(number(c[2]) - th) > 0 || std::fabs(number(c[1]) - tw) > 0) {
             w.flag(rows_[r], r, "WARNING : " + c[0] + " not in Proportion.");
@@ -372,6 +383,8 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
                 const bool one = mode <= 3 ? one_page(r) : c[4] == "1";
                 c[1] = two_decimals(one ? cor_wd_ : cor_wd2_);
                 c[2] = two_decimals(one ? cor_ht_ : cor_ht2_);
+                rows_[r].held[1].clear();
+                rows_[r].held[2].clear();
             }
         }
         // The user has read these lines, whatever the answer: the closing
@@ -384,7 +397,7 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
         for (album_row& row : rows_) {
             if (row.typed || album_row_fits(row, *options.room, options.horizontal)) continue;
             const auto [tw, th] = room_for(*options.room, album_split_pages(row), options.horizontal);
-            fit_into(row.cells, std::floor(tw * 100) / 100, std::floor(th * 100) / 100);
+            fit_into(row, std::floor(tw * 100) / 100, std::floor(th * 100) / 100);
         }
     }
     if (!auto_sized) return std::nullopt;
@@ -605,10 +618,15 @@ void album_list::fit_rows(const album_list_options& options, base::user_port* us
         if (row.typed) continue;
         auto& c = row.cells;
         // A blank page takes the album size as the intake gives it one.
-        if (row.blank()) c = blank_row().cells;
+        if (row.blank()) {
+            c = blank_row().cells;
+            row.held = {};
+        }
         c[1] = c[6];
         c[2] = c[7];
         c[3] = c[8];
+        row.held[1] = row.held[6];
+        row.held[2] = row.held[7];
         // Without an auto-size mode a row takes the pages the intake gives it.
         if (!row.blank() && (options.auto_size < 1 || options.auto_size > 4))
             c[4] = options.split ? "2" : "1";
@@ -627,6 +645,28 @@ void album_list::fit_rows(const album_list_options& options, base::user_port* us
         if (!options.keep_album_size) proportion_answer_.reset();
     }
     show_pages();
+}
+
+std::optional<double> album_row::length(int column, geometry::unit u) const {
+    const auto c = static_cast<std::size_t>(column);
+    if (!held[c].empty() && held[c].text() == cells[c]) return held[c].value(u);
+    return geometry::length_in(cells[c], u);
+}
+
+std::optional<std::string> album_row_length_refusal(const std::vector<album_row>& rows, geometry::unit u) {
+    static constexpr std::pair<int, std::string_view> columns[] = {{1, "Width"}, {2, "Height"}};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (album_split_pages(rows[r]) == 0) continue;
+        for (const auto& [c, heading] : columns) {
+            const auto& h = rows[r].held[static_cast<std::size_t>(c)];
+            const std::string& shown = rows[r].cells[static_cast<std::size_t>(c)];
+            const std::string typed = !h.empty() && h.text() == shown ? h.line_text() : shown;
+            const std::string name = "Row " + std::to_string(r + 1) + " " + std::string(heading);
+            if (auto read = geometry::read_length(name, typed, u); !read.refusal.empty())
+                return std::move(read.refusal);
+        }
+    }
+    return std::nullopt;
 }
 
 int album_split_pages(const album_row& row) {
@@ -683,12 +723,17 @@ void album_list::reset_row(int row) {
     c[1] = c[6];
     c[2] = c[7];
     c[3] = c[8];
+    rows_[row].held[1] = rows_[row].held[6];
+    rows_[row].held[2] = rows_[row].held[7];
     rows_[row].typed = false;
 }
 
 void album_list::rescale(int row, int column) {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
     auto& c = rows_[row].cells;
+    for (const int k : {1, 2}) {
+        if (k != column) rows_[row].held[static_cast<std::size_t>(k)].clear();
+    }
     const double w0 = number(c[6]), h0 = number(c[7]), r0 = number(c[8]);
     // A divisor of 0 (a cell emptied or typed without a number) gives no
     // value: the cell it would have written keeps its text.
@@ -716,6 +761,7 @@ void album_list::rescale(int row, int column) {
 void album_list::edit_cell(int row, int column, std::string text) {
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= 10) return;
     rows_[row].cells[column] = std::move(text);
+    rows_[row].held[column].clear();
     rows_[row].bold = false;
     if (column >= 1 && column <= 3) rows_[row].typed = true;
     if (column == 4) {
@@ -738,9 +784,14 @@ std::optional<int> album_list::set_split(bool on) {
 void album_list::convert_units(std::string_view from, std::string_view to) {
     const auto u_from = geometry::unit_from_text(from), u_to = geometry::unit_from_text(to);
     for (album_row& row : rows_) {
-        for (int c : {1, 2, 6, 7}) {
-            const double pts = geometry::to_points(number(row.cells[c]), u_from);
-            row.cells[c] = two_decimals(geometry::pref_units(pts, u_to));
+        for (const std::size_t c : {1u, 2u, 6u, 7u}) {
+            // The length held, not the two decimals shown, goes into the new
+            // unit, so a switch there and back shows the sizes as they were.
+            const auto v = row.length(static_cast<int>(c), u_from);
+            geometry::held_length h =
+                geometry::held_length::exactly(v ? std::fabs(geometry::between_units(*v, u_from, u_to)) : 0);
+            row.cells[c] = h.text();
+            row.held[c] = std::move(h);
         }
     }
 }
@@ -749,8 +800,12 @@ void album_list::set_check_orientation(bool on) {
     for (album_row& row : rows_) {
         if (row.blank() || row.turned == on || !images::exif_swaps_sides(row.orient)) continue;
         auto& c = row.cells;
-        if (c[1] == c[6] && c[2] == c[7]) std::swap(c[1], c[2]);
+        if (c[1] == c[6] && c[2] == c[7]) {
+            std::swap(c[1], c[2]);
+            std::swap(row.held[1], row.held[2]);
+        }
         std::swap(c[6], c[7]);
+        std::swap(row.held[6], row.held[7]);
         row.turned = on;
     }
 }

@@ -19,11 +19,21 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "geometry/length.h"
 
 namespace orvane {
 
 struct album_row {
     std::array<std::string, 10> cells;
+    // The exact length behind a Width or Height cell (1, 2, 6 and 7) that
+    // shows it to two decimals, beside the text it was shown as: a unit
+    // switch shows two decimals and keeps the length, so switching back
+    // shows what was typed. A cell written since holds its own text.
+    std::array<geometry::held_length, 10> held;
+    // A length cell's length in the list unit `u`: the one read of a cell
+    // (its exact length where it still shows it); nothing for a text that
+    // is no length.
+    std::optional<double> length(int column, geometry::unit u) const;
     bool bold = false;
     // The picture's Exif orientation, and whether the sizes of cells 6 and 7
     // are those of the turned picture (the list shows it as a viewer does).
@@ -267,6 +277,11 @@ private:
     std::uint64_t next_id_ = 1;
     double cor_wd_ = 0, cor_ht_ = 0, cor_wd2_ = 0, cor_ht2_ = 0;
 };
+
+// The first Width or Height cell of the rows that is no length above 0 in
+// the list unit, named by its row and heading: "Row 2 Width "5abc" is not a
+// number.". A row that fills no page is passed over, as the run passes it.
+std::optional<std::string> album_row_length_refusal(const std::vector<album_row>& rows, geometry::unit u);
 
 // The album pages a row fills: its Split cell read as a number, cut to a
 // whole number from 0 up to the list's bound on typed counts.

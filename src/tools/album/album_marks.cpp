@@ -1,6 +1,7 @@
 #include "tools/album/album_marks.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "geometry/marks.h"
@@ -115,8 +116,12 @@ std::string album_cut_marks(const album_cut_mark_geometry& g) {
 
 std::string album_opa_circles(const album_opa_settings& s) {
     const double w = field_points(s.sh_wd, s.unit), h = field_points(s.sh_ht, s.unit);
-    const double side = field_points(s.s_margin, s.unit), top = field_points(s.t_margin, s.unit);
-    const double d = field_points(s.opa_dia, s.unit), m = field_points(s.w_margin, s.unit);
+    // The run has refused a margin or diameter that is no length or below 0.
+    auto exact = [&](const geometry::held_length& l) {
+        return std::fabs(geometry::to_points(l.number(s.unit), s.unit));
+    };
+    const double side = exact(s.s_margin), top = exact(s.t_margin);
+    const double d = exact(s.opa_dia), m = exact(s.w_margin);
     const double a = w < h ? side : top;
     const double b = w < h ? top : side;
     const double cx = a + d / 2, cy = b + d / 2;

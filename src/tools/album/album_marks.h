@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/length.h"
 #include "geometry/units.h"
 
 namespace orvane {
@@ -39,9 +40,12 @@ struct album_mark_reach {
 };
 album_mark_reach album_cut_mark_reach(const album_cut_mark_geometry& g);
 
-// The OPA settings as typed, read in `unit`.
+// The OPA settings, read in `unit`: the sheet as typed (the page's size
+// to two decimals of points, as its box is written), the margins and the
+// diameter as lengths, placed at their exact points.
 struct album_opa_settings {
-    std::string sh_wd, sh_ht, s_margin, t_margin, opa_dia, w_margin;
+    std::string sh_wd, sh_ht;
+    geometry::held_length s_margin, t_margin, opa_dia, w_margin;
     geometry::unit unit = geometry::unit::mm;
 };
 

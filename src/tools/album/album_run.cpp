@@ -27,6 +27,9 @@ namespace orvane {
 namespace {
 
 double V(std::string_view t) { return geometry::read_number(t); }
+// A length of the settings, exactly (the run has held every text ending in
+// a unit's name as the length it names).
+double exact(const geometry::held_length& l) { return l.number(); }
 
 // Album page numbers as ranges, a long list cut with a count: a record of
 // thousands of saved pages would make the box taller than the screen.
@@ -229,7 +232,7 @@ std::optional<std::filesystem::path> album_output_file(album_settings& s, const 
 }
 
 album_margins album_page_margins(const album_settings& s, geometry::unit unit) {
-    auto pts = [&](const std::string& t) { return V(geometry::points(V(t), unit)); };
+    auto pts = [&](const geometry::held_length& t) { return V(geometry::points(exact(t), unit)); };
     album_margins m;
     const double D = pts(s.desc_margin);
     switch (s.desc_loc) {
@@ -249,9 +252,9 @@ album_margins album_page_margins(const album_settings& s, geometry::unit unit) {
 std::optional<album_page_room> album_page_room_of(const album_settings& s, geometry::unit unit) {
     if (s.sh_wd.empty() || s.sh_ht.empty()) return std::nullopt;
     // The sheet and margins as the page content reads them, in points.
-    const double W = V(geometry::points(V(s.sh_wd), unit)), H = V(geometry::points(V(s.sh_ht), unit));
-    const double L = V(geometry::spoints(V(s.left_margin), unit)),
-                 T = V(geometry::spoints(V(s.top_margin), unit));
+    const double W = V(geometry::points(exact(s.sh_wd), unit)), H = V(geometry::points(exact(s.sh_ht), unit));
+    const double L = V(geometry::spoints(exact(s.left_margin), unit)),
+                 T = V(geometry::spoints(exact(s.top_margin), unit));
     const album_margins m = album_page_margins(s, unit);
     const bool horizontal = s.hor_ver == 0;
     album_cut_mark_geometry g;
@@ -289,6 +292,8 @@ std::optional<album_page_room> album_page_room_of(const album_settings& s, geome
 
 std::optional<std::string> album_off_page_refusal(const album_settings& s, const album_list& list,
                                                   geometry::unit unit) {
+    // A size no length is named before any row is measured against its page.
+    if (auto refusal = album_row_length_refusal(list.rows(), unit)) return refusal;
     const auto room = album_page_room_of(s, unit);
     if (!room) return std::nullopt;
     std::vector<std::string> lines;
@@ -352,6 +357,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     const auto& rows = list.rows();
     const auto& files = list.files();
     const geometry::unit unit = geometry::unit_from_text(unit_text);
+    // A length typed or recorded with a unit's name is the length it names.
+    album_settings_table().hold_typed_units(s, unit);
 
     // A picture larger than its sheet would lose its edges, marks and
     // description off the page: such a run is refused, naming the rows.
@@ -426,7 +433,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     std::optional<album_logo> logo;
     if (!album_read_logo(s.logo, logo, user)) return result;
     const album_logo_size logo_size =
-        logo ? album_logo_drawing_size(*logo, s.bind_margin, unit, horizontal) : album_logo_size{};
+        logo ? album_logo_drawing_size(*logo, s.bind_margin.line_text(), unit, horizontal)
+             : album_logo_size{};
 
     // The run's pages.
     // What the descriptions share stands for the whole run, the data file's
@@ -512,7 +520,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
                                 : list.parent_folder() / album_image_file_name(files[u].filename().string()),
                        layout);
         }
-        const double cw = V(rows[u].cells[1]), ch = V(rows[u].cells[2]);
+        const double cw = rows[u].length(1, unit).value_or(0), ch = rows[u].length(2, unit).value_or(0);
         const double npg_w = geometry::to_points(cw, unit);
         const double npg_h = geometry::to_points(ch, unit);
         double ssm = 0, sbm = 0;
@@ -530,11 +538,11 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         if (im)
             image_no =
                 out->image(im->bytes->view(), im->width, im->height, im->components, s.color_profile == 0);
-        const album_box box = horizontal
-                                  ? album_page_box(npg_w, npg_h, parts, bm, dm, tdm, s.sh_wd, s.sh_ht, unit,
-                                                   orient, s.check_orientation)
-                                  : album_page_box_vertical(npg_w, npg_h, parts, bm, dm, s.sh_wd, s.sh_ht,
-                                                            unit, orient, s.check_orientation);
+        const album_box box =
+            horizontal ? album_page_box(npg_w, npg_h, parts, bm, dm, tdm, s.sh_wd.line_text(),
+                                        s.sh_ht.line_text(), unit, orient, s.check_orientation)
+                       : album_page_box_vertical(npg_w, npg_h, parts, bm, dm, s.sh_wd.line_text(),
+                                                 s.sh_ht.line_text(), unit, orient, s.check_orientation);
         for (int k = 1; k <= parts; ++k) {
             if (horizontal) {
                 advance(1);
@@ -559,8 +567,9 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             g.file_no = static_cast<int>(u);
             g.has_image = im != nullptr;
             g.orientation_matrix = box.matrix;
-            g.sh_wd = s.sh_wd, g.sh_ht = s.sh_ht;
-            g.left_margin = s.left_margin, g.top_margin = s.top_margin, g.extend_image = s.extend_image;
+            g.sh_wd = s.sh_wd.line_text(), g.sh_ht = s.sh_ht.line_text();
+            g.left_margin = s.left_margin.line_text(), g.top_margin = s.top_margin.line_text();
+            g.extend_image = s.extend_image.line_text();
             g.flood = s.flood, g.centre_image = s.centre_image;
             g.fill_col = fill_col;
             g.fill_strips = s.fit != 0 && s.fill_color_picker >= 0 &&
@@ -594,8 +603,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             g.logo_width = logo_size.width;
             g.logo_height = logo_size.height;
             if (horizontal && s.opa && geometry::fenced_selects(s_pages, c_page)) {
-                g.opa = album_opa_circles(
-                    {s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
+                g.opa = album_opa_circles({s.sh_wd.line_text(), s.sh_ht.line_text(), s.s_margin, s.t_margin,
+                                           s.opa_dia, s.w_margin, unit});
             }
             out->page(box.box, static_cast<int>(u), im ? image_no : std::nullopt,
                       horizontal ? album_page_content(g) : album_page_content_vertical(g), logo.has_value());

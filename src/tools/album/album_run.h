@@ -117,8 +117,10 @@ album_margins album_page_margins(const album_settings& settings, geometry::unit 
 // them; none without a sheet. Floored to the list's two decimals.
 std::optional<album_page_room> album_page_room_of(const album_settings& settings, geometry::unit unit);
 
-// The refusal of a run whose rows do not all fit their pages, naming them;
-// nothing when every row fits (always without a sheet).
+// The refusal of a run whose rows do not all fit their pages, naming them,
+// or, first, of a row whose Width or Height is no length
+// (album_row_length_refusal); nothing when every row fits (always without a
+// sheet).
 std::optional<std::string> album_off_page_refusal(const album_settings& settings, const album_list& list,
                                                   geometry::unit unit);
 

@@ -127,6 +127,13 @@ bool store(T& field, T value) {
     field = std::move(value);
     return true;
 }
+// A length is stored whenever its text changes, so the field shows what was
+// typed ("3.00" after "3").
+bool store(geometry::held_length& field, geometry::held_length value) {
+    if (value.text() == field.text() && value.line_text() == field.line_text()) return false;
+    field = std::move(value);
+    return true;
+}
 
 }  // namespace
 
@@ -147,15 +154,16 @@ int album_desc_location(std::string_view desc) {
 }
 
 album_opa_lengths album_opa_defaults(geometry::unit pref) {
-    return {geometry::convert_units("4.00mm", pref), geometry::convert_units("3.00mm", pref),
-            geometry::convert_units("13.50mm", pref), geometry::convert_units("2.00mm", pref)};
+    using geometry::held_length, geometry::unit;
+    return {held_length::converted(4, unit::mm, pref), held_length::converted(3, unit::mm, pref),
+            held_length::converted(13.5, unit::mm, pref), held_length::converted(2, unit::mm, pref)};
 }
 
 std::string album_opa_line(const album_opa_lengths& lengths, std::string_view unit) {
     std::string line;
     for (std::size_t i = 0; i < lengths.size(); ++i) {
         if (i > 0) line += ',';
-        line += lengths[i];
+        line += lengths[i].line_text();
         line += unit;
     }
     return line;
@@ -168,7 +176,10 @@ album_opa_lengths album_opa_from_line(std::string_view line, geometry::unit pref
         const std::size_t comma = line.find(',', start);
         const std::string_view item =
             line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        out[i] = typed_length(item, pref);
+        // A bare unit's name is no length: the field is empty.
+        const std::string_view t = base::trim_blanks(item);
+        const bool bare = geometry::unit_of_ending(t) && base::trim_blanks(t.substr(0, t.size() - 2)).empty();
+        out[i] = bare ? geometry::held_length() : geometry::held_length::typed(std::string(item), pref);
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -181,8 +192,8 @@ std::optional<std::string> album_length_refusal(const album_settings& s, std::st
     return refusal;
 }
 
-std::optional<std::string> album_run_refusal(std::size_t rows, std::string_view sh_wd,
-                                             std::string_view sh_ht) {
+std::optional<std::string> album_run_refusal(std::size_t rows, const geometry::held_length& sh_wd,
+                                             const geometry::held_length& sh_ht) {
     if (rows == 0) return "Please select JPEGS to convert";
     if (sh_wd.empty() != sh_ht.empty()) return "Invalid Sheet Size";
     return std::nullopt;
@@ -233,23 +244,23 @@ album_form::album_form(album_settings& settings, album_list& list, std::vector<s
                        geometry::unit pref, base::user_port& user)
     : s_(settings), list_(list), saved_(saved), pref_(pref), user_(user) {}
 
-void album_form::set_sh_wd(std::string v) {
+void album_form::set_sh_wd(geometry::held_length v) {
     if (store(s_.sh_wd, std::move(v))) sheet_rule();
 }
 
-void album_form::set_sh_ht(std::string v) {
+void album_form::set_sh_ht(geometry::held_length v) {
     if (store(s_.sh_ht, std::move(v))) sheet_rule();
 }
 
-void album_form::set_alb_wd(std::string v) {
+void album_form::set_alb_wd(geometry::held_length v) {
     if (store(s_.alb_wd, std::move(v))) album_rule();
 }
 
-void album_form::set_alb_ht(std::string v) {
+void album_form::set_alb_ht(geometry::held_length v) {
     if (store(s_.alb_ht, std::move(v))) album_rule();
 }
 
-void album_form::set_bind_margin(std::string v) {
+void album_form::set_bind_margin(geometry::held_length v) {
     if (!store(s_.bind_margin, std::move(v))) return;
     if (!s_.bind_margin.empty()) {
         enabled_.extend_image = true;
@@ -259,9 +270,9 @@ void album_form::set_bind_margin(std::string v) {
     }
 }
 
-void album_form::set_extend_image(std::string v) { s_.extend_image = std::move(v); }
+void album_form::set_extend_image(geometry::held_length v) { s_.extend_image = std::move(v); }
 
-void album_form::set_desc_margin(std::string v) {
+void album_form::set_desc_margin(geometry::held_length v) {
     if (!store(s_.desc_margin, std::move(v))) return;
     if (s_.desc_margin.empty()) set_desc("");
 }
@@ -284,7 +295,7 @@ void album_form::set_fit(int row) {
     s_.fit = row;
     set_fill_color(1, "0 0 0 0");
     if (s_.fit == 0) {
-        if (number(s_.sh_wd) == 0 || number(s_.sh_ht) == 0) enabled_.fill_color_picker = false;
+        if (s_.sh_wd.number() == 0 || s_.sh_ht.number() == 0) enabled_.fill_color_picker = false;
     } else {
         enabled_.fill_color_picker = true;
     }
@@ -324,7 +335,7 @@ void album_form::set_split_jpeg(bool on) {
 }
 
 void album_form::sheet_rule() {
-    const bool valid = number(s_.sh_wd) > 0 && number(s_.sh_ht) > 0;
+    const bool valid = s_.sh_wd.number() > 0 && s_.sh_ht.number() > 0;
     enabled_.opa = valid;
     enabled_.opa_buttons = false;
     s_.flood = false;
@@ -338,7 +349,7 @@ void album_form::sheet_rule() {
 }
 
 void album_form::album_rule() {
-    if (number(s_.alb_wd) > 0 && number(s_.alb_ht) > 0) {
+    if (s_.alb_wd.number() > 0 && s_.alb_ht.number() > 0) {
         enabled_.auto_size = true;
         set_auto_size(1);
     } else {
@@ -359,7 +370,7 @@ void album_form::desc_rule() {
         set_desc_loc(0);
         return;
     }
-    if (s_.desc_margin.empty() || number(s_.desc_margin) == 0)
+    if (s_.desc_margin.empty() || s_.desc_margin.number() == 0)
         set_desc_margin(album_default_desc_margin(s_.font_size, pref_));
     if (s_.desc_loc == 3) return;
     set_desc_loc(album_desc_location(s_.desc));
@@ -372,7 +383,7 @@ void album_form::font_size_rule() {
         return;
     }
     if (s_.desc.empty()) return;
-    if (s_.desc_margin.empty() || number(s_.desc_margin) == 0)
+    if (s_.desc_margin.empty() || s_.desc_margin.number() == 0)
         set_desc_margin(album_default_desc_margin(s_.font_size, pref_));
 }
 
@@ -548,8 +559,14 @@ void album_form::choose_format(int row, const std::vector<std::pair<std::string,
         load_new();
     } else {
         std::string unit;
+        // A format's length is in the format's unit: it opens in the
+        // preferred unit as the exact length it is, shown to two decimals.
+        // A text that is no length stays, to be refused as it stands.
         auto length = [&](const std::string& v) {
-            return v.empty() ? std::string() : geometry::convert_units(v + unit, pref_);
+            if (v.empty()) return geometry::held_length();
+            const geometry::unit from = unit.empty() ? pref_ : geometry::unit_from_text(unit);
+            const auto l = geometry::length_in(v, from);
+            return l ? geometry::held_length::converted(*l, from, pref_) : geometry::held_length(v);
         };
         // The preset's keys, each with the control it sets; a key none of
         // them names is passed over.

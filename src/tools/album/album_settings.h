@@ -21,7 +21,9 @@ namespace orvane {
 
 struct album_settings {
     // --- Recorded by the script step, in the step's order ---
-    std::string sh_wd, sh_ht;
+    // Every length is in the album's unit (the unit menu's), held exactly
+    // where it came from another unit (an album format saved in another).
+    geometry::held_length sh_wd, sh_ht;
     int unit_menu = 0;  // "mm", "in", "cm"
     bool combine_jpegs = true;
     bool split_jpeg = false;
@@ -31,23 +33,25 @@ struct album_settings {
     int fill_color_picker = 0;  // "Black"
     std::string album_name;
     int color_profile = 0;  // "sRGB", "RGB"
-    std::string desc_margin;
+    geometry::held_length desc_margin;
     std::string font_size = "10";
     std::string desc;
-    std::string bind_margin = "0.00";
-    std::string extend_image = "0.00";
+    geometry::held_length bind_margin = "0.00";
+    geometry::held_length extend_image = "0.00";
     int desc_loc = 0;  // "At Bottom", "At Top", "At Top & Bottom", "In Binding Margin"
     bool opa = false;
-    std::string s_margin, t_margin, w_margin;
+    // The OPA dots' margins and, below, their diameter: lengths in the
+    // album's unit, held exactly where a unit conversion made them.
+    geometry::held_length s_margin, t_margin, w_margin;
     std::string ex_pages;
 
     // --- Read by the run, not recorded ---
-    std::string alb_wd, alb_ht;
-    std::string left_margin, top_margin;
+    geometry::held_length alb_wd, alb_ht;
+    geometry::held_length left_margin, top_margin;
     bool centre_image = false;
     bool cut_marks = true;
     std::string min_res = "150";
-    std::string opa_dia;
+    geometry::held_length opa_dia;
     bool even_start = false;
     int blanks = 0;
     int auto_size = 0;
@@ -113,13 +117,15 @@ std::string album_default_desc_margin(std::string_view font_size, geometry::unit
 int album_desc_location(std::string_view desc);
 
 // The four OPA lengths (diameter, side, top and white margin).
-using album_opa_lengths = std::array<std::string, 4>;
-// The built-in lengths, 4, 3, 13.5 and 2 mm, in the preferred unit.
+using album_opa_lengths = std::array<geometry::held_length, 4>;
+// The built-in lengths, exactly 4, 3, 13.5 and 2 mm in the preferred unit
+// (shown as 0.16, 0.12, 0.53 and 0.08 under inches).
 album_opa_lengths album_opa_defaults(geometry::unit pref);
 // The line of "opa_pref.txt": each length followed by the unit it is in.
 std::string album_opa_line(const album_opa_lengths& lengths, std::string_view unit);
 // The lengths a line gives: items split at ",", a missing one empty, each
-// with a unit at its end converted into the preferred unit.
+// with a unit at its end held as the exact length it names in the
+// preferred unit.
 album_opa_lengths album_opa_from_line(std::string_view line, geometry::unit pref);
 
 // The logo preview: the picture drawn within 65 pixels on its longer side,
@@ -150,8 +156,8 @@ std::optional<std::string> album_length_refusal(const album_settings& s, std::st
 
 // Why a press of "Convert JPEG to PDF" starts no run, or nothing when it
 // may: an empty list, or a sheet size with one side given.
-std::optional<std::string> album_run_refusal(std::size_t rows, std::string_view sh_wd,
-                                             std::string_view sh_ht);
+std::optional<std::string> album_run_refusal(std::size_t rows, const geometry::held_length& sh_wd,
+                                             const geometry::held_length& sh_ht);
 
 // The album window's rules between its controls, on the settings record and
 // the image list (with the pages earlier runs saved): each setter stores a control's value and, when it
@@ -172,13 +178,13 @@ public:
     // The default description of the formats file.
     std::string default_desc;
 
-    void set_sh_wd(std::string v);
-    void set_sh_ht(std::string v);
-    void set_alb_wd(std::string v);
-    void set_alb_ht(std::string v);
-    void set_bind_margin(std::string v);
-    void set_extend_image(std::string v);
-    void set_desc_margin(std::string v);
+    void set_sh_wd(geometry::held_length v);
+    void set_sh_ht(geometry::held_length v);
+    void set_alb_wd(geometry::held_length v);
+    void set_alb_ht(geometry::held_length v);
+    void set_bind_margin(geometry::held_length v);
+    void set_extend_image(geometry::held_length v);
+    void set_desc_margin(geometry::held_length v);
     void set_font_size(std::string v);
     void set_desc(std::string v);
     void set_desc_loc(int row);

@@ -56,28 +56,36 @@ struct text_item {
     void (album_form::*set)(std::string);
 };
 const text_item text_items[] = {
-    {"sh_wd", &S::sh_wd, &album_form::set_sh_wd},
-    {"sh_ht", &S::sh_ht, &album_form::set_sh_ht},
-    {"alb_wd", &S::alb_wd, &album_form::set_alb_wd},
-    {"alb_ht", &S::alb_ht, &album_form::set_alb_ht},
     {"desc", &S::desc, &album_form::set_desc},
-    {"desc_margin", &S::desc_margin, &album_form::set_desc_margin},
     {"font_size", &S::font_size, &album_form::set_font_size},
-    {"bind_margin", &S::bind_margin, &album_form::set_bind_margin},
-    {"extend_image", &S::extend_image, &album_form::set_extend_image},
-    {"left_margin", &S::left_margin, nullptr},
-    {"top_margin", &S::top_margin, nullptr},
     {"min_res", &S::min_res, nullptr},
-    {"s_margin", &S::s_margin, nullptr},
-    {"t_margin", &S::t_margin, nullptr},
-    {"w_margin", &S::w_margin, nullptr},
-    {"opa_dia", &S::opa_dia, nullptr},
     {"ex_pages", &S::ex_pages, &album_form::set_ex_pages},
     {"select_pages", &S::select_pages, &album_form::set_select_pages},
     {"album_name", &S::album_name, nullptr},
     {"fill_col", &S::fill_col, nullptr},
     {"rows", &S::rows, nullptr},
     {"columns", &S::columns, nullptr},
+};
+// The length fields held as lengths, which take their value as typed.
+struct length_item {
+    const char* name;
+    geometry::held_length S::*member;
+    void (album_form::*set)(geometry::held_length);
+};
+const length_item length_items[] = {
+    {"sh_wd", &S::sh_wd, &album_form::set_sh_wd},
+    {"sh_ht", &S::sh_ht, &album_form::set_sh_ht},
+    {"alb_wd", &S::alb_wd, &album_form::set_alb_wd},
+    {"alb_ht", &S::alb_ht, &album_form::set_alb_ht},
+    {"desc_margin", &S::desc_margin, &album_form::set_desc_margin},
+    {"bind_margin", &S::bind_margin, &album_form::set_bind_margin},
+    {"extend_image", &S::extend_image, &album_form::set_extend_image},
+    {"left_margin", &S::left_margin, nullptr},
+    {"top_margin", &S::top_margin, nullptr},
+    {"s_margin", &S::s_margin, nullptr},
+    {"t_margin", &S::t_margin, nullptr},
+    {"w_margin", &S::w_margin, nullptr},
+    {"opa_dia", &S::opa_dia, nullptr},
 };
 struct check_item {
     const char* name;
@@ -489,6 +497,17 @@ void album_window::build() {
             changed();
         });
     }
+    for (const length_item& l : length_items) {
+        auto* f = findChild<reporting_line_edit*>(QString::fromLatin1(l.name));
+        connect(f, &reporting_line_edit::value_changed, this, [this, l](const QString& v) {
+            if (showing_) return;
+            if (l.set)
+                (form_.get()->*l.set)(geometry::held_length(from_qt(v)));
+            else
+                album().settings().*l.member = geometry::held_length(from_qt(v));
+            changed();
+        });
+    }
     for (const check_item& c : check_items) {
         auto* box = findChild<QCheckBox*>(QString::fromLatin1(c.name));
         connect(box, &QCheckBox::toggled, this, [this, c](bool on) {
@@ -684,6 +703,10 @@ void album_window::show_form() {
     const album_enabled& e = form_->enabled();
     for (const text_item& t : text_items) {
         if (auto* f = findChild<reporting_line_edit*>(QString::fromLatin1(t.name))) show_text(f, s.*t.member);
+    }
+    for (const length_item& l : length_items) {
+        if (auto* f = findChild<reporting_line_edit*>(QString::fromLatin1(l.name)))
+            show_text(f, (s.*l.member).text());
     }
     for (const check_item& c : check_items) {
         if (auto* b = findChild<QCheckBox*>(QString::fromLatin1(c.name))) show_tick(b, s.*c.member);

@@ -41,6 +41,7 @@ private slots:
     void opening_with_formats_lends_the_unit();
     void unit_popup_relabels_and_margin_converts();
     void closing_asks_only_when_marked_and_rereads();
+    void add_refuses_a_length_that_is_no_length_by_name();
     void import_and_export_through_the_chooser();
     void description_label_edits_the_template();
     void help_shows_the_album_defaults_help();
@@ -110,6 +111,77 @@ void album_defaults_window_test::unit_popup_relabels_and_margin_converts() {
     QVERIFY(!w.save_button()->isEnabled());
     w.field(F::left_margin)->setText(QStringLiteral("25.4mm"));
     QCOMPARE(w.field(F::left_margin)->text(), QStringLiteral("1.00"));
+}
+
+// A format is typed once and opened by every album: typed into the window,
+// left with Tab and added, a length that is no length is refused by its
+// field's name and nothing is stored or saved; an empty size both ways is
+// still taken (the album follows the photos).
+void album_defaults_window_test::add_refuses_a_length_that_is_no_length_by_name() {
+    const struct {
+        F field;
+        const char* typed;
+        const char* refusal;  // empty: added
+    } cases[] = {
+        {F::sh_wd, "70,5", "Sheet width \"70,5\" is not a number."},
+        {F::sh_ht, "320abc", "Sheet height \"320abc\" is not a number."},
+        {F::alb_wd, "1e999", "Album width \"1e999\" is not a number."},
+        // A size field shows a number it reads with two decimals.
+        {F::alb_ht, "-5", "Album height \"-5.00\" is not more than 0."},
+        {F::bind_margin, "0,3", "Binding Margin \"0,3\" is not a number."},
+        {F::extend_image, "2x", "Extend Image \"2x\" is not a number."},
+        {F::left_margin, "-1", "Left Margin \"-1\" is less than 0."},
+        {F::top_margin, "5abc", "Top Margin \"5abc\" is not a number."},
+        {F::sh_wd, "", ""},
+    };
+    for (const auto& c : cases) {
+        init();
+        ui::album_defaults_window w(
+            *state_, [this] { ++reread_; }, nullptr, &user_);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        // A new format's name (which clears the form), the sizes of a good
+        // format, then the case's field as typed.
+        w.field(F::set_name)->setFocus();
+        QTest::keyClicks(w.field(F::set_name), QStringLiteral("Job"));
+        QTest::keyClick(w.field(F::set_name), Qt::Key_Tab);
+        const std::pair<F, const char*> good[] = {{F::sh_wd, "320"},     {F::sh_ht, "450"},
+                                                  {F::alb_wd, "300"},    {F::alb_ht, "400"},
+                                                  {F::bind_margin, "0"}, {F::extend_image, "0"}};
+        for (const auto& [f, text] : good) {
+            w.field(f)->setFocus();
+            w.field(f)->selectAll();
+            QTest::keyClicks(w.field(f), QString::fromLatin1(text));
+            QTest::keyClick(w.field(f), Qt::Key_Tab);
+        }
+        w.field(c.field)->setFocus();
+        w.field(c.field)->selectAll();
+        QTest::keyClick(w.field(c.field), Qt::Key_Delete);
+        QTest::keyClicks(w.field(c.field), QString::fromLatin1(c.typed));
+        QTest::keyClick(w.field(c.field), Qt::Key_Tab);
+        if (std::string_view(c.typed).empty()) {
+            // An empty sheet width beside a sheet height is one side only.
+            w.field(F::sh_ht)->setFocus();
+            w.field(F::sh_ht)->selectAll();
+            QTest::keyClick(w.field(F::sh_ht), Qt::Key_Delete);
+            QTest::keyClick(w.field(F::sh_ht), Qt::Key_Tab);
+        }
+        user_.messages.clear();
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("add_button")), Qt::LeftButton);
+        QTest::mouseClick(w.save_button(), Qt::LeftButton);
+        const std::string saved = base::read_file(state_->album_formats_folder).value_or("");
+        if (std::string_view(c.refusal).empty()) {
+            QVERIFY2(user_.messages.empty(), user_.messages.empty() ? "" : user_.messages[0].c_str());
+            QCOMPARE(w.set_names()->topLevelItemCount(), 1);
+            QVERIFY(saved.find("Job") != std::string::npos);
+            continue;
+        }
+        QVERIFY2(!user_.messages.empty(), c.typed);
+        QCOMPARE(QString::fromStdString(user_.messages[0]), QString::fromLatin1(c.refusal));
+        QCOMPARE(w.set_names()->topLevelItemCount(), 0);
+        QVERIFY2(saved.find("Job") == std::string::npos, saved.c_str());
+    }
 }
 
 void album_defaults_window_test::closing_asks_only_when_marked_and_rereads() {

@@ -6,6 +6,7 @@
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/album/album_list.h"
+#include "tools/album/album_marks.h"
 #include "tools/album/album_settings.h"
 
 namespace orvane {
@@ -166,20 +167,76 @@ TEST(AlbumForm, SheetAlbumBindingAndFitRules) {
     EXPECT_FALSE(f.form.enabled().fill_color_picker);
 }
 
+std::array<std::string, 4> texts(const album_opa_lengths& l) {
+    return {l[0].text(), l[1].text(), l[2].text(), l[3].text()};
+}
+std::array<double, 4> millimetres(const album_opa_lengths& l, unit u) {
+    std::array<double, 4> out{};
+    for (std::size_t k = 0; k < 4; ++k) out[k] = geometry::between_units(l[k].number(u), u, unit::mm);
+    return out;
+}
+
+// The built-in lengths are shown to two decimals in every unit and held
+// exactly: under inches 0.16 in is 4.064 mm, where the dots belong at 4.
 TEST(AlbumForm, OpaLengthsDefaultsLineAndLoading) {
-    const std::pair<unit, album_opa_lengths> defaults[] = {
+    const std::pair<unit, std::array<std::string, 4>> defaults[] = {
         {unit::mm, {"4.00", "3.00", "13.50", "2.00"}},
         {unit::cm, {"0.40", "0.30", "1.35", "0.20"}},
         {unit::in, {"0.16", "0.12", "0.53", "0.08"}},
     };
-    for (const auto& [pref, lengths] : defaults) EXPECT_EQ(album_opa_defaults(pref), lengths);
+    for (const auto& [pref, shown] : defaults) {
+        EXPECT_EQ(texts(album_opa_defaults(pref)), shown);
+        const auto mm = millimetres(album_opa_defaults(pref), pref);
+        const double built_in[] = {4, 3, 13.5, 2};
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(mm[k], built_in[k], 1e-12) << shown[k];
+    }
     EXPECT_EQ(album_opa_line(album_opa_defaults(unit::mm), "mm"), "4.00mm,3.00mm,13.50mm,2.00mm");
-    EXPECT_EQ(album_opa_line(album_opa_defaults(unit::in), "in"), "0.16in,0.12in,0.53in,0.08in");
-    EXPECT_EQ(album_opa_from_line("0.16in,0.12in,0.53in,0.08in", unit::mm),
-              (album_opa_lengths{"4.06", "3.05", "13.46", "2.03"}));
-    EXPECT_EQ(album_opa_from_line("5mm,4mm", unit::mm), (album_opa_lengths{"5.00", "4.00", "", ""}));
-    EXPECT_EQ(album_opa_from_line("mm,7,x,1cm,9mm", unit::mm), (album_opa_lengths{"", "7", "x", "10.00"}));
-    EXPECT_EQ(album_opa_from_line("", unit::mm), album_opa_lengths{});
+    // Saved under inches, the line holds every digit, and gives back the
+    // millimetres read under any unit.
+    const std::string in_line = album_opa_line(album_opa_defaults(unit::in), "in");
+    EXPECT_EQ(in_line.substr(0, 13), "0.15748031496");
+    const auto back = millimetres(album_opa_from_line(in_line, unit::mm), unit::mm);
+    EXPECT_NEAR(back[0], 4, 1e-12);
+    EXPECT_NEAR(back[2], 13.5, 1e-12);
+    EXPECT_EQ(texts(album_opa_from_line(in_line, unit::in)),
+              (std::array<std::string, 4>{"0.16", "0.12", "0.53", "0.08"}));
+    // A line saved by earlier versions: its two decimals are what it holds.
+    const auto old = album_opa_from_line("0.16in,0.12in,0.53in,0.08in", unit::mm);
+    EXPECT_EQ(texts(old), (std::array<std::string, 4>{"4.06", "3.05", "13.46", "2.03"}));
+    EXPECT_EQ(old[0].number(unit::mm), 0.16 * 25.4);
+    EXPECT_EQ(texts(album_opa_from_line("5mm,4mm", unit::mm)),
+              (std::array<std::string, 4>{"5.00", "4.00", "", ""}));
+    EXPECT_EQ(texts(album_opa_from_line("mm,7,x,1cm,9mm", unit::mm)),
+              (std::array<std::string, 4>{"", "7", "x", "10.00"}));
+    EXPECT_EQ(texts(album_opa_from_line("", unit::mm)), (std::array<std::string, 4>{}));
+}
+
+// The dots of the built-in lengths stand where 4, 3, 13.5 and 2 mm put
+// them under every unit, and a step recorded under inches or centimetres
+// carries those lengths, not the two decimals shown: under inches the
+// shown 0.16 in made a dot of 4.064 mm.
+TEST(AlbumForm, OpaDefaultsDrawAndReplayTheSameInEveryUnit) {
+    const auto circles = [](unit u, const char* w, const char* h) {
+        const album_opa_lengths d = album_opa_defaults(u);
+        return album_opa_circles({w, h, d[1], d[2], d[0], d[3], u});
+    };
+    const std::string mm = circles(unit::mm, "304.8", "406.4");
+    EXPECT_EQ(circles(unit::cm, "30.48", "40.64"), mm);
+    EXPECT_EQ(circles(unit::in, "12", "16"), mm);
+    for (const auto& [u, menu] : {std::pair{unit::in, "1"}, std::pair{unit::cm, "2"}}) {
+        album_settings recorded;
+        const album_opa_lengths d = album_opa_defaults(u);
+        recorded.opa = true;
+        recorded.opa_dia = d[0], recorded.s_margin = d[1], recorded.t_margin = d[2], recorded.w_margin = d[3];
+        album_settings replayed;
+        apply_album_settings_line(album_settings_line(recorded) + "|unit_menu~" + menu, replayed, {});
+        const double built_in[] = {4, 3, 13.5, 2};
+        const geometry::held_length* held[] = {&replayed.opa_dia, &replayed.s_margin, &replayed.t_margin,
+                                               &replayed.w_margin};
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(geometry::between_units(held[k]->number(u), u, unit::mm), built_in[k], 1e-12)
+                << geometry::unit_text(u) << " " << k;
+    }
 }
 
 TEST(AlbumForm, TickingOpaLoadsSavingWritesTheLineWhole) {
@@ -187,8 +244,8 @@ TEST(AlbumForm, TickingOpaLoadsSavingWritesTheLineWhole) {
     form_fixture f;
     f.form.set_opa_pref_file(tmp / "opa_pref.txt");
     f.form.set_opa(true);
-    EXPECT_EQ(f.settings.opa_dia, "4.00");
-    EXPECT_EQ(f.settings.w_margin, "2.00");
+    EXPECT_EQ(f.settings.opa_dia.text(), "4.00");
+    EXPECT_EQ(f.settings.w_margin.text(), "2.00");
     EXPECT_EQ(f.settings.ex_pages, "All");
     EXPECT_TRUE(f.form.enabled().opa_fields);
     EXPECT_TRUE(f.form.save_opa());
@@ -197,13 +254,13 @@ TEST(AlbumForm, TickingOpaLoadsSavingWritesTheLineWhole) {
 
     // Unticking forgets; ticking again reads the file, first line only.
     f.form.set_opa(false);
-    EXPECT_EQ(f.settings.opa_dia, "");
+    EXPECT_EQ(f.settings.opa_dia.text(), "");
     EXPECT_EQ(f.settings.ex_pages, "");
     EXPECT_FALSE(f.form.enabled().opa_fields);
     ASSERT_TRUE(
         base::write_file_atomic(tmp / "opa_pref.txt", "0.16in,0.12in,0.53in,0.08in\r\n9mm,9mm,9mm,9mm").ok);
     f.form.set_opa(true);
-    EXPECT_EQ(f.settings.t_margin, "13.46");
+    EXPECT_EQ(f.settings.t_margin.text(), "13.46");
 
     // An unreadable file keeps the fields; a file that cannot be written
     // says so and leaves nothing behind.
@@ -346,9 +403,14 @@ TEST(AlbumForm, FormatsFillTheFormAndRowZeroResetsIt) {
                              {"cut_marks", ""},
                              {"in_binding", "1"}});
     EXPECT_TRUE(f.list.rows().empty());
-    EXPECT_EQ(f.settings.sh_wd, "11.69");
-    EXPECT_EQ(f.settings.alb_wd, "7.87");
-    EXPECT_EQ(f.settings.left_margin, "1.00");
+    // Shown to two decimals of an inch, held as the millimetres saved: a
+    // run reads 297 mm, not the 296.93 mm that 11.69 in is.
+    EXPECT_EQ(f.settings.sh_wd.text(), "11.69");
+    EXPECT_EQ(f.settings.alb_wd.text(), "7.87");
+    EXPECT_EQ(f.settings.left_margin.text(), "1.00");
+    EXPECT_NEAR(f.settings.sh_wd.number(unit::in) * 25.4, 297, 1e-12);
+    EXPECT_NEAR(f.settings.alb_wd.number(unit::in) * 25.4, 200, 1e-12);
+    EXPECT_EQ(f.settings.left_margin.number(unit::in), 1);
     EXPECT_EQ(f.settings.hor_ver, 1);
     EXPECT_EQ(f.settings.min_res, "300");
     EXPECT_TRUE(f.settings.centre_image);
@@ -361,11 +423,17 @@ TEST(AlbumForm, FormatsFillTheFormAndRowZeroResetsIt) {
 
     form_fixture mm;
     mm.form.choose_format(1, {{"pref_unit", "in"}, {"alb_wd", "12"}, {"hor_ver", ""}});
-    EXPECT_EQ(mm.settings.alb_wd, "304.80");
+    EXPECT_EQ(mm.settings.alb_wd.text(), "304.80");
     EXPECT_EQ(mm.settings.hor_ver, 0);
+    // Before a unit item the lengths are in the preferred unit; a unit
+    // that is none of the three reads as millimetres.
     mm.form.choose_format(1, {{"sh_wd", "297"}, {"pref_unit", "pt"}, {"sh_ht", "420"}});
-    EXPECT_EQ(mm.settings.sh_wd, "297.00");
-    EXPECT_EQ(mm.settings.sh_ht, "0");
+    EXPECT_EQ(mm.settings.sh_wd.text(), "297.00");
+    EXPECT_EQ(mm.settings.sh_ht.text(), "420.00");
+    // A length that is no length stays as saved, to be refused by name.
+    mm.form.choose_format(1, {{"pref_unit", "mm"}, {"sh_wd", "70,5"}});
+    EXPECT_EQ(mm.settings.sh_wd.text(), "70,5");
+    EXPECT_EQ(album_length_refusal(mm.settings, "mm").value_or(""), "Sheet width \"70,5\" is not a number.");
 
     f.settings.select_pages = "3";
     f.settings.blanks = 2;

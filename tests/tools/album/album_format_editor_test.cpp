@@ -147,6 +147,20 @@ TEST_F(AlbumFormatEditor, OpeningShowsTheFirstFormatInItsOwnUnitAndLendsIt) {
     EXPECT_TRUE(state.openwindows.empty());
 }
 
+// A stored length that is no length (a file edited by hand) is shown as it
+// stands and refused by name on Add/Update, not shown as its leading number.
+TEST_F(AlbumFormatEditor, AStoredLengthThatIsNoLengthIsShownAndRefusedAsStored) {
+    write("T", {format("A4", "mm", "70,5"), format("B5", "mm", "320abc")});
+    editor.open();
+    EXPECT_EQ(editor.text(F::sh_wd), "70,5");
+    editor.add();
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], "Sheet width \"70,5\" is not a number.");
+    editor.choose_row(1);
+    EXPECT_EQ(editor.text(F::sh_wd), "320abc");
+    EXPECT_EQ(editor.text(F::sh_ht), "475.00");
+}
+
 TEST_F(AlbumFormatEditor, UnitChangeRelabelsAndConvertsTypedSuffixes) {
     editor.open();
     editor.edit(F::sh_wd, "320.00");

@@ -274,6 +274,94 @@ TEST(AlbumList, OpeningDetectionAndUnitChange) {
     EXPECT_EQ(list.rows()[0].cells[3], "72");
 }
 
+// The unit popup converts the length a size cell holds, not the two decimals
+// it shows: millimetres to inches (or centimetres) and back show the sizes
+// typed, where the shown 3.95 in of a typed 100.3 mm came back as 100.33.
+TEST(AlbumList, UnitSwitchThereAndBackKeepsTheTypedSizes) {
+    const struct {
+        const char* typed_w;
+        const char* typed_h;
+        std::vector<const char*> units;  // from "mm", each in turn
+        const char* shown_w;             // at the last unit but one
+        const char* shown_h;
+    } cases[] = {
+        {"100.3", "70.05", {"in", "mm"}, "3.95", "2.76"},
+        {"297", "210", {"in", "mm"}, "11.69", "8.27"},
+        {"100.3", "70.05", {"cm", "in", "mm"}, "3.95", "2.76"},
+        {"33.33", "0.07", {"in", "cm", "mm"}, "3.33", "0.01"},
+    };
+    for (const auto& c : cases) {
+        album_list list;
+        test::recording_user_port user;
+        album_list_options o;
+        o.min_res = "";
+        list.intake_pictures({{"/p/a.jpg", picture(720, 360, 0)}}, o, user);
+        list.edit_cell(0, 1, c.typed_w);
+        list.edit_cell(0, 2, c.typed_h);
+        std::string from = "mm";
+        for (std::size_t k = 0; k < c.units.size(); ++k) {
+            list.convert_units(from, c.units[k]);
+            from = c.units[k];
+            if (k + 2 == c.units.size()) {
+                EXPECT_EQ(list.rows()[0].cells[1], c.shown_w) << c.typed_w;
+                EXPECT_EQ(list.rows()[0].cells[2], c.shown_h) << c.typed_h;
+            }
+        }
+        const album_row& row = list.rows()[0];
+        // The lengths the run reads: as typed, to the last bit.
+        EXPECT_EQ(row.length(1, geometry::unit::mm), std::stod(c.typed_w)) << c.typed_w;
+        EXPECT_EQ(row.length(2, geometry::unit::mm), std::stod(c.typed_h)) << c.typed_h;
+        // The picture's own size, 10 x 5 in, comes back as 254 x 127 mm.
+        EXPECT_EQ(row.cells[6], "254.00");
+        EXPECT_EQ(row.cells[7], "127.00");
+    }
+    // Under inches the cell shows two decimals and holds the length typed.
+    album_list list;
+    test::recording_user_port user;
+    album_list_options o;
+    o.min_res = "";
+    list.intake_pictures({{"/p/a.jpg", picture(720, 360, 0)}}, o, user);
+    list.edit_cell(0, 1, "100.3");
+    list.convert_units("mm", "in");
+    EXPECT_EQ(list.rows()[0].cells[1], "3.95");
+    EXPECT_DOUBLE_EQ(*list.rows()[0].length(1, geometry::unit::in), 100.3 / 25.4);
+    // Typed over, the cell holds what is typed.
+    list.edit_cell(0, 1, "3.95");
+    EXPECT_EQ(list.rows()[0].length(1, geometry::unit::in), 3.95);
+}
+
+// A size cell that is no length stops the run, named by its row and
+// heading; a blank page's row and a row of no pages are not asked.
+TEST(AlbumList, SizeCellsThatAreNoLengthAreRefusedByRowAndHeading) {
+    const struct {
+        int column;
+        const char* typed;
+        const char* split;
+        const char* refusal;  // empty: none
+    } cases[] = {
+        {1, "5abc", "1", "Row 2 Width \"5abc\" is not a number."},
+        {2, "70,5", "1", "Row 2 Height \"70,5\" is not a number."},
+        {1, "1e999", "1", "Row 2 Width \"1e999\" is not a number."},
+        {2, "-5", "1", "Row 2 Height \"-5\" is not more than 0."},
+        {1, "0", "1", "Row 2 Width \"0\" is not more than 0."},
+        {1, "", "1", "Row 2 Width is empty."},
+        {1, "5abc", "0", ""},
+        {1, "120.5", "2", ""},
+    };
+    for (const auto& c : cases) {
+        album_list list;
+        test::recording_user_port user;
+        album_list_options o;
+        o.min_res = "";
+        list.intake_pictures({{"/p/a.jpg", picture(720, 360, 0)}, {"/p/b.jpg", picture(720, 360, 0)}}, o,
+                             user);
+        list.edit_cell(1, c.column, c.typed);
+        list.edit_cell(1, 4, c.split);
+        const auto refusal = album_row_length_refusal(list.rows(), geometry::unit::mm);
+        EXPECT_EQ(refusal.value_or(""), c.refusal) << c.typed;
+    }
+}
+
 }  // namespace
 
 // Blanks and the sort chosen after the photos are listed: the rows become

@@ -84,20 +84,25 @@ TEST(AlbumOpa, WorkedExampleAndOrientation) {
     const auto l = base::split_lines(text);
     ASSERT_GE(l.size(), 7u);
     EXPECT_EQ(l[0], "0 0 0 0 k");
-    EXPECT_EQ(l[1], "q 1 0 0 1 35.435 63.775 cm  1 0 0 1 -12.755 -12.755 cm");
-    EXPECT_EQ(l[2], "0 12.755 m");
-    EXPECT_EQ(l[3], "0 19.800 5.710 25.510 12.755 25.510 c");
-    EXPECT_EQ(l[4], "19.800 25.510 25.510 19.800 25.510 12.755 c");
-    EXPECT_EQ(l[5], "25.510 5.710 19.800 0 12.755 0 c");
-    EXPECT_EQ(l[6], "5.710 0 0 5.710 0 12.755 c  f Q");
-    EXPECT_NE(text.find("q 1 0 0 1 814.955 1070.085 cm "), std::string::npos);
+    // Counted by hand at 72 / 25.4 pt a millimetre, exactly: the first
+    // centre 10 + 2.5 mm across (35.433) and 20 + 2.5 mm up (63.780); the
+    // white disc 5 + 2 + 2 mm wide, radius 12.756, its curve's control
+    // points 0.5523 of the radius (7.045) either side; the far centre from
+    // the page's box as written, 850.39 x 1133.86 pt (814.957, 1070.080).
+    EXPECT_EQ(l[1], "q 1 0 0 1 35.433 63.780 cm  1 0 0 1 -12.756 -12.756 cm");
+    EXPECT_EQ(l[2], "0 12.756 m");
+    EXPECT_EQ(l[3], "0 19.801 5.711 25.512 12.756 25.512 c");
+    EXPECT_EQ(l[4], "19.801 25.512 25.512 19.801 25.512 12.756 c");
+    EXPECT_EQ(l[5], "25.512 5.711 19.801 0 12.756 0 c");
+    EXPECT_EQ(l[6], "5.711 0 0 5.711 0 12.756 c  f Q");
+    EXPECT_NE(text.find("q 1 0 0 1 814.957 1070.080 cm "), std::string::npos) << text;
     EXPECT_NE(text.find("\r0 0 0 1 k\r"), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), 'Q'), 8);
 
     album_opa_settings turned = s;
     turned.sh_wd = "400";
     turned.sh_ht = "300";
-    EXPECT_NE(album_opa_circles(turned).find("q 1 0 0 1 63.775 35.435 cm "), std::string::npos);
+    EXPECT_NE(album_opa_circles(turned).find("q 1 0 0 1 63.780 35.433 cm "), std::string::npos);
 
     s.w_margin = "";
     const std::string plain = album_opa_circles(s);

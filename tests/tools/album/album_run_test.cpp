@@ -512,6 +512,43 @@ TEST_F(AlbumRun, HeadlessStepWritesTheAlbumBesideTheImages) {
     EXPECT_EQ(test::run_program({"qpdf", "--show-npages", (tmp / "album_All.pdf").string()}).output, "3\n");
 }
 
+// A job typed under millimetres, and the same job converted into inches or
+// centimetres and recorded there (the step carries the exact lengths, its
+// fields show two decimals), replays headless to the same bytes: the sheet,
+// the album page and the OPA dots stand where the millimetres put them, and
+// the photos keep their own size (0.635 cm, shown as 0.64).
+TEST_F(AlbumRun, AJobRecordedUnderAnotherUnitReplaysToTheMillimetreBytes) {
+    const std::string job =
+        "combine_jpegs~1|sh_wd~304.8|sh_ht~406.4|opa~1|ex_pages~All|s_margin~3|t_margin~13.5|w_margin~2|"
+        "opa_dia~4|alb_wd~127|alb_ht~63.5";
+    auto written = [&](const std::string& line) {
+        app_state state;
+        const auto r =
+            run_album_step(base::settings_line::parse(line), {tmp / "a.jpg", tmp / "b.jpg"}, state, user);
+        EXPECT_EQ(r.outputs, std::vector<fs::path>{tmp / "album_All.pdf"}) << line;
+        EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+        std::string bytes = test::read_bytes(tmp / "album_All.pdf");
+        fs::remove(tmp / "album_All.pdf");
+        return bytes;
+    };
+    const std::string mm = written("unit_menu~0|" + job);
+    ASSERT_FALSE(mm.empty());
+    // The dots 4 mm wide: a white disc of 8 mm (22.677 pt), its radius 11.339.
+    EXPECT_NE(mm.find("-11.339 -11.339 cm"), std::string::npos);
+    for (const auto& [u, menu] : {std::pair{geometry::unit::in, "1"}, std::pair{geometry::unit::cm, "2"}}) {
+        album_settings recorded;
+        apply_album_settings_line(job, recorded, {});
+        for (const auto& row : album_settings_table().rows()) {
+            if (!row.length_member) continue;
+            geometry::held_length& l = *row.length_member(recorded);
+            if (!l.empty()) l.convert(geometry::unit::mm, u);
+        }
+        recorded.unit_menu = std::stoi(menu);
+        const std::string line = album_settings_line(recorded);
+        EXPECT_TRUE(written(line) == mm) << line;
+    }
+}
+
 TEST_F(AlbumRun, DescriptionInTheBindingMarginAlternatesSides) {
     album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
     for (int r = 0; r < 2; ++r) {

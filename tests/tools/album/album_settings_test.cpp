@@ -43,23 +43,29 @@ TEST(AlbumSettings, StepLineHoldsTheTwentyTwoItemsInOrderThenTheLayout) {
 TEST(AlbumSettings, LengthsThatAreNoLengthAreRefusedByName) {
     EXPECT_EQ(album_length_refusal(album_settings{}, "mm"), std::nullopt);
     const struct {
-        std::string album_settings::*member;
+        const char* key;
         const char* typed;
         const char* unit;
         std::optional<std::string> refusal;
     } cases[] = {
-        {&album_settings::bind_margin, "2,5", "mm", "Binding Margin \"2,5\" is not a number."},
-        {&album_settings::bind_margin, "2cm", "in", std::nullopt},
-        {&album_settings::bind_margin, "0", "mm", std::nullopt},
-        {&album_settings::desc_margin, "5abc", "cm", "Desc. Margin \"5abc\" is not a number."},
-        {&album_settings::sh_wd, "320abc", "mm", "Sheet width \"320abc\" is not a number."},
-        {&album_settings::sh_wd, "-5", "mm", "Sheet width \"-5\" is not more than 0."},
-        {&album_settings::alb_ht, "1e999", "in", "Album height \"1e999\" is not a number."},
-        {&album_settings::w_margin, "70,5", "mm", "White Margin \"70,5\" is not a number."},
+        {"bind_margin", "2,5", "mm", "Binding Margin \"2,5\" is not a number."},
+        {"bind_margin", "2cm", "in", std::nullopt},
+        {"bind_margin", "0", "mm", std::nullopt},
+        {"desc_margin", "5abc", "cm", "Desc. Margin \"5abc\" is not a number."},
+        {"sh_wd", "320abc", "mm", "Sheet width \"320abc\" is not a number."},
+        {"sh_wd", "-5", "mm", "Sheet width \"-5\" is not more than 0."},
+        {"alb_ht", "1e999", "in", "Album height \"1e999\" is not a number."},
+        {"w_margin", "70,5", "mm", "White Margin \"70,5\" is not a number."},
+        {"s_margin", "3abc", "mm", "Side Margin \"3abc\" is not a number."},
+        {"t_margin", "-1", "cm", "Top Margin \"-1\" is less than 0."},
+        {"opa_dia", "1e999", "in", "OPA Dia \"1e999\" is not a number."},
+        {"opa_dia", "2cm", "in", std::nullopt},
     };
     for (const auto& c : cases) {
         album_settings s;
-        s.*c.member = c.typed;
+        const auto* row = album_settings_table().find(c.key);
+        ASSERT_NE(row, nullptr) << c.key;
+        row->set_length_text(s, c.typed);
         EXPECT_EQ(album_length_refusal(s, c.unit), c.refusal) << c.typed;
     }
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -171,8 +173,14 @@ void album_window_test::opa_marks_load_and_save() {
     });
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("save_opa_button")), Qt::LeftButton);
     QCOMPARE(said, QStringLiteral("OPA preferences saved."));
-    QCOMPARE(base::read_file(state_->opa_pref_folder),
-             std::optional<std::string>("0.16in,0.12in,0.53in,0.08in"));
+    // Saved as the exact lengths shown as 0.16, 0.12, 0.53 and 0.08 in: read
+    // back, they are the built-in 4, 3, 13.5 and 2 mm again.
+    const auto saved = base::read_file(state_->opa_pref_folder);
+    QVERIFY(saved);
+    const auto back = album_opa_from_line(*saved, geometry::unit::mm);
+    const double built_in[] = {4, 3, 13.5, 2};
+    for (std::size_t k = 0; k < 4; ++k)
+        QVERIFY(std::fabs(back[k].number(geometry::unit::mm) - built_in[k]) < 1e-12);
     QTest::mouseClick(opa, Qt::LeftButton);
     QCOMPARE(w.field("opa_dia")->text(), QString());
     QVERIFY(!w.field("opa_dia")->isEnabled());

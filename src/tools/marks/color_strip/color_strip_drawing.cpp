@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -15,8 +16,11 @@ namespace orvane {
 
 double strip_position(std::string_view cell, double extent) {
     if (cell.empty()) return extent / 2;
+    // The run has refused a cell that is no length and held one typed with
+    // a unit's name as its millimetres: the exact length, not its two
+    // decimals of points.
     const double v =
-        geometry::read_number(geometry::spoints(geometry::read_number(cell), geometry::unit::mm));
+        geometry::to_points(geometry::length_in(cell, geometry::unit::mm).value_or(0), geometry::unit::mm);
     if (v < 0 || (v == 0 && cell.find('-') != std::string_view::npos)) return extent + v;
     return v;
 }

@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "geometry/field_text.h"
 #include "geometry/length.h"
 #include "geometry/units.h"
 
@@ -47,8 +48,9 @@ void set_strip_type(strip_item& row, std::string_view type) {
 }
 
 void convert_strip_units(std::vector<strip_item>& rows) {
+    // The exact length a unit's name gives, not its two decimals.
     auto convert = [](std::string& cell) {
-        if (geometry::unit_of_ending(cell)) cell = geometry::convert_units(cell, geometry::unit::mm);
+        if (auto held = geometry::length_text_on_change(cell, geometry::unit::mm)) cell = std::move(*held);
     };
     for (strip_item& row : rows) {
         convert(row.x);

@@ -23,11 +23,10 @@ using geometry::short_number;
 // difference of two-decimal lengths is written as it reads (581.106).
 std::string plain(double value) { return short_number(geometry::round_decimal(value, 3)); }
 
-// A size field, in millimetres, as the run's check has read it whole.
-double field_mm(std::string_view text) { return geometry::length_number(text, geometry::unit::mm); }
-
-// A field in millimetres as points rounded to two decimals, sign kept.
-double mm_points(std::string_view text) { return read_number(geometry::mm(field_mm(text))); }
+// A barcode table cell, in millimetres, in points.
+double cell_points(std::string_view text) {
+    return geometry::to_points(geometry::length_number(text, geometry::unit::mm), geometry::unit::mm);
+}
 
 bool is_number_text(std::string_view t) {
     std::size_t i = 0;
@@ -61,9 +60,10 @@ std::optional<std::string> size_question(const opa_settings& s, double width, do
     if (!s.opa || !s.bar_code) return std::nullopt;
     const double w = geometry::pref_units(width, geometry::unit::mm);
     const double h = geometry::pref_units(height, geometry::unit::mm);
-    if (w == read_number(s.sheet_width) && h == read_number(s.sheet_height)) return std::nullopt;
+    constexpr geometry::unit mm = geometry::unit::mm;
+    if (w == s.sheet_width.number(mm) && h == s.sheet_height.number(mm)) return std::nullopt;
     return "PDF page size is " + short_number(w) + "x" + short_number(h) + "\rSpecified size is " +
-           s.sheet_width + "x" + s.sheet_height + "\rProceed ?";
+           s.sheet_width.text() + "x" + s.sheet_height.text() + "\rProceed ?";
 }
 
 opa_settings page_settings(const opa_settings& s, double width, double height) {
@@ -87,10 +87,10 @@ std::string mark_colour(std::string_view cmyk) {
 }
 
 opa_geometry opa_dot_geometry(const opa_settings& s, double width, double height) {
-    const double side = mm_points(s.side_margin);
-    const double top = mm_points(s.top_margin);
-    const double d = mm_points(s.opa_dia);
-    const double white = mm_points(s.white);
+    const double side = opa_points(s.side_margin);
+    const double top = opa_points(s.top_margin);
+    const double d = opa_points(s.opa_dia);
+    const double white = opa_points(s.white);
     const double x = side + d / 2;
     const double y = top + d / 2;
     opa_geometry g;
@@ -103,7 +103,7 @@ opa_geometry opa_dot_geometry(const opa_settings& s, double width, double height
 std::string opa_dots(const opa_settings& s, double width, double height) {
     const opa_geometry g = opa_dot_geometry(s, width, height);
     std::string t = "q\r";
-    if (field_mm(s.white) > 0) {
+    if (g.halo > g.dot) {
         t += "0 0 0 0 k\r";
         for (const point& c : g.centres) t += circle(c, g.halo);
     }
@@ -113,28 +113,29 @@ std::string opa_dots(const opa_settings& s, double width, double height) {
 }
 
 std::string cnc_marks(const opa_settings& s, double width, double height) {
-    const double sm = field_mm(s.side_margin);
-    const double tm = field_mm(s.top_margin);
-    const double len = field_mm(s.opa_dia);
-    const double bm = field_mm(s.white);
-    auto p = [](double mm) { return geometry::points(mm, geometry::unit::mm); };
-    auto v = [&](double mm) { return read_number(p(mm)); };
-    const std::string top = plain(height - v(tm));
-    const std::string right_end = plain(width - v(len + sm));
-    const std::string right = plain(width - v(sm));
+    const double sm = opa_points(s.side_margin);
+    const double tm = opa_points(s.top_margin);
+    const double len = opa_points(s.opa_dia);
+    const double bm = opa_points(s.white);
+    // Lengths from the left and bottom edges as two-decimal numbers, those
+    // from the right and top edges to three.
+    auto p = [](double points) { return short_number(std::fabs(geometry::round_decimal(points, 2))); };
+    const std::string top = plain(height - tm);
+    const std::string right_end = plain(width - (len + sm));
+    const std::string right = plain(width - sm);
     std::string t = "q\r" + mark_colour(s.opa_value) + " K\r";
     t += p(len + sm) + " " + p(bm) + " m\r";
     t += p(sm) + " " + p(bm) + " l\r";
     t += p(sm) + " " + p(len + bm) + " l S\r";
     t += p(len + sm) + " " + top + " m\r";
     t += p(sm) + " " + top + " l\r";
-    t += p(sm) + " " + plain((height - v(tm)) - v(len)) + " l S\r";
+    t += p(sm) + " " + plain(height - tm - len) + " l S\r";
     t += right_end + " " + p(bm) + " m\r";
     t += right + " " + p(bm) + " l\r";
     t += right + " " + p(len + bm) + " l S\r";
     t += right_end + " " + top + " m\r";
     t += right + " " + top + " l\r";
-    t += right + " " + plain(height - v(len + tm)) + " l S\r";
+    t += right + " " + plain(height - (len + tm)) + " l S\r";
     return t + "Q\r";
 }
 
@@ -164,10 +165,10 @@ std::string module_width_text(double width, std::size_t modules) {
 }
 
 std::string batch_barcode(const opa_settings& s, int column, std::string_view text) {
-    double x = mm_points(cell(s, bar_x, column));
-    const double y = mm_points(cell(s, bar_y, column));
-    const double w = mm_points(cell(s, bar_width, column));
-    const double h = mm_points(cell(s, bar_height, column));
+    double x = cell_points(cell(s, bar_x, column));
+    const double y = cell_points(cell(s, bar_y, column));
+    const double w = cell_points(cell(s, bar_width, column));
+    const double h = cell_points(cell(s, bar_height, column));
     const std::string& align = cell(s, bar_align, column);
     const double angle = std::trunc(read_number(cell(s, bar_rotate, column)));
     if (base::same_text(align, "Centre")) {
@@ -188,7 +189,7 @@ std::string batch_barcode(const opa_settings& s, int column, std::string_view te
     for (std::size_t k = 0; k < code.modules.size(); ++k) {
         if (code.modules[k] != '1') continue;
         const double at = geometry::round_decimal(static_cast<double>(k) * mw, 3);
-        t += geometry::linep(at, 0, at, h) + "\r";
+        t += geometry::linep(at, 0, at, geometry::round_decimal(h, 2)) + "\r";
     }
     return t + "Q\r";
 }

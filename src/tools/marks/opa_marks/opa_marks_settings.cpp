@@ -25,11 +25,28 @@ std::string seven_digits(double value) {
 
 bool is_scodix(const opa_settings& s) { return s.opa_color == 1; }
 
+double opa_points(const geometry::held_length& field) {
+    return geometry::to_points(field.number(geometry::unit::mm), geometry::unit::mm);
+}
+
+namespace {
+
+// A length as a cell of the barcode table shows it: as typed, or, typed
+// with a unit's name, the millimetres it names.
+std::string cell_text(const geometry::held_length& h) {
+    if (geometry::unit_of_ending(base::trim_blanks(h.text())))
+        return seven_digits(h.number(geometry::unit::mm));
+    return h.line_text();
+}
+
+}  // namespace
+
 void set_barcode(opa_settings& s) {
-    const double w = geometry::read_number(s.sheet_width);
-    const double side = geometry::read_number(s.side_margin);
-    const double top = geometry::read_number(s.top_margin);
-    const double d = geometry::read_number(s.opa_dia);
+    constexpr geometry::unit mm = geometry::unit::mm;
+    const double w = s.sheet_width.number(mm);
+    const double side = s.side_margin.number(mm);
+    const double top = s.top_margin.number(mm);
+    const double d = s.opa_dia.number(mm);
     if (s.bar_box.size() < 6) {
         // A table loaded short of rows gets the rows the computation fills.
         auto full = laid_out_bar_box();
@@ -40,13 +57,13 @@ void set_barcode(opa_settings& s) {
     b[bar_x][1] = seven_digits(w - side);
     b[bar_y][1] = seven_digits(d + top + 2.5);
     b[bar_width][1] = "15";
-    b[bar_height][1] = s.opa_dia;
+    b[bar_height][1] = cell_text(s.opa_dia);
     b[bar_align][1] = "Left";
     b[bar_rotate][1] = "90";
     b[bar_x][2] = seven_digits(w - side - d - 2.5);
-    b[bar_y][2] = s.top_margin;
+    b[bar_y][2] = cell_text(s.top_margin);
     b[bar_width][2] = "15";
-    b[bar_height][2] = s.opa_dia;
+    b[bar_height][2] = cell_text(s.opa_dia);
     b[bar_align][2] = "Right";
     b[bar_rotate][2] = "0";
 }
@@ -81,15 +98,15 @@ void set_opa_color(opa_settings& s, int row) {
     s.opa_value = s.opa_color == 0 ? "0 0 0 1" : "0 1 0 0";
 }
 
-void set_margin_text(opa_settings& s, std::string& field, std::string text) {
-    if (field == text) return;
-    field = std::move(text);
+void set_margin_text(opa_settings& s, geometry::held_length& field, std::string text) {
+    if (field.text() == text) return;
+    field = geometry::held_length(std::move(text));
     if (s.bar_code) set_barcode(s);
 }
 
 void set_sheet_width(opa_settings& s, std::string text) {
-    if (s.sheet_width == text) return;
-    s.sheet_width = std::move(text);
+    if (s.sheet_width.text() == text) return;
+    s.sheet_width = geometry::held_length(std::move(text));
     set_barcode(s);
 }
 
@@ -103,15 +120,23 @@ std::optional<std::string> opa_length_refusal(const opa_settings& s) {
     // A margin or halo of 0 puts the mark at the edge; a mark of no size is
     // no mark.
     constexpr length_allowance edge{false, true, false, false};
-    const std::pair<std::string_view, const std::string*> fields[] = {
-        {s.opa ? "OPA Diameter" : "CNC Mark Length", &s.opa_dia},
-        {"Top Margin", &s.top_margin},
-        {"Side Margin", &s.side_margin},
-        {s.opa ? "White Space" : "Bottom Margin", &s.white},
+    const struct {
+        std::string_view name;
+        const geometry::held_length* field;
+        length_allowance allows;
+        bool read;
+    } fields[] = {
+        {s.opa ? "OPA Diameter" : "CNC Mark Length", &s.opa_dia, geometry::above_zero, true},
+        {"Top Margin", &s.top_margin, edge, true},
+        {"Side Margin", &s.side_margin, edge, true},
+        {s.opa ? "White Space" : "Bottom Margin", &s.white, edge, true},
+        // The sheet is read only to place the barcodes.
+        {"Width", &s.sheet_width, geometry::above_zero, s.bar_code},
+        {"Height", &s.sheet_height, geometry::above_zero, s.bar_code},
     };
-    for (std::size_t k = 0; k < std::size(fields); ++k) {
-        const auto r = geometry::read_length(fields[k].first, *fields[k].second, geometry::unit::mm,
-                                             k == 0 ? geometry::above_zero : edge);
+    for (const auto& f : fields) {
+        if (!f.read) continue;
+        const auto r = geometry::read_length(f.name, f.field->line_text(), geometry::unit::mm, f.allows);
         if (!r.refusal.empty()) return r.refusal;
     }
     return std::nullopt;
@@ -121,15 +146,17 @@ const scripts::settings_table<opa_settings, scripts::no_form>& opa_settings_tabl
     using t = scripts::setting_rows<opa_settings, scripts::no_form>;
     using S = opa_settings;
     using scripts::setting_kind;
-    auto margin = [](std::string_view key, std::string S::*m) {
-        return t::number(key, m, [m](S& s, const std::string& v) { set_margin_text(s, s.*m, v); });
+    // The lengths are in millimetres and taken as written: a text ending in
+    // a unit's name is read as the length it names.
+    auto margin = [](std::string_view key, geometry::held_length S::*m) {
+        return t::length(key, m, [m](S& s, const std::string& v) { set_margin_text(s, s.*m, v); });
     };
     static const scripts::settings_table<opa_settings, scripts::no_form> rows{{
         t::tick("opa_cnc", &S::opa, [](S& s, bool opa) { select_kind(s, opa); }),
         margin("opa_dia", &S::opa_dia),
         margin("top_margin", &S::top_margin),
         margin("side_margin", &S::side_margin),
-        t::number("white", &S::white),
+        t::plain_length("white", &S::white),
         t::index(
             "opa_color", &S::opa_color,
             [](scripts::no_form&, S& s, const std::string& v) {
@@ -141,8 +168,8 @@ const scripts::settings_table<opa_settings, scripts::no_form>& opa_settings_tabl
             2),
         t::colour("opa_value", &S::opa_value),
         t::tick("bar_code", &S::bar_code, [](S& s, bool on) { set_bar_code(s, on); }),
-        t::number("sheet_width", &S::sheet_width, [](S& s, const std::string& v) { set_sheet_width(s, v); }),
-        t::number("sheet_height", &S::sheet_height),
+        t::length("sheet_width", &S::sheet_width, [](S& s, const std::string& v) { set_sheet_width(s, v); }),
+        t::plain_length("sheet_height", &S::sheet_height),
         t::text("batch_string", &S::batch_string),
         t::number("batch_no", &S::batch_no),
         // The table's cells row by row, joined by "^"; an empty cell is "*".

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "geometry/length.h"
 #include "scripts/settings_table.h"
 
 namespace orvane {
@@ -29,17 +30,19 @@ enum bar_row_index { bar_x = 0, bar_y = 1, bar_width = 2, bar_height = 3, bar_al
 // is 310 there, not the 310.5 the computation gives).
 std::vector<bar_row> laid_out_bar_box();
 
+// Every length is in millimetres whatever the preferred unit; a text
+// ending in a unit's name is the length it names.
 struct opa_settings {
-    bool opa = true;            // OPA dots; false: CNC marks
-    std::string opa_dia = "4";  // dot diameter, or CNC mark length (mm)
-    std::string top_margin = "13.5";
-    std::string side_margin = "3";
-    std::string white = "2";            // white halo, or CNC bottom margin (mm)
+    bool opa = true;                      // OPA dots; false: CNC marks
+    geometry::held_length opa_dia = "4";  // dot diameter, or CNC mark length
+    geometry::held_length top_margin = "13.5";
+    geometry::held_length side_margin = "3";
+    geometry::held_length white = "2";  // white halo, or CNC bottom margin
     int opa_color = 0;                  // 0 "Black", 1 "Scodix"
     std::string opa_value = "0 0 0 1";  // the mark colour as CMYK text
     bool bar_code = false;
-    std::string sheet_width = "320";
-    std::string sheet_height = "475";
+    geometry::held_length sheet_width = "320";
+    geometry::held_length sheet_height = "475";
     std::string batch_string = "01-";
     std::string batch_no = "1";
     std::vector<bar_row> bar_box = laid_out_bar_box();
@@ -68,14 +71,20 @@ void select_kind(opa_settings& s, bool opa);
 // The OPA colour popup's row: "Black" gives "0 0 0 1", any other "0 1 0 0".
 void set_opa_color(opa_settings& s, int row);
 
+// A length of the settings in points, exactly; 0 for a text that is no
+// length (every run refuses one first).
+double opa_points(const geometry::held_length& field);
+
 // The handlers the changes of the fields set off.
-void set_margin_text(opa_settings& s, std::string& field, std::string text);  // dia, top, side
+void set_margin_text(opa_settings& s, geometry::held_length& field, std::string text);  // dia, top, side
 void set_sheet_width(opa_settings& s, std::string text);
 void set_bar_code(opa_settings& s, bool ticked);
 
 // The refusal of the first size field (in millimetres) that is not one
 // length it allows, named as the window captions it: "OPA Diameter "2,5" is
-// not a number.", "Top Margin "-1" is less than 0."; nothing when all read.
+// not a number.", "Top Margin "-1" is less than 0."; with Bar Code ticked
+// the sheet's Width and Height as well, which place the barcodes. Nothing
+// when all read.
 std::optional<std::string> opa_length_refusal(const opa_settings& s);
 
 // The thirteen items, key "~" value, joined by "|", the table last.

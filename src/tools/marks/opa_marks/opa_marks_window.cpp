@@ -189,10 +189,10 @@ void opa_marks_window::show_settings() {
     dia_label_->setText(s.opa ? QStringLiteral("OPA Diameter") : QStringLiteral("CNC Mark Length"));
     white_label_->setText(s.opa ? QStringLiteral("White Space") : QStringLiteral("Bottom Margin"));
     colour_label_->setText(s.opa ? QStringLiteral("OPA Color") : QStringLiteral("MARK Color"));
-    show_text(opa_dia_, s.opa_dia);
-    show_text(top_margin_, s.top_margin);
-    show_text(side_margin_, s.side_margin);
-    show_text(white_, s.white);
+    show_text(opa_dia_, s.opa_dia.text());
+    show_text(top_margin_, s.top_margin.text());
+    show_text(side_margin_, s.side_margin.text());
+    show_text(white_, s.white.text());
     opa_color_->setCurrentIndex(s.opa_color);
     opa_color_->setVisible(s.opa);
     cnc_color_->setVisible(!s.opa);
@@ -202,8 +202,8 @@ void opa_marks_window::show_settings() {
                                                       bar_box_, default_button_, align_menu_}) {
         w->setEnabled(s.bar_code);
     }
-    show_text(sheet_width_, s.sheet_width);
-    show_text(sheet_height_, s.sheet_height);
+    show_text(sheet_width_, s.sheet_width.text());
+    show_text(sheet_height_, s.sheet_height.text());
     show_text(batch_string_, s.batch_string);
     show_text(batch_no_, s.batch_no);
     if (ex_pages_->text() != to_qt(s.ex_pages)) ex_pages_->setText(to_qt(s.ex_pages));
@@ -249,9 +249,9 @@ void opa_marks_window::field_edited(QLineEdit* field) {
     } else if (field == sheet_width_) {
         set_sheet_width(s, std::move(text));
     } else if (field == white_) {
-        s.white = std::move(text);
+        s.white = geometry::held_length(std::move(text));
     } else if (field == sheet_height_) {
-        s.sheet_height = std::move(text);
+        s.sheet_height = geometry::held_length(std::move(text));
     } else if (field == batch_string_) {
         s.batch_string = std::move(text);
     } else if (field == batch_no_) {

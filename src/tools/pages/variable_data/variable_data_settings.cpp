@@ -5,6 +5,7 @@
 #include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "geometry/field_text.h"
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
@@ -67,7 +68,8 @@ std::optional<std::string> variable_position_refusal(std::vector<variable_item>&
     for (std::size_t k = 0; k < items.size(); ++k) {
         for (const std::size_t column : {vcol_x, vcol_y}) {
             std::string& cell = items[k][column];
-            if (geometry::unit_of_ending(cell)) cell = geometry::convert_units(cell, geometry::unit::mm);
+            if (auto held = geometry::length_text_on_change(cell, geometry::unit::mm))
+                cell = std::move(*held);
             const std::string name =
                 "Row " + std::to_string(k + 1) + (column == vcol_x ? " X (mm)" : " Y (mm)");
             auto r = geometry::read_length(name, cell, geometry::unit::mm, geometry::any_length);

@@ -36,11 +36,16 @@ TEST(color_strip_drawing, positions_centre_measure_from_either_edge) {
         double extent;
         double expected;
     };
+    // A length in millimetres is mm x 72 / 25.4 points exactly (10 mm is
+    // 28.3465 pt, where two decimals made it 28.35).
+    const double pt = 72 / 25.4;
     const position_case cases[] = {
-        {"", a4_width, 297.638},       {"0", a4_width, 0},           {"-0", a4_width, 595.276},
-        {"-10", a4_width, 566.926},    {"-0.00", a4_width, 595.276}, {"10", a4_width, 28.35},
-        {"abc", a4_width, 0},          {"-0", a4_height, 841.89},    {"", a4_height, 420.945},
-        {"-15.00", a4_height, 799.37},
+        {"", a4_width, 297.638},       {"0", a4_width, 0},
+        {"-0", a4_width, 595.276},     {"-10", a4_width, a4_width - 10 * pt},
+        {"-0.00", a4_width, 595.276},  {"10", a4_width, 10 * pt},
+        {"abc", a4_width, 0},          {"-0", a4_height, 841.89},
+        {"", a4_height, 420.945},      {"-15.00", a4_height, a4_height - 15 * pt},
+        {"25.4254", a4_width, 72.072},
     };
     for (const auto& c : cases) EXPECT_NEAR(strip_position(c.cell, c.extent), c.expected, 1e-9) << c.cell;
 }
@@ -77,7 +82,7 @@ TEST(color_strip_drawing, item_types_ignore_case_and_unknown_draw_nothing) {
     EXPECT_EQ(strip_item_fragment(item("-0", "0", "CMYK", "", "Centre", "-90"), 200, 100),
               geometry::register_cmykd(200, 0, -90) + "\r");
     EXPECT_EQ(strip_item_fragment(item("10", "", "c+cmyk"), 200, 100),
-              geometry::register_ccmykd(28.35, 50, 0) + "\r");
+              geometry::register_ccmykd(10 * 72 / 25.4, 50, 0) + "\r");
     EXPECT_EQ(strip_item_fragment(item("", "", ""), 200, 100), "");
     EXPECT_EQ(strip_item_fragment(item("", "", "Colour"), 200, 100), "");
 }
@@ -123,6 +128,16 @@ TEST(color_strip_settings, unit_endings_become_millimetres) {
     EXPECT_EQ(rows[1].text, "5mm");
     EXPECT_EQ(rows[2].x, "-15.00");
     EXPECT_EQ(rows[2].y, "76.20");
+    // The exact length a unit's name gives, not its two decimals: 1.001 in
+    // is 25.4254 mm, where "25.43" stood 0.0046 mm off; a number the reader
+    // cannot read whole before the name stays, to be refused as typed.
+    std::vector<strip_item> exact = {item("1.001in", "0.0001cm", "Color"), item("70,5cm", "-0.5in", "Color")};
+    convert_strip_units(exact);
+    EXPECT_EQ(std::stod(exact[0].x), 1.001 * 25.4);
+    EXPECT_EQ(std::stod(exact[0].y), 0.0001 * 10);
+    EXPECT_EQ(exact[1].x, "70,5cm");
+    EXPECT_EQ(exact[1].y, "-12.70");
+    EXPECT_EQ(strip_position_refusal(exact).value_or(""), "Row 2 X (mm) \"70,5cm\" is not a number.");
 }
 
 // A position is one length in millimetres (after the unit endings have

@@ -189,6 +189,9 @@ TEST(opa_marks_drawing, size_question_only_when_sizes_differ) {
     EXPECT_FALSE(size_question(s, 100, 100));
 }
 
+// The marks stand at the exact lengths: 5 mm is 14.1732 pt, so the right
+// marks of A4 stand at 595.276 - 14.173 = 581.103, where the two-decimal
+// 14.17 put them at 581.106.
 TEST(opa_marks_drawing, cnc_marks_at_the_defaults) {
     opa_settings s;
     select_kind(s, false);
@@ -196,9 +199,9 @@ TEST(opa_marks_drawing, cnc_marks_at_the_defaults) {
     EXPECT_EQ(t,
               "q\r0 0 0 1 K\r"
               "28.35 35.43 m\r14.17 35.43 l\r14.17 49.61 l S\r"
-              "28.35 806.46 m\r14.17 806.46 l\r14.17 792.29 l S\r"
-              "566.926 35.43 m\r581.106 35.43 l\r581.106 49.61 l S\r"
-              "566.926 806.46 m\r581.106 806.46 l\r581.106 792.28 l S\r"
+              "28.35 806.457 m\r14.17 806.457 l\r14.17 792.284 l S\r"
+              "566.93 35.43 m\r581.103 35.43 l\r581.103 49.61 l S\r"
+              "566.93 806.457 m\r581.103 806.457 l\r581.103 792.284 l S\r"
               "Q\r");
     for (const char* bad : {"", "0 0 0", "a b c d", "0 0 0 1 1"}) {
         s.opa_value = bad;
@@ -211,23 +214,30 @@ TEST(opa_marks_drawing, cnc_marks_at_the_defaults) {
 TEST(opa_marks_drawing, opa_dots_centres_halos_and_colour) {
     const opa_settings s;
     const opa_geometry g = opa_dot_geometry(s, a4_width, a4_height);
-    const point expected[] = {{14.17, 43.94}, {581.106, 43.94}, {14.17, 797.95}, {581.106, 797.95}};
+    // Centres 3 + 2 mm from the sides and 13.5 + 2 mm from the ends, a dot
+    // of 4 mm in a halo of 4 + 2 + 2 mm, each counted from 72 / 25.4 pt.
+    const double pt = 72 / 25.4;
+    const point expected[] = {{5 * pt, 15.5 * pt},
+                              {a4_width - 5 * pt, 15.5 * pt},
+                              {5 * pt, a4_height - 15.5 * pt},
+                              {a4_width - 5 * pt, a4_height - 15.5 * pt}};
     for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(g.centres[static_cast<std::size_t>(k)].x, expected[k].x, 1e-9) << k;
         EXPECT_NEAR(g.centres[static_cast<std::size_t>(k)].y, expected[k].y, 1e-9) << k;
     }
-    EXPECT_NEAR(g.halo, 22.68, 1e-9);
-    EXPECT_NEAR(g.dot, 11.34, 1e-9);
+    EXPECT_NEAR(g.halo, 8 * pt, 1e-9);
+    EXPECT_NEAR(g.dot, 4 * pt, 1e-9);
     const std::string dots = opa_dots(s, a4_width, a4_height);
-    EXPECT_EQ(dots.rfind("q\r0 0 0 0 k\rq 1 0 0 1 14.170 43.940 cm  1 0 0 1 -11.340 -11.340 cm\r", 0), 0u)
+    EXPECT_EQ(dots.rfind("q\r0 0 0 0 k\rq 1 0 0 1 14.173 43.937 cm  1 0 0 1 -11.339 -11.339 cm\r", 0), 0u)
         << dots;
-    EXPECT_NE(dots.find("0 0 0 1 k\rq 1 0 0 1 14.170 43.940 cm  1 0 0 1 -5.670 -5.670 cm\r"),
-              std::string::npos);
+    EXPECT_NE(dots.find("0 0 0 1 k\rq 1 0 0 1 14.173 43.937 cm  1 0 0 1 -5.669 -5.669 cm\r"),
+              std::string::npos)
+        << dots;
     EXPECT_EQ(dots.substr(dots.size() - 2), "Q\r");
 
     const opa_geometry turned = opa_dot_geometry(page_settings(s, a4_height, a4_width), a4_height, a4_width);
-    EXPECT_NEAR(turned.centres[0].x, 43.94, 1e-9);
-    EXPECT_NEAR(turned.centres[0].y, 14.17, 1e-9);
+    EXPECT_NEAR(turned.centres[0].x, 15.5 * pt, 1e-9);
+    EXPECT_NEAR(turned.centres[0].y, 5 * pt, 1e-9);
 
     opa_settings spot = s;
     spot.opa_color = 1;
@@ -255,14 +265,13 @@ TEST(opa_marks_drawing, batch_barcode_encodes_with_the_one_code_128_table) {
     opa_settings d;
     set_barcode(d);
     const std::string one = batch_barcode(d, 1, "01-1");
-    EXPECT_EQ(
-        one.rfind(
-            "q 0 0 0 1 k 0 0 0 1 K\r1 0 0 1 898.58 56.69 cm\r0 1 -1 0 0 0 cm\r0.538 w\r0 0 m 0 11.34 l s \r",
-            0),
-        0u)
+    EXPECT_EQ(one.rfind("q 0 0 0 1 k 0 0 0 1 K\r1 0 0 1 898.583 56.693 cm\r0 1 -1 0 0 0 cm\r0.538 w\r0 0 m 0 "
+                        "11.34 l s \r",
+                        0),
+              0u)
         << one;
     const std::string two = batch_barcode(d, 2, "01-1");
-    EXPECT_EQ(two.rfind("q 0 0 0 1 k 0 0 0 1 K\r1 0 0 1 837.64 38.27 cm\r0.538 w\r", 0), 0u) << two;
+    EXPECT_EQ(two.rfind("q 0 0 0 1 k 0 0 0 1 K\r1 0 0 1 837.638 38.268 cm\r0.538 w\r", 0), 0u) << two;
     std::size_t bars = 0;
     for (std::size_t at = two.find(" l s "); at != std::string::npos; at = two.find(" l s ", at + 1)) ++bars;
     std::size_t dark = 0;
@@ -273,7 +282,8 @@ TEST(opa_marks_drawing, batch_barcode_encodes_with_the_one_code_128_table) {
     d.bar_box[bar_rotate][1] = "-30.5";
     const std::string turned = batch_barcode(d, 1, "A");
     EXPECT_EQ(
-        turned.rfind("q 0 0 0 1 k 0 0 0 1 K\r1 0 0 1 877.32 56.69 cm\r0.866 -0.5 0.5 0.866 0 0 cm\r", 0), 0u)
+        turned.rfind("q 0 0 0 1 k 0 0 0 1 K\r1 0 0 1 877.323 56.693 cm\r0.866 -0.5 0.5 0.866 0 0 cm\r", 0),
+        0u)
         << turned;
 
     opa_settings bad;
@@ -445,6 +455,50 @@ TEST(opa_marks_engine, refusals_touch_no_output) {
         EXPECT_EQ(m.user.messages.back(),
                   "Unable to delete existing job_csv.csv\rI/O Error Code : " + std::to_string(EISDIR));
     }
+}
+
+// With Bar Code ticked the sheet's sizes place the barcodes: a size that is
+// no length is refused by its caption and text before anything is written,
+// and a size typed with a unit's name is the length it names.
+TEST(opa_marks_engine, sheet_sizes_for_barcodes_are_read_whole) {
+    const struct {
+        const char* width;
+        const char* height;
+        const char* refusal;
+    } cases[] = {
+        {"210,5", "297", "Width \"210,5\" is not a number."},
+        {"210abc", "297", "Width \"210abc\" is not a number."},
+        {"210", "1e999", "Height \"1e999\" is not a number."},
+        {"210", "-297", "Height \"-297\" is not more than 0."},
+        {"210", "", "Height is empty."},
+    };
+    for (const auto& c : cases) {
+        const std::string line =
+            std::string("bar_code~1|sheet_width~") + c.width + "|sheet_height~" + c.height;
+        opa_settings s;
+        apply_opa_line(s, line, {});
+        EXPECT_EQ(opa_length_refusal(s).value_or(""), c.refusal) << line;
+        marked m;
+        mark(m, grey_pdf(1), s);
+        EXPECT_EQ(m.written, 0) << line;
+        EXPECT_FALSE(fs::exists(m.dir / "job_opa.pdf")) << line;
+        EXPECT_FALSE(fs::exists(m.dir / "job_csv.csv")) << line;
+        ASSERT_EQ(m.user.messages.size(), 1u) << line;
+        EXPECT_EQ(m.user.messages[0], c.refusal);
+    }
+    // Unticked, the sheet is not read.
+    opa_settings off;
+    apply_opa_line(off, "bar_code~0|sheet_width~210,5", {});
+    EXPECT_FALSE(opa_length_refusal(off));
+    // "21cm" x "29.7cm" places the barcodes where 210 x 297 mm places them.
+    opa_settings named, plain;
+    apply_opa_line(named, "bar_code~1|sheet_width~21cm|sheet_height~29.7cm|top_margin~2cm", {});
+    apply_opa_line(plain, "bar_code~1|sheet_width~210|sheet_height~297|top_margin~20", {});
+    EXPECT_FALSE(opa_length_refusal(named));
+    EXPECT_EQ(named.bar_box, plain.bar_box);
+    EXPECT_EQ(batch_barcode(named, 1, "01-1"), batch_barcode(plain, 1, "01-1"));
+    EXPECT_EQ(page_marks(named, a4_width, a4_height), page_marks(plain, a4_width, a4_height));
+    EXPECT_FALSE(size_question(named, a4_width, a4_height));
 }
 
 TEST(opa_marks_engine, cnc_marks_spot_colour_and_turned_pages) {

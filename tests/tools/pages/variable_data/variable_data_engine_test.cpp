@@ -350,6 +350,18 @@ TEST(variable_data_engine, a_position_cell_is_one_length_in_millimetres) {
     const std::string cm = written_at("2cm");
     EXPECT_EQ(cm, written_at("20"));
     EXPECT_NE(cm, written_at("2"));
+    // A unit's name is held as the exact millimetres it names: 1.001 in is
+    // 25.4254 mm, where two decimals made it 25.43.
+    app_state state;
+    variable_data_engine engine(state);
+    variable_item placed = text_item("x");
+    placed[vcol_x] = "1.001in";
+    placed[vcol_y] = "-0.5in";
+    engine.settings().items = {placed};
+    EXPECT_FALSE(engine.check_run());
+    EXPECT_EQ(std::stod(engine.settings().items[0][vcol_x]), 1.001 * 25.4);
+    EXPECT_EQ(engine.settings().items[0][vcol_y], "-12.70");
+    EXPECT_EQ(written_at("1.001in"), written_at(geometry::exact_length_text(1.001 * 25.4)));
 }
 
 TEST(variable_data_engine, data_records_and_warnings) {
