@@ -148,13 +148,23 @@ public:
     // Adds the next page, at most as many as the pool was made for.
     void add(form_job job) {
         for (const form_content& content : job.contents) encoded_ += content.data.size();
+        const std::size_t wanted = std::min(cores_, encoded_ / bytes_per_form_thread);
+        if (threads_.empty() && wanted < 2) {
+            // No thread is worth starting yet (pages that merely place an
+            // image, a filled form's small pages): the form is built now,
+            // while what was gathered is still in the cache, and only the
+            // page's facts are kept, not every page's annotations until the
+            // writer comes to them.
+            results_[added_] = build_form(job, scratch_);
+            jobs_[added_++].page = std::move(job.page);
+            next_ = built_here_ = added_;
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             jobs_[added_++] = std::move(job);
         }
         room_.notify_one();
-        const std::size_t wanted = std::min(cores_, encoded_ / bytes_per_form_thread);
-        if (wanted < 2) return;
         while (threads_.size() < wanted) threads_.emplace_back([this] { work(); });
     }
 
@@ -165,12 +175,11 @@ public:
     // The k-th form, waiting for it; k counts up from 0 by one.
     form_result take(std::size_t k) {
         if (threads_.empty()) {
-            // No thread was worth starting (pages that merely place an
-            // image): the form is built here from what was gathered, which
+            // Built when it was added, from what was gathered, which
             // gathering again would only repeat.
             taken_ = k + 1;
-            form_result result = build_form(jobs_[k], scratch_);
-            jobs_[k] = form_job{};
+            form_result result = std::move(*results_[k]);
+            results_[k].reset();
             return result;
         }
         std::unique_lock<std::mutex> lock(mutex_);
@@ -194,7 +203,9 @@ private:
             std::size_t k = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                room_.wait(lock, [&] { return stop_ || (next_ < added_ && next_ < taken_ + window_); });
+                room_.wait(lock, [&] {
+                    return stop_ || (next_ < added_ && next_ < std::max(taken_, built_here_) + window_);
+                });
                 if (stop_) return;
                 k = next_++;
             }
@@ -224,6 +235,8 @@ private:
     std::vector<std::exception_ptr> errors_;
     std::size_t encoded_ = 0;  // content bytes gathered, read by the adding thread only
     std::size_t added_ = 0, next_ = 0, taken_ = 0, window_ = 1, waiting_for_ = none;
+    // The pages built on the adding thread before any thread started.
+    std::size_t built_here_ = 0;
     bool stop_ = false;
     std::mutex mutex_;
     std::condition_variable ready_, room_;
