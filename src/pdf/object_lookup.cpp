@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "pdf/lexer.h"
@@ -19,6 +21,39 @@ struct lookup {
     outcome result = outcome::missing;
     std::string_view text;
 };
+
+// A table by number is made when it is at most this many times as long
+// as the index (and some room for a small file).
+constexpr std::int64_t index_table_spread = 4;
+constexpr std::int64_t index_table_room = 4096;
+
+// The position in `entries` of the entry of `number`; nullopt when the index
+// has none.
+std::optional<std::size_t> entry_of(reader_state& state, std::int64_t number) {
+    if (!state.index_table_made) {
+        state.index_table_made = true;
+        state.index_table.clear();
+        std::int64_t highest = 0;
+        for (const auto& [n, k] : state.index) highest = std::max(highest, n);
+        const auto size = static_cast<std::int64_t>(state.index.size());
+        if (highest < size * index_table_spread + index_table_room &&
+            state.entries.size() < std::numeric_limits<std::uint32_t>::max()) {
+            state.index_table.assign(static_cast<std::size_t>(highest) + 1, 0);
+            for (const auto& [n, k] : state.index)
+                if (n >= 0)
+                    state.index_table[static_cast<std::size_t>(n)] = static_cast<std::uint32_t>(k + 1);
+        }
+    }
+    if (!state.index_table.empty()) {
+        if (number < 0 || static_cast<std::uint64_t>(number) >= state.index_table.size()) return std::nullopt;
+        const std::uint32_t slot = state.index_table[static_cast<std::size_t>(number)];
+        if (slot == 0) return std::nullopt;
+        return slot - 1;
+    }
+    const auto found = state.index.find(number);
+    if (found == state.index.end()) return std::nullopt;
+    return found->second;
+}
 
 // How far from a recorded offset a misplaced header is looked for. Writers
 // that miscount line ends are off by a few bytes per object, not by pages.
@@ -215,9 +250,9 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, bool resolve_
 }
 
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number) {
-    const auto found = state.index.find(number);
-    if (found == state.index.end()) return std::nullopt;
-    const xref_entry& e = state.entries[found->second];
+    const auto found = entry_of(state, number);
+    if (!found) return std::nullopt;
+    const xref_entry& e = state.entries[*found];
     std::string_view text;
     if (e.type == 'c') {
         text = find_object(state, number);
@@ -232,9 +267,9 @@ std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t nu
 }
 
 lookup locate(reader_state& state, std::int64_t number) {
-    const auto found = state.index.find(number);
-    if (found == state.index.end()) return {};
-    const std::size_t k = found->second;
+    const auto found = entry_of(state, number);
+    if (!found) return {};
+    const std::size_t k = *found;
     const xref_entry& entry = state.entries[k];
     if (entry.type == 'f' || entry.type == 'F') return {outcome::free_entry, {}};
     if (entry.type == 'c' || entry.type == 'C') {
