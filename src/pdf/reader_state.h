@@ -204,7 +204,7 @@ struct reader_state {
     std::unordered_map<std::int64_t, std::shared_ptr<const source_font>> source_fonts;
     // Membership mirror of got_objects, rebuilt whenever a writer has
     // emptied or changed the list, so a closure call costs what it reaches.
-    std::unordered_set<std::int64_t> got_set;
+    object_number_set got_set;
 
     // Per page, built by the analysis.
     std::vector<std::string> cxstream;  // content references joined by ","
