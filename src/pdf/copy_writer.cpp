@@ -1,6 +1,7 @@
 #include "pdf/copy_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -69,16 +70,21 @@ bool describes_source_layout(reader_state& state, std::int64_t number, std::stri
     return describes_layout(parse_object_text(text).value);
 }
 
-std::string ten_digits(std::int64_t value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%010lld", static_cast<long long>(value));
-    return buffer;
-}
-
-std::string five_digits(std::int64_t value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%05lld", static_cast<long long>(value));
-    return buffer;
+// `value` after `out` in at least `width` digits, zeros in front, as
+// "%0*lld" writes it; written here, as a cross-reference table of a long
+// file has a row for every object.
+void append_padded(std::string& out, std::int64_t value, int width) {
+    if (value < 0) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
+        out += buffer;
+        return;
+    }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    if (count < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - count, '0');
+    out.append(digits, count);
 }
 
 // `value`, or the object it refers to (null when the object cannot be
@@ -350,9 +356,11 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::
     };
     // Generations above five digits cannot be listed; such a header is no
     // valid PDF object and the reader never hands one over.
-    auto in_use = [](const pdf_output::entry& e) {
-        return ten_digits(e.offset) + ' ' + five_digits(std::clamp<std::int64_t>(e.generation, 0, 65535)) +
-               " n \r";
+    auto in_use = [&chunk](const pdf_output::entry& e) {
+        append_padded(chunk, e.offset, 10);
+        chunk += ' ';
+        append_padded(chunk, std::clamp<std::int64_t>(e.generation, 0, 65535), 5);
+        chunk += " n \r";
     };
     if (layout == xref_layout::complete) {
         put("xref\r0 " + std::to_string(size) + "\n");
@@ -360,7 +368,7 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::
         std::size_t c = 0;
         for (std::int64_t k = 1; k <= highest; ++k) {
             if (c < entries.size() && entries[c].number == k) {
-                chunk += in_use(entries[c++]);
+                in_use(entries[c++]);
             } else {
                 chunk += "0000000000 00000 f \r";
             }
@@ -382,7 +390,7 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::
             chunk += std::to_string(run_start) + " " + std::to_string(next - run_start) + "\r";
             if (first) chunk += "0000000000 65535 f \r";
             for (; c < end; ++c) {
-                chunk += in_use(entries[c]);
+                in_use(entries[c]);
                 flush_full();
             }
             first = false;
