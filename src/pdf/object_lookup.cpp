@@ -33,10 +33,14 @@ std::optional<std::size_t> entry_of(reader_state& state, std::int64_t number) {
     if (!state.index_table_made) {
         state.index_table_made = true;
         state.index_table.clear();
-        std::int64_t highest = 0;
-        for (const auto& [n, k] : state.index) highest = std::max(highest, n);
+        std::int64_t highest = 0, lowest = 0;
+        for (const auto& [n, k] : state.index) {
+            highest = std::max(highest, n);
+            lowest = std::min(lowest, n);
+        }
         const auto size = static_cast<std::int64_t>(state.index.size());
-        if (highest < size * index_table_spread + index_table_room &&
+        // A damaged section's negative number stays in the hash, where it is found.
+        if (lowest >= 0 && highest < size * index_table_spread + index_table_room &&
             state.entries.size() < std::numeric_limits<std::uint32_t>::max()) {
             state.index_table.assign(static_cast<std::size_t>(highest) + 1, 0);
             for (const auto& [n, k] : state.index)
