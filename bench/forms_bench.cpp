@@ -33,8 +33,8 @@ struct tool_row {
 
 int run_step(const char* word, const std::string& line, const std::filesystem::path& in) {
     bench::bench_user_port user(true);
-    const auto run =
-        orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), word, line, {in}, user);
+    const auto run = orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), word, line, {in}, user,
+                                                       orvane::scripts::last_engine::left_to_process_end);
     if (!run.error.empty() || run.reports.empty() || !run.reports[0].ok) {
         std::fprintf(stderr, "%s: %s%s\n", word, run.error.c_str(),
                      run.reports.empty() ? "" : run.reports[0].text.c_str());

@@ -22,7 +22,10 @@ int main(int argc, char** argv) {
     std::vector<std::filesystem::path> files(argv + 4, argv + argc);
     // Tool messages go to the standard error, so standard output holds the table.
     bench::bench_user_port user(false, &std::cerr);
-    const step_run run = run_step_on_each(orvane::tools::builtin_tools(), argv[2], argv[3], files, user);
+    // The process ends after the run: the last file's parsed objects are
+    // left to its end.
+    const step_run run = run_step_on_each(orvane::tools::builtin_tools(), argv[2], argv[3], files, user,
+                                          last_engine::left_to_process_end);
     if (!run.error.empty()) {
         std::cerr << run.error << '\n';
         return 3;

@@ -226,22 +226,30 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
     if (annotation_pages_) return *annotation_pages_;
     annotation_pages_.emplace();
     annotation_items_.assign(state_.pages.size(), {});
+    // Listed first and put in the table at once: a long form's table is then
+    // made at its size, not grown annotation by annotation.
+    std::vector<std::pair<std::int64_t, std::int64_t>> found;
     for (std::size_t k = 0; k < state_.pages.size(); ++k) {
         // The reader has read every page already: its parsed value is kept.
         const std::int64_t number = reference_number(state_.pages[k]);
         if (object_text(number).empty()) continue;
-        std::string annots(cached_object(state_, number).text_of("Annots"));
+        // Views into the file's bytes, which outlive the walk.
+        std::string_view annots = cached_object(state_, number).text_of("Annots");
         // An /Annots array kept as an object of its own lists the page's
         // annotations all the same.
-        if (const auto ref = as_reference(annots))
-            annots = std::string(object_value(object_text(ref->number)));
+        if (const auto ref = as_reference(annots)) annots = object_value(object_text(ref->number));
         if (annots.empty() || annots.front() != '[') continue;
-        for (std::string_view item : array_items(annots)) {
+        const std::vector<std::string_view> items = array_items(annots);
+        annotation_items_[k].reserve(items.size());
+        for (std::string_view item : items) {
             annotation_items_[k].push_back(single_space(item));
             if (const auto ref = as_reference(item))
-                annotation_pages_->emplace(ref->number, static_cast<std::int64_t>(k));
+                found.emplace_back(ref->number, static_cast<std::int64_t>(k));
         }
     }
+    annotation_pages_->reserve(found.size());
+    // The first page that lists an annotation keeps it.
+    for (const auto& [annotation, page] : found) annotation_pages_->emplace(annotation, page);
     return *annotation_pages_;
 }
 

@@ -1,6 +1,7 @@
 #include "pdf/copy_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -69,16 +70,21 @@ bool describes_source_layout(reader_state& state, std::int64_t number, std::stri
     return describes_layout(parse_object_text(text).value);
 }
 
-std::string ten_digits(std::int64_t value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%010lld", static_cast<long long>(value));
-    return buffer;
-}
-
-std::string five_digits(std::int64_t value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%05lld", static_cast<long long>(value));
-    return buffer;
+// `value` after `out` in at least `width` digits, zeros in front, as
+// "%0*lld" writes it; written here, as a cross-reference table of a long
+// file has a row for every object.
+void append_padded(std::string& out, std::int64_t value, int width) {
+    if (value < 0) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
+        out += buffer;
+        return;
+    }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    if (count < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - count, '0');
+    out.append(digits, count);
 }
 
 // `value`, or the object it refers to (null when the object cannot be
@@ -148,13 +154,23 @@ public:
     // Adds the next page, at most as many as the pool was made for.
     void add(form_job job) {
         for (const form_content& content : job.contents) encoded_ += content.data.size();
+        const std::size_t wanted = std::min(cores_, encoded_ / bytes_per_form_thread);
+        if (threads_.empty() && wanted < 2) {
+            // No thread is worth starting yet (pages that merely place an
+            // image, a filled form's small pages): the form is built now,
+            // while what was gathered is still in the cache, and only the
+            // page's facts are kept, not every page's annotations until the
+            // writer comes to them.
+            results_[added_] = build_form(job, scratch_);
+            jobs_[added_++].page = std::move(job.page);
+            next_ = built_here_ = added_;
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             jobs_[added_++] = std::move(job);
         }
         room_.notify_one();
-        const std::size_t wanted = std::min(cores_, encoded_ / bytes_per_form_thread);
-        if (wanted < 2) return;
         while (threads_.size() < wanted) threads_.emplace_back([this] { work(); });
     }
 
@@ -165,12 +181,11 @@ public:
     // The k-th form, waiting for it; k counts up from 0 by one.
     form_result take(std::size_t k) {
         if (threads_.empty()) {
-            // No thread was worth starting (pages that merely place an
-            // image): the form is built here from what was gathered, which
+            // Built when it was added, from what was gathered, which
             // gathering again would only repeat.
             taken_ = k + 1;
-            form_result result = build_form(jobs_[k], scratch_);
-            jobs_[k] = form_job{};
+            form_result result = std::move(*results_[k]);
+            results_[k].reset();
             return result;
         }
         std::unique_lock<std::mutex> lock(mutex_);
@@ -194,7 +209,9 @@ private:
             std::size_t k = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                room_.wait(lock, [&] { return stop_ || (next_ < added_ && next_ < taken_ + window_); });
+                room_.wait(lock, [&] {
+                    return stop_ || (next_ < added_ && next_ < std::max(taken_, built_here_) + window_);
+                });
                 if (stop_) return;
                 k = next_++;
             }
@@ -224,6 +241,8 @@ private:
     std::vector<std::exception_ptr> errors_;
     std::size_t encoded_ = 0;  // content bytes gathered, read by the adding thread only
     std::size_t added_ = 0, next_ = 0, taken_ = 0, window_ = 1, waiting_for_ = none;
+    // The pages built on the adding thread before any thread started.
+    std::size_t built_here_ = 0;
     bool stop_ = false;
     std::mutex mutex_;
     std::condition_variable ready_, room_;
@@ -337,9 +356,11 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::
     };
     // Generations above five digits cannot be listed; such a header is no
     // valid PDF object and the reader never hands one over.
-    auto in_use = [](const pdf_output::entry& e) {
-        return ten_digits(e.offset) + ' ' + five_digits(std::clamp<std::int64_t>(e.generation, 0, 65535)) +
-               " n \r";
+    auto in_use = [&chunk](const pdf_output::entry& e) {
+        append_padded(chunk, e.offset, 10);
+        chunk += ' ';
+        append_padded(chunk, std::clamp<std::int64_t>(e.generation, 0, 65535), 5);
+        chunk += " n \r";
     };
     if (layout == xref_layout::complete) {
         put("xref\r0 " + std::to_string(size) + "\n");
@@ -347,7 +368,7 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::
         std::size_t c = 0;
         for (std::int64_t k = 1; k <= highest; ++k) {
             if (c < entries.size() && entries[c].number == k) {
-                chunk += in_use(entries[c++]);
+                in_use(entries[c++]);
             } else {
                 chunk += "0000000000 00000 f \r";
             }
@@ -369,7 +390,7 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::
             chunk += std::to_string(run_start) + " " + std::to_string(next - run_start) + "\r";
             if (first) chunk += "0000000000 65535 f \r";
             for (; c < end; ++c) {
-                chunk += in_use(entries[c]);
+                in_use(entries[c]);
                 flush_full();
             }
             first = false;

@@ -654,8 +654,16 @@ std::optional<std::string> inherited_field_da(reader_state& state, std::string_v
 }
 
 std::string field_drawing::content(std::string_view font_name) const {
-    if (!uses_font()) return head;
-    return head + std::string(font_name) + tail;
+    std::string out;
+    append_content(out, font_name);
+    return out;
+}
+
+void field_drawing::append_content(std::string& out, std::string_view font_name) const {
+    out += head;
+    if (!uses_font()) return;
+    out += font_name;
+    out += tail;
 }
 
 std::optional<field_drawing> field_appearance(reader_state& state, std::string_view annotation,

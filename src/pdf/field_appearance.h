@@ -70,6 +70,7 @@ struct field_drawing {
     std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
     bool uses_font() const { return !font.empty() || face.has_value(); }
     std::string content(std::string_view font_name) const;
+    void append_content(std::string& out, std::string_view font_name) const;
 };
 
 // The drawing of widget `annotation` (its dictionary text) of size

@@ -306,14 +306,25 @@ std::string with_annotation_xobjects(reader_state& state, std::string_view resou
 
 std::string annotation_content(const std::vector<form_annotation>& annotations) {
     std::string out;
+    append_annotation_content(out, annotations);
+    return out;
+}
+
+void append_annotation_content(std::string& out, const std::vector<form_annotation>& annotations) {
     for (const form_annotation& a : annotations) {
-        if (a.drawing)
-            out += "q " + a.matrix + " cm " + a.drawing->content(a.name) + " Q";
-        else
-            out += "q " + a.matrix + " cm /" + a.name + " Do Q";
+        out += "q ";
+        out += a.matrix;
+        out += " cm ";
+        if (a.drawing) {
+            a.drawing->append_content(out, a.name);
+            out += " Q";
+        } else {
+            out += '/';
+            out += a.name;
+            out += " Do Q";
+        }
         out += cr;
     }
-    return out;
 }
 
 }  // namespace orvane::pdf

@@ -86,5 +86,7 @@ std::string with_annotation_xobjects(reader_state& state, std::string_view resou
 // "q a b c d e f cm /Name Do Q" (or the drawing in place of "/Name Do") and
 // CR for each.
 std::string annotation_content(const std::vector<form_annotation>& annotations);
+// The same put after `out`, as the form's content is written.
+void append_annotation_content(std::string& out, const std::vector<form_annotation>& annotations);
 
 }  // namespace orvane::pdf

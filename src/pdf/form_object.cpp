@@ -199,7 +199,7 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     if (annotations) {
         content += 'Q';
         content += cr;
-        content += annotation_content(job.annotations);
+        append_annotation_content(content, job.annotations);
     }
     const std::string packed = deflate(content);
 

@@ -419,23 +419,46 @@ std::string_view object_value(std::string_view object_text) {
     return object_text.substr(b, value_end(object_text, b) - b);
 }
 
-std::vector<std::string_view> array_items(std::string_view value) {
-    std::vector<std::string_view> items;
+namespace {
+
+// Hands each element of an array value to `take` until it returns false.
+template <typename Take>
+void visit_array_items(std::string_view value, Take&& take) {
     value = trim(value);
-    if (value.empty() || value.front() != '[') return items;
-    // Room for a box or a matrix, the arrays read most, in one allocation
-    // rather than one per doubling.
-    items.reserve(8);
+    if (value.empty() || value.front() != '[') return;
     value_reader values(value);
     std::size_t j = 1;
     while (true) {
         j = skip_white_space(value, j);
-        if (j >= value.size() || value[j] == ']') return items;
+        if (j >= value.size() || value[j] == ']') return;
         const std::size_t k = values.value_end(j);
-        if (k <= j) return items;
-        items.push_back(value.substr(j, k - j));
+        if (k <= j) return;
+        if (!take(value.substr(j, k - j))) return;
         j = k;
     }
+}
+
+}  // namespace
+
+std::vector<std::string_view> array_items(std::string_view value) {
+    std::vector<std::string_view> items;
+    // Room for a box or a matrix, the arrays read most, in one allocation
+    // rather than one per doubling.
+    items.reserve(8);
+    visit_array_items(value, [&](std::string_view item) {
+        items.push_back(item);
+        return true;
+    });
+    return items;
+}
+
+std::size_t first_array_items(std::string_view value, std::string_view* items, std::size_t room) {
+    std::size_t count = 0;
+    visit_array_items(value, [&](std::string_view item) {
+        if (count < room) items[count] = item;
+        return ++count <= room;
+    });
+    return count;
 }
 
 bool keyword_at(std::string_view text, std::size_t pos, std::string_view keyword) {

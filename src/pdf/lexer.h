@@ -202,6 +202,10 @@ std::string_view object_value(std::string_view object_text);
 // The elements of an array value "[a b c]", each as its own value text
 // ("3 0 R" stays one element); empty when the value is not an array.
 std::vector<std::string_view> array_items(std::string_view value);
+// The first `room` elements of an array value, put in `items`, without a
+// list of them all; the count of elements, up to room + 1 (more than room
+// when there are more). 0 when the value is not an array.
+std::size_t first_array_items(std::string_view value, std::string_view* items, std::size_t room);
 
 // True when `text` at exactly `pos` holds `keyword` followed by
 // a delimiter, white space or the end of the view.

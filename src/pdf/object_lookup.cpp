@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "pdf/lexer.h"
@@ -20,14 +22,55 @@ struct lookup {
     std::string_view text;
 };
 
+// A table by number is made when it is at most this many times as long
+// as the index (and some room for a small file).
+constexpr std::int64_t index_table_spread = 4;
+constexpr std::int64_t index_table_room = 4096;
+
+// The position in `entries` of the entry of `number`; nullopt when the index
+// has none.
+std::optional<std::size_t> entry_of(reader_state& state, std::int64_t number) {
+    if (!state.index_table_made) {
+        state.index_table_made = true;
+        state.index_table.clear();
+        std::int64_t highest = 0, lowest = 0;
+        for (const auto& [n, k] : state.index) {
+            highest = std::max(highest, n);
+            lowest = std::min(lowest, n);
+        }
+        const auto size = static_cast<std::int64_t>(state.index.size());
+        // A damaged section's negative number stays in the hash, where it is found.
+        if (lowest >= 0 && highest < size * index_table_spread + index_table_room &&
+            state.entries.size() < std::numeric_limits<std::uint32_t>::max()) {
+            state.index_table.assign(static_cast<std::size_t>(highest) + 1, 0);
+            for (const auto& [n, k] : state.index)
+                if (n >= 0)
+                    state.index_table[static_cast<std::size_t>(n)] = static_cast<std::uint32_t>(k + 1);
+        }
+    }
+    if (!state.index_table.empty()) {
+        if (number < 0 || static_cast<std::uint64_t>(number) >= state.index_table.size()) return std::nullopt;
+        const std::uint32_t slot = state.index_table[static_cast<std::size_t>(number)];
+        if (slot == 0) return std::nullopt;
+        return slot - 1;
+    }
+    const auto found = state.index.find(number);
+    if (found == state.index.end()) return std::nullopt;
+    return found->second;
+}
+
 // How far from a recorded offset a misplaced header is looked for. Writers
 // that miscount line ends are off by a few bytes per object, not by pages.
 constexpr std::int64_t header_search_window = 4096;
 
-bool header_is(std::string_view mb, std::int64_t at, std::int64_t number, std::size_t& start) {
+// `start` is where the header stands and `body` where its object's value
+// begins, so that measuring the object reads the header no more.
+bool header_is(std::string_view mb, std::int64_t at, std::int64_t number, std::size_t& start,
+               std::size_t& body) {
     if (at < 0 || at >= static_cast<std::int64_t>(mb.size())) return false;
     const auto header = read_object_header(mb, static_cast<std::size_t>(at));
     if (!header || header->number != number) return false;
+    body = header->body;
     start = static_cast<std::size_t>(at);
     while (start < mb.size() && is_pdf_white_space(static_cast<unsigned char>(mb[start]))) ++start;
     return true;
@@ -35,8 +78,9 @@ bool header_is(std::string_view mb, std::int64_t at, std::int64_t number, std::s
 
 // The header of `number` at the recorded offset, or else the nearest one
 // within the window around it.
-bool find_header(std::string_view mb, std::int64_t loc, std::int64_t number, std::size_t& start) {
-    if (header_is(mb, loc, number, start)) return true;
+bool find_header(std::string_view mb, std::int64_t loc, std::int64_t number, std::size_t& start,
+                 std::size_t& body) {
+    if (header_is(mb, loc, number, start, body)) return true;
     const auto size = static_cast<std::int64_t>(mb.size());
     // Offsets come from the file and may be anything: no arithmetic on them overflows.
     const std::int64_t near = std::clamp<std::int64_t>(loc, 0, size);
@@ -46,18 +90,23 @@ bool find_header(std::string_view mb, std::int64_t loc, std::int64_t number, std
         mb.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     const std::string digits = std::to_string(number);
     std::int64_t best = -1;
+    std::size_t best_body = 0;
     for (std::size_t at = window.find(digits); at != std::string_view::npos;
          at = window.find(digits, at + 1)) {
         if (at > 0 && !is_pdf_white_space(static_cast<unsigned char>(window[at - 1])) &&
             !is_pdf_delimiter(static_cast<unsigned char>(window[at - 1])))
             continue;
-        std::size_t candidate = 0;
-        if (!header_is(mb, from + static_cast<std::int64_t>(at), number, candidate)) continue;
+        std::size_t candidate = 0, candidate_body = 0;
+        if (!header_is(mb, from + static_cast<std::int64_t>(at), number, candidate, candidate_body)) continue;
         const auto c = static_cast<std::int64_t>(candidate);
-        if (best < 0 || std::abs(c - loc) < std::abs(best - loc)) best = c;
+        if (best < 0 || std::abs(c - loc) < std::abs(best - loc)) {
+            best = c;
+            best_body = candidate_body;
+        }
     }
     if (best < 0) return false;
     start = static_cast<std::size_t>(best);
+    body = best_body;
     return true;
 }
 
@@ -141,13 +190,12 @@ std::optional<std::int64_t> stream_length(reader_state& state, std::string_view 
 // An object with no "stream" before its "endobj" ends there, as the search
 // would find: most objects of a file, measured in this one pass.
 std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_t start,
-                                                 bool resolve_length) {
+                                                 std::size_t header_end, bool resolve_length) {
     const std::string_view mb = state.mb;
-    const auto header = read_object_header(mb, start);
     // The window opens at the object itself: what the lexer learns about a
     // whole text is then learnt over this object, never again over every
     // object before it.
-    const std::size_t body = header->body - start;
+    const std::size_t body = header_end - start;
     const std::string_view near = mb.substr(start, std::min(mb.size() - start, body + endobj_search_window));
     // An object that is no stream is not read through the window: a damaged
     // "(" in its dictionary would be followed to the window's end.
@@ -182,17 +230,17 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
 // only up to its first "endobj"; a stream whose /Length is right (and
 // followed by "endstream") is measured by it instead, so "endobj" inside its
 // data does not cut it.
-std::int64_t object_end_of(reader_state& state, std::size_t start, bool resolve_length) {
-    if (const auto end = stream_end_by_length(state, start, resolve_length)) return *end;
+// `body`: where the value after the header begins (find_header tells it).
+std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t body, bool resolve_length) {
+    if (const auto end = stream_end_by_length(state, start, body, resolve_length)) return *end;
     const std::string_view mb = state.mb;
-    const auto header = read_object_header(mb, start);
-    const std::int64_t first_end = next_endobj(state, static_cast<std::int64_t>(header->body));
+    const std::int64_t first_end = next_endobj(state, static_cast<std::int64_t>(body));
     if (first_end < 0) return -1;
     const std::string_view text = mb.substr(start, static_cast<std::size_t>(first_end) - start);
     // Without the bytes of the keyword no stream can follow the dictionary,
     // and its walk is spared: most objects of a file are no streams.
-    if (text.find("stream", header->body - start) == std::string_view::npos) return first_end + 6;
-    const std::size_t value = skip_white_space(text, header->body - start);
+    if (text.find("stream", body - start) == std::string_view::npos) return first_end + 6;
+    const std::size_t value = skip_white_space(text, body - start);
     if (value + 1 < text.size() && text[value] == '<' && text[value + 1] == '<') {
         const std::size_t dict_end = value_end(text, value);
         const std::size_t keyword = skip_white_space(text, dict_end);
@@ -215,16 +263,16 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, bool resolve_
 }
 
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number) {
-    const auto found = state.index.find(number);
-    if (found == state.index.end()) return std::nullopt;
-    const xref_entry& e = state.entries[found->second];
+    const auto found = entry_of(state, number);
+    if (!found) return std::nullopt;
+    const xref_entry& e = state.entries[*found];
     std::string_view text;
     if (e.type == 'c') {
         text = find_object(state, number);
     } else if (e.type == 'n') {
-        std::size_t s = 0;
-        if (!find_header(state.mb, e.loc, number, s)) return std::nullopt;
-        const std::int64_t end = object_end_of(state, s, false);
+        std::size_t s = 0, body = 0;
+        if (!find_header(state.mb, e.loc, number, s, body)) return std::nullopt;
+        const std::int64_t end = object_end_of(state, s, body, false);
         if (end < 0) return std::nullopt;
         text = std::string_view(state.mb).substr(s, static_cast<std::size_t>(end) - s);
     }
@@ -232,9 +280,9 @@ std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t nu
 }
 
 lookup locate(reader_state& state, std::int64_t number) {
-    const auto found = state.index.find(number);
-    if (found == state.index.end()) return {};
-    const std::size_t k = found->second;
+    const auto found = entry_of(state, number);
+    if (!found) return {};
+    const std::size_t k = *found;
     const xref_entry& entry = state.entries[k];
     if (entry.type == 'f' || entry.type == 'F') return {outcome::free_entry, {}};
     if (entry.type == 'c' || entry.type == 'C') {
@@ -248,9 +296,9 @@ lookup locate(reader_state& state, std::int64_t number) {
         state.object_end.resize(state.entries.size(), 0);
     }
     if (state.object_end[k] == 0) {
-        std::size_t start = 0;
-        if (!find_header(state.mb, entry.loc, number, start)) return {};
-        const std::int64_t end = object_end_of(state, start, true);
+        std::size_t start = 0, body = 0;
+        if (!find_header(state.mb, entry.loc, number, start, body)) return {};
+        const std::int64_t end = object_end_of(state, start, body, true);
         if (end < 0) return {};
         state.object_start[k] = static_cast<std::int64_t>(start);
         state.object_end[k] = end;

@@ -11,8 +11,9 @@ namespace orvane::pdf {
 
 std::optional<geometry::rect> read_rect(std::string_view value,
                                         const std::function<std::string(std::string_view)>& resolve) {
-    const std::vector<std::string_view> items = array_items(value);
-    if (items.size() < 4) return std::nullopt;
+    // Only the first four count; a box is read without a list of its items.
+    std::array<std::string_view, 4> items;
+    if (first_array_items(value, items.data(), items.size()) < 4) return std::nullopt;
     std::array<double, 4> v{};
     std::string resolved;
     for (std::size_t i = 0; i < 4; ++i) {

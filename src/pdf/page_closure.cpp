@@ -31,15 +31,14 @@ std::vector<std::int64_t> references_in(std::string_view value) {
     return out;
 }
 
-void add_closure(reader_state& state, std::int64_t start, base::user_port& user,
-                 std::unordered_set<std::int64_t>& keep) {
+void add_closure(reader_state& state, std::int64_t start, base::user_port& user, object_number_set& keep) {
     if (start <= 0) return;
     get_page_objects(state, start, user);
     keep.insert(state.page_objects.begin(), state.page_objects.end());
 }
 
 void add_page_closure(reader_state& state, std::int64_t page, base::user_port& user,
-                      std::unordered_set<std::int64_t>& keep) {
+                      object_number_set& keep) {
     add_closure(state, page, user, keep);
     const std::string_view text = get_object(state, page, user);
     // The reader has parsed every page already: its value is kept.

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "base/ports.h"
@@ -20,12 +19,10 @@ std::vector<std::int64_t> references_in(std::string_view value);
 
 // Adds the closure of object `start` (page_objects of get_page_objects) to
 // `keep`.
-void add_closure(reader_state& state, std::int64_t start, base::user_port& user,
-                 std::unordered_set<std::int64_t>& keep);
+void add_closure(reader_state& state, std::int64_t start, base::user_port& user, object_number_set& keep);
 
 // Adds page `page`'s closure and, when the page has no /Resources of its
 // own, the closures of what its inherited resources name.
-void add_page_closure(reader_state& state, std::int64_t page, base::user_port& user,
-                      std::unordered_set<std::int64_t>& keep);
+void add_page_closure(reader_state& state, std::int64_t page, base::user_port& user, object_number_set& keep);
 
 }  // namespace orvane::pdf

@@ -160,8 +160,11 @@ void get_page_objects(reader_state& state, std::int64_t start, base::user_port& 
     state.page_objects.push_back(start);
     // Every object listed after the start is in `got` as well: the start
     // and `got` tell what the walk has met, without a set of its own.
-    std::unordered_set<std::int64_t>& got = state.got_set;
-    if (got.size() != state.got_objects.size()) got = {state.got_objects.begin(), state.got_objects.end()};
+    object_number_set& got = state.got_set;
+    if (got.size() != state.got_objects.size()) {
+        got.clear();
+        got.insert(state.got_objects.begin(), state.got_objects.end());
+    }
     for (std::size_t i = 0; i < state.page_objects.size(); ++i) {
         std::string_view text = get_object(state, state.page_objects[i], user);
         if (text.empty()) continue;

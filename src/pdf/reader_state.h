@@ -22,6 +22,7 @@
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/object.h"
+#include "pdf/object_number_set.h"
 
 namespace orvane::pdf {
 
@@ -125,6 +126,13 @@ struct reader_state {
     // holds it (the newest section); `index` maps it there.
     std::vector<xref_entry> entries;
     std::unordered_map<std::int64_t, std::size_t> index;
+    // The same index as a table by object number (the entry's position plus
+    // one; 0 for none), made on the first lookup when the file's numbers are
+    // dense, as a written file's are: every object of every page is looked
+    // up several times, and a load costs less than a hash. Empty, and the
+    // hash is used, for sparse numbers.
+    std::vector<std::uint32_t> index_table;
+    bool index_table_made = false;
     // Cache parallel to `entries`: where each object's header and "endobj"
     // were found (0 until the first lookup).
     std::vector<std::int64_t> object_start;
@@ -196,7 +204,7 @@ struct reader_state {
     std::unordered_map<std::int64_t, std::shared_ptr<const source_font>> source_fonts;
     // Membership mirror of got_objects, rebuilt whenever a writer has
     // emptied or changed the list, so a closure call costs what it reaches.
-    std::unordered_set<std::int64_t> got_set;
+    object_number_set got_set;
 
     // Per page, built by the analysis.
     std::vector<std::string> cxstream;  // content references joined by ","

@@ -1,5 +1,6 @@
 // Classic "xref" sections: subsections of a header line (first number,
 // count) and fixed entries (offset, generation, "n" or "f"), then "trailer".
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,17 @@ section_result read_classic_section(reader_state& state, std::int64_t offset, bo
     if (prev) result.prev = as_integer(*prev).value_or(-1);
     if (const auto stm = dict_value(trailer, "XRefStm")) result.xref_stm = as_integer(*stm).value_or(-1);
 
+    // Room for the rows at once: a long file's index is made at its size,
+    // not grown and rehashed row by row.
+    std::size_t rows = 0;
+    for (const subsection& sub : subsections) rows += sub.entries.size();
+    // A file of many small updates grows them by doubling all the same.
+    const std::size_t wanted = state.entries.size() + rows;
+    if (wanted > state.entries.capacity())
+        state.entries.reserve(std::max(wanted, 2 * state.entries.capacity()));
+    if (static_cast<double>(state.index.size() + rows) >
+        static_cast<double>(state.index.bucket_count()) * state.index.max_load_factor())
+        state.index.reserve(std::max(state.index.size() + rows, 2 * state.index.size()));
     for (std::size_t s = 0; s < subsections.size(); ++s) {
         const subsection& sub = subsections[s];
         std::int64_t number = sub.first;

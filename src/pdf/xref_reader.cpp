@@ -116,7 +116,10 @@ void record_row(reader_state& state, std::int64_t number, char type, std::int64_
     } else if (known) {
         number = 0;
     }
-    if (!known) state.index.emplace(number, state.entries.size());
+    if (!known) {
+        state.index.emplace(number, state.entries.size());
+        state.index_table_made = false;
+    }
     state.entries.push_back({number, loc, generation, type});
 }
 

@@ -42,15 +42,26 @@ private:
 // window would on opening, then the frame runs it over the files.
 // Returns the last file a frame tool wrote (empty for none, and for
 // whole-run tools), for tools whose outputs do not replace their inputs.
+// The engines left for the process's end: reachable (no leak) and never destroyed.
+std::vector<std::unique_ptr<tool_engine>>& engines_left_to_process_end() {
+    static auto* left = new std::vector<std::unique_ptr<tool_engine>>;
+    return *left;
+}
+
 std::filesystem::path run_step(const tool_registry& tools, std::string_view word,
-                               std::string_view settings_line, app_state& state, base::user_port& user) {
+                               std::string_view settings_line, app_state& state, base::user_port& user,
+                               last_engine end) {
     if (const frame_tool_factory* factory = tools.frame(word)) {
         frame_tool tool = (*factory)(state);
         base::line_reader reader;
         reader.open_text(settings_line);
         tool.engine->load_script(reader);
         no_opener opener;
-        return run_tool(tool.description, *tool.engine, state, user, opener).last_output;
+        std::filesystem::path written =
+            run_tool(tool.description, *tool.engine, state, user, opener).last_output;
+        if (end == last_engine::left_to_process_end)
+            engines_left_to_process_end().push_back(std::move(tool.engine));
+        return written;
     }
     const whole_run_tool& run = *tools.whole_run(word);
     const tool_run_result result = run(step_settings(settings_line, state), state.files, state, user);
@@ -108,12 +119,13 @@ step_end headless_host::show_tool_step(std::string_view word, std::string_view s
             break;
         case step_decision::run_and_close: break;
     }
-    run_step(tools_, word, settings_line, state, user_);
+    run_step(tools_, word, settings_line, state, user_, last_engine::freed);
     return step_end::closed;
 }
 
 step_run run_step_on_each(const tool_registry& tools, std::string_view word, std::string_view settings_line,
-                          const std::vector<std::filesystem::path>& files, base::user_port& user) {
+                          const std::vector<std::filesystem::path>& files, base::user_port& user,
+                          last_engine last) {
     step_run out;
     const auto step = classify_step(word);
     if (!step || step->kind != step_kind::tool) {
@@ -136,7 +148,8 @@ step_run run_step_on_each(const tool_registry& tools, std::string_view word, std
         runs.push_back(files);
     else
         for (const auto& file : files) runs.push_back({file});
-    for (const auto& run_files : runs) {
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const auto& run_files = runs[k];
         if (run_files.empty()) continue;
         const auto& file = run_files.front();
         app_state state;
@@ -146,7 +159,8 @@ step_run run_step_on_each(const tool_registry& tools, std::string_view word, std
         state.pref_unit = recorded.unit.value_or("mm");
         last_message_port said(user);
         const auto start = std::chrono::steady_clock::now();
-        const std::filesystem::path written = run_step(tools, step->word, recorded.line, state, said);
+        const std::filesystem::path written = run_step(tools, step->word, recorded.line, state, said,
+                                                       k + 1 == runs.size() ? last : last_engine::freed);
         step_report r;
         r.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

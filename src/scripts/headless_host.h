@@ -96,10 +96,19 @@ struct step_run {
     std::string error;  // a word that is no tool word, or has no engine yet
 };
 
+// What becomes of the last file's tool engine (the file it read, every
+// object parsed) once its run is reported: freed, or, for a process that
+// ends right after the run (the headless runner), left for the process's
+// end to take back at once, as freeing a long file's objects one by one
+// costs more than the run's last phase. An engine's destructor only frees
+// memory. The engines of the files before the last are always freed.
+enum class last_engine { freed, left_to_process_end };
+
 // Runs one tool step, as a replay would (run mode "r"), on each file alone
 // and reports each; a whole-run tool that joins its files into one output
 // (combine) runs once on all of them. Messages of the run also reach `user`.
 step_run run_step_on_each(const tool_registry& tools, std::string_view word, std::string_view settings_line,
-                          const std::vector<std::filesystem::path>& files, base::user_port& user);
+                          const std::vector<std::filesystem::path>& files, base::user_port& user,
+                          last_engine last = last_engine::freed);
 
 }  // namespace orvane::scripts

@@ -55,6 +55,31 @@ TEST(lexer, values_and_headers) {
     EXPECT_EQ(object_value("7 0 obj 345 endobj"), "345");
 }
 
+TEST(lexer, first_array_items_gives_the_leading_items_and_tells_whether_more_follow) {
+    const struct {
+        std::string value;
+        std::size_t count;
+        std::vector<std::string_view> first;  // the items put in place, at most three
+    } cases[] = {
+        {"[1 2 3]", 3, {"1", "2", "3"}},
+        {" [1 0 R (a]) <</A [1]>>] ", 3, {"1 0 R", "(a])", "<</A [1]>>"}},
+        {"[1 2 3 4 5]", 4, {"1", "2", "3"}},
+        {"[1 2]", 2, {"1", "2"}},
+        {"[]", 0, {}},
+        {"<</A 1>>", 0, {}},
+        {"12 0 R", 0, {}},
+        {"[1 2", 2, {"1", "2"}},
+    };
+    for (const auto& c : cases) {
+        std::string_view items[3];
+        EXPECT_EQ(first_array_items(c.value, items, 3), c.count) << c.value;
+        for (std::size_t k = 0; k < c.first.size(); ++k) EXPECT_EQ(items[k], c.first[k]) << c.value;
+        // The same items as the whole list.
+        const std::vector<std::string_view> all = array_items(c.value);
+        for (std::size_t k = 0; k < c.first.size() && k < all.size(); ++k) EXPECT_EQ(all[k], c.first[k]);
+    }
+}
+
 TEST(lexer, stream_data_starts_after_one_end_of_line) {
     const struct {
         std::string text;

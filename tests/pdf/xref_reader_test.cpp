@@ -303,6 +303,29 @@ TEST(xref_streams, index_ranges_number_the_rows) {
     EXPECT_EQ(r.port.messages, std::vector<std::string>{"Object 2. This object is free."});
 }
 
+TEST(xref_streams, objects_numbered_far_apart_are_found_as_near_ones) {
+    // Numbers far beyond the count of objects are looked up in the hash of
+    // the index, dense ones in its table by number: both find the same.
+    for (const int far : {20, 5'000'000}) {
+        hand_pdf h;
+        const auto a = h.add(1, "<< /One 1 >>");
+        const auto b = h.add(far, "<< /Far 1 >>");
+        const auto at = static_cast<std::int64_t>(h.bytes.size());
+        h.add_xref_stream(far + 1, {{0, 0, 65535}, {1, a, 0}, {1, b, 0}, {1, at, 0}},
+                          "/Index [0 2 " + std::to_string(far) + " 2] /Size " + std::to_string(far + 2));
+        h.startxref(at);
+        read_result r;
+        read_index(r, h.bytes);
+        ASSERT_TRUE(r.ok) << far;
+        EXPECT_EQ(get_object(r.state, far, r.port), std::to_string(far) + " 0 obj\n<< /Far 1 >>\nendobj");
+        EXPECT_EQ(get_object(r.state, 1, r.port), "1 0 obj\n<< /One 1 >>\nendobj");
+        EXPECT_EQ(get_object(r.state, far - 1, r.port), "") << far;
+        EXPECT_EQ(get_object(r.state, far + 2, r.port), "") << far;
+        EXPECT_EQ(get_object(r.state, -1, r.port), "") << far;
+        EXPECT_EQ(r.port.messages.size(), 3u) << far;
+    }
+}
+
 TEST(xref_streams, refusals) {
     {
         const stream_file f = stream_fixture({}, true, {1, 4, 2}, "/Encrypt 9 0 R");

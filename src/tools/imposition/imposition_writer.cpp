@@ -19,6 +19,20 @@ pdf::copy_writer_options imposition_writer_options(const app_state& state, std::
     return options;
 }
 
+namespace {
+
+// Whether `text` holds `name` ("/XYZ") anywhere. Every object copied is
+// searched: the name is found from its first letter, which stands far more
+// rarely in an object than the "/" that opens each of its names.
+bool holds_name(std::string_view text, std::string_view name) {
+    for (std::size_t at = text.find(name[1], 1); at != std::string_view::npos;
+         at = text.find(name[1], at + 1))
+        if (text.compare(at - 1, name.size(), name) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
                               base::user_port& user, const std::vector<std::int64_t>& shown,
                               const std::vector<std::string>& new_pages) {
@@ -37,8 +51,7 @@ void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_sta
         // Every destination array names its view ("/XYZ", "/Fit..."): an
         // object without one, and listing no name that is dropped, is
         // passed over unread.
-        if (!carry->lists_dropped_names(n) && text.find("/XYZ") == std::string_view::npos &&
-            text.find("/Fit") == std::string_view::npos)
+        if (!carry->lists_dropped_names(n) && !holds_name(text, "/XYZ") && !holds_name(text, "/Fit"))
             return std::nullopt;
         return carry->copy_object(n, text);
     };

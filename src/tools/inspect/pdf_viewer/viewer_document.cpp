@@ -41,7 +41,7 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
     // What the pages reach, each object once across all pages.
     state.got_objects.clear();
     state.got_set.clear();
-    std::unordered_set<std::int64_t> required;
+    pdf::object_number_set required;
     std::unordered_map<std::int64_t, std::size_t> page_index;
     copy.page_references = state.pages;
     for (std::size_t i = 0; i < state.pages.size(); ++i) {

@@ -1,6 +1,5 @@
 #include "tools/pages/duplicate/duplicate_engine.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include "pdf/copy_writer.h"
@@ -75,7 +74,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     // inherited resources included; the page tree nodes never.
     reader_.got_objects.clear();
     reader_.got_set.clear();
-    std::unordered_set<std::int64_t> keep;
+    pdf::object_number_set keep;
     const std::vector<bool> kept = duplicate_kept(selected, settings_.delete_others);
     for (std::size_t p = 0; p < reader_.pages.size(); ++p) {
         if (kept[p]) pdf::add_page_closure(reader_, pdf::reference_number(reader_.pages[p]), user, keep);
