@@ -11,6 +11,7 @@
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
+#include "geometry/units.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
@@ -49,16 +50,15 @@ std::int64_t cells_in(double room, double cell) {
 // decimals.
 std::string num(double v) { return geometry::default_number(geometry::round_decimal(v, 2)); }
 
-// The cells of `d` across and down the print area of `s` as it stands: the
-// strip's allowance (10 mm in the run's unit, two decimals) comes off the
-// print height.
+// The cells of `d` across and down the print area of `s` as it stands, at
+// exact points: the strip's allowance (10 mm in the run's unit, two
+// decimals, as it has always been taken) comes off the print height.
 std::pair<std::int64_t, std::int64_t> cells_on(const gang_details& d, const gang_settings& s,
                                                geometry::unit u) {
     const double strip = s.color_strip ? geometry::read_number(geometry::convert_units("10mm", u)) : 0;
-    const double prt_wd = s.prt_wd.number(u);
-    const double prt_ht = s.prt_ht.number(u);
-    return {cells_in(geometry::read_number(geometry::points(prt_wd, u)), d.cell_width),
-            cells_in(geometry::read_number(geometry::points(prt_ht - strip, u)), d.cell_height)};
+    return {cells_in(magnitude_points(s.prt_wd, u), gang_fit_side(d.cell_width, u)),
+            cells_in(std::fabs(geometry::to_points(s.prt_ht.number(u) - strip, u)),
+                     gang_fit_side(d.cell_height, u))};
 }
 
 // A size-wise grid too large to hold is refused as a page too small.
@@ -353,6 +353,10 @@ bool gang_places_more(const gang_sheet& candidate, const gang_sheet& current,
     return candidate.ups.size() > current.ups.size();
 }
 
+double gang_fit_side(double box, geometry::unit u) {
+    return geometry::to_points(geometry::page_side(box, u), u);
+}
+
 gang_fit gang_fit_in(double place_width, double place_height, double width, double height) {
     using geometry::fits_within;
     if (fits_within(width, place_width) && fits_within(height, place_height)) return gang_fit::upright;
@@ -443,24 +447,29 @@ gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
     const print_frame f = frame_of(settings, u);
     sheet.content = centring_line(f);
     const double xg = field_points(settings.xg, u), yg = field_points(settings.yg, u);
+    // Where the ups are drawn (their boxes' sides) and how far the row and
+    // the rows reach as they fit (the sides their boxes stand for).
     double x = 0, y = 0, row = 0;
+    double fit_x = 0, fit_y = 0, fit_row = 0;
     for (const std::int64_t i : pages_no) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
         if (!gang_takes_place(pages, i, backing)) {
             sheet.left_off.push_back(i + backing.partner);
             continue;
         }
+        const double w = gang_fit_side(p.width, u), h = gang_fit_side(p.height, u);
         // The page goes on in the row, or starts the next one; a page that
         // finds no place there moves nothing, so the pages after it have
         // the room it would have taken.
-        const bool breaks = !geometry::fits_within(x + p.width, f.print_w);
+        const bool breaks = !geometry::fits_within(fit_x + w, f.print_w);
         const double at_x = breaks ? 0 : x, at_y = breaks ? y + row + yg : y;
-        if (geometry::fits_within(at_y + p.height, f.print_h) &&
+        const double fit_at_x = breaks ? 0 : fit_x, fit_at_y = breaks ? fit_y + fit_row + yg : fit_y;
+        if (geometry::fits_within(fit_at_y + h, f.print_h) &&
             place_up(sheet, settings, u, f, pages, i, at_x, at_y, backing)) {
-            if (breaks) row = 0;
-            y = at_y;
-            row = std::max(row, p.height);
-            x = at_x + p.width + xg;
+            if (breaks) row = 0, fit_row = 0;
+            y = at_y, fit_y = fit_at_y;
+            row = std::max(row, p.height), fit_row = std::max(fit_row, h);
+            x = at_x + p.width + xg, fit_x = fit_at_x + w + xg;
         } else {
             sheet.left_off.push_back(i + backing.partner);
         }
@@ -476,20 +485,23 @@ gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
     sheet.content = centring_line(f);
     const double xg = field_points(settings.xg, u), yg = field_points(settings.yg, u);
     double x = 0, y = 0, column = 0;
+    double fit_x = 0, fit_y = 0, fit_column = 0;
     for (const std::int64_t i : pages_no) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
         if (!gang_takes_place(pages, i, backing)) {
             sheet.left_off.push_back(i + backing.partner);
             continue;
         }
-        const bool breaks = !geometry::fits_within(y + p.height, f.print_h);
+        const double w = gang_fit_side(p.width, u), h = gang_fit_side(p.height, u);
+        const bool breaks = !geometry::fits_within(fit_y + h, f.print_h);
         const double at_x = breaks ? x + column + xg : x, at_y = breaks ? 0 : y;
-        if (geometry::fits_within(at_x + p.width, f.print_w) &&
+        const double fit_at_x = breaks ? fit_x + fit_column + xg : fit_x, fit_at_y = breaks ? 0 : fit_y;
+        if (geometry::fits_within(fit_at_x + w, f.print_w) &&
             place_up(sheet, settings, u, f, pages, i, at_x, at_y, backing)) {
-            if (breaks) column = 0;
-            x = at_x;
-            column = std::max(column, p.width);
-            y = at_y + p.height + yg;
+            if (breaks) column = 0, fit_column = 0;
+            x = at_x, fit_x = fit_at_x;
+            column = std::max(column, p.width), fit_column = std::max(fit_column, w);
+            y = at_y + p.height + yg, fit_y = fit_at_y + h + yg;
         } else {
             sheet.left_off.push_back(i + backing.partner);
         }

@@ -142,6 +142,13 @@ double gang_placed_area(const gang_sheet& sheet, const std::vector<gang_page>& p
 bool gang_places_more(const gang_sheet& candidate, const gang_sheet& current,
                       const std::vector<gang_page>& pages, gang_backing backing);
 
+// A page side of `box` points as the counts and packings fit it: the
+// length in unit `u` its box was written from, where the box is that
+// length to two decimals (a 96 mm card's 272.13 is 272.126), so that n
+// cards fit a print area exactly n cards long; the ups are still drawn at
+// their boxes' sides.
+double gang_fit_side(double box, geometry::unit u);
+
 // How a page of `width` by `height` points fits a place of `place_width`
 // by `place_height`: as it stands, turned a quarter, or not at all (to a
 // hundredth of a point). A page is never drawn beyond its place, where it

@@ -224,6 +224,57 @@ TEST(gang_pack_rows, edges_of_the_print_area) {
     EXPECT_EQ(sheet.content, "1 0 0 1 0 0 cm\r");
 }
 
+// Cards whose boxes are written with two decimals (a 96 mm side is
+// 272.13 pt, 2 x 0.004 pt over its length; 55 mm is 155.91, 0.0045 over)
+// fit a print area exactly n cards and n - 1 gutters long n times, in
+// every unit; a hundredth of a millimetre less holds n - 1. Counts by hand.
+TEST(gang_exact_fit, n_cards_fit_a_print_area_exactly_n_cards_long) {
+    struct row {
+        unit u;
+        double card_w, card_h;  // the box, points
+        const char *prt_wd, *prt_ht, *gutter;
+        std::int64_t across, down;  // cells, and ups the rows place
+    };
+    const row rows[] = {
+        // 3 x 96 mm is 288 mm, 8 x 55 mm 440 mm.
+        {unit::mm, 272.13, 155.91, "288", "440", "0", 3, 8},
+        {unit::mm, 272.13, 155.91, "287.99", "439.99", "0", 2, 7},
+        {unit::cm, 272.13, 155.91, "28.8", "44", "0", 3, 8},
+        {unit::cm, 272.13, 155.91, "28.799", "43.999", "0", 2, 7},
+        // 3 x 3.5 in is 10.5 in, 4 x 2 in 8 in; 10.5 in less 0.01 mm is
+        // 10.49961 in.
+        {unit::in, 252, 144, "10.5", "8", "0", 3, 4},
+        {unit::in, 252, 144, "10.49961", "7.99961", "0", 2, 3},
+        // With gutters: 3 x 96 + 2 x 2 mm is 292 mm, 8 x 55 + 7 x 2 mm 454 mm.
+        {unit::mm, 272.13, 155.91, "292", "454", "2", 3, 8},
+        {unit::mm, 272.13, 155.91, "291.99", "453.99", "2", 2, 7},
+        {unit::cm, 272.13, 155.91, "29.2", "45.4", "0.2", 3, 8},
+        {unit::cm, 272.13, 155.91, "29.199", "45.399", "0.2", 2, 7},
+        // 3 x 3.5 + 2 x 0.25 in is 11 in, 4 x 2 + 3 x 0.25 in 8.75 in.
+        {unit::in, 252, 144, "11", "8.75", "0.25", 3, 4},
+        {unit::in, 252, 144, "10.99961", "8.74961", "0.25", 2, 3},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.prt_wd) + " x " + r.prt_ht + " " + geometry::unit_text(r.u));
+        gang_settings s;
+        s.frontback = true;  // laid out as it stands
+        s.sh_wd = "1000", s.sh_ht = "1000";
+        s.prt_wd = r.prt_wd, s.prt_ht = r.prt_ht;
+        if (std::string(r.gutter) == "0") {
+            const auto d = get_gang_details(s, {page(r.card_w, r.card_h)}, gang_side::front, r.u);
+            ASSERT_TRUE(d.error.empty());
+            EXPECT_EQ(d.cell_hor, r.across);
+            EXPECT_EQ(d.cell_ver, r.down);
+        }
+        s.xg = s.yg = r.gutter;
+        const std::vector<gang_page> pages(40, page(r.card_w, r.card_h));
+        std::vector<std::int64_t> order(pages.size());
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::int64_t>(k);
+        EXPECT_EQ(gang_pack_rows(s, r.u, pages, order).ups.size(), std::size_t(r.across * r.down));
+        EXPECT_EQ(gang_pack_columns(s, r.u, pages, order).ups.size(), std::size_t(r.across * r.down));
+    }
+}
+
 TEST(gang_pack_columns, worked_examples_in_millimetres) {
     gang_settings s;  // 320 x 475 sheet, 315 x 450 print area
     const std::vector<gang_page> pages(3, page(419.53, 595.28, 7));
