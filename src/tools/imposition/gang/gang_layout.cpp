@@ -46,9 +46,7 @@ std::int64_t cells_in(double room, double cell) {
     return std::min<std::int64_t>(geometry::fitting_count(room, cell), 1'000'000'000);
 }
 
-// Every number of a sheet's placements: exact points, written with two
-// decimals.
-std::string num(double v) { return geometry::default_number(geometry::round_decimal(v, 2)); }
+std::string num(double v) { return gang_number(v); }
 
 // The cells of `d` across and down the print area of `s` as it stands, at
 // exact points: the strip's allowance (10 mm in the run's unit, two
@@ -352,6 +350,8 @@ bool gang_places_more(const gang_sheet& candidate, const gang_sheet& current,
     if (a < b - tie) return false;
     return candidate.ups.size() > current.ups.size();
 }
+
+std::string gang_number(double v) { return geometry::default_number(geometry::round_decimal(v, 2)); }
 
 double gang_fit_side(double box, geometry::unit u) {
     return geometry::to_points(geometry::page_side(box, u), u);

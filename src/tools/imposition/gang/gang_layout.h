@@ -142,6 +142,10 @@ double gang_placed_area(const gang_sheet& sheet, const std::vector<gang_page>& p
 bool gang_places_more(const gang_sheet& candidate, const gang_sheet& current,
                       const std::vector<gang_page>& pages, gang_backing backing);
 
+// Every number of a sheet's placements: exact points, written with two
+// decimals.
+std::string gang_number(double v);
+
 // A page side of `box` points as the counts and packings fit it: the
 // length in unit `u` its box was written from, where the box is that
 // length to two decimals (a 96 mm card's 272.13 is 272.126), so that n

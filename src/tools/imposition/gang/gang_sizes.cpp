@@ -15,14 +15,16 @@ namespace orvane {
 
 namespace {
 
+// A field in the run's unit as exact points, its magnitude as the sheet
+// and margins have always been taken.
 double field_points(const geometry::held_length& field, geometry::unit u) {
-    return geometry::read_number(geometry::points(field.number(u), u));
+    return std::fabs(geometry::to_points(field.number(u), u));
 }
 double value_points(double length, geometry::unit u) {
     return geometry::read_number(geometry::points(length, u));
 }
 
-std::string num(double v) { return geometry::default_number(v); }
+std::string num(double v) { return gang_number(v); }
 
 // The line a block under a typed top margin hangs from, points from the
 // sheet's bottom edge: the margin's size below the top edge, 5 mm lower
@@ -120,7 +122,8 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
         b.bottom = geometry::read_number(geometry::spoints(plate.pl_g + 5, u));
     } else if (hangs_from_margin(s, plate)) {
         const double line = margin_line(s, u);
-        const std::int64_t rows = std::min(d.cell_ver, geometry::fitting_count(line, d.cell_height));
+        const std::int64_t rows =
+            std::min(d.cell_ver, geometry::fitting_count(line, gang_fit_side(d.cell_height, u)));
         b.bottom = rows > 0 ? line - static_cast<double>(rows) * d.cell_height : line - block_h;
         b.ceiling = line;
     } else {
@@ -138,8 +141,8 @@ std::int64_t gang_block_rows(const gang_settings& s, geometry::unit u, const gan
     // height, as a block centred in height does; below the margin they end
     // inside the print area, which lies centred on the sheet.
     const double print_bottom = (field_points(s.sh_ht, u) - field_points(s.prt_ht, u)) / 2;
-    const std::int64_t rows =
-        std::min(d.cell_ver, geometry::fitting_count(margin_line(s, u) - print_bottom, d.cell_height));
+    const std::int64_t rows = std::min(d.cell_ver, geometry::fitting_count(margin_line(s, u) - print_bottom,
+                                                                           gang_fit_side(d.cell_height, u)));
     if (rows * d.cell_hor > base::limits::max_gang_grid_cells) return d.cell_ver;
     return rows;
 }
@@ -149,8 +152,9 @@ std::int64_t gang_block_cols(const gang_settings& s, geometry::unit u, const gan
     // Beside a typed left margin the columns end inside the print area,
     // which lies centred on the sheet.
     const double print_right = (field_points(s.sh_wd, u) + field_points(s.prt_wd, u)) / 2;
-    const std::int64_t cols = std::min(
-        d.cell_hor, geometry::fitting_count(print_right - field_points(s.left_margin, u), d.cell_width));
+    const std::int64_t cols =
+        std::min(d.cell_hor, geometry::fitting_count(print_right - field_points(s.left_margin, u),
+                                                     gang_fit_side(d.cell_width, u)));
     if (cols * d.cell_ver > base::limits::max_gang_grid_cells) return d.cell_hor;
     return cols;
 }

@@ -219,3 +219,41 @@ TEST(gang_plain_size_objects, worked_example_numbers_one_higher_and_no_save) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// Beside a typed left margin or below a typed top margin, a print area
+// that ends exactly 3 cards of 96 mm (272.13 pt) to the right or 7 of 61 mm
+// (172.91 pt) below holds them all; a hundredth of a millimetre less
+// holds one fewer. Counts by hand.
+TEST(gang_block_counts, cards_fit_exactly_beside_typed_margins) {
+    struct row {
+        geometry::unit u;
+        const char *left, *top;
+        std::int64_t cols, rows;
+    };
+    // The 1000 mm print area fills the sheet: 1000 - 712 = 288 mm beside
+    // the left margin, 1000 - 573 = 427 mm below the top one.
+    const row rows[] = {
+        {geometry::unit::mm, "712", "573", 3, 7},
+        {geometry::unit::mm, "712.01", "573.01", 2, 6},
+        {geometry::unit::cm, "71.2", "57.3", 3, 7},
+        {geometry::unit::cm, "71.201", "57.301", 2, 6},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.left) + " " + geometry::unit_text(r.u));
+        const bool cm = r.u == geometry::unit::cm;
+        gang_settings s;
+        s.sh_wd = s.sh_ht = s.prt_wd = s.prt_ht = cm ? "100" : "1000";
+        s.left_margin = r.left, s.top_margin = r.top;
+        gang_details d;
+        d.cell_hor = d.cell_ver = 10;
+        d.cell_width = 272.13, d.cell_height = 172.91;
+        EXPECT_EQ(gang_block_cols(s, r.u, d), r.cols);
+        EXPECT_EQ(gang_block_rows(s, r.u, d, {}), r.rows);
+    }
+}
+
+}  // namespace
+}  // namespace orvane
