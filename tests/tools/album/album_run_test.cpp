@@ -608,6 +608,27 @@ TEST_F(AlbumRun, TheSameJobInEveryUnitWritesTheSameExactPoints) {
               std::string::npos);
 }
 
+// A grid of album sizes that show with more than two decimals in their unit:
+// 100.5 x 70.25 mm is 10.05 x 7.025 cm, shown "7.03" in the list, where
+// the cells are still placed at their exact 199.133858 points.
+TEST_F(AlbumRun, AGridJobUnderCentimetresWritesTheMillimetreBytes) {
+    const std::string common = "combine_jpegs~1|rows~2|columns~2|auto_size~2|keep_album_size~1|";
+    std::vector<std::string> written;
+    for (const std::string job : {"unit_menu~0|pref_unit~mm|alb_wd~100.5|alb_ht~70.25|sh_wd~320|sh_ht~450",
+                                  "unit_menu~2|pref_unit~cm|alb_wd~10.05|alb_ht~7.025|sh_wd~32|sh_ht~45"}) {
+        app_state state;
+        const auto r = run_album_step(base::settings_line::parse(common + job),
+                                      {tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, state, user);
+        ASSERT_EQ(r.outputs, std::vector<fs::path>{tmp / "album_All.pdf"}) << job;
+        EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+        written.push_back(test::read_bytes(tmp / "album_All.pdf"));
+        fs::remove(tmp / "album_All.pdf");
+    }
+    EXPECT_TRUE(written[1] == written[0]);
+    EXPECT_NE(written[0].find(" 199.133858 re f Q"), std::string::npos);
+    EXPECT_EQ(written[1].find("199.2755"), std::string::npos);
+}
+
 TEST_F(AlbumRun, DescriptionInTheBindingMarginAlternatesSides) {
     album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
     for (int r = 0; r < 2; ++r) {
