@@ -229,6 +229,18 @@ protected:
         album_run_ports ports{user, [this](const std::string&) { return name; }};
         return album_run(s, list, "mm", saved, ports);
     }
+    // The album a headless step line writes of a.jpg, b.jpg and c.jpg, its
+    // file removed after reading.
+    std::string step_bytes(const std::string& line) {
+        app_state state;
+        const auto r = run_album_step(base::settings_line::parse(line),
+                                      {tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, state, user);
+        EXPECT_EQ(r.outputs, std::vector<fs::path>{tmp / "album_All.pdf"}) << line;
+        EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+        std::string bytes = test::read_bytes(tmp / "album_All.pdf");
+        fs::remove(tmp / "album_All.pdf");
+        return bytes;
+    }
 
     test::temp_folder tmp;
     std::string jpeg;
@@ -576,16 +588,9 @@ TEST_F(AlbumRun, TheSameJobInEveryUnitWritesTheSameExactPoints) {
         "unit_menu~1|pref_unit~in|sh_wd~12|sh_ht~9|left_margin~0.5|top_margin~0.25|desc_margin~0.4|"
         "bind_margin~0.5|alb_wd~8|alb_ht~9"};
     std::vector<std::string> written;
-    for (const std::string& job : jobs) {
-        app_state state;
-        const auto r = run_album_step(base::settings_line::parse(common + job),
-                                      {tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, state, user);
-        ASSERT_EQ(r.outputs, std::vector<fs::path>{tmp / "album_All.pdf"}) << job;
-        EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
-        written.push_back(test::read_bytes(tmp / "album_All.pdf"));
-        fs::remove(tmp / "album_All.pdf");
-    }
+    for (const std::string& job : jobs) written.push_back(step_bytes(common + job));
     const std::string& mm = written[0];
+    ASSERT_FALSE(mm.empty());
     EXPECT_TRUE(written[1] == mm) << "cm";
     EXPECT_TRUE(written[2] == mm) << "in";
     EXPECT_NE(mm.find("/MediaBox[0 0 864 648]"), std::string::npos);
@@ -613,20 +618,14 @@ TEST_F(AlbumRun, TheSameJobInEveryUnitWritesTheSameExactPoints) {
 // the cells are still placed at their exact 199.133858 points.
 TEST_F(AlbumRun, AGridJobUnderCentimetresWritesTheMillimetreBytes) {
     const std::string common = "combine_jpegs~1|rows~2|columns~2|auto_size~2|keep_album_size~1|";
-    std::vector<std::string> written;
-    for (const std::string job : {"unit_menu~0|pref_unit~mm|alb_wd~100.5|alb_ht~70.25|sh_wd~320|sh_ht~450",
-                                  "unit_menu~2|pref_unit~cm|alb_wd~10.05|alb_ht~7.025|sh_wd~32|sh_ht~45"}) {
-        app_state state;
-        const auto r = run_album_step(base::settings_line::parse(common + job),
-                                      {tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, state, user);
-        ASSERT_EQ(r.outputs, std::vector<fs::path>{tmp / "album_All.pdf"}) << job;
-        EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
-        written.push_back(test::read_bytes(tmp / "album_All.pdf"));
-        fs::remove(tmp / "album_All.pdf");
-    }
-    EXPECT_TRUE(written[1] == written[0]);
-    EXPECT_NE(written[0].find(" 199.133858 re f Q"), std::string::npos);
-    EXPECT_EQ(written[1].find("199.2755"), std::string::npos);
+    const std::string mm =
+        step_bytes(common + "unit_menu~0|pref_unit~mm|alb_wd~100.5|alb_ht~70.25|sh_wd~320|sh_ht~450");
+    const std::string cm =
+        step_bytes(common + "unit_menu~2|pref_unit~cm|alb_wd~10.05|alb_ht~7.025|sh_wd~32|sh_ht~45");
+    ASSERT_FALSE(mm.empty());
+    EXPECT_TRUE(cm == mm);
+    EXPECT_NE(mm.find(" 199.133858 re f Q"), std::string::npos);
+    EXPECT_EQ(cm.find("199.2755"), std::string::npos);
 }
 
 TEST_F(AlbumRun, DescriptionInTheBindingMarginAlternatesSides) {
