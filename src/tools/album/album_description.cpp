@@ -124,7 +124,7 @@ int column_of(char alignment) {
 // The place along a line of `length` where a text `w` wide begins: 5 mm in
 // from the start, centred, or ending 5 mm before the end.
 double along(int column, double length, double w) {
-    const double inset = geometry::read_number(geometry::mm(5));
+    const double inset = geometry::to_points(5, geometry::unit::mm);
     return column == 0 ? inset : column == 1 ? length / 2 - w / 2 : length - w - inset;
 }
 

@@ -32,7 +32,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     const geometry::unit unit = geometry::unit_from_text(unit_text);
     // A length typed or recorded with a unit's name is the length it names.
     album_settings_table().hold_typed_units(s, unit);
-    auto pts = [&](const geometry::held_length& t) { return V(geometry::points(exact(t), unit)); };
+    // The grid's cells step by the album size's exact points.
+    auto pts = [&](const geometry::held_length& t) { return std::fabs(geometry::to_points(exact(t), unit)); };
 
     // Rows and columns must make a grid before anything else happens.
     const bool no_sheet = s.sh_wd.empty() && s.sh_ht.empty();

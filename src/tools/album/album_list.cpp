@@ -10,6 +10,7 @@
 #include "base/list_text.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
 #include "images/exif_orientation.h"
@@ -22,6 +23,16 @@ namespace {
 double number(std::string_view text) { return geometry::read_number(text); }
 std::string two_decimals(double v) { return geometry::fixed_number(std::fabs(v), 2); }
 std::string whole(double v) { return geometry::fixed_number(std::fabs(v), 0); }
+
+// A Width or Height cell written by a fit: the two decimals it shows, and
+// behind them the exact size the fit gave, which the run places.
+void set_size(album_row& row, std::size_t c, double v) {
+    row.held[c] = geometry::held_length::exactly(std::fabs(v));
+    row.cells[c] = row.held[c].text();
+}
+
+// A row's placed size in the list unit, exactly.
+double size_of(const album_row& row, int c, geometry::unit u) { return row.length(c, u).value_or(0); }
 
 // Inches into the list unit.
 double from_inches(double inches, std::string_view unit) {
@@ -132,16 +143,19 @@ album_row album_image_row(std::string name, const album_picture& picture, std::s
 }
 
 void album_list::set_page_sizes(const album_list_options& options) {
-    cor_wd_ = number(options.alb_wd);
-    cor_ht_ = number(options.alb_ht);
+    const geometry::unit u = geometry::unit_from_text(options.unit);
+    cor_wd_ = geometry::length_in(options.alb_wd, u).value_or(0);
+    cor_ht_ = geometry::length_in(options.alb_ht, u).value_or(0);
     cor_wd2_ = options.horizontal ? 2 * cor_wd_ : cor_wd_;
     cor_ht2_ = options.horizontal ? cor_ht_ : 2 * cor_ht_;
 }
 
 album_row album_list::blank_row() const {
     album_row row;
-    const std::string w = two_decimals(cor_wd_), h = two_decimals(cor_ht_);
-    row.cells = {"", w, h, "72", "1", "", w, h, "72", ""};
+    row.cells = {"", "", "", "72", "1", "", "", "", "72", ""};
+    // The album size, exactly behind its two decimals.
+    for (const std::size_t c : {1u, 6u}) set_size(row, c, cor_wd_);
+    for (const std::size_t c : {2u, 7u}) set_size(row, c, cor_ht_);
     return row;
 }
 
@@ -282,22 +296,19 @@ namespace {
 // Fits a row's placed size into a target, keeping its proportion: the
 // picture becomes as large as fits inside, and its resolution follows from
 // its own size and resolution. False when the row or the target has no size.
-bool fit_into(album_row& row, double tw, double th) {
+bool fit_into(album_row& row, double tw, double th, geometry::unit u) {
     auto& c = row.cells;
-    const double wd = number(c[1]), ht = number(c[2]);
+    const double wd = size_of(row, 1, u), ht = size_of(row, 2, u);
     if (wd == 0 || ht == 0 || tw <= 0 || th <= 0) return false;
-    // The fitted size is the two decimals it shows.
-    row.held[1].clear();
-    row.held[2].clear();
     const bool to_width = wd != tw ? th >= ht * (tw / wd) : !(tw >= wd * (th / ht));
     if (to_width) {
-        c[2] = two_decimals(ht * tw / wd);
+        set_size(row, 2, ht * tw / wd);
         c[3] = whole(number(c[8]) * number(c[6]) / tw);
-        c[1] = two_decimals(tw);
+        set_size(row, 1, tw);
     } else {
-        c[1] = two_decimals(wd * th / ht);
+        set_size(row, 1, wd * th / ht);
         c[3] = whole(number(c[8]) * number(c[7]) / th);
-        c[2] = two_decimals(th);
+        set_size(row, 2, th);
     }
     return true;
 }
@@ -317,18 +328,20 @@ bool same_fit(const album_list_options& a, const album_list_options& b) {
 
 }  // namespace
 
-bool album_row_fits(const album_row& row, const album_page_room& room, bool horizontal) {
+bool album_row_fits(const album_row& row, const album_page_room& room, bool horizontal, geometry::unit u) {
     const int parts = album_split_pages(row);
     if (parts == 0) return true;
-    // The cells hold two decimals: a fitted size may stand half a hundredth
-    // above the room it was fitted to.
-    constexpr double rounding = 0.005 + 1e-9;
+    // A fitted size is the room's exactly; a typed one of two decimals may
+    // stand half a hundredth of the unit above a room that shows as it.
+    const double slack = std::max(0.005 + 1e-9, geometry::fit_slack_in(u));
     const auto [tw, th] = room_for(room, parts, horizontal);
-    return number(row.cells[1]) <= tw + rounding && number(row.cells[2]) <= th + rounding;
+    return geometry::fits_within(size_of(row, 1, u), tw, slack) &&
+           geometry::fits_within(size_of(row, 2, u), th, slack);
 }
 
 std::optional<int> album_list::auto_size_rows(const album_list_options& options, base::user_port& user) {
     const int mode = options.auto_size;
+    const geometry::unit u = geometry::unit_from_text(options.unit);
     proportion_answer_.reset();
     if (rows_.empty()) return std::nullopt;
     const bool auto_sized = mode >= 1 && mode <= 4;
@@ -336,7 +349,8 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
     warnings w;
 
     auto one_page = [&](int r) { return (mode == 1 && (r == 0 || r == last)) || mode == 2; };
-    const double alb_wd = number(options.alb_wd), alb_ht = number(options.alb_ht);
+    const double alb_wd = geometry::length_in(options.alb_wd, u).value_or(0),
+                 alb_ht = geometry::length_in(options.alb_ht, u).value_or(0);
 
     if (auto_sized && mode == 1) {
         if (!rows_[0].typed) rows_[0].cells[4] = "1";
@@ -355,16 +369,16 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
             const double album = options.horizontal ? alb_wd : alb_ht;
             // Without an album size there is no ratio: the row stays as it is.
             if (album == 0) continue;
-            const double ratio = number(options.horizontal ? c[1] : c[2]) / album;
+            const double ratio = size_of(rows_[r], options.horizontal ? 1 : 2, u) / album;
             const bool one = ratio < 1.5;
             c[4] = one ? "1" : "2";
             tw = one ? cor_wd_ : cor_wd2_;
             th = one ? cor_ht_ : cor_ht2_;
         }
-        const double wd = number(c[1]), ht = number(c[2]);
+        const double wd = size_of(rows_[r], 1, u), ht = size_of(rows_[r], 2, u);
         if (wd == tw && ht == th) continue;
         // A row or target without a size cannot be fitted: it stays as it is.
-        if (!fit_into(rows_[r], tw, th)) continue;
+        if (!fit_into(rows_[r], tw, th, u)) continue;
         if (c[1] == two_decimals(tw) && c[2] == two_decimals(th)) continue;
         if (std::fabs(number(c[2]) - th) > 0 || std::fabs(number(c[1]) - tw) > 0) {
             w.flag(rows_[r], r, "WARNING : " + c[0] + " not in Proportion.");
@@ -381,10 +395,8 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
                 if (rows_[r].typed) continue;
                 auto& c = rows_[r].cells;
                 const bool one = mode <= 3 ? one_page(r) : c[4] == "1";
-                c[1] = two_decimals(one ? cor_wd_ : cor_wd2_);
-                c[2] = two_decimals(one ? cor_ht_ : cor_ht2_);
-                rows_[r].held[1].clear();
-                rows_[r].held[2].clear();
+                set_size(rows_[r], 1, one ? cor_wd_ : cor_wd2_);
+                set_size(rows_[r], 2, one ? cor_ht_ : cor_ht2_);
             }
         }
         // The user has read these lines, whatever the answer: the closing
@@ -395,9 +407,9 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
     // its description off the page: it is fitted into the room, in every mode.
     if (options.room) {
         for (album_row& row : rows_) {
-            if (row.typed || album_row_fits(row, *options.room, options.horizontal)) continue;
+            if (row.typed || album_row_fits(row, *options.room, options.horizontal, u)) continue;
             const auto [tw, th] = room_for(*options.room, album_split_pages(row), options.horizontal);
-            fit_into(row, std::floor(tw * 100) / 100, std::floor(th * 100) / 100);
+            fit_into(row, tw, th, u);
         }
     }
     if (!auto_sized) return std::nullopt;

@@ -93,7 +93,7 @@ struct album_page_room {
 };
 
 // Whether a row's placed size fits the room its pages leave it.
-bool album_row_fits(const album_row& row, const album_page_room& room, bool horizontal);
+bool album_row_fits(const album_row& row, const album_page_room& room, bool horizontal, geometry::unit u);
 
 // The settings the list reads, as the window's controls hold them.
 struct album_list_options {

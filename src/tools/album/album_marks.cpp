@@ -7,6 +7,7 @@
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
+#include "geometry/units.h"
 
 namespace orvane {
 
@@ -15,9 +16,11 @@ namespace {
 constexpr std::string_view red = "0 1 1 0 K 2 w\r";
 constexpr std::string_view black = "0 0 0 1 K 1 w\r";
 
+// A computed end of a mark: the page's lengths reached from any unit differ
+// only in bits the six decimals never show.
 std::string mark(double x1, double y1, double x2, double y2) {
-    using geometry::short_number;
-    return short_number(x1) + " " + short_number(y1) + " m " + short_number(x2) + " " + short_number(y2) +
+    using geometry::stream_number;
+    return stream_number(x1) + " " + stream_number(y1) + " m " + stream_number(x2) + " " + stream_number(y2) +
            " l s\r";
 }
 
@@ -35,7 +38,7 @@ struct mark_lengths {
 
 mark_lengths lengths_of(const album_cut_mark_geometry& g) {
     mark_lengths m;
-    const double three_mm = geometry::read_number(geometry::mm(3));
+    const double three_mm = geometry::to_points(3, geometry::unit::mm);
     if (g.desc_loc == album_desc_place::bottom || g.desc_loc == album_desc_place::in_binding) {
         if (g.dm == 0) {
             m = {three_mm, 1, 1};

@@ -26,10 +26,18 @@ namespace orvane {
 
 namespace {
 
-double V(std::string_view t) { return geometry::read_number(t); }
 // A length of the settings, exactly (the run has held every text ending in
 // a unit's name as the length it names).
 double exact(const geometry::held_length& l) { return l.number(); }
+// The same in points; a size or margin that holds no sign takes its length.
+double points_of(const geometry::held_length& l, geometry::unit u) {
+    return std::fabs(geometry::to_points(exact(l), u));
+}
+// A field's exact length, nothing for an empty field.
+std::optional<double> given(const geometry::held_length& l) {
+    if (l.empty()) return std::nullopt;
+    return exact(l);
+}
 
 // Album page numbers as ranges, a long list cut with a count: a record of
 // thousands of saved pages would make the box taller than the screen.
@@ -189,7 +197,9 @@ album_fill_margins album_fill_margins_of(double cw, double ch, int width, int he
     const double Wn = in_unit(static_cast<double>(width) / (x_res > 0 ? x_res : 72));
     const double Hn = in_unit(static_cast<double>(height) / (y_res > 0 ? y_res : 72));
     if (Wn <= 0 || Hn <= 0) return m;
-    const double sx = V(geometry::fixed_number(cw / Wn, 2)), sy = V(geometry::fixed_number(ch / Hn, 2));
+    // The scales compare as the two decimals they are shown with.
+    const double sx = geometry::read_number(geometry::fixed_number(cw / Wn, 2)),
+                 sy = geometry::read_number(geometry::fixed_number(ch / Hn, 2));
     if (sx == sy) return m;
     if (sy > sx) {
         m.sbm = (ch - Hn * sx) / 2;
@@ -232,7 +242,7 @@ std::optional<std::filesystem::path> album_output_file(album_settings& s, const 
 }
 
 album_margins album_page_margins(const album_settings& s, geometry::unit unit) {
-    auto pts = [&](const geometry::held_length& t) { return V(geometry::points(exact(t), unit)); };
+    auto pts = [&](const geometry::held_length& t) { return points_of(t, unit); };
     album_margins m;
     const double D = pts(s.desc_margin);
     switch (s.desc_loc) {
@@ -252,9 +262,9 @@ album_margins album_page_margins(const album_settings& s, geometry::unit unit) {
 std::optional<album_page_room> album_page_room_of(const album_settings& s, geometry::unit unit) {
     if (s.sh_wd.empty() || s.sh_ht.empty()) return std::nullopt;
     // The sheet and margins as the page content reads them, in points.
-    const double W = V(geometry::points(exact(s.sh_wd), unit)), H = V(geometry::points(exact(s.sh_ht), unit));
-    const double L = V(geometry::spoints(exact(s.left_margin), unit)),
-                 T = V(geometry::spoints(exact(s.top_margin), unit));
+    const double W = points_of(s.sh_wd, unit), H = points_of(s.sh_ht, unit);
+    const double L = geometry::to_points(exact(s.left_margin), unit),
+                 T = geometry::to_points(exact(s.top_margin), unit);
     const album_margins m = album_page_margins(s, unit);
     const bool horizontal = s.hor_ver == 0;
     album_cut_mark_geometry g;
@@ -284,9 +294,9 @@ std::optional<album_page_room> album_page_room_of(const album_settings& s, geome
         width = W - m.dm - (s.left_margin.empty() ? 2 * reach.side : L + reach.side);
         height = H - m.bm - (s.top_margin.empty() ? 2 * ends : T + ends);
     }
-    auto in_unit = [&](double points) {
-        return std::max(0.0, std::floor(geometry::pref_units(points, unit) * 100 + 1e-6) / 100);
-    };
+    // The room exactly: a row fitted to it holds that exact size behind the
+    // two decimals its cells show.
+    auto in_unit = [&](double points) { return std::max(0.0, geometry::from_points(points, unit)); };
     return album_page_room{in_unit(width), in_unit(height)};
 }
 
@@ -299,7 +309,7 @@ std::optional<std::string> album_off_page_refusal(const album_settings& s, const
     std::vector<std::string> lines;
     const auto& rows = list.rows();
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (album_row_fits(rows[r], *room, s.hor_ver == 0)) continue;
+        if (album_row_fits(rows[r], *room, s.hor_ver == 0, unit)) continue;
         lines.push_back("Row " + std::to_string(r + 1) + " (" +
                         (rows[r].blank() ? std::string("blank page") : rows[r].cells[0]) + ") is " +
                         rows[r].cells[1] + " x " + rows[r].cells[2] + ", larger than its page.");
@@ -433,8 +443,7 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     std::optional<album_logo> logo;
     if (!album_read_logo(s.logo, logo, user)) return result;
     const album_logo_size logo_size =
-        logo ? album_logo_drawing_size(*logo, s.bind_margin.line_text(), unit, horizontal)
-             : album_logo_size{};
+        logo ? album_logo_drawing_size(*logo, points_of(s.bind_margin, unit), horizontal) : album_logo_size{};
 
     // The run's pages.
     // What the descriptions share stands for the whole run, the data file's
@@ -539,10 +548,10 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             image_no =
                 out->image(im->bytes->view(), im->width, im->height, im->components, s.color_profile == 0);
         const album_box box =
-            horizontal ? album_page_box(npg_w, npg_h, parts, bm, dm, tdm, s.sh_wd.line_text(),
-                                        s.sh_ht.line_text(), unit, orient, s.check_orientation)
-                       : album_page_box_vertical(npg_w, npg_h, parts, bm, dm, s.sh_wd.line_text(),
-                                                 s.sh_ht.line_text(), unit, orient, s.check_orientation);
+            horizontal ? album_page_box(npg_w, npg_h, parts, bm, dm, tdm, given(s.sh_wd), given(s.sh_ht),
+                                        unit, orient, s.check_orientation)
+                       : album_page_box_vertical(npg_w, npg_h, parts, bm, dm, given(s.sh_wd), given(s.sh_ht),
+                                                 unit, orient, s.check_orientation);
         for (int k = 1; k <= parts; ++k) {
             if (horizontal) {
                 advance(1);
@@ -567,9 +576,9 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             g.file_no = static_cast<int>(u);
             g.has_image = im != nullptr;
             g.orientation_matrix = box.matrix;
-            g.sh_wd = s.sh_wd.line_text(), g.sh_ht = s.sh_ht.line_text();
-            g.left_margin = s.left_margin.line_text(), g.top_margin = s.top_margin.line_text();
-            g.extend_image = s.extend_image.line_text();
+            g.sh_wd = given(s.sh_wd), g.sh_ht = given(s.sh_ht);
+            g.left_margin = given(s.left_margin), g.top_margin = given(s.top_margin);
+            g.extend_image = exact(s.extend_image);
             g.flood = s.flood, g.centre_image = s.centre_image;
             g.fill_col = fill_col;
             g.fill_strips = s.fit != 0 && s.fill_color_picker >= 0 &&

@@ -9,9 +9,6 @@ namespace orvane {
 
 namespace {
 
-// A number of points as "mm" rounds lengths: two decimals.
-double rounded_points(double points) { return geometry::read_number(geometry::fixed_number(points, 2)); }
-
 album_font_metrics read_metrics() {
     album_font_metrics m;
     const std::string dict = pdf::bold_mark_font().dictionary;
@@ -43,11 +40,11 @@ double album_string_width(std::string_view text, double size, double increase, c
     if (increase == 0) {
         double sum = 0;
         for (const char c : text) sum += width_of(static_cast<unsigned char>(c));
-        return rounded_points(size * sum / 1000);
+        return size * sum / 1000;
     }
     double total = 0, s = size;
     for (const char c : text) {
-        total += rounded_points(width_of(static_cast<unsigned char>(c)) / 1000 * s);
+        total += width_of(static_cast<unsigned char>(c)) / 1000 * s;
         s += increase;
     }
     return total;

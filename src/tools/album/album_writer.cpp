@@ -16,10 +16,14 @@ namespace orvane {
 
 namespace {
 
-using geometry::short_number;
-std::string N(double v) { return short_number(v); }
-double V(std::string_view t) { return geometry::read_number(t); }
-std::string P(double v, geometry::unit u) { return geometry::points(v, u); }
+// Computed numbers of the content: a length reached from millimetres,
+// centimetres or inches differs only in its last bits, which never show.
+std::string N(double v) { return geometry::stream_number(v); }
+// A sheet side as the page box shows it: two decimals of a point.
+std::string P(std::optional<double> v, geometry::unit u) { return geometry::points(v.value_or(0), u); }
+double pt(double v, geometry::unit u) { return geometry::to_points(v, u); }
+// The fixed lengths of the logo's place, the same in every unit.
+const double one_mm = geometry::to_points(1, geometry::unit::mm);
 
 // The whole picture at its placed size, its lower left corner at x, y, inset
 // by the fit margins; the part's clip shows its share. The turn comes last,
@@ -27,9 +31,9 @@ std::string P(double v, geometry::unit u) { return geometry::points(v, u); }
 // the upright picture.
 std::string picture_item(const album_page_geometry& g, double x, double y) {
     if (!g.has_image) return {};
-    const std::string ssm = P(g.ssm, g.unit), sbm = P(g.sbm, g.unit);
-    return "q /Perceptual ri 1 0 0 1 " + N(x) + " " + N(y) + " cm 1 0 0 1 " + ssm + " " + sbm + " cm " +
-           N(g.npg_width - 2 * V(ssm)) + " 0 0 " + N(g.npg_height - 2 * V(sbm)) + " 0 0 cm " +
+    const double ssm = std::fabs(pt(g.ssm, g.unit)), sbm = std::fabs(pt(g.sbm, g.unit));
+    return "q /Perceptual ri 1 0 0 1 " + N(x) + " " + N(y) + " cm 1 0 0 1 " + N(ssm) + " " + N(sbm) + " cm " +
+           N(g.npg_width - 2 * ssm) + " 0 0 " + N(g.npg_height - 2 * sbm) + " 0 0 cm " +
            g.orientation_matrix + "/Im" + std::to_string(g.file_no + 1) + " Do Q\r";
 }
 
@@ -57,8 +61,8 @@ std::vector<std::int64_t> album_page_refs(const std::vector<album_row_pages>& ro
 }
 
 album_box album_page_box(double npg_width, double npg_height, int parts, double bm, double dm, double tdm,
-                         const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit, int orient,
-                         bool check_orientation) {
+                         std::optional<double> sh_wd, std::optional<double> sh_ht, geometry::unit unit,
+                         int orient, bool check_orientation) {
     album_box b;
     // The page stays upright and takes the row's size, which the list gives
     // as a viewer shows the picture: the picture is turned inside its own
@@ -68,8 +72,8 @@ album_box album_page_box(double npg_width, double npg_height, int parts, double 
     b.npg_width = npg_width;
     b.npg_height = npg_height;
     b.matrix = images::exif_unit_matrix(orient);
-    if (!sh_wd.empty() || !sh_ht.empty()) {
-        b.box = "/MediaBox[0 0 " + P(V(sh_wd), unit) + " " + P(V(sh_ht), unit) + "]";
+    if (sh_wd || sh_ht) {
+        b.box = "/MediaBox[0 0 " + P(sh_wd, unit) + " " + P(sh_ht, unit) + "]";
     } else {
         const double w = parts >= 2 ? npg_width / parts : npg_width;
         b.box = "/MediaBox[0 0 " + N(w + bm) + " " + N(dm + tdm + npg_height) + "]";
@@ -82,21 +86,20 @@ std::string album_page_content(const album_page_geometry& g) {
     const double w = g.npg_width / g.parts;
     std::string t = "q ";
     if (g.flood) {
-        t += g.fill_col + " k 0 0 " + P(V(g.sh_wd), u) + " " + P(V(g.sh_ht), u) + " re f\r";
+        t += g.fill_col + " k 0 0 " + P(g.sh_wd, u) + " " + P(g.sh_ht, u) + " re f\r";
     }
-    if (!g.sh_wd.empty() && !g.sh_ht.empty()) {
-        const double W = V(P(V(g.sh_wd), u)), H = V(P(V(g.sh_ht), u));
-        const double L = V(geometry::spoints(V(g.left_margin), u)),
-                     T = V(geometry::spoints(V(g.top_margin), u));
+    if (g.sh_wd && g.sh_ht) {
+        const double W = std::fabs(pt(*g.sh_wd, u)), H = std::fabs(pt(*g.sh_ht, u));
+        const double L = pt(g.left_margin.value_or(0), u), T = pt(g.top_margin.value_or(0), u);
         double x, y;
-        const bool both_empty = g.left_margin.empty() && g.top_margin.empty();
+        const bool both_empty = !g.left_margin && !g.top_margin;
         if (both_empty) {
             x = (W - w - g.bm) / 2;
             y = g.centre_image ? (H - g.npg_height) / 2 : (H - (g.dm + g.tdm + g.npg_height)) / 2;
         } else {
-            x = g.left_margin.empty() ? (W - w - g.bm) / 2 : g.odd ? L : W - w - g.bm - L;
-            y = g.top_margin.empty() ? (H - (g.npg_height + g.dm + g.tdm)) / 2
-                                     : H - (g.npg_height + g.dm + g.tdm) - T;
+            x = !g.left_margin ? (W - w - g.bm) / 2 : g.odd ? L : W - w - g.bm - L;
+            y = !g.top_margin ? (H - (g.npg_height + g.dm + g.tdm)) / 2
+                              : H - (g.npg_height + g.dm + g.tdm) - T;
         }
         t += geometry::move(x, y) + "\r";
         if (both_empty && g.centre_image) t += geometry::move(0, -g.dm) + "\r";
@@ -106,12 +109,11 @@ std::string album_page_content(const album_page_geometry& g) {
             t += "q 0 0 0 0 k " + N(w) + " " + N(g.dm) + " " + N(g.bm) + " " + N(g.npg_height) + " re f Q\r";
         }
     }
-    const std::string ssm = P(g.ssm, u), sbm = P(g.sbm, u);
+    const double ssm = std::fabs(pt(g.ssm, u)), sbm = std::fabs(pt(g.sbm, u));
     const std::string image = picture_item(g, -(g.part - 1) * w, g.dm);
-    const double e = V(P(V(g.extend_image), u));
-    const double one_mm = V(geometry::mm(1));
+    const double e = std::fabs(pt(g.extend_image, u));
     const bool draw_logo = g.logo && g.has_image;
-    if (V(g.extend_image) == 0 || g.parts == 1) {
+    if (g.extend_image == 0 || g.parts == 1) {
         if (draw_logo) {
             const double xl = g.bmd > 0 ? g.bmd - g.logo_width - one_mm : w + g.bmd + one_mm;
             t += "q /Perceptual ri 1 0 0 1 " + N(xl) + " " + geometry::mm(25) + " cm " + N(g.logo_width) +
@@ -138,14 +140,14 @@ std::string album_page_content(const album_page_geometry& g) {
     if (g.fill_strips) {
         const std::string& K = g.fill_col;
         if (g.sbm > 0) {
-            t += "\r" + K + " k 0 " + N(g.dm) + " " + N(w) + " " + sbm + " re f\r";
-            t += "\r" + K + " k 0 " + N(g.dm + g.npg_height - V(sbm)) + " " + N(w) + " " + sbm + " re f\r";
+            t += "\r" + K + " k 0 " + N(g.dm) + " " + N(w) + " " + N(sbm) + " re f\r";
+            t += "\r" + K + " k 0 " + N(g.dm + g.npg_height - sbm) + " " + N(w) + " " + N(sbm) + " re f\r";
         }
         if (g.ssm > 0) {
             if (g.part == 1)
-                t += "\r" + K + " k 0 " + N(g.dm) + " " + ssm + " " + N(g.npg_height) + " re f\r";
+                t += "\r" + K + " k 0 " + N(g.dm) + " " + N(ssm) + " " + N(g.npg_height) + " re f\r";
             if (g.part == g.parts) {
-                t += "\r" + K + " k " + N(w - V(ssm)) + " " + N(g.dm) + " " + ssm + " " + N(g.npg_height) +
+                t += "\r" + K + " k " + N(w - ssm) + " " + N(g.dm) + " " + N(ssm) + " " + N(g.npg_height) +
                      " re f\r";
             }
         }
@@ -156,12 +158,12 @@ std::string album_page_content(const album_page_geometry& g) {
 }
 
 album_box album_page_box_vertical(double npg_width, double npg_height, int parts, double bm, double dm,
-                                  const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit,
-                                  int orient, bool check_orientation) {
+                                  std::optional<double> sh_wd, std::optional<double> sh_ht,
+                                  geometry::unit unit, int orient, bool check_orientation) {
     // The orientation rules are those of the horizontal box; only the box differs.
     album_box b =
         album_page_box(npg_width, npg_height, 1, 0, 0, 0, sh_wd, sh_ht, unit, orient, check_orientation);
-    if (sh_wd.empty() && sh_ht.empty())
+    if (!sh_wd && !sh_ht)
         b.box =
             "/MediaBox[0 0 " + N(dm + b.npg_width) + " " + N(b.npg_height / std::max(parts, 1) + bm) + "]";
     return b;
@@ -172,30 +174,28 @@ std::string album_page_content_vertical(const album_page_geometry& g) {
     const int parts = std::max(g.parts, 1);
     const double h = g.npg_height / parts;
     std::string t;
-    if (g.flood) t += g.fill_col + " k 0 0 " + P(V(g.sh_wd), u) + " " + P(V(g.sh_ht), u) + " re f\r";
-    if (!g.sh_wd.empty() && !g.sh_ht.empty()) {
-        const double W = V(P(V(g.sh_wd), u)), H = V(P(V(g.sh_ht), u));
-        const double L = V(geometry::spoints(V(g.left_margin), u)),
-                     T = V(geometry::spoints(V(g.top_margin), u));
+    if (g.flood) t += g.fill_col + " k 0 0 " + P(g.sh_wd, u) + " " + P(g.sh_ht, u) + " re f\r";
+    if (g.sh_wd && g.sh_ht) {
+        const double W = std::fabs(pt(*g.sh_wd, u)), H = std::fabs(pt(*g.sh_ht, u));
+        const double L = pt(g.left_margin.value_or(0), u), T = pt(g.top_margin.value_or(0), u);
         // A margin that holds text places the block from that edge; an empty
         // one centres the block in its direction.
-        const double x = g.left_margin.empty() ? (W - g.dm - g.npg_width) / 2 : L;
-        const double y = g.top_margin.empty() ? (H - h - g.bm) / 2 : !g.odd ? T : H - h - g.bm - T;
+        const double x = !g.left_margin ? (W - g.dm - g.npg_width) / 2 : L;
+        const double y = !g.top_margin ? (H - h - g.bm) / 2 : !g.odd ? T : H - h - g.bm - T;
         t += geometry::move(x, y) + "\r";
         t += g.bmd > 0 ? "q 0 0 0 0 k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + N(g.bm) + " re f Q\r"
                        : "q 0 0 0 0 k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + N(h + g.bm) + " re f Q\r";
     }
-    const std::string ssm = P(g.ssm, u), sbm = P(g.sbm, u);
+    const double ssm = std::fabs(pt(g.ssm, u)), sbm = std::fabs(pt(g.sbm, u));
     const std::string picture = picture_item(g, g.dm, -h * (parts - g.part));
     const bool draw_logo = g.logo && g.has_image;
-    const std::string two_mm_ish = geometry::mm(1);
     auto logo = [&](const std::string& y) {
         return "q /Perceptual ri 1 0 0 1 " + geometry::mm(25) + " " + y + " cm " + N(g.logo_width) + " 0 0 " +
                N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
     };
-    const double E = V(P(V(g.extend_image), u));
-    if (V(g.extend_image) == 0 || parts == 1) {
-        if (draw_logo) t += logo(g.bmd > 0 ? two_mm_ish : N(h + V(two_mm_ish)));
+    const double E = std::fabs(pt(g.extend_image, u));
+    if (g.extend_image == 0 || parts == 1) {
+        if (draw_logo) t += logo(N(g.bmd > 0 ? one_mm : h + one_mm));
         t += g.cut_marks + geometry::move(0, g.bmd) + " " + g.description + " 0 0 " + N(g.npg_width + g.dm) +
              " " + N(h) + " re W n \r";
         t += picture;
@@ -207,20 +207,20 @@ std::string album_page_content_vertical(const album_page_geometry& g) {
         t += picture;
         t += "Q " + geometry::move(0, g.bmd) + "\r";
         t += g.description + "\r";
-        if (draw_logo) t += logo(g.bmd > 0 ? N(-g.logo_height - V(two_mm_ish)) : N(h + V(two_mm_ish)));
+        if (draw_logo) t += logo(N(g.bmd > 0 ? -g.logo_height - one_mm : h + one_mm));
     }
     if (g.fill_strips) {
         const std::string& K = g.fill_col;
         if (g.sbm > 0) {
             if (g.part == 1)
-                t += "\r" + K + " k " + N(g.dm) + " " + N(h - V(sbm)) + " " + N(g.npg_width) + " " + sbm +
+                t += "\r" + K + " k " + N(g.dm) + " " + N(h - sbm) + " " + N(g.npg_width) + " " + N(sbm) +
                      " re f\r";
             if (g.part == parts)
-                t += "\r" + K + " k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + sbm + " re f\r";
+                t += "\r" + K + " k " + N(g.dm) + " 0 " + N(g.npg_width) + " " + N(sbm) + " re f\r";
         }
         if (g.ssm > 0) {
-            t += "\r" + K + " k " + N(g.dm) + " 0 " + ssm + " " + N(h) + " re f\r";
-            t += "\r" + K + " k " + N(g.dm + g.npg_width - V(ssm)) + " 0 " + ssm + " " + N(h) + " re f\r";
+            t += "\r" + K + " k " + N(g.dm) + " 0 " + N(ssm) + " " + N(h) + " re f\r";
+            t += "\r" + K + " k " + N(g.dm + g.npg_width - ssm) + " 0 " + N(ssm) + " " + N(h) + " re f\r";
         }
     }
     return t;
@@ -228,10 +228,9 @@ std::string album_page_content_vertical(const album_page_geometry& g) {
 
 album_file::album_file(const std::filesystem::path& target) : target_(target), file_(target), out_(file_) {}
 
-album_logo_size album_logo_drawing_size(const album_logo& logo, const std::string& bind_margin,
-                                        geometry::unit unit, bool horizontal) {
+album_logo_size album_logo_drawing_size(const album_logo& logo, double bind_margin, bool horizontal) {
     album_logo_size out;
-    const double s = V(P(V(bind_margin) - 2, unit));
+    const double s = std::fabs(bind_margin - 2 * one_mm);
     if (logo.width <= 0 || logo.height <= 0) return out;
     if (horizontal) {
         out.width = s;

@@ -36,7 +36,7 @@ struct album_page_geometry {
     double npg_width = 0, npg_height = 0;  // the whole image's placed size
     int parts = 1, part = 1;
     double bm = 0, bmd = 0, dm = 0, tdm = 0;
-    double ssm = 0, sbm = 0;  // fit margins, in the list unit (converted here)
+    double ssm = 0, sbm = 0;  // fit margins, in the preferred unit (converted here)
     geometry::unit unit = geometry::unit::mm;
     bool odd = true;  // an odd album page
     int file_no = 0;  // the row; the image is /Im<file_no + 1>
@@ -45,8 +45,10 @@ struct album_page_geometry {
     // drawn right before the picture and nothing else; empty when upright.
     // npg_width and npg_height are the upright picture's.
     std::string orientation_matrix;
-    // Sheet and placement, as typed in the preferred unit.
-    std::string sh_wd, sh_ht, left_margin, top_margin, extend_image;
+    // Sheet and placement, exactly, in the preferred unit; nothing for a
+    // field left empty (an empty margin centres the block).
+    std::optional<double> sh_wd, sh_ht, left_margin, top_margin;
+    double extend_image = 0;
     bool flood = false, centre_image = false;
     std::string fill_col = "0 0 0 1";
     bool fill_strips = false;  // "Fill Color" with a colour other than White or None
@@ -63,13 +65,12 @@ struct album_logo {
     int width = 0, height = 0, components = 3;
 };
 
-// The logo's drawing size: across the binding margin band it is 2 units of
-// the preferred unit smaller than the binding margin, in its proportions.
+// The logo's drawing size: across the binding margin band (`bind_margin`
+// points) it is 2 mm smaller than the band in every unit, in its proportions.
 struct album_logo_size {
     double width = 0, height = 0;
 };
-album_logo_size album_logo_drawing_size(const album_logo& logo, const std::string& bind_margin,
-                                        geometry::unit unit, bool horizontal);
+album_logo_size album_logo_drawing_size(const album_logo& logo, double bind_margin, bool horizontal);
 
 // The content stream text of one horizontal album page.
 std::string album_page_content(const album_page_geometry& g);
@@ -88,15 +89,17 @@ struct album_box {
     std::string matrix;                    // images::exif_unit_matrix of the orientation
     double npg_width = 0, npg_height = 0;  // the row's placed size
 };
+// The sheet's sides are its exact lengths in `unit`, nothing for an empty
+// field; the box shows them with two decimals of a point.
 album_box album_page_box(double npg_width, double npg_height, int parts, double bm, double dm, double tdm,
-                         const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit, int orient,
-                         bool check_orientation);
+                         std::optional<double> sh_wd, std::optional<double> sh_ht, geometry::unit unit,
+                         int orient, bool check_orientation);
 
 // The box of a vertical album's pages: the description band and the part's
 // picture side by side, the binding margin above or below; or the sheet.
 album_box album_page_box_vertical(double npg_width, double npg_height, int parts, double bm, double dm,
-                                  const std::string& sh_wd, const std::string& sh_ht, geometry::unit unit,
-                                  int orient, bool check_orientation);
+                                  std::optional<double> sh_wd, std::optional<double> sh_ht,
+                                  geometry::unit unit, int orient, bool check_orientation);
 
 class album_file {
 public:

@@ -62,8 +62,9 @@ TEST(AlbumDescription, BottomAndTopLines) {
     p.desc = "Holiday";
     p.dm = 28.35;
     p.npg_width = 400;
+    // The inset is 5 mm in every unit: 5 / 25.4 x 72 = 14.173228 points.
     EXPECT_EQ(album_desc_fragment('L', p, m),
-              "q 1 0 0 1 14.170 11.326 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r"
+              "q 1 0 0 1 14.173 11.326 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r"
               "0 0 0 1 k (Holiday) Tj ET Q\r");
 
     p.desc = "^^^Album [album]^xxxxxxxxxx^xxxxxxxxxx";
@@ -72,11 +73,11 @@ TEST(AlbumDescription, BottomAndTopLines) {
     p.tdm = 30;
     p.npg_height = 500;
     EXPECT_EQ(album_desc_fragment('l', p, m),
-              "q 1 0 0 1 14.170 512.151 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r"
+              "q 1 0 0 1 14.173 512.151 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r"
               "0 0 0 1 k (Album ) Tj 0 0 0 1 k (Summer) Tj ET Q\r");
     // Ten characters of 500 at 10 points: 50 wide.
     EXPECT_NE(album_desc_fragment('C', p, m).find("q 1 0 0 1 175.000 512.151 cm "), std::string::npos);
-    EXPECT_NE(album_desc_fragment('R', p, m).find("q 1 0 0 1 335.830 512.151 cm "), std::string::npos);
+    EXPECT_NE(album_desc_fragment('R', p, m).find("q 1 0 0 1 335.827 512.151 cm "), std::string::npos);
 
     // The colour carries from the bottom line to the top line of one alignment.
     p.desc = "[r]Red^^^Plain";
@@ -122,13 +123,13 @@ TEST(AlbumDescription, HorizontalBindingMargin) {
     // Left of the picture, turned to read upwards, the line box centred
     // across the margin.
     EXPECT_EQ(album_desc_fragment('L', p, m),
-              "q 1 0 0 1 -11.326 14.170 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r"
+              "q 1 0 0 1 -11.326 14.173 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r"
               "0 0 0 1 k (Page ) Tj 0 0 0 1 k (3) Tj ET Q\r");
     EXPECT_EQ(move_of(album_desc_fragment('c', p, m)), "1 0 0 1 -11.326 258.465 cm");
-    EXPECT_EQ(move_of(album_desc_fragment('R', p, m)), "1 0 0 1 -11.326 502.760 cm");
+    EXPECT_EQ(move_of(album_desc_fragment('R', p, m)), "1 0 0 1 -11.326 502.757 cm");
     // The next page has the margin at the right of the picture.
     p.bmd = 0;
-    EXPECT_EQ(move_of(album_desc_fragment('L', p, m)), "1 0 0 1 417.024 14.170 cm");
+    EXPECT_EQ(move_of(album_desc_fragment('L', p, m)), "1 0 0 1 417.024 14.173 cm");
     // The top parts never appear; an empty part still draws its (empty)
     // text object, so the page holds one per alignment.
     p.desc = "^[r]";
@@ -136,9 +137,9 @@ TEST(AlbumDescription, HorizontalBindingMargin) {
     EXPECT_EQ(all.find("Top"), std::string::npos);
     EXPECT_EQ(
         all,
-        "q 1 0 0 1 417.024 14.170 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r"
+        "q 1 0 0 1 417.024 14.173 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r"
         "q 1 0 0 1 417.024 283.465 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r"
-        "q 1 0 0 1 417.024 552.760 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r");
+        "q 1 0 0 1 417.024 552.757 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r");
 }
 
 TEST(AlbumDescription, VerticalLeftStrip) {
@@ -150,15 +151,15 @@ TEST(AlbumDescription, VerticalLeftStrip) {
     p.npg_height = 1133.86;
     p.parts = 2;
     EXPECT_EQ(album_desc_fragment_vertical('L', p, m),
-              "q 1 0 0 1 17.024 14.170 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r"
+              "q 1 0 0 1 17.024 14.173 cm  0 1 -1 0 0 0 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r"
               "0 0 0 1 k (Holiday) Tj ET Q\r");
     EXPECT_EQ(move_of(album_desc_fragment_vertical('C', p, m)), "1 0 0 1 17.024 233.465 cm");
-    EXPECT_EQ(move_of(album_desc_fragment_vertical('r', p, m)), "1 0 0 1 17.024 452.760 cm");
+    EXPECT_EQ(move_of(album_desc_fragment_vertical('r', p, m)), "1 0 0 1 17.024 452.757 cm");
     EXPECT_EQ(album_desc_fragment_vertical('X', p, m), "");
     // "At Top" leaves no strip: the baseline stands at the page's edge.
     p.desc_loc = 1;
     p.dm = 0;
-    EXPECT_EQ(move_of(album_desc_fragment_vertical('L', p, m)), "1 0 0 1 2.849 14.170 cm");
+    EXPECT_EQ(move_of(album_desc_fragment_vertical('L', p, m)), "1 0 0 1 2.849 14.173 cm");
     // Parts 4 to 6 never appear; an empty part draws nothing.
     p.desc = "^^Right^Top^Top^Top";
     const std::string all = album_desc_text_vertical(p, m);
@@ -179,17 +180,17 @@ TEST(AlbumDescription, VerticalBindingMargin) {
     p.npg_height = 566.93;
     // Below the picture, level, centred across the margin's height.
     EXPECT_EQ(album_desc_fragment_vertical('L', p, m),
-              "q 1 0 0 1 14.170 -17.024 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r"
+              "q 1 0 0 1 14.173 -17.024 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r"
               "0 0 0 1 k (Page ) Tj 0 0 0 1 k (3) Tj ET Q\r");
     // The next page has its margin above the picture.
     p.bmd = 0;
-    EXPECT_EQ(move_of(album_desc_fragment_vertical('L', p, m)), "1 0 0 1 14.170 578.256 cm");
+    EXPECT_EQ(move_of(album_desc_fragment_vertical('L', p, m)), "1 0 0 1 14.173 578.256 cm");
     EXPECT_EQ(move_of(album_desc_fragment_vertical('C', p, m)), "1 0 0 1 175.000 578.256 cm");
-    EXPECT_EQ(move_of(album_desc_fragment_vertical('R', p, m)), "1 0 0 1 335.830 578.256 cm");
+    EXPECT_EQ(move_of(album_desc_fragment_vertical('R', p, m)), "1 0 0 1 335.827 578.256 cm");
     // A part of colour tokens only: the head and the end of the text object.
     p.desc = "[r]";
     EXPECT_EQ(album_desc_fragment_vertical('L', p, m),
-              "q 1 0 0 1 14.170 578.256 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r");
+              "q 1 0 0 1 14.173 578.256 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\rET Q\r");
 }
 
 TEST(AlbumDescription, DispatcherOrder) {

@@ -142,6 +142,44 @@ TEST(AlbumList, AutoSizeWorkedExample) {
     }
 }
 
+// A fit writes the two decimals a cell shows and holds the exact size
+// behind them: an album of 8 x 9 in fitted into a room of 10.6 by 25/3 in
+// is 7.407407 x 8.333333 in, shown "7.41" x "8.33"; an album size of
+// 2 cm under inches is held as 0.787402 in, shown "0.79".
+TEST(AlbumList, FitsHoldTheExactSizeBehindTheShownCells) {
+    album_list list;
+    test::recording_user_port user;
+    album_list_options o;
+    o.unit = "in";
+    o.alb_wd = "8";
+    o.alb_ht = "9";
+    o.auto_size = 2;
+    o.keep_album_size = true;
+    o.room = album_page_room{10.6, 25.0 / 3};
+    list.intake_pictures({{"/p/a.jpg", picture(600, 300, 100)}}, o, user);
+    const album_row& row = list.rows()[0];
+    EXPECT_EQ(row.cells[1], "7.41");
+    EXPECT_EQ(row.cells[2], "8.33");
+    EXPECT_DOUBLE_EQ(*row.length(1, geometry::unit::in), 8 * (25.0 / 3) / 9);
+    EXPECT_DOUBLE_EQ(*row.length(2, geometry::unit::in), 25.0 / 3);
+    // Fitted exactly, the row fits its room with nothing to spare...
+    EXPECT_TRUE(album_row_fits(row, *o.room, true, geometry::unit::in));
+    // ...within the half hundredth a typed cell of two decimals may stand
+    // above it, and no further.
+    EXPECT_TRUE(album_row_fits(row, album_page_room{10.6, 25.0 / 3 - 0.004}, true, geometry::unit::in));
+    EXPECT_FALSE(album_row_fits(row, album_page_room{10.6, 25.0 / 3 - 0.006}, true, geometry::unit::in));
+
+    album_list sized;
+    o.room.reset();
+    o.alb_wd = "0.7874015748031495";
+    o.alb_ht = "0.7874015748031495";
+    user.answers = {true};
+    sized.intake_pictures({{"/p/a.jpg", picture(600, 300, 100)}}, o, user);
+    EXPECT_EQ(sized.rows()[0].cells[1], "0.79");
+    EXPECT_DOUBLE_EQ(*sized.rows()[0].length(1, geometry::unit::in), 2 / 2.54);
+    EXPECT_DOUBLE_EQ(*sized.rows()[0].length(2, geometry::unit::in), 2 / 2.54);
+}
+
 TEST(AlbumList, OnePlusTwoPlusOneSplits) {
     album_list list;
     test::recording_user_port user;

@@ -70,12 +70,14 @@ TEST(AlbumCutMarks, VerticalOpeningAtTopAndBottom) {
     g.npg_height = 400;
     g.parts = 1;
     g.desc_margin_given = true;
+    // The marks are 3 mm long in every unit: 3 / 25.4 x 72 = 8.503937 points.
     EXPECT_EQ(album_cut_marks(g),
-              lines({"0 0 m 0 8.5 l s", "30 0 m 30 8.5 l s", "630 0 m 630 8.5 l s", "0 0 m -8.5 0 l s",
-                     "0 1 1 0 K 2 w", "0 400 m -8.5 400 l s", "0 0 0 1 K 1 w", "0 420 m -8.5 420 l s",
-                     "0 420 m -8.5 420 l s", "630 0 m 638.5 0 l s", "0 1 1 0 K 2 w",
-                     "630 400 m 638.5 400 l s", "0 0 0 1 K 1 w", "630 420 m 638.5 420 l s",
-                     "0 420 m 0 411.5 l s", "30 420 m 30 411.5 l s", "630 420 m 630 411.5 l s"}));
+              lines({"0 0 m 0 8.503937 l s", "30 0 m 30 8.503937 l s", "630 0 m 630 8.503937 l s",
+                     "0 0 m -8.503937 0 l s", "0 1 1 0 K 2 w", "0 400 m -8.503937 400 l s", "0 0 0 1 K 1 w",
+                     "0 420 m -8.503937 420 l s", "0 420 m -8.503937 420 l s", "630 0 m 638.503937 0 l s",
+                     "0 1 1 0 K 2 w", "630 400 m 638.503937 400 l s", "0 0 0 1 K 1 w",
+                     "630 420 m 638.503937 420 l s", "0 420 m 0 411.496063 l s", "30 420 m 30 411.496063 l s",
+                     "630 420 m 630 411.496063 l s"}));
 }
 
 TEST(AlbumOpa, WorkedExampleAndOrientation) {

@@ -40,22 +40,25 @@ TEST(AlbumWriter, PredictedPageReferences) {
 
 TEST(AlbumWriter, PageBoxAndOrientation) {
     using geometry::unit;
-    EXPECT_EQ(album_page_box(800, 300, 2, 20, 30, 0, "", "", unit::mm, 1, true).box,
+    EXPECT_EQ(album_page_box(800, 300, 2, 20, 30, 0, std::nullopt, std::nullopt, unit::mm, 1, true).box,
               "/MediaBox[0 0 420 330]");
     // A turned picture turns inside its drawing: the page takes the row's
     // size, which the list gives in the upright picture's proportions, and
     // is never rotated, on a sheet neither.
-    const album_box six = album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 6, true);
+    const album_box six = album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 6, true);
     EXPECT_EQ(six.box, "/MediaBox[0 0 200 300]");
     EXPECT_EQ(six.matrix, "0 -1 1 0 0 1 cm ");
     EXPECT_EQ(six.npg_width, 200);
-    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 4, true).matrix, "1 0 0 -1 0 1 cm ");
-    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 1, true).matrix, "");
-    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "210", "297", unit::mm, 8, true).box,
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 4, true).matrix,
+              "1 0 0 -1 0 1 cm ");
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 1, true).matrix, "");
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, 210.0, 297.0, unit::mm, 8, true).box,
               "/MediaBox[0 0 595.28 841.89]");
-    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 6, false).box, "/MediaBox[0 0 200 300]");
-    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "", "", unit::mm, 6, false).matrix, "");
-    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, "210", "", unit::mm, 12, true).box,
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 6, false).box,
+              "/MediaBox[0 0 200 300]");
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 6, false).matrix,
+              "");
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, 210.0, std::nullopt, unit::mm, 12, true).box,
               "/MediaBox[0 0 595.28 0]");
 }
 
@@ -84,13 +87,19 @@ TEST(AlbumWriter, LogoDrawingSize) {
     album_logo logo;
     logo.width = 400;
     logo.height = 200;
-    const auto h = album_logo_drawing_size(logo, "20", geometry::unit::mm, true);
-    EXPECT_DOUBLE_EQ(h.width, 51.02);
-    EXPECT_DOUBLE_EQ(h.height, 25.51);
-    const auto v = album_logo_drawing_size(logo, "20", geometry::unit::mm, false);
-    EXPECT_DOUBLE_EQ(v.height, 51.02);
-    EXPECT_DOUBLE_EQ(v.width, 102.04);
-    EXPECT_DOUBLE_EQ(album_logo_drawing_size(logo, "1", geometry::unit::mm, true).width, 2.83);
+    // A binding margin of 20 mm (56.6929 pt): the logo is 18 mm across it,
+    // 18 / 25.4 x 72 = 51.023622 pt, whatever the unit the margin was typed in.
+    const double mm20 = 20 / 25.4 * 72, mm18 = 18 / 25.4 * 72;
+    const auto h = album_logo_drawing_size(logo, mm20, true);
+    EXPECT_NEAR(h.width, 51.023622, 1e-6);
+    EXPECT_NEAR(h.height, 25.511811, 1e-6);
+    const auto v = album_logo_drawing_size(logo, mm20, false);
+    EXPECT_NEAR(v.height, mm18, 1e-9);
+    EXPECT_NEAR(v.width, 102.047244, 1e-6);
+    // 2 cm and 0.7874 in are the same band: the gap is 2 mm, never 2 units.
+    EXPECT_NEAR(album_logo_drawing_size(logo, 2 / 2.54 * 72, true).width, mm18, 1e-9);
+    EXPECT_NEAR(album_logo_drawing_size(logo, 20 / 25.4 * 72, true).width, mm18, 1e-9);
+    EXPECT_NEAR(album_logo_drawing_size(logo, 1 / 25.4 * 72, true).width, 2.834646, 1e-6);
 }
 
 TEST(AlbumRunNames, FillMargins) {
@@ -220,6 +229,18 @@ protected:
         album_run_ports ports{user, [this](const std::string&) { return name; }};
         return album_run(s, list, "mm", saved, ports);
     }
+    // The album a headless step line writes of a.jpg, b.jpg and c.jpg, its
+    // file removed after reading.
+    std::string step_bytes(const std::string& line) {
+        app_state state;
+        const auto r = run_album_step(base::settings_line::parse(line),
+                                      {tmp / "a.jpg", tmp / "b.jpg", tmp / "c.jpg"}, state, user);
+        EXPECT_EQ(r.outputs, std::vector<fs::path>{tmp / "album_All.pdf"}) << line;
+        EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
+        std::string bytes = test::read_bytes(tmp / "album_All.pdf");
+        fs::remove(tmp / "album_All.pdf");
+        return bytes;
+    }
 
     test::temp_folder tmp;
     std::string jpeg;
@@ -315,7 +336,7 @@ TEST_F(AlbumRun, LogoIsObjectEightAndDrawnInTheBindingMargin) {
     const std::string bytes = test::read_bytes(out);
     EXPECT_NE(bytes.find("/Kids[10 0 R]"), std::string::npos);
     EXPECT_NE(bytes.find("/XObject<</Im1 9 0 R /Im0 8 0 R>>"), std::string::npos);
-    EXPECT_NE(bytes.find(" 70.87 cm 51.02 0 0 25.51 0 0 cm /Im0 Do Q"), std::string::npos);
+    EXPECT_NE(bytes.find(" 70.87 cm 51.023622 0 0 25.511811 0 0 cm /Im0 Do Q"), std::string::npos);
 
     s.logo = (tmp / "missing.jpg").string();
     fs::remove(out);
@@ -520,7 +541,8 @@ TEST_F(AlbumRun, HeadlessStepWritesTheAlbumBesideTheImages) {
 TEST_F(AlbumRun, AJobRecordedUnderAnotherUnitReplaysToTheMillimetreBytes) {
     const std::string job =
         "combine_jpegs~1|sh_wd~304.8|sh_ht~406.4|opa~1|ex_pages~All|s_margin~3|t_margin~13.5|w_margin~2|"
-        "opa_dia~4|alb_wd~127|alb_ht~63.5";
+        "opa_dia~4|alb_wd~127|alb_ht~63.5|left_margin~12.5|top_margin~7|desc_margin~9|bind_margin~11|"
+        "extend_image~3|cut_marks~1|desc~Page [page]|fit~1|fill_color_picker~2";
     auto written = [&](const std::string& line) {
         app_state state;
         const auto r =
@@ -549,6 +571,63 @@ TEST_F(AlbumRun, AJobRecordedUnderAnotherUnitReplaysToTheMillimetreBytes) {
     }
 }
 
+// One job typed in each unit: a 12 x 9 in sheet (864 x 648 pt), margins of
+// 0.5 and 0.25 in, a 0.4 in description band under the picture, a 0.5 in
+// binding margin and an album of 8 x 9 in, which the sheet's room
+// (864 - 36 - 36 - 28.8 = 763.2 by 648 - 18 - 28.8 = 601.2 pt) fits to
+// 534.4 x 601.2 pt, a spread to 1068.8 x 601.2.
+TEST_F(AlbumRun, TheSameJobInEveryUnitWritesTheSameExactPoints) {
+    const std::string common =
+        "combine_jpegs~1|cut_marks~1|desc~Page [page]|auto_size~1|keep_album_size~1|fit~1|"
+        "fill_color_picker~2|";
+    const std::vector<std::string> jobs{
+        "unit_menu~0|pref_unit~mm|sh_wd~304.8|sh_ht~228.6|left_margin~12.7|top_margin~6.35|"
+        "desc_margin~10.16|bind_margin~12.7|alb_wd~203.2|alb_ht~228.6",
+        "unit_menu~2|pref_unit~cm|sh_wd~30.48|sh_ht~22.86|left_margin~1.27|top_margin~0.635|"
+        "desc_margin~1.016|bind_margin~1.27|alb_wd~20.32|alb_ht~22.86",
+        "unit_menu~1|pref_unit~in|sh_wd~12|sh_ht~9|left_margin~0.5|top_margin~0.25|desc_margin~0.4|"
+        "bind_margin~0.5|alb_wd~8|alb_ht~9"};
+    std::vector<std::string> written;
+    for (const std::string& job : jobs) written.push_back(step_bytes(common + job));
+    const std::string& mm = written[0];
+    ASSERT_FALSE(mm.empty());
+    EXPECT_TRUE(written[1] == mm) << "cm";
+    EXPECT_TRUE(written[2] == mm) << "in";
+    EXPECT_NE(mm.find("/MediaBox[0 0 864 648]"), std::string::npos);
+    // Page 1, odd, its binding margin at the left: the block stands 0.5 in
+    // from the left edge and 0.25 in under the top (648 - 601.2 - 28.8 - 18
+    // = 0), the margin band 36 wide beside the picture.
+    EXPECT_NE(mm.find("1 0 0 1 36.000 0.000 cm \rq 0 0 0 0 k 0 28.8 36 601.2 re f Q"), std::string::npos);
+    // The picture (0.5 x 0.25 in) fills its cell in width at the scale
+    // 7.42 / 0.5 = 14.84: 0.25 x 14.84 = 3.71 in high, its bands (8.35 -
+    // 3.71) / 2 = 2.32 in = 167.04 pt above and below.
+    EXPECT_NE(mm.find("cm 1 0 0 1 0 167.04 cm 534.4 0 0 267.12 0 0 cm /Im1 Do Q"), std::string::npos);
+    EXPECT_NE(mm.find(" 0 0 534.4 630 re W n "), std::string::npos);
+    // The spread (14.84 x 8.35 in) takes the scale 29.69, its bands (8.35 -
+    // 0.25 x 29.69) / 2 = 0.46375 in = 33.39 pt; its halves are 534.4 wide,
+    // the second drawn 534.4 to the left.
+    EXPECT_NE(mm.find(" 0 0 534.4 630 re W n \rq /Perceptual ri 1 0 0 1 0 28.8 cm 1 0 0 1 0 33.39 cm "
+                      "1068.8 0 0 534.42 0 0 cm /Im2 Do Q"),
+              std::string::npos);
+    EXPECT_NE(mm.find("1 0 0 1 -534.4 28.8 cm 1 0 0 1 0 33.39 cm 1068.8 0 0 534.42 0 0 cm /Im2 Do Q"),
+              std::string::npos);
+}
+
+// A grid of album sizes that show with more than two decimals in their unit:
+// 100.5 x 70.25 mm is 10.05 x 7.025 cm, shown "7.03" in the list, where
+// the cells are still placed at their exact 199.133858 points.
+TEST_F(AlbumRun, AGridJobUnderCentimetresWritesTheMillimetreBytes) {
+    const std::string common = "combine_jpegs~1|rows~2|columns~2|auto_size~2|keep_album_size~1|";
+    const std::string mm =
+        step_bytes(common + "unit_menu~0|pref_unit~mm|alb_wd~100.5|alb_ht~70.25|sh_wd~320|sh_ht~450");
+    const std::string cm =
+        step_bytes(common + "unit_menu~2|pref_unit~cm|alb_wd~10.05|alb_ht~7.025|sh_wd~32|sh_ht~45");
+    ASSERT_FALSE(mm.empty());
+    EXPECT_TRUE(cm == mm);
+    EXPECT_NE(mm.find(" 199.133858 re f Q"), std::string::npos);
+    EXPECT_EQ(cm.find("199.2755"), std::string::npos);
+}
+
 TEST_F(AlbumRun, DescriptionInTheBindingMarginAlternatesSides) {
     album_list list = list_of({tmp / "a.jpg", tmp / "b.jpg"}, false);
     for (int r = 0; r < 2; ++r) {
@@ -565,9 +644,9 @@ TEST_F(AlbumRun, DescriptionInTheBindingMarginAlternatesSides) {
     EXPECT_QPDF_CHECK_OK(out);
     EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
     const std::string bytes = test::read_bytes(out);
-    // The page is the picture and the margin: 283.46 + 28.35 by 141.73.
-    EXPECT_NE(bytes.find("/MediaBox[0 0 311.81456"), std::string::npos);
-    EXPECT_NE(bytes.find(" 141.73228"), std::string::npos);
+    // The page is the picture and the margin: 100 + 10 mm by 50 mm, exactly
+    // 110 / 25.4 x 72 = 311.811024 by 141.732283 points.
+    EXPECT_NE(bytes.find("/MediaBox[0 0 311.811024 141.732283]"), std::string::npos);
     EXPECT_EQ(bytes.find("(Top)"), std::string::npos);
     // Page 1 has its margin at the left, page 2 at the right; the text reads
     // upwards from 5 mm above the foot of the page.

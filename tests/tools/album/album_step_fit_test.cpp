@@ -140,7 +140,8 @@ TEST_F(AlbumStep, ARowTypedLargerThanItsPageIsRefusedByName) {
     ASSERT_TRUE(album.refit());
     EXPECT_FALSE(album.refit());
     const auto& rows = album.list().rows();
-    EXPECT_TRUE(album_row_fits(rows[0], *album_page_room_of(s, geometry::unit::mm), true));
+    EXPECT_TRUE(
+        album_row_fits(rows[0], *album_page_room_of(s, geometry::unit::mm), true, geometry::unit::mm));
     EXPECT_EQ(rows[1].cells[1], "300");
 }
 

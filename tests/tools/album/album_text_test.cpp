@@ -11,7 +11,8 @@ TEST(AlbumText, StringWidth) {
     m.first_char = 65;
     m.char_width = {565, 566};
     EXPECT_DOUBLE_EQ(album_string_width("AB", 10, 0, m), 11.31);
-    EXPECT_DOUBLE_EQ(album_string_width("AB", 10, 2, m), 12.44);
+    // 5.65 at 10 and 5.66 x 1.2 = 6.792 at 12: the widths are not rounded.
+    EXPECT_DOUBLE_EQ(album_string_width("AB", 10, 2, m), 12.442);
     EXPECT_DOUBLE_EQ(album_string_width("", 10, 2, m), 0);
     EXPECT_DOUBLE_EQ(album_string_width("Z", 10, 0, m), 0);  // no width entry
 

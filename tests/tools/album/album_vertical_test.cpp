@@ -18,20 +18,20 @@ namespace fs = std::filesystem;
 
 TEST(AlbumVertical, PageBoxes) {
     using geometry::unit;
-    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "", "", unit::in, 1, false).box,
+    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, std::nullopt, std::nullopt, unit::in, 1, false).box,
               "/MediaBox[0 0 576 756]");
     // The row's size is already the upright picture's: a turn leaves the box.
-    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "", "", unit::in, 6, true).box,
+    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, std::nullopt, std::nullopt, unit::in, 6, true).box,
               "/MediaBox[0 0 576 756]");
-    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, "8.5", "11", unit::in, 1, false).box,
+    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, 8.5, 11.0, unit::in, 1, false).box,
               "/MediaBox[0 0 612 792]");
 }
 
 TEST(AlbumVertical, WorkedContent) {
     album_page_geometry g;
     g.unit = geometry::unit::in;
-    g.sh_wd = "8.50";
-    g.sh_ht = "11.00";
+    g.sh_wd = 8.5;
+    g.sh_ht = 11.0;
     g.flood = true;
     g.fill_col = "0 0 0 1";
     g.npg_width = 432;
@@ -50,16 +50,16 @@ TEST(AlbumVertical, WorkedContent) {
               "q /Perceptual ri 1 0 0 1 18 -288 cm 1 0 0 1 0 0 cm 432 0 0 576 0 0 cm /Im1 Do Q\r");
     // A margin that holds text places the block from that edge; the empty
     // one beside it centres the other direction.
-    g.left_margin = "1";
+    g.left_margin = 1.0;
     EXPECT_NE(album_page_content_vertical(g).find("\r1 0 0 1 72.000 234.000 cm \r"), std::string::npos);
-    g.left_margin.clear();
-    g.top_margin = "1";
+    g.left_margin.reset();
+    g.top_margin = 1.0;
     EXPECT_NE(album_page_content_vertical(g).find("\r1 0 0 1 81.000 396.000 cm \r"), std::string::npos);
     g.odd = false;
     EXPECT_NE(album_page_content_vertical(g).find("\r1 0 0 1 81.000 72.000 cm \r"), std::string::npos);
     g.odd = true;
-    g.top_margin.clear();
-    g.extend_image = "0.25";
+    g.top_margin.reset();
+    g.extend_image = 0.25;
     const std::string extended = album_page_content_vertical(g);
     EXPECT_NE(extended.find("\rq 0 18 450 306 re W n \r1 0 0 1 0.000 36.000 cm \rq /Perceptual ri"),
               std::string::npos);
@@ -168,16 +168,16 @@ TEST(AlbumFillBands, BothOpenings) {
     g.npg_height = 576;
     g.part = 1;
     std::string t = album_page_content_vertical(g);
-    EXPECT_TRUE(has(t, "\r\r0 0 1 0 k 18 259.65 432 28.35 re f\r")) << t;
-    EXPECT_FALSE(has(t, " 18 0 432 28.35 re f"));
+    EXPECT_TRUE(has(t, "\r\r0 0 1 0 k 18 259.653543 432 28.346457 re f\r")) << t;
+    EXPECT_FALSE(has(t, " 18 0 432 28.346457 re f"));
     g.part = 2;
     t = album_page_content_vertical(g);
-    EXPECT_TRUE(has(t, "\r0 0 1 0 k 18 0 432 28.35 re f\r"));
+    EXPECT_TRUE(has(t, "\r0 0 1 0 k 18 0 432 28.346457 re f\r"));
     EXPECT_FALSE(has(t, "259.65"));
     g.sbm = 0;
     g.ssm = 10;
     t = album_page_content_vertical(g);
-    EXPECT_TRUE(has(t, "\r0 0 1 0 k 18 0 28.35 288 re f\r\r0 0 1 0 k 421.65 0 28.35 288 re f\r"));
+    EXPECT_TRUE(has(t, "\r0 0 1 0 k 18 0 28.346457 288 re f\r\r0 0 1 0 k 421.653543 0 28.346457 288 re f\r"));
 
     // Horizontal: under and over the picture on every part; the side bands
     // at the outer sides of the whole picture only.
@@ -186,16 +186,16 @@ TEST(AlbumFillBands, BothOpenings) {
     g.npg_height = 300;
     g.part = 1;
     t = album_page_content(g);
-    EXPECT_TRUE(has(t, "\r0 0 1 0 k 0 30 28.35 300 re f\r"));
+    EXPECT_TRUE(has(t, "\r0 0 1 0 k 0 30 28.346457 300 re f\r"));
     EXPECT_FALSE(has(t, "371.65"));
     g.part = 2;
     t = album_page_content(g);
-    EXPECT_TRUE(has(t, "\r0 0 1 0 k 371.65 30 28.35 300 re f\r"));
-    EXPECT_FALSE(has(t, " 0 30 28.35 300 re f"));
+    EXPECT_TRUE(has(t, "\r0 0 1 0 k 371.653543 30 28.346457 300 re f\r"));
+    EXPECT_FALSE(has(t, " 0 30 28.346457 300 re f"));
     g.ssm = 0;
     g.sbm = 10;
     t = album_page_content(g);
-    EXPECT_TRUE(has(t, "\r0 0 1 0 k 0 30 400 28.35 re f\r\r0 0 1 0 k 0 301.65 400 28.35 re f\r"));
+    EXPECT_TRUE(has(t, "\r0 0 1 0 k 0 30 400 28.346457 re f\r\r0 0 1 0 k 0 301.653543 400 28.346457 re f\r"));
 
     // No bands unless asked for.
     g.fill_strips = false;
