@@ -106,6 +106,8 @@ bool held_length::operator==(const held_length& other) const {
     return !a && !b && text_ == other.text_;
 }
 
+double held_length::magnitude(unit u) const { return std::fabs(points(u)); }
+
 std::string held_length::line_text() const { return exact_ ? exact_length_text(*exact_) : text_; }
 
 void held_length::convert(unit from, unit to) {

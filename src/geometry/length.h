@@ -109,6 +109,11 @@ public:
     // The same for a field whose text a run has already held (every text
     // ending in a unit's name is then a held length): its plain number.
     double number() const { return plain_value().value_or(0); }
+    // The length in points, exact, for a field of unit `u`; 0 where
+    // `number(u)` is. Every layout and mark takes a length this way.
+    double points(unit u) const { return to_points(number(u), u); }
+    // Its size in points, for the lengths a negative entry counts by size.
+    double magnitude(unit u) const;
     // The text a step line carries: the exact length where the text only
     // shows it, else the text.
     std::string line_text() const;

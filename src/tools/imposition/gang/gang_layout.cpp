@@ -31,15 +31,6 @@ std::string padded(double value, int digits) {
     return negative ? "-" + t : t;
 }
 
-// A field in the preferred unit as exact points; `magnitude_points` counts
-// a negative entry by its size.
-double field_points(const geometry::held_length& field, geometry::unit u) {
-    return geometry::to_points(field.number(u), u);
-}
-double magnitude_points(const geometry::held_length& field, geometry::unit u) {
-    return std::fabs(field_points(field, u));
-}
-
 // Cells of `cell` points that fit in `room` points. Bounded so that two
 // counts multiply without overflow.
 std::int64_t cells_in(double room, double cell) {
@@ -54,7 +45,7 @@ std::string num(double v) { return gang_number(v); }
 std::pair<std::int64_t, std::int64_t> cells_on(const gang_details& d, const gang_settings& s,
                                                geometry::unit u) {
     const double strip = s.color_strip ? geometry::read_number(geometry::convert_units("10mm", u)) : 0;
-    return {cells_in(magnitude_points(s.prt_wd, u), gang_fit_side(d.cell_width, u)),
+    return {cells_in(s.prt_wd.magnitude(u), gang_fit_side(d.cell_width, u)),
             cells_in(std::fabs(geometry::to_points(s.prt_ht.number(u) - strip, u)),
                      gang_fit_side(d.cell_height, u))};
 }
@@ -73,10 +64,10 @@ struct print_frame {
 
 print_frame frame_of(const gang_settings& s, geometry::unit u) {
     print_frame f;
-    f.sheet_w = magnitude_points(s.sh_wd, u);
-    f.sheet_h = magnitude_points(s.sh_ht, u);
-    f.print_w = magnitude_points(s.prt_wd, u);
-    f.print_h = magnitude_points(s.prt_ht, u);
+    f.sheet_w = s.sh_wd.magnitude(u);
+    f.sheet_h = s.sh_ht.magnitude(u);
+    f.print_w = s.prt_wd.magnitude(u);
+    f.print_h = s.prt_ht.magnitude(u);
     f.dx = (f.sheet_w - f.print_w) / 2;
     f.dy = (f.sheet_h - f.print_h) / 2;
     return f;
@@ -446,7 +437,7 @@ gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
     gang_sheet sheet;
     const print_frame f = frame_of(settings, u);
     sheet.content = centring_line(f);
-    const double xg = field_points(settings.xg, u), yg = field_points(settings.yg, u);
+    const double xg = settings.xg.points(u), yg = settings.yg.points(u);
     // Where the ups are drawn (their boxes' sides) and how far the row and
     // the rows reach as they fit (the sides their boxes stand for).
     double x = 0, y = 0, row = 0;
@@ -483,7 +474,7 @@ gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
     gang_sheet sheet;
     const print_frame f = frame_of(settings, u);
     sheet.content = centring_line(f);
-    const double xg = field_points(settings.xg, u), yg = field_points(settings.yg, u);
+    const double xg = settings.xg.points(u), yg = settings.yg.points(u);
     double x = 0, y = 0, column = 0;
     double fit_x = 0, fit_y = 0, fit_column = 0;
     for (const std::int64_t i : pages_no) {

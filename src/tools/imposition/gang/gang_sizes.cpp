@@ -15,11 +15,6 @@ namespace orvane {
 
 namespace {
 
-// A field in the run's unit as exact points, its magnitude as the sheet
-// and margins have always been taken.
-double field_points(const geometry::held_length& field, geometry::unit u) {
-    return std::fabs(geometry::to_points(field.number(u), u));
-}
 double value_points(double length, geometry::unit u) {
     return geometry::read_number(geometry::points(length, u));
 }
@@ -30,7 +25,7 @@ std::string num(double v) { return gang_number(v); }
 // sheet's bottom edge: the margin's size below the top edge, 5 mm lower
 // with the strip, whose room that is.
 double margin_line(const gang_settings& s, geometry::unit u) {
-    return field_points(s.sh_ht, u) - field_points(s.top_margin, u) -
+    return s.sh_ht.magnitude(u) - s.top_margin.magnitude(u) -
            (s.color_strip ? geometry::read_number(geometry::mm(5)) : 0);
 }
 
@@ -127,10 +122,9 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
         b.bottom = rows > 0 ? line - static_cast<double>(rows) * d.cell_height : line - block_h;
         b.ceiling = line;
     } else {
-        b.bottom = (field_points(s.sh_ht, u) - block_h) / 2;
+        b.bottom = (s.sh_ht.magnitude(u) - block_h) / 2;
     }
-    b.left =
-        !s.left_margin.empty() ? field_points(s.left_margin, u) : (field_points(s.sh_wd, u) - block_w) / 2;
+    b.left = !s.left_margin.empty() ? s.left_margin.magnitude(u) : (s.sh_wd.magnitude(u) - block_w) / 2;
     return b;
 }
 
@@ -140,7 +134,7 @@ std::int64_t gang_block_rows(const gang_settings& s, geometry::unit u, const gan
     // The rows get_gang_details counted keep the strip's room off the print
     // height, as a block centred in height does; below the margin they end
     // inside the print area, which lies centred on the sheet.
-    const double print_bottom = (field_points(s.sh_ht, u) - field_points(s.prt_ht, u)) / 2;
+    const double print_bottom = (s.sh_ht.magnitude(u) - s.prt_ht.magnitude(u)) / 2;
     const std::int64_t rows = std::min(d.cell_ver, geometry::fitting_count(margin_line(s, u) - print_bottom,
                                                                            gang_fit_side(d.cell_height, u)));
     if (rows * d.cell_hor > base::limits::max_gang_grid_cells) return d.cell_ver;
@@ -151,10 +145,10 @@ std::int64_t gang_block_cols(const gang_settings& s, geometry::unit u, const gan
     if (s.left_margin.empty()) return d.cell_hor;
     // Beside a typed left margin the columns end inside the print area,
     // which lies centred on the sheet.
-    const double print_right = (field_points(s.sh_wd, u) + field_points(s.prt_wd, u)) / 2;
-    const std::int64_t cols =
-        std::min(d.cell_hor, geometry::fitting_count(print_right - field_points(s.left_margin, u),
-                                                     gang_fit_side(d.cell_width, u)));
+    const double print_right = (s.sh_wd.magnitude(u) + s.prt_wd.magnitude(u)) / 2;
+    const std::int64_t cols = std::min(
+        d.cell_hor,
+        geometry::fitting_count(print_right - s.left_margin.magnitude(u), gang_fit_side(d.cell_width, u)));
     if (cols * d.cell_ver > base::limits::max_gang_grid_cells) return d.cell_hor;
     return cols;
 }
@@ -165,7 +159,7 @@ std::string gang_margin_refusal(const gang_settings& s, geometry::unit u, const 
         return std::string(field) + " \"" + std::string(base::trim_blanks(typed.text())) +
                "\" leaves no room on the sheet.";
     };
-    if (!s.left_margin.empty() && !(field_points(s.left_margin, u) < field_points(s.sh_wd, u) - fit_slack))
+    if (!s.left_margin.empty() && !(s.left_margin.magnitude(u) < s.sh_wd.magnitude(u) - fit_slack))
         return refusal(gang_left_margin_field, s.left_margin);
     if (hangs_from_margin(s, plate) && !(margin_line(s, u) > fit_slack))
         return refusal(gang_top_margin_field, s.top_margin);
@@ -177,8 +171,8 @@ gang_block gang_make_room(const gang_settings& s, geometry::unit u, const std::v
                           const gang_size_options& options) {
     const bool across = options.plain || s.left_margin.empty();
     const bool up = options.plain || (s.top_margin.empty() && !plate.chosen());
-    return with_room(block, field_points(s.sh_wd, u), field_points(s.sh_ht, u), field_points(s.prt_wd, u),
-                     field_points(s.prt_ht, u), pages, d, options.backing, across, up);
+    return with_room(block, s.sh_wd.magnitude(u), s.sh_ht.magnitude(u), s.prt_wd.magnitude(u),
+                     s.prt_ht.magnitude(u), pages, d, options.backing, across, up);
 }
 
 gang_size_sheet gang_pack_sizes_with_room(const gang_settings& s, geometry::unit u,
@@ -203,8 +197,8 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     const bool back = !plain && s.back;
     const std::int64_t partner = options.backing.partner;
     const std::string close = plain ? "Q\r" : " Q\r";
-    const double sheet_w = field_points(s.sh_wd, u), sheet_h = field_points(s.sh_ht, u);
-    const double print_w = field_points(s.prt_wd, u), print_h = field_points(s.prt_ht, u);
+    const double sheet_w = s.sh_wd.magnitude(u), sheet_h = s.sh_ht.magnitude(u);
+    const double print_w = s.prt_wd.magnitude(u), print_h = s.prt_ht.magnitude(u);
     const double cw = d.cell_width, ch = d.cell_height;
     const std::string& smallest = d.page_area.front();
     const double smallest_value = geometry::read_number(smallest);
@@ -394,8 +388,8 @@ gang_plain_objects gang_plain_size_objects(const gang_settings& settings, geomet
     plain.plain = true;
     // The block centred on the sheet by its cells.
     const gang_block centred{
-        (field_points(settings.sh_wd, u) - static_cast<double>(details.cell_hor) * details.cell_width) / 2,
-        (field_points(settings.sh_ht, u) - static_cast<double>(details.cell_ver) * details.cell_height) / 2,
+        (settings.sh_wd.magnitude(u) - static_cast<double>(details.cell_hor) * details.cell_width) / 2,
+        (settings.sh_ht.magnitude(u) - static_cast<double>(details.cell_ver) * details.cell_height) / 2,
         std::nullopt};
     o.sheet = gang_pack_sizes_with_room(settings, u, pages, details, centred, {}, plain).sheet;
     o.page = gang_sheet_page_text(settings, u, last_obj + 1, pages);

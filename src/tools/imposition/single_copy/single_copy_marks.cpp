@@ -10,16 +10,6 @@
 
 namespace orvane {
 
-namespace {
-
-// A length field in points, exact; its magnitude, so a negative entry counts
-// by its size.
-double magnitude_points(const geometry::held_length& field, geometry::unit u) {
-    return std::fabs(geometry::to_points(field.number(), u));
-}
-
-}  // namespace
-
 std::string single_copy_cut_marks(const single_copy_settings& s, double w, double h, geometry::unit u) {
     if (!s.cut_marks) return {};
     // Each end is reckoned in the run's unit, exactly, and written in points
@@ -46,9 +36,8 @@ std::string single_copy_cut_marks(const single_copy_settings& s, double w, doubl
 }
 
 std::string single_copy_opa_marks(const single_copy_settings& s, geometry::unit u) {
-    return sheets::opa_marks({magnitude_points(s.sh_wd, u), magnitude_points(s.sh_ht, u),
-                              magnitude_points(s.s_margin, u), magnitude_points(s.t_margin, u),
-                              magnitude_points(s.w_margin, u)});
+    return sheets::opa_marks({s.sh_wd.magnitude(u), s.sh_ht.magnitude(u), s.s_margin.magnitude(u),
+                              s.t_margin.magnitude(u), s.w_margin.magnitude(u)});
 }
 
 }  // namespace orvane

@@ -20,15 +20,15 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u) {
     // The ticks and the label's inset are marks, the same length in every
     // unit.
     t.ml = geometry::mm(tile_tick_mm);
-    t.pw = tile_points(s.prt_wd, u);
-    t.ph = tile_points(s.prt_ht, u);
-    t.ov = tile_points(s.overlap, u);
+    t.pw = s.prt_wd.magnitude(u);
+    t.ph = s.prt_ht.magnitude(u);
+    t.ov = s.overlap.magnitude(u);
     // The half difference is taken in the window's unit and then converted,
     // so a sheet smaller than the print area still gives a positive offset.
     t.mx = std::fabs(geometry::to_points((s.sh_wd.number(u) - s.prt_wd.number(u)) / 2, u));
     t.my = std::fabs(geometry::to_points((s.sh_ht.number(u) - s.prt_ht.number(u)) / 2, u));
-    t.sw = tile_points(s.sh_wd, u);
-    t.sh = tile_points(s.sh_ht, u);
+    t.sw = s.sh_wd.magnitude(u);
+    t.sh = s.sh_ht.magnitude(u);
     t.li = geometry::mm(tile_label_inset_mm);
     t.labels = s.tile_no;
     return t;

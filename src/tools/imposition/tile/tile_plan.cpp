@@ -11,12 +11,6 @@
 
 namespace orvane {
 
-double tile_points(const geometry::held_length& length, geometry::unit u) {
-    // Unrounded, so an exact fit in millimetres or centimetres stays exact.
-    // A negative overlap is refused before any plan is made.
-    return std::fabs(geometry::to_points(length.number(u), u));
-}
-
 namespace {
 
 // The first tile, then as many more as cover what it leaves, each adding
@@ -100,8 +94,8 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, tile_sett
         refused.message = std::move(m);
         return refused;
     }
-    auto result = plan_tile_grid(page_width, page_height, tile_points(s.prt_wd, u), tile_points(s.prt_ht, u),
-                                 tile_points(s.overlap, u), s.auto_rotate);
+    auto result = plan_tile_grid(page_width, page_height, s.prt_wd.magnitude(u), s.prt_ht.magnitude(u),
+                                 s.overlap.magnitude(u), s.auto_rotate);
     if (result.grid && result.grid->switched) switch_tile_sizes(s);
     return result;
 }

@@ -30,9 +30,6 @@ struct tile_plan_result {
     std::string message;  // why there is no grid
 };
 
-// A held length in points as the writers take it, exactly, sign dropped.
-double tile_points(const geometry::held_length& length, geometry::unit u);
-
 // Plans the grid for a first page of W × H points and a print area of
 // pw × ph with overlap ov, all in points. With `auto_rotate` the turned print
 // area is taken when it needs strictly fewer tiles (grid.switched; pw and ph

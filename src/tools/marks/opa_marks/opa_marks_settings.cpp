@@ -25,9 +25,7 @@ std::string seven_digits(double value) {
 
 bool is_scodix(const opa_settings& s) { return s.opa_color == 1; }
 
-double opa_points(const geometry::held_length& field) {
-    return geometry::to_points(field.number(geometry::unit::mm), geometry::unit::mm);
-}
+double opa_points(const geometry::held_length& field) { return field.points(geometry::unit::mm); }
 
 namespace {
 

@@ -18,11 +18,6 @@ using geometry::read_number;
 std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
 std::string header(std::int64_t n) { return std::to_string(n) + " 0 obj" + cr; }
 
-// A length field's exact points, 0 for an empty field.
-double field_points(const geometry::held_length& field, geometry::unit u) {
-    return geometry::to_points(field.number(u), u);
-}
-
 double resolve(std::string_view text, double extent, double value) {
     if (text.empty()) return extent / 2.0;
     if (value < 0 || (value == 0 && text.find('-') != std::string_view::npos)) return extent + value;
@@ -115,16 +110,16 @@ std::vector<std::int64_t> shapes_selected_pages(const shapes_settings& s, std::i
 
 shapes_coords shapes_resolve(const shapes_settings& s, double width, double height, geometry::unit u) {
     shapes_coords c;
-    c.x1 = resolve(s.p_x1.text(), width, field_points(s.p_x1, u));
-    c.y1 = resolve(s.p_y1.text(), height, field_points(s.p_y1, u));
+    c.x1 = resolve(s.p_x1.text(), width, s.p_x1.points(u));
+    c.y1 = resolve(s.p_y1.text(), height, s.p_y1.points(u));
     const bool box = s.line_box == static_cast<int>(shapes_kind::box);
     const auto far = [](std::string_view text, double v) {
         return !text.empty() && (v < 0 || (v == 0 && text.find('-') != std::string_view::npos));
     };
-    const double x2 = field_points(s.p_x2, u);
+    const double x2 = s.p_x2.points(u);
     c.x2 = resolve(s.p_x2.text(), width, x2);
     if (box && far(s.p_x2.text(), x2)) c.x2 -= c.x1;
-    const double y2 = field_points(s.p_y2, u);
+    const double y2 = s.p_y2.points(u);
     c.y2 = resolve(s.p_y2.text(), height, y2);
     if (box && far(s.p_y2.text(), y2)) c.y2 -= c.y1;
     return c;
@@ -134,13 +129,13 @@ shapes_run_values shapes_run(const shapes_settings& s, geometry::unit u) {
     shapes_run_values r;
     if (s.stroke_color_picker != shapes_colour_none) r.stroke = pdf::gradient_color(s.stroke_col) + " K";
     if (s.fill_color_picker != shapes_colour_none) r.fill = pdf::gradient_color(s.fill_col) + " k";
-    r.radius = field_points(s.p_r, u);
+    r.radius = s.p_r.points(u);
     r.radius_ctl = r.radius * 0.5523;
     const double n = std::trunc(read_number(s.r_n));
     r.repeat_count = std::isfinite(n) && std::fabs(n) < 1e15 ? static_cast<std::int64_t>(n) : 0;
     // Each offset without its sign.
-    r.repeat_x = std::fabs(field_points(s.r_x, u));
-    r.repeat_y = std::fabs(field_points(s.r_y, u));
+    r.repeat_x = std::fabs(s.r_x.points(u));
+    r.repeat_y = std::fabs(s.r_y.points(u));
     r.repeat_dx = geometry::points(s.r_x.number(u), u);
     r.repeat_dy = geometry::points(s.r_y.number(u), u);
     return r;
