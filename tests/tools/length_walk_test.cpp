@@ -151,6 +151,14 @@ TEST(length_walk, the_fields_read_apart_from_the_tables_run_exactly_or_are_refus
         {"opa_marks", "white~", "", "White Space", edge, true},
         {"split", "val_type_button~0,0,1|parts~", ",100", "Part 1", geometry::zero_or_more, false},
         {"color_strip", "strip_box~", "|*|Centre|0|12|*|Color", "Row 1 X (mm)", geometry::any_length, true},
+        {"variable_data", "variable_box~Text^10^10^Left^0^", "^4^HW^1^10^0 0 0 1,None,.25,100,100",
+         "Row 1 Kern", geometry::any_length, true},
+        {"variable_data", "variable_box~Text^10^10^Left^0^0^", "^H_W^1^10^0 0 0 1,None,.25,100,100",
+         "Row 1 Leading", geometry::any_length, true},
+        {"variable_data", "variable_box~Code 128^60^60^Centre^0^", "^25^ABC^1^10^0 0 0 1,0 0 0 1,.25,100,100",
+         "Row 1 Width", geometry::zero_or_more, true},
+        {"variable_data", "variable_box~Code 128^60^60^Centre^0^40^", "^ABC^1^10^0 0 0 1,0 0 0 1,.25,100,100",
+         "Row 1 Height", geometry::zero_or_more, true},
     };
     const auto tools = tools::builtin_tools();
     for (const auto& f : fields) {
@@ -160,8 +168,9 @@ TEST(length_walk, the_fields_read_apart_from_the_tables_run_exactly_or_are_refus
             const unit field_unit = f.in_millimetres ? unit::mm : u;
             for (const std::string& text : walk_texts) {
                 // A comma parts the split's list ("70,5" is two parts there),
-                // and the strip's line writes an empty cell as "*".
-                if ((f.word == "split" && text == "70,5") || (f.word == "color_strip" && text.empty()))
+                // and the strip's and the item table's lines write an empty cell as "*".
+                if ((f.word == "split" && text == "70,5") ||
+                    ((f.word == "color_strip" || f.word == "variable_data") && text.empty()))
                     continue;
                 SCOPED_TRACE("\"" + text + "\"");
                 const walked w = run_once(tools, f.word, f.before + text + f.after, u);

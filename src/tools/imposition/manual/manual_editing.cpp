@@ -5,10 +5,27 @@
 
 #include "base/limits.h"
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/operators.h"
 #include "tools/imposition/manual/manual_placement.h"
 
 namespace orvane {
+
+namespace {
+
+// A count or a nudge step read whole into `value` (0 when empty): its
+// refusal by name when it is no number.
+std::string read_step(std::string_view text, std::string_view name, double& value) {
+    value = geometry::length_in(text, manual_unit).value_or(0);
+    return geometry::read_plain_number(name, text, geometry::any_length).refusal;
+}
+
+// The step is named by the label that tells what the arrows do.
+std::string_view shift_name(const manual_layout& l) {
+    return l.angle_scale ? "Angle/Scale" : "Hor/Ver Shift";
+}
+
+}  // namespace
 
 void manual_sheet_down(manual_layout& l) {
     const double n = cell_value(l.sheet_no);
@@ -27,12 +44,14 @@ void manual_sheet_up(manual_layout& l, base::user_port& user) {
     l.centre_page = false;
 }
 
-void manual_add_copies(manual_layout& l) {
+std::string manual_add_copies(manual_layout& l) {
     const manual_row* current = l.row_at(l.current_page);
-    if (!current) return;
-    double n = std::trunc(cell_value(l.times));
+    if (!current) return {};
+    double n = 0;
+    if (std::string refused = read_step(l.times, "Copies", n); !refused.empty()) return refused;
+    n = std::trunc(n);
     if (n == 0) n = 1;
-    if (n < 0) return;
+    if (n < 0) return {};
     n = std::min(n, static_cast<double>(base::limits::max_user_count));
     manual_row copy = *current;
     copy[col_sheet].clear();
@@ -40,6 +59,7 @@ void manual_add_copies(manual_layout& l) {
     copy[col_y].clear();
     const auto at = l.rows.begin() + l.current_page + 1;
     l.rows.insert(at, static_cast<std::size_t>(n), copy);
+    return {};
 }
 
 void manual_repeat_rotations(manual_layout& l, int selected) {
@@ -176,22 +196,26 @@ void shift(manual_layout& l, int column, double amount) {
 
 }  // namespace
 
-void manual_hor_shift(manual_layout& l, bool up) {
-    const double s = cell_value(l.shift_amt);
+std::string manual_hor_shift(manual_layout& l, bool up) {
+    double s = 0;
+    if (std::string refused = read_step(l.shift_amt, shift_name(l), s); !refused.empty()) return refused;
     if (!l.angle_scale) {
         shift(l, col_x, up ? -s : s);
     } else if (l.free_rotate) {
         if (manual_row* r = l.row_at(l.current_page)) add_to(*r, col_r, up ? -s : s);
     }
+    return {};
 }
 
-void manual_ver_shift(manual_layout& l, bool up) {
-    const double s = cell_value(l.shift_amt);
+std::string manual_ver_shift(manual_layout& l, bool up) {
+    double s = 0;
+    if (std::string refused = read_step(l.shift_amt, shift_name(l), s); !refused.empty()) return refused;
     if (!l.angle_scale) {
         shift(l, col_y, up ? -s : s);
     } else if (manual_row* r = l.row_at(l.current_page)) {
         add_to(*r, col_scale, up ? s : -s);
     }
+    return {};
 }
 
 int manual_layer(manual_layout& l, bool up) {
@@ -320,17 +344,19 @@ void manual_option_changed(manual_layout& l, manual_option o) {
     }
 }
 
-double manual_zoom(std::string_view sh_wd, std::string_view sh_ht, double previous) {
-    const double sw = cell_value(sh_wd), sh = cell_value(sh_ht);
-    // A size that is no positive number keeps the zoom the preview had.
+double manual_zoom(const geometry::held_length& sh_wd, const geometry::held_length& sh_ht, double previous) {
+    const double sw = sh_wd.number(manual_unit), sh = sh_ht.number(manual_unit);
+    // A size that is no positive length keeps the zoom the preview had.
     if (!(sw > 0) || !(sh > 0) || !std::isfinite(sw) || !std::isfinite(sh)) return previous;
     double zoom = 320 / sw;
     if (sh * zoom > 475) zoom = 475 / sh;
     return zoom;
 }
 
-manual_canvas_size manual_canvas(std::string_view sh_wd, std::string_view sh_ht, double zoom) {
-    const double w = std::trunc(cell_value(sh_wd) * zoom), h = std::trunc(cell_value(sh_ht) * zoom);
+manual_canvas_size manual_canvas(const geometry::held_length& sh_wd, const geometry::held_length& sh_ht,
+                                 double zoom) {
+    const double w = std::trunc(sh_wd.number(manual_unit) * zoom),
+                 h = std::trunc(sh_ht.number(manual_unit) * zoom);
     auto clamp = [](double v) { return static_cast<int>(std::clamp(v, 0.0, 100000.0)); };
     return {clamp(w), clamp(h)};
 }

@@ -18,8 +18,9 @@ void manual_sheet_up(manual_layout& l, base::user_port& user);
 
 // "+": copies of the current row below it, `times` of them (at most
 // limits::max_user_count; none when no row is current or the count is
-// negative).
-void manual_add_copies(manual_layout& l);
+// negative). A count that is no number ("2,5", "3abc") adds none and is
+// refused by name: "Copies "2,5" is not a number."; empty when copied.
+std::string manual_add_copies(manual_layout& l);
 // "+R": the R texts of rows 0 to `selected` repeated over the rows below.
 void manual_repeat_rotations(manual_layout& l, int selected);
 // "CLEAR": the pages of the sheet shown come off it. Nothing undoes it, so
@@ -47,9 +48,12 @@ void manual_pointer_drag(manual_layout& l, int x, int y, double zoom);
 // Return in either position field commits both, as typed.
 void manual_commit_position(manual_layout& l);
 
-// The shift arrows: horizontal (`up` is the upper arrow) and vertical.
-void manual_hor_shift(manual_layout& l, bool up);
-void manual_ver_shift(manual_layout& l, bool up);
+// The shift arrows: horizontal (`up` is the upper arrow) and vertical. A
+// step that is no number moves nothing and is refused by the label that
+// names what it does ("Hor/Ver Shift "1,5" is not a number."); empty when
+// the step was read.
+std::string manual_hor_shift(manual_layout& l, bool up);
+std::string manual_ver_shift(manual_layout& l, bool up);
 // The layer arrows; the row that is current afterwards.
 int manual_layer(manual_layout& l, bool up);
 // Alignment of the current row against the chosen margin.
@@ -75,11 +79,12 @@ void manual_option_changed(manual_layout& l, manual_option o);
 
 // The preview: pixels per millimetre for the sheet size, or `previous`
 // when the size is no usable number; and the canvas size in pixels.
-double manual_zoom(std::string_view sh_wd, std::string_view sh_ht, double previous);
+double manual_zoom(const geometry::held_length& sh_wd, const geometry::held_length& sh_ht, double previous);
 struct manual_canvas_size {
     int width = 0, height = 0;
 };
-manual_canvas_size manual_canvas(std::string_view sh_wd, std::string_view sh_ht, double zoom);
+manual_canvas_size manual_canvas(const geometry::held_length& sh_wd, const geometry::held_length& sh_ht,
+                                 double zoom);
 
 // Where the preview draws a row's box: its size in pixels, its centre
 // (whole pixels) and the turn of the box about that centre (clockwise

@@ -370,11 +370,11 @@ void manual_window::build_controls() {
 
     // The nudge row: scope, step, the two arrow pairs and their mode.
     arrows(
-        "hor_shift", 446, 109, 13, 23, [this] { manual_hor_shift(layout(), true); },
-        [this] { manual_hor_shift(layout(), false); });
+        "hor_shift", 446, 109, 13, 23, [this] { say(manual_hor_shift(layout(), true)); },
+        [this] { say(manual_hor_shift(layout(), false)); });
     arrows(
-        "ver_shift", 465, 109, 13, 23, [this] { manual_ver_shift(layout(), true); },
-        [this] { manual_ver_shift(layout(), false); });
+        "ver_shift", 465, 109, 13, 23, [this] { say(manual_ver_shift(layout(), true)); },
+        [this] { say(manual_ver_shift(layout(), false)); });
     text("shift_amt", &manual_layout::shift_amt, 391, 110, 50);
     pressable("shift_label", "Hor/Ver Shift", 482, 111, 81, Qt::AlignLeft, QColor(255, 0, 0));
     arrows(
@@ -402,7 +402,7 @@ void manual_window::build_controls() {
     cancel_->raise();
 
     connect(add, &QPushButton::clicked, this, [this] {
-        manual_add_copies(layout());
+        say(manual_add_copies(layout()));
         show_layout();
     });
     connect(rep, &QPushButton::clicked, this, [this] {
@@ -445,9 +445,13 @@ void manual_window::keyPressEvent(QKeyEvent* event) {
     tool_window::keyPressEvent(event);
 }
 
+void manual_window::say(const std::string& refusal) {
+    if (!refusal.empty()) user().message(refusal);
+}
+
 void manual_window::change_sheet() {
-    zoom_ = manual_zoom(layout().sh_wd.line_text(), layout().sh_ht.line_text(), zoom_);
-    const manual_canvas_size c = manual_canvas(layout().sh_wd.line_text(), layout().sh_ht.line_text(), zoom_);
+    zoom_ = manual_zoom(layout().sh_wd, layout().sh_ht, zoom_);
+    const manual_canvas_size c = manual_canvas(layout().sh_wd, layout().sh_ht, zoom_);
     sheets_->resize(c.width, c.height);
     // The frame's recorded place takes the new size too: the first showing
     // puts every control at its recorded place.

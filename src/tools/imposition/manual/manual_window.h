@@ -83,6 +83,8 @@ protected:
 private:
     void build_controls();
     void change_sheet();
+    // A button's refusal, when it has one, told to the user.
+    void say(const std::string& refusal);
     void selection_changed(int row);
     void label_pressed(const QString& name);
 

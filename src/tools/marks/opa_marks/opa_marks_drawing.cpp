@@ -6,6 +6,7 @@
 #include "barcodes/encoders.h"
 #include "base/text_compare.h"
 #include "geometry/field_text.h"
+#include "geometry/length.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -170,7 +171,9 @@ std::string batch_barcode(const opa_settings& s, int column, std::string_view te
     const double w = cell_points(cell(s, bar_width, column));
     const double h = cell_points(cell(s, bar_height, column));
     const std::string& align = cell(s, bar_align, column);
-    const double angle = std::trunc(read_number(cell(s, bar_rotate, column)));
+    // A run first refuses a turn that is no number.
+    const double angle =
+        std::trunc(geometry::length_in(cell(s, bar_rotate, column), geometry::unit::mm).value_or(0));
     if (base::same_text(align, "Centre")) {
         x -= w / 2;
     } else if (base::same_text(align, "Right")) {

@@ -137,6 +137,29 @@ std::optional<std::string> opa_length_refusal(const opa_settings& s) {
         const auto r = geometry::read_length(f.name, f.field->line_text(), geometry::unit::mm, f.allows);
         if (!r.refusal.empty()) return r.refusal;
     }
+    // The barcodes' cells, named by their column and row: "Barcode 1 X mm
+    // "70,5" is not a number.". A row a short table lacks reads as 0.
+    if (!s.opa || !s.bar_code) return std::nullopt;
+    const struct {
+        bar_row_index row;
+        length_allowance allows;
+        bool length;
+    } cells[] = {
+        {bar_x, geometry::any_length, true},       {bar_y, geometry::any_length, true},
+        {bar_width, geometry::zero_or_more, true}, {bar_height, geometry::zero_or_more, true},
+        {bar_rotate, geometry::any_length, false},
+    };
+    static const std::vector<bar_row> names = laid_out_bar_box();
+    for (std::size_t column = 1; column <= 2; ++column) {
+        for (const auto& c : cells) {
+            if (static_cast<std::size_t>(c.row) >= s.bar_box.size()) continue;
+            const std::string& text = s.bar_box[c.row][column];
+            const std::string name = std::string(bar_box_headings[column]) + " " + names[c.row][0];
+            const auto r = c.length ? geometry::read_length(name, text, geometry::unit::mm, c.allows)
+                                    : geometry::read_plain_number(name, text, c.allows);
+            if (!r.refusal.empty()) return r.refusal;
+        }
+    }
     return std::nullopt;
 }
 

@@ -83,8 +83,9 @@ void set_bar_code(opa_settings& s, bool ticked);
 // The refusal of the first size field (in millimetres) that is not one
 // length it allows, named as the window captions it: "OPA Diameter "2,5" is
 // not a number.", "Top Margin "-1" is less than 0."; with Bar Code ticked
-// the sheet's Width and Height as well, which place the barcodes. Nothing
-// when all read.
+// the sheet's Width and Height as well, which place the barcodes, and the
+// barcode table's lengths and turns ("Barcode 2 Width "15abc" is not a
+// number."). Nothing when all read.
 std::optional<std::string> opa_length_refusal(const opa_settings& s);
 
 // The thirteen items, key "~" value, joined by "|", the table last.

@@ -72,7 +72,7 @@ variable_data_engine::variable_data_engine(app_state& state)
 
 std::optional<std::string> variable_data_engine::check_run() {
     if (settings_.items.empty()) return std::string("No variables available.");
-    if (auto refused = variable_position_refusal(settings_.items)) return refused;
+    if (auto refused = variable_cell_refusal(settings_.items)) return refused;
     for (const variable_item& item : settings_.items) {
         // "[$auto]" is the running number, which needs no data file; only a
         // data field's name does.

@@ -5,6 +5,7 @@
 
 #include "base/text_compare.h"
 #include "geometry/colors.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
 
@@ -36,7 +37,8 @@ std::string family_titles(variable_family family) {
 }
 
 std::string ean_size(std::string_view width_mm) {
-    const double w = geometry::read_number(geometry::mm(geometry::read_number(width_mm)));
+    const double w =
+        geometry::read_number(geometry::mm(geometry::length_in(width_mm, geometry::unit::mm).value_or(0)));
     return geometry::fixed_number(w / 95 * 7 * 1.35, 0);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/units.h"
@@ -12,7 +13,7 @@ namespace orvane {
 namespace {
 constexpr char cr = '\r';
 double num(std::string_view text) { return geometry::read_number(text); }
-double abs_points(double mm) { return num(geometry::points(mm, geometry::unit::mm)); }
+double abs_points(double mm) { return std::fabs(geometry::to_points(mm, geometry::unit::mm)); }
 }  // namespace
 
 bool safe_image_name(std::string_view name) {
@@ -24,7 +25,10 @@ bool safe_image_name(std::string_view name) {
 }
 
 image_size image_item_size(const variable_item& row, int px_width, int px_height) {
-    image_size s{num(row[vcol_width]), num(row[vcol_height])};
+    const auto mm_of = [](const std::string& cell) {
+        return geometry::length_in(cell, geometry::unit::mm).value_or(0);
+    };
+    image_size s{mm_of(row[vcol_width]), mm_of(row[vcol_height])};
     if (s.w == 0 && px_height > 0) s.w = static_cast<double>(px_width) / px_height * s.h;
     if (s.h == 0 && px_width > 0) s.h = static_cast<double>(px_height) / px_width * s.w;
     return s;
@@ -72,7 +76,7 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
         if (last == 'C') out += "1 0 0 1 0 -" + geometry::mm(size.h / 2) + " cm ";
         if (last == 'T') out += "1 0 0 1 0 -" + geometry::mm(size.h) + " cm ";
     }
-    const double radius_mm = num(row[vcol_size]);
+    const double radius_mm = geometry::length_in(row[vcol_size], geometry::unit::mm).value_or(0);
     const double w = abs_points(size.w), h = abs_points(size.h), r = abs_points(radius_mm);
     if (radius_mm > 0) {
         out += rounded_path(w, h, r) + "W n" + cr;

@@ -5,6 +5,7 @@
 #include "base/list_text.h"
 #include "base/text_compare.h"
 #include "geometry/colors.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/units.h"
@@ -62,7 +63,7 @@ item_cells read_item_cells(const variable_item& row, int& cell_align) {
         if (base::same_text(row[vcol_align], align_names[i])) c.align = i;
     }
     c.trot = row[vcol_angle];
-    c.tp_lead = row[vcol_height];
+    c.lead_points = cell_points(row[vcol_height]);
     const std::string& size = row[vcol_size];
     const std::size_t plus = size.find('+');
     c.ttext_size = size.substr(0, plus);
@@ -73,19 +74,15 @@ item_cells read_item_cells(const variable_item& row, int& cell_align) {
     }
     c.font = font_number_of(row[vcol_font]);
     if (family_of(row[vcol_type]) == variable_family::text) {
-        std::string p = row[vcol_width];
-        if (!p.empty()) {
-            const char last = p.back();
-            if (last >= '0' && last <= '9') {
-                cell_align = 1;
-            } else {
-                if (last == 'L' || last == 'l') cell_align = 0;
-                if (last == 'C' || last == 'c') cell_align = 1;
-                if (last == 'R' || last == 'r') cell_align = 2;
-                p.pop_back();
-            }
+        const std::string& kern = row[vcol_width];
+        const std::size_t letter = kern_letter_at(kern);
+        if (letter < kern.size()) {
+            const char l = kern.back();
+            cell_align = l == 'L' || l == 'l' ? 0 : l == 'C' || l == 'c' ? 1 : 2;
+        } else if (!kern.empty()) {
+            cell_align = 1;
         }
-        c.kern_pitch = mm_points(num(p));
+        c.kern_pitch = cell_points(std::string_view(kern).substr(0, letter));
     }
     return c;
 }
@@ -304,13 +301,16 @@ std::string draw_item(const item_page& p, int& cell_align,
         }
     }
 
-    const double S = num(cells.ttext_size), inc = num(cells.tincrease_by);
+    // Points, read whole: a run first refuses a size that is no number.
+    const auto points_of = [](const std::string& cell) {
+        return geometry::length_in(cell, geometry::unit::mm).value_or(0);
+    };
+    const double S = points_of(cells.ttext_size), inc = points_of(cells.tincrease_by);
     const std::string s_text = size_operand(cells.ttext_size, S);
     const item_anchor anchor =
         place_item(cells.tp_x, cells.tp_y, p.pg_no, p.pg_width, p.pg_height, p.out_index);
-    const double symbol_width = mm_points(num(row[vcol_width]));
-    const double bar_height = mm_points(num(cells.tp_lead));
-    const double lead = num(geometry::points(num(cells.tp_lead), geometry::unit::mm));
+    const double symbol_width = cell_points(row[vcol_width]);
+    const double bar_height = cells.lead_points;
     const double rotation = num(cells.trot);
     int align = cells.align;
     if (anchor.left_page && align != 1 && align != -1) align = 2 - align;
@@ -438,7 +438,7 @@ std::string draw_item(const item_page& p, int& cell_align,
                 out += std::string("Q") + cr;
             }
         }
-        line_y -= std::fabs(lead);
+        line_y -= std::fabs(cells.lead_points);
     }
     return out;
 }

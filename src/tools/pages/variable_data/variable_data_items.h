@@ -21,10 +21,11 @@
 
 namespace orvane {
 
-// What cells 1 to 9 of a row give (lengths as typed, millimetres).
+// What cells 1 to 9 of a row give (positions as typed, millimetres).
 struct item_cells {
-    std::string tp_x, tp_y, trot, tp_lead;
-    int align = -1;  // 0 Left, 1 Centre, 2 Right, -1 none of them
+    std::string tp_x, tp_y, trot;
+    double lead_points = 0;  // a text's leading, a barcode's height
+    int align = -1;          // 0 Left, 1 Centre, 2 Right, -1 none of them
     std::string ttext_size;
     std::string tincrease_by;
     double kern_pitch = 0;  // points; text items only
@@ -47,7 +48,8 @@ struct item_paint {
 };
 item_paint item_colours(const variable_item& row, const item_colors& c);
 
-// Millimetres to points rounded to two decimals, as a number.
+// A glyph run's millimetres to points rounded to two decimals, as a
+// number, as the text widths have always been measured.
 double mm_points(double millimetres);
 
 // The anchor of an item on one page.

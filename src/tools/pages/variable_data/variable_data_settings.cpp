@@ -64,19 +64,105 @@ bool items_need_escape(const std::vector<variable_item>& items) {
 
 }  // namespace
 
-std::optional<std::string> variable_position_refusal(std::vector<variable_item>& items) {
+namespace {
+
+// The heading a row's cell shows for the row's family.
+std::string_view heading_of(const variable_item& row, std::size_t column) {
+    const variable_family f = family_of(row[vcol_type]);
+    switch (column) {
+        case vcol_x: return "X (mm)";
+        case vcol_y: return "Y (mm)";
+        case vcol_width: return f == variable_family::text ? "Kern" : "Width";
+        case vcol_height: return f == variable_family::text ? "Leading" : "Height";
+        default: return f == variable_family::image ? "Radius" : "Size";
+    }
+}
+
+std::string cell_name(std::size_t k, const variable_item& row, std::size_t column) {
+    return "Row " + std::to_string(k + 1) + " " + std::string(heading_of(row, column));
+}
+
+// The cell's text as the exact millimetres a unit's name in it names, and
+// its refusal by row and heading.
+std::optional<std::string> length_cell_refusal(std::string& cell, const std::string& name,
+                                               geometry::length_allowance a) {
+    if (auto held = geometry::length_text_on_change(cell, geometry::unit::mm)) cell = std::move(*held);
+    auto r = geometry::read_length(name, cell, geometry::unit::mm, a);
+    if (!r.refusal.empty()) return std::move(r.refusal);
+    return std::nullopt;
+}
+
+// A kern's trailing "L", "C" or "R" is the line's alignment, not part of
+// its length.
+std::optional<std::string> kern_refusal(std::string& cell, const std::string& name) {
+    const std::size_t letter = kern_letter_at(cell);
+    std::string length = cell.substr(0, letter);
+    if (length_cell_refusal(length, name, geometry::any_length))
+        return geometry::read_length(name, cell, geometry::unit::mm, geometry::any_length).refusal;
+    cell = length + cell.substr(letter);
+    return std::nullopt;
+}
+
+// A size in points, or a size and its growth per character joined by "+".
+std::optional<std::string> size_refusal(const std::string& cell, const std::string& name) {
+    const std::size_t plus = cell.find('+');
+    const auto size = geometry::read_plain_number(name, cell.substr(0, plus), geometry::zero_or_more);
+    const bool grows = plus != std::string::npos;
+    const bool growth_reads =
+        !grows ||
+        geometry::read_plain_number(name, cell.substr(plus + 1), geometry::any_length).refusal.empty();
+    if (size.refusal.empty() && growth_reads) return std::nullopt;
+    if (!grows) return size.refusal;
+    return geometry::read_plain_number(name, cell, geometry::any_length).refusal;
+}
+
+}  // namespace
+
+std::size_t kern_letter_at(std::string_view cell) {
+    if (cell.empty()) return 0;
+    switch (cell.back()) {
+        case 'L':
+        case 'l':
+        case 'C':
+        case 'c':
+        case 'R':
+        case 'r': return cell.size() - 1;
+        default: return cell.size();
+    }
+}
+
+std::optional<std::string> variable_cell_refusal(std::vector<variable_item>& items) {
     for (std::size_t k = 0; k < items.size(); ++k) {
+        variable_item& row = items[k];
         for (const std::size_t column : {vcol_x, vcol_y}) {
-            std::string& cell = items[k][column];
-            if (auto held = geometry::length_text_on_change(cell, geometry::unit::mm))
-                cell = std::move(*held);
-            const std::string name =
-                "Row " + std::to_string(k + 1) + (column == vcol_x ? " X (mm)" : " Y (mm)");
-            auto r = geometry::read_length(name, cell, geometry::unit::mm, geometry::any_length);
-            if (!r.refusal.empty()) return std::move(r.refusal);
+            if (auto r = length_cell_refusal(row[column], cell_name(k, row, column), geometry::any_length))
+                return r;
+        }
+        const variable_family family = family_of(row[vcol_type]);
+        if (family == variable_family::text) {
+            if (auto r = kern_refusal(row[vcol_width], cell_name(k, row, vcol_width))) return r;
+            if (auto r = length_cell_refusal(row[vcol_height], cell_name(k, row, vcol_height),
+                                             geometry::any_length))
+                return r;
+        } else {
+            for (const std::size_t column : {vcol_width, vcol_height}) {
+                if (auto r =
+                        length_cell_refusal(row[column], cell_name(k, row, column), geometry::zero_or_more))
+                    return r;
+            }
+        }
+        const std::string size_name = cell_name(k, row, vcol_size);
+        if (family == variable_family::image) {
+            if (auto r = length_cell_refusal(row[vcol_size], size_name, geometry::zero_or_more)) return r;
+        } else if (auto r = size_refusal(row[vcol_size], size_name)) {
+            return r;
         }
     }
     return std::nullopt;
+}
+
+double cell_points(std::string_view cell) {
+    return geometry::to_points(geometry::length_in(cell, geometry::unit::mm).value_or(0), geometry::unit::mm);
 }
 
 std::string pack_items(const std::vector<variable_item>& items) {

@@ -80,11 +80,21 @@ inline constexpr std::string_view variable_data_font_rows[] = {
 // that is 1 to 8, else 1, so the writer and every page agree on the font.
 int font_number_of(std::string_view cell);
 
-// Brings each X and Y cell typed with "mm", "cm" or "in" into millimetres,
-// the exact length it names, and gives the first such cell that is no
-// length, named by its row and heading: "Row 2 X (mm) "70,5" is not a
-// number."; empty (the page's centre) and "-0" (from the far edge) read.
-std::optional<std::string> variable_position_refusal(std::vector<variable_item>& items);
+// Brings each length cell typed with "mm", "cm" or "in" into millimetres,
+// the exact length it names, and gives the first cell that is no length or
+// no number, named by its row and heading: "Row 2 X (mm) "70,5" is not a
+// number.", "Row 1 Width "5abc" is not a number.". The lengths: X, Y, a
+// text's Kern (less its alignment letter) and Leading, an image's or a
+// barcode's Width and Height, an image's Radius; a text's or a barcode's
+// Size is points, read whole ("12" or "12+0.5"). Empty X and Y (the page's
+// centre) and "-0" (from the far edge) read.
+std::optional<std::string> variable_cell_refusal(std::vector<variable_item>& items);
+// Where a Kern cell's alignment letter ("L", "C" or "R", any case) starts:
+// its size when it has none.
+std::size_t kern_letter_at(std::string_view cell);
+// A length cell as exact points: its millimetres, 0 where it holds none
+// (a run first refuses a cell that is no length).
+double cell_points(std::string_view cell);
 
 // The table as one value: rows joined by "#", cells by "^", an empty cell
 // "*", a "|" in the Text column "_"; a table with a cell "*" or a "_" of its

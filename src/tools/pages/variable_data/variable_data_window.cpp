@@ -104,6 +104,8 @@ variable_data_engine& variable_data_window::data_engine() {
     return static_cast<variable_data_engine&>(engine());
 }
 
+void variable_data_window::form_to_engine() { commit_open_editor(variable_box_); }
+
 void variable_data_window::before_close() { state().pref_unit = old_pref_unit_; }
 
 template <typename F>

@@ -41,6 +41,9 @@ public:
     void load_settings();
 
 protected:
+    // A cell still being edited (the run button clicked while typing) gives
+    // the run what was typed.
+    void form_to_engine() override;
     void engine_to_form() override { show_form(); }
     void before_close() override;
 

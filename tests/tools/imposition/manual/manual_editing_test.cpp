@@ -288,19 +288,53 @@ TEST(ManualListButtons, CopiesAreBoundedAndNeedACurrentRow) {
     l.times = "-2";
     manual_add_copies(l);
     EXPECT_EQ(l.rows.size(), 5u);
-    l.times = "abc";
-    manual_add_copies(l);
+    l.times = "";  // one copy
+    EXPECT_EQ(manual_add_copies(l), "");
     EXPECT_EQ(l.rows.size(), 6u);
+    l.times = "2.5";  // its whole number
+    EXPECT_EQ(manual_add_copies(l), "");
+    EXPECT_EQ(l.rows.size(), 8u);
     l.current_page = -1;
     manual_add_copies(l);
-    EXPECT_EQ(l.rows.size(), 6u);
+    EXPECT_EQ(l.rows.size(), 8u);
     l.current_page = 0;
-    l.times = "1e12";  // reads as 1: no exponent
-    manual_add_copies(l);
-    EXPECT_EQ(l.rows.size(), 7u);
     l.times = "99999999999";
     manual_add_copies(l);
-    EXPECT_EQ(l.rows.size(), 7u + static_cast<std::size_t>(base::limits::max_user_count));
+    EXPECT_EQ(l.rows.size(), 8u + static_cast<std::size_t>(base::limits::max_user_count));
+}
+
+// A count or a nudge step is read whole: a text that is no number adds and
+// moves nothing and is refused by name, the step by the label that says
+// what the arrows do.
+TEST(ManualListButtons, ACountOrAStepThatIsNoNumberIsRefusedByName) {
+    const std::vector<manual_row> rows = {row("1", "1", "1", "1", "0", "3", "4", "1"),
+                                          row("2", "1", "1", "1", "0", "5", "6", "1")};
+    for (const char* typed : {"2,5", "3abc", "1e12", "2cm", "abc"}) {
+        SCOPED_TRACE(typed);
+        manual_layout l;
+        l.rows = rows;
+        l.sheet_no = "1";
+        l.current_page = 0;
+        l.times = typed;
+        EXPECT_EQ(manual_add_copies(l), "Copies \"" + std::string(typed) + "\" is not a number.");
+        l.shift_amt = typed;
+        EXPECT_EQ(manual_hor_shift(l, false),
+                  "Hor/Ver Shift \"" + std::string(typed) + "\" is not a number.");
+        EXPECT_EQ(manual_ver_shift(l, true), "Hor/Ver Shift \"" + std::string(typed) + "\" is not a number.");
+        l.angle_scale = true;
+        l.free_rotate = true;
+        EXPECT_EQ(manual_hor_shift(l, false), "Angle/Scale \"" + std::string(typed) + "\" is not a number.");
+        EXPECT_EQ(manual_ver_shift(l, true), "Angle/Scale \"" + std::string(typed) + "\" is not a number.");
+        EXPECT_EQ(l.rows, rows);
+    }
+    manual_layout l;
+    l.rows = rows;
+    l.sheet_no = "1";
+    l.current_page = 0;
+    l.shift_amt = "1.5";
+    EXPECT_EQ(manual_hor_shift(l, false), "");
+    EXPECT_EQ(l.rows[0][col_x], "4.5");
+    EXPECT_EQ(l.rows[1][col_x], "6.5");
 }
 
 }  // namespace

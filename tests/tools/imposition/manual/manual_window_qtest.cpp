@@ -148,6 +148,12 @@ void manual_window_test::zoom_follows_the_sheet() {
     QCOMPARE(orvane::manual_zoom("0", "95", 2.5), 2.5);
     QCOMPARE(orvane::manual_zoom("-3", "95", 2.5), 2.5);
     QCOMPARE(orvane::manual_zoom("abc", "95", 2.5), 2.5);
+    // The held length, not the text's leading number: "64abc" is no sheet,
+    // "6.4cm" is 64 mm.
+    QCOMPARE(orvane::manual_zoom("64abc", "95", 2.5), 2.5);
+    QCOMPARE(
+        orvane::manual_zoom(orvane::geometry::held_length::typed("6.4cm", orvane::manual_unit), "9.5cm", 1),
+        5.0);
 
     // A first preset of another size is previewed to scale.
     app_state state;
@@ -250,6 +256,32 @@ void manual_window_test::sheet_arrows_and_list_buttons() {
     l.current_page = -1;
     QTest::mouseClick(button(&w, "add_button"), Qt::LeftButton);
     QCOMPARE(l.rows.size(), std::size_t(9));
+    // A count or a step typed as no number is refused by name when its
+    // button is clicked, and nothing is added or moved.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    l.current_page = 2;
+    auto typed = [&](const char* name, const char* text) {
+        auto* f = w.findChild<QLineEdit*>(QString::fromLatin1(name));
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClicks(f, QString::fromLatin1(text));
+        QTest::keyClick(f, Qt::Key_Tab);
+    };
+    typed("times", "2,5");
+    QCOMPARE(answered(false, [&] { QTest::mouseClick(button(&w, "add_button"), Qt::LeftButton); }),
+             QStringLiteral("Copies \"2,5\" is not a number."));
+    typed("times", "3abc");
+    QCOMPARE(answered(false, [&] { QTest::mouseClick(button(&w, "add_button"), Qt::LeftButton); }),
+             QStringLiteral("Copies \"3abc\" is not a number."));
+    QCOMPARE(l.rows.size(), std::size_t(9));
+    const std::vector<orvane::manual_row> before = l.rows;
+    typed("shift_amt", "1,5");
+    QCOMPARE(answered(false, [&] { QTest::mouseClick(arrow(&w, "hor_shift", false), Qt::LeftButton); }),
+             QStringLiteral("Hor/Ver Shift \"1,5\" is not a number."));
+    QVERIFY(l.rows == before);
+    typed("times", "2");
+    typed("shift_amt", "1.00");
 
     l.rows[0][3] = "1";
     l.rows[0][5] = "5";

@@ -501,6 +501,67 @@ TEST(opa_marks_engine, sheet_sizes_for_barcodes_are_read_whole) {
     EXPECT_FALSE(size_question(named, a4_width, a4_height));
 }
 
+// With Bar Code ticked each barcode's X, Y, Width, Height and Rotate cell is
+// read whole: a cell that is no length (a turn that is no number) is
+// refused by its column and row, as the step gives it, with nothing
+// written; a cell typed with a unit's name is the length it names.
+TEST(opa_marks_engine, barcode_cells_are_read_whole_and_refused_by_column_and_row) {
+    const struct {
+        int row, column;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {bar_x, 1, "317,5", "Barcode 1 X mm \"317,5\" is not a number."},
+        {bar_y, 2, "13.5abc", "Barcode 2 Y mm \"13.5abc\" is not a number."},
+        {bar_width, 1, "1e999", "Barcode 1 Width \"1e999\" is not a number."},
+        {bar_width, 2, "-15", "Barcode 2 Width \"-15\" is less than 0."},
+        {bar_height, 1, "4mmm", "Barcode 1 Height \"4mmm\" is not a number."},
+        {bar_rotate, 1, "90abc", "Barcode 1 Rotate \"90abc\" is not a number."},
+        {bar_rotate, 2, "90deg", "Barcode 2 Rotate \"90deg\" is not a number."},
+        {bar_rotate, 2, "1cm", "Barcode 2 Rotate \"1cm\" is not a number."},
+        {bar_x, 2, "-10", ""},
+        {bar_height, 2, "0.4cm", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed));
+        opa_settings s;
+        apply_opa_line(s, "bar_code~1|sheet_width~210|sheet_height~297", {});
+        s.bar_box[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.column)] = c.typed;
+        EXPECT_EQ(opa_length_refusal(s).value_or(""), c.refusal);
+        // The same table through the step, as the headless runner reads it.
+        opa_settings replayed;
+        apply_opa_line(replayed, opa_settings_line(s), {});
+        marked m;
+        mark(m, grey_pdf(1), replayed);
+        if (*c.refusal == 0) {
+            EXPECT_EQ(m.written, 1) << (m.user.messages.empty() ? "" : m.user.messages.back());
+            continue;
+        }
+        EXPECT_EQ(m.written, 0);
+        EXPECT_FALSE(fs::exists(m.dir / "job_opa.pdf"));
+        EXPECT_FALSE(fs::exists(m.dir / "job_csv.csv"));
+        ASSERT_EQ(m.user.messages.size(), 1u);
+        EXPECT_EQ(m.user.messages[0], c.refusal);
+    }
+    // Unticked, the table is not read.
+    opa_settings off;
+    apply_opa_line(off, "bar_code~1|sheet_width~210|sheet_height~297", {});
+    off.bar_box[bar_x][1] = "317,5";
+    set_bar_code(off, false);
+    off.bar_box[bar_x][1] = "317,5";
+    EXPECT_FALSE(opa_length_refusal(off));
+    // A height of 0.4 in is 10.16 mm: its bars reach 28.8 pt (0.4 x 72),
+    // and a turn is drawn whole.
+    opa_settings named;
+    apply_opa_line(named, "bar_code~1|sheet_width~210|sheet_height~297", {});
+    named.bar_box[bar_height][1] = "0.4in";
+    named.bar_box[bar_rotate][1] = "45";
+    ASSERT_FALSE(opa_length_refusal(named));
+    const std::string drawn = batch_barcode(named, 1, "01-1");
+    EXPECT_NE(drawn.find(" 28.8 l"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("0.7071 0.7071 -0.7071 0.7071 0 0 cm"), std::string::npos) << drawn;
+}
+
 TEST(opa_marks_engine, cnc_marks_spot_colour_and_turned_pages) {
     {
         opa_settings s;

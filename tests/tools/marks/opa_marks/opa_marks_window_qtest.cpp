@@ -62,6 +62,7 @@ private slots:
     void page_hint_and_every_barcode_row_show();
     void defaults_file_saved_and_read_at_opening();
     void recorded_run_replays_to_the_same_bytes();
+    void a_barcode_cell_typed_then_tab_or_a_click_on_run_is_read_whole();
 };
 
 void opa_marks_window_test::opening_defaults_and_the_shared_lists() {
@@ -237,6 +238,62 @@ void opa_marks_window_test::recorded_run_replays_to_the_same_bytes() {
     QVERIFY(run.replaying.openwindows.empty());
     QCOMPARE(test::read_bytes(t / "replayed" / "in_cnc.pdf"),
              test::read_bytes(t / "recorded" / "in_cnc.pdf"));
+}
+
+// A barcode cell typed as a user types it, then left by Tab or by the click
+// on the run button: a text that is no length is refused by its column and
+// row with nothing written; a height typed in inches writes the bytes of
+// its millimetres.
+void opa_marks_window_test::a_barcode_cell_typed_then_tab_or_a_click_on_run_is_read_whole() {
+    const struct {
+        int row, column;
+        QString typed, said;
+    } cases[] = {
+        {0, 1, QStringLiteral("317,5"), QStringLiteral("Barcode 1 X mm \"317,5\" is not a number.")},
+        {2, 2, QStringLiteral("15abc"), QStringLiteral("Barcode 2 Width \"15abc\" is not a number.")},
+        {5, 1, QStringLiteral("90abc"), QStringLiteral("Barcode 1 Rotate \"90abc\" is not a number.")},
+        {3, 1, QStringLiteral("0.2in"), QStringLiteral("in_opa.pdf file created.")},
+        {3, 1, QStringLiteral("5.08"), QStringLiteral("in_opa.pdf file created.")},
+    };
+    for (const bool by_tab : {true, false}) {
+        std::vector<std::string> written;
+        for (const auto& c : cases) {
+            const QString where = c.typed + (by_tab ? QStringLiteral(" Tab") : QStringLiteral(" click"));
+            test::temp_folder t;
+            const fs::path in = t / "in.pdf";
+            test::write_bytes(in, a4_pdf(1));
+            app_state state;
+            opa_marks_window w(nullptr, state);
+            w.set_file_chooser(
+                [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{in}; });
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QTest::mouseClick(w.bar_code(), Qt::LeftButton);
+            type_into(w.sheet_width(), QStringLiteral("210"));
+            type_into(w.sheet_height(), QStringLiteral("297"));
+            QTableWidget* table = w.bar_box();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              table->visualRect(table->model()->index(c.row, c.column)).center());
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY2(editor, qPrintable(where));
+            type_into(editor, c.typed);
+            if (by_tab) QTest::keyClick(editor, Qt::Key_Tab);
+            const QString said =
+                message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }, test::reply::yes);
+            QVERIFY2(said == c.said, qPrintable(where + QStringLiteral(": ") + said));
+            const fs::path out = t / "in_opa.pdf";
+            if (!c.said.endsWith(QStringLiteral("created."))) {
+                QVERIFY2(!fs::exists(out), qPrintable(where));
+                QVERIFY2(!fs::exists(t / "in_csv.csv"), qPrintable(where));
+                continue;
+            }
+            QVERIFY_QPDF_CHECK_OK(out);
+            written.push_back(test::read_bytes(out));
+        }
+        QCOMPARE(written.size(), std::size_t{2});
+        QVERIFY2(written[0] == written[1], "0.2in and 5.08 differ");
+    }
 }
 
 QTEST_MAIN(opa_marks_window_test)

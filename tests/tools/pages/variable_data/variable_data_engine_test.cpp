@@ -364,6 +364,99 @@ TEST(variable_data_engine, a_position_cell_is_one_length_in_millimetres) {
     EXPECT_EQ(written_at("1.001in"), written_at(geometry::exact_length_text(1.001 * 25.4)));
 }
 
+// The lengths of a row beside its place, and its size in points, are read
+// whole and refused by row and heading, the heading of the row's family,
+// before any file is read.
+TEST(variable_data_engine, a_size_cell_is_read_whole_and_refused_by_row_and_heading) {
+    variable_item image = text_item("logo.jpg");
+    image[vcol_type] = "Jpeg";
+    image[vcol_align] = "LB";
+    image[vcol_width] = "30";
+    image[vcol_height] = "30";
+    image[vcol_size] = "0";
+    const variable_item barcode = barcode_item("Code 128", "ABC", "40");
+    const struct {
+        variable_item row;
+        std::size_t column;
+        std::string typed, refusal;
+    } cases[] = {
+        {text_item("x"), vcol_width, "5abc", "Row 2 Kern \"5abc\" is not a number."},
+        {text_item("x"), vcol_width, "2,5R", "Row 2 Kern \"2,5R\" is not a number."},
+        {text_item("x"), vcol_width, "5x", "Row 2 Kern \"5x\" is not a number."},
+        {text_item("x"), vcol_width, "-0.5C", ""},
+        {text_item("x"), vcol_width, "2cmL", ""},
+        {text_item("x"), vcol_height, "4,5", "Row 2 Leading \"4,5\" is not a number."},
+        {text_item("x"), vcol_height, "1e999", "Row 2 Leading \"1e999\" is not a number."},
+        {text_item("x"), vcol_size, "12abc", "Row 2 Size \"12abc\" is not a number."},
+        {text_item("x"), vcol_size, "12pt", "Row 2 Size \"12pt\" is not a number."},
+        {text_item("x"), vcol_size, "12+0,5", "Row 2 Size \"12+0,5\" is not a number."},
+        {text_item("x"), vcol_size, "12+0.5+1", "Row 2 Size \"12+0.5+1\" is not a number."},
+        {text_item("x"), vcol_size, "-12", "Row 2 Size \"-12\" is less than 0."},
+        {text_item("x"), vcol_size, "12+-0.5", ""},
+        {text_item("x"), vcol_size, "2cm", "Row 2 Size \"2cm\" is not a number."},
+        {image, vcol_width, "30abc", "Row 2 Width \"30abc\" is not a number."},
+        {image, vcol_height, "-30", "Row 2 Height \"-30\" is less than 0."},
+        {image, vcol_size, "3,5", "Row 2 Radius \"3,5\" is not a number."},
+        {image, vcol_size, "0.5cm", ""},
+        {barcode, vcol_width, "40mmm", "Row 2 Width \"40mmm\" is not a number."},
+        {barcode, vcol_height, "25 abc", "Row 2 Height \"25 abc\" is not a number."},
+        {barcode, vcol_size, "10abc", "Row 2 Size \"10abc\" is not a number."},
+        {barcode, vcol_size, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row[vcol_type] + " " + std::to_string(c.column) + " " + c.typed);
+        variable_item typed = c.row;
+        typed[c.column] = c.typed;
+        // Through the run as a user starts it: said, and nothing written.
+        test::temp_folder dir;
+        test::write_bytes(dir / "in.pdf", test::simple_pdf(2));
+        test::write_bytes(dir / "logo.jpg", test::made_jpeg({"-jpeg"}));
+        app_state state;
+        state.files = {dir / "in.pdf"};
+        auto tool = make_variable_data_engine(state);
+        tool.engine->settings().items = {text_item("x"), typed};
+        test::recording_user_port user;
+        test::recording_opener opener;
+        const run_outcome run = run_tool(tool.description, *tool.engine, state, user, opener);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(run.written, 1) << (user.messages.empty() ? "" : user.messages.back());
+            continue;
+        }
+        EXPECT_EQ(run.written, 0);
+        ASSERT_FALSE(user.messages.empty());
+        EXPECT_EQ(user.messages.front(), c.refusal);
+        EXPECT_FALSE(std::filesystem::exists(dir / "in_variable.pdf"));
+    }
+}
+
+// A length typed with a unit's name is drawn at the exact points it names:
+// a bar 1.001 in high reaches 72.072 pt, where two decimals drew 72.07; a
+// leading of 1 cm sets the second line 28.346457 pt (1 / 2.54 x 72) below
+// the first.
+TEST(variable_data_engine, a_length_cell_typed_with_a_unit_is_drawn_at_its_exact_points) {
+    const fixture f = three_pages();
+    app_state state;
+    variable_data_engine engine(state);
+    variable_item bars = barcode_item("Code 128", "ABC", "40");
+    bars[vcol_height] = "1.001in";
+    variable_item lines = text_item("HH|WW");
+    lines[vcol_height] = "1cm";
+    lines[vcol_size] = "20";
+    engine.settings().items = {bars, lines};
+    written r;
+    run_engine(r, engine, f.pdf);
+    ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const auto qdf = r.dir / "qdf.pdf";
+    test::run_program({"qpdf", "--qdf", "--object-streams=disable", r.out.string(), qdf.string()});
+    const std::string content = test::read_bytes(qdf);
+    EXPECT_NE(content.find(" 72.072 l s"), std::string::npos);
+    EXPECT_EQ(content.find(" 72.07 l s"), std::string::npos);
+    const auto first = test::find_word(r.out, 1, "HH");
+    const auto second = test::find_word(r.out, 1, "WW");
+    EXPECT_NEAR(second.y_min - first.y_min, 28.346457, 0.002);
+}
+
 TEST(variable_data_engine, data_records_and_warnings) {
     app_state state;
     variable_data_engine engine(state);

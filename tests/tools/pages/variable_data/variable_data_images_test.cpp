@@ -55,7 +55,7 @@ TEST(variable_data_images, placement_of_the_worked_example) {
     sized[vcol_height] = "20";
     EXPECT_DOUBLE_EQ(image_item_size(sized, 1200, 800).w, 30);
     EXPECT_NE(image_placement(image_item("x.jpg", "LB", "0", "0 0 0 1,0 1 0 0,.25"), 1, 1200, 800, 600, 800)
-                  .find("0 1 0 0 K .25 w\r0 0 141.73 94.49 re\rS\rQ\r"),
+                  .find("0 1 0 0 K .25 w\r0 0 141.732283 94.488189 re\rS\rQ\r"),
               std::string::npos);
     EXPECT_NE(image_placement(image_item("x.jpg", "LB", "0", "0 0 0 1,x,y"), 1, 1200, 800, 600, 800)
                   .find("0 0 0 1 K .25 w\r"),
@@ -69,8 +69,9 @@ TEST(variable_data_images, rounded_clip) {
               "42.52 -56.695 42.52 ");
     const std::string p =
         image_placement(image_item("x.jpg", "LB", "5", "0 0 0 1,0 0 0 1,.5"), 3, 1200, 720, 600, 800);
-    EXPECT_NE(p.find("W n\r1 0 0 1 -70.865 -42.52 cm\r"), std::string::npos) << p;
-    EXPECT_NE(p.find("0 0 0 1 K .5 w\r1 0 0 1 70.865 42.52 cm\r"), std::string::npos) << p;
+    // Half of 50 x 30 mm in exact points: 70.866142 x 42.519685.
+    EXPECT_NE(p.find("W n\r1 0 0 1 -70.866142 -42.519685 cm\r"), std::string::npos) << p;
+    EXPECT_NE(p.find("0 0 0 1 K .5 w\r1 0 0 1 70.866142 42.519685 cm\r"), std::string::npos) << p;
 }
 
 TEST(variable_data_images, unsafe_names_are_refused) {

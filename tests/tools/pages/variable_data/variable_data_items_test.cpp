@@ -49,16 +49,18 @@ TEST(variable_data_items, kern_cells) {
         int align;
     };
     int cell_align = 0;
+    // Millimetres in exact points: 5 mm is 5 / 25.4 x 72 pt, a unit's name
+    // the length it names.
     for (const auto& c : std::vector<case_>{{"0", 0, 1},
-                                            {"5", 14.17, 1},
-                                            {"5L", 14.17, 0},
-                                            {"5r", 14.17, 2},
-                                            {"12.5C", 35.43, 1},
+                                            {"5", 5 / 25.4 * 72, 1},
+                                            {"5L", 5 / 25.4 * 72, 0},
+                                            {"5r", 5 / 25.4 * 72, 2},
+                                            {"12.5C", 12.5 / 25.4 * 72, 1},
                                             {"C", 0, 1},
-                                            {"7x", 19.84, 1}}) {
+                                            {"2cmL", 20 / 25.4 * 72, 0}}) {
         const auto cells =
             read_item_cells(item("Text", "", "", "", "", c.cell, "", "", "12+0.5+2"), cell_align);
-        EXPECT_DOUBLE_EQ(cells.kern_pitch, c.pitch) << c.cell;
+        EXPECT_NEAR(cells.kern_pitch, c.pitch, 1e-9) << c.cell;
         EXPECT_EQ(cell_align, c.align) << c.cell;
         EXPECT_EQ(cells.ttext_size, "12");
         EXPECT_EQ(cells.tincrease_by, "0.5");
@@ -187,7 +189,8 @@ TEST(variable_data_items, barcode_frames_and_digits) {
         drawn(item("EAN 13", "20", "20", "Left", "0", "31.35", "20", "", "8"), "400638133393");
     EXPECT_NE(ean.find("0 0 0 1 k  0 0 0 1 K \r"), std::string::npos);
     EXPECT_NE(ean.find("1 0 0 1 -0.4675 0 cm\r0.935 w\r"), std::string::npos) << ean;
-    EXPECT_NE(ean.find("0 2.4 m 0 56.69 l s \r"), std::string::npos) << ean;  // a guard bar
+    // A guard bar 20 mm high: 20 / 25.4 x 72 = 56.692913 pt.
+    EXPECT_NE(ean.find("0 2.4 m 0 56.692913 l s \r"), std::string::npos) << ean;
     std::vector<std::string> digits;
     const std::regex tj("\\(([0-9]+)\\)Tj");
     for (std::sregex_iterator i(ean.begin(), ean.end(), tj), e; i != e; ++i) digits.push_back((*i)[1]);
@@ -231,7 +234,9 @@ TEST(variable_data_items, barcode_frames_and_digits) {
     // Left on a left-hand page becomes Right.
     const std::string right =
         drawn(item("Code 39", "20", "20", "Left", "0", "50", "10", "", "8"), "A", 1, "Right,Left");
-    EXPECT_NE(right.find("q 1 0 0 1 538.59 56.69 cm\r1 0 0 1 -143.595 0 cm\r"), std::string::npos) << right;
+    // The symbol, 50 mm (141.732283 pt), and half a module (1.865 pt) left of X.
+    EXPECT_NE(right.find("q 1 0 0 1 538.59 56.69 cm\r1 0 0 1 -143.597283 0 cm\r"), std::string::npos)
+        << right;
 }
 
 // The run's one message about refused values: a line per value with its

@@ -103,6 +103,7 @@ private slots:
     void underscores_in_text_cells_survive_save_load_and_replay();
     void help_shows_the_tool_text();
     void tickets_from_a_data_file_in_the_helps_order_and_the_other();
+    void size_cells_typed_then_tab_or_a_click_on_run_are_read_whole();
 };
 
 void variable_data_window_test::help_shows_the_tool_text() {
@@ -755,6 +756,60 @@ void variable_data_window_test::tickets_from_a_data_file_in_the_helps_order_and_
         const QStringList found =
             QString::fromStdString(read.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY2(found == expected, qPrintable(where + ": " + found.mid(0, 5).join(QLatin1Char(' '))));
+    }
+}
+
+// A Kern, Leading or Size cell typed as a user types it, then left by Tab or
+// by the click on the run button: a text that is no number is refused by
+// its row and heading with nothing written; a leading typed in centimetres
+// writes the bytes of its millimetres.
+void variable_data_window_test::size_cells_typed_then_tab_or_a_click_on_run_are_read_whole() {
+    const struct {
+        int column;
+        QString typed, said;
+    } cases[] = {
+        {5, QStringLiteral("5abc"), QStringLiteral("Row 1 Kern \"5abc\" is not a number.")},
+        {6, QStringLiteral("4,5"), QStringLiteral("Row 1 Leading \"4,5\" is not a number.")},
+        {9, QStringLiteral("12abc"), QStringLiteral("Row 1 Size \"12abc\" is not a number.")},
+        {6, QStringLiteral("1cm"), QStringLiteral("in_variable.pdf file created.")},
+        {6, QStringLiteral("10"), QStringLiteral("in_variable.pdf file created.")},
+    };
+    for (const bool by_tab : {true, false}) {
+        std::vector<std::string> written;
+        for (const auto& c : cases) {
+            const QString where = c.typed + (by_tab ? QStringLiteral(" Tab") : QStringLiteral(" click"));
+            test::temp_folder t;
+            test::write_bytes(t / "in.pdf", test::simple_pdf(2));
+            app_state state;
+            variable_data_window w(nullptr, state);
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            add_item_with_text(w, QStringLiteral("A|B"));
+            if (QTest::currentTestFailed()) return;
+            auto* table = w.findChild<QTableWidget*>("variable_box");
+            click_cell(table, 0, c.column);
+            auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(table->model()->index(0, c.column)));
+            QVERIFY2(editor, qPrintable(where));
+            editor->selectAll();
+            QTest::keyClicks(editor, c.typed);
+            if (by_tab) QTest::keyClick(editor, Qt::Key_Tab);
+            const fs::path in = t / "in.pdf";
+            w.set_file_chooser(
+                [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{in}; });
+            const QString said =
+                message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+            QVERIFY2(said == c.said, qPrintable(where + QStringLiteral(": ") + said));
+            const fs::path out = t / "in_variable.pdf";
+            if (!c.said.endsWith(QStringLiteral("created."))) {
+                QVERIFY2(!fs::exists(out), qPrintable(where));
+                continue;
+            }
+            QVERIFY_QPDF_CHECK_OK(out);
+            written.push_back(test::read_bytes(out));
+        }
+        QCOMPARE(written.size(), std::size_t{2});
+        QVERIFY2(written[0] == written[1], "1cm and 10 differ");
     }
 }
 
