@@ -13,6 +13,7 @@
 #include "scripts/variables.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
+#include "ui/row_table.h"
 #include "ui/separator_free_delegate.h"
 
 namespace orvane::ui {
@@ -31,8 +32,7 @@ std::optional<std::filesystem::path> settings_dialog(QWidget* parent, bool save)
 }  // namespace
 
 color_strip_window::color_strip_window(QWidget* parent, app_state& state)
-    : tool_window(parent, state, make_color_strip_engine(state)),
-      choose_settings_(settings_dialog) {
+    : tool_window(parent, state, make_color_strip_engine(state)), choose_settings_(settings_dialog) {
     // Every length of this window is in millimetres while it is open.
     old_pref_unit_ = state.pref_unit;
     state.pref_unit = "mm";
@@ -135,9 +135,7 @@ void color_strip_window::show_rows() {
 void color_strip_window::form_to_engine() {
     // A cell still being edited (files dropped while typing) gives the run
     // what was typed.
-    for (QLineEdit* editor : strip_box_->findChildren<QLineEdit*>()) {
-        if (editor->isVisible()) emit strip_box_->itemDelegate()->commitData(editor);
-    }
+    commit_open_editor(strip_box_);
 }
 
 void color_strip_window::do_action() {

@@ -14,6 +14,7 @@
 #include "ui/page_list_field.h"
 #include "ui/push_button.h"
 #include "ui/qt_ports.h"
+#include "ui/row_table.h"
 #include "ui/separator_free_delegate.h"
 #include "ui/shown_values.h"
 
@@ -281,9 +282,7 @@ void opa_marks_window::cell_changed(int row, int column) {
 }
 
 void opa_marks_window::form_to_engine() {
-    for (QLineEdit* editor : bar_box_->findChildren<QLineEdit*>()) {
-        if (editor->isVisible()) emit bar_box_->itemDelegate()->commitData(editor);
-    }
+    commit_open_editor(bar_box_);
     marks_engine().settings().ex_pages = from_qt(ex_pages_->text());
 }
 
