@@ -155,12 +155,13 @@ public:
     void add(form_job job) {
         for (const form_content& content : job.contents) encoded_ += content.data.size();
         const std::size_t wanted = std::min(cores_, encoded_ / bytes_per_form_thread);
-        if (threads_.empty() && wanted < 2) {
-            // No thread is worth starting yet (pages that merely place an
-            // image, a filled form's small pages): the form is built now,
-            // while what was gathered is still in the cache, and only the
-            // page's facts are kept, not every page's annotations until the
-            // writer comes to them.
+        if (threads_.empty() && wanted < 2 && !job.annotations.empty() && next_ == added_) {
+            // No thread is worth starting yet and the page draws annotations
+            // (a filled form's small pages): the form is built now, while
+            // what was gathered is still in the cache, and only the page's
+            // facts are kept, not every page's annotations until the writer
+            // comes to them. Other pages wait for the threads that their
+            // content may yet start, as do all pages after one that waits.
             results_[added_] = build_form(job, scratch_);
             jobs_[added_++].page = std::move(job.page);
             next_ = built_here_ = added_;
@@ -181,9 +182,14 @@ public:
     // The k-th form, waiting for it; k counts up from 0 by one.
     form_result take(std::size_t k) {
         if (threads_.empty()) {
-            // Built when it was added, from what was gathered, which
-            // gathering again would only repeat.
+            // Built when it was added, or built here from what was gathered,
+            // which gathering again would only repeat.
             taken_ = k + 1;
+            if (!results_[k]) {
+                form_result result = build_form(jobs_[k], scratch_);
+                jobs_[k] = form_job{};
+                return result;
+            }
             form_result result = std::move(*results_[k]);
             results_[k].reset();
             return result;
