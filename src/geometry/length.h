@@ -130,6 +130,11 @@ public:
     // exactly and the exact text a step line gives back), or the same text
     // where either is no plain length.
     bool operator==(const held_length& other) const;
+    // The same text holding the same length: a field assigned what it
+    // already shows and holds changes nothing ("3.00" after "3" does).
+    bool same_field(const held_length& other) const {
+        return text_ == other.text_ && line_text() == other.line_text();
+    }
 
 private:
     std::optional<double> plain_value() const;

@@ -130,7 +130,7 @@ bool store(T& field, T value) {
 // A length is stored whenever its text changes, so the field shows what was
 // typed ("3.00" after "3").
 bool store(geometry::held_length& field, geometry::held_length value) {
-    if (value.text() == field.text() && value.line_text() == field.line_text()) return false;
+    if (value.same_field(field)) return false;
     field = std::move(value);
     return true;
 }

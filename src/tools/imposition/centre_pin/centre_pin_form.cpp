@@ -39,12 +39,6 @@ geometry::held_length marker_width(geometry::unit u) {
     return geometry::held_length::converted(3, geometry::unit::mm, u);
 }
 
-// The same length as typed the same way: a field whose text and length
-// stay raises nothing.
-bool same_field(const geometry::held_length& a, const geometry::held_length& b) {
-    return a.text() == b.text() && a == b;
-}
-
 }  // namespace
 
 centre_pin_form::centre_pin_form(centre_pin_settings& s, centre_pin_view& v, geometry::unit u,
@@ -206,7 +200,7 @@ void centre_pin_form::set_bleed(std::string v) {
     // A length typed with a unit is held as that length in the preferred
     // unit at once.
     geometry::held_length held = typed_length(std::move(v), u_);
-    if (same_field(held, s_.bleed)) return;
+    if (held.same_field(s_.bleed)) return;
     s_.bleed = std::move(held);
     const bool some = s_.bleed.number(u_) > 0;
     s_.centre_bleed = some;
@@ -217,7 +211,7 @@ void centre_pin_form::set_thick(std::string v) {
     // Shown with three decimals; a text that is not one length stays as
     // typed.
     geometry::held_length held = typed_length(std::move(v), u_, 3);
-    if (same_field(held, s_.thick)) return;
+    if (held.same_field(s_.thick)) return;
     s_.thick = std::move(held);
     if (s_.thick.number(u_) > 0) {
         v_.creep_scale_enabled = true;

@@ -6,6 +6,7 @@
 #include "base/limits.h"
 #include "base/text_compare.h"
 #include "geometry/length.h"
+#include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "tools/imposition/manual/manual_placement.h"
 
@@ -16,7 +17,7 @@ namespace {
 // A count or a nudge step read whole into `value` (0 when empty): its
 // refusal by name when it is no number.
 std::string read_step(std::string_view text, std::string_view name, double& value) {
-    value = geometry::length_in(text, manual_unit).value_or(0);
+    value = geometry::whole_number(text).value_or(0);
     return geometry::read_plain_number(name, text, geometry::any_length).refusal;
 }
 
