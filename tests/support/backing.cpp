@@ -1,0 +1,183 @@
+#include "support/backing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <regex>
+
+#include "support/pdf_builder.h"
+
+namespace orvane::test {
+
+namespace {
+
+double mm_points(double mm) { return mm * 72 / 25.4; }
+double points_mm(double pt) { return pt * 25.4 / 72; }
+
+std::string num(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.4f", v);
+    return b;
+}
+
+// The matrix that takes the page as it is shown (origin at its lower left)
+// into the page's own space, for a page whose MediaBox is mw x mh.
+std::string shown_to_page(int rotate, double mw, double mh) {
+    switch (((rotate % 360) + 360) % 360) {
+    case 90: return "0 1 -1 0 " + num(mw) + " 0 cm ";
+    case 180: return "-1 0 0 -1 " + num(mw) + " " + num(mh) + " cm ";
+    case 270: return "0 -1 1 0 0 " + num(mh) + " cm ";
+    default: return "";
+    }
+}
+
+struct centre {
+    double x = 0, y = 0;
+};
+centre centre_of(const word_box& b) { return {(b.x_min + b.x_max) / 2, (b.y_min + b.y_max) / 2}; }
+
+}  // namespace
+
+const char* turn_name(sheet_turn t) { return t == sheet_turn::side ? "side turn" : "tumble"; }
+
+std::string front_back_cards(int count, double w_mm, double h_mm, int rotate) {
+    const double dw = mm_points(w_mm), dh = mm_points(h_mm);
+    const bool quarter = ((rotate % 180) + 180) % 180 == 90;
+    const double mw = quarter ? dh : dw, mh = quarter ? dw : dh;
+    pdf_builder b;
+    const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
+    const double size = std::min(dw, dh) / 8;
+    for (int i = 0; i < count; ++i) {
+        const bool front = i % 2 == 0;
+        const std::string label = std::string(front ? "F" : "B") + std::to_string(i / 2 + 1);
+        const std::string head = "h" + label;
+        // Courier's glyphs are 0.6 em wide: a word of n letters starts 0.3 n
+        // em left of its middle. pdftotext boxes a word from its ascent to
+        // its descent, whose middle stands 0.236 em above the baseline.
+        const auto word_at = [&](const std::string& w, double cy) {
+            return "BT /C " + num(size) + " Tf " + num(dw / 2 - 0.3 * size * double(w.size())) + " " +
+                   num(cy - 0.236 * size) + " Td (" + w + ") Tj ET ";
+        };
+        page_spec p;
+        p.media = box{0, 0, mw, mh};
+        if (rotate != 0) p.rotate = rotate;
+        p.extra = "/Resources << /Font << /C " + std::to_string(font) + " 0 R >> >>";
+        p.content = "q " + shown_to_page(rotate, mw, mh) + (front ? "0.75 0.85 1 rg " : "1 0.85 0.6 rg ") + "0 0 " +
+                    num(dw) + " " + num(dh) + " re f 0 g " + word_at(label, dh / 2) + word_at(head, dh * 0.82) + "Q";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+std::string backing_report::text() const {
+    std::string out = std::to_string(backed) + " of " + std::to_string(fronts) + " fronts backed, " +
+                      std::to_string(backs) + " backs";
+    for (const auto& f : faults) out += "\n  " + f;
+    return out;
+}
+
+std::vector<card_word> card_words(const std::vector<placed_word>& page, bool fronts) {
+    static const std::regex word("(h?)([FB])([0-9]+)");
+    struct found {
+        std::string card;
+        centre c;
+    };
+    std::vector<found> labels, heads;
+    for (const auto& w : page) {
+        std::smatch m;
+        if (!std::regex_match(w.text, m, word)) continue;
+        if ((m[2] == "F") != fronts) continue;
+        (m[1].length() ? heads : labels).push_back({m[3], centre_of(w.box)});
+    }
+    std::vector<card_word> out;
+    std::vector<bool> used(heads.size(), false);
+    for (const auto& l : labels) {
+        // A label's head is the nearest head word of the same card: copies of
+        // one card stand a whole card apart, its head word less than half.
+        std::size_t best = heads.size();
+        double best_d = std::numeric_limits<double>::max();
+        for (std::size_t k = 0; k < heads.size(); ++k) {
+            if (used[k] || heads[k].card != l.card) continue;
+            const double d = std::hypot(heads[k].c.x - l.c.x, heads[k].c.y - l.c.y);
+            if (d < best_d) best_d = d, best = k;
+        }
+        card_word cw{l.card, l.c.x, l.c.y, 0, 0};
+        if (best < heads.size()) {
+            used[best] = true;
+            cw.hx = heads[best].c.x - l.c.x;
+            cw.hy = heads[best].c.y - l.c.y;
+        }
+        out.push_back(cw);
+    }
+    return out;
+}
+
+backing_report check_backing(const file_words& words, int front_page, int back_page, double w, double h,
+                             sheet_turn turn, double tolerance) {
+    backing_report r;
+    if (front_page < 1 || back_page < 1 || std::size_t(front_page) > words.pages.size() ||
+        std::size_t(back_page) > words.pages.size()) {
+        r.faults.push_back("no page " + std::to_string(std::max(front_page, back_page)) + " in the file");
+        return r;
+    }
+    const auto fronts = card_words(words.pages[std::size_t(front_page - 1)], true);
+    const auto backs = card_words(words.pages[std::size_t(back_page - 1)], false);
+    r.fronts = int(fronts.size());
+    r.backs = int(backs.size());
+    std::vector<bool> taken(backs.size(), false);
+    for (const auto& f : fronts) {
+        const double ex = turn == sheet_turn::side ? w - f.cx : f.cx;
+        const double ey = turn == sheet_turn::side ? f.cy : h - f.cy;
+        const double ehx = turn == sheet_turn::side ? -f.hx : f.hx;
+        const double ehy = turn == sheet_turn::side ? f.hy : -f.hy;
+        std::size_t nearest = backs.size();
+        double nearest_d = std::numeric_limits<double>::max();
+        bool backed = false;
+        for (std::size_t k = 0; k < backs.size(); ++k) {
+            if (taken[k] || backs[k].card != f.card) continue;
+            const double d = std::hypot(backs[k].cx - ex, backs[k].cy - ey);
+            if (d < nearest_d) nearest_d = d, nearest = k;
+            const double along = backs[k].hx * ehx + backs[k].hy * ehy;
+            const double lengths = std::hypot(backs[k].hx, backs[k].hy) * std::hypot(ehx, ehy);
+            if (d <= tolerance && lengths > 0 && along > 0.9 * lengths) {
+                taken[k] = true;
+                backed = true;
+                break;
+            }
+        }
+        if (backed) {
+            ++r.backed;
+            continue;
+        }
+        std::string line = "F" + f.card + " at (" + num(points_mm(f.cx)) + ", " + num(points_mm(f.cy)) +
+                           ") mm: its back belongs at (" + num(points_mm(ex)) + ", " + num(points_mm(ey)) + ")";
+        if (nearest < backs.size()) {
+            const auto& b = backs[nearest];
+            line += ", the nearest B" + b.card + " is at (" + num(points_mm(b.cx)) + ", " + num(points_mm(b.cy)) +
+                    ") with its head toward (" + num(b.hx) + ", " + num(b.hy) + "), wanted (" + num(ehx) + ", " +
+                    num(ehy) + ")";
+        } else {
+            line += ", and no B" + f.card + " is on the back";
+        }
+        r.faults.push_back(line);
+    }
+    return r;
+}
+
+backing_report check_backing(const std::filesystem::path& pdf, int front_page, int back_page, sheet_turn turn,
+                             double tolerance) {
+    const auto sizes = pdfinfo_page_sizes(pdf);
+    const auto words = words_of(pdf);
+    const int p = front_page - 1;
+    if (p < 0 || std::size_t(p) >= sizes.size()) {
+        backing_report r;
+        r.faults.push_back("no page " + std::to_string(front_page) + " in " + pdf.string());
+        return r;
+    }
+    double w = sizes[std::size_t(p)].width, h = sizes[std::size_t(p)].height;
+    if (sizes[std::size_t(p)].rotate % 180 != 0) std::swap(w, h);
+    return check_backing(words, front_page, back_page, w, h, turn, tolerance);
+}
+
+}  // namespace orvane::test

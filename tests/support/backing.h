@@ -1,0 +1,57 @@
+#pragma once
+// Whether every back of a two-sided job prints behind its own front, read
+// from the written file alone. The cards come from `front_back_cards`: each
+// page names its card ("F3" on a front, "B3" on the back of card 3) at its
+// centre, and a head word ("hF3", "hB3") near its top edge as the page is
+// shown. After the sheet is turned over its side edge a point at x lies at
+// W - x; tumbled over its gripper edge, a point at y lies at H - y. A back is
+// behind its front when its centre is the front's centre so mirrored and its
+// head points the way the front's head points through the sheet.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/pdf_tools.h"
+
+namespace orvane::test {
+
+enum class sheet_turn { side, tumble };
+const char* turn_name(sheet_turn t);
+
+// `count` pages of w x h millimetres: odd pages are the fronts of cards
+// 1, 2, ..., even pages their backs. Each page is a solid colour with its
+// card's words in Courier (every label as wide as another, so a centre is
+// a centre). `rotate` is written as each page's /Rotate, and the words are
+// drawn so that they read upright as the page is shown.
+std::string front_back_cards(int count, double w_mm, double h_mm, int rotate = 0);
+
+struct card_word {
+    std::string card;  // "3"
+    double cx = 0, cy = 0;  // the label's centre, points from the shown page's top left
+    double hx = 0, hy = 0;  // the head word's centre less the label's
+};
+struct backing_report {
+    int fronts = 0;  // front labels on the front page
+    int backs = 0;   // back labels on the back page
+    int backed = 0;  // fronts with their own back behind them, head the same way
+    std::vector<std::string> faults;  // one line a front that is not backed, in millimetres
+    std::string text() const;
+};
+
+// The cards' words of one page of a words_of() reading: fronts when `fronts`
+// is true, else backs.
+std::vector<card_word> card_words(const std::vector<placed_word>& page, bool fronts);
+
+// Every front label on page `front_page` (1-based) against the back labels
+// on page `back_page` (the same page for work and turn or tumble, where the
+// one plate prints both sides), on a shown page of w x h points. Centres
+// agree within `tolerance` points.
+backing_report check_backing(const file_words& words, int front_page, int back_page, double w, double h,
+                             sheet_turn turn, double tolerance = 1.0);
+
+// The same, read from a written file: the page's shown size from pdfinfo.
+backing_report check_backing(const std::filesystem::path& pdf, int front_page, int back_page, sheet_turn turn,
+                             double tolerance = 1.0);
+
+}  // namespace orvane::test
