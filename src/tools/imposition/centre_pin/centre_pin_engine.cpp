@@ -154,9 +154,10 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
             blocks);
         return std::nullopt;
     };
-    outcome = write_copy(pdf_out, options, phase, user, [this](const std::string& name) {
+    outcome = write_copy(pdf_out, options, phase, user, [this, &frame](const std::string& name) {
         std::string mess = "Imposed file " + name + " created.";
         if (!sec_details_.empty()) mess += "\rSection details : " + sec_details_;
+        mess += "\r" + std::string(sheet_turn_text(centre_pin_turn(frame))) + ".";
         return mess;
     });
     if (outcome.written) books_.add(static_cast<std::int64_t>(plan_.pages.size()), file_name);

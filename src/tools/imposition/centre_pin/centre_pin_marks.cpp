@@ -155,6 +155,8 @@ centre_pin_side_marks::centre_pin_side_marks(const centre_pin_settings& s, geome
       cut_(centre_pin_cut_marks(s, f)),
       ecut_(centre_pin_external_cut_marks(s, f)) {}
 
+sheet_turn centre_pin_turn(const centre_pin_frame& f) { return f.horizontal ? sheet_turn::side : sheet_turn::tumble; }
+
 std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
     const std::string size = s_.ecut_marks ? "8" : "5";
     const std::string base = s_.ecut_marks ? "2" : "1";
@@ -162,6 +164,8 @@ std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
     const std::string start = "BT /Tpage " + size + " Tf 0 Tc 0 Tw ";
     const std::string x_right = n(geometry::to_points(5, geometry::unit::mm) + f_.sheet_wd / 2);
     const std::string pages = std::to_string(pages_);
+    // The press needs to know how the sheet goes back for its second side.
+    const std::string turn = "  " + std::string(sheet_turn_text(centre_pin_turn(f_)));
     std::string out;
     if (sections) {
         if (!f_.horizontal || f_.mark_pt > 0) {
@@ -169,7 +173,7 @@ std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
             const std::string desc = description_string(f_.desc_text);
             out = start + x + " " + base + " Td ( Section " + std::to_string(section_index_ + 1) + "-" +
                   std::to_string(section_side_) + "  Pages : " + pages + " " +
-                  desc.substr(1, desc.size() - 2) + ")Tj ET\r";
+                  desc.substr(1, desc.size() - 2) + turn + ")Tj ET\r";
         }
         ++section_side_;
         return out;
@@ -180,10 +184,10 @@ std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
         const std::string x = f_.horizontal ? x_right : geometry::mm(5);
         const std::string desc = description_string(f_.desc_text);
         return start + x + " " + base + " Td (Side " + side + " Pages : " + pages + " " +
-               desc.substr(1, desc.size() - 2) + ")Tj ET\r";
+               desc.substr(1, desc.size() - 2) + turn + ")Tj ET\r";
     }
     const std::string x = f_.horizontal ? x_right : geometry::mm(7);
-    return start + x + " " + base + " Td (Side " + side + " Pages : " + pages + ")Tj ET\r";
+    return start + x + " " + base + " Td (Side " + side + " Pages : " + pages + turn + ")Tj ET\r";
 }
 
 void centre_pin_side_marks::append(std::string& content, std::int64_t side_index, std::int64_t section) {

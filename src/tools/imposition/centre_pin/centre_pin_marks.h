@@ -12,6 +12,7 @@
 #include "geometry/units.h"
 #include "tools/imposition/centre_pin/centre_pin_settings.h"
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
+#include "tools/imposition/sheet_turn.h"
 
 namespace orvane {
 
@@ -41,6 +42,11 @@ std::string centre_pin_external_cut_marks(const centre_pin_settings& s, const ce
 // when the marker is off or has no width.
 std::string centre_pin_collation_mark(const centre_pin_settings& s, geometry::unit u,
                                       const centre_pin_frame& f, std::int64_t section);
+
+// How a book sheet goes back into the press: the pages of a horizontal
+// sheet stand side by side across the spine and back over the side edge,
+// those of a vertical sheet one above the other and back over a tumble.
+sheet_turn centre_pin_turn(const centre_pin_frame& f);
 
 // The blocks after the pages of each side, in their order, with the
 // section counters they keep from side to side.

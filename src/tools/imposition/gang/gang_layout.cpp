@@ -431,36 +431,52 @@ std::string gang_content_object_text(std::int64_t number, std::string_view conte
     return sheets::content_object_text(number, content);
 }
 
-gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
-                          const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
-                          gang_backing backing) {
+namespace {
+
+// The height-wise and width-wise packings are one rule along either axis:
+// pages run along a line (a row across the print width, or a column up the
+// print height) and the lines stack the other way. A page must fit inside
+// the print area on its own along the line as well as across the lines:
+// one wider (taller) than the print area would otherwise start a line of
+// its own and stand past the area's edge.
+enum class pack_axis { rows, columns };
+
+gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
+                      const std::vector<std::int64_t>& pages_no, gang_backing backing, pack_axis axis) {
     gang_sheet sheet;
     const print_frame f = frame_of(settings, u);
     sheet.content = centring_line(f);
-    const double xg = settings.xg.points(u), yg = settings.yg.points(u);
-    // Where the ups are drawn (their boxes' sides) and how far the row and
-    // the rows reach as they fit (the sides their boxes stand for).
-    double x = 0, y = 0, row = 0;
-    double fit_x = 0, fit_y = 0, fit_row = 0;
+    const bool rows = axis == pack_axis::rows;
+    const double along_room = rows ? f.print_w : f.print_h, across_room = rows ? f.print_h : f.print_w;
+    const double along_gap = rows ? settings.xg.points(u) : settings.yg.points(u);
+    const double across_gap = rows ? settings.yg.points(u) : settings.xg.points(u);
+    // Where the ups are drawn (their boxes' sides) and how far the line and
+    // the lines reach as they fit (the sides their boxes stand for).
+    double at = 0, line_at = 0, line = 0;
+    double fit_at = 0, fit_line_at = 0, fit_line = 0;
     for (const std::int64_t i : pages_no) {
         const gang_page& p = pages[static_cast<std::size_t>(i)];
         if (!gang_takes_place(pages, i, backing)) {
             sheet.left_off.push_back(i + backing.partner);
             continue;
         }
-        const double w = gang_fit_side(p.width, u), h = gang_fit_side(p.height, u);
-        // The page goes on in the row, or starts the next one; a page that
+        const double along = rows ? p.width : p.height, across = rows ? p.height : p.width;
+        const double fit_along = gang_fit_side(along, u), fit_across = gang_fit_side(across, u);
+        // The page goes on in the line, or starts the next one; a page that
         // finds no place there moves nothing, so the pages after it have
         // the room it would have taken.
-        const bool breaks = !geometry::fits_within(fit_x + w, f.print_w);
-        const double at_x = breaks ? 0 : x, at_y = breaks ? y + row + yg : y;
-        const double fit_at_x = breaks ? 0 : fit_x, fit_at_y = breaks ? fit_y + fit_row + yg : fit_y;
-        if (geometry::fits_within(fit_at_y + h, f.print_h) &&
-            place_up(sheet, settings, u, f, pages, i, at_x, at_y, backing)) {
-            if (breaks) row = 0, fit_row = 0;
-            y = at_y, fit_y = fit_at_y;
-            row = std::max(row, p.height), fit_row = std::max(fit_row, h);
-            x = at_x + p.width + xg, fit_x = fit_at_x + w + xg;
+        const bool breaks = !geometry::fits_within(fit_at + fit_along, along_room);
+        const double place = breaks ? 0 : at, place_line = breaks ? line_at + line + across_gap : line_at;
+        const double fit_place_line = breaks ? fit_line_at + fit_line + across_gap : fit_line_at;
+        const bool inside = geometry::fits_within(fit_along, along_room) &&
+                            geometry::fits_within(fit_place_line + fit_across, across_room);
+        if (inside && place_up(sheet, settings, u, f, pages, i, rows ? place : place_line,
+                               rows ? place_line : place, backing)) {
+            if (breaks) line = 0, fit_line = 0;
+            line_at = place_line, fit_line_at = fit_place_line;
+            line = std::max(line, across), fit_line = std::max(fit_line, fit_across);
+            at = place + along + along_gap;
+            fit_at = (breaks ? 0 : fit_at) + fit_along + along_gap;
         } else {
             sheet.left_off.push_back(i + backing.partner);
         }
@@ -468,36 +484,18 @@ gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
     return sheet;
 }
 
+}  // namespace
+
+gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
+                          const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
+                          gang_backing backing) {
+    return pack_lines(settings, u, pages, pages_no, backing, pack_axis::rows);
+}
+
 gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
                              const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
                              gang_backing backing) {
-    gang_sheet sheet;
-    const print_frame f = frame_of(settings, u);
-    sheet.content = centring_line(f);
-    const double xg = settings.xg.points(u), yg = settings.yg.points(u);
-    double x = 0, y = 0, column = 0;
-    double fit_x = 0, fit_y = 0, fit_column = 0;
-    for (const std::int64_t i : pages_no) {
-        const gang_page& p = pages[static_cast<std::size_t>(i)];
-        if (!gang_takes_place(pages, i, backing)) {
-            sheet.left_off.push_back(i + backing.partner);
-            continue;
-        }
-        const double w = gang_fit_side(p.width, u), h = gang_fit_side(p.height, u);
-        const bool breaks = !geometry::fits_within(fit_y + h, f.print_h);
-        const double at_x = breaks ? x + column + xg : x, at_y = breaks ? 0 : y;
-        const double fit_at_x = breaks ? fit_x + fit_column + xg : fit_x, fit_at_y = breaks ? 0 : fit_y;
-        if (geometry::fits_within(fit_at_x + w, f.print_w) &&
-            place_up(sheet, settings, u, f, pages, i, at_x, at_y, backing)) {
-            if (breaks) column = 0, fit_column = 0;
-            x = at_x, fit_x = fit_at_x;
-            column = std::max(column, p.width), fit_column = std::max(fit_column, w);
-            y = at_y + p.height + yg, fit_y = fit_at_y + h + yg;
-        } else {
-            sheet.left_off.push_back(i + backing.partner);
-        }
-    }
-    return sheet;
+    return pack_lines(settings, u, pages, pages_no, backing, pack_axis::columns);
 }
 
 }  // namespace orvane

@@ -191,15 +191,15 @@ std::string gang_left_off_text(const std::filesystem::path& output,
 
 // Height-wise: rows upwards from the lower left of the centred print area,
 // a row broken when the next page passes the print width, a page left off
-// unless it ends within the print area's top (or when it would reach off
-// the sheet). Lengths fit to a hundredth of a point. A page left off moves
-// neither the row nor the place in it, so it takes no room from the pages
-// after it.
+// unless it lies inside the print area (a page wider or taller than the
+// print area is left off and named wherever it would go; so is one that
+// would reach off the sheet). Lengths fit to a hundredth of a point. A page
+// left off moves neither the row nor the place in it, so it takes no room
+// from the pages after it.
 gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,
                           const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
                           gang_backing backing = {});
-// Width-wise: the same in columns, broken on the print height, a page left
-// off unless it ends within the print area's right edge.
+// Width-wise: the same in columns, broken on the print height.
 gang_sheet gang_pack_columns(const gang_settings& settings, geometry::unit u,
                              const std::vector<gang_page>& pages, const std::vector<std::int64_t>& pages_no,
                              gang_backing backing = {});

@@ -16,9 +16,17 @@ std::string gang_odd_pages_text(std::string_view file_name) {
     return std::string(file_name) + " does not have even number of pages.";
 }
 
-std::string gang_result_text(std::size_t inputs_written, const std::filesystem::path& last_output) {
-    if (inputs_written == 0) return {};
-    if (inputs_written == 1) return "Ganged up file " + last_output.filename().string() + " created.";
+std::string gang_result_text(std::size_t inputs_written,
+                             const std::vector<std::filesystem::path>& last_outputs) {
+    if (inputs_written == 0 || last_outputs.empty()) return {};
+    if (inputs_written == 1) {
+        // A two-sided run writes the front and the back file: both go to
+        // press, so both are named.
+        if (last_outputs.size() > 1)
+            return "Ganged up files " + last_outputs.front().filename().string() + " and " +
+                   last_outputs.back().filename().string() + " created.";
+        return "Ganged up file " + last_outputs.front().filename().string() + " created.";
+    }
     return std::to_string(inputs_written) + " ganged files created.";
 }
 
@@ -39,7 +47,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     scripts::tool_run_result run;
     if (stopped) *stopped = false;
     std::size_t written = 0;
-    std::filesystem::path last_output;
+    std::vector<std::filesystem::path> last_outputs;
     std::vector<std::string> left_off;  // a line per sheet that left pages off
     const auto note_left_off = [&](const gang_file_result& file) {
         std::string text = gang_left_off_text(file.output, file.sheet.left_off);
@@ -90,7 +98,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
             continue;
         }
         run.outputs.push_back(front.output);
-        last_output = front.output;
+        last_outputs = {front.output};
         note_left_off(front);
         outcome.ok = true;
         outcome.output = front.output;
@@ -100,7 +108,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
             // A back file that failed is no output.
             if (back.written) {
                 run.outputs.push_back(back.output);
-                last_output = back.output;
+                last_outputs.push_back(back.output);
                 note_left_off(back);
             }
         }
@@ -110,7 +118,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     user.set_caption("Impose Pages");
     // The field shows no file once the run is over, in every run mode.
     user.set_file_name("");
-    run.summary = gang_result_text(written, last_output);
+    run.summary = gang_result_text(written, last_outputs);
     if (!run.summary.empty())
         run.summary = with_summary_note(run.summary + gang_left_off_lines(left_off), options.summary_note);
     if (!run.summary.empty()) user.message(run.summary);

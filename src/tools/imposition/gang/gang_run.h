@@ -24,9 +24,12 @@ namespace orvane {
 std::string gang_odd_pages_text(std::string_view file_name);
 
 // The sentence after a run: one input written gives "Ganged up file NAME
-// created." (the last file written), more give "N ganged files created.";
-// nothing written gives the empty text.
-std::string gang_result_text(std::size_t inputs_written, const std::filesystem::path& last_output);
+// created.", or "Ganged up files FRONT and BACK created." when the input
+// gave a front and a back file; more inputs give "N ganged files created.";
+// nothing written gives the empty text. `last_outputs` are the files the
+// last input written gave.
+std::string gang_result_text(std::size_t inputs_written,
+                             const std::vector<std::filesystem::path>& last_outputs);
 
 // The left-off lines of a run's sheets after its result sentence, each on a
 // line of its own; past a few sheets, a count of the rest.

@@ -114,7 +114,7 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
     const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
     const double block_w = static_cast<double>(d.cell_hor) * d.cell_width;
     if (plate.chosen()) {
-        b.bottom = geometry::read_number(geometry::spoints(plate.pl_g + 5, u));
+        b.bottom = geometry::to_points(plate.pl_g + 5, u);
     } else if (hangs_from_margin(s, plate)) {
         const double line = margin_line(s, u);
         const std::int64_t rows =

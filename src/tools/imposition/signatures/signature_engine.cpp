@@ -36,6 +36,12 @@ std::string signature_created_text(std::string_view output_name) {
     return "Folded Signature " + std::string(output_name) + " file created.";
 }
 
+std::string signature_turn_note(const signature_backing& b, std::string_view between) {
+    std::string t(sheet_turn_text(b.turn));
+    if (b.folded_together) t += (t.empty() ? "" : std::string(between)) + std::string(signature_together_text);
+    return t;
+}
+
 signature_engine::signature_engine(app_state& state, const base::clock_port& clock, bool lite)
     : reader_engine(state, own_numbers_reader_options()),
       clock_(clock),
@@ -209,6 +215,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
     }
 
     pdf::copy_writer_options options = imposition_writer_options(state_, 5, "Writing Page Arrangements");
+    signature_backing backing;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font(),
@@ -225,6 +232,8 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
         in.input_pages.reserve(reader_.pages.size());
         for (const auto& ref : reader_.pages) in.input_pages.push_back(pdf::reference_number(ref));
         const auto g = signature_sheet_geometry(in);
+        backing = signature_backing_of(*tables_, g.sideways);
+        in.turn_note = signature_turn_note(backing, "  ");
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(count, 1'000'000'000)));
         write_signature_sides(
@@ -238,7 +247,10 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
             });
         return std::nullopt;
     };
-    return write_copy(pdf_out, options, phase, user, signature_created_text);
+    return write_copy(pdf_out, options, phase, user, [&](const std::string& name) {
+        const std::string note = signature_turn_note(backing, ".\r");
+        return signature_created_text(name) + (note.empty() ? "" : "\r" + note + ".");
+    });
 }
 
 signature_tool make_signature_engine(app_state& state) {

@@ -29,6 +29,9 @@ tool_description signature_tool_description();
 
 // "Folded Signature book_8 Portrait.pdf file created."
 std::string signature_created_text(std::string_view output_name);
+// The turn and the folding a sheet needs, as one text: the turn, then
+// `between` and the folding note where both are said.
+std::string signature_turn_note(const signature_backing& b, std::string_view between);
 
 class signature_engine final : public reader_engine {
 public:

@@ -400,7 +400,8 @@ std::string signature_job_description(const signature_sheet_input& in, const sig
     const auto& set = in.settings;
     if (set.job_desc.empty()) return {};
     const geometry::unit u = in.unit;
-    const std::string text = sheets::expand_description(set.job_desc, fields_of(in, s, in.lite ? 0 : 2));
+    std::string text = sheets::expand_description(set.job_desc, fields_of(in, s, in.lite ? 0 : 2));
+    if (!in.turn_note.empty()) text += "  " + in.turn_note;
     // A size that is no number would make the Tf operator invalid.
     const std::string size = sheets::size_text(set.job_desc_size, "10");
     const auto& m = pdf::metrics_of(pdf::font_face::open_sans);

@@ -56,6 +56,9 @@ struct signature_sheet_input {
     // writer as the full profile's, so a lite step replayed in the full
     // window gives the same bytes.
     bool lite = false;
+    // How the sheet is turned for its second side (and how a set's sheets
+    // are folded), added after the job description's text; empty for none.
+    std::string turn_note;
 };
 
 // Page number n's label number: its first position among the input pages,

@@ -211,4 +211,48 @@ bool signature_tables_usable(const signature_tables& t, std::string_view sides, 
     return true;
 }
 
+signature_backing signature_backing_of(const signature_tables& t, bool sideways) {
+    signature_backing b;
+    const std::int64_t cells = t.stacks();
+    if (t.sheet < 2 || t.sheet % 2 != 0 || cells <= 0 || t.pkey.size() < std::size_t(t.sheet) ||
+        t.prot.size() < std::size_t(t.sheet))
+        return b;
+    bool side = true, tumble = true;
+    for (std::int64_t front = 0; front + 1 < t.sheet; front += 2) {
+        const auto& fk = t.pkey[std::size_t(front)];
+        const auto& bk = t.pkey[std::size_t(front + 1)];
+        const auto& fr = t.prot[std::size_t(front)];
+        const auto& br = t.prot[std::size_t(front + 1)];
+        if (fk.size() < std::size_t(cells) || bk.size() < std::size_t(cells) || fr.size() < std::size_t(cells) ||
+            br.size() < std::size_t(cells))
+            return b;
+        for (std::int64_t k = 0; k < cells; ++k) {
+            const std::int64_t page = fk[std::size_t(k)];
+            const std::int64_t other = page % 2 == 1 ? page + 1 : page - 1;
+            const std::int64_t r = k / t.ocol, c = k % t.ocol;
+            const std::int64_t mirrored_across = r * t.ocol + (t.ocol - 1 - c);
+            const std::int64_t mirrored_up = (t.orow - 1 - r) * t.ocol + c;
+            side = side && bk[std::size_t(mirrored_across)] == other &&
+                   br[std::size_t(mirrored_across)] == fr[std::size_t(k)];
+            tumble = tumble && bk[std::size_t(mirrored_up)] == other &&
+                     br[std::size_t(mirrored_up)] != fr[std::size_t(k)];
+        }
+    }
+    b.turn = side ? sheet_turn::side : tumble ? sheet_turn::tumble : sheet_turn::none;
+    if (sideways) b.turn = crosswise(b.turn);
+    // A set of several sheets folded each and inserted one into the next
+    // has the set's outer pages on its first sheet: the first and the last
+    // half of a sheet's pages.
+    const std::int64_t per_sheet = 2 * cells, set = t.pages_per_set();
+    if (t.sheet > 2) {
+        for (std::int64_t s = 0; s < 2; ++s) {
+            for (const std::int64_t page : t.pkey[std::size_t(s)]) {
+                const bool outer = page <= per_sheet / 2 || page > set - per_sheet / 2;
+                if (!outer) b.folded_together = true;
+            }
+        }
+    }
+    return b;
+}
+
 }  // namespace orvane

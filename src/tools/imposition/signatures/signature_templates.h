@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/imposition/sheet_turn.h"
+
 namespace orvane {
 
 // The nine built-in templates, CR-free, one line break between lines and
@@ -74,6 +76,25 @@ std::optional<signature_tables> read_template(std::string_view type_name, std::s
 // of the set. Duplicates are followed literally.
 bool signature_tables_usable(const signature_tables& t, std::string_view sides, std::string_view rows,
                              std::string_view columns);
+
+// How the sheets of a set back their pages, read from the tables: each
+// page's other side (page 2 is the back of page 1, 4 of 3, ...) stands on
+// the sheet's second side either at the mirror across the block, upright as
+// its front (a side turn), or at the mirror up the block, turned the other
+// way (a tumble). A block laid sideways on the sheet (`sideways`) backs over
+// the other edge. `folded_together` where a set has several sheets that are
+// laid on one another and folded as one, rather than folded each and
+// inserted one into the next: its first sheet holds other pages than the
+// outer ones of the set.
+struct signature_backing {
+    sheet_turn turn = sheet_turn::none;
+    bool folded_together = false;
+};
+signature_backing signature_backing_of(const signature_tables& t, bool sideways);
+
+// What the run's message and the job description add: the turn, and for
+// sheets folded together "Fold the sheets of a set together as one".
+inline constexpr std::string_view signature_together_text = "Fold the sheets of a set together as one";
 
 inline constexpr std::string_view signature_template_error = "Error in Signature Template.";
 

@@ -163,11 +163,11 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     l.opx = s.prt_wd.number(u);
     l.opy = s.prt_ht.number(u);
 
-    const bool too_wide = l.card_wd > l.card_ht && l.card_wd > l.osx && l.card_wd > l.osy;
-    const bool too_high = l.card_ht > l.card_wd && l.card_ht > l.osx && l.card_ht > l.osy;
-    if (too_wide || too_high) {
-        return sheets::page_size_text(l.card_wd, l.card_ht, l.osx, l.osy);
-    }
+    // A page the sheet holds neither way round exceeds the sheet itself,
+    // whichever of its sides is the longer: no count of cells says more.
+    const bool upright = l.card_wd <= l.osx && l.card_ht <= l.osy;
+    const bool turned = l.card_ht <= l.osx && l.card_wd <= l.osy;
+    if (!upright && !turned) return sheets::page_size_text(l.card_wd, l.card_ht, l.osx, l.osy);
     return {};
 }
 

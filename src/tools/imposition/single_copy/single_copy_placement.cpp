@@ -19,6 +19,7 @@ using geometry::spoints;
 struct cursor {
     double x = 0, y = 0;
     std::int64_t row = 1, col = 1;
+    double left = 0;  // where each row starts
 };
 
 bool is_back(const single_copy_sheet_context& c, const single_copy_side& side) {
@@ -80,7 +81,7 @@ void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, s
         at.x += l.pw + l.ogx;
     } else {
         at.col = 1;
-        at.x = l.plm;
+        at.x = at.left;
         ++at.row;
         at.y -= l.ph + l.ogy;
     }
@@ -109,6 +110,8 @@ void manual_cell(std::string& t, const single_copy_sheet_context& c, const singl
                                    orientation);
     }
     t += '\r';
+    // The turned card's shift is the card's side as its form's box is
+    // written, two decimals of points: the page lands exactly in that box.
     const double w = geometry::read_number(geometry::points(l.card_wd, u));
     const double h = geometry::read_number(geometry::points(l.card_ht, u));
     const std::string cut = single_copy_cut_marks(c.s(), c.pg_width, c.pg_height, u);
@@ -133,7 +136,13 @@ std::string sheet_cells(const single_copy_sheet_context& c, const single_copy_si
     const auto& l = c.l;
     const double orientation = orientation_angle(c, side);
     std::string t;
-    cursor at{l.plm, l.osy - l.ph - l.ptm, 1, 1};
+    // A back is printed after the sheet is turned over its side edge: its
+    // block stands as far from the right edge as the front's stands from
+    // the left, so a typed left margin holds on the back's own right edge
+    // and every back lies behind its front.
+    const double left =
+        is_back(c, side) ? l.osx - l.plm - double(l.ocol) * l.pw - double(l.ocol - 1) * l.ogx : l.plm;
+    cursor at{left, l.osy - l.ph - l.ptm, 1, 1, left};
     for (std::int64_t k = 0; k < l.stacks; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const std::int64_t n = i < side.cells.size() ? side.cells[i] : 0;

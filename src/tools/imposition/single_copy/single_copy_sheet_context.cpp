@@ -1,6 +1,7 @@
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "sheet_marks/sheet_text.h"
 
@@ -11,12 +12,6 @@ namespace sheet_text {
 bool is_none(std::string_view row) { return sheets::is_none(row); }
 
 std::string num(double v) { return sheets::num(v); }
-
-double sp(const single_copy_sheet_context& c, double length) { return sheets::sp(c.u(), length); }
-
-double pt(const single_copy_sheet_context& c, double length) { return sheets::pt(c.u(), length); }
-
-double u_mm(const single_copy_sheet_context& c, double n) { return sheets::u_mm(c.u(), n); }
 
 std::string colour(std::string_view cmyk) { return sheets::colour(cmyk); }
 
@@ -51,7 +46,9 @@ single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input 
     }
     c.pg_width = c.in.pg_width * c.l.scalex;
     c.pg_height = c.in.pg_height * c.l.scaley;
-    c.bar_room = std::min(sheet_text::pt(c, c.l.plm), 14.0);
+    // The job band's width is the margin as the band's box is written, two
+    // decimals of points, so the band ends where its written box says.
+    c.bar_room = std::min(std::fabs(geometry::round_decimal(geometry::to_points(c.l.plm, c.u()), 2)), 14.0);
     c.page_numbers.reserve(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         c.page_numbers.try_emplace(pages[i], static_cast<std::int64_t>(i) + 1);

@@ -68,12 +68,6 @@ namespace sheet_text {
 // A computed coordinate as short number text: sums of rounded lengths keep
 // the digits a length can carry, without the binary noise of the sum.
 std::string num(double v);
-// A length in the preferred unit as signed points, read back as a number.
-double sp(const single_copy_sheet_context& c, double length);
-// The same as magnitude.
-double pt(const single_copy_sheet_context& c, double length);
-// `n` millimetres in the preferred unit, two decimals, as convert_units does.
-double u_mm(const single_copy_sheet_context& c, double n);
 // A colour text; an empty one (a custom colour replayed without its dialog)
 // paints black rather than writing an operator without operands.
 std::string colour(std::string_view cmyk);

@@ -187,7 +187,7 @@ void centre_pin_window_test::dropped_files_run_and_are_reported() {
     state.pref_unit = "mm";
     centre_pin_window w(nullptr, state);
     QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), t / "book.pdf"); }),
-             QStringLiteral("Imposed file book_imposed.pdf created."));
+             QStringLiteral("Imposed file book_imposed.pdf created.\nTurn over the side edge."));
     QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
     QVERIFY(w.pdf_file()->text().isEmpty());
@@ -202,7 +202,7 @@ void centre_pin_window_test::dropped_files_run_and_are_reported() {
     test::write_bytes(t / "odd.pdf", pages(13));
     type_into(&w, "sec_pages", QString());
     QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), t / "odd.pdf"); }),
-             QStringLiteral("Add 3 blank pages at end and proceed ?|Imposed file odd_imposed.pdf created."));
+             QStringLiteral("Add 3 blank pages at end and proceed ?|Imposed file odd_imposed.pdf created.\nTurn over the side edge."));
     QCOMPARE(test::pdfinfo_page_sizes(t / "odd_imposed.pdf").size(), 8u);
 }
 
@@ -278,7 +278,7 @@ void centre_pin_window_test::typed_lengths_run_exactly_or_are_refused_by_name() 
     QCOMPARE(text_of(&w, "extra"), QStringLiteral("0.20"));
     test::controls::click_and_type(field(&w, "thick"), QStringLiteral("0.1mm"));
     QCOMPARE(text_of(&w, "thick"), QStringLiteral("0.004"));
-    QCOMPARE(click_run(), QStringLiteral("Imposed file book_imposed.pdf created."));
+    QCOMPARE(click_run(), QStringLiteral("Imposed file book_imposed.pdf created.\nTurn over the side edge."));
     QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");
     const std::string millimetres =
         headless_bytes(t / "mm", input, "bleed~20|centre_bleed~1|extra~5|thick~0.1|pref_unit~mm");
@@ -366,7 +366,7 @@ void centre_pin_window_test::a_waiting_replay_shows_resume_and_closes_after_its_
     QVERIFY(w.isVisible());
     const QString shown =
         message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
-    QCOMPARE(shown, QStringLiteral("Imposed file book_imposed.pdf created."));
+    QCOMPARE(shown, QStringLiteral("Imposed file book_imposed.pdf created.\nTurn over the side edge."));
     QTRY_VERIFY(!w.isVisible());
     QVERIFY(!state.wait);
     QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");

@@ -563,7 +563,7 @@ std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path
         if (labels && labels_last) QTest::mouseClick(box(&w, "pageno"), Qt::LeftButton);
         state.files = {t / "recorded" / "in.pdf"};
         const QString shown = message_of_saying_yes([&] { w.do_action(); });
-        if (shown != QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")) return {};
+        if (!shown.startsWith(QStringLiteral("Folded Signature in_8 Portrait.pdf file created.\n"))) return {};
     }
     if (!run.stop_recording()) return {};
     const auto lines = run.script_lines();
@@ -616,7 +616,9 @@ void signature_window_test::recorded_lite_run_replays_in_the_full_window() {
         QVERIFY(!recorded.empty());
         QVERIFY_QPDF_CHECK_OK(t / "recorded" / "in_8 Portrait.pdf");
         QVERIFY(recorded.find("(Page 1)Tj") != std::string::npos);
-        QVERIFY(without_dates(recorded).find("(in.pdf 1 [date])Tj") != std::string::npos);
+        // The description ends with how the sheet goes back into the press.
+        QVERIFY(recorded.find("(in.pdf 1 ") != std::string::npos);
+        QVERIFY(recorded.find("  Turn over the side edge)Tj") != std::string::npos);
         QVERIFY2(without_dates(recorded) == without_dates(replayed),
                  "the replayed output differs from the recorded one");
     }
@@ -772,7 +774,8 @@ void signature_window_test::replayed_lengths_show_the_fields_decimals() {
 // gap in the window's unit with a length field's decimals while the run
 // keeps the whole gap, and its recorded step replays to the same bytes.
 void signature_window_test::template_gaps_make_the_same_sheet_in_every_unit() {
-    const QString created = QStringLiteral("Folded Signature in_16 Portrait (8 + 8).pdf file created.");
+    const QString created =
+        QStringLiteral("Folded Signature in_16 Portrait (8 + 8).pdf file created.\nTurn over the side edge.");
     const char* const out_name = "in_16 Portrait (8 + 8).pdf";
     std::vector<test::page_size> in_mm;
     for (const auto& [unit, gap] :
@@ -1017,7 +1020,8 @@ void signature_window_test::lite_gaps_read_in_the_preferred_unit() {
 // the unit popup each write the bytes of the 20 mm job; so do the built-in
 // 1 mm cut marks opened under inches (shown 0.04, which is 1.016 mm).
 void signature_window_test::section_gaps_in_other_units_make_the_millimetre_sheet() {
-    const QString created = QStringLiteral("Folded Signature in_16 Portrait (8 + 8).pdf file created.");
+    const QString created =
+        QStringLiteral("Folded Signature in_16 Portrait (8 + 8).pdf file created.\nTurn over the side edge.");
     const struct {
         const char* what;
         const char* unit;

@@ -163,9 +163,25 @@ TEST(single_copy_sheet_layout, size_check_against_the_sheet) {
     EXPECT_TRUE(single_copy_sheet_layout(s, a4, 1, unit::mm).ok);
     auto sq = custom();
     sq.sh_wd = "200", sq.sh_ht = "200", sq.prt_wd = "190", sq.prt_ht = "190", sq.cut_marks = false;
+    EXPECT_TRUE(single_copy_sheet_layout(sq, {0, 0, 538.58, 538.58}, 1, unit::mm).ok);
+    // A square card larger than the sheet exceeds it, whichever side is the
+    // longer.
     const auto square = single_copy_sheet_layout(sq, {0, 0, 850.39, 850.39}, 1, unit::mm);
-    EXPECT_NE(square.message.rfind("Page size exceeds print size.", 0), 0u) << square.message;
-    EXPECT_NE(square.message.rfind("Page size exceeds sheet size.", 0), 0u) << square.message;
+    EXPECT_EQ(square.message, "Page size exceeds sheet size.\rPage size : 300x300\rSheet size : 200x200");
+    // A 96 x 61 mm card whose longer side the sheet's height holds, but
+    // neither way round both: the sheet is what it exceeds, not the print
+    // area.
+    struct narrow_row {
+        const char *sh_wd, *sh_ht, *prt_wd, *prt_ht, *message;
+    } narrow[] = {
+        {"50", "475", "50", "450", "Page size exceeds sheet size.\rPage size : 96x61\rSheet size : 50x475"},
+        {"60", "200", "55", "195", "Page size exceeds sheet size.\rPage size : 96x61\rSheet size : 60x200"},
+    };
+    for (const auto& n : narrow) {
+        auto c = custom();
+        c.sh_wd = n.sh_wd, c.sh_ht = n.sh_ht, c.prt_wd = n.prt_wd, c.prt_ht = n.prt_ht;
+        EXPECT_EQ(single_copy_sheet_layout(c, {0, 0, 272.13, 172.91}, 1, unit::mm).message, n.message);
+    }
 
     // A print area beyond its sheet (a width of 32 typed for 320) would
     // place pages off the sheet: refused with the message that says so, in

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "support/backing.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
@@ -62,6 +63,7 @@ private slots:
     void job_description_through_text_input();
     void help_shows_the_tool_text();
     void dropped_file_runs_and_is_reported();
+    void duplex_with_a_typed_left_margin_backs_every_front();
     void recorded_run_replays_to_the_same_bytes();
     void hidden_captions_and_description_buttons_are_laid_out_and_inert();
     void layout_and_screenshot();
@@ -374,6 +376,31 @@ void single_copy_window_test::dropped_file_runs_and_is_reported() {
     QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), t / "mixed.pdf"); }),
              QStringLiteral("Cannot impose file with different page sizes."));
     QVERIFY(!fs::exists(t / "mixed_single.pdf"));
+}
+
+void single_copy_window_test::duplex_with_a_typed_left_margin_backs_every_front() {
+    // 48 cards of 90 x 55 mm, fronts and backs in turn: 24 pairs, three
+    // columns from the typed 30 mm (30-120, 120-210, 210-300) and eight rows,
+    // one sheet. Turned over its side edge each back belongs at 200-290 and
+    // so on, the margin standing at the back's right edge.
+    test::temp_folder t;
+    const fs::path in = t / "cards.pdf";
+    test::write_bytes(in, test::front_back_cards(48, 90, 55));
+    app_state state;
+    state.pref_unit = "mm";
+    single_copy_window w(nullptr, state);
+    QVERIFY(box(&w, "duplex")->isChecked());
+    QLineEdit* margin = field(&w, "left_margin");
+    test::controls::click_and_type(margin, QStringLiteral("30"));
+    QTest::keyClick(margin, Qt::Key_Tab);
+    // The file is dropped on the run button, which runs it.
+    QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), in); }),
+             QStringLiteral("Single Copy cards_single.pdf file created.\nThe room kept for the cut marks, 2 mm on "
+                            "each side, leaves 24 pages on a sheet; the print area holds 25 without it."));
+    const fs::path out = t / "cards_single.pdf";
+    QVERIFY_QPDF_CHECK_OK(out);
+    const auto r = test::check_backing(out, 1, 2, test::sheet_turn::side);
+    QVERIFY2(r.fronts == 24 && r.backed == 24, r.text().c_str());
 }
 
 void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {

@@ -1,0 +1,23 @@
+#include "tools/imposition/sheet_turn.h"
+
+namespace orvane {
+
+sheet_turn crosswise(sheet_turn t) {
+    switch (t) {
+        case sheet_turn::side: return sheet_turn::tumble;
+        case sheet_turn::tumble: return sheet_turn::side;
+        case sheet_turn::none: break;
+    }
+    return sheet_turn::none;
+}
+
+std::string_view sheet_turn_text(sheet_turn t) {
+    switch (t) {
+        case sheet_turn::side: return "Turn over the side edge";
+        case sheet_turn::tumble: return "Tumble over the gripper edge";
+        case sheet_turn::none: break;
+    }
+    return {};
+}
+
+}  // namespace orvane

@@ -1,0 +1,21 @@
+#pragma once
+// How a two-sided sheet goes back into the press for its second side, so
+// that every back prints behind its own front with its head the same way.
+
+#include <string_view>
+
+namespace orvane {
+
+// Turned over its side edge, or tumbled over its gripper edge; `none` for a
+// layout that backs its pages neither way (a custom one).
+enum class sheet_turn { none, side, tumble };
+
+// The other turn: a block laid a quarter turn round on its sheet backs over
+// the other edge.
+sheet_turn crosswise(sheet_turn t);
+
+// "Turn over the side edge" or "Tumble over the gripper edge", as the sheet
+// and the run's message say it; empty for `none`.
+std::string_view sheet_turn_text(sheet_turn t);
+
+}  // namespace orvane
