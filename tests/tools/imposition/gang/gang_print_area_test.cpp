@@ -66,9 +66,15 @@ struct area_case {
 //   213 mm would end at 423, past the 295 mm print width. Turned whole the
 //   print area is 445 x 295, where no A4 (297 high) fits. So one pair a
 //   side, the second pair left off and named.
-// - 150 x 300, print 146 x 290, Height Wise: a 148 x 148 page fits the print
-//   area neither way round (146 wide, or turned 146 high) and is left off;
-//   the 100 x 100 and 140 x 80 pages are placed.
+// - 150 x 300, print 146 x 290, Height Wise (pages by height): the 148 x 60
+//   page comes first and is 2 mm wider than the print area: left off, where
+//   it would start a row of its own up to the sheet's edge. The 140 x 80
+//   page starts the row, the 100 x 100 one the next (140 + 100 > 146). The
+//   sheet stays upright: the smallest sides, 100 x 60, give 1 x 4 cells
+//   either way round.
+// - The same sheet, Width Wise (pages by width): the 50 x 293 page is 3 mm
+//   taller than the print area and is left off; 60 x 280 starts a column,
+//   80 x 80 the next (280 + 80 > 290), ending at 140 of 146.
 const area_case cases[] = {
     {"A4 pairs, Width Wise, Front & Back",
      {{210, 297}, {210, 297}, {210, 297}, {210, 297}},
@@ -79,14 +85,14 @@ const area_case cases[] = {
      "These pages do not fit on the sheet of cards_gang_width_front.pdf and were left off: 3.\r"
      "These pages do not fit on the sheet of cards_gang_width_back.pdf and were left off: 4."},
     {"wider than the print area, Height Wise",
-     {{148, 148}, {100, 100}, {140, 80}},
+     {{148, 60}, {100, 100}, {140, 80}},
      false,
      "sh_wd~150|sh_ht~300|prt_wd~146|prt_ht~290|gang_type~0,1,0",
      {"2", "3"},
      "Ganged up file cards_gang_height.pdf created.\r"
      "These pages do not fit on the sheet of cards_gang_height.pdf and were left off: 1."},
     {"taller than the print area, Width Wise",
-     {{100, 293}, {80, 80}, {60, 280}},
+     {{50, 293}, {80, 80}, {60, 280}},
      false,
      "sh_wd~150|sh_ht~300|prt_wd~146|prt_ht~290|gang_type~0,0,1",
      {"2", "3"},
@@ -98,6 +104,17 @@ const area_case cases[] = {
      "sh_wd~305|sh_ht~457|prt_wd~295|prt_ht~445|gang_type~0,1,0|frontback~1",
      {"1", "2"},
      "Ganged up files cards_gang_height_front.pdf and cards_gang_height_back.pdf created."},
+    // Work & Turn: each half of the 320 mm sheet (print 157.5 x 450) takes
+    // one 150 mm wide page across; 210 + 210 of the 450 mm height: two a
+    // half. A 160 mm wide pair fits no half and is left off and named.
+    {"pairs on half sheets, Height Wise, Work & Turn",
+     {{150, 210}, {150, 210}, {150, 210}, {150, 210}, {160, 100}, {160, 100}},
+     true,
+     "gang_type~0,1,0|turn~1",
+     {"1", "2"},
+     "Ganged up files cards_gang_height_front.pdf and cards_gang_height_back.pdf created.\r"
+     "These pages do not fit on the sheet of cards_gang_height_front.pdf and were left off: 5.\r"
+     "These pages do not fit on the sheet of cards_gang_height_back.pdf and were left off: 6."},
 };
 
 TEST(gang_print_area, pages_past_the_print_area_are_left_off_and_named) {
@@ -125,12 +142,16 @@ TEST(gang_print_area, pages_past_the_print_area_are_left_off_and_named) {
             const double sw = sizes[0].width, sh = sizes[0].height;
             // The print area keeps its sides to the sheet's: turned with it.
             const std::string line = c.line;
-            const auto field = [&](const std::string& key) {
+            // A field the line leaves out keeps the window's default; Work
+            // & Turn prints each half of the sheet with half the print width.
+            const auto field = [&](const std::string& key, double fallback) {
                 const auto at = line.find(key + "~");
-                return std::stod(line.substr(at + key.size() + 1));
+                return at == std::string::npos ? fallback : std::stod(line.substr(at + key.size() + 1));
             };
-            double pw = mm(field("prt_wd")), ph = mm(field("prt_ht"));
-            if ((sw > sh) != (mm(field("sh_wd")) > mm(field("sh_ht")))) std::swap(pw, ph);
+            const bool halves = line.find("turn~1") != std::string::npos;
+            double pw = mm(field("prt_wd", 315)) / (halves ? 2 : 1), ph = mm(field("prt_ht", 450));
+            const double lw = mm(field("sh_wd", 320)) / (halves ? 2 : 1), lh = mm(field("sh_ht", 475));
+            if ((sw > sh) != (lw > lh)) std::swap(pw, ph);
             const auto words = test::words_of(outs[k]);
             const bool fronts = !c.paired || outs[k].string().find("_front") != std::string::npos;
             const auto cards = test::card_words(words.pages[0], fronts);
