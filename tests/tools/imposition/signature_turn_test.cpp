@@ -2,9 +2,8 @@
 // over the turn they name every back prints behind its own front, head the
 // same way: read back from the written file, for every built-in template
 // and both book layouts, on pages turned 0, 90, 180 and 270.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 
@@ -22,7 +21,7 @@ namespace fs = std::filesystem;
 struct turn_case {
     const char* word;
     const char* line;
-    int pages;  // of the fixture: a whole set
+    int pages;        // of the fixture: a whole set
     int sheet_sides;  // sides of one set, front then back in pairs
     bool top_bound = false;
 };
@@ -30,11 +29,16 @@ struct turn_case {
 // The built-in templates by their row in the template popup, and the two
 // book layouts.
 const turn_case layouts[] = {
-    {"signature", "signature_type~0", 8, 2},  {"signature", "signature_type~1", 8, 2},
-    {"signature", "signature_type~2", 16, 4}, {"signature", "signature_type~3", 16, 4},
-    {"signature", "signature_type~4", 16, 2}, {"signature", "signature_type~5", 16, 2},
-    {"signature", "signature_type~6", 12, 2}, {"signature", "signature_type~7", 16, 2},
-    {"signature", "signature_type~8", 32, 4}, {"centre_pin", "hor~1,0", 8, 4},
+    {"signature", "signature_type~0", 8, 2},
+    {"signature", "signature_type~1", 8, 2},
+    {"signature", "signature_type~2", 16, 4},
+    {"signature", "signature_type~3", 16, 4},
+    {"signature", "signature_type~4", 16, 2},
+    {"signature", "signature_type~5", 16, 2},
+    {"signature", "signature_type~6", 12, 2},
+    {"signature", "signature_type~7", 16, 2},
+    {"signature", "signature_type~8", 32, 4},
+    {"centre_pin", "hor~1,0", 8, 4},
     // The back cover of a vertical book turned a half turn is an option of
     // its own (the book turned over to read it): left off here.
     {"centre_pin", "hor~0,1|last_rotate~0", 8, 4, true},
@@ -73,7 +77,8 @@ constexpr const char* tumble_text = "Tumble over the gripper edge";
 TEST(sheet_turn_named, every_back_lies_behind_its_front_over_the_turn_the_run_names) {
     for (const auto& c : layouts) {
         for (int rotate : {0, 90, 180, 270}) {
-            const std::string what = std::string(c.word) + " " + c.line + ", pages turned " + std::to_string(rotate);
+            const std::string what =
+                std::string(c.word) + " " + c.line + ", pages turned " + std::to_string(rotate);
             SCOPED_TRACE(what);
             test::temp_folder dir;
             const fs::path in = dir / "cards.pdf";
@@ -103,9 +108,10 @@ TEST(sheet_turn_named, every_back_lies_behind_its_front_over_the_turn_the_run_na
                         fronts += top_bound_backed(words, f, b, h);
                         continue;
                     }
-                    const auto r = test::check_backing(words, f, b, w, h,
-                                                       side ? test::sheet_turn::side : test::sheet_turn::tumble);
-                    EXPECT_EQ(r.backed, r.fronts) << "fronts on " << f << ", backs on " << b << ": " << r.text();
+                    const auto r = test::check_backing(
+                        words, f, b, w, h, side ? test::sheet_turn::side : test::sheet_turn::tumble);
+                    EXPECT_EQ(r.backed, r.fronts)
+                        << "fronts on " << f << ", backs on " << b << ": " << r.text();
                     fronts += r.fronts;
                 }
             }
@@ -131,7 +137,8 @@ TEST(sheet_turn_named, messages_and_descriptions_name_the_turn) {
         {"signature", "signature_type~8|job_desc~Job", 32,
          "Folded Signature cards_32 Portrait.pdf file created.\rTurn over the side edge.\r"
          "Fold the sheets of a set together as one."},
-        {"centre_pin", "hor~1,0|desc~Job", 8, "Imposed file cards_imposed.pdf created.\rTurn over the side edge."},
+        {"centre_pin", "hor~1,0|desc~Job", 8,
+         "Imposed file cards_imposed.pdf created.\rTurn over the side edge."},
         {"centre_pin", "hor~0,1|desc~Job", 8,
          "Imposed file cards_imposed.pdf created.\rTumble over the gripper edge."},
     };

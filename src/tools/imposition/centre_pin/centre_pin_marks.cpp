@@ -155,7 +155,9 @@ centre_pin_side_marks::centre_pin_side_marks(const centre_pin_settings& s, geome
       cut_(centre_pin_cut_marks(s, f)),
       ecut_(centre_pin_external_cut_marks(s, f)) {}
 
-sheet_turn centre_pin_turn(const centre_pin_frame& f) { return f.horizontal ? sheet_turn::side : sheet_turn::tumble; }
+sheet_turn centre_pin_turn(const centre_pin_frame& f) {
+    return f.horizontal ? sheet_turn::side : sheet_turn::tumble;
+}
 
 std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
     const std::string size = s_.ecut_marks ? "8" : "5";

@@ -38,7 +38,8 @@ std::string signature_created_text(std::string_view output_name) {
 
 std::string signature_turn_note(const signature_backing& b, std::string_view between) {
     std::string t(sheet_turn_text(b.turn));
-    if (b.folded_together) t += (t.empty() ? "" : std::string(between)) + std::string(signature_together_text);
+    if (b.folded_together)
+        t += (t.empty() ? "" : std::string(between)) + std::string(signature_together_text);
     return t;
 }
 

@@ -223,9 +223,8 @@ signature_backing signature_backing_of(const signature_tables& t, bool sideways)
         const auto& bk = t.pkey[std::size_t(front + 1)];
         const auto& fr = t.prot[std::size_t(front)];
         const auto& br = t.prot[std::size_t(front + 1)];
-        if (fk.size() < std::size_t(cells) || bk.size() < std::size_t(cells) || fr.size() < std::size_t(cells) ||
-            br.size() < std::size_t(cells))
-            return b;
+        const auto short_of = [&](const auto& v) { return v.size() < std::size_t(cells); };
+        if (short_of(fk) || short_of(bk) || short_of(fr) || short_of(br)) return b;
         for (std::int64_t k = 0; k < cells; ++k) {
             const std::int64_t page = fk[std::size_t(k)];
             const std::int64_t other = page % 2 == 1 ? page + 1 : page - 1;

@@ -131,7 +131,8 @@ TEST(centre_pin_engine, sections_of_sixteen) {
     stepped s;
     run_step(s, coloured_pages(24), "sec_pages~16|min_pages~4");
     ASSERT_TRUE(s.run.reports[0].ok) << s.run.reports[0].text;
-    EXPECT_EQ(s.run.reports[0].text, "Imposed file book_imposed.pdf created.\rSection details : 1x8,1x16\rTurn over the side edge.");
+    EXPECT_EQ(s.run.reports[0].text,
+              "Imposed file book_imposed.pdf created.\rSection details : 1x8,1x16\rTurn over the side edge.");
     EXPECT_QPDF_CHECK_OK(s.out);
     ASSERT_EQ(test::pdfinfo_page_sizes(s.out).size(), 12u);
     const int order[12][2] = {{8, 1},   {2, 7},   {6, 3},   {4, 5},   {24, 9},  {10, 23},

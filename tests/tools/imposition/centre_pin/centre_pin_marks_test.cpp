@@ -76,7 +76,8 @@ TEST(centre_pin_note, texts_are_windows_1252_with_escapes) {
     sheet(f, 628.35, 428.35);
     f.desc_text = "x(\xE2\x9C\x93)";
     centre_pin_side_marks marks(d, unit::mm, f, 8);
-    EXPECT_NE(marks.side_text(0).find("Pages : 16 x\\(?\\)  Turn over the side edge)Tj ET\r"), std::string::npos);
+    EXPECT_NE(marks.side_text(0).find("Pages : 16 x\\(?\\)  Turn over the side edge)Tj ET\r"),
+              std::string::npos);
 }
 
 TEST(centre_pin_cut_marks, both_writers) {
@@ -197,10 +198,12 @@ TEST(centre_pin_side_text, section_and_side_texts) {
     centre_pin_side_marks marks(s, unit::mm, h, 32);
     std::string content;
     marks.append(content, 8, 1);
-    EXPECT_NE(content.find("( Section 2-1  Pages : 64 Job 12  Turn over the side edge)Tj ET\r"), std::string::npos);
-    EXPECT_EQ(marks.side_text(9),
-              "BT /Tpage 8 Tf 0 Tc 0 Tw 614.1732283 2 Td ( Section 2-2  Pages : 64 Job 12  Turn over the side "
-              "edge)Tj ET\r");
+    EXPECT_NE(content.find("( Section 2-1  Pages : 64 Job 12  Turn over the side edge)Tj ET\r"),
+              std::string::npos);
+    EXPECT_EQ(
+        marks.side_text(9),
+        "BT /Tpage 8 Tf 0 Tc 0 Tw 614.1732283 2 Td ( Section 2-2  Pages : 64 Job 12  Turn over the side "
+        "edge)Tj ET\r");
     EXPECT_NE(marks.side_text(10).find("( Section 2-3  Pages"), std::string::npos);
 
     centre_pin_settings v;
@@ -208,18 +211,23 @@ TEST(centre_pin_side_text, section_and_side_texts) {
     v.ecut_marks = false;
     auto ver = area(false, 300, 400, 2);
     centre_pin_side_marks side(v, unit::mm, ver, 12);
-    EXPECT_EQ(side.side_text(6), "BT /Tpage 5 Tf 0 Tc 0 Tw 19.84 1 Td (Side 7 Pages : 24  Tumble over the gripper edge)Tj ET\r");
+    EXPECT_EQ(side.side_text(6),
+              "BT /Tpage 5 Tf 0 Tc 0 Tw 19.84 1 Td (Side 7 Pages : 24  Tumble over the gripper edge)Tj ET\r");
     v.desc = "proof";
     ver.desc_text = "proof";
     centre_pin_side_marks described(v, unit::mm, ver, 12);
-    EXPECT_EQ(described.side_text(0), "BT /Tpage 5 Tf 0 Tc 0 Tw 14.17 1 Td (Side 1 Pages : 24 proof  Tumble over the gripper edge)Tj ET\r");
+    EXPECT_EQ(
+        described.side_text(0),
+        "BT /Tpage 5 Tf 0 Tc 0 Tw 14.17 1 Td (Side 1 Pages : 24 proof  Tumble over the gripper edge)Tj ET\r");
     // No margin: no side text; sections on vertical sheets are written all the same.
     centre_pin_side_marks bare(v, unit::mm, area(false, 300, 400, 0), 12);
     EXPECT_EQ(bare.side_text(0), "");
     v.custom_sec = "1x8";
     v.desc.clear();
     centre_pin_side_marks custom(v, unit::mm, area(false, 300, 400, 0), 4);
-    EXPECT_EQ(custom.side_text(0), "BT /Tpage 5 Tf 0 Tc 0 Tw 14.17 1 Td ( Section 0-0  Pages : 8   Tumble over the gripper edge)Tj ET\r");
+    EXPECT_EQ(custom.side_text(0),
+              "BT /Tpage 5 Tf 0 Tc 0 Tw 14.17 1 Td ( Section 0-0  Pages : 8   Tumble over the gripper "
+              "edge)Tj ET\r");
 }
 
 }  // namespace

@@ -202,7 +202,8 @@ void centre_pin_window_test::dropped_files_run_and_are_reported() {
     test::write_bytes(t / "odd.pdf", pages(13));
     type_into(&w, "sec_pages", QString());
     QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), t / "odd.pdf"); }),
-             QStringLiteral("Add 3 blank pages at end and proceed ?|Imposed file odd_imposed.pdf created.\nTurn over the side edge."));
+             QStringLiteral("Add 3 blank pages at end and proceed ?|Imposed file odd_imposed.pdf "
+                            "created.\nTurn over the side edge."));
     QCOMPARE(test::pdfinfo_page_sizes(t / "odd_imposed.pdf").size(), 8u);
 }
 

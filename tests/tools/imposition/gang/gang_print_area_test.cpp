@@ -3,10 +3,9 @@
 // outside the print area, a page that does not fit it is left off and named,
 // every page that fits is placed, and on a two-sided run every back lies
 // behind its front.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -30,16 +29,17 @@ constexpr double to_mm(double pt) { return pt * 25.4 / 72; }
 // two-sided job the even pages are named "B<k>" and are the backs.
 std::string sized_cards(const std::vector<std::pair<double, double>>& sizes, bool paired) {
     test::pdf_builder b;
-    const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
+    const int font =
+        b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const double w = mm(sizes[i].first), h = mm(sizes[i].second);
         const bool front = !paired || i % 2 == 0;
-        const std::string label =
-            std::string(front ? "F" : "B") + std::to_string(paired ? i / 2 + 1 : i + 1);
+        const std::string label = std::string(front ? "F" : "B") + std::to_string(paired ? i / 2 + 1 : i + 1);
         const double size = std::min(w, h) / 8;
         const auto word_at = [&](const std::string& t, double cy) {
-            return "BT /C " + std::to_string(size) + " Tf " + std::to_string(w / 2 - 0.3 * size * double(t.size())) +
-                   " " + std::to_string(cy - 0.236 * size) + " Td (" + t + ") Tj ET ";
+            return "BT /C " + std::to_string(size) + " Tf " +
+                   std::to_string(w / 2 - 0.3 * size * double(t.size())) + " " +
+                   std::to_string(cy - 0.236 * size) + " Td (" + t + ") Tj ET ";
         };
         test::page_spec p;
         p.media = test::box{0, 0, w, h};

@@ -352,7 +352,8 @@ void gang_window_test::run_from_the_window() {
         test::close_modal(box);
     });
     w.do_action();
-    QCOMPARE(shown, QStringLiteral("Ganged up files a_gang_height_front.pdf and a_gang_height_back.pdf created."));
+    QCOMPARE(shown,
+             QStringLiteral("Ganged up files a_gang_height_front.pdf and a_gang_height_back.pdf created."));
     QVERIFY(fs::exists(dir / "a_gang_height_front.pdf"));
     QVERIFY(fs::exists(dir / "a_gang_height_back.pdf"));
     // The run leaves the form as it was typed.
@@ -389,7 +390,9 @@ void gang_window_test::work_and_turn_from_the_window() {
     w.do_action();
     closer.stop();
     QVERIFY(!shown.isEmpty());
-    QCOMPARE(shown.front(), QStringLiteral("Ganged up files report_gang_height_front.pdf and report_gang_height_back.pdf created."));
+    QCOMPARE(shown.front(),
+             QStringLiteral(
+                 "Ganged up files report_gang_height_front.pdf and report_gang_height_back.pdf created."));
     QVERIFY2(state.files.size() == 1, qPrintable(shown.join(QStringLiteral(" | "))));
     QCOMPARE(QString::fromStdString(state.files[0].filename().string()),
              QStringLiteral("report_gang_height_front_Combined_joined.pdf"));

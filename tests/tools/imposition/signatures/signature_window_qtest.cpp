@@ -563,7 +563,8 @@ std::pair<std::string, std::string> record_then_replay(bool lite, const fs::path
         if (labels && labels_last) QTest::mouseClick(box(&w, "pageno"), Qt::LeftButton);
         state.files = {t / "recorded" / "in.pdf"};
         const QString shown = message_of_saying_yes([&] { w.do_action(); });
-        if (!shown.startsWith(QStringLiteral("Folded Signature in_8 Portrait.pdf file created.\n"))) return {};
+        if (!shown.startsWith(QStringLiteral("Folded Signature in_8 Portrait.pdf file created.\n")))
+            return {};
     }
     if (!run.stop_recording()) return {};
     const auto lines = run.script_lines();

@@ -2,9 +2,8 @@
 // behind its own front once the sheet is turned over its side edge, head
 // the same way, with a typed left or bottom margin or none, and every card
 // lies inside the print area on both sides.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "scripts/headless_host.h"
@@ -25,7 +24,7 @@ struct backing_case {
     double w, h;  // card, mm
     int rotate;
     int count;
-    const char* line;  // pref_unit last
+    const char* line;                   // pref_unit last
     double beside = 2.5, above = 12.5;  // the print area's distance from the sheet's edges, mm
 };
 
@@ -52,9 +51,12 @@ const backing_case cases[] = {
     {"A6, left 30 mm", 105, 148, 0, 12, "duplex~1|left_margin~30"},
     {"A4, left 30 mm", 210, 297, 0, 4, "duplex~1|left_margin~30"},
     {"A5 spreads, left 10 mm", 148, 210, 0, 8, "duplex~1|left_margin~10|rows~1|columns~2"},
-    {"cards, left 3 cm", 90, 55, 0, 48, "duplex~1|left_margin~3|sh_wd~32|sh_ht~47.5|prt_wd~31.5|prt_ht~45|bleed_length~0.1|bleed_offset~0.1|pref_unit~cm"},
+    {"cards, left 3 cm", 90, 55, 0, 48,
+     "duplex~1|left_margin~3|sh_wd~32|sh_ht~47.5|prt_wd~31.5|prt_ht~45|bleed_length~0.1|bleed_offset~0.1|"
+     "pref_unit~cm"},
     {"cards, left 1.2 in", 90, 55, 0, 48,
-     "duplex~1|left_margin~1.2|sh_wd~12.6|sh_ht~18.7|prt_wd~12.4|prt_ht~17.7|bleed_length~0.04|bleed_offset~0.04|pref_unit~in",
+     "duplex~1|left_margin~1.2|sh_wd~12.6|sh_ht~18.7|prt_wd~12.4|prt_ht~17.7|bleed_length~0.04|bleed_offset~"
+     "0.04|pref_unit~in",
      2.54, 12.7},
 };
 
@@ -76,7 +78,8 @@ TEST(single_copy_backing, every_back_lies_behind_its_front_over_the_side_edge) {
         ASSERT_GE(sizes.size(), 2u);
         const auto words = test::words_of(out);
         const double sw = sizes[0].width, sh = sizes[0].height;
-        const double left = mm(c.beside), right = sw - mm(c.beside), bottom = mm(c.above), top = sh - mm(c.above);
+        const double left = mm(c.beside), right = sw - mm(c.beside), bottom = mm(c.above),
+                     top = sh - mm(c.above);
         int fronts = 0, backs = 0;
         for (int p = 1; p + 1 <= int(sizes.size()); p += 2) {
             const auto r = test::check_backing(words, p, p + 1, sw, sh, test::sheet_turn::side);

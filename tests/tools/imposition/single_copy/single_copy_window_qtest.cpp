@@ -394,9 +394,10 @@ void single_copy_window_test::duplex_with_a_typed_left_margin_backs_every_front(
     test::controls::click_and_type(margin, QStringLiteral("30"));
     QTest::keyClick(margin, Qt::Key_Tab);
     // The file is dropped on the run button, which runs it.
-    QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), in); }),
-             QStringLiteral("Single Copy cards_single.pdf file created.\nThe room kept for the cut marks, 2 mm on "
-                            "each side, leaves 24 pages on a sheet; the print area holds 25 without it."));
+    QCOMPARE(
+        message_of_saying_yes([&] { drop_file(w.action_button(), in); }),
+        QStringLiteral("Single Copy cards_single.pdf file created.\nThe room kept for the cut marks, 2 mm on "
+                       "each side, leaves 24 pages on a sheet; the print area holds 25 without it."));
     const fs::path out = t / "cards_single.pdf";
     QVERIFY_QPDF_CHECK_OK(out);
     const auto r = test::check_backing(out, 1, 2, test::sheet_turn::side);
