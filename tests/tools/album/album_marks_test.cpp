@@ -123,8 +123,9 @@ TEST(AlbumOpa, TheSheetIsTheLengthItsFieldHolds) {
         geometry::unit u;
         const char *w, *h;  // 8.5 x 11 in, typed in the unit
     };
-    const unit_case units[] = {
-        {geometry::unit::mm, "215.9", "279.4"}, {geometry::unit::cm, "21.59", "27.94"}, {geometry::unit::in, "8.5", "11"}};
+    const unit_case units[] = {{geometry::unit::mm, "215.9", "279.4"},
+                               {geometry::unit::cm, "21.59", "27.94"},
+                               {geometry::unit::in, "8.5", "11"}};
     for (const auto& c : units) {
         SCOPED_TRACE(geometry::unit_text(c.u));
         const album_opa_settings named{"8.5in", "11in", "10mm", "20mm", "5mm", "2mm", c.u};

@@ -533,8 +533,8 @@ TEST_F(TileRun, ThePageEdgesStandWhereThePageExactlyStands) {
         for (const unit_case& u : units) {
             SCOPED_TRACE(std::string(u.unit) + " turned " + std::to_string(turn));
             const std::string four = u.four_inches;
-            const std::string line = "sh_wd~" + four + "|sh_ht~" + four + "|prt_wd~" + four + "|prt_ht~" + four +
-                                     "|overlap~0|auto_rotate~0|tile_no~0|pref_unit~" + u.unit;
+            const std::string line = "sh_wd~" + four + "|sh_ht~" + four + "|prt_wd~" + four + "|prt_ht~" +
+                                     four + "|overlap~0|auto_rotate~0|tile_no~0|pref_unit~" + u.unit;
             const auto in = dir / (std::string("edge_") + u.unit + std::to_string(turn) + ".pdf");
             test::write_bytes(in, pdf);
             const auto run = scripts::run_step_on_each(tools::builtin_tools(), "tile", line, {in}, user);

@@ -505,7 +505,6 @@ TEST(join_engine, recorded_step_replays_to_the_same_bytes) {
     EXPECT_EQ(test::read_bytes(again / "job_joined.pdf"), recorded);
 }
 
-
 // The second page stands the gutter's exact points beside the first, read
 // from the written content: 10.005 mm is 28.36063 pt (written 28.36 when the
 // gutter went through two decimals), in any unit and with the pages turned.
@@ -549,7 +548,8 @@ TEST(join_engine, gutter_places_the_second_page_at_its_exact_points) {
             EXPECT_QPDF_CHECK_OK(out);
             const std::string bytes = test::read_bytes(out);
             // The content is written with three decimals.
-            const std::string second = "q 1 0 0 1 " + geometry::fixed_number(shown_width + c.points, 3) + " 0.000 cm ";
+            const std::string second =
+                "q 1 0 0 1 " + geometry::fixed_number(shown_width + c.points, 3) + " 0.000 cm ";
             EXPECT_NE(bytes.find(second), std::string::npos) << second;
             const auto sizes = test::pdfinfo_page_sizes(out);
             ASSERT_EQ(sizes.size(), 1u);
