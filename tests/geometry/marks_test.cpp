@@ -235,6 +235,8 @@ TEST(register_cmykd, matches_its_known_text_and_shares_the_first_half) {
     EXPECT_EQ(colour.substr(0, shared), letters.substr(0, shared));
 }
 
+// The pair's targets stand 50 mm either side of the anchor, 141.732 pt by
+// hand (50 / 25.4 x 72 = 141.7323); through two decimals they stood at 141.730.
 TEST(register_ccmykd, matches_its_known_text) {
     auto expected = concat({"q 1 0 0 1 100.000 200.000 cm 1 0 0 1 -141.732 0.000 cm  "
                             "1 0 0 1 -59.530 0.000 cm  " +
