@@ -28,11 +28,11 @@ std::string patches(const colour_row& colours) {
 }
 
 // Everything up to the first patch. A target of a pair is first moved along
-// the pair's line by `pair_offset` millimetres.
+// the pair's line by `pair_offset` millimetres, at its exact points.
 std::string target_head(double x, double y, double angle, double pair_offset) {
     const auto& m = marks::measures();
     std::string out = marks::head(x, y, angle);
-    out += pair_offset != 0 ? move(read_number(spoints(pair_offset, unit::mm)), 0) + " " : " ";
+    out += pair_offset != 0 ? move(to_points(pair_offset, unit::mm), 0) + " " : " ";
     out += move(read_number(m.start), 0) + " ";
     return out;
 }

@@ -131,10 +131,10 @@ link_rectangle resize_link_shift(const resize_link_fields& f) {
     link_rectangle r;
     if (base::trim_blanks(f.leftm).empty() && base::trim_blanks(f.bottomm).empty()) return r;
     r.how = link_rectangle::kind::shift;
+    // The shift at its exact points: only the rectangle written is rounded.
     const auto in_points = [&](const std::string& field, bool signed_value) {
-        const double length = geometry::read_number(field);
-        return geometry::read_number(signed_value ? geometry::spoints(length, f.unit)
-                                                  : geometry::points(length, f.unit));
+        const double length = geometry::to_points(geometry::read_number(field), f.unit);
+        return signed_value ? length : std::fabs(length);
     };
     if (f.setsize == 0) {
         r.dx = in_points(f.leftm, true);

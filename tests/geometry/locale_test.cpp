@@ -85,7 +85,7 @@ TEST_F(german_locale, number_texts_keep_the_point) {
     EXPECT_EQ(get_page_list("2.9-4.7", 10), "2,3,4");
     EXPECT_EQ(get_page_list("1-2000", 3000).find('.'), std::string::npos);
     const std::string mark = register_ccmykd(100, 200, 0);
-    EXPECT_NE(mark.find("1 0 0 1 -141.730 0.000 cm"), std::string::npos);
+    EXPECT_NE(mark.find("1 0 0 1 -141.732 0.000 cm"), std::string::npos);
     EXPECT_NE(mark.find("8.5 -4.67 m"), std::string::npos);
 }
 

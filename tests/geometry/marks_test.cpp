@@ -235,13 +235,15 @@ TEST(register_cmykd, matches_its_known_text_and_shares_the_first_half) {
     EXPECT_EQ(colour.substr(0, shared), letters.substr(0, shared));
 }
 
+// The pair's targets stand 50 mm either side of the anchor, 141.732 pt by
+// hand (50 / 25.4 x 72 = 141.7323); through two decimals they stood at 141.730.
 TEST(register_ccmykd, matches_its_known_text) {
-    auto expected = concat({"q 1 0 0 1 100.000 200.000 cm 1 0 0 1 -141.730 0.000 cm  "
+    auto expected = concat({"q 1 0 0 1 100.000 200.000 cm 1 0 0 1 -141.732 0.000 cm  "
                             "1 0 0 1 -59.530 0.000 cm  " +
                             std::string(first_cyan)},
                            target_middle_lines());
     expected = concat(expected, tint_lines);
-    expected = concat(expected, {"q 1 0 0 1 100.000 200.000 cm 1 0 0 1 141.730 0.000 cm  "
+    expected = concat(expected, {"q 1 0 0 1 100.000 200.000 cm 1 0 0 1 141.732 0.000 cm  "
                                  "1 0 0 1 -59.530 0.000 cm  " +
                                  std::string(first_cyan)});
     expected = concat(expected, target_middle_lines());
@@ -253,9 +255,9 @@ TEST(register_ccmykd, matches_its_known_text) {
 
 TEST(register_ccmykd, turns_both_targets_about_the_anchor) {
     const std::string pair = register_ccmykd(0, 0, 90);
-    EXPECT_EQ(occurrences(pair, "1 0 0 1 0.000 0.000 cm  0 -1 1 0 0 0 cm  1 0 0 1 -141.730 0.000 cm  "), 1u);
-    EXPECT_EQ(occurrences(pair, "1 0 0 1 0.000 0.000 cm  0 -1 1 0 0 0 cm  1 0 0 1 141.730 0.000 cm  "), 1u);
-    EXPECT_NE(register_ccmykd(0, 0, 360).find(" 0 0 cm  1 0 0 1 -141.730"), std::string::npos);
+    EXPECT_EQ(occurrences(pair, "1 0 0 1 0.000 0.000 cm  0 -1 1 0 0 0 cm  1 0 0 1 -141.732 0.000 cm  "), 1u);
+    EXPECT_EQ(occurrences(pair, "1 0 0 1 0.000 0.000 cm  0 -1 1 0 0 0 cm  1 0 0 1 141.732 0.000 cm  "), 1u);
+    EXPECT_NE(register_ccmykd(0, 0, 360).find(" 0 0 cm  1 0 0 1 -141.732"), std::string::npos);
 }
 
 }  // namespace orvane::geometry

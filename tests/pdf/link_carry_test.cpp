@@ -230,6 +230,39 @@ TEST(link_copy, resize_rectangles) {
     }
 }
 
+// The margins shift a link by their exact points, in every unit; the
+// rectangle alone is written with two decimals. A link at 100.004 moved by
+// 10.0064 mm (28.3646 pt) ends at 128.3686, "128.37"; the margin taken as
+// its two decimals (28.36) left it at "128.36".
+TEST(link_copy, resize_margins_shift_by_their_exact_points) {
+    struct margin_case {
+        const char* left;
+        unit u;
+        double points;  // by hand
+    };
+    const margin_case cases[] = {
+        {"10.0064", unit::mm, 10.0064 / 25.4 * 72},
+        {"1.00064", unit::cm, 1.00064 / 2.54 * 72},
+        {"0.39395", unit::in, 0.39395 * 72},
+        {"-10.0064", unit::mm, -10.0064 / 25.4 * 72},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        resize_link_fields f;
+        f.leftm = c.left;
+        f.bottomm = "0";
+        f.unit = c.u;
+        const link_rectangle r = resize_link_shift(f);
+        EXPECT_NEAR(r.dx, c.points, 1e-9);
+        EXPECT_EQ(r.dy, 0);
+    }
+    resize_link_fields f;
+    f.leftm = "10.0064";
+    f.bottomm = "0";
+    EXPECT_EQ(transform_rect("[100.004 0 200 10]", resize_link_shift(f)).value_or(""),
+              "[128.37 0.00 228.36 10.00]");
+}
+
 TEST(link_copy, rectangle_step_by_itself) {
     link_rectangle shift{link_rectangle::kind::shift, -28.35, 0};
     EXPECT_EQ(transform_rect("[5 10 20 30]", shift).value_or(""), "[-23.35 10.00 -8.35 30.00]");

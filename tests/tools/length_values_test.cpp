@@ -179,7 +179,7 @@ std::size_t count_of(const std::string& text, const std::string& what) {
 }
 
 // An A3 poster on tiles of half its size: the overlap ticks are 5 mm
-// (14.17 pt) and the tile number sits 2 mm (5.67 pt) from the corner under
+// (14.173 pt) and the tile number sits 2 mm (5.669 pt) from the corner under
 // every unit, as the recorded sizes are the same lengths.
 TEST(LengthValues, TileTicksAndLabelsAreTheSameLengthInEveryUnit) {
     const struct {
@@ -200,12 +200,12 @@ TEST(LengthValues, TileTicksAndLabelsAreTheSameLengthInEveryUnit) {
         const std::string pdf = out.written.begin()->second;
         const std::string content = uncompressed(pdf);
         // One column of two rows: a tick from each side edge at the overlap,
-        // "0 y m 14.17 y l s", and the number inset by 5.67 pt.
-        EXPECT_EQ(count_of(content, "0 595.276 m 14.17 595.276 l s"), 1u);
-        EXPECT_EQ(count_of(content, "836.224 595.276 m 850.394 595.276 l s"), 1u);
+        // "0 y m 14.173 y l s", and the number inset by 5.669 pt.
+        EXPECT_EQ(count_of(content, "0 595.276 m 14.173 595.276 l s"), 1u);
+        EXPECT_EQ(count_of(content, "836.220 595.276 m 850.394 595.276 l s"), 1u);
         EXPECT_EQ(count_of(content, " m 141.73 "), 0u);
         EXPECT_EQ(count_of(content, " m 360 "), 0u);
-        EXPECT_EQ(count_of(content, " 5.67 cm"), 2u);
+        EXPECT_EQ(count_of(content, " 5.669 cm"), 2u);
         if (first.empty())
             first = out.written;
         else

@@ -144,8 +144,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
         }
         std::string content = album_grid_content(page_cells, g.columns, pts(s.alb_wd), pts(s.alb_ht), flood);
         if (s.opa && geometry::fenced_selects(s_pages, static_cast<std::int64_t>(k) + 1)) {
-            content += "\r" + album_opa_circles({s.sh_wd.line_text(), s.sh_ht.line_text(), s.s_margin,
-                                                 s.t_margin, s.opa_dia, s.w_margin, unit});
+            content += "\r" + album_opa_circles(
+                                  {s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
         }
         out.page_with("<</Parent 2 0 R " + box,
                       "/XObject<<" + resources + ">> /ProcSet[/PDF/ImageC]>>/Type/Page>>", content);

@@ -24,10 +24,10 @@ std::string mark(double x1, double y1, double x2, double y2) {
            " l s\r";
 }
 
-// A length field's text as points, the way the fields are read everywhere:
-// its leading number, in the preferred unit, made positive and rounded.
-double field_points(std::string_view text, geometry::unit u) {
-    return geometry::read_number(geometry::points(geometry::read_number(text), u));
+// A sheet side as the page's box is written: two decimals of a point, so a
+// dot placed from the far edge stands that far from the edge a viewer shows.
+double box_side(const geometry::held_length& l, geometry::unit u) {
+    return geometry::round_decimal(std::fabs(geometry::to_points(l.number(u), u)), 2);
 }
 
 // The marks' length and the way the marks at the foot (fb) and the head (ft)
@@ -118,7 +118,7 @@ std::string album_cut_marks(const album_cut_mark_geometry& g) {
 }
 
 std::string album_opa_circles(const album_opa_settings& s) {
-    const double w = field_points(s.sh_wd, s.unit), h = field_points(s.sh_ht, s.unit);
+    const double w = box_side(s.sh_wd, s.unit), h = box_side(s.sh_ht, s.unit);
     // The run has refused a margin or diameter that is no length or below 0.
     auto exact = [&](const geometry::held_length& l) {
         return std::fabs(geometry::to_points(l.number(s.unit), s.unit));

@@ -44,7 +44,7 @@ album_mark_reach album_cut_mark_reach(const album_cut_mark_geometry& g);
 // to two decimals of points, as its box is written), the margins and the
 // diameter as lengths, placed at their exact points.
 struct album_opa_settings {
-    std::string sh_wd, sh_ht;
+    geometry::held_length sh_wd, sh_ht;
     geometry::held_length s_margin, t_margin, opa_dia, w_margin;
     geometry::unit unit = geometry::unit::mm;
 };

@@ -612,8 +612,8 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
             g.logo_width = logo_size.width;
             g.logo_height = logo_size.height;
             if (horizontal && s.opa && geometry::fenced_selects(s_pages, c_page)) {
-                g.opa = album_opa_circles({s.sh_wd.line_text(), s.sh_ht.line_text(), s.s_margin, s.t_margin,
-                                           s.opa_dia, s.w_margin, unit});
+                g.opa = album_opa_circles(
+                    {s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
             }
             out->page(box.box, static_cast<int>(u), im ? image_no : std::nullopt,
                       horizontal ? album_page_content(g) : album_page_content_vertical(g), logo.has_value());

@@ -114,6 +114,29 @@ TEST(AlbumOpa, WorkedExampleAndOrientation) {
     EXPECT_EQ(album_opa_circles(s).substr(0, 10), "0 0 0 0 k\r");
 }
 
+// The sheet is read as the length its field holds, whatever unit its text
+// names, then to the two decimals of a point its box is written with: an
+// 8.5 x 11 in sheet is 612 x 792 pt in every unit (its text's bare number,
+// 8.5 of the preferred unit, put the far dots inside a sheet 8.5 mm wide).
+TEST(AlbumOpa, TheSheetIsTheLengthItsFieldHolds) {
+    struct unit_case {
+        geometry::unit u;
+        const char *w, *h;  // 8.5 x 11 in, typed in the unit
+    };
+    const unit_case units[] = {{geometry::unit::mm, "215.9", "279.4"},
+                               {geometry::unit::cm, "21.59", "27.94"},
+                               {geometry::unit::in, "8.5", "11"}};
+    for (const auto& c : units) {
+        SCOPED_TRACE(geometry::unit_text(c.u));
+        const album_opa_settings named{"8.5in", "11in", "10mm", "20mm", "5mm", "2mm", c.u};
+        const album_opa_settings plain{c.w, c.h, "10mm", "20mm", "5mm", "2mm", c.u};
+        const std::string text = album_opa_circles(named);
+        EXPECT_EQ(text, album_opa_circles(plain));
+        // By hand: the far dot's centre 612 - (10 + 2.5) mm and 792 - (20 + 2.5) mm.
+        EXPECT_NE(text.find("q 1 0 0 1 576.567 728.220 cm "), std::string::npos) << text;
+    }
+}
+
 }  // namespace
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
+#include "geometry/units.h"
 #include "pdf/form_page.h"
 
 namespace orvane {
@@ -11,7 +12,6 @@ namespace orvane {
 namespace {
 
 std::string f3(double v) { return geometry::fixed_number(v, 3); }
-double number_of(std::string_view text) { return geometry::read_number(text); }
 
 }  // namespace
 
@@ -19,7 +19,7 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u) {
     tile_sheet t;
     // The ticks and the label's inset are marks, the same length in every
     // unit.
-    t.ml = geometry::mm(tile_tick_mm);
+    t.ml = geometry::to_points(tile_tick_mm, geometry::unit::mm);
     t.pw = s.prt_wd.magnitude(u);
     t.ph = s.prt_ht.magnitude(u);
     t.ov = s.overlap.magnitude(u);
@@ -29,7 +29,7 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u) {
     t.my = std::fabs(geometry::to_points((s.sh_ht.number(u) - s.prt_ht.number(u)) / 2, u));
     t.sw = s.sh_wd.magnitude(u);
     t.sh = s.sh_ht.magnitude(u);
-    t.li = geometry::mm(tile_label_inset_mm);
+    t.li = geometry::to_points(tile_label_inset_mm, geometry::unit::mm);
     t.labels = s.tile_no;
     return t;
 }
@@ -72,15 +72,19 @@ std::string tile_page_object(std::int64_t number, std::int64_t tree, std::int64_
 std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::string_view form,
                          std::int64_t page, std::int64_t row, std::int64_t col) {
     const std::int64_t C = g.cols - 1, R = g.rows - 1;
-    const std::string cx = col == 0 ? f3(g.esx) : "0.000";
-    const std::string cy = row == 0 ? f3(g.esy) : "0.000";
+    // Where the page stands in this tile, exactly: the edges below are
+    // reached from these numbers, not from their written text.
+    const double px = col == 0 ? g.esx : 0, py = row == 0 ? g.esy : 0;
+    const std::string cx = f3(px);
+    const std::string cy = f3(py);
     const double h = g.htile[static_cast<std::size_t>(col)];
     const double v = g.vtile[static_cast<std::size_t>(row)];
     const double pw = sheet.pw, ph = sheet.ph, ov = sheet.ov;
-    const double ml = number_of(sheet.ml);
+    const double ml = sheet.ml;
+    const std::string mark = f3(ml);
     // The page's right and top edges in this tile.
-    const double rx = number_of(cx) + g.page_width - h;
-    const double ty = number_of(cy) + g.page_height - v;
+    const double rx = px + g.page_width - h;
+    const double ty = py + g.page_height - v;
     std::string s;
     s.reserve(640);
     auto line = [&s](const std::string& text) {
@@ -93,12 +97,12 @@ std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::strin
     line("1 0 0 1 -" + f3(h) + " -" + f3(v) + " cm /P" + std::string(form) + " Do Q");
     if (col < C) {
         const std::string x = f3(pw - ov);
-        line(x + " 0 m " + x + " " + sheet.ml + " l s");
+        line(x + " 0 m " + x + " " + mark + " l s");
         line(x + " " + f3(ph - ml) + " m " + x + " " + f3(ph) + " l s");
     }
     if (row < R) {
         const std::string y = f3(ph - ov);
-        line("0 " + y + " m " + sheet.ml + " " + y + " l s");
+        line("0 " + y + " m " + mark + " " + y + " l s");
         line(f3(pw - ml) + " " + y + " m " + f3(pw) + " " + y + " l s");
     }
     const std::string top = row < R ? f3(ph) : f3(ty);
@@ -109,7 +113,7 @@ std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::strin
     if (row == R) line(cx + " " + f3(ty) + " m " + end + " " + f3(ty) + " l s");
     line("0 0 " + f3(pw) + " " + f3(ph) + " re s");
     if (sheet.labels) {
-        line("1 0 0 1 " + f3(pw - number_of(sheet.li)) + " " + sheet.li + " cm");
+        line("1 0 0 1 " + f3(pw - sheet.li) + " " + f3(sheet.li) + " cm");
         line("0 1 -1 0 0 0 cm");
         line("BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page " + std::to_string(page + 1) + "   Tile " +
              std::to_string(row + 1) + "x" + std::to_string(col + 1) + ")Tj ET");

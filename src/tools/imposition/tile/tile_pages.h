@@ -21,8 +21,8 @@ inline constexpr double tile_tick_mm = 5, tile_label_inset_mm = 2;
 
 // What the tile pages take of the settings, once per file, in points.
 struct tile_sheet {
-    std::string ml;                 // mark length: tile_tick_mm in points, two decimals
-    std::string li;                 // label inset: tile_label_inset_mm
+    double ml = 0;                  // mark length: tile_tick_mm in points
+    double li = 0;                  // label inset: tile_label_inset_mm in points
     double pw = 0, ph = 0, ov = 0;  // print area and overlap
     double mx = 0, my = 0;          // where the print area sits on the sheet
     double sw = 0, sh = 0;          // the sheet

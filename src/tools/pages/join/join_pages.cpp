@@ -47,8 +47,9 @@ std::string join_xobjects(const join_page& p, const std::vector<std::string>& ex
 }
 
 std::string join_mark_lines(double w, double h, double b, bool first, bool last, bool sides) {
-    const std::string d = geometry::mm(1.0);
-    const double dn = geometry::read_number(d);
+    // The marks are 1 mm long, at its exact points.
+    const double dn = geometry::to_points(1, geometry::unit::mm);
+    const std::string d = n7(dn);
     std::string t;
     if (first) {
         t += "0 " + n7(b) + " m " + d + " " + n7(b) + " l s\r";

@@ -5,6 +5,7 @@
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
+#include "geometry/units.h"
 #include "pdf/fonts.h"
 #include "pdf/page_text.h"
 
@@ -81,8 +82,8 @@ std::string slug_block(std::string_view desc, std::string_view font_size, bool h
     const auto& m = pdf::metrics_of(pdf::font_face::open_sans_bold);
     const double ascent = m.ascent, descent = std::abs(m.descent);
     const double baseline = std::trunc(geometry::read_number(font_size) * descent / (ascent + descent));
-    const double two_mm = geometry::read_number(geometry::mm(2));
-    const double one_mm = geometry::read_number(geometry::mm(1));
+    const double two_mm = geometry::to_points(2, geometry::unit::mm);
+    const double one_mm = geometry::to_points(1, geometry::unit::mm);
     std::string t;
     if (!horizontal)
         t += "q " + geometry::move(margin_points - baseline, one_mm) + " " + geometry::rotate_deg(270) + "\r";

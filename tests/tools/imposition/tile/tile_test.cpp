@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "geometry/number_text.h"
 #include "pdf/form_page.h"
 #include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
@@ -123,8 +124,8 @@ TEST(TileKids, PlainAndDuplexOrders) {
 
 tile_sheet worked_sheet(bool labels) {
     tile_sheet s;
-    s.ml = "14.17";
-    s.li = "5.67";
+    s.ml = 5 / 25.4 * 72;  // 14.173228
+    s.li = 2 / 25.4 * 72;  // 5.669291
     s.pw = 300;
     s.ph = 200;
     s.ov = 20;
@@ -143,10 +144,10 @@ TEST(TileContent, TheWorkedTilesByteForByte) {
               head +
                   "q 1 0 0 1 80.000 30.000 cm \r"
                   "1 0 0 1 -0.000 -0.000 cm /P12 Do Q\r"
-                  "280.000 0 m 280.000 14.17 l s\r"
-                  "280.000 185.830 m 280.000 200.000 l s\r"
-                  "0 180.000 m 14.17 180.000 l s\r"
-                  "285.830 180.000 m 300.000 180.000 l s\r"
+                  "280.000 0 m 280.000 14.173 l s\r"
+                  "280.000 185.827 m 280.000 200.000 l s\r"
+                  "0 180.000 m 14.173 180.000 l s\r"
+                  "285.827 180.000 m 300.000 180.000 l s\r"
                   "80.000 30.000 m 80.000 200.000 l s\r"
                   "80.000 30.000 m 300.000 30.000 l s\r"
                   "0 0 300.000 200.000 re s\r");
@@ -157,13 +158,13 @@ TEST(TileContent, TheWorkedTilesByteForByte) {
                                     "0.000 170.000 m 220.00 170.000 l s\r"
                                     "0 0 300.000 200.000 re s\r";
     EXPECT_EQ(tile_content(g, worked_sheet(false), "12", 0, 2, 2), upper_right);
-    const std::string label = "1 0 0 1 294.330 5.67 cm\r0 1 -1 0 0 0 cm\r";
+    const std::string label = "1 0 0 1 294.331 5.669 cm\r0 1 -1 0 0 0 cm\r";
     EXPECT_EQ(tile_content(g, worked_sheet(true), "12", 0, 0, 0),
               tile_content(g, worked_sheet(false), "12", 0, 0, 0) + label +
                   "BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page 1   Tile 1x1)Tj ET\r");
     EXPECT_EQ(tile_content(g, worked_sheet(true), "12", 1, 2, 2),
               upper_right +
-                  "1 0 0 1 294.330 5.67 cm\r"
+                  "1 0 0 1 294.331 5.669 cm\r"
                   "0 1 -1 0 0 0 cm\r"
                   "BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page 2   Tile 3x3)Tj ET\r");
 }
@@ -171,7 +172,7 @@ TEST(TileContent, TheWorkedTilesByteForByte) {
 TEST(TileContent, OneTileGetsTheWholeOutlineAndNoTicks) {
     const auto g = *plan_tile_grid(250, 150, 300, 200, 20, false).grid;
     const std::string c = tile_content(g, worked_sheet(false), "4", 0, 0, 0);
-    EXPECT_EQ(c.find(" 14.17 l s"), std::string::npos);
+    EXPECT_EQ(c.find(" 14.173 l s"), std::string::npos);
     EXPECT_NE(c.find("25.000 25.000 m 25.000 175.000 l s\r"), std::string::npos);    // left
     EXPECT_NE(c.find("275.000 25.000 m 275.000 175.000 l s\r"), std::string::npos);  // right
     EXPECT_NE(c.find("25.000 25.000 m 275.00 25.000 l s\r"), std::string::npos);     // bottom
@@ -195,13 +196,13 @@ TEST(TileSheet, OffsetsCountInThePreferredUnitAndMarksAreFixed) {
     s.prt_wd = "320";  // a sheet smaller than the print area
     s.prt_ht = "290";
     const tile_sheet mm = tile_sheet_values(s, unit::mm);
-    EXPECT_EQ(mm.ml, "14.17");
+    EXPECT_DOUBLE_EQ(mm.ml, 5 * 72 / 25.4);
     EXPECT_DOUBLE_EQ(mm.mx, 10 * 72 / 25.4);  // half of 320 - 300 mm, exactly
     EXPECT_DOUBLE_EQ(mm.my, 5 * 72 / 25.4);
     for (const unit u : {unit::mm, unit::cm, unit::in}) {
         const tile_sheet t = tile_sheet_values(s, u);
-        EXPECT_EQ(t.ml, "14.17") << geometry::unit_text(u);  // 5 mm
-        EXPECT_EQ(t.li, "5.67") << geometry::unit_text(u);   // 2 mm
+        EXPECT_DOUBLE_EQ(t.ml, 5 * 72 / 25.4) << geometry::unit_text(u);  // 5 mm
+        EXPECT_DOUBLE_EQ(t.li, 2 * 72 / 25.4) << geometry::unit_text(u);  // 2 mm
     }
 }
 
@@ -502,6 +503,48 @@ TEST_F(TileRun, AReplayedStepWritesTheSameBytesAndDropsFailedFiles) {
     ASSERT_TRUE(second.reports[0].ok);
     EXPECT_EQ(test::read_bytes(second.reports[0].output), bytes);
     EXPECT_QPDF_CHECK_OK(second.reports[0].output);
+}
+
+// The page's far edges are drawn from where the page exactly stands in its
+// tile, not from the three decimals its placement is written with: a page
+// 238.0007 pt wide centred in a 4 in (288 pt) print area stands from
+// 24.99965 to 263.00035 (written 263.001 when the edge was reached from the
+// written 25.000). Under every unit, the page upright or turned.
+TEST_F(TileRun, ThePageEdgesStandWhereThePageExactlyStands) {
+    struct unit_case {
+        const char* unit;
+        const char* four_inches;
+    };
+    const unit_case units[] = {{"mm", "101.6"}, {"cm", "10.16"}, {"in", "4"}};
+    auto f3 = [](double v) { return geometry::fixed_number(v, 3); };
+    for (const int turn : {0, 90, 180, 270}) {
+        // The box is inherited, so it keeps every digit.
+        test::pdf_builder b;
+        b.set_root_attributes("/MediaBox [0 0 238.0007 150] /Rotate " + std::to_string(turn));
+        test::page_spec p;
+        p.content = "0 0 1 rg 0 0 238.0007 150 re f";
+        b.add_page(p);
+        const std::string pdf = b.build();
+        const bool quarter = turn % 180 != 0;
+        const double W = quarter ? 150 : 238.0007, H = quarter ? 238.0007 : 150;
+        // By hand: the page centred on the 288 pt print area.
+        const std::string right = f3((288 + W) / 2) + " " + f3((288 - H) / 2) + " m " + f3((288 + W) / 2) +
+                                  " " + f3((288 + H) / 2) + " l s\r";
+        for (const unit_case& u : units) {
+            SCOPED_TRACE(std::string(u.unit) + " turned " + std::to_string(turn));
+            const std::string four = u.four_inches;
+            const std::string line = "sh_wd~" + four + "|sh_ht~" + four + "|prt_wd~" + four + "|prt_ht~" +
+                                     four + "|overlap~0|auto_rotate~0|tile_no~0|pref_unit~" + u.unit;
+            const auto in = dir / (std::string("edge_") + u.unit + std::to_string(turn) + ".pdf");
+            test::write_bytes(in, pdf);
+            const auto run = scripts::run_step_on_each(tools::builtin_tools(), "tile", line, {in}, user);
+            ASSERT_EQ(run.reports.size(), 1u);
+            ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+            EXPECT_QPDF_CHECK_OK(run.reports[0].output);
+            const std::string bytes = test::read_bytes(run.reports[0].output);
+            EXPECT_NE(bytes.find(right), std::string::npos) << right;
+        }
+    }
 }
 
 }  // namespace

@@ -247,10 +247,11 @@ int count_marks(const std::string& content) {
 }
 
 TEST(join_pages, cut_marks) {
+    // The marks are 1 mm long, 2.834646 pt to seven digits.
     const std::string lines = join_mark_lines(612, 792, 8.5, true, true, true);
-    EXPECT_NE(lines.find("603.5 0 m 603.5 2.83 l s\r"), std::string::npos);
-    EXPECT_NE(lines.find("603.5 789.17 m 603.5 792 l s\r"), std::string::npos);
-    EXPECT_NE(lines.find("0 783.5  m 2.83 783.5 l s\r"), std::string::npos);
+    EXPECT_NE(lines.find("603.5 0 m 603.5 2.834646 l s\r"), std::string::npos);
+    EXPECT_NE(lines.find("603.5 789.1654 m 603.5 792 l s\r"), std::string::npos);
+    EXPECT_NE(lines.find("0 783.5  m 2.834646 783.5 l s\r"), std::string::npos);
     for (const auto layout : {join_layout::horizontal, join_layout::vertical}) {
         for (std::size_t n : {1u, 2u, 3u}) {
             join_page p;
@@ -267,8 +268,8 @@ TEST(join_pages, cut_marks) {
     m.entries = {{"1", 100, 100}, {"2", 100, 100}, {"3", 200, 300}};
     const std::string merged = join_content(m);
     EXPECT_EQ(count_marks(merged), 8);
-    EXPECT_NE(merged.find("q \r0 0 m 2.83 0 l s\r"), std::string::npos);
-    EXPECT_NE(merged.find("200 297.17 m 200 300 l s\r Q\r"), std::string::npos);
+    EXPECT_NE(merged.find("q \r0 0 m 2.834646 0 l s\r"), std::string::npos);
+    EXPECT_NE(merged.find("200 297.1654 m 200 300 l s\r Q\r"), std::string::npos);
     join_page none;
     none.entries = {{"1", 100, 100}};
     none.bleed = 9;
@@ -502,6 +503,59 @@ TEST(join_engine, recorded_step_replays_to_the_same_bytes) {
     ASSERT_EQ(replay.reports.size(), 1u);
     EXPECT_TRUE(replay.reports[0].ok) << replay.reports[0].text;
     EXPECT_EQ(test::read_bytes(again / "job_joined.pdf"), recorded);
+}
+
+// The second page stands the gutter's exact points beside the first, read
+// from the written content: 10.005 mm is 28.36063 pt (written 28.36 when the
+// gutter went through two decimals), in any unit and with the pages turned.
+// The sheet's box takes the same exact width.
+TEST(join_engine, gutter_places_the_second_page_at_its_exact_points) {
+    struct probe {
+        const char* gutter;  // in the step's unit
+        const char* unit;
+        double points;  // by hand: mm / 25.4 × 72, cm / 2.54 × 72, in × 72
+    };
+    const probe probes[] = {
+        {"10.005", "mm", 28.360630},  // two decimals gave 28.36
+        {"1.0005", "cm", 28.360630},
+        {"0.3939", "in", 28.360800},
+        {"0.001", "mm", 0.002835},  // two decimals gave no gutter at all
+    };
+    for (const int turn : {0, 90, 180, 270}) {
+        test::pdf_builder b;
+        for (int i = 0; i < 2; ++i) {
+            test::page_spec p;
+            p.media = test::box{0, 0, 100, 200};
+            p.rotate = turn;
+            p.content = "0 0 100 200 re f";
+            b.add_page(p);
+        }
+        const std::string pdf = b.build();
+        // The page as it is shown: a quarter turn shows it 200 wide.
+        const double shown_width = turn % 180 == 0 ? 100 : 200;
+        for (const probe& c : probes) {
+            SCOPED_TRACE(std::string(c.gutter) + " " + c.unit + " turned " + std::to_string(turn));
+            test::temp_folder dir;
+            test::write_bytes(dir / "job.pdf", pdf);
+            test::recording_user_port user;
+            const auto run = scripts::run_step_on_each(
+                tools::builtin_tools(), "join",
+                std::string("jpages~2|gutter~") + c.gutter + "|pref_unit~" + c.unit, {dir / "job.pdf"}, user);
+            ASSERT_TRUE(run.error.empty()) << run.error;
+            ASSERT_EQ(run.reports.size(), 1u);
+            ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+            const fs::path out = dir / "job_joined.pdf";
+            EXPECT_QPDF_CHECK_OK(out);
+            const std::string bytes = test::read_bytes(out);
+            // The content is written with three decimals.
+            const std::string second =
+                "q 1 0 0 1 " + geometry::fixed_number(shown_width + c.points, 3) + " 0.000 cm ";
+            EXPECT_NE(bytes.find(second), std::string::npos) << second;
+            const auto sizes = test::pdfinfo_page_sizes(out);
+            ASSERT_EQ(sizes.size(), 1u);
+            EXPECT_NEAR(sizes[0].width, 2 * shown_width + c.points, 0.0005);
+        }
+    }
 }
 
 }  // namespace

@@ -227,14 +227,15 @@ TEST(split_content, slug_tags) {
     f.var_page = nullptr;
     EXPECT_EQ(slug_runs("[var]", f), "0 0 0 1 k () Tj ");
 
+    // The text stands 2 mm (5.669 pt) in from the edge, 1 mm (2.835 pt) off it.
     EXPECT_EQ(slug_block("", "10", true, 28.35, f), "");
     EXPECT_EQ(
         slug_block("Job 45", "10", true, 28.35, f),
-        "q 1 0 0 1 5.670 2.000 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r0 0 0 1 k (Job 45) Tj ET Q\r");
-    EXPECT_EQ(slug_block("x", "4", true, 0, f).substr(0, 26), "q 1 0 0 1 5.670 0.000 cm  ");
+        "q 1 0 0 1 5.669 2.000 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r0 0 0 1 k (Job 45) Tj ET Q\r");
+    EXPECT_EQ(slug_block("x", "4", true, 0, f).substr(0, 26), "q 1 0 0 1 5.669 0.000 cm  ");
     const std::string vertical = slug_block("x", "10", false, 0, f);
-    EXPECT_EQ(vertical.substr(0, 27), "q 1 0 0 1 -2.000 2.830 cm  ");
-    EXPECT_NE(vertical.find("\rq 1 0 0 1 5.670 2.830 cm  0 0 0 1 k BT"), std::string::npos);
+    EXPECT_EQ(vertical.substr(0, 27), "q 1 0 0 1 -2.000 2.835 cm  ");
+    EXPECT_NE(vertical.find("\rq 1 0 0 1 5.669 2.835 cm  0 0 0 1 k BT"), std::string::npos);
     EXPECT_EQ(vertical.substr(vertical.size() - 7), "ET Q Q\r");
 }
 
