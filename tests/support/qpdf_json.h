@@ -46,4 +46,14 @@ std::vector<std::string> destination_targets(const json_value& doc);
 // The file's pages' references, in page order, as qpdf lists them.
 std::vector<std::string> qpdf_pages(const json_value& doc);
 
+// The widgets the form lists (terminal items of the catalog's /AcroForm
+// /Fields tree that are widget annotations, by reference "12 0 R") and
+// those the pages carry (/Annots items of /Subtype /Widget), each sorted.
+struct form_widgets {
+    bool has_form = false;  // the catalog holds /AcroForm
+    bool needs_appearances = false;
+    std::vector<std::string> listed, on_pages;
+};
+form_widgets qpdf_form_widgets(const json_value& doc);
+
 }  // namespace orvane::test
