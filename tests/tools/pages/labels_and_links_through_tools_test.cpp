@@ -180,6 +180,12 @@ TEST(LabelsAndLinks, EachOutputPageCarriesItsPagesLabelAndOnlyLinksThatLead) {
         std::vector<std::string> want;
         for (const int p : c.shown) want.push_back(source_labels[static_cast<std::size_t>(p - 1)]);
         EXPECT_EQ(labels_of(*doc), want);
+        const page_links links = links_on_pages(*doc);
+        EXPECT_EQ(links.without_action, 0);
+        EXPECT_EQ(links.count, c.links);
+        // Every link kept resolves, to a page of the output or the web.
+        EXPECT_EQ(static_cast<int>(test::mutool_links(out).size()), links.count);
+        EXPECT_EQ(test::destination_warnings(out), "");
     }
 }
 
