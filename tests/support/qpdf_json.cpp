@@ -199,6 +199,12 @@ std::optional<json_value> qpdf_json(const std::filesystem::path& file) {
     return parse_json(r.output);
 }
 
+std::optional<json_value> qpdf_json_pages(const std::filesystem::path& file) {
+    const run_result r = run_program({"qpdf", "--json", "--json-key=pages", "--json-key=qpdf", file.string()});
+    if (r.exit_code != 0) return std::nullopt;
+    return parse_json(r.output);
+}
+
 const json_value& qpdf_object(const json_value& doc, std::string_view ref) {
     const json_value& sections = doc["qpdf"];
     if (sections.type != json_value::kind::array || sections.items.size() < 2) return null_value();

@@ -32,6 +32,9 @@ std::optional<json_value> parse_json(std::string_view text);
 // `qpdf --json` on a file; nullopt unless qpdf exits 0 (no warnings mixed
 // into the text) and the output parses.
 std::optional<json_value> qpdf_json(const std::filesystem::path& file);
+// The same, limited to the pages and the objects: qpdf reads a file's form
+// for its full output and fails on widgets no form lists.
+std::optional<json_value> qpdf_json_pages(const std::filesystem::path& file);
 
 // An object's value from qpdf's object list: `ref` is "12 0 R" or "trailer".
 // A null value when the object is not there.

@@ -78,7 +78,7 @@ TEST(FilledForms, EveryToolStepPrintsEachCopysFieldsOnce) {
         {"opa_marks", "", true},
         {"color_strip", "", true},
         {"split", "", true},
-        {"shapes", "", true},
+        {"shapes", "", false},
         {"duplicate", "times~2", true},
         {"gang", "", true},
         {"scale", "s_width~400", false},

@@ -154,6 +154,27 @@ TEST(LabelsAndLinks, EachOutputPageCarriesItsPagesLabelAndOnlyLinksThatLead) {
         {"variable_data", text + "|odd_even~0,0,0,1|pg_no~5|pg_qty~3", {5, 5, 5}, 3 * 3},
         // Every page kept: every link stays.
         {"variable_data", text, {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
+        // Pages drawn as forms on new pages keep no link.
+        {"duplicate", "times~2", {1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4, 5, 6, 7}, 0},
+        {"split", "", {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}, 0},
+        // Book page k is a half of spread 1, 2, .. 7, 7, .. 2, 1.
+        {"ss_perfect", "", {1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1}, 0},
+        {"tile", "", {1, 2, 3, 4, 5, 6, 7}, 0},
+        {"ups", "", {1, 2, 3, 4, 5, 6, 7}, 0},
+        {"opa_marks", "", {1, 2, 3, 4, 5, 6, 7}, 0},
+        {"color_strip", "", {1, 2, 3, 4, 5, 6, 7}, 0},
+        // The seven pages joined on one.
+        {"join", "", {1}, 7 * 6},
+        // Pages 2 to 4: of their links, those to page 1 (from page 2), to
+        // page 5 (from pages 3 and 4) and to page 6 (from page 4) go.
+        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~2-4", {2, 3, 4}, 18 - 4},
+        {"blank_page", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
+        {"rotate", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
+        {"scale", "values~1|s_width~300|s_height~200", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
+        {"resize", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
+        {"add_text", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
+        {"combine", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
+        {"shapes", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
     };
     test::temp_folder dir;
     const auto source = dir / "labelled.pdf";
