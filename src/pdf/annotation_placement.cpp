@@ -121,7 +121,8 @@ void scale_widget(pdf_object& annotation, const placement& m) {
         }
     } else if (const pdf_object* border = annotation.get("Border");
                border && border->is_array() && border->items().size() >= 3) {
-        if (auto scaled = scaled_width(border->items()[2])) *annotation.edit("Border")->edit_item(2) = std::move(*scaled);
+        if (auto scaled = scaled_width(border->items()[2]))
+            *annotation.edit("Border")->edit_item(2) = std::move(*scaled);
     }
     const pdf_object* da = annotation.get("DA");
     if (!da) return;

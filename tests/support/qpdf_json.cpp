@@ -200,7 +200,8 @@ std::optional<json_value> qpdf_json(const std::filesystem::path& file) {
 }
 
 std::optional<json_value> qpdf_json_pages(const std::filesystem::path& file) {
-    const run_result r = run_program({"qpdf", "--json", "--json-key=pages", "--json-key=qpdf", file.string()});
+    const run_result r =
+        run_program({"qpdf", "--json", "--json-key=pages", "--json-key=qpdf", file.string()});
     if (r.exit_code != 0) return std::nullopt;
     return parse_json(r.output);
 }

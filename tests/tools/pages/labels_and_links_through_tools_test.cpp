@@ -48,7 +48,9 @@ std::string labelled_linked_pdf() {
         p.extra = "/Resources << /Font << /F1 " + ref(font) + " >> >> /Annots [" + annots + "]";
         pages.push_back(b.add_page(p));
     }
-    const auto page = [&](int i) { return ref(pages[static_cast<std::size_t>((i + page_count) % page_count)]); };
+    const auto page = [&](int i) {
+        return ref(pages[static_cast<std::size_t>((i + page_count) % page_count)]);
+    };
     const auto name = [](int i) { return "(p" + std::to_string((i + page_count) % page_count + 1) + ")"; };
     for (int i = 0; i < page_count; ++i) {
         const std::string rect = "/Type /Annot /Subtype /Link /Border [0 0 1] /Rect [";
@@ -61,15 +63,16 @@ std::string labelled_linked_pdf() {
         b.set_object(l[2], "<< " + at(2) + "/A << /S /GoTo /D " + name(i + 2) + " >> >>");
         b.set_object(l[3], "<< " + at(3) + "/A << /S /GoTo /D [" + page(i) + " /XYZ 0 200 0] >> >>");
         b.set_object(l[4], "<< " + at(4) + "/A " +
-                               ref(b.add_object("<< /S /GoTo /D [" + page(i - 1) + " /FitH 200] >>")) + " >>");
+                               ref(b.add_object("<< /S /GoTo /D [" + page(i - 1) + " /FitH 200] >>")) +
+                               " >>");
         b.set_object(l[5], "<< " + at(5) + "/A << /S /URI /URI (https://example.com/) >> >>");
     }
     std::string names;
     for (int i = 0; i < page_count; ++i) names += name(i) + " [" + page(i) + " /Fit] ";
     const int outlines = b.reserve(), one = b.reserve(), two = b.reserve(), five = b.reserve();
     b.set_object(outlines, "<< /Type /Outlines /First " + ref(one) + " /Last " + ref(five) + " /Count 3 >>");
-    b.set_object(one, "<< /Title (One) /Parent " + ref(outlines) + " /Next " + ref(two) + " /Dest [" + page(0) +
-                          " /Fit] >>");
+    b.set_object(one, "<< /Title (One) /Parent " + ref(outlines) + " /Next " + ref(two) + " /Dest [" +
+                          page(0) + " /Fit] >>");
     b.set_object(two, "<< /Title (Two) /Parent " + ref(outlines) + " /Prev " + ref(one) + " /Next " +
                           ref(five) + " /Dest (p2) >>");
     b.set_object(five, "<< /Title (Five) /Parent " + ref(outlines) + " /Prev " + ref(two) +
@@ -82,10 +85,9 @@ std::string labelled_linked_pdf() {
 }
 
 std::string roman(long long n, bool upper) {
-    static const std::pair<int, const char*> parts[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
-                                                         {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
-                                                         {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
-                                                         {1, "i"}};
+    static const std::pair<int, const char*> parts[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
     std::string out;
     for (const auto& [value, text] : parts)
         for (; n >= value; n -= value) out += text;
@@ -106,7 +108,8 @@ std::string label_text(const test::json_value& label) {
     if (style == "/r" || style == "/R") return prefix + roman(n, style == "/R");
     if (style == "/a" || style == "/A") {
         const char first = style == "/A" ? 'A' : 'a';
-        return prefix + std::string(static_cast<std::size_t>((n - 1) / 26 + 1), static_cast<char>(first + (n - 1) % 26));
+        return prefix + std::string(static_cast<std::size_t>((n - 1) / 26 + 1),
+                                    static_cast<char>(first + (n - 1) % 26));
     }
     return prefix;
 }
@@ -193,7 +196,8 @@ TEST(LabelsAndLinks, EachOutputPageCarriesItsPagesLabelAndOnlyLinksThatLead) {
     int run = 0;
     for (const step_case& c : steps) {
         SCOPED_TRACE(c.word + " " + c.line);
-        const auto out = test::step_output_of_copy(tools, c.word, c.line, source, dir / std::to_string(++run));
+        const auto out =
+            test::step_output_of_copy(tools, c.word, c.line, source, dir / std::to_string(++run));
         ASSERT_FALSE(out.empty());
         EXPECT_QPDF_CHECK_OK(out);
         const auto doc = test::qpdf_json(out);

@@ -139,7 +139,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     // the pages left out go with them.
     if (run.quantity) {
         if (auto labels = pdf::carried_page_labels(
-                reader_, std::vector<std::int64_t>(static_cast<std::size_t>(run.out_count), run.source_index)))
+                reader_,
+                std::vector<std::int64_t>(static_cast<std::size_t>(run.out_count), run.source_index)))
             options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
     }
 

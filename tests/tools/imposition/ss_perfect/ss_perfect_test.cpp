@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/text_streams.h"
-#include "scripts/headless_host.h"
 #include "pdf/form_page.h"
 #include "pdf/page_reader.h"
+#include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -396,7 +396,8 @@ TEST(SsPerfectTurned, EachSpreadIsCutAcrossItsOwnTurnedBox) {
             h.picture.dpi = dpi;
             for (int y = 0; y < spread->height; ++y)
                 h.picture.pixels += spread->pixels.substr(
-                    static_cast<std::size_t>((y * spread->width + (left ? 0 : spread->width - h.picture.width)) * 3),
+                    static_cast<std::size_t>(
+                        (y * spread->width + (left ? 0 : spread->width - h.picture.width)) * 3),
                     static_cast<std::size_t>(h.picture.width * 3));
             halves.push_back(std::move(h));
         }
@@ -409,8 +410,10 @@ TEST(SsPerfectTurned, EachSpreadIsCutAcrossItsOwnTurnedBox) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 for (int c = 0; c < 3; ++c)
-                    sum += std::abs(static_cast<unsigned char>(a.pixels[static_cast<std::size_t>((y * a.width + x) * 3 + c)]) -
-                                    static_cast<unsigned char>(b.pixels[static_cast<std::size_t>((y * b.width + x) * 3 + c)]));
+                    sum += std::abs(static_cast<unsigned char>(
+                                        a.pixels[static_cast<std::size_t>((y * a.width + x) * 3 + c)]) -
+                                    static_cast<unsigned char>(
+                                        b.pixels[static_cast<std::size_t>((y * b.width + x) * 3 + c)]));
         return sum / (3.0 * w * h);
     };
     std::vector<int> shown(halves.size(), 0);

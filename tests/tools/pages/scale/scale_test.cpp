@@ -708,13 +708,16 @@ TEST(scale_engine, recorded_step_replays_to_the_same_bytes) {
 std::vector<double> frame_widths(const test::rendered_page& page) {
     const auto red = [&](int x, int y) {
         const auto at = static_cast<std::size_t>((y * page.width + x) * 3);
-        const auto c = [&](int k) { return static_cast<unsigned char>(page.pixels[at + static_cast<std::size_t>(k)]); };
+        const auto c = [&](int k) {
+            return static_cast<unsigned char>(page.pixels[at + static_cast<std::size_t>(k)]);
+        };
         return c(0) > 150 && c(1) < 150 && c(2) < 150;
     };
     int x0 = page.width, x1 = -1, y0 = page.height, y1 = -1;
     for (int y = 0; y < page.height; ++y)
         for (int x = 0; x < page.width; ++x)
-            if (red(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            if (red(x, y))
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     std::vector<double> widths;
     if (x1 < 0) return widths;
     const auto runs = [&](int count, const auto& at) {
@@ -745,9 +748,10 @@ TEST(scale_engine, a_fields_frame_scales_with_its_field) {
         b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     std::string fields;
     for (const int turn : turns) {
-        const int widget = b.add_object("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f" + std::to_string(turn) +
-                                        ") /F 4 /Rect [60 150 240 250] /DA (/Helv 10 Tf 0 g) "
-                                        "/MK << /BC [1 0 0] >> /BS << /W 2 /S /S >> >>");
+        const int widget =
+            b.add_object("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f" + std::to_string(turn) +
+                         ") /F 4 /Rect [60 150 240 250] /DA (/Helv 10 Tf 0 g) "
+                         "/MK << /BC [1 0 0] >> /BS << /W 2 /S /S >> >>");
         fields += std::to_string(widget) + " 0 R ";
         test::page_spec p;
         p.media = test::box{0, 0, a6_w, a6_h};
