@@ -280,11 +280,11 @@ private:
     // Whether a link's /Dest (an array, a bare page reference or a name),
     // or the go-to action of link n (`link` its dictionary), leads to a page
     // the output drops.
-    bool lost_link_destination(std::string_view dest) const;
+    bool lost_link_destination(std::string_view dest);
     bool lost_link_action(std::int64_t n, const pdf_object& link) const;
     // A link whose every destination the output drops would be a framed
     // area that does nothing: no new page lists it.
-    bool leads_nowhere(std::int64_t n, const pdf_object& link) const;
+    bool leads_nowhere(std::int64_t n, const pdf_object& link);
     // The appearance streams of annotations on pages whose placement turns
     // or mirrors them, each with the first page that shows it; and the
     // copies that pages in other turns need.

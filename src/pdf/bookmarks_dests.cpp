@@ -170,12 +170,20 @@ void carry_over::set_mapping(page_mapping mapping) {
     }
 }
 
-bool carry_over::lost_link_destination(std::string_view dest) const {
+bool carry_over::lost_link_destination(std::string_view dest) {
     const std::string spaced = one_line_value(dest);
     if (!spaced.empty() && spaced.front() == '[') return lost_destination(spaced);
-    // A page reference written without its array.
-    if (const auto ref = as_reference(spaced); ref && ref->generation == 0)
-        return mapping_.drops_unshown() && !mapping_.find(std::to_string(ref->number) + " 0 R");
+    if (const auto ref = as_reference(spaced); ref && ref->generation == 0) {
+        if (!mapping_.drops_unshown()) return false;
+        const std::string page = std::to_string(ref->number) + " 0 R";
+        if (mapping_.find(page)) return false;
+        // A destination array of its own follows its page as the object is
+        // copied; anything else is a page reference written without its
+        // array.
+        const std::string_view held = object_value(object_text(ref->number));
+        if (!held.empty() && held.front() == '[') return lost_destination(held);
+        return true;
+    }
     return lost_named_destination(spaced);
 }
 
@@ -187,7 +195,7 @@ bool carry_over::lost_link_action(std::int64_t n, const pdf_object& link) const 
     return d && (lost_destination(d->source()) || lost_named_destination(d->source()));
 }
 
-bool carry_over::leads_nowhere(std::int64_t n, const pdf_object& link) const {
+bool carry_over::leads_nowhere(std::int64_t n, const pdf_object& link) {
     if (!mapping_.drops_unshown() || link.text_of("Subtype") != "/Link") return false;
     const pdf_object* dest = link.get("Dest");
     const bool action = link.has("A");

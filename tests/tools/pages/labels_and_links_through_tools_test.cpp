@@ -22,6 +22,7 @@ namespace {
 std::string ref(int n) { return std::to_string(n) + " 0 R"; }
 
 constexpr int page_count = 7;
+constexpr int links_a_page = 7;
 
 // The labels of the fixture's pages, by hand: lower and upper roman,
 // decimal with a prefix, upper and lower letters and a prefix alone.
@@ -32,16 +33,17 @@ const std::vector<std::string> source_labels = {"i", "ii", "A-1", "IV", "A", "b"
 // "p7" in the name tree) and on page k (from 1) one link of each kind:
 // a /Dest array to the next page, a named /Dest to itself, a go-to by
 // name to the page after next, a go-to by array to itself, a go-to
-// action of its own to the page before, and a web address.
+// action of its own to the page before, a web address, and a /Dest
+// naming a destination array of its own, to itself.
 std::string labelled_linked_pdf() {
     test::pdf_builder b;
     const int font =
         b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     std::vector<int> pages, links;
-    for (int k = 0; k < page_count * 6; ++k) links.push_back(b.reserve());
+    for (int k = 0; k < page_count * links_a_page; ++k) links.push_back(b.reserve());
     for (int i = 0; i < page_count; ++i) {
         std::string annots;
-        for (int k = 0; k < 6; ++k) annots += ref(links[static_cast<std::size_t>(6 * i + k)]) + " ";
+        for (int k = 0; k < links_a_page; ++k) annots += ref(links[static_cast<std::size_t>(links_a_page * i + k)]) + " ";
         test::page_spec p;
         p.media = test::box{0, 0, 300, 200};
         p.content = "BT /F1 12 Tf 100 100 Td (PAGE" + std::to_string(i + 1) + ") Tj ET";
@@ -57,7 +59,7 @@ std::string labelled_linked_pdf() {
         const auto at = [&](int k) {
             return rect + std::to_string(10 + 40 * k) + " 10 " + std::to_string(40 + 40 * k) + " 40] ";
         };
-        const int* l = &links[static_cast<std::size_t>(6 * i)];
+        const int* l = &links[static_cast<std::size_t>(links_a_page * i)];
         b.set_object(l[0], "<< " + at(0) + "/Dest [" + page(i + 1) + " /Fit] >>");
         b.set_object(l[1], "<< " + at(1) + "/Dest " + name(i) + " >>");
         b.set_object(l[2], "<< " + at(2) + "/A << /S /GoTo /D " + name(i + 2) + " >> >>");
@@ -66,6 +68,7 @@ std::string labelled_linked_pdf() {
                                ref(b.add_object("<< /S /GoTo /D [" + page(i - 1) + " /FitH 200] >>")) +
                                " >>");
         b.set_object(l[5], "<< " + at(5) + "/A << /S /URI /URI (https://example.com/) >> >>");
+        b.set_object(l[6], "<< " + at(6) + "/Dest " + ref(b.add_object("[" + page(i) + " /Fit]")) + " >>");
     }
     std::string names;
     for (int i = 0; i < page_count; ++i) names += name(i) + " [" + page(i) + " /Fit] ";
@@ -151,12 +154,12 @@ TEST(LabelsAndLinks, EachOutputPageCarriesItsPagesLabelAndOnlyLinksThatLead) {
     };
     const std::string text = "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100";
     const std::vector<step_case> steps = {
-        // Each copy keeps the three links that lead to its own page or the
+        // Each copy keeps the four links that lead to its own page or the
         // web; those to the pages left out go.
-        {"variable_data", text + "|odd_even~0,0,0,1|pg_no~2|pg_qty~2", {2, 2}, 2 * 3},
-        {"variable_data", text + "|odd_even~0,0,0,1|pg_no~5|pg_qty~3", {5, 5, 5}, 3 * 3},
+        {"variable_data", text + "|odd_even~0,0,0,1|pg_no~2|pg_qty~2", {2, 2}, 2 * 4},
+        {"variable_data", text + "|odd_even~0,0,0,1|pg_no~5|pg_qty~3", {5, 5, 5}, 3 * 4},
         // Every page kept: every link stays.
-        {"variable_data", text, {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
+        {"variable_data", text, {1, 2, 3, 4, 5, 6, 7}, 7 * 7},
         // Pages drawn as forms on new pages keep no link.
         {"duplicate", "times~2", {1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4, 5, 6, 7}, 0},
         {"split", "", {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}, 0},
@@ -167,17 +170,17 @@ TEST(LabelsAndLinks, EachOutputPageCarriesItsPagesLabelAndOnlyLinksThatLead) {
         {"opa_marks", "", {1, 2, 3, 4, 5, 6, 7}, 0},
         {"color_strip", "", {1, 2, 3, 4, 5, 6, 7}, 0},
         // The seven pages joined on one.
-        {"join", "", {1}, 7 * 6},
+        {"join", "", {1}, 7 * 7},
         // Pages 2 to 4: of their links, those to page 1 (from page 2), to
         // page 5 (from pages 3 and 4) and to page 6 (from page 4) go.
-        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~2-4", {2, 3, 4}, 18 - 4},
-        {"blank_page", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
-        {"rotate", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
-        {"scale", "values~1|s_width~300|s_height~200", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
-        {"resize", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
-        {"add_text", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
-        {"combine", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
-        {"shapes", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 6},
+        {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~2-4", {2, 3, 4}, 21 - 4},
+        {"blank_page", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 7},
+        {"rotate", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 7},
+        {"scale", "values~1|s_width~300|s_height~200", {1, 2, 3, 4, 5, 6, 7}, 7 * 7},
+        {"resize", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 7},
+        {"add_text", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 7},
+        {"combine", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 7},
+        {"shapes", "", {1, 2, 3, 4, 5, 6, 7}, 7 * 7},
     };
     test::temp_folder dir;
     const auto source = dir / "labelled.pdf";
@@ -188,8 +191,8 @@ TEST(LabelsAndLinks, EachOutputPageCarriesItsPagesLabelAndOnlyLinksThatLead) {
         const auto doc = test::qpdf_json(source);
         ASSERT_TRUE(doc);
         EXPECT_EQ(labels_of(*doc), source_labels);
-        EXPECT_EQ(links_on_pages(*doc).count, 7 * 6);
-        EXPECT_EQ(test::mutool_links(source).size(), 7u * 6);
+        EXPECT_EQ(links_on_pages(*doc).count, 7 * 7);
+        EXPECT_EQ(test::mutool_links(source).size(), 7u * 7);
         EXPECT_EQ(test::destination_warnings(source), "");
     }
     const auto tools = tools::builtin_tools();
