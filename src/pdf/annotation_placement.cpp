@@ -103,12 +103,27 @@ void turn_widget(pdf_object& annotation, const placement& m) {
 // afresh sets the value in its /DA font size, which would stay as large in
 // the smaller box and lose lines and options. The size scales with the box
 // (by its smaller axis, so every line still fits); a size of 0 fits the box
-// by itself and stays.
+// by itself and stays. Its frame's width scales by the same factor, or the
+// frame would be thinner or thicker than its share of the page.
 void scale_widget(pdf_object& annotation, const placement& m) {
     const pdf_object* subtype = annotation.get("Subtype");
     if (!subtype || !subtype->is_name("Widget")) return;
     const double scale = text_scale(m);
     if (!scales_text(m)) return;
+    const auto scaled_width = [scale](const pdf_object& width) -> std::optional<pdf_object> {
+        const auto w = geometry::whole_number(width.source());
+        if (!w || !(*w > 0) || !std::isfinite(*w)) return std::nullopt;
+        return pdf_object::of(geometry::short_number(std::round(*w * scale * 100) / 100));
+    };
+    if (const pdf_object* bs = annotation.get("BS"); bs && bs->is_dictionary()) {
+        if (const pdf_object* w = bs->get("W")) {
+            if (auto scaled = scaled_width(*w)) *annotation.edit("BS")->edit("W") = std::move(*scaled);
+        }
+    } else if (const pdf_object* border = annotation.get("Border");
+               border && border->is_array() && border->items().size() >= 3) {
+        if (auto scaled = scaled_width(border->items()[2]))
+            *annotation.edit("Border")->edit_item(2) = std::move(*scaled);
+    }
     const pdf_object* da = annotation.get("DA");
     if (!da) return;
     const std::string bytes = string_token_bytes(da->source());

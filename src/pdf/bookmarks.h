@@ -277,6 +277,14 @@ private:
     // Whether a destination array names a page the output drops
     // (page_mapping::drop_unshown).
     bool lost_destination(std::string_view array) const;
+    // Whether a link's /Dest (an array, a bare page reference or a name),
+    // or the go-to action of link n (`link` its dictionary), leads to a page
+    // the output drops.
+    bool lost_link_destination(std::string_view dest);
+    bool lost_link_action(std::int64_t n, const pdf_object& link) const;
+    // A link whose every destination the output drops would be a framed
+    // area that does nothing: no new page lists it.
+    bool leads_nowhere(std::int64_t n, const pdf_object& link);
     // The appearance streams of annotations on pages whose placement turns
     // or mirrors them, each with the first page that shows it; and the
     // copies that pages in other turns need.
@@ -332,6 +340,8 @@ private:
     // Links whose go-to action, an object of its own, leads to a page or a
     // name the output drops (set_mapping).
     std::unordered_set<std::int64_t> lost_action_links_;
+    // Links that lead nowhere once their pages are gone (set_mapping).
+    std::unordered_set<std::int64_t> dead_links_;
     std::unordered_map<std::int64_t, std::size_t> carrier_index_;  // first entry in bmd
     std::optional<std::unordered_map<std::int64_t, std::int64_t>> annotation_pages_;
     // Per page, the items of its /Annots ("12 0 R", or an annotation written

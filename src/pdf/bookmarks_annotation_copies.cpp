@@ -39,9 +39,10 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
         const auto ref = as_reference(item);
         // An annotation written in place in the array goes as it stands.
         if (!ref) {
-            items.push_back(item);
+            if (!leads_nowhere(0, pdf_object::parse(item))) items.push_back(item);
             continue;
         }
+        if (dead_links_.count(ref->number) != 0) continue;
         annotation_use& use = annotation_uses_[{ref->number, key}];
         if (use.number == 0) {
             // The object itself is placed by the step of the first page

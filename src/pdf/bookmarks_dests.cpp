@@ -13,6 +13,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 
 namespace orvane::pdf {
@@ -144,11 +145,12 @@ void carry_over::set_mapping(page_mapping mapping) {
     named_pages_.clear();
     dropped_names_.clear();
     lost_action_links_.clear();
+    dead_links_.clear();
     if (!mapping_.drops_unshown()) return;
     read_named_pages();
     // A link whose go-to action is an object of its own leads nowhere once
     // that action's page or name is gone; the copy reads no object, so such
-    // links are found now.
+    // links are found now, as are the links left with no destination.
     for (const auto& entry : annotation_pages()) {
         // A link's own bytes name its subtype: the widgets of a long form,
         // most of its annotations, are spared the parse.
@@ -157,14 +159,48 @@ void carry_over::set_mapping(page_mapping mapping) {
         const std::string text(source);
         const pdf_object value = pdf_object::parse(object_value(text));
         if (value.text_of("Subtype") != "/Link") continue;
-        const auto action = as_reference(value.text_of("A"));
-        if (!action) continue;
-        const std::string held_text(object_value(object_text(action->number)));
-        const pdf_object held = pdf_object::parse(held_text);
-        if (held.text_of("S") != "/GoTo") continue;
-        const std::string_view d = held.text_of("D");
-        if (lost_destination(d) || lost_named_destination(d)) lost_action_links_.insert(entry.first);
+        if (const auto action = as_reference(value.text_of("A"))) {
+            const std::string held_text(object_value(object_text(action->number)));
+            const pdf_object held = pdf_object::parse(held_text);
+            const std::string_view d = held.text_of("D");
+            if (held.text_of("S") == "/GoTo" && (lost_destination(d) || lost_named_destination(d)))
+                lost_action_links_.insert(entry.first);
+        }
+        if (leads_nowhere(entry.first, value)) dead_links_.insert(entry.first);
     }
+}
+
+bool carry_over::lost_link_destination(std::string_view dest) {
+    const std::string spaced = one_line_value(dest);
+    if (!spaced.empty() && spaced.front() == '[') return lost_destination(spaced);
+    if (const auto ref = as_reference(spaced); ref && ref->generation == 0) {
+        if (!mapping_.drops_unshown()) return false;
+        const std::string page = std::to_string(ref->number) + " 0 R";
+        if (mapping_.find(page)) return false;
+        // A destination array of its own follows its page as the object is
+        // copied; anything else is a page reference written without its
+        // array.
+        const std::string_view held = object_value(object_text(ref->number));
+        if (!held.empty() && held.front() == '[') return lost_destination(held);
+        return true;
+    }
+    return lost_named_destination(spaced);
+}
+
+bool carry_over::lost_link_action(std::int64_t n, const pdf_object& link) const {
+    if (lost_action_links_.count(n) != 0) return true;
+    const pdf_object* action = link.get("A");
+    if (!action || !action->is_dictionary() || action->text_of("S") != "/GoTo") return false;
+    const pdf_object* d = action->get("D");
+    return d && (lost_destination(d->source()) || lost_named_destination(d->source()));
+}
+
+bool carry_over::leads_nowhere(std::int64_t n, const pdf_object& link) {
+    if (!mapping_.drops_unshown() || link.text_of("Subtype") != "/Link") return false;
+    const pdf_object* dest = link.get("Dest");
+    const bool action = link.has("A");
+    if (!dest && !action) return false;  // as the source has it
+    return (!dest || lost_link_destination(dest->source())) && (!action || lost_link_action(n, link));
 }
 
 void carry_over::read_named_pages() {

@@ -552,12 +552,12 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
     if (const pdf_object* dest = annotation.get("Dest")) {
         // Written back single-spaced, as the copy has always written it.
         const std::string spaced = one_line_value(dest->source());
-        if (!spaced.empty() && spaced.front() == '[') {
+        if (lost_link_destination(spaced)) {
+            annotation.erase("Dest");
+            changed = true;
+        } else if (!spaced.empty() && spaced.front() == '[') {
             pdf_object array = pdf_object::parse(spaced);
-            if (lost_destination(spaced)) {
-                annotation.erase("Dest");
-                changed = true;
-            } else if (repoint(array, mapping_)) {
+            if (repoint(array, mapping_)) {
                 annotation.set("Dest", pdf_object::of(array.write()));
                 changed = true;
             }
@@ -566,19 +566,13 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
             if (const auto new_ref = mapping_.find(std::to_string(ref->number) + " 0 R")) {
                 annotation.set("Dest", pdf_object::of(std::string(*new_ref)));
                 changed = true;
-            } else if (mapping_.drops_unshown()) {
-                annotation.erase("Dest");
-                changed = true;
             }
-        } else if (lost_named_destination(spaced)) {
-            annotation.erase("Dest");
-            changed = true;
         }
     }
     if (const pdf_object* action = annotation.get("A"); action && action->is_dictionary()) {
         if (action->text_of("S") == "/GoTo") {
             if (const pdf_object* d = action->get("D")) {
-                if (lost_destination(d->source()) || lost_named_destination(d->source())) {
+                if (lost_link_action(0, annotation)) {
                     // A link whose page is gone leads nowhere: it keeps no
                     // action, which viewers would warn of.
                     annotation.erase("A");

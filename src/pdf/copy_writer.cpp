@@ -521,6 +521,11 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             drawn_known = true;
         }
     }
+    // Pages drawn with their fields' values are written with no widget: a
+    // form kept in the catalog would list fields that no page shows (and
+    // ask viewers to draw them), so it is left out.
+    catalog_options root_options = options.catalog;
+    if (draws) root_options.removed_keys.push_back("AcroForm");
     std::size_t pooled = 0;  // forms taken from the pool
     // The loop's second gathering only speaks and stops: the annotations,
     // which are read silently, are the pool's already.
@@ -567,7 +572,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         const std::int64_t n = entry.number;
 
         if (catalog && n == *catalog) {
-            std::string text = new_root(state, n, options.catalog, options.ignore_bookmarks, user);
+            std::string text = new_root(state, n, root_options, options.ignore_bookmarks, user);
             if (text.empty()) continue;
             if (options.copy_object) {
                 if (auto carried = options.copy_object(n, text)) text = std::move(*carried);

@@ -44,6 +44,8 @@ enum class page_handling {
 bool sequential_forms_requested();
 
 struct copy_writer_options {
+    // Pages turned into form objects that draw their annotations keep no
+    // widget, so the catalog then drops /AcroForm besides these removals.
     catalog_options catalog;
     page_handling pages = page_handling::form_object;
     form_options forms;

@@ -32,9 +32,9 @@ copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks&
     o.tool_caption = tool == stamp_tool::add_text ? "Adding Text Objects" : "Writing Pages object";
     // The catalog drops /Outlines whenever the outline is not carried over.
     o.ignore_bookmarks = !bookmarks.carry_outline();
-    // Add text and variable data keep each page's annotations on its new
-    // page; shapes leaves them behind and draws the printable ones.
-    o.forms.draw_annotations = tool == stamp_tool::shapes;
+    // Each page's annotations stay on its new page: drawn into its form as
+    // well, they would print twice.
+    o.forms.draw_annotations = false;
     return o;
 }
 

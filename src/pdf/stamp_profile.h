@@ -45,8 +45,8 @@ struct stamp_bookmarks {
 
 // The copy-writer options: form objects, content streams left out, the
 // catalog with /StructTreeRoot removed and /Outlines removed unless the
-// outline is carried over. The forms draw the pages' printable annotations
-// only for shapes, whose new pages do not keep them.
+// outline is carried over. The forms draw no annotation: every new page
+// keeps its page's.
 copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks& bookmarks,
                                          std::int64_t variable_data_offset = 0);
 

@@ -273,12 +273,12 @@ TEST(stamp_profile, outline_left_out_when_ignored_or_in_quantity_mode) {
     EXPECT_EQ(quantity.link_target, quantity.new_pages[2]) << quantity.link;
 }
 
-TEST(stamp_profile, only_shapes_draws_the_annotations_into_its_forms) {
-    // Add text and variable data keep each page's /Annots on its new page;
-    // shapes leaves them behind, so its forms print them.
+TEST(stamp_profile, no_stamping_tool_draws_the_annotations_into_its_forms) {
+    // Every stamping tool keeps each page's /Annots on its new page: drawn
+    // into the form as well, they would print twice.
     EXPECT_FALSE(stamp_writer_options(stamp_tool::add_text, {}).forms.draw_annotations);
     EXPECT_FALSE(stamp_writer_options(stamp_tool::variable_data, {}, 3).forms.draw_annotations);
-    EXPECT_TRUE(stamp_writer_options(stamp_tool::shapes, {}).forms.draw_annotations);
+    EXPECT_FALSE(stamp_writer_options(stamp_tool::shapes, {}).forms.draw_annotations);
 }
 
 TEST(stamp_profile, catalog_points_at_the_tool_tree) {

@@ -1,5 +1,6 @@
 #include "support/qpdf_json.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/pdf_tools.h"
@@ -198,6 +199,13 @@ std::optional<json_value> qpdf_json(const std::filesystem::path& file) {
     return parse_json(r.output);
 }
 
+std::optional<json_value> qpdf_json_pages(const std::filesystem::path& file) {
+    const run_result r =
+        run_program({"qpdf", "--json", "--json-key=pages", "--json-key=qpdf", file.string()});
+    if (r.exit_code != 0) return std::nullopt;
+    return parse_json(r.output);
+}
+
 const json_value& qpdf_object(const json_value& doc, std::string_view ref) {
     const json_value& sections = doc["qpdf"];
     if (sections.type != json_value::kind::array || sections.items.size() < 2) return null_value();
@@ -226,6 +234,44 @@ std::vector<std::string> destination_targets(const json_value& doc) {
 std::vector<std::string> qpdf_pages(const json_value& doc) {
     std::vector<std::string> out;
     for (const auto& page : doc["pages"].items) out.push_back(page["object"].text);
+    return out;
+}
+
+form_widgets qpdf_form_widgets(const json_value& doc) {
+    form_widgets out;
+    // A value in place, or the object a reference names.
+    const auto resolved = [&doc](const json_value& v) -> const json_value& {
+        if (v.type == json_value::kind::string && v.text.size() > 2 &&
+            v.text.compare(v.text.size() - 2, 2, " R") == 0)
+            return qpdf_object(doc, v.text);
+        return v;
+    };
+    const json_value& root = resolved(qpdf_object(doc, "trailer")["/Root"]);
+    const json_value& form = resolved(root["/AcroForm"]);
+    out.has_form = form.type == json_value::kind::object;
+    out.needs_appearances = resolved(form["/NeedAppearances"]).flag;
+    std::vector<std::string> seen;
+    const auto walk = [&](const json_value& list, const auto& self) -> void {
+        for (const json_value& item : resolved(list).items) {
+            if (item.type != json_value::kind::string) continue;
+            if (std::find(seen.begin(), seen.end(), item.text) != seen.end()) continue;
+            seen.push_back(item.text);
+            const json_value& field = qpdf_object(doc, item.text);
+            if (resolved(field["/Subtype"]).text == "/Widget") out.listed.push_back(item.text);
+            self(field["/Kids"], self);
+        }
+    };
+    walk(form["/Fields"], walk);
+    for (const std::string& page : qpdf_pages(doc)) {
+        for (const json_value& item : resolved(qpdf_object(doc, page)["/Annots"]).items) {
+            if (item.type != json_value::kind::string) continue;
+            if (resolved(qpdf_object(doc, item.text)["/Subtype"]).text == "/Widget")
+                out.on_pages.push_back(item.text);
+        }
+    }
+    std::sort(out.listed.begin(), out.listed.end());
+    std::sort(out.on_pages.begin(), out.on_pages.end());
+    out.on_pages.erase(std::unique(out.on_pages.begin(), out.on_pages.end()), out.on_pages.end());
     return out;
 }
 

@@ -32,6 +32,9 @@ std::optional<json_value> parse_json(std::string_view text);
 // `qpdf --json` on a file; nullopt unless qpdf exits 0 (no warnings mixed
 // into the text) and the output parses.
 std::optional<json_value> qpdf_json(const std::filesystem::path& file);
+// The same, limited to the pages and the objects: qpdf reads a file's form
+// for its full output and fails on widgets no form lists.
+std::optional<json_value> qpdf_json_pages(const std::filesystem::path& file);
 
 // An object's value from qpdf's object list: `ref` is "12 0 R" or "trailer".
 // A null value when the object is not there.
@@ -45,5 +48,15 @@ std::vector<std::string> destination_targets(const json_value& doc);
 
 // The file's pages' references, in page order, as qpdf lists them.
 std::vector<std::string> qpdf_pages(const json_value& doc);
+
+// The widgets the form lists (terminal items of the catalog's /AcroForm
+// /Fields tree that are widget annotations, by reference "12 0 R") and
+// those the pages carry (/Annots items of /Subtype /Widget), each sorted.
+struct form_widgets {
+    bool has_form = false;  // the catalog holds /AcroForm
+    bool needs_appearances = false;
+    std::vector<std::string> listed, on_pages;
+};
+form_widgets qpdf_form_widgets(const json_value& doc);
 
 }  // namespace orvane::test

@@ -20,6 +20,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/manual/manual_engine.h"
 #include "tools/imposition/manual/manual_placement.h"
@@ -77,7 +78,7 @@ TEST(FilledForms, EveryToolStepPrintsEachCopysFieldsOnce) {
         {"opa_marks", "", true},
         {"color_strip", "", true},
         {"split", "", true},
-        {"shapes", "", true},
+        {"shapes", "", false},
         {"duplicate", "times~2", true},
         {"gang", "", true},
         {"scale", "s_width~400", false},
@@ -638,6 +639,66 @@ TEST(FilledForms, EveryToolStepPrintsValuesOverStaleAppearancesAtTheirBoxes) {
 
 TEST(FilledForms, EveryToolStepPrintsCurrentAppearancesAtTheirBoxes) {
     check_every_tool_prints_values(test::field_appearances::current);
+}
+
+// The form a written file lists is the form its pages carry: each widget on
+// a page is listed, no widget that no page carries is, and a file whose
+// pages carry none (every value drawn into its page) has no form at all,
+// which would otherwise ask viewers to draw fields nowhere to be seen. The
+// oracle is qpdf's reading of the catalog and the pages.
+void check_form_lists_its_widgets(const std::filesystem::path& out, std::size_t input_widgets) {
+    const auto doc = test::qpdf_json(out);
+    ASSERT_TRUE(doc);
+    const test::form_widgets form = test::qpdf_form_widgets(*doc);
+    EXPECT_EQ(form.listed, form.on_pages);
+    if (form.on_pages.empty()) {
+        EXPECT_FALSE(form.has_form) << form.listed.size() << " widgets listed, none on a page";
+    } else {
+        // A tool that keeps the widgets keeps each of the input's.
+        EXPECT_GE(form.on_pages.size(), input_widgets);
+    }
+}
+
+TEST(FilledForms, EveryToolStepListsTheFieldsItsPagesCarry) {
+    test::temp_folder dir;
+    const auto tools = tools::builtin_tools();
+    for (const auto kind : {test::field_appearances::none, test::field_appearances::current}) {
+        const std::string name = appearances_name(kind);
+        test::needs_appearance_options o;
+        o.turns = {0, 90, 180, 270};
+        o.appearances = kind;
+        const std::string source = test::needs_appearance_pdf(o);
+        const auto folder = dir / name;
+        std::filesystem::create_directory(folder);
+        const auto original = folder / "form.pdf";
+        test::write_bytes(original, source);
+        const auto input = test::qpdf_json(original);
+        ASSERT_TRUE(input);
+        const test::form_widgets given = test::qpdf_form_widgets(*input);
+        // Eleven widgets a page, all listed; the oracle on the input itself.
+        ASSERT_EQ(given.on_pages.size(), 44u);
+        ASSERT_EQ(given.listed, given.on_pages);
+        EXPECT_EQ(given.needs_appearances, kind == test::field_appearances::none);
+        for (const placing_step& step : placing_steps()) {
+            const std::string label = std::string(step.word) + " " + name;
+            SCOPED_TRACE(label);
+            const auto out = run_placing_step(tools, step, source, folder / step.word);
+            if (out.empty()) continue;
+            check_form_lists_its_widgets(out, given.on_pages.size());
+        }
+        SCOPED_TRACE("manual " + name);
+        test::recording_user_port user;
+        manual_engine engine;
+        ASSERT_TRUE(engine.impose_pages(original, user));
+        manual_layout& l = engine.layout();
+        l.sh_wd = "700";
+        l.sh_ht = "700";
+        l.sheet_count = 1;
+        l.rows[0][col_sheet] = "1";
+        const auto out = engine.create_pdf(user);
+        ASSERT_FALSE(out.empty());
+        check_form_lists_its_widgets(out, given.on_pages.size());
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -85,12 +85,18 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
         c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2, count));
         half_page_input in;
         in.parent = last + 1;
-        in.spread_width = box->width;
-        in.spread_height = box->height;
         in.split = split;
         for (std::int64_t i = 0; i < count; ++i) {
             const std::int64_t q = order[static_cast<std::size_t>(i)];
-            const std::string& ref = c.state.pages[static_cast<std::size_t>((q + 1) / 2 - 1)];
+            const auto spread = static_cast<std::size_t>((q + 1) / 2 - 1);
+            const std::string& ref = c.state.pages[spread];
+            // Each spread is cut across its own box as it shows (turned),
+            // which its form object draws: spreads of other sizes or turns
+            // than the first keep both halves whole.
+            const pdf::form_geometry own =
+                spread < c.state.page_dim.size() ? pdf::box_geometry(c.state.page_dim[spread]) : *box;
+            in.spread_width = own.width;
+            in.spread_height = own.height;
             in.number = last + 2 + 2 * i;
             in.position = q;
             in.form = std::string_view(ref).substr(0, ref.find(' '));

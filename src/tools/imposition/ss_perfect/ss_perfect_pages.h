@@ -1,6 +1,6 @@
 #pragma once
 // The output pages of the saddle-stitch-to-perfect tool: one page per book
-// page, half the first spread's size, drawing the whole spread's form object
+// page, half its spread's size, drawing the whole spread's form object
 // shifted so that the wanted half lies on the page. Nothing is clipped: the
 // page's MediaBox leaves the other half outside.
 
@@ -18,7 +18,7 @@ struct half_page_input {
     std::int64_t parent = 0;                     // the page tree
     std::int64_t position = 0;                   // q: odd for the first half, even for the second
     std::string_view form;                       // the spread's object number as the page list gives it
-    double spread_width = 0, spread_height = 0;  // the first spread's box
+    double spread_width = 0, spread_height = 0;  // the spread's box as it shows
     spread_split split = spread_split::horizontal;
     bool turned = false;  // vertical split, last page, "Last Page Rotate" ticked
 };

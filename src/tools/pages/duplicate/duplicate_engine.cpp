@@ -87,10 +87,6 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
 
     pdf::copy_writer_options options = imposition_writer_options(state_, 1, "Writing duplicate pages");
     options.keep_object = [&keep](std::int64_t n) { return keep.count(n) != 0; };
-    // Each page is drawn with its fields' values into its form object and
-    // the new pages carry no widget: a form would list fields that no page
-    // shows, so the catalog keeps none.
-    options.catalog.removed_keys.push_back("AcroForm");
     // Every copy keeps the label of the page it copies.
     if (auto labels =
             pdf::carried_page_labels(reader_, std::vector<std::int64_t>(order.begin(), order.end())))

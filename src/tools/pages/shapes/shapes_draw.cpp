@@ -450,10 +450,11 @@ std::string shapes_content_object(std::int64_t number, std::string_view content)
 }
 
 std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::int64_t form, double width,
-                               double height, const shapes_settings& s) {
-    std::string d = "<</Type /Page /Parent " + ref(n.page_tree()) + " /MediaBox [0 0 " +
-                    geometry::fixed_number(width, 3) + " " + geometry::fixed_number(height, 3) +
-                    "] /Resources <</XObject <<";
+                               double height, const shapes_settings& s, std::string_view annots) {
+    std::string d = "<</Type /Page ";
+    if (!annots.empty()) d += "/Annots " + std::string(annots);
+    d += "/Parent " + ref(n.page_tree()) + " /MediaBox [0 0 " + geometry::fixed_number(width, 3) + " " +
+         geometry::fixed_number(height, 3) + "] /Resources <</XObject <<";
     if (form != 0) d += "/P" + std::to_string(form) + " " + ref(form) + " ";
     d += ">>";
     if (s.gradient.size() >= 2) d += "/Shading<</Shorvane " + ref(n.shading()) + ">>";

@@ -110,7 +110,8 @@ struct shapes_page_input {
 std::string shapes_content(const shapes_settings& s, const shapes_run_values& run, const shapes_paint& paint,
                            const shapes_page_input& page);
 std::string shapes_content_object(std::int64_t number, std::string_view content);
+// `annots`: the page's /Annots value (empty: none).
 std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::int64_t form, double width,
-                               double height, const shapes_settings& s);
+                               double height, const shapes_settings& s, std::string_view annots = {});
 
 }  // namespace orvane

@@ -9,6 +9,9 @@
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
 #include "pdf/gradient.h"
+#include "pdf/object.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
 #include "tools/frame/page_phase.h"
@@ -74,7 +77,17 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::shapes, bookmarks);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
+    pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
+
+    // An annotation that pages placed differently share takes a copy per
+    // placement, numbered after every object of the tool's own.
+    carry.number_copies_from(n.shading() +
+                             (s.gradient.size() >= 2 ? static_cast<std::int64_t>(s.gradient.size()) + 1 : 0));
+    std::vector<std::optional<std::string>> placed_annots(static_cast<std::size_t>(source_pages));
+    for (std::int64_t k = 0; k < source_pages; ++k)
+        placed_annots[static_cast<std::size_t>(k)] =
+            carry.page_annotations(static_cast<std::size_t>(k), new_pages[static_cast<std::size_t>(k)]);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.write_object(n.page_tree(), shapes_page_tree(n));
@@ -103,7 +116,11 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
                 coords_height = height;
             }
             page.coords = coords;
-            c.out.write_object(n.page(k), shapes_page_object(n, k, page.form, width, height, s));
+            // Each page keeps its annotations (links, filled fields,
+            // comments), placed as its form draws the page.
+            const std::string annots = placed_annots[i].value_or(pdf::one_line_value(
+                pdf::parse_object_text(pdf::get_object(c.state, page.form, c.user)).value.text_of("Annots")));
+            c.out.write_object(n.page(k), shapes_page_object(n, k, page.form, width, height, s, annots));
             c.out.write_object(n.content(k),
                                shapes_content_object(n.content(k), shapes_content(s, run, paint, page)));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write

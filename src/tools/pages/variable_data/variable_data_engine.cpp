@@ -20,6 +20,7 @@
 #include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
 #include "scripts/variables.h"
@@ -134,6 +135,14 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
     pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
+    // Every copy of the page shown keeps that page's label; the labels of
+    // the pages left out go with them.
+    if (run.quantity) {
+        if (auto labels = pdf::carried_page_labels(
+                reader_,
+                std::vector<std::int64_t>(static_cast<std::size_t>(run.out_count), run.source_index)))
+            options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
+    }
 
     // An annotation that pages placed differently share takes a copy per
     // placement; the copies come before the images, whose count only the

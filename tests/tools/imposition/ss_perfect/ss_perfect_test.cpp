@@ -1,6 +1,8 @@
 // The saddle-stitch-to-perfect tool: the reading order of spread halves, the
 // half pages it writes, its settings line, and whole files read, split and
 // rendered.
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "base/text_streams.h"
 #include "pdf/form_page.h"
 #include "pdf/page_reader.h"
+#include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -318,6 +321,115 @@ TEST_F(SsPerfectRun, AReplayedStepWritesTheSameBytesAndDropsFailedFiles) {
     ASSERT_TRUE(second.reports[0].ok);
     EXPECT_EQ(test::read_bytes(second.reports[0].output), bytes);
     EXPECT_QPDF_CHECK_OK(second.reports[0].output);
+}
+
+// Four spreads of 600 by 400 turned 0, 90, 180 and 270, each showing words
+// "SkXiYj" over its stored page, away from both middle lines, on a left half
+// (as shown) shaded apart from the right: each spread is cut across its own
+// box as it shows, so every word of every spread stands once on an output
+// page, and each output page looks like one half of a spread, each half
+// shown once.
+TEST(SsPerfectTurned, EachSpreadIsCutAcrossItsOwnTurnedBox) {
+    const int turns[] = {0, 90, 180, 270};
+    const double xs[] = {50, 180, 400, 530}, ys[] = {50, 120, 270, 340};
+    test::pdf_builder b;
+    const int font =
+        b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::vector<std::string> words;
+    for (int k = 0; k < 4; ++k) {
+        // The left half as shown: x below 300 upright, y below 200 turned
+        // 90, x above 300 turned 180, y above 200 turned 270.
+        const std::string left_half[] = {"0 0 300 400", "0 0 600 200", "300 0 300 400", "0 200 600 200"};
+        std::string content = "0.8 g " + left_half[k] + " re f BT /F1 9 Tf 0 g ";
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                const std::string word =
+                    "S" + std::to_string(k + 1) + "X" + std::to_string(i) + "Y" + std::to_string(j);
+                words.push_back(word);
+                content += "1 0 0 1 " + std::to_string(xs[i]) + " " + std::to_string(ys[j]) + " Tm (" + word +
+                           ") Tj ";
+            }
+        }
+        test::page_spec p;
+        p.media = test::box{0, 0, 600, 400};
+        p.rotate = turns[k];
+        p.content = content + "ET";
+        p.extra = "/Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>";
+        b.add_page(p);
+    }
+    std::sort(words.begin(), words.end());
+    test::temp_folder dir;
+    const auto in = dir / "spreads.pdf";
+    test::write_bytes(in, b.build());
+    EXPECT_QPDF_CHECK_OK(in);
+    test::recording_user_port user;
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "ss_perfect", "", {in}, user);
+    ASSERT_EQ(run.error, "");
+    ASSERT_EQ(run.reports.size(), 1u);
+    ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+    const auto out = run.reports[0].output;
+    EXPECT_QPDF_CHECK_OK(out);
+
+    const test::file_words printed = test::words_of(out);
+    ASSERT_EQ(printed.pages.size(), 8u);
+    std::vector<std::string> seen;
+    for (const auto& page : printed.pages)
+        for (const auto& w : page) seen.push_back(w.text);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, words);
+
+    // Each source half as poppler shows it, beside each output page.
+    const int dpi = 36;
+    struct half {
+        int page = 0;
+        bool left = true;
+        test::rendered_page picture;
+    };
+    std::vector<half> halves;
+    for (int k = 0; k < 4; ++k) {
+        const auto spread = test::render_page(in, k + 1, dpi);
+        ASSERT_TRUE(spread);
+        for (const bool left : {true, false}) {
+            half h{k + 1, left, {}};
+            h.picture.width = spread->width / 2;
+            h.picture.height = spread->height;
+            h.picture.dpi = dpi;
+            for (int y = 0; y < spread->height; ++y)
+                h.picture.pixels += spread->pixels.substr(
+                    static_cast<std::size_t>(
+                        (y * spread->width + (left ? 0 : spread->width - h.picture.width)) * 3),
+                    static_cast<std::size_t>(h.picture.width * 3));
+            halves.push_back(std::move(h));
+        }
+    }
+    // The mean difference of two pictures of one size, 0 to 255.
+    const auto difference = [](const test::rendered_page& a, const test::rendered_page& b) {
+        if (std::abs(a.width - b.width) > 1 || std::abs(a.height - b.height) > 1) return 255.0;
+        const int w = std::min(a.width, b.width), h = std::min(a.height, b.height);
+        double sum = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    sum += std::abs(static_cast<unsigned char>(
+                                        a.pixels[static_cast<std::size_t>((y * a.width + x) * 3 + c)]) -
+                                    static_cast<unsigned char>(
+                                        b.pixels[static_cast<std::size_t>((y * b.width + x) * 3 + c)]));
+        return sum / (3.0 * w * h);
+    };
+    std::vector<int> shown(halves.size(), 0);
+    for (int k = 0; k < 8; ++k) {
+        const auto page = test::render_page(out, k + 1, dpi);
+        ASSERT_TRUE(page);
+        std::size_t best = 0;
+        double best_difference = 256;
+        for (std::size_t h = 0; h < halves.size(); ++h) {
+            const double d = difference(*page, halves[h].picture);
+            if (d < best_difference) best = h, best_difference = d;
+        }
+        EXPECT_LT(best_difference, 2) << "output page " << k + 1 << " is no half of a spread";
+        ++shown[best];
+    }
+    EXPECT_EQ(shown, std::vector<int>(halves.size(), 1));
 }
 
 }  // namespace

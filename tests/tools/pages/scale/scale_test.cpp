@@ -2,6 +2,7 @@
 // page, the first-page factor routine, the page objects and content texts,
 // the interlocks and settings line, and whole files checked with qpdf,
 // pdfinfo and pdftoppm (sizes, fill bars, links and bookmarks).
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
+#include "support/step_on_copy.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/scale/scale_content.h"
 #include "tools/pages/scale/scale_engine.h"
@@ -697,6 +699,103 @@ TEST(scale_engine, recorded_step_replays_to_the_same_bytes) {
     ASSERT_EQ(replay.reports.size(), 1u);
     EXPECT_TRUE(replay.reports[0].ok) << replay.reports[0].text;
     EXPECT_EQ(test::read_bytes(again / "job_scaled.pdf"), recorded);
+}
+
+// The frame a viewer draws for a field in its widget's border width: the
+// widths of the runs of red pixels across the middle of the frame, along a
+// row (its left and right sides) and down a column (its bottom and top), in
+// points.
+std::vector<double> frame_widths(const test::rendered_page& page) {
+    const auto red = [&](int x, int y) {
+        const auto at = static_cast<std::size_t>((y * page.width + x) * 3);
+        const auto c = [&](int k) {
+            return static_cast<unsigned char>(page.pixels[at + static_cast<std::size_t>(k)]);
+        };
+        return c(0) > 150 && c(1) < 150 && c(2) < 150;
+    };
+    int x0 = page.width, x1 = -1, y0 = page.height, y1 = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (red(x, y))
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    std::vector<double> widths;
+    if (x1 < 0) return widths;
+    const auto runs = [&](int count, const auto& at) {
+        int run = 0;
+        for (int k = 0; k <= count; ++k) {
+            if (k < count && at(k)) {
+                ++run;
+            } else if (run > 0) {
+                widths.push_back(run * 72.0 / page.dpi);
+                run = 0;
+            }
+        }
+    };
+    runs(page.width, [&](int x) { return red(x, (y0 + y1) / 2); });
+    runs(page.height, [&](int y) { return red((x0 + x1) / 2, y); });
+    return widths;
+}
+
+// An A6 form scaled to 300 by 200 mm: each field's frame, /BS /W 2, grows
+// with the field by the factor its text does (the box's smaller axis), on
+// pages turned every way. A viewer draws the frame from /BS, as the form
+// asks it to draw its fields.
+TEST(scale_engine, a_fields_frame_scales_with_its_field) {
+    const double a6_w = 297.64, a6_h = 419.53;
+    const int turns[] = {0, 90, 180, 270};
+    test::pdf_builder b;
+    const int font =
+        b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::string fields;
+    for (const int turn : turns) {
+        const int widget =
+            b.add_object("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f" + std::to_string(turn) +
+                         ") /F 4 /Rect [60 150 240 250] /DA (/Helv 10 Tf 0 g) "
+                         "/MK << /BC [1 0 0] >> /BS << /W 2 /S /S >> >>");
+        fields += std::to_string(widget) + " 0 R ";
+        test::page_spec p;
+        p.media = test::box{0, 0, a6_w, a6_h};
+        p.rotate = turn;
+        p.content = "0 g 10 10 5 5 re f";
+        p.extra = "/Annots [" + std::to_string(widget) + " 0 R]";
+        b.add_page(p);
+    }
+    b.set_catalog_extra("/AcroForm << /Fields [" + fields + "] /NeedAppearances true /DR << /Font << /Helv " +
+                        std::to_string(font) + " 0 R >> >> /DA (/Helv 0 Tf 0 g) >>");
+    test::temp_folder dir;
+    const auto source = dir / "a6.pdf";
+    test::write_bytes(source, b.build());
+    EXPECT_QPDF_CHECK_OK(source);
+    const int dpi = 288;
+    // The oracle on the input: a frame 2 points wide on every side.
+    for (int k = 1; k <= 4; ++k) {
+        const auto page = test::render_page(source, k, dpi);
+        ASSERT_TRUE(page);
+        const std::vector<double> widths = frame_widths(*page);
+        ASSERT_EQ(widths.size(), 4u) << k;
+        for (const double w : widths) EXPECT_NEAR(w, 2, 0.4) << k;
+    }
+    const auto out = test::step_output_of_copy(tools::builtin_tools(), "scale",
+                                               "values~1|s_width~300|s_height~200", source, dir / "out");
+    ASSERT_FALSE(out.empty());
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto sizes = test::pdfinfo_page_sizes(out);
+    ASSERT_EQ(sizes.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(turns[k]);
+        // The page as shown, before and after, by hand: the smaller of the
+        // two factors (1.35 upright, 1.91 turned a quarter).
+        const bool quarter = turns[k] % 180 != 0;
+        const double shown_w = quarter ? a6_h : a6_w, shown_h = quarter ? a6_w : a6_h;
+        const double factor = std::min(sizes[static_cast<std::size_t>(k)].width / shown_w,
+                                       sizes[static_cast<std::size_t>(k)].height / shown_h);
+        EXPECT_NEAR(factor, quarter ? 1.91 : 1.35, 0.01);
+        const auto page = test::render_page(out, k + 1, dpi);
+        ASSERT_TRUE(page);
+        const std::vector<double> widths = frame_widths(*page);
+        ASSERT_EQ(widths.size(), 4u);
+        for (const double w : widths) EXPECT_NEAR(w, 2 * factor, 0.4);
+    }
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // and written, and the output is checked with qpdf and rendered by poppler
 // and MuPDF.
 
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "support/filled_form_pdf.h"
+#include "support/linked_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/pages/shapes/shapes_draw.h"
 #include "tools/pages/shapes/shapes_engine.h"
@@ -38,10 +43,10 @@ struct drawn {
     std::filesystem::path out;
 };
 
-void draw(drawn& r, const std::string& input, const shapes_settings& s) {
+void draw(drawn& r, const std::string& input, const shapes_settings& s, bool ignore_bookmarks = true) {
     app_state state;
     state.pref_unit = "mm";
-    state.ignore_bookmarks = true;
+    state.ignore_bookmarks = ignore_bookmarks;
     shapes_engine engine(state);
     engine.settings() = s;
     const auto in = r.dir / "in.pdf";
@@ -98,6 +103,78 @@ TEST(shapes_engine, half_opaque_yellow_box_on_every_form) {
             // The source page is drawn under the shape.
             EXPECT_LT(pic->at_point(10, 10).r, 160);
         }
+    }
+}
+
+// The annotations each page lists, by subtype, as qpdf reads the pages.
+std::vector<std::vector<std::string>> annotation_subtypes(const std::filesystem::path& file) {
+    std::vector<std::vector<std::string>> out;
+    const auto doc = test::qpdf_json_pages(file);
+    if (!doc) return out;
+    const auto resolved = [&](const test::json_value& v) -> const test::json_value& {
+        return v.type == test::json_value::kind::string ? test::qpdf_object(*doc, v.text) : v;
+    };
+    for (const std::string& page : test::qpdf_pages(*doc)) {
+        out.emplace_back();
+        for (const auto& item : resolved(test::qpdf_object(*doc, page)["/Annots"]).items)
+            out.back().push_back(resolved(item)["/Subtype"].text);
+    }
+    return out;
+}
+
+// pdftotext's words of the whole file, sorted: what a reader sees of the
+// pages and the annotations on them.
+std::vector<std::string> sorted_words(const std::filesystem::path& file) {
+    const auto r = test::run_program({"pdftotext", file.string(), "-"});
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : r.output + " ") {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// Shapes draws over a page and takes nothing from it: its links, its filled
+// fields with their stored appearances, its comments and pop-ups stay on
+// its new page, placed as its content is (turned pages too), and read as
+// the input's do.
+TEST(shapes_engine, every_annotation_of_a_page_stays_with_it) {
+    for (const int rotate : {0, 90, 180, 270}) {
+        SCOPED_TRACE(rotate);
+        test::filled_form_options o;
+        o.rotate = rotate;
+        const std::string input = test::filled_form_pdf(o);
+        drawn r;
+        draw(r, input, middle_box());
+        ASSERT_TRUE(r.outcome.written);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto in = r.dir / "in.pdf";
+        EXPECT_EQ(annotation_subtypes(r.out), annotation_subtypes(in));
+        ASSERT_EQ(annotation_subtypes(in).at(0).size(), 7u);
+        // Every value, comment and the page's text, each once, as the input
+        // shows them.
+        const std::vector<std::string> words = sorted_words(in);
+        ASSERT_NE(std::find(words.begin(), words.end(), "FIELDVALUE"), words.end());
+        EXPECT_EQ(sorted_words(r.out), words);
+        const auto drawn_out = test::mutool_draw(r.out);
+        EXPECT_EQ(test::mutool_complaints(drawn_out.output), "");
+    }
+    for (const bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore ? "bookmarks ignored" : "bookmarks kept");
+        drawn r;
+        draw(r, test::linked_pdf(), middle_box(), ignore);
+        ASSERT_TRUE(r.outcome.written);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const auto in = r.dir / "in.pdf";
+        // Every link on its page, leading to the page it led to.
+        EXPECT_EQ(test::mutool_links(r.out), test::mutool_links(in));
+        EXPECT_FALSE(test::mutool_links(in).empty());
     }
 }
 
