@@ -75,8 +75,10 @@ std::optional<std::string> same_in_two_decimals(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> measure_text_on_leave(std::string_view text) {
+    // A size or distance is never below zero: a negative stays as typed,
+    // for the run to refuse quoting what was typed.
     const auto v = whole_number(text);
-    if (!v || *v == 0) return std::nullopt;
+    if (!v || *v <= 0) return std::nullopt;
     return same_in_two_decimals(text);
 }
 

@@ -69,10 +69,10 @@ std::optional<unit> unit_popup_choice(int row);
 std::optional<int> popup_row(std::string_view value, int rows);
 
 // The text of a `measure` field (sizes and distances) when it loses focus, or
-// nothing: one plain number that is not zero, in the form "-0.00" when that
-// is the same number ("12.5" gives "12.50"); zero, a number with more
-// decimals ("12.345"), and every text that is not one number ("12abc",
-// "70,5", "1e999", "") stay as typed.
+// nothing: one plain number above zero, in the form "0.00" when that is
+// the same number ("12.5" gives "12.50"); zero, a negative ("-3", which a
+// size refuses as typed), a number with more decimals ("12.345"), and every
+// text that is not one number ("12abc", "70,5", "1e999", "") stay as typed.
 std::optional<std::string> measure_text_on_leave(std::string_view text);
 
 // The text of a `measure_n` field (offsets and positions) when it loses

@@ -115,6 +115,13 @@ void held_length::convert(unit from, unit to) {
     if (const auto v = value(from)) *this = exactly(from == to ? *v : between_units(*v, from, to));
 }
 
+void held_length::hold_shown(int decimals) {
+    if (exact_) return;
+    const auto v = whole_number(text_);
+    if (!v || !std::isfinite(*v)) return;
+    if (exact_length_text(*v, decimals) != fixed_number(*v, decimals)) *this = exactly(*v, decimals);
+}
+
 void held_length::hold_unit_name(unit u, int decimals) {
     const std::string_view t = base::trim_blanks(text_);
     if (is_max_or_min_text(t) || !unit_of_ending(t)) return;

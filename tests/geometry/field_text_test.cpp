@@ -57,8 +57,10 @@ TEST(LengthFieldText, LeavingMeasureAndMeasureN) {
         const char* measure_n;
     } cases[] = {
         {"12", "12.00", "12.00"},
-        {"-5", "-5.00", "-5.00"},
-        {"-2.5", "-2.50", "-2.50"},
+        // A size is never negative: a negative stays as typed, for the run
+        // to quote as typed; an offset takes it.
+        {"-5", unchanged, "-5.00"},
+        {"-2.5", unchanged, "-2.50"},
         {" 7 ", "7.00", "7.00"},
         {"0", unchanged, "0.00"},
         {"0.0", unchanged, "0.00"},
