@@ -211,7 +211,7 @@ void defaults_editor::load_defaults(const std::string& name) {
                     if (!base::same_text(key, field_keys[f])) continue;
                     const auto field = static_cast<defaults_field>(f);
                     assign_length(field, shown_length(value, field == defaults_field::bleed_offset,
-                                               geometry::unit_from_text(state_.pref_unit)));
+                                                      geometry::unit_from_text(state_.pref_unit)));
                     break;
                 }
             }

@@ -119,7 +119,10 @@ void held_length::hold_shown(int decimals) {
     if (exact_) return;
     const auto v = whole_number(text_);
     if (!v || !std::isfinite(*v)) return;
-    if (exact_length_text(*v, decimals) != fixed_number(*v, decimals)) *this = exactly(*v, decimals);
+    const std::string_view t = base::trim_blanks(text_);
+    const std::size_t point = t.find('.');
+    if (point == std::string_view::npos || t.size() - point - 1 <= static_cast<std::size_t>(decimals)) return;
+    *this = exactly(*v, decimals);
 }
 
 void held_length::hold_unit_name(unit u, int decimals) {

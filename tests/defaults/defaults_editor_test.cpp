@@ -196,8 +196,9 @@ TEST_F(DefaultsEditor, PresetStoredInAnotherUnitSetsThePopupUntilClosing) {
 }
 
 // A stored length is shown with two decimals in the preset's unit, the
-// exact length behind them, so Add/Update saves it back unchanged; a text that is no length is shown as stored and refused by
-// name, never saved back as its leading number.
+// exact length behind them, so Add/Update saves it back unchanged; a text
+// that is no length is shown as stored and refused by name, never saved
+// back as its leading number.
 TEST_F(DefaultsEditor, StoredValuesAreShownAsTheLengthsTheyAre) {
     struct row {
         std::string key_value;
@@ -207,8 +208,8 @@ TEST_F(DefaultsEditor, StoredValuesAreShownAsTheLengthsTheyAre) {
     };
     const row rows[] = {
         {"sh_wd:12.7mm", F::sh_wd, "0.50", "0.50"},
-        {"sh_ht:", F::sh_ht, "", ""},          // empty value empties the field
-        {"prt_wd:-7", F::prt_wd, "7.00", "7.00"},  // lengths drop the sign
+        {"sh_ht:", F::sh_ht, "", ""},                             // empty value empties the field
+        {"prt_wd:-7", F::prt_wd, "7.00", "7.00"},                 // lengths drop the sign
         {"prt_ht:2cm", F::prt_ht, "0.79", "0.7874015748031495"},  // 20 mm in inches, not 2 in
         {"bleed:abc", F::bleed, "abc", "abc"},
         {"bleed_offset:-2", F::bleed_offset, "-2.00", "-2.00"},  // the offset keeps it
@@ -518,9 +519,12 @@ TEST_F(DefaultsEditor, StandardSizesAreConvertedIntoThePreferredUnit) {
     const struct {
         F field;
         const char *shown, *held;
-    } a4[] = {{F::sh_wd, "8.27", "8.267716535433072"},          {F::sh_ht, "11.69", "11.692913385826772"},
-              {F::prt_wd, "8.27", "8.267716535433072"},         {F::prt_ht, "11.69", "11.692913385826772"},
-              {F::bleed, "0.00", "0.00"},                       {F::bleed_length, "0.04", "0.03937007874015748"},
+    } a4[] = {{F::sh_wd, "8.27", "8.267716535433072"},
+              {F::sh_ht, "11.69", "11.692913385826772"},
+              {F::prt_wd, "8.27", "8.267716535433072"},
+              {F::prt_ht, "11.69", "11.692913385826772"},
+              {F::bleed, "0.00", "0.00"},
+              {F::bleed_length, "0.04", "0.03937007874015748"},
               {F::bleed_offset, "0.04", "0.03937007874015748"}};
     for (const auto& f : a4) {
         EXPECT_EQ(editor.text(f.field), f.shown);

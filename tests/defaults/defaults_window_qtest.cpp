@@ -216,9 +216,9 @@ void defaults_window_test::typed_lengths_show_two_decimals_and_save_exactly_in_e
         const char* shown_mm;  // opened again under millimetres
     };
     const typed fields[] = {
-        {F::sh_wd, "297mm", "11.69", "29.70", "297.00"},   {F::sh_ht, "420mm", "16.54", "42.00", "420.00"},
-        {F::prt_wd, "21cm", "8.27", "21.00", "210.00"},    {F::prt_ht, "11.5in", "11.50", "29.21", "292.10"},
-        {F::bleed, "3mm", "0.12", "0.30", "3.00"},         {F::bleed_length, "2cm", "0.79", "2.00", "20.00"},
+        {F::sh_wd, "297mm", "11.69", "29.70", "297.00"},  {F::sh_ht, "420mm", "16.54", "42.00", "420.00"},
+        {F::prt_wd, "21cm", "8.27", "21.00", "210.00"},   {F::prt_ht, "11.5in", "11.50", "29.21", "292.10"},
+        {F::bleed, "3mm", "0.12", "0.30", "3.00"},        {F::bleed_length, "2cm", "0.79", "2.00", "20.00"},
         {F::bleed_offset, "1mm", "0.04", "0.10", "1.00"},
     };
     for (const char* unit : {"in", "cm"}) {
@@ -246,7 +246,7 @@ void defaults_window_test::typed_lengths_show_two_decimals_and_save_exactly_in_e
             }
             QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("add_button")), Qt::LeftButton);
             QCOMPARE(state_->default_group_name, std::vector<std::string>{"Job"});
-                    // Every field still shows two decimals once the preset is shown again.
+            // Every field still shows two decimals once the preset is shown again.
             for (const typed& t : fields)
                 QCOMPARE(w.field(t.field)->text(), QString::fromLatin1(inches ? t.shown_in : t.shown_cm));
             QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("save_button")), Qt::LeftButton);

@@ -123,7 +123,8 @@ TEST(step_unit_walk, a_unit_item_before_the_lengths_it_names_is_not_read_as_mill
         {"ups", "left_margin~1.4|pref_unit~cm|auto_rotate~0", "left_margin~1.4|auto_rotate~0|pref_unit~cm",
          "left_margin~1.4|auto_rotate~0"},
         {"gang", "pref_unit~in|sh_wd~12|sh_ht~18|prt_wd~11.5|prt_ht~17.5",
-         "sh_wd~12|sh_ht~18|prt_wd~11.5|prt_ht~17.5|pref_unit~in", "sh_wd~12|sh_ht~18|prt_wd~11.5|prt_ht~17.5"},
+         "sh_wd~12|sh_ht~18|prt_wd~11.5|prt_ht~17.5|pref_unit~in",
+         "sh_wd~12|sh_ht~18|prt_wd~11.5|prt_ht~17.5"},
         {"tile", "pref_unit~in|sh_wd~8.5|sh_ht~11|prt_wd~8|prt_ht~10.5",
          "sh_wd~8.5|sh_ht~11|prt_wd~8|prt_ht~10.5|pref_unit~in", "sh_wd~8.5|sh_ht~11|prt_wd~8|prt_ht~10.5"},
     };

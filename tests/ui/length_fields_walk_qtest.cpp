@@ -776,7 +776,8 @@ private slots:
             auto* field = window->findChild<orvane::ui::length_field*>(QString::fromLatin1(f.key));
             if (!field) continue;
             const QString shown = QString::number(exact, 'f', f.decimals);
-            if (field->text() != shown) faults << QString::fromLatin1(f.key) + QStringLiteral(": ") + field->text();
+            if (field->text() != shown)
+                faults << QString::fromLatin1(f.key) + QStringLiteral(": ") + field->text();
         }
         window->hide();
         state.script_file.close();
@@ -896,8 +897,8 @@ private:
                                                                                     : 20.0 / 25.4;
                         const QString two = QString::number(in_unit, 'f', decimals);
                         if (run.typed_shown != two)
-                            faults << where +
-                                          QStringLiteral("shows \"%1\", not \"%2\"").arg(run.typed_shown, two);
+                            faults << where + QStringLiteral("shows \"%1\", not \"%2\"")
+                                                  .arg(run.typed_shown, two);
                     }
                     for (const QString& value : exact_texts(typed, field_unit.toStdString())) {
                         if (!tried.isEmpty()) put_back();

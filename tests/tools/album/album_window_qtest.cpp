@@ -119,7 +119,8 @@ void album_window_test::the_field_rules() {
     QTest::keyClicks(w.field("sh_wd"), "210mm");
     // Shown with two decimals, held as exactly 210 mm.
     QCOMPARE(w.field("sh_wd")->text(), QStringLiteral("8.27"));
-    QCOMPARE(QString::fromStdString(w.album().settings().sh_wd.line_text()), QStringLiteral("8.267716535433072"));
+    QCOMPARE(QString::fromStdString(w.album().settings().sh_wd.line_text()),
+             QStringLiteral("8.267716535433072"));
     QVERIFY(!opa->isEnabled());
     QVERIFY(!flood->isEnabled());
     QVERIFY(!picker->isEnabled());
