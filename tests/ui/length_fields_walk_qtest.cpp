@@ -886,6 +886,13 @@ private:
                     bool same = false;
                     const auto shown_unit = shown_units.find(QString::fromStdString(name));
                     const QString field_unit = shown_unit == shown_units.end() ? unit : shown_unit->second;
+                    // A size never turns a negative typed into it into
+                    // another text: a refusal quotes it as typed.
+                    if (typed == QStringLiteral("-5") && qobject_cast<orvane::ui::measure*>(field) &&
+                        (run.typed_shown != typed ||
+                         run.messages.join(u'|').contains(QStringLiteral("\"-5.00\""))))
+                        faults << where + QStringLiteral("shows \"%1\" and says: ").arg(run.typed_shown) +
+                                      run.messages.join(u'|');
                     // A field shows the length a unit's name gives with its
                     // decimals in its unit (20 mm is 0.79 in), the exact
                     // length held behind them.
