@@ -2,8 +2,9 @@
 //
 // Runs one tool step, as a replayed script would, on each file in turn and
 // prints per file: the output path, the milliseconds taken and the result text.
-// The line's lengths are read in the unit of its last item "pref_unit~mm",
-// "~cm" or "~in", as a recorded step carries it; without one, in millimetres.
+// The line's lengths are read in the unit its item "pref_unit~mm", "~cm" or
+// "~in" names wherever it stands, as a recorded step carries it; without
+// one, in millimetres.
 
 #include <cstdio>
 #include <iostream>

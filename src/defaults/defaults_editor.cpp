@@ -58,15 +58,15 @@ constexpr std::array<std::string_view, defaults_field_count> field_keys{
 int unit_row_of(std::string_view text) { return static_cast<int>(geometry::unit_from_text(text)); }
 
 // How a stored length is shown in the preset's unit `u`: with two decimals,
-// or as the exact length where two decimals would change it (a length saved
-// as typed with a unit's name); the lengths that cannot be negative drop the
-// sign. A text that is no length stays as stored, for Add/Update to refuse
-// by name, where showing its leading number would save that number back.
-std::string shown_length(std::string_view value, bool keep_sign, geometry::unit u) {
+// the exact length behind them (a length saved as typed with a unit's
+// name); the lengths that cannot be negative drop the sign. A text that is
+// no length stays as stored, for Add/Update to refuse by name, where showing
+// its leading number would save that number back.
+geometry::held_length shown_length(std::string_view value, bool keep_sign, geometry::unit u) {
     if (value.empty()) return {};
     const std::optional<double> n = geometry::length_in(value, u);
-    if (!n) return std::string(value);
-    return geometry::exact_length_text(keep_sign ? *n : std::fabs(*n));
+    if (!n) return geometry::held_length(std::string(value));
+    return geometry::held_length::exactly(keep_sign ? *n : std::fabs(*n));
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ defaults_editor::defaults_editor(app_state& state, base::user_port& user, color_
         color_value_ = [](int row) { return std::string(color_row_cmyk(row)); };
     }
     for (std::size_t i = 0; i < sheet_fields.size(); ++i) {
-        fields_[index(sheet_fields[i])] = sheet_defaults[i];
+        fields_[index(sheet_fields[i])] = geometry::held_length(std::string(sheet_defaults[i]));
     }
 }
 
@@ -103,19 +103,27 @@ defaults_focus defaults_editor::take_focus() { return std::exchange(focus_, defa
 // --- Assignments by code ---
 
 void defaults_editor::assign(defaults_field f, std::string_view text) {
-    std::string& field = fields_[index(f)];
-    if (field == text) return;
-    field = text;
+    if (fields_[index(f)].text() == text) return;
+    assign_length(f, geometry::held_length(std::string(text)));
+}
+
+void defaults_editor::assign_length(defaults_field f, const geometry::held_length& length) {
+    geometry::held_length& field = fields_[index(f)];
+    if (field.same_field(length)) return;
+    field = length;
     if (f == defaults_field::set_name) {
         set_name_changed();
         return;
     }
     if (is_plate_field(f)) plate_field_changed(f);
-    if (auto converted = length_text_on_change(field, unit_from_text(state_.pref_unit))) {
-        // A length field converts a length given with a unit into the
-        // preferred unit as soon as it holds it, exactly.
-        field = std::move(*converted);
-    }
+    // A length field holds a length given with a unit's name in the
+    // preferred unit as soon as it holds it, exactly, and shows it with two
+    // decimals; a bare unit name empties it.
+    const unit u = unit_from_text(state_.pref_unit);
+    if (const auto on_change = length_text_on_change(field.text(), u); on_change && on_change->empty())
+        field.clear();
+    else
+        field.hold_unit_name(u);
 }
 
 void defaults_editor::assign_unit(int row) {
@@ -202,8 +210,8 @@ void defaults_editor::load_defaults(const std::string& name) {
                 for (int f = index(defaults_field::pl_wd); f < defaults_field_count; ++f) {
                     if (!base::same_text(key, field_keys[f])) continue;
                     const auto field = static_cast<defaults_field>(f);
-                    assign(field, shown_length(value, field == defaults_field::bleed_offset,
-                                               geometry::unit_from_text(state_.pref_unit)));
+                    assign_length(field, shown_length(value, field == defaults_field::bleed_offset,
+                                                      geometry::unit_from_text(state_.pref_unit)));
                     break;
                 }
             }
@@ -278,9 +286,8 @@ void defaults_editor::closed() {
 // --- What the user does ---
 
 void defaults_editor::edit(defaults_field f, std::string_view text) {
-    // Typed text runs the same handling as text set by code; a length field
-    // that has converted a typed unit itself hands over the converted text,
-    // which converts no further.
+    // Typed text runs the same handling as text set by code; a length typed
+    // with a unit's name comes as typed and is held exactly here.
     assign(f, text);
 }
 
@@ -361,17 +368,17 @@ bool defaults_editor::add_setting() {
     preset_fields f;
     f.sheet = kind == preset_kind::sheet;
     f.pref_unit = state_.pref_unit;
-    f.pl_wd = text(defaults_field::pl_wd);
-    f.pl_ht = text(defaults_field::pl_ht);
-    f.pl_o = text(defaults_field::pl_o);
-    f.pl_g = text(defaults_field::pl_g);
-    f.sh_wd = text(defaults_field::sh_wd);
-    f.sh_ht = text(defaults_field::sh_ht);
-    f.prt_wd = text(defaults_field::prt_wd);
-    f.prt_ht = text(defaults_field::prt_ht);
-    f.bleed = text(defaults_field::bleed);
-    f.bleed_length = text(defaults_field::bleed_length);
-    f.bleed_offset = text(defaults_field::bleed_offset);
+    f.pl_wd = length(defaults_field::pl_wd).line_text();
+    f.pl_ht = length(defaults_field::pl_ht).line_text();
+    f.pl_o = length(defaults_field::pl_o).line_text();
+    f.pl_g = length(defaults_field::pl_g).line_text();
+    f.sh_wd = length(defaults_field::sh_wd).line_text();
+    f.sh_ht = length(defaults_field::sh_ht).line_text();
+    f.prt_wd = length(defaults_field::prt_wd).line_text();
+    f.prt_ht = length(defaults_field::prt_ht).line_text();
+    f.bleed = length(defaults_field::bleed).line_text();
+    f.bleed_length = length(defaults_field::bleed_length).line_text();
+    f.bleed_offset = length(defaults_field::bleed_offset).line_text();
     f.cut_mark_color = std::string(color_rows[color_row_].name);
     // A name that is empty or holds ":" or a line break, or a length text
     // holding either, would not read back as the same preset.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "geometry/length.h"
 #include "state/app_state.h"
 
 namespace orvane {
@@ -82,7 +83,10 @@ public:
     void clear_all();  // "Clear Defaults"
 
     // --- What the window shows ---
-    const std::string& text(defaults_field f) const { return fields_[index(f)]; }
+    const std::string& text(defaults_field f) const { return fields_[index(f)].text(); }
+    // A length field's length: its text, or the exact length behind the two
+    // decimals it shows (a length typed with a unit's name, a stored one).
+    const geometry::held_length& length(defaults_field f) const { return fields_[index(f)]; }
     int unit_row() const { return unit_row_; }
     std::string_view unit_caption() const { return defaults_unit_rows[unit_row_]; }
     int color_row() const { return color_row_; }
@@ -107,6 +111,7 @@ private:
 
     // Assignments by code, each running the control's change handling.
     void assign(defaults_field f, std::string_view text);
+    void assign_length(defaults_field f, const geometry::held_length& length);
     void assign_unit(int row);
     void assign_color(int row);
     void select_row(preset_kind kind, int row);
@@ -135,7 +140,8 @@ private:
     base::user_port& user_;
     color_value_fn color_value_;
 
-    std::array<std::string, defaults_field_count> fields_;
+    // The name is a plain text; every other field a length.
+    std::array<geometry::held_length, defaults_field_count> fields_;
     int unit_row_ = 0;
     int color_row_ = 0;
     std::string cut_mark_color_ = "0 0 0 1";

@@ -134,6 +134,9 @@ void defaults_window::build_form() {
         }
         if (auto* length = qobject_cast<length_field*>(field)) {
             length->set_unit_source([this] { return unit_from_text(state_.pref_unit); });
+            // The form holds the exact length a unit's name gives; the
+            // field shows it with two decimals.
+            length->report_unit_names(true);
         }
         field->setObjectName(QString::fromLatin1(name));
         field->setGeometry(where);
@@ -263,7 +266,8 @@ void defaults_window::bind() {
     for (int i = 0; i < defaults_field_count; ++i) {
         const auto f = static_cast<F>(i);
         auto edited = [this, f](const QString& text) { act([&] { editor_->edit(f, from_qt(text)); }); };
-        // A length field reports its text after its own conversion.
+        // A length field reports a length typed with a unit's name as typed,
+        // for the form to hold exactly, while it shows two decimals.
         if (auto* length = qobject_cast<length_field*>(fields_[i])) {
             connect(length, &length_field::value_changed, this, edited);
         } else {

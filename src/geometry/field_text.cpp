@@ -22,33 +22,6 @@ std::optional<std::string> length_text_on_change(std::string_view text, unit pre
     return exact_length_text(*length_in(t, preferred), decimals);
 }
 
-std::string length_in_unit(std::string_view text, unit from, unit to) {
-    const auto v = length_value(text, from);
-    if (!v) return std::string(text);
-    return fixed_number(between_units(*v, from, to), 2);
-}
-
-std::optional<double> length_value(std::string_view text, unit preferred) {
-    return length_in(text, preferred);
-}
-
-double length_number(std::string_view text, unit preferred) {
-    return length_value(text, preferred).value_or(0);
-}
-
-length_fault length_check(std::string_view text, unit preferred, length_allowance a) {
-    return read_length({}, text, preferred, a).fault;
-}
-
-std::optional<std::string> length_shown(std::string_view text) {
-    const auto v = whole_number(text);
-    if (!v) return std::nullopt;
-    const std::string_view t = base::trim_blanks(text);
-    const auto point = t.find('.');
-    if (point == std::string_view::npos || t.size() - point - 1 <= 2) return std::nullopt;
-    return fixed_number(*v, 2);
-}
-
 std::optional<unit> unit_popup_choice(int row) {
     if (row <= 0 || row >= static_cast<int>(unit_popup_rows.size())) return std::nullopt;
     return unit_from_text(unit_popup_rows[static_cast<std::size_t>(row)]);
@@ -75,8 +48,10 @@ std::optional<std::string> same_in_two_decimals(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> measure_text_on_leave(std::string_view text) {
+    // A size or distance is never below zero: a negative stays as typed,
+    // for the run to refuse quoting what was typed.
     const auto v = whole_number(text);
-    if (!v || *v == 0) return std::nullopt;
+    if (!v || *v <= 0) return std::nullopt;
     return same_in_two_decimals(text);
 }
 

@@ -27,35 +27,6 @@ bool is_max_or_min(std::string_view text);
 // point where they hold the length exactly (the creep value shows three).
 std::optional<std::string> length_text_on_change(std::string_view text, unit preferred, int decimals = 2);
 
-// A length field written again when the unit changes from `from` to `to`:
-// its length converted, two decimals. A text that is not one length ("",
-// "max", "Auto", "70,5", "320abc") stays as typed, so a run can still
-// refuse what was typed.
-std::string length_in_unit(std::string_view text, unit from, unit to);
-
-// The length a length field's text stands for, in the preferred unit, as
-// every check and writer reads it (length_in): a text ending in a unit name
-// is that exact length ("70cm" is 700 under millimetres), any other must be
-// one plain number (blanks at either end aside). Nothing for a text that is
-// neither ("", "320abc", "1e999", "70,5", "cm").
-std::optional<double> length_value(std::string_view text, unit preferred);
-// A length field's text as a number for the writers: length_value where it
-// has one, else 0. Never the leading number of a text that is more than one
-// number ("320abc" is no 320): every run first refuses a field that
-// length_check finds fault with, so a writer only meets an empty field (0),
-// "max"/"min" where a field takes them (0) or a whole length.
-double length_number(std::string_view text, unit preferred);
-
-// What is wrong with a length field's text for a field allowing `a`, as
-// read_length finds it.
-length_fault length_check(std::string_view text, unit preferred, length_allowance a);
-
-// The text a length field shows for a length held with more decimals than
-// a field writes (a replayed lite step's "0.10000000" or "0.03937008"):
-// the number in the form "-0.00". Nothing for any other text, which the
-// field shows as it stands.
-std::optional<std::string> length_shown(std::string_view text);
-
 // The rows of the imposition windows' hidden unit popup; a row after the
 // first names the unit to change to.
 inline constexpr std::array<std::string_view, 4> unit_popup_rows{"Change Units to", "mm", "in", "cm"};
@@ -69,10 +40,10 @@ std::optional<unit> unit_popup_choice(int row);
 std::optional<int> popup_row(std::string_view value, int rows);
 
 // The text of a `measure` field (sizes and distances) when it loses focus, or
-// nothing: one plain number that is not zero, in the form "-0.00" when that
-// is the same number ("12.5" gives "12.50"); zero, a number with more
-// decimals ("12.345"), and every text that is not one number ("12abc",
-// "70,5", "1e999", "") stay as typed.
+// nothing: one plain number above zero, in the form "0.00" when that is
+// the same number ("12.5" gives "12.50"); zero, a negative ("-3", which a
+// size refuses as typed), a number with more decimals ("12.345"), and every
+// text that is not one number ("12abc", "70,5", "1e999", "") stay as typed.
 std::optional<std::string> measure_text_on_leave(std::string_view text);
 
 // The text of a `measure_n` field (offsets and positions) when it loses

@@ -115,6 +115,16 @@ void held_length::convert(unit from, unit to) {
     if (const auto v = value(from)) *this = exactly(from == to ? *v : between_units(*v, from, to));
 }
 
+void held_length::hold_shown(int decimals) {
+    if (exact_) return;
+    const auto v = whole_number(text_);
+    if (!v || !std::isfinite(*v)) return;
+    const std::string_view t = base::trim_blanks(text_);
+    const std::size_t point = t.find('.');
+    if (point == std::string_view::npos || t.size() - point - 1 <= static_cast<std::size_t>(decimals)) return;
+    *this = exactly(*v, decimals);
+}
+
 void held_length::hold_unit_name(unit u, int decimals) {
     const std::string_view t = base::trim_blanks(text_);
     if (is_max_or_min_text(t) || !unit_of_ending(t)) return;

@@ -125,6 +125,13 @@ public:
     // as the exact length it names in `u`, shown with `decimals` digits;
     // any other text stays.
     void hold_unit_name(unit u, int decimals = 2);
+    // A plain number written with more decimals than the field shows (a
+    // recorded line's exact "0.7874015748031495", a lite step's
+    // "0.10000000") held as that exact length behind its `decimals` digits
+    // ("0.79", "0.10"); any other text stays, so "3" stays "3".
+    // For a text that comes in whole (a replayed or loaded line), never for
+    // one being typed.
+    void hold_shown(int decimals = 2);
 
     // The same length, however it is written ("3" and "3.00", "0.79" held
     // exactly and the exact text a step line gives back), or the same text

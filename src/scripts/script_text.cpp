@@ -22,21 +22,34 @@ std::string with_step_unit(std::string_view settings_line, std::string_view pref
 }
 
 step_unit split_step_unit(std::string_view settings_line) {
-    // The item is the line's last, as the recorder appends it; a key of that
-    // name anywhere else belongs to the tool.
-    const std::size_t bar = settings_line.rfind('|');
-    const std::size_t start = bar == std::string_view::npos ? 0 : bar + 1;
-    const std::string_view item = settings_line.substr(start);
-    const std::size_t tilde = item.find('~');
-    if (tilde == std::string_view::npos || !base::same_text(item.substr(0, tilde), step_unit_key))
-        return {std::string(settings_line), std::nullopt};
-    const std::string_view value = base::trim_blanks(item.substr(tilde + 1));
-    for (const geometry::unit u : {geometry::unit::mm, geometry::unit::cm, geometry::unit::in}) {
-        if (base::same_text(value, geometry::unit_text(u)))
-            return {std::string(settings_line.substr(0, bar == std::string_view::npos ? 0 : bar)),
-                    std::string(geometry::unit_text(u))};
+    // The line's items are one set: the unit item holds for every length of
+    // the line wherever it stands, so it is found before any item is read.
+    // An item naming no unit is no step unit and stays for the tool.
+    step_unit out;
+    std::size_t kept = 0;
+    std::size_t start = 0;
+    while (start <= settings_line.size()) {
+        std::size_t bar = settings_line.find('|', start);
+        if (bar == std::string_view::npos) bar = settings_line.size();
+        const std::string_view item = settings_line.substr(start, bar - start);
+        const std::size_t tilde = item.find('~');
+        std::optional<geometry::unit> named;
+        if (tilde != std::string_view::npos && base::same_text(item.substr(0, tilde), step_unit_key)) {
+            // Read as every item's value is: up to a second "~".
+            std::string_view value = item.substr(tilde + 1);
+            value = base::trim_blanks(value.substr(0, value.find('~')));
+            for (const geometry::unit u : {geometry::unit::mm, geometry::unit::cm, geometry::unit::in})
+                if (base::same_text(value, geometry::unit_text(u))) named = u;
+        }
+        if (!named) {
+            if (kept++ > 0) out.line += '|';
+            out.line += item;
+        } else if (!out.unit) {
+            out.unit = geometry::unit_text(*named);
+        }
+        start = bar + 1;
     }
-    return {std::string(settings_line), std::nullopt};
+    return out;
 }
 
 namespace {

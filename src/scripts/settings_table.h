@@ -229,6 +229,9 @@ public:
             const bool heard = changed && r.write;
             const std::string before = heard ? r.write(s) : std::string();
             r.apply(form, s, decode ? decode(value) : value, u);
+            // A field shows a replayed length with its decimals, the exact
+            // length the line carries behind them.
+            if (r.length_member) r.length_member(s)->hold_shown(r.decimals);
             if (heard && r.write(s) != before) changed(r.key);
         };
         for (const row& r : rows_) {

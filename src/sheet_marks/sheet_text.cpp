@@ -98,7 +98,7 @@ std::string marks_room_note(std::int64_t placed, std::int64_t without, const mar
 }
 
 bool usable_length(std::string_view typed, geometry::unit u) {
-    const auto v = geometry::length_value(typed, u);
+    const auto v = geometry::length_in(typed, u);
     return v && *v > 0;
 }
 
@@ -133,7 +133,8 @@ std::string scale_refusal(std::string_view scale_x, std::string_view scale_y, bo
 }
 
 double scale_value(std::string_view typed, bool percent, geometry::unit u) {
-    return percent ? geometry::whole_number(typed).value_or(0) : geometry::length_number(typed, u);
+    return percent ? geometry::whole_number(typed).value_or(0)
+                   : geometry::held_length(std::string(typed)).number(u);
 }
 
 std::string margin_refusal(named_length margin) {
@@ -143,13 +144,13 @@ std::string margin_refusal(named_length margin) {
 
 std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u) {
-    using geometry::length_number;
-    if (length_number(prt_wd, u) <= length_number(sh_wd, u) &&
-        length_number(prt_ht, u) <= length_number(sh_ht, u))
-        return {};
-    return "Print size exceeds sheet size.\rPrint size : " + length_text(length_number(prt_wd, u)) + "x" +
-           length_text(length_number(prt_ht, u)) + "\rSheet size : " + length_text(length_number(sh_wd, u)) +
-           "x" + length_text(length_number(sh_ht, u));
+    auto number = [](std::string_view t, geometry::unit in) {
+        return geometry::held_length(std::string(t)).number(in);
+    };
+    if (number(prt_wd, u) <= number(sh_wd, u) && number(prt_ht, u) <= number(sh_ht, u)) return {};
+    return "Print size exceeds sheet size.\rPrint size : " + length_text(number(prt_wd, u)) + "x" +
+           length_text(number(prt_ht, u)) + "\rSheet size : " + length_text(number(sh_wd, u)) + "x" +
+           length_text(number(sh_ht, u));
 }
 
 std::string typed_count_refusal(count_axis axis, std::int64_t count, double cell, double gutter,

@@ -68,7 +68,7 @@ std::string marks_room_note(std::int64_t placed, std::int64_t without, const mar
                             std::string_view what, geometry::unit u);
 
 // Whether a typed sheet or print length can make a sheet: a length above
-// zero as geometry::length_value reads it ("320.00", "32cm", " 320 "). An
+// zero as geometry::length_in reads it ("320.00", "32cm", " 320 "). An
 // empty field, 0, a negative length, a text that does not begin with a
 // number and a number with more after it ("1e999", "32,5", "320abc")
 // cannot: they would otherwise pass as the 1 or 32 they begin with and lay

@@ -172,8 +172,10 @@ TEST_F(DefaultsEditor, UnitFollowsThePreferredUnitAndTheShownPreset) {
     EXPECT_EQ(editor.unit_row(), 1);
     EXPECT_EQ(editor.unit_caption(), "in");
     EXPECT_EQ(state.pref_unit, "in");
-    // A new form's cut mark length of 1 mm is held in inches, exactly.
-    EXPECT_EQ(editor.text(F::bleed_length), "0.03937007874015748");
+    // A new form's cut mark length of 1 mm is held in inches, exactly,
+    // and shown with two decimals.
+    EXPECT_EQ(editor.text(F::bleed_length), "0.04");
+    EXPECT_EQ(editor.length(F::bleed_length).line_text(), "0.03937007874015748");
     editor.choose_unit(2);
     EXPECT_EQ(state.pref_unit, "cm");
     editor.closed();
@@ -193,30 +195,34 @@ TEST_F(DefaultsEditor, PresetStoredInAnotherUnitSetsThePopupUntilClosing) {
     EXPECT_EQ(state.pref_unit, "in");
 }
 
-// A stored length is shown as the length it is, in the preset's unit: two
-// decimals where they hold it, else exactly, so Add/Update saves it back
-// unchanged; a text that is no length is shown as stored and refused by
-// name, never saved back as its leading number.
+// A stored length is shown with two decimals in the preset's unit, the
+// exact length behind them, so Add/Update saves it back unchanged; a text
+// that is no length is shown as stored and refused by name, never saved
+// back as its leading number.
 TEST_F(DefaultsEditor, StoredValuesAreShownAsTheLengthsTheyAre) {
     struct row {
         std::string key_value;
         F field;
         std::string shown;
+        std::string held;  // what Add/Update saves
     };
     const row rows[] = {
-        {"sh_wd:12.7mm", F::sh_wd, "0.50"},
-        {"sh_ht:", F::sh_ht, ""},                         // empty value empties the field
-        {"prt_wd:-7", F::prt_wd, "7.00"},                 // lengths drop the sign
-        {"prt_ht:2cm", F::prt_ht, "0.7874015748031495"},  // 20 mm in inches, not 2 in
-        {"bleed:abc", F::bleed, "abc"},
-        {"bleed_offset:-2", F::bleed_offset, "-2.00"},  // the offset keeps it
-        {"bleed_length:1.005", F::bleed_length, "1.005"},
+        {"sh_wd:12.7mm", F::sh_wd, "0.50", "0.50"},
+        {"sh_ht:", F::sh_ht, "", ""},                             // empty value empties the field
+        {"prt_wd:-7", F::prt_wd, "7.00", "7.00"},                 // lengths drop the sign
+        {"prt_ht:2cm", F::prt_ht, "0.79", "0.7874015748031495"},  // 20 mm in inches, not 2 in
+        {"bleed:abc", F::bleed, "abc", "abc"},
+        {"bleed_offset:-2", F::bleed_offset, "-2.00", "-2.00"},  // the offset keeps it
+        {"bleed_length:1.005", F::bleed_length, "1.00", "1.005"},
     };
     std::vector<std::string> kv{"pref_unit:in"};
     for (const auto& r : rows) kv.push_back(r.key_value);
     write({lines("A", kv)});
     editor.open();
-    for (const auto& r : rows) EXPECT_EQ(editor.text(r.field), r.shown) << r.key_value;
+    for (const auto& r : rows) {
+        EXPECT_EQ(editor.text(r.field), r.shown) << r.key_value;
+        EXPECT_EQ(editor.length(r.field).line_text(), r.held) << r.key_value;
+    }
     editor.edit(F::sh_ht, "20");
     user.messages.clear();
     editor.add();
@@ -309,11 +315,12 @@ TEST_F(DefaultsEditor, LengthsGivenWithAUnitAreConvertedIntoThePreferredUnit) {
         EXPECT_EQ(editor.text(F::bleed_offset), r.shown) << r.typed;
     }
     // Exactly, in the sheet and the plate fields alike: 2 cm under inches,
-    // not the 0.79 in (20.066 mm) of two decimals.
+    // not the 0.79 in (20.066 mm) of the two decimals shown.
     editor.choose_unit(1);
     for (const F f : {F::bleed, F::pl_o}) {
         editor.edit(f, "2cm");
-        EXPECT_EQ(editor.text(f), "0.7874015748031495");
+        EXPECT_EQ(editor.text(f), "0.79");
+        EXPECT_EQ(editor.length(f).line_text(), "0.7874015748031495");
     }
 }
 
@@ -508,14 +515,22 @@ TEST_F(DefaultsEditor, StandardSizesAreConvertedIntoThePreferredUnit) {
     EXPECT_EQ(state.default_group_name, std::vector<std::string>{"A4"});
     EXPECT_EQ(editor.text(F::set_name), "A4");
     // Exactly 210 x 297 mm, never the 8.27 x 11.69 in (210.06 x 296.93 mm)
-    // of two decimals.
-    EXPECT_EQ(editor.text(F::sh_wd), "8.267716535433072");
-    EXPECT_EQ(editor.text(F::sh_ht), "11.692913385826772");
-    EXPECT_EQ(editor.text(F::prt_wd), "8.267716535433072");
-    EXPECT_EQ(editor.text(F::prt_ht), "11.692913385826772");
-    EXPECT_EQ(editor.text(F::bleed), "0.00");
-    EXPECT_EQ(editor.text(F::bleed_length), "0.03937007874015748");
-    EXPECT_EQ(editor.text(F::bleed_offset), "0.03937007874015748");
+    // of the two decimals shown.
+    const struct {
+        F field;
+        const char *shown, *held;
+    } a4[] = {{F::sh_wd, "8.27", "8.267716535433072"},
+              {F::sh_ht, "11.69", "11.692913385826772"},
+              {F::prt_wd, "8.27", "8.267716535433072"},
+              {F::prt_ht, "11.69", "11.692913385826772"},
+              {F::bleed, "0.00", "0.00"},
+              {F::bleed_length, "0.04", "0.03937007874015748"},
+              {F::bleed_offset, "0.04", "0.03937007874015748"}};
+    for (const auto& f : a4) {
+        EXPECT_EQ(editor.text(f.field), f.shown);
+        EXPECT_EQ(editor.length(f.field).line_text(), f.held);
+    }
+    EXPECT_NE(state.default_group_val[0].find("A4:sh_wd:8.267716535433072\r"), std::string::npos);
     EXPECT_EQ(editor.selected_row(K::sheet), 0);
     EXPECT_EQ(editor.standard_row(), 0);
     EXPECT_NE(state.default_group_val[0].find("A4:pref_unit:in\r"), std::string::npos);

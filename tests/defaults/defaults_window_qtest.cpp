@@ -10,6 +10,7 @@
 #include "base/file_io.h"
 #include "defaults/defaults_window.h"
 #include "defaults/presets_file.h"
+#include "defaults/sheet_presets.h"
 #include "support/pdf_tools.h"
 #include "support/preset_fixtures.h"
 #include "support/qt_modal.h"
@@ -51,6 +52,8 @@ private slots:
     void stored_lengths_show_their_leading_number();
     void unit_popup_and_typed_units_follow_the_preferred_unit();
     void standard_size_a4_in_inches();
+    void typed_lengths_show_two_decimals_and_save_exactly_in_each_unit();
+    void a_negative_size_is_refused_as_typed();
     void custom_colour_asks_for_its_inks_and_is_stored_by_name();
     void add_then_close_asks_and_save_then_close_does_not();
     void add_refuses_a_length_left_empty();
@@ -182,17 +185,126 @@ void defaults_window_test::standard_size_a4_in_inches() {
     user_.answers = {true};
     w.findChild<QComboBox*>(QStringLiteral("standard_sizes"))->setCurrentIndex(2);
     QCOMPARE(user_.questions.back(), std::string("Are you sure you want to add standard size : A4 ?"));
-    // Exactly A4, never 8.27 x 11.69 in.
-    QCOMPARE(w.field(F::sh_wd)->text(), QStringLiteral("8.267716535433072"));
-    QCOMPARE(w.field(F::sh_ht)->text(), QStringLiteral("11.692913385826772"));
-    QCOMPARE(w.field(F::prt_wd)->text(), QStringLiteral("8.267716535433072"));
-    QCOMPARE(w.field(F::prt_ht)->text(), QStringLiteral("11.692913385826772"));
-    QCOMPARE(w.field(F::bleed_length)->text(), QStringLiteral("0.03937007874015748"));
+    // Shown with two decimals, held and saved as exactly A4, never the
+    // 8.27 x 11.69 in shown.
+    QCOMPARE(w.field(F::sh_wd)->text(), QStringLiteral("8.27"));
+    QCOMPARE(w.field(F::sh_ht)->text(), QStringLiteral("11.69"));
+    QCOMPARE(w.field(F::prt_wd)->text(), QStringLiteral("8.27"));
+    QCOMPARE(w.field(F::prt_ht)->text(), QStringLiteral("11.69"));
+    QCOMPARE(w.field(F::bleed_length)->text(), QStringLiteral("0.04"));
+    // 210 / 25.4 and 297 / 25.4 written with every digit.
+    const std::string& saved = state_->default_group_val.back();
+    QVERIFY2(saved.find("A4:sh_wd:8.267716535433072") != std::string::npos, saved.c_str());
+    QVERIFY2(saved.find("A4:sh_ht:11.692913385826772") != std::string::npos, saved.c_str());
+    QVERIFY2(saved.find("A4:bleed_length:0.03937007874015748") != std::string::npos, saved.c_str());
     QCOMPARE(rows(w.paper_names()), QStringList{"A4"});
     QCOMPARE(w.paper_names()->currentItem()->text(0), QStringLiteral("A4"));
     QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("standard_sizes"))->currentIndex(), 0);
     QVERIFY(w.findChild<QPushButton*>(QStringLiteral("save_button"))->isEnabled());
     QVERIFY(!w.findChild<QWidget*>(QStringLiteral("UpDownArrows1"))->isEnabled());
+}
+
+// As a user types them, under each unit: every field shows its length with
+// two decimals, the preset saves the exact lengths, and opened again under
+// millimetres it shows what a millimetre preset typed as such shows.
+void defaults_window_test::typed_lengths_show_two_decimals_and_save_exactly_in_each_unit() {
+    struct typed {
+        F field;
+        const char* text;
+        const char* shown_in;  // under inches
+        const char* shown_cm;
+        const char* shown_mm;  // opened again under millimetres
+    };
+    const typed fields[] = {
+        {F::sh_wd, "297mm", "11.69", "29.70", "297.00"},  {F::sh_ht, "420mm", "16.54", "42.00", "420.00"},
+        {F::prt_wd, "21cm", "8.27", "21.00", "210.00"},   {F::prt_ht, "11.5in", "11.50", "29.21", "292.10"},
+        {F::bleed, "3mm", "0.12", "0.30", "3.00"},        {F::bleed_length, "2cm", "0.79", "2.00", "20.00"},
+        {F::bleed_offset, "1mm", "0.04", "0.10", "1.00"},
+    };
+    for (const char* unit : {"in", "cm"}) {
+        const bool inches = std::string_view(unit) == "in";
+        state_->pref_unit = unit;
+        write({});
+        {
+            ui::defaults_window w(*state_, nullptr, &user_);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            // A new form opens its 1 mm cut mark and offset in the unit.
+            QCOMPARE(w.field(F::bleed_length)->text(), QString::fromLatin1(inches ? "0.04" : "0.10"));
+            auto type_into = [&](F f, const QString& text) {
+                QLineEdit* field = w.field(f);
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClick(field, Qt::Key_Delete);
+                QTest::keyClicks(field, text);
+                QTest::keyClick(field, Qt::Key_Tab);
+            };
+            type_into(F::set_name, QStringLiteral("Job"));
+            for (const typed& t : fields) {
+                type_into(t.field, QString::fromLatin1(t.text));
+                QCOMPARE(w.field(t.field)->text(), QString::fromLatin1(inches ? t.shown_in : t.shown_cm));
+            }
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("add_button")), Qt::LeftButton);
+            QCOMPARE(state_->default_group_name, std::vector<std::string>{"Job"});
+            // Every field still shows two decimals once the preset is shown again.
+            for (const typed& t : fields)
+                QCOMPARE(w.field(t.field)->text(), QString::fromLatin1(inches ? t.shown_in : t.shown_cm));
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("save_button")), Qt::LeftButton);
+            user_.answers = {true};
+            w.close();
+        }
+        // The saved lengths are the exact ones typed: 297 mm is 11.692913385826772 in
+        // (297 / 25.4 with every digit), 2 cm 0.7874015748031495 in.
+        const std::string saved = file();
+        if (inches) {
+            QVERIFY2(saved.find("Job:sh_wd:11.692913385826772") != std::string::npos, saved.c_str());
+            QVERIFY2(saved.find("Job:bleed_length:0.7874015748031495") != std::string::npos, saved.c_str());
+            QVERIFY2(saved.find("Job:prt_ht:11.50") != std::string::npos, saved.c_str());
+        } else {
+            QVERIFY2(saved.find("Job:sh_wd:29.70") != std::string::npos, saved.c_str());
+            QVERIFY2(saved.find("Job:prt_ht:29.21") != std::string::npos, saved.c_str());
+        }
+        // A tool under millimetres opens it as the millimetre lengths typed,
+        // exactly (to a conversion's noise), not as the two decimals shown.
+        geometry::held_length got[7];
+        defaults::sheet_preset_fields into;
+        into.sh_wd = &got[0], into.sh_ht = &got[1], into.prt_wd = &got[2], into.prt_ht = &got[3];
+        into.bleed = &got[4], into.bleed_length = &got[5], into.bleed_offset = &got[6];
+        defaults::load_sheet_preset("Job", state_->default_group_name, state_->default_group_val,
+                                    geometry::unit::mm, into);
+        for (std::size_t i = 0; i < 7; ++i) {
+            QCOMPARE(QString::fromStdString(got[i].text()), QString::fromLatin1(fields[i].shown_mm));
+            QCOMPARE(QString::fromStdString(got[i].line_text()), QString::fromLatin1(fields[i].shown_mm));
+        }
+    }
+}
+
+// A size typed negative is refused quoting what was typed.
+void defaults_window_test::a_negative_size_is_refused_as_typed() {
+    for (const char* unit : {"mm", "in", "cm"}) {
+        state_->pref_unit = unit;
+        user_ = {};
+        ui::defaults_window w(*state_, nullptr, &user_);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto type_into = [&](F f, const QString& text) {
+            QLineEdit* field = w.field(f);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Tab);
+        };
+        type_into(F::set_name, QStringLiteral("Job"));
+        for (F f : {F::sh_wd, F::sh_ht, F::prt_wd, F::prt_ht}) type_into(f, QStringLiteral("30"));
+        type_into(F::bleed, QStringLiteral("-3"));
+        QCOMPARE(w.field(F::bleed)->text(), QStringLiteral("-3"));
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("add_button")), Qt::LeftButton);
+        QCOMPARE(user_.messages, std::vector<std::string>{"Bleed \"-3\" is less than 0."});
+        QVERIFY(state_->default_group_name.empty());
+        user_.answers = {true};
+        w.close();
+    }
 }
 
 void defaults_window_test::custom_colour_asks_for_its_inks_and_is_stored_by_name() {

@@ -57,8 +57,10 @@ TEST(LengthFieldText, LeavingMeasureAndMeasureN) {
         const char* measure_n;
     } cases[] = {
         {"12", "12.00", "12.00"},
-        {"-5", "-5.00", "-5.00"},
-        {"-2.5", "-2.50", "-2.50"},
+        // A size is never negative: a negative stays as typed, for the run
+        // to quote as typed; an offset takes it.
+        {"-5", unchanged, "-5.00"},
+        {"-2.5", unchanged, "-2.50"},
         {" 7 ", "7.00", "7.00"},
         {"0", unchanged, "0.00"},
         {"0.0", unchanged, "0.00"},
@@ -104,16 +106,20 @@ TEST(LengthFieldText, RewrittenInAnotherUnit) {
         {"70,5", unit::mm, unit::in, "70,5"},
         {"1e999", unit::mm, unit::cm, "1e999"},
     };
-    for (const auto& c : cases) EXPECT_EQ(length_in_unit(c.text, c.from, c.to), c.expected) << c.text;
+    for (const auto& c : cases) {
+        held_length h(c.text);
+        h.convert(c.from, c.to);
+        EXPECT_EQ(h.text(), c.expected) << c.text;
+    }
 }
 
 TEST(LengthFieldText, LengthNumberNeverTheLeadingNumber) {
-    EXPECT_EQ(length_number("70.5", unit::mm), 70.5);
-    EXPECT_EQ(length_number("2cm", unit::mm), 20);
-    EXPECT_EQ(length_number("320abc", unit::mm), 0);
-    EXPECT_EQ(length_number("70,5", unit::mm), 0);
-    EXPECT_EQ(length_number("1e999", unit::mm), 0);
-    EXPECT_EQ(length_number("", unit::mm), 0);
+    EXPECT_EQ(held_length("70.5").number(unit::mm), 70.5);
+    EXPECT_EQ(held_length("2cm").number(unit::mm), 20);
+    EXPECT_EQ(held_length("320abc").number(unit::mm), 0);
+    EXPECT_EQ(held_length("70,5").number(unit::mm), 0);
+    EXPECT_EQ(held_length("1e999").number(unit::mm), 0);
+    EXPECT_EQ(held_length("").number(unit::mm), 0);
 }
 
 TEST(LengthFieldText, CheckedByWhatTheFieldAllows) {
@@ -141,7 +147,7 @@ TEST(LengthFieldText, CheckedByWhatTheFieldAllows) {
         {"-2cm", any_length, f::none},
         {"max", {true, true, true, true}, f::none},
     };
-    for (const auto& c : cases) EXPECT_EQ(length_check(c.text, unit::mm, c.a), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(read_length({}, c.text, unit::mm, c.a).fault, c.expected) << c.text;
 }
 
 TEST(UnitPopup, RowsAfterThePromptNameTheUnit) {

@@ -32,10 +32,17 @@ TEST(step_unit, a_step_line_ends_with_the_unit_its_lengths_were_typed_in) {
         // Lines recorded before the item read in the preferred unit.
         {"sh_wd~320|sh_ht~475", "sh_wd~320|sh_ht~475", std::nullopt},
         {"", "", std::nullopt},
-        // Only the last item is the step's unit; one the unit cannot be
-        // stays in the line for the tool.
-        {"pref_unit~cm|sh_wd~32", "pref_unit~cm|sh_wd~32", std::nullopt},
+        // The item holds for the whole line wherever it stands.
+        {"pref_unit~cm|sh_wd~32", "sh_wd~32", "cm"},
+        {"left_margin~14|pref_unit~cm|auto_rotate~0", "left_margin~14|auto_rotate~0", "cm"},
+        {"sh_wd~32||pref_unit~in|", "sh_wd~32||", "in"},
+        // The first that names a unit, as a line's first item of a key is
+        // the one read; every such item is the step's, none the tool's.
+        {"pref_unit~in|sh_wd~9|pref_unit~cm", "sh_wd~9", "in"},
+        {"pref_unit~cm~x|sh_wd~9", "sh_wd~9", "cm"},
+        // One the unit cannot be stays in the line for the tool.
         {"sh_wd~32|pref_unit~ft", "sh_wd~32|pref_unit~ft", std::nullopt},
+        {"pref_unit~|sh_wd~32", "pref_unit~|sh_wd~32", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -80,8 +80,9 @@ private slots:
         QTest::newRow("12") << "12"
                             << "12.00"
                             << "12.00";
+        // A size keeps a negative as typed, for the run to quote it so.
         QTest::newRow("-5") << "-5"
-                            << "-5.00"
+                            << "-5"
                             << "-5.00";
         // A text that is not one number keeps what was typed, so that the
         // run refuses it naming the field and the text.
@@ -99,7 +100,7 @@ private slots:
                                 << "12.345"
                                 << "12.345";
         QTest::newRow("-2.5") << "-2.5"
-                              << "-2.50"
+                              << "-2.5"
                               << "-2.50";
         QTest::newRow("10 mm blank") << "10 mm "
                                      << "10.00"

@@ -135,6 +135,20 @@ std::string caption_of(const std::string& window, const std::string& key) {
     return {};
 }
 
+// A window whose settings still hold its lengths as the fields' texts
+// (JOIN's gutter and bleed), where no exact length stands behind what a
+// field shows.
+bool holds_texts(const std::string& window) { return window == "join"; }
+
+// The decimals a window's length field shows (the creep value three).
+int decimals_of(const std::string& window, const std::string& key) {
+    static const auto fields = orvane::tools::length_fields();
+    if (const auto rows = fields.find(window); rows != fields.end())
+        for (const auto& f : rows->second)
+            if (f.key == key) return f.decimals;
+    return 2;
+}
+
 // The texts typed: a decimal comma, letters after a number, a number too
 // large for a double, a negative length, nothing, and a length in another
 // unit's name.
@@ -207,6 +221,7 @@ struct run_seen {
     std::map<std::string, std::string> outputs;
     std::string step;
     QString shown;
+    QString typed_shown;  // the field as the user left it, before the run
 };
 
 // The files a run wrote beside the input (and the album's photos), taken
@@ -337,8 +352,11 @@ struct walked_window {
             QTest::keyClick(field, Qt::Key_Tab);
             QCoreApplication::processEvents();
         }
+        const QString typed_shown = field->text();
         click_run();
-        return seen(a, before, field->text());
+        run_seen r = seen(a, before, field->text());
+        r.typed_shown = typed_shown;
+        return r;
     }
 
     // The same run with the field set to `text` without typing or focus.
@@ -729,6 +747,43 @@ private slots:
         }
     }
 
+    // A replayed step's exact lengths (what "2cm" typed under inches
+    // records) open in the window with the field's decimals, in narrow
+    // fields as in wide ones, never as the tail of their digits.
+    void a_replayed_length_shows_its_decimals_data() {
+        QTest::addColumn<QString>("key");
+        for (const auto& [word, fields] : orvane::tools::length_fields())
+            QTest::newRow(word.c_str()) << QString::fromStdString(word);
+    }
+    void a_replayed_length_shows_its_decimals() {
+        QFETCH(QString, key);
+        if (holds_texts(key.toStdString())) QSKIP("the window holds its lengths as texts");
+        const auto fields = orvane::tools::length_fields().at(key.toStdString());
+        const double exact = 20.0 / 25.4;
+        std::string line;
+        for (const auto& f : fields)
+            line += (line.empty() ? "" : "|") + std::string(f.key) + "~" +
+                    QString::number(exact, 'g', QLocale::FloatingPointShortest).toStdString();
+        app_state state;
+        state.pref_unit = "in";
+        state.run_mode = "r";
+        state.script_file.open_text(line + "\r\n");
+        auto window = orvane::ui::make_registered_window(key.toStdString(), nullptr, state);
+        QVERIFY(window);
+        window->show();
+        QStringList faults;
+        for (const auto& f : fields) {
+            auto* field = window->findChild<orvane::ui::length_field*>(QString::fromLatin1(f.key));
+            if (!field) continue;
+            const QString shown = QString::number(exact, 'f', f.decimals);
+            if (field->text() != shown)
+                faults << QString::fromLatin1(f.key) + QStringLiteral(": ") + field->text();
+        }
+        window->hide();
+        state.script_file.close();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+    }
+
     // The OPA margins of single copy and multiple copies open at their
     // millimetre defaults, 3, 13.5 and 2 mm, held in the preferred unit as
     // that exact length: never that many inches or centimetres, nor the
@@ -831,6 +886,27 @@ private:
                     bool same = false;
                     const auto shown_unit = shown_units.find(QString::fromStdString(name));
                     const QString field_unit = shown_unit == shown_units.end() ? unit : shown_unit->second;
+                    // A size never turns a negative typed into it into
+                    // another text: a refusal quotes it as typed.
+                    if (typed == QStringLiteral("-5") && qobject_cast<orvane::ui::measure*>(field) &&
+                        (run.typed_shown != typed ||
+                         run.messages.join(u'|').contains(QStringLiteral("\"-5.00\""))))
+                        faults << where + QStringLiteral("shows \"%1\" and says: ").arg(run.typed_shown) +
+                                      run.messages.join(u'|');
+                    // A field shows the length a unit's name gives with its
+                    // decimals in its unit (20 mm is 0.79 in), the exact
+                    // length held behind them.
+                    if (typed == QStringLiteral("2cm") && qobject_cast<orvane::ui::length_field*>(field) &&
+                        !holds_texts(w.key)) {
+                        const int decimals = decimals_of(w.key, name);
+                        const double in_unit = field_unit == QStringLiteral("mm")   ? 20.0
+                                               : field_unit == QStringLiteral("cm") ? 2.0
+                                                                                    : 20.0 / 25.4;
+                        const QString two = QString::number(in_unit, 'f', decimals);
+                        if (run.typed_shown != two)
+                            faults << where + QStringLiteral("shows \"%1\", not \"%2\"")
+                                                  .arg(run.typed_shown, two);
+                    }
                     for (const QString& value : exact_texts(typed, field_unit.toStdString())) {
                         if (!tried.isEmpty()) put_back();
                         if (!typable(field)) reveal(w.tool, field);

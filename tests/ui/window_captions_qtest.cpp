@@ -590,8 +590,8 @@ private slots:
         watch.start();
         QTest::mouseClick(tool->action_button(), Qt::LeftButton);
         watch.stop();
-        // Leaving the field writes a number with two decimals ("-5.00"),
-        // which the message shows; any other text stays as typed.
+        // Leaving the field writes a number with two decimals (an offset's
+        // "-5.00"), which the message shows; any other text stays as typed.
         const bool number = typed == QStringLiteral("0") || typed == QStringLiteral("-5");
         if (!number) QCOMPARE(f->text(), typed);
         const QString quoted = QStringLiteral("\"%1\"");

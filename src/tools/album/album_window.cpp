@@ -499,12 +499,16 @@ void album_window::build() {
     }
     for (const length_item& l : length_items) {
         auto* f = findChild<reporting_line_edit*>(QString::fromLatin1(l.name));
+        // A length typed with a unit's name is held exactly; the field
+        // shows its two decimals.
+        f->report_unit_names(true);
         connect(f, &reporting_line_edit::value_changed, this, [this, l](const QString& v) {
             if (showing_) return;
+            geometry::held_length typed = geometry::held_length::typed(from_qt(v), form_->pref());
             if (l.set)
-                (form_.get()->*l.set)(geometry::held_length(from_qt(v)));
+                (form_.get()->*l.set)(std::move(typed));
             else
-                album().settings().*l.member = geometry::held_length(from_qt(v));
+                album().settings().*l.member = std::move(typed);
             changed();
         });
     }

@@ -126,8 +126,8 @@ void album_defaults_window_test::add_refuses_a_length_that_is_no_length_by_name(
         {F::sh_wd, "70,5", "Sheet width \"70,5\" is not a number."},
         {F::sh_ht, "320abc", "Sheet height \"320abc\" is not a number."},
         {F::alb_wd, "1e999", "Album width \"1e999\" is not a number."},
-        // A size field shows a number it reads with two decimals.
-        {F::alb_ht, "-5", "Album height \"-5.00\" is not more than 0."},
+        // A negative size is quoted as typed.
+        {F::alb_ht, "-5", "Album height \"-5\" is not more than 0."},
         {F::bind_margin, "0,3", "Binding Margin \"0,3\" is not a number."},
         {F::extend_image, "2x", "Extend Image \"2x\" is not a number."},
         {F::left_margin, "-1", "Left Margin \"-1\" is less than 0."},

@@ -117,7 +117,10 @@ void album_window_test::the_field_rules() {
 
     // A sheet width alone: no OPA marks, no flood fill, White fill.
     QTest::keyClicks(w.field("sh_wd"), "210mm");
-    QCOMPARE(w.field("sh_wd")->text(), QStringLiteral("8.267716535433072"));  // exactly 210 mm
+    // Shown with two decimals, held as exactly 210 mm.
+    QCOMPARE(w.field("sh_wd")->text(), QStringLiteral("8.27"));
+    QCOMPARE(QString::fromStdString(w.album().settings().sh_wd.line_text()),
+             QStringLiteral("8.267716535433072"));
     QVERIFY(!opa->isEnabled());
     QVERIFY(!flood->isEnabled());
     QVERIFY(!picker->isEnabled());

@@ -314,12 +314,12 @@ TEST(sheet_lengths, a_size_is_one_number_above_zero_in_any_unit) {
     for (const row r :
          {row{"70cm", unit::mm, 700}, row{"27.6in", unit::mm, 701.04}, row{"320", unit::cm, 320},
           row{"32cm", unit::in, 32 / 2.54}, row{" 5 MM ", unit::cm, 0.5}}) {
-        EXPECT_EQ(geometry::length_value(r.text, r.u), r.value) << r.text;
-        EXPECT_EQ(geometry::length_number(r.text, r.u), r.value) << r.text;
+        EXPECT_EQ(geometry::length_in(r.text, r.u), r.value) << r.text;
+        EXPECT_EQ(geometry::held_length(r.text).number(r.u), r.value) << r.text;
     }
     // Never the leading number: every run refuses such a text first.
-    EXPECT_EQ(geometry::length_number("12abc", unit::mm), 0);
-    EXPECT_EQ(geometry::length_number("", unit::mm), 0);
+    EXPECT_EQ(geometry::held_length("12abc").number(unit::mm), 0);
+    EXPECT_EQ(geometry::held_length("").number(unit::mm), 0);
 }
 
 // Signature pages of card_wd by card_ht millimetres, `ocol` by `orow` of

@@ -76,7 +76,9 @@ std::string manual_shown_field(std::string_view text) {
     if (geometry::unit_of_ending(t) == geometry::unit::mm &&
         geometry::whole_number(t.substr(0, t.size() - 2)))
         text = base::trim_blanks(t.substr(0, t.size() - 2));
-    return geometry::length_shown(text).value_or(std::string(text));
+    geometry::held_length shown{std::string(text)};
+    shown.hold_shown();
+    return shown.text();
 }
 
 std::string manual_size_class(double w, double h, double pw, double ph) {

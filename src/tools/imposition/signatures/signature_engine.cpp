@@ -191,7 +191,7 @@ void signature_engine::write_script(base::line_writer& script) {
         // A gap typed with a unit's name ("2cm") holds the length the run
         // drew with, not its leading number of millimetres; a text that is
         // no length stays as typed.
-        const auto held = geometry::length_value(f, geometry::unit::mm);
+        const auto held = geometry::length_in(f, geometry::unit::mm);
         if (!held) continue;
         const std::string millimetres = geometry::short_number(*held) + "mm";
         f = u == geometry::unit::mm ? geometry::convert_units(millimetres, u)

@@ -458,9 +458,11 @@ void signature_window::show_settings() {
             }
             if (lite_) length = lite_gap(held, geometry::unit::mm, shown_unit());
         }
-        if (const auto shown = geometry::length_shown(length)) {
-            held_lengths_[field] = {QString::fromStdString(*shown), held};
-            length = *shown;
+        geometry::held_length shown(length);
+        shown.hold_shown();
+        if (shown.text() != length) {
+            held_lengths_[field] = {QString::fromStdString(shown.text()), held};
+            length = shown.text();
         }
         show_text(field, length);
     });

@@ -16,7 +16,6 @@ namespace orvane {
 
 namespace {
 
-using geometry::length_number;
 using geometry::read_number;
 using geometry::short_number;
 

@@ -126,8 +126,12 @@ void ups_form::change_unit(geometry::unit to) {
           &s_.yg, &s_.left_margin, &s_.top_margin, &s_.c_margin, &s_.s_margin, &s_.t_margin, &s_.w_margin})
         f->convert(u_, to);
     if (!s_.percent) {
-        s_.scale_x = geometry::length_in_unit(s_.scale_x, u_, to);
-        s_.scale_y = geometry::length_in_unit(s_.scale_y, u_, to);
+        // The scale fields hold their texts: two decimals of the length.
+        for (std::string* scale : {&s_.scale_x, &s_.scale_y}) {
+            geometry::held_length h(*scale);
+            h.convert(u_, to);
+            *scale = h.text();
+        }
     }
     p_.pl_x = geometry::between_units(p_.pl_x, u_, to);
     p_.pl_y = geometry::between_units(p_.pl_y, u_, to);

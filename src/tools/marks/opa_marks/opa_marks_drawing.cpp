@@ -26,7 +26,7 @@ std::string plain(double value) { return short_number(geometry::round_decimal(va
 
 // A barcode table cell, in millimetres, in points.
 double cell_points(std::string_view text) {
-    return geometry::to_points(geometry::length_number(text, geometry::unit::mm), geometry::unit::mm);
+    return geometry::held_length(std::string(text)).points(geometry::unit::mm);
 }
 
 bool is_number_text(std::string_view t) {

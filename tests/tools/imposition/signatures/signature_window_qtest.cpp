@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "base/settings_line.h"
 #include "base/text_streams.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
@@ -979,7 +980,11 @@ void signature_window_test::replayed_lite_steps_show_every_length_with_two_decim
                 QByteArray(unit.c_str()) + " " + name + " shows \"" + shown.toUtf8() + "\"";
             QVERIFY2(shown.isEmpty() || two_decimals.match(shown).hasMatch(), what.constData());
         }
-        if (unit != "mm") QVERIFY(carried.bleed_length.line_text().size() > 4);  // eight decimals
+        // Shown with two decimals, held as every decimal the step carried
+        // (0.03937008 in, not the 0.04 shown).
+        const auto items = orvane::base::settings_line::parse(lines[1]);
+        QCOMPARE(carried.bleed_length.number(),
+                 orvane::geometry::whole_number(*items.find("bleed_length")).value_or(-1));
         full.do_action();  // no files: only the form's values reach the settings
         QCOMPARE(full.signature().settings().bleed, carried.bleed);
         QCOMPARE(full.signature().settings().bleed_length, carried.bleed_length);
