@@ -822,12 +822,15 @@ private slots:
                     continue;
                 }
                 const run_seen run = w.typed_run(field, typed, by_tab);
+                // A field that takes only digits keeps the keys it takes
+                // ("2,5" typed is "25"): the run reads what it holds.
+                const QString held = field->validator() ? run.shown : typed;
                 const auto read = orvane::geometry::read_typed_number(f.reads, f.caption,
-                                                                      typed.toStdString(), f.allows);
+                                                                      held.toStdString(), f.allows);
                 if (!read.refusal.empty()) {
                     const QString refusal = QString::fromStdString(read.refusal);
                     const bool refused = run.outputs.empty() && run.step.empty() &&
-                                         run.messages.contains(refusal) && run.shown == typed;
+                                         run.messages.contains(refusal) && run.shown == held;
                     if (!refused) faults << where + describe(run) + QStringLiteral("; wanted: ") + refusal;
                 } else {
                     for (const QString& m : run.messages)
