@@ -246,7 +246,8 @@ std::string expected_refusal(const tools::number_field& f, const std::string& te
 TEST(number_walk, every_count_angle_and_percentage_reads_whole_or_is_refused_naming_field_and_text) {
     const auto tools = tools::builtin_tools();
     const auto fields = tools::number_fields();
-    // The fields of the issue's examples are among those walked.
+    // The fields that were read by their leading number are among those
+    // walked.
     for (const auto& [word, key] : {std::pair{"ups", "rows"}, std::pair{"ups", "columns"},
                                     std::pair{"shapes", "p_t"}, std::pair{"shapes", "r_n"},
                                     std::pair{"add_text", "rot"}, std::pair{"opacity", "fill_opacity_value"},
@@ -301,7 +302,7 @@ TEST(number_walk, the_refusal_names_the_field_and_the_text) {
               "Rows \"4mm\" is not a whole number.");
 }
 
-// Multiple copies' rows as the issue found them: "2,5" made 2 rows and
+// Multiple copies' rows as they were read: "2,5" made 2 rows and
 // "0.8" as many as fit, each reported as created; now each is refused and
 // nothing is written, while a whole count still lays out its row.
 TEST(number_walk, multiple_copies_rows_are_read_whole) {
