@@ -420,7 +420,8 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
         t::colour("stroke_col", &S::stroke_col),
         t::number("stroke_opacity", &S::stroke_opacity, &F::set_stroke_opacity)
             .numbered("Stroke Opacity", geometry::any_number),
-        t::number("stroke_width", &S::stroke_width),
+        // The outline's width in points, as shapes' Thick.
+        t::number("stroke_width", &S::stroke_width).numbered("Width", geometry::zero_or_more),
         // The parts name the members in order; the last ticked member is the
         // choice, parts beyond the four are passed over.
         t::custom(
