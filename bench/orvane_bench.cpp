@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     for (const auto& r : run.reports) {
         if (!r.ok) ++failures;
         const std::string output = r.output.empty() ? std::string("-") : r.output.string();
-        std::printf("%s\t%.1f ms\t%s\n", output.c_str(), r.milliseconds, r.text.c_str());
+        std::fputs(bench::report_lines(output, r.milliseconds, r.text).c_str(), stdout);
     }
     return failures == 0 ? 0 : 1;
 }

@@ -26,6 +26,12 @@ menu_press_result press_menu_button(app_state& state, int index, std::string_vie
         return {};
     }
     if (index == script_button_index && !base::same_text(script_caption, "SCRIPT")) {
+        // A tool window still open would record its step into a script
+        // already ended; the press is not lost without a word.
+        if (!state.openwindows.empty()) {
+            user.message(std::string(stop_script_open_windows_text));
+            return {};
+        }
         end_recording(state, user);
         return {menu_press::recording_stopped, entry};
     }

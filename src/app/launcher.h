@@ -18,6 +18,10 @@ void end_recording(app_state& state, base::user_port& user);
 
 enum class menu_press { nothing, open_window, recording_stopped };
 
+// What STOP SCRIPT says while a window is open, and the recording goes on.
+inline constexpr std::string_view stop_script_open_windows_text =
+    "Please close all open windows before stopping the script.";
+
 struct menu_press_result {
     menu_press what = menu_press::nothing;
     const menu_entry* entry = nullptr;  // the window to open, for open_window

@@ -19,6 +19,7 @@ std::string refusal_text(std::string_view field, std::string_view t, length_faul
     while (shown < t.size() && (static_cast<unsigned char>(t[shown]) & 0xC0) == 0x80) --shown;
     const std::string typed = t.size() > 24 ? std::string(t.substr(0, shown)) + "..." : std::string(t);
     const char* what = fault == length_fault::not_a_number ? "\" is not a number."
+                       : fault == length_fault::not_whole  ? "\" is not a whole number."
                        : fault == length_fault::below_zero ? "\" is less than 0."
                                                            : "\" is not more than 0.";
     return std::string(field) + " \"" + typed + what;
@@ -69,6 +70,30 @@ length_reading read_plain_number(std::string_view field, std::string_view typed,
         return r;
     }
     return read_length(field, typed, unit::mm, a);
+}
+
+length_reading read_whole_number(std::string_view field, std::string_view typed, length_allowance a) {
+    length_reading r = read_plain_number(field, typed, a);
+    const std::string_view t = base::trim_blanks(typed);
+    if (r.fault != length_fault::not_a_number && (t.empty() || (a.max_min && is_max_or_min_text(t)))) return r;
+    // A fraction or a text that is no number at all is no count either; the
+    // sign is judged only of a count.
+    const auto v = whole_number(t);
+    if (!v || !std::isfinite(*v) || std::trunc(*v) != *v) {
+        r.value.reset();
+        r.fault = length_fault::not_whole;
+        r.refusal = refusal_text(field, t, r.fault);
+        return r;
+    }
+    if (r.value) r.value->points = *v;
+    return r;
+}
+
+length_reading read_typed_number(number_kind kind, std::string_view field, std::string_view typed,
+                                 length_allowance a) {
+    if (kind == number_kind::whole) return read_whole_number(field, typed, a);
+    if (kind == number_kind::any) return read_plain_number(field, typed, a);
+    return {};
 }
 
 std::string exact_length_text(double v, int decimals) {

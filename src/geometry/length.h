@@ -26,6 +26,9 @@ struct length_allowance {
 inline constexpr length_allowance above_zero{};
 inline constexpr length_allowance zero_or_more{true, true, false, false};
 inline constexpr length_allowance any_length{true, true, true, false};
+// Any number, but never an empty field: a percentage, which its writer
+// holds to 0..100, or an angle that has no default.
+inline constexpr length_allowance any_number{false, true, true, false};
 
 struct length {
     double points = 0;
@@ -34,7 +37,7 @@ struct length {
 };
 
 // What is wrong with a length field's text for a field allowing `a`.
-enum class length_fault { none, empty, not_a_number, not_above_zero, below_zero };
+enum class length_fault { none, empty, not_a_number, not_above_zero, below_zero, not_whole };
 
 struct length_reading {
     // The length; an allowed empty field or "max"/"min" reads as 0 points.
@@ -57,6 +60,19 @@ length_reading read_length(std::string_view field, std::string_view typed, unit 
 // The same refusals for a field that holds a plain number beside lengths (a
 // scale in %): a unit's name makes it no number.
 length_reading read_plain_number(std::string_view field, std::string_view typed, length_allowance a);
+
+// The same for a field that holds a count (rows, copies, a page number):
+// one plain number with no fraction, else "Rows "2,5" is not a whole
+// number." ("0.8", "abc", "1e999" alike). The value's points are the count.
+length_reading read_whole_number(std::string_view field, std::string_view typed, length_allowance a);
+
+// What a field holding a number that is no length must read as: a count
+// (a whole number) or any number (an angle, a percentage, a size in
+// points).
+enum class number_kind { none, whole, any };
+// The reading of such a field by its kind; nothing refused for `none`.
+length_reading read_typed_number(number_kind kind, std::string_view field, std::string_view typed,
+                                 length_allowance a);
 
 // The exact value `typed` stands for in the unit `u`, as read_length reads
 // it; nothing for a text that is no length (an empty text included).

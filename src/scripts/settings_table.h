@@ -14,6 +14,7 @@
 #include <concepts>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -106,6 +107,10 @@ struct setting_row {
     geometry::length_allowance allows = geometry::above_zero;
     // The decimals a length typed with a unit's name is held to.
     int decimals = 2;
+    // A field holding a number that is no length (a count, an angle, a
+    // percentage): what it must read as. Captioned and allowing as a
+    // length row is (settings_table::number_refusal).
+    geometry::number_kind reads = geometry::number_kind::none;
 
     // The same row, holding a length typed with a unit's name to `d`
     // decimals.
@@ -123,6 +128,18 @@ struct setting_row {
         caption = c;
         allows = a;
         return std::move(*this);
+    }
+
+    // The same row, its field a count captioned `c` (a whole number), or
+    // a number that is no count (an angle, a percentage), allowing `a`
+    // beside one above 0.
+    setting_row counted(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
+        reads = geometry::number_kind::whole;
+        return std::move(*this).captioned(c, a);
+    }
+    setting_row numbered(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
+        reads = geometry::number_kind::any;
+        return std::move(*this).captioned(c, a);
     }
 
     // The same row, read from a line but never written.
@@ -263,6 +280,25 @@ public:
         return {};
     }
 
+    // The same for the fields that hold a number but no length: the first
+    // count that is no whole number ("Rows "2,5" is not a whole number."),
+    // angle or percentage that is no number, or either outside what its
+    // field allows; empty when all read whole.
+    std::string number_refusal(const Settings& s) const {
+        for (const row& r : rows_) {
+            if (r.reads == geometry::number_kind::none || r.repeat || !r.write) continue;
+            const std::string_view field = r.caption.empty() ? r.key : r.caption;
+            if (auto m = geometry::read_typed_number(r.reads, field, r.write(s), r.allows).refusal; !m.empty())
+                return m;
+        }
+        return {};
+    }
+    // Both, the lengths first: what every run asks before it reads a file.
+    std::string typed_refusal(const Settings& s, geometry::unit u) const {
+        if (auto m = length_refusal(s, u); !m.empty()) return m;
+        return number_refusal(s);
+    }
+
     // Every length field's text that ends in a unit's name ("2cm", from a
     // hand-edited line into a row that takes its value as written) becomes
     // the length the field would hold once typed, in the preferred unit;
@@ -291,6 +327,16 @@ public:
 private:
     std::vector<row> rows_;
 };
+
+// The refusal of the first field of `table` that holds a count, an angle
+// or a percentage and does not read as one (settings_table::number_refusal),
+// as a run's check answers it; nothing when all read whole.
+template <typename Settings, typename Form>
+std::optional<std::string> number_refusal_of(const settings_table<Settings, Form>& table, const Settings& s) {
+    std::string m = table.number_refusal(s);
+    if (m.empty()) return std::nullopt;
+    return m;
+}
 
 // The rows, built by kind. A rule is any callable taking the form and the
 // converted value (a form's member function will do); without one the value

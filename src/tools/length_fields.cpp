@@ -1,26 +1,33 @@
 #include "tools/length_fields.h"
 
+#include "tools/album/album_settings.h"
 #include "tools/imposition/centre_pin/centre_pin_form.h"
 #include "tools/imposition/gang/gang_form.h"
 #include "tools/imposition/signatures/signature_settings.h"
 #include "tools/imposition/single_copy/single_copy_form.h"
 #include "tools/imposition/tile/tile_settings.h"
 #include "tools/imposition/ups/ups_form.h"
+#include "tools/marks/opa_marks/opa_marks_settings.h"
 #include "tools/pages/add_text/add_text_form.h"
+#include "tools/pages/blank_pages/blank_pages_settings.h"
 #include "tools/pages/blank_pdf/blank_pdf.h"
+#include "tools/pages/document_pages/document_pages_settings.h"
+#include "tools/pages/duplicate/duplicate_settings.h"
 #include "tools/pages/join/join_settings.h"
+#include "tools/pages/opacity/opacity_settings.h"
 #include "tools/pages/pagebox/pagebox_settings.h"
 #include "tools/pages/resize/resize_settings.h"
 #include "tools/pages/scale/scale_settings.h"
 #include "tools/pages/shapes/shapes_form.h"
 #include "tools/pages/split/split_settings.h"
+#include "tools/pages/variable_data/variable_data_settings.h"
 
 namespace orvane::tools {
 
 namespace {
 
 template <typename Table>
-std::vector<length_field> rows_of(const Table& table) {
+std::vector<length_field> lengths_of(const Table& table) {
     std::vector<length_field> out;
     for (const auto& r : table.rows()) {
         if (r.kind != scripts::setting_kind::length || r.repeat || r.place == scripts::step_place::kept_out)
@@ -30,27 +37,62 @@ std::vector<length_field> rows_of(const Table& table) {
     return out;
 }
 
+template <typename Table>
+std::vector<number_field> numbers_of(const Table& table) {
+    std::vector<number_field> out;
+    for (const auto& r : table.rows()) {
+        if (r.reads == geometry::number_kind::none || r.repeat || r.place == scripts::step_place::kept_out)
+            continue;
+        out.push_back({r.key, r.caption, r.reads, r.allows});
+    }
+    return out;
+}
+
+// Every tool's table under its step word, handed to `each` in turn.
+template <typename Each>
+void each_table(Each&& each) {
+    each("add_text", add_text_form::table());
+    each("blank_page", blank_pages_settings_table());
+    each("blank_pdf", blank_pdf_settings_table());
+    each("centre_pin", centre_pin_form::table());
+    each("duplicate", duplicate_settings_table());
+    each("gang", gang_form::table());
+    each("jpeg_pdf", album_settings_table());
+    each("join", join_form::table());
+    each("opa_marks", opa_settings_table());
+    each("opacity", opacity_settings_table());
+    each("page", document_pages_settings_table());
+    each("pagebox", pagebox_settings_table());
+    each("resize", resize_form::table());
+    each("scale", scale_form::table());
+    each("shapes", shapes_form::table());
+    each("signature", signature_settings_table());
+    each("single_copy", single_copy_form::table());
+    each("split", split_form::table());
+    each("tile", tile_settings_table());
+    each("ups", ups_form::table());
+    each("variable_data", variable_data_settings_table());
+}
+
 }  // namespace
 
 std::map<std::string, std::vector<length_field>> length_fields() {
-    // The photo album is not here: its lengths are in the unit of its own
-    // unit menu, not the preferred unit its refusal would read them in.
-    std::map<std::string, std::vector<length_field>> out{
-        {"add_text", rows_of(add_text_form::table())},
-        {"blank_pdf", rows_of(blank_pdf_settings_table())},
-        {"centre_pin", rows_of(centre_pin_form::table())},
-        {"gang", rows_of(gang_form::table())},
-        {"join", rows_of(join_form::table())},
-        {"pagebox", rows_of(pagebox_settings_table())},
-        {"resize", rows_of(resize_form::table())},
-        {"scale", rows_of(scale_form::table())},
-        {"shapes", rows_of(shapes_form::table())},
-        {"signature", rows_of(signature_settings_table())},
-        {"single_copy", rows_of(single_copy_form::table())},
-        {"split", rows_of(split_form::table())},
-        {"tile", rows_of(tile_settings_table())},
-        {"ups", rows_of(ups_form::table())},
-    };
+    std::map<std::string, std::vector<length_field>> out;
+    each_table([&](std::string_view word, const auto& table) {
+        // The photo album's lengths are in the unit of its own unit menu,
+        // and the OPA marks' always in millimetres, not the preferred unit
+        // their refusal would read them in.
+        if (word == "jpeg_pdf" || word == "opa_marks") return;
+        if (auto rows = lengths_of(table); !rows.empty()) out[std::string(word)] = std::move(rows);
+    });
+    return out;
+}
+
+std::map<std::string, std::vector<number_field>> number_fields() {
+    std::map<std::string, std::vector<number_field>> out;
+    each_table([&](std::string_view word, const auto& table) {
+        if (auto rows = numbers_of(table); !rows.empty()) out[std::string(word)] = std::move(rows);
+    });
     return out;
 }
 

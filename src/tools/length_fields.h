@@ -1,9 +1,10 @@
 #pragma once
 // The length fields of every tool, as its settings table declares them: each
 // step word with the key, caption and allowance of each of its table's
-// length rows, in the table's order. The walks over every length field (the
-// step walk of the core tests, the window walk) are generated from this, so
-// a length row added to a table is walked without a list to keep.
+// length rows, in the table's order; and the same for the fields that hold
+// counts, angles and percentages. The walks over every length and number
+// field (the step walk of the core tests, the window walk) are generated
+// from this, so a row added to a table is walked without a list to keep.
 
 #include <map>
 #include <string>
@@ -23,5 +24,18 @@ struct length_field {
 
 // Every step word whose table has a length row, with those rows.
 std::map<std::string, std::vector<length_field>> length_fields();
+
+// A field that holds a number but no length: a count (a whole number), an
+// angle or a percentage, as its table declares it.
+struct number_field {
+    std::string_view key;
+    std::string_view caption;  // as the window captions the field
+    geometry::number_kind reads = geometry::number_kind::none;
+    geometry::length_allowance allows;
+};
+
+// Every step word whose table has such a row, with those rows, in the
+// table's order: the walks over every count, angle and percentage.
+std::map<std::string, std::vector<number_field>> number_fields();
 
 }  // namespace orvane::tools

@@ -75,4 +75,24 @@ TEST(launcher, stop_script_ends_the_recording_and_writes_the_script) {
     EXPECT_EQ(state.openwindows, std::vector<std::string>{"script"});
 }
 
+// STOP SCRIPT while a tool window is open says why it does not stop: the
+// recording goes on, and the window's step still reaches the script.
+TEST(launcher, stop_script_with_a_window_open_says_why_and_keeps_recording) {
+    test::temp_folder t;
+    app_state state;
+    test::recording_user_port user;
+    state.run_mode = "n";
+    state.script_file_out.open(t / "job.sts", false);
+    state.script_file_out.write_line("Description~job");
+    state.openwindows = {"ups"};
+    const auto r = press_menu_button(state, 199, "STOP SCRIPT", user);
+    EXPECT_EQ(r.what, menu_press::nothing);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Please close all open windows before stopping the script."});
+    EXPECT_EQ(state.run_mode, "n");
+    EXPECT_TRUE(state.script_file_out.is_open());
+    EXPECT_EQ(state.openwindows, std::vector<std::string>{"ups"});
+    state.openwindows.clear();
+    EXPECT_EQ(press_menu_button(state, 199, "STOP SCRIPT", user).what, menu_press::recording_stopped);
+}
+
 }  // namespace orvane

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "base/file_io.h"
+#include "bench_user_port.h"
 #include "scripts/headless_host.h"
 #include "scripts/replay.h"
 #include "support/pdf_tools.h"
@@ -104,6 +107,26 @@ TEST_F(frame_tool_test, benchmark_driver_reports_each_file) {
     EXPECT_EQ(seen, "angle~180");
     EXPECT_EQ(run_step_on_each(tools, "scale", "", {folder / "a.pdf"}, user).error,
               no_engine_message("scale"));
+}
+
+// The headless runner's report and echo of a run whose summary has a note
+// after it: each message line stands on a line of its own, never run
+// together as "...created.These pages do not fit..." where CR shows as
+// nothing.
+TEST(headless_runner, a_result_of_several_lines_keeps_each_on_its_own_line) {
+    const std::string said = "Ganged up file a_gang.pdf created.\rThese pages do not fit on the sheet of "
+                             "a_gang.pdf and were left off: 3.";
+    EXPECT_EQ(bench::report_lines("a_gang.pdf", 12.34, said),
+              "a_gang.pdf\t12.3 ms\tGanged up file a_gang.pdf created.\n"
+              "\t\tThese pages do not fit on the sheet of a_gang.pdf and were left off: 3.\n");
+    EXPECT_EQ(bench::report_lines("-", 1, "Not a valid PDF."), "-\t1.0 ms\tNot a valid PDF.\n");
+    std::ostringstream echo;
+    bench::bench_user_port user(false, &echo);
+    user.message(said);
+    EXPECT_EQ(echo.str(),
+              "Ganged up file a_gang.pdf created.\n"
+              "These pages do not fit on the sheet of a_gang.pdf and were left off: 3.\n");
+    EXPECT_EQ(user.first_message, said);
 }
 
 }  // namespace orvane::scripts

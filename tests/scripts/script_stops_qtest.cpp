@@ -107,7 +107,7 @@ void script_stops_test::a_refused_failed_or_unknown_step_stops_with_one_message_
     QTest::addColumn<QStringList>("last_messages");
     QTest::addColumn<QStringList>("written");
     const QString rotate = QStringLiteral("rotate\r\n\r\n");
-    const QString duplicate = QStringLiteral("duplicate\r\ntimes~-3|pg_no~2\r\n");
+    const QString duplicate = QStringLiteral("duplicate\r\ntimes~0|pg_no~2\r\n");
     const QString no_page = QStringLiteral("These settings leave no page to write.");
     QTest::newRow("refused first step")
         << duplicate + rotate << "in.pdf"
@@ -207,7 +207,7 @@ void script_stops_test::a_window_records_no_step_for_a_run_it_refused() {
         auto duplicate = tool("duplicate");
         auto* times = duplicate->findChild<QLineEdit*>(QStringLiteral("times"));
         times->selectAll();
-        QTest::keyClicks(times, QStringLiteral("-3"));
+        QTest::keyClicks(times, QStringLiteral("0"));
         QTest::mouseClick(duplicate->action_button(), Qt::LeftButton);
         QTRY_COMPARE(f.boxes.texts.size(), 2);
         QCOMPARE(f.boxes.texts.back(), QStringLiteral("These settings leave no page to write."));

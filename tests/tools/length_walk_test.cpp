@@ -159,6 +159,9 @@ TEST(length_walk, the_fields_read_apart_from_the_tables_run_exactly_or_are_refus
          "Row 1 Width", geometry::zero_or_more, true},
         {"variable_data", "variable_box~Code 128^60^60^Centre^0^40^", "^ABC^1^10^0 0 0 1,0 0 0 1,.25,100,100",
          "Row 1 Height", geometry::zero_or_more, true},
+        // A box with a radial gradient reads the field as its radius.
+        {"shapes", "line_box~0,1,0,0,0,0|gradient_box~0 0 0 1^$1 0 0 0^|radial~1|ang_rad~", "", "Radius",
+         geometry::zero_or_more, false},
     };
     const auto tools = tools::builtin_tools();
     for (const auto& f : fields) {
@@ -215,6 +218,104 @@ TEST(length_walk, the_tables_caption_their_length_fields) {
     EXPECT_EQ(find("centre_pin", "thick")->caption, "Creep Value");
     EXPECT_EQ(find("tile", "overlap")->caption, "Overlap");
     EXPECT_EQ(find("single_copy", "top_margin")->caption, "Bottom margin");
+}
+
+// The texts typed into every count, angle and percentage: a decimal comma,
+// a fraction, letters, a number too large for a double, a negative number
+// and nothing.
+const std::vector<std::string> number_texts{"2,5", "0.8", "abc", "1e999", "-5", ""};
+
+// What a field must say of a text, written out by hand from what it holds
+// and allows: a count takes only a whole number, an angle or a percentage
+// any number; empty where the text reads whole.
+std::string expected_refusal(const tools::number_field& f, const std::string& text) {
+    const std::string name(f.caption);
+    const bool whole = f.reads == geometry::number_kind::whole;
+    if (text.empty()) return f.allows.empty ? "" : name + " is empty.";
+    if (text == "2,5" || text == "abc" || text == "1e999" || (whole && text == "0.8"))
+        return name + " \"" + text + (whole ? "\" is not a whole number." : "\" is not a number.");
+    if (text == "-5" && !f.allows.negative)
+        return name + " \"-5\"" + (f.allows.zero ? " is less than 0." : " is not more than 0.");
+    return {};
+}
+
+// Every count, angle and percentage of every tool's table (found by what
+// its row holds, not from a hand list), through the step as a replay runs
+// it: read whole, or refused naming the field and the text with nothing
+// written; never read as the number it begins with ("2,5" as 2, "abc" as 0).
+TEST(number_walk, every_count_angle_and_percentage_reads_whole_or_is_refused_naming_field_and_text) {
+    const auto tools = tools::builtin_tools();
+    const auto fields = tools::number_fields();
+    // The fields that were read by their leading number are among those
+    // walked.
+    for (const auto& [word, key] : {std::pair{"ups", "rows"}, std::pair{"ups", "columns"},
+                                    std::pair{"shapes", "p_t"}, std::pair{"shapes", "r_n"},
+                                    std::pair{"add_text", "rot"}, std::pair{"opacity", "fill_opacity_value"},
+                                    std::pair{"centre_pin", "sec_pages"}, std::pair{"duplicate", "times"}}) {
+        ASSERT_TRUE(fields.count(word)) << word;
+        bool found = false;
+        for (const auto& f : fields.at(word)) found = found || f.key == key;
+        EXPECT_TRUE(found) << word << " " << key;
+    }
+    for (const auto& [word, rows] : fields) {
+        ASSERT_TRUE(tools.has(word)) << word;
+        for (const tools::number_field& f : rows) {
+            SCOPED_TRACE(word + " " + std::string(f.key));
+            ASSERT_FALSE(f.caption.empty()) << "every number row names its field as the window captions it";
+            for (const std::string& text : number_texts) {
+                SCOPED_TRACE("\"" + text + "\"");
+                const walked w = run_once(tools, word, std::string(f.key) + "~" + text, unit::mm);
+                const std::string refusal = expected_refusal(f, text);
+                if (!refusal.empty()) {
+                    ASSERT_FALSE(w.said.empty());
+                    EXPECT_EQ(w.said.front(), refusal) << said_text(w);
+                    EXPECT_TRUE(w.written.empty()) << w.written.begin()->first;
+                } else {
+                    EXPECT_FALSE(names_field(w, f.caption)) << said_text(w);
+                }
+            }
+        }
+    }
+}
+
+// The refusal is one text for every field: the caption, the text as typed
+// and what it is not.
+TEST(number_walk, the_refusal_names_the_field_and_the_text) {
+    using geometry::number_kind;
+    EXPECT_EQ(geometry::read_typed_number(number_kind::whole, "Rows", "2,5", geometry::zero_or_more).refusal,
+              "Rows \"2,5\" is not a whole number.");
+    EXPECT_EQ(geometry::read_typed_number(number_kind::whole, "Rows", " 0.8 ", geometry::zero_or_more).refusal,
+              "Rows \"0.8\" is not a whole number.");
+    EXPECT_EQ(geometry::read_typed_number(number_kind::any, "Rotate", "20,5", geometry::any_length).refusal,
+              "Rotate \"20,5\" is not a number.");
+    EXPECT_EQ(geometry::read_typed_number(number_kind::whole, "Pages", "-5", geometry::zero_or_more).refusal,
+              "Pages \"-5\" is less than 0.");
+    EXPECT_EQ(geometry::read_typed_number(number_kind::any, "Fill Opacity", "", geometry::any_number).refusal,
+              "Fill Opacity is empty.");
+    // A whole number reads as itself, blanks and a sign aside; "4.0" is the
+    // count 4 written with a point.
+    const auto four = geometry::read_typed_number(number_kind::whole, "Rows", " +4.0 ", geometry::zero_or_more);
+    ASSERT_TRUE(four.value);
+    EXPECT_EQ(four.value->points, 4);
+    EXPECT_TRUE(geometry::read_typed_number(number_kind::whole, "Rows", "", geometry::zero_or_more).refusal.empty());
+    EXPECT_EQ(geometry::read_typed_number(number_kind::whole, "Rows", "4mm", geometry::zero_or_more).refusal,
+              "Rows \"4mm\" is not a whole number.");
+}
+
+// Multiple copies' rows as they were read: "2,5" made 2 rows and
+// "0.8" as many as fit, each reported as created; now each is refused and
+// nothing is written, while a whole count still lays out its row.
+TEST(number_walk, multiple_copies_rows_are_read_whole) {
+    const auto tools = tools::builtin_tools();
+    for (const std::string text : {"2,5", "0.8", "abc"}) {
+        const walked w = run_once(tools, "ups", "rows~" + text, unit::mm);
+        ASSERT_FALSE(w.said.empty());
+        EXPECT_EQ(w.said.front(), "Rows \"" + text + "\" is not a whole number.");
+        EXPECT_TRUE(w.written.empty());
+    }
+    // One row of the fixture's A4 pages is what the default sheet holds.
+    const walked one = run_once(tools, "ups", "rows~1", unit::mm);
+    EXPECT_FALSE(one.written.empty()) << said_text(one);
 }
 
 }  // namespace

@@ -1250,8 +1250,8 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
         f.set_template_f(drawn.template_f);
         f.set_mpages(drawn.mpages);
         f.set_hor_ver(drawn.hor_ver);
-        f.set_gutter(drawn.gutter);
-        f.set_bleed(drawn.bleed);
+        f.set_gutter(drawn.gutter.line_text());
+        f.set_bleed(drawn.bleed.line_text());
         f.set_cut_marks(drawn.cut_marks);
         s = fresh.engine->settings();
     });

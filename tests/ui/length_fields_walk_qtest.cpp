@@ -47,6 +47,7 @@
 #include "tools/album/album_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ups/ups_window.h"
+#include "geometry/length.h"
 #include "tools/length_fields.h"
 #include "tools/window_registry.h"
 #include "ui/length_field.h"
@@ -831,6 +832,74 @@ private slots:
                      qPrintable(QString::fromLatin1(name) + QStringLiteral(" holds ") +
                                 QString::number(value, 'g', 17)));
         }
+    }
+
+    // Every count, angle and percentage of every tool window, found by what
+    // its table's row holds, worked as a user works it: typed, then Tab or
+    // the click on the action button. A text that is no whole number (for a
+    // count) or no number (for an angle or a percentage) is refused naming
+    // the field and the text, with nothing written and no step recorded; a
+    // text the field takes runs without a word about the field.
+    void every_number_field_reads_whole_or_refuses_what_was_typed_data() {
+        QTest::addColumn<QString>("key");
+        for (const auto& [word, fields] : orvane::tools::number_fields())
+            QTest::newRow(word.c_str()) << QString::fromStdString(word);
+    }
+    void every_number_field_reads_whole_or_refuses_what_was_typed() {
+        QFETCH(QString, key);
+        const auto fields = orvane::tools::number_fields().at(key.toStdString());
+        QStringList faults, unreached;
+        test::temp_folder t;
+        int walked = 0;
+        for (const orvane::tools::number_field& f : fields) {
+            const std::string name(f.key);
+            walked_window w(key.toStdString(), "mm", t / name);
+            QVERIFY(w.tool);
+            QLineEdit* field = w.tool->findChild<QLineEdit*>(QString::fromStdString(name));
+            // A field the window never shows (the album's grid counts, which
+            // only carry a replayed line) takes no typing.
+            if (!field || (!typable(field) && !reveal(w.tool, field))) {
+                unreached << QString::fromStdString(name);
+                continue;
+            }
+            ++walked;
+            const QString opening = field->text();
+            const QString caption = QString::fromUtf8(f.caption.data(), static_cast<int>(f.caption.size()));
+            bool by_tab = false;
+            for (const char* typed_c : {"2,5", "0.8", "abc", "1e999", "-5", ""}) {
+                const QString typed = QString::fromLatin1(typed_c);
+                by_tab = !by_tab;
+                const QString where = QStringLiteral("%1 \"%2\" (%3): ")
+                                          .arg(QString::fromStdString(name), typed,
+                                               by_tab ? QStringLiteral("Tab") : QStringLiteral("click"));
+                if (!typable(field) && !reveal(w.tool, field)) {
+                    faults << where + QStringLiteral("the field can no longer be typed into");
+                    continue;
+                }
+                const run_seen run = w.typed_run(field, typed, by_tab);
+                // A field that takes only digits keeps the keys it takes
+                // ("2,5" typed is "25"): the run reads what it holds.
+                const QString held = field->validator() ? run.shown : typed;
+                const auto read = orvane::geometry::read_typed_number(f.reads, f.caption,
+                                                                      held.toStdString(), f.allows);
+                if (!read.refusal.empty()) {
+                    const QString refusal = QString::fromStdString(read.refusal);
+                    const bool refused = run.outputs.empty() && run.step.empty() &&
+                                         run.messages.contains(refusal) && run.shown == held;
+                    if (!refused) faults << where + describe(run) + QStringLiteral("; wanted: ") + refusal;
+                } else {
+                    for (const QString& m : run.messages)
+                        if (m.startsWith(caption + QStringLiteral(" \"")) ||
+                            m.startsWith(caption + QStringLiteral(" is empty.")))
+                            faults << where + describe(run);
+                }
+                set_heard(field, opening);
+            }
+        }
+        if (!unreached.isEmpty()) qInfo("no click shows: %s", qPrintable(unreached.join(u',')));
+        for (const QString& f : faults) qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 runs went wrong").arg(faults.size())));
+        if (walked == 0) QSKIP("no number field of this window takes typing");
     }
 
 private:

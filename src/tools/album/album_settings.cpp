@@ -63,13 +63,13 @@ const scripts::settings_table<album_settings, scripts::no_form>& album_settings_
             .captioned("Top Margin", geometry::zero_or_more),
         t::carried("centre_image", &S::centre_image),
         t::carried("cut_marks", &S::cut_marks),
-        t::carried("min_res", &S::min_res, setting_kind::number),
+        t::carried("min_res", &S::min_res, setting_kind::number).counted("Min. Resolution", geometry::zero_or_more),
         t::carried("opa_dia", &S::opa_dia, setting_kind::length).captioned("OPA Dia", geometry::zero_or_more),
         t::carried("even_start", &S::even_start),
         t::carried("blanks", &S::blanks, setting_kind::row, 4),
         t::carried("auto_size", &S::auto_size, setting_kind::row, 5),
-        t::carried("rows", &S::rows, setting_kind::number),
-        t::carried("columns", &S::columns, setting_kind::number),
+        t::carried("rows", &S::rows, setting_kind::number).counted("Rows", geometry::zero_or_more),
+        t::carried("columns", &S::columns, setting_kind::number).counted("Columns", geometry::zero_or_more),
         t::carried("check_orientation", &S::check_orientation),
         t::carried("flood", &S::flood),
         t::carried("name_sort", &S::name_sort),
@@ -187,7 +187,7 @@ album_opa_lengths album_opa_from_line(std::string_view line, geometry::unit pref
 }
 
 std::optional<std::string> album_length_refusal(const album_settings& s, std::string_view unit) {
-    std::string refusal = album_settings_table().length_refusal(s, geometry::unit_from_text(unit));
+    std::string refusal = album_settings_table().typed_refusal(s, geometry::unit_from_text(unit));
     if (refusal.empty()) return std::nullopt;
     return refusal;
 }

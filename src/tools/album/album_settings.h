@@ -19,6 +19,12 @@
 
 namespace orvane {
 
+// The tip of the "Fit to Page" / "Fill Color" popup: what the default does
+// to a photo whose proportions are not its cell's.
+inline constexpr std::string_view album_fit_tip =
+    "Fit to Page, the default, draws each photo to its cell's size, stretching a photo whose "
+    "proportions are not the cell's; only Fill Color keeps a photo's proportions.";
+
 struct album_settings {
     // --- Recorded by the script step, in the step's order ---
     // Every length is in the album's unit (the unit menu's), held exactly
@@ -28,7 +34,7 @@ struct album_settings {
     bool combine_jpegs = true;
     bool split_jpeg = false;
     int hor_ver = 0;  // "Hor", "Ver"
-    int fit = 0;      // "Fit to Page", "Fill Color"
+    int fit = 0;      // "Fit to Page", "Fill Color" (album_fit_tip)
     std::string fill_col = "0 0 0 1";
     int fill_color_picker = 0;  // "Black"
     std::string album_name;

@@ -318,6 +318,7 @@ void album_window::build() {
             if (std::string_view(p.name) != name) continue;
             auto* combo = new QComboBox();
             for (const char* r : p.rows) combo->addItem(QString::fromUtf8(r));
+            if (p.member == &S::fit) combo->setToolTip(to_qt(album_fit_tip));
             place(combo, name, x, y, wd, 22);
             return combo;
         }

@@ -118,14 +118,15 @@ protected:
 
     // The length fields of the form's table as they are read: a text ending
     // in a unit's name held in the preferred unit, then the refusal of the
-    // first field whose text is not one length its field allows (see
-    // settings_table::length_refusal); nothing when all read whole.
+    // first field whose text is not one length its field allows, or not the
+    // count or number its field holds (see settings_table::typed_refusal);
+    // nothing when all read whole.
     std::optional<std::string> length_refusal() {
         using form_type = std::remove_cvref_t<decltype(static_cast<Engine&>(*this).form())>;
         if constexpr (requires { form_type::table(); }) {
             const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
             form_type::table().hold_typed_units(settings_, u);
-            auto m = form_type::table().length_refusal(settings_, u);
+            auto m = form_type::table().typed_refusal(settings_, u);
             if (!m.empty()) return m;
         }
         return std::nullopt;

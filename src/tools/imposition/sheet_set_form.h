@@ -102,8 +102,8 @@ protected:
             t::length("prt_wd", &S::prt_wd).captioned(sheets::print_width_field),
             t::length("prt_ht", &S::prt_ht).captioned(sheets::print_height_field),
             t::length("bleed", &S::bleed).captioned("Bleed", geometry::zero_or_more),
-            t::number("fold_h", &S::fold_h),
-            t::number("fold_v", &S::fold_v),
+            t::number("fold_h", &S::fold_h).counted("Folds H", geometry::zero_or_more),
+            t::number("fold_v", &S::fold_v).counted("Folds V", geometry::zero_or_more),
             t::length("bleed_length", &S::bleed_length).captioned("Cut Mark", geometry::zero_or_more),
             t::length("bleed_offset", &S::bleed_offset).captioned("Cut Mark offset", geometry::zero_or_more),
             t::index(
@@ -119,8 +119,11 @@ protected:
                 },
                 static_cast<int>(geometry::color_rows.size())),
             t::colour("cut_mark_color", &S::cut_mark_color),
-            t::text("rows", &S::rows, &Form::set_rows, scripts::setting_kind::number),
-            t::text("columns", &S::columns, &Form::set_columns, scripts::setting_kind::number),
+            // An empty count is as many as fit.
+            t::text("rows", &S::rows, &Form::set_rows, scripts::setting_kind::number)
+                .counted("Rows", geometry::zero_or_more),
+            t::text("columns", &S::columns, &Form::set_columns, scripts::setting_kind::number)
+                .counted("Columns", geometry::zero_or_more),
         };
     }
     // The margins and the job description; `top` is the caption of the

@@ -79,6 +79,14 @@ void album_window_test::opening_under_inches() {
     QCOMPARE(w.windowTitle(), QStringLiteral("JPEG to PHOTO ALBUM"));
     QCOMPARE(w.unit_menu()->currentText(), QStringLiteral("in"));
     QVERIFY(!w.unit_menu()->isEnabled());
+    // The fit popup's tip says what its default does to a photo out of
+    // proportion with its cell.
+    auto* fit = w.findChild<QComboBox*>(QStringLiteral("fit"));
+    QVERIFY(fit);
+    QCOMPARE(fit->currentText(), QStringLiteral("Fit to Page"));
+    QCOMPARE(fit->toolTip(),
+             QStringLiteral("Fit to Page, the default, draws each photo to its cell's size, stretching a photo "
+                            "whose proportions are not the cell's; only Fill Color keeps a photo's proportions."));
     QCOMPARE(w.findChildren<QLabel*>(QStringLiteral("unit_label")).size(), 11);
     for (QLabel* l : w.findChildren<QLabel*>(QStringLiteral("unit_label")))
         QCOMPARE(l->text(), QStringLiteral("in"));

@@ -111,7 +111,7 @@ TEST(help_texts, every_text_has_its_line_count_and_a_whole_line) {
     const row rows[] = {
         {"help_single", 51u,
          "13. The output PDF file will be created with \"_single\" suffixed to the input file name."},
-        {"help_ups", 24u, " 1. Create Multiple copies for every page of a PDF file."},
+        {"help_ups", 27u, " 2. Bleed is the bleed already inside each page: the copies are cut that far"},
         {"help_centre_pin", 38u,
          " 9.The output PDF file will be created with \"_imposed\" suffixed to the input file name. "},
         {"help_signature", 56u, "     Sides is the number of sides per signature."},
@@ -142,7 +142,7 @@ TEST(help_texts, every_text_has_its_line_count_and_a_whole_line) {
         {"help_data_generator", 45u, "      e.g. Skip 2 Every 3 would give 1,2,3,6,7,8,11,12,13 etc."},
         {"help_page_labels", 21u, " 5. To delete a Page Label, select the row and click the Delete buttin."},
         {"help_bookmarks", 24u, " 6. To delete a bookmark, select the row and click the Delete buttin."},
-        {"help_jpeg_pdf", 39u, " 5. Please select the preferred Color Space for RGB images"},
+        {"help_jpeg_pdf", 42u, "     photo whose proportions are not the cell's; only Fill Color keeps a photo's"},
         {"help_pdf_info", 20u,
          "     The output PDF file will be created with \u201c_Std\u201d suffixed to the input file name. "},
         {"help_pdf_view", 29u, " 1. View a PDF"},

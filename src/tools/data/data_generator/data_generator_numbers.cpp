@@ -42,6 +42,12 @@ std::string digit_columns(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> check_generate_data(const data_generator_settings& s) {
+    if (auto refused = count_refusal({{"Start Number", s.start_num},
+                                      {"Digits", s.no_digits},
+                                      {"Skip", s.skip},
+                                      {"Every", s.every},
+                                      {"Count", s.num_count}}))
+        return refused;
     const std::int64_t digits = whole_value(s.no_digits);
     if (digits < 1) return "Number of digits not specified.";
     if (digits > base::limits::max_value_digits) {

@@ -63,6 +63,8 @@ std::string append_files(const std::filesystem::path& first, const std::filesyst
 }
 
 std::optional<std::string> check_collate(const data_generator_settings& s) {
+    if (auto refused = count_refusal({{"Cards / Page", s.cards_page}, {"Pages / Set", s.pages_set}}))
+        return refused;
     const std::int64_t cards = whole_value(s.cards_page);
     const std::int64_t pages = whole_value(s.pages_set);
     if (cards < 1) return "Cards / Page must be at least 1.";

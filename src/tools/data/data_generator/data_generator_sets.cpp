@@ -16,6 +16,8 @@ std::string base_name(const std::filesystem::path& file) {
 std::string generate_set_files(const data_generator_settings& s, const std::filesystem::path& set_file,
                                base::user_port& /*user*/) {
     if (set_file.empty()) return "No set code file selected. Choose one with SET Code first.";
+    if (auto refused = count_refusal({{"Pages / Set", s.pages_per_set}, {"Sets / File", s.sets_per_file}}))
+        return *refused;
     const std::int64_t pages = whole_value(s.pages_per_set);
     if (pages > base::limits::max_data_records) {
         return "Pages / Set can be at most " + std::to_string(base::limits::max_data_records) + ".";

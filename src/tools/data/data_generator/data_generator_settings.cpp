@@ -4,6 +4,7 @@
 
 #include "base/limits.h"
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 
 namespace orvane::tools {
@@ -26,6 +27,14 @@ std::int64_t whole_value(std::string_view text) {
     if (!(v < bound)) return base::limits::max_sequential_number;
     if (!(v > -bound)) return -base::limits::max_sequential_number;
     return static_cast<std::int64_t>(v);
+}
+
+std::optional<std::string> count_refusal(std::initializer_list<data_count> counts) {
+    for (const data_count& c : counts) {
+        auto r = geometry::read_whole_number(c.caption, c.text, geometry::any_length);
+        if (!r.refusal.empty()) return std::move(r.refusal);
+    }
+    return std::nullopt;
 }
 
 void data_generator_form::open() {

@@ -5,9 +5,12 @@
 // have no settings line; the window is their only home.
 
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "geometry/length.h"
 #include "tools/frame/tool_run.h"
 
 namespace orvane::tools {
@@ -66,6 +69,18 @@ struct data_generator_states {
 // (0 for none), cut toward zero, held within +-10^18 so that no arithmetic
 // on it overflows.
 std::int64_t whole_value(std::string_view text);
+
+// A count field as its refusal names it: its caption and its text. Each
+// run then bounds the whole number with its own message ("Cards / Page
+// must be at least 1.").
+struct data_count {
+    std::string_view caption;
+    std::string_view text;
+};
+// "Cards / Page "2,5" is not a whole number." for the first count that is
+// no whole number (or one its field does not allow); nothing when all read
+// whole, so no run reads a count as the number it begins with.
+std::optional<std::string> count_refusal(std::initializer_list<data_count> counts);
 
 // The number options with their rules. Every assignment runs the rule of
 // the control it changes, also when the value is unchanged, and a rule's

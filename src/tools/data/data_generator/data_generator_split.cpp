@@ -23,6 +23,7 @@ std::string lowered(std::string text) {
 }  // namespace
 
 std::optional<std::string> check_split(const data_generator_settings& s) {
+    if (auto refused = count_refusal({{"Cards / File", s.per_file}})) return refused;
     if (whole_value(s.per_file) < 1) return "Cards / File must be at least 1.";
     return std::nullopt;
 }

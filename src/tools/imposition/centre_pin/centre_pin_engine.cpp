@@ -51,10 +51,10 @@ centre_pin_form centre_pin_engine::form(centre_pin_form::custom_color custom) {
 
 std::optional<std::string> centre_pin_engine::check_run() {
     stopped_ = false;
-    // Every length field reads whole or is refused naming it.
+    // Every length and count reads whole or is refused naming it.
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     centre_pin_form::table().hold_typed_units(settings_, u);
-    if (auto m = centre_pin_form::table().length_refusal(settings_, u); !m.empty()) return m;
+    if (auto m = centre_pin_form::table().typed_refusal(settings_, u); !m.empty()) return m;
     auto refusal = centre_pin_check(settings_);
     if (!refusal) books_.clear();
     return refusal;

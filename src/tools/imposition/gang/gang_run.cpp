@@ -54,9 +54,9 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
         if (!text.empty()) left_off.push_back(std::move(text));
     };
     bool filter_warning = false;
-    // Every length field reads whole or is refused naming it, once for the
+    // Every length field and count reads whole or is refused naming it, once for the
     // run, before a file is read.
-    const std::string refused = gang_form::table().length_refusal(settings, u);
+    const std::string refused = gang_form::table().typed_refusal(settings, u);
     for (const auto& in : files) {
         scripts::file_outcome outcome;
         outcome.input = in;

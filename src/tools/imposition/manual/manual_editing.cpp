@@ -14,11 +14,12 @@ namespace orvane {
 
 namespace {
 
-// A count or a nudge step read whole into `value` (0 when empty): its
-// refusal by name when it is no number.
-std::string read_step(std::string_view text, std::string_view name, double& value) {
+// A count (`kind` whole) or a nudge step read whole into `value` (0 when
+// empty): its refusal by name when it is no whole number or no number.
+std::string read_step(std::string_view text, std::string_view name, double& value,
+                      geometry::number_kind kind = geometry::number_kind::any) {
     value = geometry::whole_number(text).value_or(0);
-    return geometry::read_plain_number(name, text, geometry::any_length).refusal;
+    return geometry::read_typed_number(kind, name, text, geometry::any_length).refusal;
 }
 
 // The step is named by the label that tells what the arrows do.
@@ -49,7 +50,8 @@ std::string manual_add_copies(manual_layout& l) {
     const manual_row* current = l.row_at(l.current_page);
     if (!current) return {};
     double n = 0;
-    if (std::string refused = read_step(l.times, "Copies", n); !refused.empty()) return refused;
+    if (std::string refused = read_step(l.times, "Copies", n, geometry::number_kind::whole); !refused.empty())
+        return refused;
     n = std::trunc(n);
     if (n == 0) n = 1;
     if (n < 0) return {};

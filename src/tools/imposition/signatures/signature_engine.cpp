@@ -83,7 +83,7 @@ std::optional<std::string> signature_engine::check_run() {
     // once the pages are laid out, saying what size the sheet needs.
     signature_settings probe = settings_;
     if (!lite_ && !sheets::is_none(settings_.set_name)) probe.sh_wd = probe.sh_ht = "1";
-    if (auto m = signature_settings_table().length_refusal(probe, unit()); !m.empty()) return m;
+    if (auto m = signature_settings_table().typed_refusal(probe, unit()); !m.empty()) return m;
     return std::nullopt;
 }
 

@@ -96,9 +96,9 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
                 if (row != s.signature_type) choose_signature_template(s, row, u);
             },
             static_cast<int>(signature_template_names().size())),
-        t::number("sides", &S::sides),
-        t::number("rows", &S::rows),
-        t::number("columns", &S::columns),
+        t::number("sides", &S::sides).counted("Sides", geometry::zero_or_more),
+        t::number("rows", &S::rows).counted("Rows", geometry::zero_or_more),
+        t::number("columns", &S::columns).counted("Columns", geometry::zero_or_more),
         t::tick("landscape", &S::landscape),
         // One page list per side, the lines joined by "^".
         t::custom(

@@ -52,6 +52,7 @@ std::optional<std::string> ups_engine::check_run() {
     // The run frame asks this before it reads a file: the run begins here.
     run_began_with_ = settings_;
     marks_note_.clear();
+    if (auto m = scripts::number_refusal_of(ups_form::table(), settings_)) return m;
     if (settings_.auto_size &&
         (geometry::read_number(settings_.rows) == 0 || geometry::read_number(settings_.columns) == 0)) {
         return std::string(ups_auto_size_text);

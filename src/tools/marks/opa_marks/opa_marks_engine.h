@@ -27,7 +27,10 @@ class opa_marks_engine final : public step_engine<opa_settings, apply_opa_line, 
 public:
     explicit opa_marks_engine(app_state& state);
     // The size fields, before any file is read.
-    std::optional<std::string> check_run() override { return opa_length_refusal(settings_); }
+    std::optional<std::string> check_run() override {
+        if (auto m = opa_length_refusal(settings_)) return m;
+        return scripts::number_refusal_of(opa_settings_table(), settings_);
+    }
 
     // The size question and the batch text check, before any output is
     // touched.

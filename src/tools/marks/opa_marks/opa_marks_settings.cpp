@@ -192,7 +192,7 @@ const scripts::settings_table<opa_settings, scripts::no_form>& opa_settings_tabl
         t::length("sheet_width", &S::sheet_width, [](S& s, const std::string& v) { set_sheet_width(s, v); }),
         t::plain_length("sheet_height", &S::sheet_height),
         t::text("batch_string", &S::batch_string),
-        t::number("batch_no", &S::batch_no),
+        t::number("batch_no", &S::batch_no).counted("Batch Start", geometry::any_length),
         // The table's cells row by row, joined by "^"; an empty cell is "*".
         t::custom(
             "bar_box", setting_kind::list, &S::bar_box,
@@ -237,6 +237,10 @@ void write_opa_step(base::line_writer& out, const opa_settings& s) {
 }
 
 std::optional<std::string> write_opa_defaults(const std::filesystem::path& file, const opa_settings& s) {
+    // Defaults are opened by every later run: what a run would refuse is
+    // refused here, naming the field, not saved to be refused each time.
+    if (auto m = opa_length_refusal(s)) return m;
+    if (auto m = scripts::number_refusal_of(opa_settings_table(), s)) return m;
     const base::io_status written = base::write_file_atomic(file, opa_settings_line(s) + "\r\n");
     if (written.ok) return std::nullopt;
     return base::io_error_message("Unable to save " + file.filename().string(), written);

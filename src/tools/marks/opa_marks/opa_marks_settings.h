@@ -102,7 +102,9 @@ void apply_opa_line(opa_settings& s, std::string_view line,
 void write_opa_step(base::line_writer& out, const opa_settings& s);
 
 // The defaults file: written whole in one atomic step; a message when the
-// folder cannot take it.
+// folder cannot take it, and the refusal of a field a run would refuse
+// (opa_length_refusal, a batch start that is no whole number), with nothing
+// written.
 std::optional<std::string> write_opa_defaults(const std::filesystem::path& file, const opa_settings& s);
 // Reads the defaults file's first line and applies it; a missing file is
 // created empty. A message when it can be neither read nor created.

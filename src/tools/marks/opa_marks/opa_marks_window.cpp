@@ -292,6 +292,7 @@ void opa_marks_window::do_action() {
 }
 
 void opa_marks_window::save_defaults() {
+    form_to_engine();
     if (state().opa_folder.empty()) {
         if (state().defaults_folder.empty()) {
             user().message("The settings folder is not known, so the defaults cannot be saved.");

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/bookmarks.h"
@@ -33,6 +34,20 @@ pdf::font_face face_of(int row) {
 }  // namespace
 
 add_text_engine::add_text_engine(app_state& state) : held_form_engine(state, pdf::stamp_reader_options()) {}
+
+std::optional<std::string> add_text_radius_refusal(const add_text_settings& s) {
+    // The field holds the menu's angle for a linear gradient, and is read
+    // only where a gradient is drawn.
+    if (s.linear || s.gradient.size() < 2) return std::nullopt;
+    auto r = geometry::read_plain_number("Radius", s.ang_rad, geometry::zero_or_more);
+    if (r.refusal.empty()) return std::nullopt;
+    return std::move(r.refusal);
+}
+
+std::optional<std::string> add_text_engine::check_run() {
+    if (auto m = held_form_engine::check_run()) return m;
+    return add_text_radius_refusal(settings_);
+}
 
 write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                          base::user_port& user) {

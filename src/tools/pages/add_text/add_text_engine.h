@@ -24,6 +24,9 @@ class add_text_engine final : public held_form_engine<add_text_engine, add_text_
 public:
     explicit add_text_engine(app_state& state);
 
+    // The table's fields, then the gradient's radius where it is read.
+    std::optional<std::string> check_run() override;
+
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
     pdf::unprintable_characters* unprintable() override { return &unprintable_; }
@@ -31,6 +34,11 @@ public:
 private:
     pdf::unprintable_characters unprintable_;
 };
+
+// "Radius "20,5" is not a number." where a radial gradient reads a radius
+// (in points) that is no number of 0 or more; an empty one is half the
+// line's width.
+std::optional<std::string> add_text_radius_refusal(const add_text_settings& s);
 
 using add_text_tool = engine_tool<add_text_engine>;
 add_text_tool make_add_text_engine(app_state& state);

@@ -161,7 +161,9 @@ void add_text_form::set_stroke_color(int row) {
 void add_text_form::set_fill_opacity(std::string text) {
     if (text == s_.fill_opacity) return;
     s_.fill_opacity = std::move(text);
-    set_fill_slider(whole_int(s_.fill_opacity));
+    // The slider follows what was typed; the field keeps it as typed
+    // ("2,5" stays for the run to refuse, never the slider's 2).
+    v_.fill_slider = std::clamp(whole_int(s_.fill_opacity), 0, 100);
 }
 
 void add_text_form::set_fill_slider(int value) {
@@ -174,7 +176,9 @@ void add_text_form::set_fill_slider(int value) {
 void add_text_form::set_stroke_opacity(std::string text) {
     if (text == s_.stroke_opacity) return;
     s_.stroke_opacity = std::move(text);
-    set_stroke_slider(whole_int(s_.stroke_opacity));
+    // The slider follows what was typed; the field keeps it as typed
+    // ("2,5" stays for the run to refuse, never the slider's 2).
+    v_.stroke_slider = std::clamp(whole_int(s_.stroke_opacity), 0, 100);
 }
 
 void add_text_form::set_stroke_slider(int value) {
@@ -393,15 +397,15 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
     static const scripts::settings_table<add_text_settings, add_text_form> rows{{
         t::text("field", &S::field),
         t::text("d_page", &S::d_page),
-        t::number("num_start", &S::num_start, &F::set_num_start),
+        t::number("num_start", &S::num_start, &F::set_num_start).counted("Number Start", geometry::any_length),
         t::tick("of_pages", &S::of_pages),
-        t::number("digits", &S::digits),
+        t::number("digits", &S::digits).counted("Min. Digits", geometry::zero_or_more),
         t::text("prefix_text", &S::prefix_text),
         t::text("suffix_text", &S::suffix_text),
         t::length("p_x", &S::p_x, &F::set_p_x).captioned("Location X", geometry::any_length),
         t::length("p_y", &S::p_y, &F::set_p_y).captioned("Location Y", geometry::any_length),
         plain_row("text_align", &S::text_align, 3),
-        t::number("rot", &S::rot),
+        t::number("rot", &S::rot).numbered("Rotate", geometry::any_length),
         t::length("p_lead", &S::p_lead, &F::set_p_lead).captioned("Leading", geometry::any_length),
         t::length("p_kern", &S::p_kern, &F::set_p_kern).captioned("Kern", geometry::any_length),
         plain_row("kern_align", &S::kern_align, 3),
@@ -410,11 +414,14 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
         t::number("increase_by", &S::increase_by),
         colour_row("text_color_picker", &S::text_color_picker, &F::set_text_color),
         t::colour("text_col", &S::text_col),
-        t::number("fill_opacity", &S::fill_opacity, &F::set_fill_opacity),
+        t::number("fill_opacity", &S::fill_opacity, &F::set_fill_opacity)
+            .numbered("Text Opacity", geometry::any_number),
         colour_row("stroke_color_picker", &S::stroke_color_picker, &F::set_stroke_color),
         t::colour("stroke_col", &S::stroke_col),
-        t::number("stroke_opacity", &S::stroke_opacity, &F::set_stroke_opacity),
-        t::number("stroke_width", &S::stroke_width),
+        t::number("stroke_opacity", &S::stroke_opacity, &F::set_stroke_opacity)
+            .numbered("Stroke Opacity", geometry::any_number),
+        // The outline's width in points, as shapes' Thick.
+        t::number("stroke_width", &S::stroke_width).numbered("Width", geometry::zero_or_more),
         // The parts name the members in order; the last ticked member is the
         // choice, parts beyond the four are passed over.
         t::custom(
@@ -428,7 +435,7 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
             4),
         t::tick("first_page", &S::first_page),
         t::text("pg_no", &S::pg_no, &F::set_pg_no),
-        t::number("pg_qty", &S::pg_qty),
+        t::number("pg_qty", &S::pg_qty).counted("Qty", geometry::zero_or_more),
         // Not in the step: the gradient the window keeps hidden, and the
         // data file's records, which a run reads anew.
         t::kept_out("gradient", &S::gradient),

@@ -346,7 +346,9 @@ std::string add_text_gradient_paint(const add_text_settings& s, const pdf::font_
     if (!s.linear) {
         // A radius of 0 or below would scale the shading to nothing and
         // leave the clipped text invisible: it takes the default radius.
-        double r = s.ang_rad.empty() ? W / 2 : read_number(s.ang_rad);
+        // The radius as the run's check read it whole, never the number it
+        // begins with.
+        double r = s.ang_rad.empty() ? W / 2 : geometry::whole_number(s.ang_rad).value_or(0);
         if (!(r > 0)) r = W / 2;
         return cr +
                ("1 0 0 1 " + N(W / 2) + " -0 cm " + N(r) + " 0 0 " + N(r) + " 0 0 cm BX /Shorvane sh EX") +

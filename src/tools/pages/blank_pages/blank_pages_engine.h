@@ -28,6 +28,10 @@ class blank_pages_engine final
 public:
     explicit blank_pages_engine(app_state& state);
 
+    std::optional<std::string> check_run() override {
+        return scripts::number_refusal_of(blank_pages_settings_table(), settings_);
+    }
+
     bool check_file(base::user_port& user) override;
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;

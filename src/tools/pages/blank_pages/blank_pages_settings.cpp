@@ -73,17 +73,22 @@ const scripts::settings_table<blank_pages_settings, scripts::no_form>& blank_pag
     using S = blank_pages_settings;
     static const scripts::settings_table<blank_pages_settings, scripts::no_form> rows{{
         t::number("fblanks", &S::fblanks,
-                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::fblanks, v); }),
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::fblanks, v); })
+            .counted("Blank pages at the beginning", geometry::zero_or_more),
         t::number("lblanks", &S::lblanks,
-                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::lblanks, v); }),
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::lblanks, v); })
+            .counted("Pages at the end", geometry::zero_or_more),
         t::number("ablanks", &S::ablanks,
-                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::ablanks, v); }),
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::ablanks, v); })
+            .counted("Pages after", geometry::zero_or_more),
         t::text("pg_after", &S::pg_after,
                 [](S& s, const std::string& v) { set_blank_field(s, blank_field::pg_after, v); }),
         t::number("vblanks", &S::vblanks,
-                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::vblanks, v); }),
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::vblanks, v); })
+            .counted("Pages after every", geometry::zero_or_more),
         t::number("vpage", &S::vpage,
-                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::vpage, v); }),
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::vpage, v); })
+            .counted("Every", geometry::zero_or_more),
         // Not in the step: the interval row's captions follow its counts.
         t::kept_out("vlabel1", &S::vlabel1),
         t::kept_out("vlabel2", &S::vlabel2),

@@ -36,7 +36,7 @@ const scripts::settings_table<blank_pdf_settings, scripts::no_form>& blank_pdf_s
     static const scripts::settings_table<blank_pdf_settings, scripts::no_form> rows{{
         t::length("page_width", &S::page_width).captioned("Width"),
         t::length("page_height", &S::page_height).captioned("Height"),
-        t::number("page_nos", &S::page_nos),
+        t::number("page_nos", &S::page_nos).counted("Pages", geometry::zero_or_more),
     }};
     return rows;
 }
@@ -97,7 +97,9 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
     const std::string height = geometry::points(s.page_height.number(u), u);
     // A file without pages, or of pages no renderer shows, is no file to hand on.
     std::string refusal;
-    if (pages < 1)
+    if (auto m = blank_pdf_settings_table().number_refusal(s); !m.empty())
+        refusal = std::move(m);
+    else if (pages < 1)
         refusal = "The number of pages must be 1 or more.";
     else if (pages > base::limits::max_user_count)
         refusal =

@@ -86,6 +86,7 @@ std::string document_pages_failure(page_operation op) {
 document_pages_engine::document_pages_engine(app_state& state) : state_(state) {}
 
 std::optional<std::string> document_pages_engine::check_run() {
+    if (auto m = scripts::number_refusal_of(document_pages_settings_table(), settings_)) return m;
     const auto op = settings_.operation();
     if ((op == page_operation::select || op == page_operation::remove) &&
         base::trim_blanks(settings_.ex_pages).empty())

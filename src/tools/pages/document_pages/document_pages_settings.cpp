@@ -39,7 +39,7 @@ const scripts::settings_table<document_pages_settings, scripts::no_form>& docume
         t::text("ex_pages", &S::ex_pages),
         t::tick("back", &S::back, [](S& s, bool on) { set_back(s, on); }),
         t::tick("last_page", &S::last_page),
-        t::number("inter_pages", &S::inter_pages),
+        t::number("inter_pages", &S::inter_pages).counted("Sections", geometry::zero_or_more),
         // Hidden; travels with the step only.
         t::tick("check_pages", &S::check_pages),
     }};

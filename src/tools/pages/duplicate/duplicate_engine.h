@@ -28,6 +28,10 @@ class duplicate_engine final
 public:
     explicit duplicate_engine(app_state& state);
 
+    std::optional<std::string> check_run() override {
+        return scripts::number_refusal_of(duplicate_settings_table(), settings_);
+    }
+
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
 };

@@ -24,7 +24,7 @@ const scripts::settings_table<duplicate_settings, scripts::no_form>& duplicate_s
     static const scripts::settings_table<duplicate_settings, scripts::no_form> rows{{
         t::text("pg_no", &S::pg_no, [](S& s, const std::string& v) { set_page_list(s, v); }),
         t::tick("delete_others", &S::delete_others),
-        t::number("times", &S::times),
+        t::number("times", &S::times).counted("Duplicate pages", geometry::zero_or_more),
         t::tick("page_wise", &S::page_wise),
     }};
     return rows;

@@ -108,10 +108,9 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     std::unordered_map<std::string, std::size_t> index;
     for (std::size_t k = 0; k < reader_.pages.size(); ++k) index.emplace(reader_.pages[k], k);
 
-    // The gutter and the bleed stand at their exact points: only the numbers
-    // written into the content are rounded.
-    const double gutter = std::fabs(geometry::to_points(geometry::read_number(s.gutter), u));
-    const double bleed = s.cut_marks ? std::fabs(geometry::to_points(geometry::read_number(s.bleed), u)) : 0;
+    // The exact lengths the run's check held, never their two-decimal points.
+    const double gutter = s.gutter.points(u);
+    const double bleed = s.cut_marks ? s.bleed.points(u) : 0;
     std::string template_list;
     if ((s.template_bg || s.template_f) && !s.mpages.empty())
         template_list = geometry::fenced_page_list(s.mpages, static_cast<std::int64_t>(reader_.pages.size()),

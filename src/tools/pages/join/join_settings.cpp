@@ -169,10 +169,8 @@ const scripts::settings_table<join_settings, join_form>& join_form::table() {
         t::text("mpages", &S::mpages, &F::set_mpages),
         t::radio("hor_ver", &S::hor_ver, 3, [](F& f, int m) { f.set_hor_ver(static_cast<join_layout>(m)); }),
         // The lengths take a replayed value as written.
-        t::text("gutter", &S::gutter, &F::set_gutter, setting_kind::length)
-            .captioned("Gutter", geometry::zero_or_more),
-        t::text("bleed", &S::bleed, &F::set_bleed, setting_kind::length)
-            .captioned("Bleed", geometry::zero_or_more),
+        t::length("gutter", &S::gutter, &F::set_gutter).captioned("Gutter", geometry::zero_or_more),
+        t::length("bleed", &S::bleed, &F::set_bleed).captioned("Bleed", geometry::zero_or_more),
         t::tick("cut_marks", &S::cut_marks, &F::set_cut_marks),
         // Not in the step: what the window shows.
         t::kept_out("jpages_enabled", &S::jpages_enabled),

@@ -30,8 +30,8 @@ struct join_settings {
     bool template_f = false;      // ... "as foreground"
     std::string mpages;           // the joined pages the last page is merged with
     join_layout hor_ver = join_layout::horizontal;
-    std::string gutter = "0";  // preferred unit
-    std::string bleed = "0";   // preferred unit
+    geometry::held_length gutter = "0";  // preferred unit
+    geometry::held_length bleed = "0";   // preferred unit
     bool cut_marks = false;
 
     // What the window shows; the settings line carries none of it.
@@ -60,8 +60,8 @@ public:
     void set_template_f(bool ticked);
     void set_mpages(std::string text) { s_.mpages = std::move(text); }
     void set_hor_ver(join_layout layout) { s_.hor_ver = layout; }
-    void set_gutter(std::string text) { s_.gutter = std::move(text); }
-    void set_bleed(std::string text) { s_.bleed = std::move(text); }
+    void set_gutter(std::string text) { s_.gutter = geometry::held_length(std::move(text)); }
+    void set_bleed(std::string text) { s_.bleed = geometry::held_length(std::move(text)); }
     void set_cut_marks(bool ticked) { s_.cut_marks = ticked; }
 
     // Applies a settings line item by item, each through its control's

@@ -133,8 +133,8 @@ void join_window::show_form() {
     show_tick(cut_marks_, s.cut_marks);
     show_text(jpages_, s.jpages);
     show_text(mpages_, s.mpages);
-    show_text(gutter_, s.gutter);
-    show_text(bleed_, s.bleed);
+    show_text(gutter_, s.gutter.text());
+    show_text(bleed_, s.bleed.text());
     jpages_->setEnabled(s.jpages_enabled);
     cover_->setEnabled(s.cover_enabled);
     mpages_->setVisible(s.mpages_shown);

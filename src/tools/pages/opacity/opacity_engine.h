@@ -22,6 +22,10 @@ class opacity_engine final : public step_engine<opacity_settings, apply_opacity_
 public:
     explicit opacity_engine(app_state& state);
 
+    std::optional<std::string> check_run() override {
+        return scripts::number_refusal_of(opacity_settings_table(), settings_);
+    }
+
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
 };

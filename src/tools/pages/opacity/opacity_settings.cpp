@@ -43,11 +43,13 @@ const scripts::settings_table<opacity_settings, scripts::no_form>& opacity_setti
         t::number("stroke_opacity_value", &S::stroke,
                   [](S& s, const std::string& v) {
                       if (v != s.stroke) set_opacity_text(s, opacity_row::stroke, v);
-                  }),
+                  })
+            .numbered("Stroke Opacity %", geometry::any_number),
         t::number("fill_opacity_value", &S::fill,
                   [](S& s, const std::string& v) {
                       if (v != s.fill) set_opacity_text(s, opacity_row::fill, v);
-                  }),
+                  })
+            .numbered("Fill Opacity %", geometry::any_number),
         // Read before the line: the values' rule consults it.
         t::tick("same_value", &S::same_value).applied(scripts::apply_order::first_before),
         // Read after the line, over what choosing the sides gives.

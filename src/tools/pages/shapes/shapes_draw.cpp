@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "base/text_compare.h"
+#include "geometry/field_text.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
+#include "geometry/units.h"
 #include "pdf/gradient.h"
 #include "pdf/opacity.h"
 
@@ -165,8 +167,10 @@ std::string shapes_operator(const shapes_paint& p) {
 // shape's width, as add text takes half its line.
 namespace {
 std::string radial_radius(const shapes_paint& p, double width) {
-    const std::string r = geometry::points(read_number(p.ang_rad), p.unit);
-    if (read_number(r) != 0) return r;
+    // The exact length in points, never its two-decimal text; its size, as
+    // a run refuses a negative radius before it draws.
+    const double r = std::fabs(geometry::to_points(geometry::length_number(p.ang_rad, p.unit), p.unit));
+    if (r != 0) return shapes_str(r);
     return shapes_str(std::abs(width) / 2.0);
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/limits.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
@@ -43,10 +44,21 @@ std::optional<std::string> shapes_check(const shapes_settings& s) {
     return std::nullopt;
 }
 
+std::optional<std::string> shapes_radius_refusal(const shapes_settings& s, geometry::unit u) {
+    // The field holds the menu's angle for a linear gradient, and is read
+    // only where a gradient is drawn.
+    if (s.linear || s.gradient.size() < 2) return std::nullopt;
+    auto r = geometry::read_length("Radius", s.ang_rad, u, geometry::zero_or_more);
+    if (r.refusal.empty()) return std::nullopt;
+    return std::move(r.refusal);
+}
+
 shapes_engine::shapes_engine(app_state& state) : held_form_engine(state, pdf::stamp_reader_options()) {}
 
 std::optional<std::string> shapes_engine::check_run() {
     if (auto refused = length_refusal()) return refused;
+    if (auto refused = shapes_radius_refusal(settings_, geometry::unit_from_text(state_.pref_unit)))
+        return refused;
     return shapes_check(settings_);
 }
 

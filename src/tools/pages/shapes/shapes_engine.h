@@ -23,6 +23,10 @@ tool_description shapes_tool_description();
 // A check of the settings before any file is written: a repeat count
 // beyond the house bound.
 std::optional<std::string> shapes_check(const shapes_settings& s);
+// "Radius "20,5" is not a number." where a radial gradient reads a radius
+// that is no length of 0 or more in the preferred unit `u`; an empty one is
+// half the shape's width.
+std::optional<std::string> shapes_radius_refusal(const shapes_settings& s, geometry::unit u);
 
 class shapes_engine final
     : public held_form_engine<shapes_engine, shapes_settings, shapes_view, shapes_form, write_shapes_step> {

@@ -145,7 +145,7 @@ const scripts::settings_table<shapes_settings, shapes_form>& shapes_form::table(
         t::plain_length("p_x2", &S::p_x2).captioned("End Point X", geometry::any_length),
         t::plain_length("p_y2", &S::p_y2).captioned("End Point Y", geometry::any_length),
         t::plain_length("p_r", &S::p_r).captioned("Rad", geometry::zero_or_more),
-        t::number("r_n", &S::r_n, &F::set_r_n),
+        t::number("r_n", &S::r_n, &F::set_r_n).counted("Repeat", geometry::zero_or_more),
         t::plain_length("r_x", &S::r_x).captioned("Repeat X", geometry::any_length),
         t::plain_length("r_y", &S::r_y).captioned("Repeat Y", geometry::any_length),
         // The free path's line ends are written as the two characters "\n",
@@ -154,16 +154,21 @@ const scripts::settings_table<shapes_settings, shapes_form>& shapes_form::table(
             "path_box", setting_kind::list, &S::path_box, [](const S& s) { return escape_path(s.path_box); },
             [](F&, S& s, const std::string& v) { s.path_box = unescape_path(v); }),
         popup("stroke_color_picker", &S::stroke_color_picker, shapes_colour_rows, &F::set_stroke_color),
-        t::number("stroke_opacity", &S::stroke_opacity, &F::set_stroke_opacity),
+        t::number("stroke_opacity", &S::stroke_opacity, &F::set_stroke_opacity)
+            .numbered("Stroke Opacity", geometry::any_number),
         popup("fill_color_picker", &S::fill_color_picker, shapes_colour_rows, &F::set_fill_color),
-        t::number("fill_opacity", &S::fill_opacity, &F::set_fill_opacity),
+        t::number("fill_opacity", &S::fill_opacity, &F::set_fill_opacity)
+            .numbered("Fill Opacity", geometry::any_number),
         t::colour("stroke_col", &S::stroke_col),
         t::colour("fill_col", &S::fill_col),
-        t::number("p_t", &S::p_t),
+        // A line width in points; an empty one sets none.
+        t::number("p_t", &S::p_t).numbered("Thick", geometry::zero_or_more),
         t::tick("dash", &S::dash),
         t::tick("linear", &S::linear, &F::set_linear),
         t::tick("radial", &S::radial, &F::set_radial),
         popup("ang_menu", &S::ang_menu, 4, &F::set_ang_menu),
+        // The angle the menu copies in, or a radius typed in the preferred
+        // unit (read by shapes_check where a radial gradient reads it).
         t::number("ang_rad", &S::ang_rad),
         // Rows are restored as stored: no button rules, the boxes keep their
         // ticks and enabled state.

@@ -72,6 +72,7 @@ variable_data_engine::variable_data_engine(app_state& state)
     : step_engine(state, pdf::stamp_reader_options()) {}
 
 std::optional<std::string> variable_data_engine::check_run() {
+    if (auto m = scripts::number_refusal_of(variable_data_settings_table(), settings_)) return m;
     if (settings_.items.empty()) return std::string("No variables available.");
     if (auto refused = variable_cell_refusal(settings_.items)) return refused;
     for (const variable_item& item : settings_.items) {

@@ -213,14 +213,14 @@ const scripts::settings_table<variable_data_settings, scripts::no_form>& variabl
         t::custom(
             "variable_box", setting_kind::list, &S::items, [](const S& s) { return pack_items(s.items); },
             [](scripts::no_form&, S& s, const std::string& v) { s.items = unpack_items(v); }),
-        t::number("num_start", &S::num_start),
-        t::number("digits", &S::digits),
+        t::number("num_start", &S::num_start).counted("Start", geometry::any_length),
+        t::number("digits", &S::digits).counted("Min. Digits", geometry::zero_or_more),
         t::text("prefix_text", &S::prefix_text),
         t::text("suffix_text", &S::suffix_text),
         row("font_name", &S::font_name),
         row("text_color_picker", &S::text_color_picker),
         t::colour("text_col", &S::text_col),
-        t::number("fill_opacity", &S::fill_opacity),
+        t::number("fill_opacity", &S::fill_opacity).numbered("Text Opacity", geometry::any_number),
         row("stroke_color_picker", &S::stroke_color_picker),
         t::colour("stroke_col", &S::stroke_col),
         t::number("stroke_width", &S::stroke_width),
@@ -230,9 +230,9 @@ const scripts::settings_table<variable_data_settings, scripts::no_form>& variabl
         t::text("pg_no", &S::pg_no),
         // Written after pg_no so that a replay repeats the run.
         t::tick("of_pages", &S::of_pages),
-        t::number("stroke_opacity", &S::stroke_opacity),
+        t::number("stroke_opacity", &S::stroke_opacity).numbered("Stroke Opacity", geometry::any_number),
         t::tick("first_page", &S::first_page),
-        t::number("pg_qty", &S::pg_qty),
+        t::number("pg_qty", &S::pg_qty).counted("Qty", geometry::zero_or_more),
         // Not in the step: the loaded data file, which the step does not
         // name: a replayed run whose cells name a data field refuses,
         // asking for one.

@@ -4,6 +4,7 @@
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/data/data_generator/data_generator_files.h"
+#include "tools/data/data_generator/data_generator_numbers.h"
 
 namespace orvane::tools {
 
@@ -51,10 +52,8 @@ TEST(set_codes, sets_per_file_spreads_the_sets) {
     };
     const row rows[] = {
         {"2", {"june_1.txt", "june_2.txt", "june_3.txt"}, "a\t1\r\nb\t1"},
-        {"2.9", {"june_1.txt", "june_2.txt", "june_3.txt"}, "a\t1\r\nb\t1"},
         {"0", {"june_1.txt"}, "a\t1\r\nb\t1\r\n\t1\r\nd\t1\r\ne\t1"},
         {"", {"june_1.txt"}, "a\t1\r\nb\t1\r\n\t1\r\nd\t1\r\ne\t1"},
-        {"abc", {"june_1.txt"}, "a\t1\r\nb\t1\r\n\t1\r\nd\t1\r\ne\t1"},
         {"-3", {"june_1.txt", "june_2.txt", "june_3.txt", "june_4.txt", "june_5.txt"}, "a\t1"},
     };
     for (const auto& r : rows) {
@@ -69,6 +68,44 @@ TEST(set_codes, sets_per_file_spreads_the_sets) {
         EXPECT_EQ(names_in(t / "Pages from june"), r.files);
         EXPECT_EQ(test::read_bytes(t / "Pages from june" / "june_1.txt"), r.first);
     }
+}
+
+// A count that is no whole number is refused by name before anything is
+// written, never read as the number it begins with ("2.9" as 2 sets a file,
+// "abc" as none).
+TEST(set_codes, a_count_that_is_no_whole_number_is_refused_by_name) {
+    for (const char* typed : {"2.9", "abc", "2,5", "1e999"}) {
+        SCOPED_TRACE(typed);
+        test::temp_folder t;
+        test::write_bytes(t / "june.codes.txt", "a\nb\n\nd\ne");
+        data_generator_settings s;
+        s.pages_per_set = "1";
+        s.sets_per_file = typed;
+        test::recording_user_port user;
+        EXPECT_EQ(generate_set_files(s, t / "june.codes.txt", user),
+                  "Sets / File \"" + std::string(typed) + "\" is not a whole number.");
+        EXPECT_FALSE(std::filesystem::exists(t / "Pages from june"));
+        s.sets_per_file = "1";
+        s.pages_per_set = typed;
+        EXPECT_EQ(generate_set_files(s, t / "june.codes.txt", user),
+                  "Pages / Set \"" + std::string(typed) + "\" is not a whole number.");
+    }
+    data_generator_settings s;
+    s.cards_page = "2,5";
+    EXPECT_EQ(check_collate(s), "Cards / Page \"2,5\" is not a whole number.");
+    s.cards_page = "2";
+    s.pages_set = "0.8";
+    EXPECT_EQ(check_collate(s), "Pages / Set \"0.8\" is not a whole number.");
+    s.per_file = "2.5";
+    EXPECT_EQ(check_split(s), "Cards / File \"2.5\" is not a whole number.");
+    s.no_digits = "3abc";
+    EXPECT_EQ(check_generate_data(s), "Digits \"3abc\" is not a whole number.");
+    // Digits 2.9 and a count of 2.5 once made two numbers of two digits.
+    s.no_digits = "2.9";
+    EXPECT_EQ(check_generate_data(s), "Digits \"2.9\" is not a whole number.");
+    s.no_digits = "2";
+    s.num_count = "2.5";
+    EXPECT_EQ(check_generate_data(s), "Count \"2.5\" is not a whole number.");
 }
 
 TEST(set_codes, every_run_reads_the_list_from_its_start) {
@@ -220,7 +257,6 @@ TEST(collate_data, headings_defaults_and_empty_inputs) {
         {"R1\r\nR2\r\nR3\r\nR4", "1", "3", false, false, "R1\r\nR2\r\nR3\r\nR4",
          "\rWarning : Last set has only 1 pages."},
         {"R1\r\nR2\r\nR3\r\nR4", "3", "1", true, false, "R1\tR2\tR3\r\nR4\t\t", ""},
-        {"R1\r\nR2\r\nR3\r\nR4", "2.9", "1", true, false, "R1\tR2\r\nR3\tR4", ""},
         {"", "1", "1", false, false, "", ""},
         {"", "1", "1", false, true, "\r\n", ""},
         {"H", "1", "1", false, true, "H\r\n", ""},
@@ -250,8 +286,8 @@ TEST(collate_data, counts_below_one_are_refused_before_anything) {
     const row rows[] = {
         {"0", "1", "Cards / Page must be at least 1."},
         {"", "1", "Cards / Page must be at least 1."},
-        {"abc", "1", "Cards / Page must be at least 1."},
-        {"1", "0.5", "Pages / Set must be at least 1."},
+        {"abc", "1", "Cards / Page \"abc\" is not a whole number."},
+        {"1", "0.5", "Pages / Set \"0.5\" is not a whole number."},
         {"1", "-2", "Pages / Set must be at least 1."},
         {"100001", "1", "Cards / Page can be at most 100000."},
     };
@@ -391,11 +427,15 @@ TEST(split_file, cards_per_file_below_one_is_refused_before_anything) {
     for (const char* per : {"0", "", "-1", "0.9", "x"}) {
         data_generator_settings s;
         s.per_file = per;
-        EXPECT_EQ(check_split(s).value_or(""), "Cards / File must be at least 1.");
+        // A count that is no whole number is refused as such.
+        const std::string refusal = std::string_view(per) == "0.9" || std::string_view(per) == "x"
+                                        ? "Cards / File \"" + std::string(per) + "\" is not a whole number."
+                                        : std::string("Cards / File must be at least 1.");
+        EXPECT_EQ(check_split(s).value_or(""), refusal);
         test::temp_folder t;
         test::write_bytes(t / "in.txt", "R1");
         test::recording_user_port user;
-        EXPECT_EQ(split_file(s, t / "in.txt", user), "Cards / File must be at least 1.");
+        EXPECT_EQ(split_file(s, t / "in.txt", user), refusal);
         EXPECT_TRUE(user.questions.empty());
         EXPECT_EQ(names_in(t.path()), strings{"in.txt"});
         EXPECT_FALSE(std::filesystem::exists(t / "Split Files from in"));

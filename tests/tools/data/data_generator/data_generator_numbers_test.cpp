@@ -88,7 +88,6 @@ TEST(generate_data, sequential_files_byte_for_byte) {
          "\xC3\xA9\t5"},
         {"start 7 digits 4", numbers("7", "4", "2"), "0007\r\n0008"},
         {"a longer number keeps its digits", numbers("12345", "3", "1"), "12345"},
-        {"digits 2.9 works as 2 and count 2.5 as 2", numbers("9", "2.9", "2.5"), "09\r\n10"},
         {"count empty", numbers("1", "1", ""), ""},
         {"count 0 with a heading", with(numbers("1", "1", "0"), [](auto& s) { s.field_name = "No"; }),
          "No\r\n"},
@@ -197,7 +196,7 @@ TEST(generate_data, settings_that_cannot_give_a_file_are_refused_before_the_dial
     const row rows[] = {
         {"digits empty", numbers("1", "", "1"), "Number of digits not specified."},
         {"digits 0", numbers("1", "0", "1"), "Number of digits not specified."},
-        {"digits 0.5", numbers("1", "0.5", "1"), "Number of digits not specified."},
+        {"digits 0.5", numbers("1", "0.5", "1"), "Digits \"0.5\" is not a whole number."},
         {"digits past the bound", numbers("1", "256", "1"), "Digits can be at most 255."},
         {"count past the bound", numbers("1", "3", "100000001"), "Count can be at most 100000000."},
         {"random numbers of 19 digits",

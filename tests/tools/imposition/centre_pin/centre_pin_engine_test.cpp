@@ -190,11 +190,12 @@ TEST(centre_pin_engine, auto_blanks_print_the_note_and_the_file_name) {
 }
 
 // The worked numbering: a source whose highest object number is 20, planned
-// into three sides, gets its fonts at 21 to 23, its page tree at 24, the
-// sides at 25 to 30 and a table of 31 entries.
+// into four sides (one section of 8 pages, two sheets), gets its fonts at 21
+// to 23, its page tree at 24, the sides at 25 to 32 and a table of 33
+// entries.
 TEST(centre_pin_engine, output_numbering_follows_the_source) {
     test::pdf_builder b;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         test::page_spec p;
         p.media = test::box{0, 0, 200, 300};
         p.content = "0 0 1 rg 0 0 200 300 re f";
@@ -203,21 +204,19 @@ TEST(centre_pin_engine, output_numbering_follows_the_source) {
     while (b.add_object("null") < 20) {
     }
     test::temp_folder dir;
-    const auto in = dir / "six.pdf";
+    const auto in = dir / "eight.pdf";
     test::write_bytes(in, b.build());
     app_state state;
     state.files = {in};
     centre_pin_engine engine(state);
-    // A six-page book always needs blank pages by the saddle-stitch rule;
-    // pages per section below 1 leave no remainder, and the custom list
-    // decides the plan.
-    engine.form().set_sec_pages("0.5");
-    engine.form().set_custom_sec("1x4+2");
+    // No pages per section: the custom list decides the plan.
+    engine.form().set_sec_pages("");
+    engine.form().set_custom_sec("1x8");
     test::recording_user_port user;
     test::recording_opener opener;
     const auto run = run_tool(centre_pin_tool_description(), engine, state, user, opener);
     ASSERT_EQ(run.written, 1) << (user.messages.empty() ? "" : user.messages.front());
-    const auto out = dir / "six_imposed.pdf";
+    const auto out = dir / "eight_imposed.pdf";
     EXPECT_QPDF_CHECK_OK(out);
     const std::string bytes = test::read_bytes(out);
     EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.4\r");
@@ -227,12 +226,12 @@ TEST(centre_pin_engine, output_numbering_follows_the_source) {
     EXPECT_LT(font, bytes.find("\r22 0 obj\r"));
     EXPECT_NE(bytes.find("OpenSans", font), std::string::npos);
     EXPECT_NE(bytes.find("/Pages 24 0 R"), std::string::npos);
-    EXPECT_NE(bytes.find("\r24 0 obj\r<</Type /Pages /Count 3 /Kids [\r25 0 R 27 0 R 29 0 R]>>\rendobj\r"),
+    EXPECT_NE(bytes.find("\r24 0 obj\r<</Type /Pages /Count 4 /Kids [\r25 0 R 27 0 R 29 0 R 31 0 R]>>\rendobj\r"),
               std::string::npos);
     EXPECT_NE(bytes.find("\r29 0 obj\r<</Type /Page /Parent 24 0 R"), std::string::npos);
     EXPECT_NE(bytes.find("/Tpage 21 0 R"), std::string::npos);
-    EXPECT_NE(bytes.find("xref\r0 31\n"), std::string::npos);
-    EXPECT_NE(bytes.find("trailer\r<</Size 31 /Root "), std::string::npos);
+    EXPECT_NE(bytes.find("xref\r0 33\n"), std::string::npos);
+    EXPECT_NE(bytes.find("trailer\r<</Size 33 /Root "), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 5), "%%EOF");
 }
 

@@ -291,7 +291,10 @@ TEST(ManualListButtons, CopiesAreBoundedAndNeedACurrentRow) {
     l.times = "";  // one copy
     EXPECT_EQ(manual_add_copies(l), "");
     EXPECT_EQ(l.rows.size(), 6u);
-    l.times = "2.5";  // its whole number
+    l.times = "2.5";  // no count: refused, nothing added
+    EXPECT_EQ(manual_add_copies(l), "Copies \"2.5\" is not a whole number.");
+    EXPECT_EQ(l.rows.size(), 6u);
+    l.times = "2";
     EXPECT_EQ(manual_add_copies(l), "");
     EXPECT_EQ(l.rows.size(), 8u);
     l.current_page = -1;
@@ -316,7 +319,7 @@ TEST(ManualListButtons, ACountOrAStepThatIsNoNumberIsRefusedByName) {
         l.sheet_no = "1";
         l.current_page = 0;
         l.times = typed;
-        EXPECT_EQ(manual_add_copies(l), "Copies \"" + std::string(typed) + "\" is not a number.");
+        EXPECT_EQ(manual_add_copies(l), "Copies \"" + std::string(typed) + "\" is not a whole number.");
         l.shift_amt = typed;
         EXPECT_EQ(manual_hor_shift(l, false),
                   "Hor/Ver Shift \"" + std::string(typed) + "\" is not a number.");
@@ -331,6 +334,12 @@ TEST(ManualListButtons, ACountOrAStepThatIsNoNumberIsRefusedByName) {
     l.rows = rows;
     l.sheet_no = "1";
     l.current_page = 0;
+    // A count takes no fraction: "0.8" is no copy, and "2.5" not 2 of them.
+    for (const char* fraction : {"0.8", "2.5"}) {
+        l.times = fraction;
+        EXPECT_EQ(manual_add_copies(l), "Copies \"" + std::string(fraction) + "\" is not a whole number.");
+        EXPECT_EQ(l.rows, rows);
+    }
     l.shift_amt = "1.5";
     EXPECT_EQ(manual_hor_shift(l, false), "");
     EXPECT_EQ(l.rows[0][col_x], "4.5");

@@ -270,10 +270,10 @@ void manual_window_test::sheet_arrows_and_list_buttons() {
     };
     typed("times", "2,5");
     QCOMPARE(answered(false, [&] { QTest::mouseClick(button(&w, "add_button"), Qt::LeftButton); }),
-             QStringLiteral("Copies \"2,5\" is not a number."));
+             QStringLiteral("Copies \"2,5\" is not a whole number."));
     typed("times", "3abc");
     QCOMPARE(answered(false, [&] { QTest::mouseClick(button(&w, "add_button"), Qt::LeftButton); }),
-             QStringLiteral("Copies \"3abc\" is not a number."));
+             QStringLiteral("Copies \"3abc\" is not a whole number."));
     QCOMPARE(l.rows.size(), std::size_t(9));
     const std::vector<orvane::manual_row> before = l.rows;
     typed("shift_amt", "1,5");

@@ -61,6 +61,7 @@ private slots:
     void kind_switching_bar_code_and_defaults();
     void page_hint_and_every_barcode_row_show();
     void defaults_file_saved_and_read_at_opening();
+    void defaults_a_run_would_refuse_are_refused_by_name_and_not_saved();
     void recorded_run_replays_to_the_same_bytes();
     void a_barcode_cell_typed_then_tab_or_a_click_on_run_is_read_whole();
 };
@@ -207,6 +208,27 @@ void opa_marks_window_test::defaults_file_saved_and_read_at_opening() {
     QVERIFY2(shown.contains(QStringLiteral("opa_defaults.txt")), shown.toUtf8());
     const QString saving = message_of([&] { QTest::mouseClick(w.save_default(), Qt::LeftButton); });
     QVERIFY2(saving.startsWith(QStringLiteral("Unable to save opa_defaults.txt")), saving.toUtf8());
+}
+
+// "2,5" typed as the diameter and Save Default clicked: the save names the
+// field and the text, as a run would, and the defaults file keeps what it
+// held; a diameter that reads whole is saved.
+void opa_marks_window_test::defaults_a_run_would_refuse_are_refused_by_name_and_not_saved() {
+    test::temp_folder t;
+    app_state state;
+    state.defaults_folder = t / "defaults.txt";
+    opa_marks_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const std::string before = test::read_bytes(t / "opa_defaults.txt");
+    type_into(w.opa_dia(), QStringLiteral("2,5"));
+    const QString refused = message_of([&] { QTest::mouseClick(w.save_default(), Qt::LeftButton); });
+    QCOMPARE(refused, QStringLiteral("OPA Diameter \"2,5\" is not a number."));
+    QCOMPARE(test::read_bytes(t / "opa_defaults.txt"), before);
+    type_into(w.opa_dia(), QStringLiteral("2.5"));
+    const QString saved = message_of([&] { QTest::mouseClick(w.save_default(), Qt::LeftButton); });
+    QVERIFY2(saved.isEmpty(), saved.toUtf8());
+    QVERIFY(test::read_bytes(t / "opa_defaults.txt").find("opa_dia~2.5|") != std::string::npos);
 }
 
 void opa_marks_window_test::recorded_run_replays_to_the_same_bytes() {

@@ -8,6 +8,7 @@
 
 #include "geometry/number_text.h"
 #include "pdf/fonts.h"
+#include "tools/pages/add_text/add_text_engine.h"
 #include "tools/pages/add_text/add_text_layout.h"
 #include "tools/pages/add_text/add_text_output.h"
 
@@ -327,6 +328,23 @@ TEST(add_text_draw, gradient_painting_texts) {
     s.ang_rad = "0";  // no radius: the default, half the line
     EXPECT_EQ(add_text_gradient_paint(s, regular(), 30.99, 10, "10"),
               "\r1 0 0 1 15.495 -0 cm 15.495 0 0 15.495 0 0 cm BX /Shorvane sh EX\r");
+    EXPECT_FALSE(add_text_radius_refusal(s));
+    // A radius the run cannot read whole is refused naming it, never drawn
+    // as the 20 it begins with; a linear gradient's angle is no radius.
+    for (const char* typed : {"20,5", "20abc", "1e999"}) {
+        s.ang_rad = typed;
+        EXPECT_EQ(add_text_radius_refusal(s), "Radius \"" + std::string(typed) + "\" is not a number.");
+    }
+    s.ang_rad = "-5";
+    EXPECT_EQ(add_text_radius_refusal(s), "Radius \"-5\" is less than 0.");
+    s.ang_rad = "20.5";
+    EXPECT_FALSE(add_text_radius_refusal(s));
+    EXPECT_EQ(add_text_gradient_paint(s, regular(), 30.99, 10, "10"),
+              "\r1 0 0 1 15.495 -0 cm 20.5 0 0 20.5 0 0 cm BX /Shorvane sh EX\r");
+    s.linear = true;
+    s.ang_rad = "abc";
+    EXPECT_FALSE(add_text_radius_refusal(s));
+    s.linear = false;
 
     // A font without ascent and descent: no descender shift.
     pdf::font_metrics flat = regular();

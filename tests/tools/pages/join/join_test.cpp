@@ -446,6 +446,30 @@ TEST(join_engine, outline_item_opens_the_joined_page) {
     EXPECT_EQ((*json)["outlines"].items[0]["destpageposfrom1"].number, 2);
 }
 
+// The gutter reaches the sheet as the exact length typed: two A4 pages
+// side by side with 5 mm between them make a sheet 2 x 595.276 + 5 x 72 /
+// 25.4 = 1204.725 pt wide, never the 1204.722 of the gutter's two-decimal
+// points (14.17); "2,5" is refused naming the field.
+TEST(join_engine, the_gutter_is_read_whole) {
+    test::temp_folder dir;
+    joined r;
+    join_file(r, dir.path(), coloured_pdf(2), "jpages~2|gutter~5");
+    ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const auto sizes = test::pdfinfo_page_sizes(r.out);
+    ASSERT_EQ(sizes.size(), 1u);
+    // pdfinfo shows two decimals: 1204.73, where the rounded gutter gives 1204.72.
+    EXPECT_NEAR(sizes[0].width, 1204.73, 0.001);
+
+    test::temp_folder dir2;
+    joined comma;
+    join_file(comma, dir2.path(), coloured_pdf(2), "jpages~2|gutter~2,5");
+    EXPECT_FALSE(comma.written);
+    EXPECT_FALSE(fs::exists(comma.out));
+    ASSERT_FALSE(comma.user.messages.empty());
+    EXPECT_EQ(comma.user.messages[0], "Gutter \"2,5\" is not a number.");
+}
+
 TEST(join_engine, templates_and_refusals) {
     test::temp_folder dir;
     joined r;

@@ -204,12 +204,13 @@ TEST(shapes_paths, circle_and_oval) {
     clip.clip = true;
     const std::string clipped = shapes_ellipse(c, 20, 20, geometry::ellipse_part::full, clip);
     EXPECT_EQ(clipped.substr(clipped.size() - 2), "\r\r");
-    // Radial gradient of 10 mm: no translation, the radius 28.35.
+    // Radial gradient of 10 mm: no translation, the radius 10 x 72 / 25.4 =
+    // 28.346457 points, never the 28.35 of its two-decimal text.
     shapes_paint g;
     g.gradient = true;
     g.ang_rad = "10";
     const std::string radial = shapes_ellipse(c, 20, 20, geometry::ellipse_part::full, g);
-    EXPECT_NE(radial.find(crs("\n\nq W n 28.35 0 0 28.35 0 0 cm BX /Shorvane sh EX Q Q\n")),
+    EXPECT_NE(radial.find(crs("\n\nq W n 28.346457 0 0 28.346457 0 0 cm BX /Shorvane sh EX Q Q\n")),
               std::string::npos)
         << radial;
 }
@@ -235,14 +236,21 @@ TEST(shapes_paths, line_box_and_triangle) {
     radial.ang_rad = "10";
     EXPECT_EQ(
         shapes_triangle({100, 200, 80, 60}, radial),
-        crs("q 60 170 m 140 170 l 100 230 l 60 170 l\n\nq W n 1 0 0 1 100 194 cm 28.35 0 0 28.35 0 0 cm BX "
+        crs("q 60 170 m 140 170 l 100 230 l 60 170 l\n\nq W n 1 0 0 1 100 194 cm 28.346457 0 0 28.346457 0 0 cm BX "
             "/Shorvane sh EX Q Q\n"));
 }
 
 // An empty or zero radius would scale the shading to a point: the radial
-// gradient takes half the shape's width instead.
+// gradient takes half the shape's width instead. A radius too small for two
+// decimals of a point is still that radius.
 TEST(shapes_paths, radial_gradient_without_a_radius_takes_half_the_width) {
-    for (const char* radius : {"", "0", "0.001"}) {
+    shapes_paint small;
+    small.gradient = true;
+    small.ang_rad = "0.001";
+    EXPECT_NE(shapes_ellipse(shapes_coords{0, 0, 0, 0}, 60, 20, geometry::ellipse_part::full, small)
+                  .find("q W n 0.002835 0 0 0.002835 0 0 cm BX"),
+              std::string::npos);
+    for (const char* radius : {"", "0"}) {
         shapes_paint g;
         g.gradient = true;
         g.ang_rad = radius;
@@ -270,7 +278,7 @@ TEST(shapes_paths, gradient_placement_on_a_box) {
         {true, "270", "\nq W n 1 0 0 1 60 180 cm  0 -40 -40 0 40 40 cm BX /Shorvane sh EX Q"},
         {true, "45", ""},
         {false, "-10",
-         "\nq W n 1 0 0 1 60 180 cm 1 0 0 1 40 20 cm 28.35 0 0 28.35 0 0 cm BX /Shorvane sh EX Q"},
+         "\nq W n 1 0 0 1 60 180 cm 1 0 0 1 40 20 cm 28.346457 0 0 28.346457 0 0 cm BX /Shorvane sh EX Q"},
     };
     for (const row& r : rows) {
         shapes_paint p = stroke_only();
@@ -308,7 +316,7 @@ TEST(shapes_free_path, worked_examples) {
     EXPECT_EQ(three.cy, 216);
     g.linear = false;
     g.ang_rad = "10";
-    EXPECT_NE(shapes_free(three, g).find("q W n 1 0 0 1 108 180 cm 1 0 0 1 36 36 cm 28.35 0 0 28.35 0 0 cm"),
+    EXPECT_NE(shapes_free(three, g).find("q W n 1 0 0 1 108 180 cm 1 0 0 1 36 36 cm 28.346457 0 0 28.346457 0 0 cm"),
               std::string::npos);
 }
 
