@@ -145,8 +145,8 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         sheet_count = static_cast<std::int64_t>(halves_sheets.sheets.size());
     } else {
         layouts.reserve(boxes.size());
-        for (const auto& box : boxes) {
-            auto r = ups_sheet_layout(settings_, box, u, plate);
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+            auto r = ups_sheet_layout(settings_, boxes[k], u, plate, settings_.duplex && k % 2 == 1);
             if (r.untick_back_side) {
                 settings_.back_side = false;
                 view_.back_side_enabled = false;

@@ -134,32 +134,16 @@ void strips(mixed_layout& l, geometry::unit u, const margin_room& room) {
     }
 }
 
-void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate, bool equal_margins) {
-    const double w = l.w(), h = l.h();
-    if (!s.left_margin.empty()) {
-        l.grid_left = s.left_margin.number();
-    } else if (s.centre_page) {
-        l.grid_left = (l.osx / double(l.ocol) - w) / 2;
-        l.ogx = 2 * l.grid_left;
-    } else if (equal_margins) {
-        l.grid_left = (l.osx - double(l.ocol) * w) / double(l.ocol + 1);
-        l.ogx = l.grid_left;
-    } else {
-        l.grid_left = (l.osx - double(l.ocol) * w - double(l.ocol - 1) * l.ogx - l.right_strip_wd) / 2;
-    }
-    if (!s.top_margin.empty()) {
-        // The top strip stands above the grid, below the margin too.
-        l.grid_bottom =
-            l.osy - double(l.orow) * h - double(l.orow - 1) * l.ogy - l.top_strip_ht - s.top_margin.number();
-    } else if (s.centre_page) {
-        l.grid_bottom = (l.osy / double(l.orow) - h) / 2;
-        l.ogy = 2 * l.grid_bottom;
-    } else if (equal_margins) {
-        l.grid_bottom = (l.osy - double(l.orow) * h) / double(l.orow + 1);
-        l.ogy = l.grid_bottom;
-    } else {
-        l.grid_bottom = (l.osy - double(l.orow) * h - double(l.orow - 1) * l.ogy - l.top_strip_ht) / 2;
-    }
+void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate) {
+    ups_axis across{l.osx, l.opx, l.w(), l.ogx, l.side_space, l.side_space, l.right_strip_wd};
+    ups_axis up{l.osy, l.opy, l.h(), l.ogy, l.cut_space, l.top_space, l.top_strip_ht};
+    across.margin = &s.left_margin;
+    up.margin = &s.top_margin;
+    up.margin_from_high = true;
+    const auto spacing = ups_spacing_of(s);
+    const ups_axis_place x = ups_place_axis(across, l.ocol, spacing), y = ups_place_axis(up, l.orow, spacing);
+    l.grid_left = x.offset, l.ogx = x.gutter;
+    l.grid_bottom = y.offset, l.ogy = y.gutter;
     if (plate.chosen() && !s.opa) l.grid_bottom = plate.pl_g + l.cut_space;
 }
 
@@ -201,7 +185,7 @@ bool check_counts(mixed_result& r, const ups_settings& s, const ups_page_box& bo
                                              {l.side_space, l.cut_space, l.top_space, cut_marks_only}, l.opx,
                                              l.opy, s.auto_rotate, u);
         r.message = marks.empty() ? ups_no_copy_text(w, h, l.osx, l.osy)
-                                  : sheets::print_size_text(w, h, l.opx, l.opy) + marks;
+                                  : sheets::print_size_text(w, h, l.opx, l.opy, l.osx, l.osy) + marks;
         return false;
     }
     if (l.total() > base::limits::max_user_count || l.ocol * l.orow > base::limits::max_user_count) {
@@ -258,7 +242,7 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
     }
     if (mixed && l.ocol > 0 && l.orow > 0) strips(l, u, room);
     if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, s, box, u)) return r;
-    position(l, s, plate, s.equal_margins);
+    position(l, s, plate);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;
     if (!check_folds(r, s, u)) return r;
@@ -305,7 +289,7 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& bo
         }
     }
     if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, s, box, u)) return r;
-    position(l, s, plate, false);
+    position(l, s, plate);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;
     if (!check_folds(r, s, u)) return r;
@@ -467,15 +451,26 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
     const auto u = f.unit;
     const auto v = values_of(f, l);
     const std::string draw = " q " + l.page.scale_str + "/P" + std::to_string(sheet.form_no) + " Do Q\r";
-    const auto g = mark_geometry(s, l, false);
+    const auto g = mark_geometry(s, l, false), grid_marks = mark_geometry(s, l, l.grid_turned);
     std::string t;
     // The main grid, each row from the right.
     double y = sheets::sp(u, l.grid_bottom);
+    // A front's turned grid is backed by cards turned the other way: its
+    // column c behind this sheet's column c, counted from the right.
+    const double cell_w = l.grid_turned ? v.H : v.W;
     for (std::int64_t row = 1; row <= l.orow; ++row) {
-        double x = sheets::sp(u, l.osx) - sheets::sp(u, l.grid_left) - v.W;
+        double x = sheets::sp(u, l.osx) - sheets::sp(u, l.grid_left) - cell_w;
         for (std::int64_t col = 1; col <= l.ocol; ++col) {
-            t += "q " + geometry::move(x, y) + draw;
-            cell_marks(t, f, g,
+            if (!l.grid_turned) {
+                t += "q " + geometry::move(x, y) + draw;
+            } else {
+                // The marks are drawn upright over the turned card's cell.
+                const bool ccw = s.head && col % 2 == 0;
+                t += "q " + (ccw ? geometry::move(x, y + v.W) + geometry::rotate_deg(90)
+                                 : geometry::move(x + v.H, y) + geometry::rotate_deg(270)) +
+                     draw + "Q\r" + sheets::cell_group_start(x, y);
+            }
+            cell_marks(t, f, grid_marks,
                        {s.inner || (col == l.ocol && l.right_cells == 0), s.inner || col == 1,
                         s.inner || row == 1, s.inner || (row == l.orow && l.top_cells == 0)});
             x -= sheets::pt(u, l.w()) + v.gx;
@@ -576,8 +571,16 @@ mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
     plan.sheets.reserve(forms.size());
     for (std::size_t k = 0; k < forms.size() && k < boxes.size(); ++k) {
         const bool back = options.every_page_back || (s.duplex && k % 2 == 1);
-        auto r = back ? ups_mixed_back_layout(s, boxes[k], u, plate)
-                      : ups_mixed_front_layout(s, boxes[k], u, plate);
+        mixed_result r;
+        if (back && !options.every_page_back) {
+            // A duplex back is its front's sheet mirrored, whatever its own
+            // layout would hold: every card then backs the card before it.
+            r.ok = true;
+            r.layout = plan.sheets.back().layout;
+            r.layout.back = true;
+        } else {
+            r = back ? ups_mixed_back_layout(s, boxes[k], u, plate) : ups_mixed_front_layout(s, boxes[k], u, plate);
+        }
         if (r.untick_mixed_and_back_side) {
             s.mixed = false;
             s.back_side = false;

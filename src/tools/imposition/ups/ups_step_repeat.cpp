@@ -55,7 +55,13 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
                      " q " + draw + " Q\r";
             }
         } else {
-            const bool right = s.head ? c.col % 2 == 1 : (!s.duplex || even_page);
+            // A back sheet's column c backs its front's column ocol + 1 - c, and
+            // a copy turned a quarter one way is backed by one turned the
+            // other way.
+            const bool back = s.duplex && !even_page;
+            const std::int64_t front_col = back ? l.ocol + 1 - c.col : c.col;
+            const bool front_right = !s.head || front_col % 2 == 1;
+            const bool right = back ? !front_right : front_right;
             if (right) {
                 t += "q " + geometry::move(c.x, c.y + l.pg_width) + geometry::rotate_deg(90) + draw + "\r";
             } else {
