@@ -123,17 +123,18 @@ ups_axis_place ups_place_axis(const ups_axis& a, std::int64_t n, ups_spacing spa
     p.gutter = a.gutter;
     if (n <= 0) return p;
     const double inset = (a.sheet - a.print) / 2;
-    const double room = a.print - a.near - a.far - a.beside;
+    const double room = a.print - a.near - a.far - double(a.beside_cells) * a.beside_cell;
+    const double strip = double(a.beside_cells);
     const bool typed = a.margin && !a.margin->empty();
     if (typed) spacing = ups_spacing::typed;
     if (spacing == ups_spacing::centre_page) {
-        p.gutter = room / double(n) - a.cell;
+        p.gutter = (room - double(n) * a.cell) / (double(n) + strip);
         p.offset = inset + a.near + p.gutter / 2;
         p.centre = p.gutter;
         return p;
     }
     if (spacing == ups_spacing::equal_margins) {
-        p.gutter = (room - double(n) * a.cell) / double(n + 1);
+        p.gutter = (room - double(n) * a.cell) / (double(n + 1) + strip);
         p.offset = inset + a.near + p.gutter;
         p.centre = p.gutter;
         return p;

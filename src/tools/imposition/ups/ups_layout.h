@@ -116,6 +116,11 @@ std::string ups_typed_refusal(const ups_settings& s, geometry::unit u, const ups
 struct ups_axis {
     double sheet = 0, print = 0, cell = 0, gutter = 0, near = 0, far = 0;
     double beside = 0;
+    // The strip as cells of `beside_cell`, spaced as the block's own cells
+    // where the spacing is worked out (Center Individual page, Equal
+    // Margins).
+    std::int64_t beside_cells = 0;
+    double beside_cell = 0;
     const geometry::held_length* margin = nullptr;
     bool margin_from_high = false;
     bool halves = false;

@@ -140,6 +140,8 @@ void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate
     across.margin = &s.left_margin;
     up.margin = &s.top_margin;
     up.margin_from_high = true;
+    across.beside_cells = l.right_cols, across.beside_cell = l.h();
+    up.beside_cells = l.top_rows, up.beside_cell = l.w();
     const auto spacing = ups_spacing_of(s);
     const ups_axis_place x = ups_place_axis(across, l.ocol, spacing), y = ups_place_axis(up, l.orow, spacing);
     l.grid_left = x.offset, l.ogx = x.gutter;

@@ -266,10 +266,11 @@ TEST(ups_backing, worked_cases) {
     // Left margin 100: upright 200 + 180 > 320 holds none; turned 200 +
     // 2 x 55 = 310 <= 320, by 4 rows of 90: 8.
     add(mode::turn, 100, -1, -1, 8);
-    // A top margin of 50 beside a left one: rows run down from 50 mm; the
-    // print area ends 12.5 + 2 above the foot: (475 - 14.5 - 50) / 55 = 7.46,
-    // 7 rows; turned (410.5 / 90) 4 rows of 2: 8. 14.
-    add(mode::turn, 30, 50, -1, 14);
+    // A top margin of 50 beside a left one of 30: rows run down from 50 mm
+    // and the print area ends 12.5 + 2 above the foot, 410.5 mm: 7 rows of
+    // 55 (7.46) by 2 across (60 + 180 = 240; 4 would be 420) = 14; turned,
+    // 60 + 4 x 55 = 280 <= 320 across by 4 rows of 90 (4.56) = 16, more.
+    add(mode::turn, 30, 50, -1, 16);
     // Centre Individual page: 16 cells as counted without it.
     add(mode::turn, -1, -1, -1, 16, "centre_page~1");
     // Work and tumble: rows of 55 with 2 mm at head and foot, 8 x 55 + 4 =
