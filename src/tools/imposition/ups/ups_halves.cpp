@@ -111,10 +111,10 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
         const std::int64_t n = turn ? cols : rows;
         if (t.empty() && !halves_margin.empty() && n > 0) {
             const double cell = turn ? w : h, gutter = turn ? gx : gy;
-            t = sheets::typed_extent_refusal(
-                turn ? sheets::count_axis::columns : sheets::count_axis::rows, n, cell,
-                double(n) * cell + double(n - 2) * gutter + centre_least, 0,
-                (turn ? l.osx : l.osy) - 2 * halves_margin.number(), u, "between the margins");
+            t = sheets::typed_extent_refusal(turn ? sheets::count_axis::columns : sheets::count_axis::rows, n,
+                                             cell, double(n) * cell + double(n - 2) * gutter + centre_least,
+                                             0, (turn ? l.osx : l.osy) - 2 * halves_margin.number(), u,
+                                             "between the margins");
         }
         return t;
     };

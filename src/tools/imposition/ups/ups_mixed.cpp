@@ -328,7 +328,8 @@ struct walk_values {
 };
 
 walk_values values_of(const ups_file_input& f, const mixed_layout& l) {
-    return {l.page.pg_width, l.page.pg_height, sheets::pt(f.unit, l.ogx), sheets::pt(f.unit, l.ogy)};
+    return {l.page.pg_width, l.page.pg_height, std::fabs(geometry::to_points(l.ogx, f.unit)),
+            std::fabs(geometry::to_points(l.ogy, f.unit))};
 }
 
 sheets::cell_mark_geometry mark_geometry(const ups_settings& s, const mixed_layout& l, bool exchange_folds) {
@@ -431,17 +432,17 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
         }
     };
     if (l.right_cells > 0) {
-        const double y0 =
-            sheets::pt(u, (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2);
-        const double x0 =
-            sheets::pt(u, l.grid_left) + double(l.ocol) * v.W + double(l.ocol - 1) * v.gx + v.H + v.gx;
+        const double y0 = geometry::to_points(
+            (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2, u);
+        const double x0 = geometry::to_points(l.grid_left, u) + double(l.ocol) * v.W +
+                          double(l.ocol - 1) * v.gx + v.H + v.gx;
         strip(l.right_rows, l.right_cols, x0, y0, true);
     }
     if (l.top_cells > 0) {
         const double x0 =
-            sheets::pt(u, (l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2);
+            geometry::to_points((l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2, u);
         const double y0 =
-            sheets::pt(u, l.grid_bottom) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
+            geometry::to_points(l.grid_bottom, u) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
         strip(l.top_rows, l.top_cols, x0, y0, false);
     }
     return t;
@@ -456,35 +457,36 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
     const auto g = mark_geometry(s, l, false), grid_marks = mark_geometry(s, l, l.grid_turned);
     std::string t;
     // The main grid, each row from the right.
-    double y = sheets::sp(u, l.grid_bottom);
+    double y = geometry::to_points(l.grid_bottom, u);
     // A front's turned grid is backed by cards turned the other way: its
     // column c behind this sheet's column c, counted from the right.
     const double cell_w = l.grid_turned ? v.H : v.W;
     for (std::int64_t row = 1; row <= l.orow; ++row) {
-        double x = sheets::sp(u, l.osx) - sheets::sp(u, l.grid_left) - cell_w;
+        double x = geometry::to_points(l.osx, u) - geometry::to_points(l.grid_left, u) - cell_w;
         for (std::int64_t col = 1; col <= l.ocol; ++col) {
             if (!l.grid_turned) {
                 t += "q " + geometry::move(x, y) + draw;
             } else {
                 // The marks are drawn upright over the turned card's cell.
                 const bool ccw = s.head && col % 2 == 0;
-                t += "q " + (ccw ? geometry::move(x, y + v.W) + geometry::rotate_deg(90)
-                                 : geometry::move(x + v.H, y) + geometry::rotate_deg(270)) +
+                t += "q " +
+                     (ccw ? geometry::move(x, y + v.W) + geometry::rotate_deg(90)
+                          : geometry::move(x + v.H, y) + geometry::rotate_deg(270)) +
                      draw + "Q\r" + sheets::cell_group_start(x, y);
             }
             cell_marks(t, f, grid_marks,
                        {s.inner || (col == l.ocol && l.right_cells == 0), s.inner || col == 1,
                         s.inner || row == 1, s.inner || (row == l.orow && l.top_cells == 0)});
-            x -= sheets::pt(u, l.w()) + v.gx;
+            x -= geometry::to_points(l.w(), u) + v.gx;
         }
-        y += sheets::pt(u, l.h()) + v.gy;
+        y += geometry::to_points(l.h(), u) + v.gy;
     }
     if (l.right_cells > 0) {
         const double m = (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2;
-        y = sheets::sp(u, m) + v.W;
+        y = geometry::to_points(m, u) + v.W;
         for (std::int64_t row = 1; row <= l.right_rows; ++row) {
-            double x = sheets::pt(u, l.osx) - sheets::pt(u, l.grid_left) - double(l.ocol) * v.W -
-                       double(l.ocol - 1) * v.gx - v.H - v.gx;
+            double x = geometry::to_points(l.osx, u) - geometry::to_points(l.grid_left, u) -
+                       double(l.ocol) * v.W - double(l.ocol - 1) * v.gx - v.H - v.gx;
             for (std::int64_t col = 1; col <= l.right_cols; ++col) {
                 t += "q " + geometry::move(x, y) + geometry::rotate_deg(90) + draw;
                 cell_marks(t, f, g,
@@ -497,9 +499,9 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
     }
     if (l.top_cells > 0) {
         const double m = (l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2;
-        y = sheets::pt(u, l.grid_bottom) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
+        y = geometry::to_points(l.grid_bottom, u) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
         for (std::int64_t row = 1; row <= l.top_rows; ++row) {
-            double x = sheets::pt(u, l.osx) - sheets::pt(u, m);
+            double x = geometry::to_points(l.osx, u) - geometry::to_points(m, u);
             for (std::int64_t col = 1; col <= l.top_cols; ++col) {
                 if (!flip_back) {
                     t += "q " + geometry::move(x - v.H, y + v.W) + geometry::rotate_deg(90) + draw;
@@ -533,7 +535,7 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     std::string t;
     if (!sheets::is_none(s.job_color_row)) {
         if (!l.back) {
-            const double inset = std::min(14.0, sheets::pt(u, l.grid_left));
+            const double inset = std::min(14.0, std::fabs(geometry::to_points(l.grid_left, u)));
             t += sheets::job_band(frame, f.plate, s.job_color_row, s.job_color, inset, sheet.index % 2 == 0);
         } else {
             // Without a plate the plate is the sheet: the band ends at the
@@ -559,9 +561,9 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
     if (s.opa) {
         // The dots stand at the corners of the sheet as drawn, turned or not.
-        t +=
-            sheets::opa_marks({sheets::pt(u, l.osx), sheets::pt(u, l.osy), sheets::pt(u, s.s_margin.number()),
-                               sheets::pt(u, s.t_margin.number()), sheets::pt(u, s.w_margin.number())});
+        const auto p = [u](double v) { return std::fabs(geometry::to_points(v, u)); };
+        t += sheets::opa_marks(
+            {p(l.osx), p(l.osy), p(s.s_margin.number()), p(s.t_margin.number()), p(s.w_margin.number())});
     }
     return t;
 }
@@ -581,7 +583,8 @@ mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
             r.layout = plan.sheets.back().layout;
             r.layout.back = true;
         } else {
-            r = back ? ups_mixed_back_layout(s, boxes[k], u, plate) : ups_mixed_front_layout(s, boxes[k], u, plate);
+            r = back ? ups_mixed_back_layout(s, boxes[k], u, plate)
+                     : ups_mixed_front_layout(s, boxes[k], u, plate);
         }
         if (r.untick_mixed_and_back_side) {
             s.mixed = false;

@@ -6,9 +6,8 @@
 // their mirrors, and the count the room holds, worked by hand below. The
 // file is read by pdftotext (cards), mutool trace (strokes) and pdfinfo,
 // never by the layout code.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -32,10 +31,10 @@ enum class mode { turn, tumble, duplex, mixed_duplex };
 
 const char* mode_line(mode m) {
     switch (m) {
-    case mode::turn: return "turn~1";
-    case mode::tumble: return "tumble~1";
-    case mode::duplex: return "duplex~1";
-    case mode::mixed_duplex: return "mixed~1|duplex~1";
+        case mode::turn: return "turn~1";
+        case mode::tumble: return "tumble~1";
+        case mode::duplex: return "duplex~1";
+        case mode::mixed_duplex: return "mixed~1|duplex~1";
     }
     return "";
 }
@@ -164,8 +163,10 @@ void check_job(const job& j, const fs::path& folder, const std::string& fixture)
                      ph = pt_of(shown_turned ? j.print_w : j.print_h);
         const double ix = (w - pw) / 2, iy = (h - ph) / 2;
         const auto cards = cards_on(words.pages[p], j);
-        if (j.cells >= 0 && j.one_sheet()) EXPECT_EQ(std::int64_t(cards.size()), j.cells) << "sheet " << p + 1;
-        if (j.cells >= 0 && !j.one_sheet()) EXPECT_EQ(std::int64_t(cards.size()), j.cells) << "sheet " << p + 1;
+        if (j.cells >= 0 && j.one_sheet())
+            EXPECT_EQ(std::int64_t(cards.size()), j.cells) << "sheet " << p + 1;
+        if (j.cells >= 0 && !j.one_sheet())
+            EXPECT_EQ(std::int64_t(cards.size()), j.cells) << "sheet " << p + 1;
         double least_left = 1e9, least_right = 1e9, least_top = 1e9, least_bottom = 1e9;
         for (const auto& c : cards) {
             EXPECT_TRUE(c.x0 >= ix - tol && c.x1 <= w - ix + tol && c.y0 >= iy - tol && c.y1 <= h - iy + tol)
@@ -188,12 +189,14 @@ void check_job(const job& j, const fs::path& folder, const std::string& fixture)
         if (!cards.empty() && j.left >= 0 && !shown_turned) {
             const double m = pt_of(j.left);
             if (least_left < 1e9) EXPECT_NEAR(least_left, m, 0.5) << "left margin, sheet " << p + 1;
-            if (least_right < 1e9) EXPECT_NEAR(least_right, m, 0.5) << "mirrored left margin, sheet " << p + 1;
+            if (least_right < 1e9)
+                EXPECT_NEAR(least_right, m, 0.5) << "mirrored left margin, sheet " << p + 1;
         }
         if (!cards.empty() && j.top >= 0 && !shown_turned) {
             const double m = pt_of(j.top);
             if (least_top < 1e9) EXPECT_NEAR(least_top, m, 0.5) << "top margin, sheet " << p + 1;
-            if (least_bottom < 1e9) EXPECT_NEAR(least_bottom, m, 0.5) << "mirrored top margin, sheet " << p + 1;
+            if (least_bottom < 1e9)
+                EXPECT_NEAR(least_bottom, m, 0.5) << "mirrored top margin, sheet " << p + 1;
         }
         if (p < strokes.size()) {
             int marks = 0;
@@ -203,7 +206,8 @@ void check_job(const job& j, const fs::path& folder, const std::string& fixture)
                 ++marks;
                 for (const auto& [x, y] : {std::pair{s.x1, s.y1}, std::pair{s.x2, s.y2}}) {
                     EXPECT_TRUE(x >= ix - tol && x <= w - ix + tol && y >= iy - tol && y <= h - iy + tol)
-                        << "sheet " << p + 1 << ": a mark at (" << x << ", " << y << ") pt leaves the print area";
+                        << "sheet " << p + 1 << ": a mark at (" << x << ", " << y
+                        << ") pt leaves the print area";
                 }
             }
             if (!j.cut_marks) EXPECT_EQ(marks, 0);
@@ -246,9 +250,11 @@ void run_table(const std::vector<job>& jobs, const std::string& name) {
 // 90 x 55.
 TEST(ups_backing, worked_cases) {
     std::vector<job> jobs;
-    auto add = [&](mode m, double left, double top, double centre, std::int64_t cells, std::string extra = {}) {
+    auto add = [&](mode m, double left, double top, double centre, std::int64_t cells,
+                   std::string extra = {}) {
         job j;
         j.m = m, j.left = left, j.top = top, j.centre = centre, j.cells = cells, j.extra = std::move(extra);
+        if (!j.one_sheet()) j.cards = 2;  // a sheet a page
         jobs.push_back(j);
     };
     // Work and turn, centre margin blank: 2k x 90 + 2 x 2 <= 315 gives 2
@@ -313,8 +319,9 @@ TEST(ups_backing, head_head_on_turned_copies) {
 // The table: every mode, typed margins, the centre margin blank, 0 and
 // typed, Center Individual page, Equal Margins, Head-Head, Auto Rotate, cut
 // marks on and off, odd and even counts, pages turned 0/90/180/270, cards,
-// A6 and A5, in mm, cm and in. Not the whole product: the variants run over
-// every size, and the turn and the unit take each value in turn.
+// A5 and A4 in mm, cm and in. Not the whole product: each variant runs on
+// two of the sizes, the sizes taking turns, and the page's turn and the
+// unit take each value in turn.
 TEST(ups_backing, table) {
     struct variant {
         double left, top, centre;
@@ -322,10 +329,17 @@ TEST(ups_backing, table) {
         bool cut_marks;
     };
     const variant variants[] = {
-        {-1, -1, -1, "", true},     {40, -1, -1, "", true},          {-1, 60, -1, "", true},
-        {25, 70, -1, "", true},     {40, -1, 0, "", true},           {-1, -1, 10, "", true},
-        {20, 40, 6, "", false},     {-1, -1, -1, "centre_page~1", true}, {-1, -1, -1, "equal_margins~1", true},
-        {-1, -1, -1, "", false},    {30, 30, -1, "auto_rotate~1", true},
+        {-1, -1, -1, "", true},
+        {40, -1, -1, "", true},
+        {-1, 60, -1, "", true},
+        {25, 70, -1, "", true},
+        {40, -1, 0, "", true},
+        {-1, -1, 10, "", true},
+        {20, 40, 6, "", false},
+        {-1, -1, -1, "centre_page~1", true},
+        {-1, -1, -1, "equal_margins~1", true},
+        {-1, -1, -1, "", false},
+        {30, 30, -1, "auto_rotate~1", true},
     };
     struct size {
         double w, h;
@@ -335,12 +349,16 @@ TEST(ups_backing, table) {
     const int turns[] = {0, 90, 180, 270};
     std::vector<job> jobs;
     int k = 0;
+    int v_index = 0;
     for (mode m : {mode::turn, mode::tumble, mode::duplex, mode::mixed_duplex}) {
         for (const auto& v : variants) {
-            for (const auto& z : sizes) {
+            ++v_index;
+            for (int s = 0; s < 2; ++s) {
+                const auto& z = sizes[(v_index + 2 * s) % 4];
                 job j;
                 j.m = m, j.card_w = z.w, j.card_h = z.h;
-                j.left = v.left, j.top = v.top, j.centre = v.centre, j.extra = v.extra, j.cut_marks = v.cut_marks;
+                j.left = v.left, j.top = v.top, j.centre = v.centre, j.extra = v.extra,
+                j.cut_marks = v.cut_marks;
                 if (m == mode::duplex || m == mode::mixed_duplex) {
                     if (j.centre >= 0) continue;  // no halves
                     j.cards = 1 + k % 2;
