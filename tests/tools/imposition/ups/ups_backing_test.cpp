@@ -16,7 +16,10 @@
 
 #include "support/backing.h"
 #include "support/pdf_tools.h"
+#include "support/recording_user_port.h"
 #include "support/step_on_copy.h"
+#include "tools/imposition/ups/ups_layout.h"
+#include "tools/imposition/ups/ups_step_repeat.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -385,6 +388,82 @@ TEST(ups_backing, table) {
         jobs.push_back(j);
     }
     run_table(jobs, "table");
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The x of each copy's "q 1 0 0 1 x y cm" in a placement text, in order.
+std::vector<double> placed_xs(const std::string& placement) {
+    static const std::regex at("q 1 0 0 1 (-?[0-9.]+) (-?[0-9.]+) cm");
+    std::vector<double> xs;
+    for (auto it = std::sregex_iterator(placement.begin(), placement.end(), at); it != std::sregex_iterator();
+         ++it)
+        xs.push_back(std::stod((*it)[1].str()));
+    return xs;
+}
+
+double column_step(const std::string& gutter) {
+    ups_settings s;
+    s.cut_marks = false, s.auto_rotate = false, s.xg = gutter, s.yg = gutter;
+    const ups_page_box page{0, 0, 100 * 72 / 25.4, 55 * 72 / 25.4};
+    const auto r = ups_sheet_layout(s, page, geometry::unit::mm);
+    EXPECT_TRUE(r.ok) << r.message;
+    ups_file_input f;
+    f.settings = s;
+    const auto xs = placed_xs(ups_copy_placement(f, {0, 12, &r.layout}));
+    EXPECT_GE(xs.size(), 2u);
+    return xs.size() >= 2 ? xs[1] - xs[0] : 0;
+}
+
+// The columns step by the cell and the gutter at exact points, rounded only
+// by the content's three decimals: 101.001 mm is 286.30206 pt, 101 mm
+// 286.29921, 100.001 mm 283.46740 and 100 mm 283.46457.
+TEST(ups_exact_points, columns_step_by_the_exact_gutter) {
+    struct row {
+        const char* gutter;
+        double step;
+    };
+    for (const row& r :
+         {row{"1.001", 286.302}, row{"1", 286.299}, row{"0.001", 283.467}, row{"0", 283.465}}) {
+        SCOPED_TRACE(r.gutter);
+        EXPECT_NEAR(column_step(r.gutter), r.step, 0.0011);
+    }
+    // A thousandth of a millimetre moves the second column off the step
+    // without a gutter.
+    EXPECT_GT(column_step("0.001") - column_step(""), 0.0015);
+}
+
+// A page the sheet holds neither way round exceeds the sheet, not the
+// print area: a 96 x 61 card on a sheet 50 (or 60) wide.
+TEST(ups_messages, a_page_larger_than_the_sheet_both_ways) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "card.pdf", test::front_back_cards(2, 96, 61));
+    struct row {
+        const char* line;
+        const char* message;
+    };
+    const row rows[] = {
+        {"sh_wd~50|prt_wd~50", "Page size exceeds sheet size.\rPage size : 96x61\rSheet size : 50x475"},
+        {"sh_wd~60|sh_ht~200|prt_wd~55|prt_ht~195",
+         "Page size exceeds sheet size.\rPage size : 96x61\rSheet size : 60x200"},
+        // Held one way round, the page exceeds only the print area.
+        {"sh_wd~100|sh_ht~200|prt_wd~90|prt_ht~195|auto_rotate~0",
+         "Page size exceeds print size.\rPage size : 96x61\rPrint size : 90x195"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        test::recording_user_port user;
+        const auto run = scripts::run_step_on_each(
+            tools::builtin_tools(), "ups", std::string(r.line) + "|pref_unit~mm", {dir / "card.pdf"}, user);
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_FALSE(run.reports[0].ok);
+        EXPECT_EQ(run.reports[0].text, r.message);
+        EXPECT_FALSE(fs::exists(dir / "card_ups.pdf"));
+    }
 }
 
 }  // namespace
