@@ -66,6 +66,13 @@ bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::u
 // One sheet for a page whose box is `box`. A sheet that would hold no copy
 // (a page without area, counts of 0 or less), and counts beyond the typed
 // count limit, stop the file.
+// Whether the step-and-repeat sheet at `index` (from 0) is a back: every
+// sheet of the back-side file ("Back Side", whose sheets back those of the
+// same job written without it), every second one of a duplex job.
+inline bool ups_back_sheet(const ups_settings& s, std::int64_t index) {
+    return s.back_side || (s.duplex && index % 2 == 1);
+}
+
 // A back sheet of duplex (`back_sheet`) mirrors its front: a typed left
 // margin stands at its right edge, so the sheet turned over its side edge
 // backs every copy.

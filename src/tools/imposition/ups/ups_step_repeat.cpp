@@ -43,7 +43,6 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
     const auto& s = f.settings;
     if (sheet.form_no == 0) return {};
     const std::string draw = l.scale_str + "/P" + std::to_string(sheet.form_no) + " Do";
-    const bool even_page = sheet.index % 2 == 0;
     std::string t;
     t.reserve(cells.size() * 80);
     for (const auto& c : cells) {
@@ -58,7 +57,9 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
             // A back sheet's column c backs its front's column ocol + 1 - c, and
             // a copy turned a quarter one way is backed by one turned the
             // other way.
-            const bool back = s.duplex && !even_page;
+            // Every sheet of the back-side file is a back, of a duplex job
+            // every second one.
+            const bool back = ups_back_sheet(s, sheet.index);
             const std::int64_t front_col = back ? l.ocol + 1 - c.col : c.col;
             const bool front_right = !s.head || front_col % 2 == 1;
             const bool right = back ? !front_right : front_right;

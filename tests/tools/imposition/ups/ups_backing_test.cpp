@@ -319,6 +319,49 @@ TEST(ups_backing, head_head_on_turned_copies) {
     run_table(jobs, "head");
 }
 
+// The back-side file backs the file written without "Back Side": sheet 2
+// of the one (the backs of card 1) behind sheet 1 of the other, over a
+// side turn, with typed margins, Head-Head on quarter-turned copies (85 x
+// 55 cards turned lay 5 x 5, an odd count of columns) and pages turned.
+TEST(ups_backing, the_back_side_file_backs_the_front_file) {
+    struct row {
+        const char* items;
+        double w, h;
+        int rotate;
+        const char* unit;
+    };
+    const row rows[] = {
+        {"left_margin~30", 90, 55, 0, "mm"},  {"left_margin~3|top_margin~6", 90, 55, 90, "cm"},
+        {"head~1", 85, 55, 0, "mm"},          {"head~1|left_margin~1", 85, 55, 180, "in"},
+        {"auto_rotate~1", 85, 55, 270, "mm"}, {"centre_page~1", 105, 148, 0, "mm"},
+    };
+    test::temp_folder dir;
+    int k = 0;
+    for (const row& r : rows) {
+        const std::string line = std::string("duplex~0|") + r.items + "|pref_unit~" + r.unit;
+        SCOPED_TRACE(line);
+        const fs::path source = dir / ("cards" + std::to_string(k) + ".pdf");
+        test::write_bytes(source, test::front_back_cards(2, r.w, r.h, r.rotate));
+        const std::string n = std::to_string(k++);
+        const fs::path fronts =
+            test::step_output_of_copy(tools::builtin_tools(), "ups", line, source, dir / ("front" + n));
+        const fs::path backs = test::step_output_of_copy(tools::builtin_tools(), "ups", "back_side~1|" + line,
+                                                         source, dir / ("back" + n));
+        ASSERT_FALSE(fronts.empty());
+        ASSERT_FALSE(backs.empty());
+        EXPECT_EQ(backs.filename().string(), "cards" + std::to_string(k - 1) + "_back_ups.pdf");
+        EXPECT_QPDF_CHECK_OK(backs);
+        const auto sizes = test::pdfinfo_page_sizes(fronts);
+        ASSERT_EQ(sizes.size(), 2u);
+        test::file_words both;
+        both.pages = {test::words_of(fronts).pages.at(0), test::words_of(backs).pages.at(1)};
+        const auto report =
+            test::check_backing(both, 1, 2, sizes[0].width, sizes[0].height, sheet_turn::side);
+        EXPECT_GT(report.fronts, 0);
+        EXPECT_EQ(report.backed, report.fronts) << report.text();
+    }
+}
+
 // The table: every mode, typed margins, the centre margin blank, 0 and
 // typed, Center Individual page, Equal Margins, Head-Head, Auto Rotate, cut
 // marks on and off, odd and even counts, pages turned 0/90/180/270, cards,
