@@ -166,11 +166,9 @@ TEST(ups_engine, head_to_head_rows_and_turned_duplex_backs) {
                 for (int col = 0; col < 2; ++col) {
                     const double x = x0 + col * (page_h + 14.17), y = y0 + row * (page_w + 14.17);
                     EXPECT_TRUE(near_colour(page->at_point(x + page_h / 2, y + page_w / 2), palette[sheet]));
-                    // Fronts: head to the right (top right); backs: to the left.
-                    if (sheet == 0)
-                        EXPECT_TRUE(is_dark(page->at_point(x + page_h - 10, y + page_w - 10)));
-                    else
-                        EXPECT_TRUE(is_dark(page->at_point(x + 10, y + 10)));
+                    // Every sheet of the back-side file is a back: the head to
+                    // the left (bottom left), where a front's is to the right.
+                    EXPECT_TRUE(is_dark(page->at_point(x + 10, y + 10)));
                 }
             }
         }
