@@ -1,5 +1,7 @@
 #include "sheet_marks/cell_marks.h"
 
+#include <cmath>
+
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "sheet_marks/sheet_text.h"
@@ -12,10 +14,14 @@ std::vector<placed_cell> grid_cells(geometry::unit u, double left, double bottom
     std::vector<placed_cell> cells;
     if (rows <= 0 || columns <= 0) return cells;
     cells.reserve(static_cast<std::size_t>(rows * columns));
-    const double step_x = pt(u, cell_wd) + pt(u, gx), step_y = pt(u, cell_ht) + pt(u, gy);
-    double y = sp(u, bottom);
+    // Exact points: the count and the centring read the same lengths, and
+    // only the content's number text rounds them.
+    const auto to = [u](double v) { return geometry::to_points(v, u); };
+    const double step_x = std::fabs(to(cell_wd)) + std::fabs(to(gx)),
+                 step_y = std::fabs(to(cell_ht)) + std::fabs(to(gy));
+    double y = to(bottom);
     for (std::int64_t row = 1; row <= rows; ++row) {
-        double x = sp(u, left);
+        double x = to(left);
         for (std::int64_t col = 1; col <= columns; ++col) {
             cells.push_back({x, y, row, col});
             x += step_x;

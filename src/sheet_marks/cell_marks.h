@@ -22,10 +22,10 @@ struct placed_cell {
 };
 
 // The cells of a grid of `rows` x `columns`, row 1 first, each row from
-// column 1 at the left: the corner starts at the rounded signed points of
-// (left, bottom), and each step adds the cell size and the gutter, each
-// rounded to two decimals in points as a magnitude (so a negative gutter
-// advances by its size). `rows_downward` walks from the top row down.
+// column 1 at the left: the corner starts at the exact points of (left,
+// bottom), lengths in unit `u`, and each step adds the cell size and the
+// gutter as magnitudes (so a negative gutter advances by its size).
+// `rows_downward` walks from the top row down.
 std::vector<placed_cell> grid_cells(geometry::unit u, double left, double bottom, double cell_wd,
                                     double cell_ht, double gx, double gy, std::int64_t rows,
                                     std::int64_t columns, bool rows_downward = false);

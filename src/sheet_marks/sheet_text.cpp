@@ -56,17 +56,25 @@ std::int64_t fold_panels(std::string_view fold_text) {
     return static_cast<std::int64_t>(v);
 }
 
+namespace {
+
+bool on_sheet(double page_w, double page_h, double osx, double osy) {
+    return (page_w <= osx && page_h <= osy) || (page_h <= osx && page_w <= osy);
+}
+
+}  // namespace
+
 std::string page_size_text(double page_w, double page_h, double osx, double osy) {
     // The sizes shown are the sheet's: a page it holds neither way round
     // exceeds the sheet, one it holds exceeds only what is printed on it.
-    const bool upright = page_w <= osx && page_h <= osy, turned = page_h <= osx && page_w <= osy;
-    return std::string(upright || turned ? "Page size exceeds print size."
-                                         : "Page size exceeds sheet size.") +
+    return std::string(on_sheet(page_w, page_h, osx, osy) ? "Page size exceeds print size."
+                                                          : "Page size exceeds sheet size.") +
            "\rPage size : " + length_text(page_w) + "x" + length_text(page_h) +
            "\rSheet size : " + length_text(osx) + "x" + length_text(osy);
 }
 
-std::string print_size_text(double page_w, double page_h, double opx, double opy) {
+std::string print_size_text(double page_w, double page_h, double opx, double opy, double osx, double osy) {
+    if (!on_sheet(page_w, page_h, osx, osy)) return page_size_text(page_w, page_h, osx, osy);
     return "Page size exceeds print size.\rPage size : " + length_text(page_w) + "x" + length_text(page_h) +
            "\rPrint size : " + length_text(opx) + "x" + length_text(opy);
 }

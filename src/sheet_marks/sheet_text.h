@@ -40,8 +40,9 @@ std::int64_t fold_panels(std::string_view fold_text);
 std::string page_size_text(double page_w, double page_h, double osx, double osy);
 // The same for a page that no count of copies fits on the print area: the
 // page's and the print area's sizes ("Print size : 50x475"), the area it
-// was counted on.
-std::string print_size_text(double page_w, double page_h, double opx, double opy);
+// was counted on; a page the sheet `osx` x `osy` holds neither way round
+// exceeds the sheet, as page_size_text says.
+std::string print_size_text(double page_w, double page_h, double opx, double opy, double osx, double osy);
 
 // The room kept beside the cells for their marks, in the preferred unit, as
 // the counts reserve it: `across` at the left and at the right, `below` and

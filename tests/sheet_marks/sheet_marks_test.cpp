@@ -176,8 +176,9 @@ TEST(sheet_marks, cell_cut_and_fold_marks) {
 TEST(sheet_marks, grid_walk_and_outer_edges) {
     const auto cells = grid_cells(unit::mm, 10, 10, 100, 100, 5, -5, 2, 2);
     ASSERT_EQ(cells.size(), 4u);
-    EXPECT_DOUBLE_EQ(cells[1].x, 28.35 + 283.46 + 14.17);
-    EXPECT_DOUBLE_EQ(cells[2].y, 28.35 + 283.46 + 14.17);  // a negative gutter advances by its size
+    // Exact points: 10 + 100 + 5 mm.
+    EXPECT_NEAR(cells[1].x, 115 * 72 / 25.4, 1e-9);
+    EXPECT_NEAR(cells[2].y, 115 * 72 / 25.4, 1e-9);  // a negative gutter advances by its size
     EXPECT_EQ(cells[3].row, 2);
     EXPECT_EQ(cells[3].col, 2);
     EXPECT_TRUE(grid_cells(unit::mm, 0, 0, 1, 1, 0, 0, 0, 3).empty());
@@ -187,7 +188,7 @@ TEST(sheet_marks, grid_walk_and_outer_edges) {
     EXPECT_TRUE(all.left && all.bottom && all.right && all.top);
     const std::string pass =
         cut_mark_pass(unit::mm, cells, {}, false, "", [](const placed_cell&) { return cell_edges{}; });
-    EXPECT_EQ(pass.rfind("q 1 0 0 1 28.350 28.350 cm \rQ\r", 0), 0u);
+    EXPECT_EQ(pass.rfind("q 1 0 0 1 28.346 28.346 cm \rQ\r", 0), 0u);
     EXPECT_EQ(occurrences(pass, "Q\r"), 4);
     const std::string black =
         cut_mark_pass(unit::mm, cells, {}, true, " ", [](const placed_cell&) { return cell_edges{}; });

@@ -117,6 +117,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     halves_plan halves_sheets;
     mixed_plan mixed_sheets;
     std::int64_t sheet_count = 0;
+    bool back_side_file = false;
     if (mixed) {
         // The plan applies the lasting changes ("Mixed Layout" and "Back
         // Side" unticked) as the sheets go; they stay after a stop too.
@@ -145,9 +146,14 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         }
         sheet_count = static_cast<std::int64_t>(halves_sheets.sheets.size());
     } else {
+        // Turned copies untick "Back Side" for the runs after this one; this
+        // file was named as the back-side file, and its sheets stay backs.
+        back_side_file = settings_.back_side;
         layouts.reserve(boxes.size());
-        for (const auto& box : boxes) {
-            auto r = ups_sheet_layout(settings_, box, u, plate);
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+            auto r =
+                ups_sheet_layout(settings_, boxes[k], u, plate,
+                                 back_side_file || ups_back_sheet(settings_, static_cast<std::int64_t>(k)));
             if (r.untick_back_side) {
                 settings_.back_side = false;
                 view_.back_side_enabled = false;
@@ -166,6 +172,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
 
     ups_file_input file;
     file.settings = settings_;
+    file.settings.back_side = file.settings.back_side || back_side_file;
     file.unit = u;
     file.plate = plate;
     file.file_name = pdf_in.filename().string();

@@ -1,5 +1,6 @@
 #include "tools/imposition/ups/ups_halves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -40,67 +41,82 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     l.bleed_offset = s.bleed_offset.number();
     const auto room = ups_mark_room_of(s, u);
     const double mark_allow = room.mark, side_allow = room.side, top_allow = room.top;
-    l.centre_gap = s.c_margin.number();
     const std::int64_t typed_cols = ups_typed_count(s.columns), typed_rows = ups_typed_count(s.rows);
     const bool turn = axis == halves_axis::side_by_side;
+    // The margin across the halves: the left one for a side turn, the top
+    // one for a tumble. Its mirror stands at the opposite edge.
+    const geometry::held_length& halves_margin = turn ? s.left_margin : s.top_margin;
+    // A blank centre margin leaves the halves as close as their marks'
+    // room allows; a typed one is the least gap between them.
+    const double centre_least = s.c_margin.empty() ? 0 : s.c_margin.number();
+    // Across the halves the block is symmetric: the room at both outer
+    // edges is the larger of the two.
+    const double halves_room = turn ? side_allow : std::max(mark_allow, top_allow);
 
     // The halves put the centre margin in place of one gutter across them.
     auto columns_of = [&](double cell, double gutter) {
         if (typed_cols != 0) return typed_cols;
-        const double reserved = 2 * side_allow + (turn ? l.centre_gap - gutter : 0);
+        const double reserved = 2 * side_allow + (turn ? centre_least - gutter : 0);
         return ups_fit_count(opx, cell, gutter, reserved, u);
     };
     auto rows_of = [&](double cell, double gutter) {
         if (typed_rows != 0) return typed_rows;
-        const double reserved = mark_allow + top_allow + (turn ? 0 : l.centre_gap - gutter);
+        const double reserved = turn ? mark_allow + top_allow : 2 * halves_room + centre_least - gutter;
         return ups_fit_count(opy, cell, gutter, reserved, u);
     };
-    // A typed margin keeps its edge: of the cells the print area holds, the
-    // sheet takes only those that lie on it beside the margin. Work and turn
-    // sets its block the margin and the mark room in from the left edge (half
-    // of that with the centre margin left empty, which then takes the whole);
-    // work and tumble centres its halves in height whatever the top margin.
     const double slack = geometry::fit_slack_in(u);
-    // The cells end, with their marks, inside the print area, which lies
-    // centred on the sheet.
-    const double print_right = (l.osx + opx) / 2 - side_allow, print_foot = (l.osy + opy) / 2 - mark_allow;
-    const auto placed_cols = [&](std::int64_t cols, double cell, double gutter) {
-        if (s.left_margin.empty()) return cols;
-        const double margin = s.left_margin.number();
-        if (!turn) return std::min(cols, geometry::fitting_beside(print_right, margin, cell, gutter, slack));
-        double left = margin + mark_allow, centre = l.centre_gap;
-        if (s.c_margin.empty()) {
-            left /= 2;
-            centre = 2 * left;
-        }
-        if (!(left >= -slack)) return std::int64_t{0};
-        std::int64_t k = even(cols);
-        while (k > 0 && !geometry::fits_within(left + double(k) * cell + double(k - 2) * gutter + centre,
-                                               print_right, slack))
+    // Beside a typed margin across the halves the fronts start at the margin
+    // and the backs end at its mirror: the pairs that fit between them, with
+    // the centre margin, and only when the mirror's marks stay inside the
+    // print area.
+    const auto mirrored = [&](std::int64_t n, double sheet, double print, double cell, double gutter) {
+        if (halves_margin.empty()) return n;
+        const double m = halves_margin.number();
+        if (!geometry::fits_within((sheet - print) / 2 + halves_room, m, slack)) return std::int64_t{0};
+        std::int64_t k = even(n);
+        while (k > 0 && !geometry::fits_within(
+                            2 * m + double(k) * cell + double(k - 2) * gutter + centre_least, sheet, slack))
             k -= 2;
         return k;
     };
+    // The other axis keeps a typed margin's edge as step and repeat does.
+    const double print_right = (l.osx + opx) / 2 - side_allow, print_foot = (l.osy + opy) / 2 - mark_allow;
+    const auto placed_cols = [&](std::int64_t cols, double cell, double gutter) {
+        if (turn) return mirrored(cols, l.osx, opx, cell, gutter);
+        if (s.left_margin.empty()) return cols;
+        return std::min(cols,
+                        geometry::fitting_beside(print_right, s.left_margin.number(), cell, gutter, slack));
+    };
     const auto placed_rows = [&](std::int64_t rows, double cell, double gutter) {
-        if (!turn || s.top_margin.empty()) return rows;
+        if (!turn) return mirrored(rows, l.osy, opy, cell, gutter);
+        if (s.top_margin.empty()) return rows;
         return std::min(rows,
                         geometry::fitting_beside(print_foot, s.top_margin.number(), cell, gutter, slack));
     };
     // Typed counts are laid out as typed or not at all, as the halves hold
-    // them (an even count across the halves).
+    // them (an even count across the halves). The margin across the halves
+    // is checked against its mirror above, not against the print area's
+    // far edge.
+    ups_settings counted = s;
+    (turn ? counted.left_margin : counted.top_margin).clear();
     ups_count_room count_room{l.osx, l.osy, opx, opy, room};
     if (turn)
-        count_room.centre_across = l.centre_gap;
+        count_room.centre_across = centre_least;
     else
-        count_room.centre_up = l.centre_gap;
-    count_room.rows_below_top = turn;
-    if (turn && !s.left_margin.empty()) {
-        const double margin = s.left_margin.number();
-        count_room.lead = s.c_margin.empty() ? 1.5 * (margin + mark_allow) - margin : mark_allow;
-    }
+        count_room.centre_up = centre_least;
     const auto typed_refusal = [&](double w, double h, double gx, double gy) {
         const std::int64_t cols = turn ? even(typed_cols) : typed_cols;
         const std::int64_t rows = turn ? typed_rows : even(typed_rows);
-        return ups_typed_refusal(s, u, count_room, cols, rows, w, h, gx, gy);
+        std::string t = ups_typed_refusal(counted, u, count_room, cols, rows, w, h, gx, gy);
+        const std::int64_t n = turn ? cols : rows;
+        if (t.empty() && !halves_margin.empty() && n > 0) {
+            const double cell = turn ? w : h, gutter = turn ? gx : gy;
+            t = sheets::typed_extent_refusal(turn ? sheets::count_axis::columns : sheets::count_axis::rows, n,
+                                             cell, double(n) * cell + double(n - 2) * gutter + centre_least,
+                                             0, (turn ? l.osx : l.osy) - 2 * halves_margin.number(), u,
+                                             "between the margins");
+        }
+        return t;
     };
     std::int64_t print_cols = columns_of(page_w, l.ogx), print_rows = rows_of(page_h, l.ogy);
     if (turn)
@@ -144,57 +160,21 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
         return r;
     }
 
-    const double cut_space = mark_allow;
-    if (turn) {
-        if (s.left_margin.empty()) {
-            if (!s.centre_page) {
-                l.left_off =
-                    (l.osx - double(l.ocol) * l.cell_w - double(l.ocol - 2) * l.ogx - l.centre_gap) / 2;
-            } else {
-                l.left_off = (l.osx / double(l.ocol) - l.cell_w) / 2;
-                l.ogx = 2 * l.left_off;
-            }
-        } else {
-            l.left_off = s.left_margin.number() + cut_space;
-        }
-        if (s.top_margin.empty()) {
-            if (!s.centre_page) {
-                l.bottom_off = (l.osy - double(l.orow) * l.cell_h - double(l.orow - 1) * l.ogy) / 2;
-            } else {
-                l.bottom_off = (l.osy / double(l.orow) - l.cell_h) / 2;
-                l.ogy = 2 * l.bottom_off;
-            }
-        } else {
-            l.bottom_off =
-                l.osy - double(l.orow) * l.cell_h - double(l.orow - 1) * l.ogy - s.top_margin.number();
-        }
-        if (s.c_margin.empty()) {
-            l.left_off /= 2;
-            l.centre_gap = 2 * l.left_off;
-        }
-    } else {
-        if (s.left_margin.empty()) {
-            if (!s.centre_page) {
-                l.left_off = (l.osx - double(l.ocol) * l.cell_w - double(l.ocol - 1) * l.ogx) / 2;
-            } else {
-                l.left_off = (l.osx / double(l.ocol) - l.cell_w) / 2;
-                l.ogx = 2 * l.left_off;
-            }
-        } else {
-            l.left_off = s.left_margin.number();
-        }
-        if (s.top_margin.empty() && s.centre_page) {
-            l.bottom_off = (l.osy / double(l.orow) - l.cell_h) / 2;
-            l.ogy = 2 * l.bottom_off;
-        } else {
-            l.bottom_off =
-                (l.osy - double(l.orow) * l.cell_h - double(l.orow - 2) * l.ogy - l.centre_gap) / 2;
-        }
-        if (s.c_margin.empty()) {
-            l.bottom_off /= 2;
-            l.centre_gap = 2 * l.bottom_off;
-        }
-    }
+    ups_axis across{l.osx, opx, l.cell_w, l.ogx, side_allow, side_allow};
+    ups_axis up{l.osy, opy, l.cell_h, l.ogy, turn ? mark_allow : halves_room, turn ? top_allow : halves_room};
+    across.margin = &s.left_margin;
+    up.margin = &s.top_margin;
+    up.margin_from_high = true;
+    (turn ? across : up).halves = true;
+    (turn ? across : up).c_margin = &s.c_margin;
+    const auto spacing = ups_spacing_of(s);
+    const ups_axis_place x = ups_place_axis(across, l.ocol, spacing);
+    const ups_axis_place y = ups_place_axis(up, l.orow, spacing);
+    l.left_off = x.offset;
+    l.ogx = x.gutter;
+    l.bottom_off = y.offset;
+    l.ogy = y.gutter;
+    l.centre_gap = turn ? x.centre : y.centre;
     return r;
 }
 
@@ -254,14 +234,13 @@ std::vector<halves_cell> ups_halves_cells(const halves_layout& l, geometry::unit
     std::vector<halves_cell> cells;
     if (l.ocol <= 0 || l.orow <= 0) return cells;
     cells.reserve(static_cast<std::size_t>(l.cells()));
-    const double w = sheets::pt(u, l.cell_w), h = sheets::pt(u, l.cell_h);
-    const double gx = sheets::pt(u, l.ogx), gy = sheets::pt(u, l.ogy);
+    const auto to = [u](double v) { return geometry::to_points(v, u); };
+    const double w = to(l.cell_w), h = to(l.cell_h), gx = std::fabs(to(l.ogx)), gy = std::fabs(to(l.ogy));
     const bool turn = axis == halves_axis::side_by_side;
-    // Across the halves of a tumbled sheet the centre margin keeps its sign.
-    const double c = turn ? sheets::pt(u, l.centre_gap) : sheets::sp(u, l.centre_gap);
-    double y = sheets::sp(u, l.bottom_off);
+    const double c = to(l.centre_gap);
+    double y = to(l.bottom_off);
     for (std::int64_t row = 1; row <= l.orow; ++row) {
-        double x = sheets::sp(u, l.left_off);
+        double x = to(l.left_off);
         for (std::int64_t col = 1; col <= l.ocol; ++col) {
             const bool back = turn ? double(col) > double(l.ocol) / 2 : double(row) > double(l.orow) / 2;
             cells.push_back({{x, y, row, col}, back});

@@ -112,6 +112,52 @@ std::string ups_opa_marks(const ups_settings& s, geometry::unit u) {
     return sheets::opa_marks({p(s.sh_wd), p(s.sh_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
 }
 
+ups_spacing ups_spacing_of(const ups_settings& s) {
+    return s.centre_page     ? ups_spacing::centre_page
+           : s.equal_margins ? ups_spacing::equal_margins
+                             : ups_spacing::typed;
+}
+
+ups_axis_place ups_place_axis(const ups_axis& a, std::int64_t n, ups_spacing spacing) {
+    ups_axis_place p;
+    p.gutter = a.gutter;
+    if (n <= 0) return p;
+    const double inset = (a.sheet - a.print) / 2;
+    const double room = a.print - a.near - a.far - double(a.beside_cells) * a.beside_cell;
+    const double strip = double(a.beside_cells);
+    const bool typed = a.margin && !a.margin->empty();
+    if (typed) spacing = ups_spacing::typed;
+    if (spacing == ups_spacing::centre_page) {
+        p.gutter = (room - double(n) * a.cell) / (double(n) + strip);
+        p.offset = inset + a.near + p.gutter / 2;
+        p.centre = p.gutter;
+        return p;
+    }
+    if (spacing == ups_spacing::equal_margins) {
+        p.gutter = (room - double(n) * a.cell) / (double(n + 1) + strip);
+        p.offset = inset + a.near + p.gutter;
+        p.centre = p.gutter;
+        return p;
+    }
+    if (!a.halves) {
+        const double block = double(n) * a.cell + double(n - 1) * a.gutter + a.beside;
+        if (!typed)
+            p.offset = (a.sheet - block) / 2;
+        else
+            p.offset = a.margin_from_high ? a.sheet - block - a.margin->number() : a.margin->number();
+        return p;
+    }
+    const double half = double(n / 2) * a.cell + double(n / 2 - 1) * a.gutter;
+    if (typed)
+        p.offset = a.margin->number();
+    else if (a.c_margin && !a.c_margin->empty())
+        p.offset = (a.sheet - 2 * half - a.c_margin->number()) / 2;
+    else
+        p.offset = std::max((a.sheet - 2 * half) / 4, inset + std::max(a.near, a.far));
+    p.centre = a.sheet - 2 * p.offset - 2 * half;
+    return p;
+}
+
 std::int64_t ups_typed_count(const std::string& text) { return geometry::bounded_count(read_number(text)); }
 
 std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved, geometry::unit u) {
@@ -135,7 +181,7 @@ std::string ups_typed_refusal(const ups_settings& s, geometry::unit u, const ups
     // Beside a typed margin the block runs from the margin to the far edge
     // of the print area.
     if (t.empty() && !s.left_margin.empty())
-        t = sheets::typed_extent_refusal(count_axis::columns, cols, w, across, room.lead + m.side,
+        t = sheets::typed_extent_refusal(count_axis::columns, cols, w, across, m.side,
                                          (room.sheet_w + room.print_w) / 2 - s.left_margin.number(), u,
                                          "right of the left margin");
     if (t.empty() && room.rows_below_top && !s.top_margin.empty())
@@ -146,7 +192,7 @@ std::string ups_typed_refusal(const ups_settings& s, geometry::unit u, const ups
 }
 
 ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
-                                   const sheets::plate& plate) {
+                                   const sheets::plate& plate, bool back_sheet) {
     ups_layout_result r;
     ups_layout& l = r.layout;
     const double page_w = geometry::page_side(box.width, u), page_h = geometry::page_side(box.height, u);
@@ -258,7 +304,7 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         else
             // Counted on the print area: the message shows that area, and
             // the marks' room where the page alone would lie on it.
-            r.message = sheets::print_size_text(page_w, page_h, l.opx, l.opy) +
+            r.message = sheets::print_size_text(page_w, page_h, l.opx, l.opy, l.osx, l.osy) +
                         sheets::marks_room_line(l.cell_wd, l.cell_ht, ups_named_room(s, room), l.opx, l.opy,
                                                 s.auto_rotate, u);
         return r;
@@ -271,35 +317,20 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         r.marks_note =
             sheets::marks_room_note(l.total(), without_marks(), ups_named_room(s, room), "copies", u);
 
-    if (s.left_margin.empty()) {
-        if (s.centre_page) {
-            l.left_off = (l.osx / double(l.ocol) - l.cell_wd) / 2;
-            l.ogx = 2 * l.left_off;
-        } else if (s.equal_margins) {
-            l.left_off = (l.osx - double(l.ocol) * l.cell_wd) / double(l.ocol + 1);
-            l.ogx = l.left_off;
-        } else {
-            l.left_off = (l.osx - double(l.ocol) * l.cell_wd - double(l.ocol - 1) * l.ogx) / 2;
-        }
-    } else {
-        l.left_off = s.left_margin.number();
-    }
-    if (s.top_margin.empty()) {
-        if (s.centre_page) {
-            l.bottom_off = (l.osy / double(l.orow) - l.cell_ht) / 2;
-            l.ogy = 2 * l.bottom_off;
-        } else if (s.equal_margins) {
-            l.bottom_off = (l.osy - double(l.orow) * l.cell_ht) / double(l.orow + 1);
-            l.ogy = l.bottom_off;
-        } else {
-            l.bottom_off = (l.osy - double(l.orow) * l.cell_ht - double(l.orow - 1) * l.ogy) / 2;
-        }
-    } else {
-        l.bottom_off =
-            l.osy - double(l.orow) * l.cell_ht - double(l.orow - 1) * l.ogy - s.top_margin.number();
-    }
+    ups_axis across{l.osx, l.opx, l.cell_wd, l.ogx, room.side, room.side};
+    ups_axis up{l.osy, l.opy, l.cell_ht, l.ogy, room.mark, room.top};
+    across.margin = &s.left_margin;
+    up.margin = &s.top_margin;
+    up.margin_from_high = true;
+    const auto spacing = ups_spacing_of(s);
+    const ups_axis_place x = ups_place_axis(across, l.ocol, spacing), y = ups_place_axis(up, l.orow, spacing);
+    l.left_off = x.offset, l.ogx = x.gutter;
+    l.bottom_off = y.offset, l.ogy = y.gutter;
+    // A duplex back mirrors its front's typed left margin.
+    if (back_sheet && !s.left_margin.empty())
+        l.left_off = l.osx - l.left_off - double(l.ocol) * l.cell_wd - double(l.ocol - 1) * l.ogx;
     if (plate.chosen() && !s.opa) l.bottom_off = plate.pl_g + l.mark_allow;
-    l.band_space = std::min(14.0, read_number(geometry::points(l.left_off, u)));
+    l.band_space = std::min(14.0, std::fabs(geometry::to_points(l.left_off, u)));
     l.trim_wd = l.cell_wd - 2 * l.obleed;
     l.trim_ht = l.cell_ht - 2 * l.obleed;
     if (s.cut_marks) {

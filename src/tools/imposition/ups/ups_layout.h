@@ -66,8 +66,18 @@ bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::u
 // One sheet for a page whose box is `box`. A sheet that would hold no copy
 // (a page without area, counts of 0 or less), and counts beyond the typed
 // count limit, stop the file.
+// Whether the step-and-repeat sheet at `index` (from 0) is a back: every
+// sheet of the back-side file ("Back Side", whose sheets back those of the
+// same job written without it), every second one of a duplex job.
+inline bool ups_back_sheet(const ups_settings& s, std::int64_t index) {
+    return s.back_side || (s.duplex && index % 2 == 1);
+}
+
+// A back sheet of duplex (`back_sheet`) mirrors its front: a typed left
+// margin stands at its right edge, so the sheet turned over its side edge
+// backs every copy.
 ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
-                                   const sheets::plate& plate = {});
+                                   const sheets::plate& plate = {}, bool back_sheet = false);
 
 // How many cells of `cell` with `gutter` between them fit `area` with
 // `reserved` beside them, lengths in unit `u` and fitting to a hundredth
@@ -88,14 +98,12 @@ sheets::marks_room ups_named_room(const ups_settings& s, const ups_mark_room& r)
 // Where typed Rows and Columns must fit: the sheet, its print area (centred
 // on it) and the marks' room. The halves of a sheet put `centre_across` (or
 // `centre_up`) in place of one gutter; a negative one puts none. Beside a
-// typed left margin the block starts `lead` past the margin; beside a typed
-// top margin the rows run down from it unless `rows_below_top` is off (on
+// typed top margin the rows run down from it unless `rows_below_top` is off (on
 // a plate, or halves centred in height).
 struct ups_count_room {
     double sheet_w = 0, sheet_h = 0, print_w = 0, print_h = 0;
     ups_mark_room marks;
     double centre_across = -1, centre_up = -1;
-    double lead = 0;
     bool rows_below_top = true;
 };
 
@@ -104,6 +112,43 @@ struct ups_count_room {
 // fit; empty when they fit or none is typed (0).
 std::string ups_typed_refusal(const ups_settings& s, geometry::unit u, const ups_count_room& room,
                               std::int64_t cols, std::int64_t rows, double w, double h, double gx, double gy);
+
+// One axis of a block of cells on a sheet, lengths in the preferred unit:
+// the sheet's side, the print area's (centred on it), the cell, the gutter
+// typed, the marks' room at the low and the high edge, and what stands
+// beside the block along the axis (the mixed layout's strip). A typed
+// `margin` is the distance from its own edge (the high one for the top
+// margin). Across the halves of work and turn or tumble the back mirrors
+// it on the opposite edge and the middle step is the centre gap.
+struct ups_axis {
+    double sheet = 0, print = 0, cell = 0, gutter = 0, near = 0, far = 0;
+    double beside = 0;
+    // The strip as cells of `beside_cell`, spaced as the block's own cells
+    // where the spacing is worked out (Center Individual page, Equal
+    // Margins).
+    std::int64_t beside_cells = 0;
+    double beside_cell = 0;
+    const geometry::held_length* margin = nullptr;
+    bool margin_from_high = false;
+    bool halves = false;
+    const geometry::held_length* c_margin = nullptr;
+};
+enum class ups_spacing { typed, centre_page, equal_margins };
+ups_spacing ups_spacing_of(const ups_settings& s);
+// Where the first cell starts from the axis's low edge, the gutter the
+// cells stand apart by and, across halves, the centre gap.
+struct ups_axis_place {
+    double offset = 0, gutter = 0, centre = 0;
+};
+// Without a typed margin the block is centred on the sheet. Center
+// Individual page centres each of the `n` cells in an equal share of the
+// print area less the marks' room, and Equal Margins leaves equal spaces
+// between the cells and beside them there, so no card or mark leaves the
+// print area and the block stays symmetric (the sheet turned backs every
+// cell). Across halves a blank centre margin centres each half on its own
+// half of the sheet, never nearer the sheet's edges than the print area and
+// the marks allow; a typed margin sets both halves that far in.
+ups_axis_place ups_place_axis(const ups_axis& a, std::int64_t n, ups_spacing spacing);
 
 // A count made even (halves of a sheet), never below 0.
 inline std::int64_t ups_even(std::int64_t n) { return n <= 0 ? 0 : 2 * (n / 2); }

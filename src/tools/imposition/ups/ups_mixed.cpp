@@ -134,32 +134,18 @@ void strips(mixed_layout& l, geometry::unit u, const margin_room& room) {
     }
 }
 
-void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate, bool equal_margins) {
-    const double w = l.w(), h = l.h();
-    if (!s.left_margin.empty()) {
-        l.grid_left = s.left_margin.number();
-    } else if (s.centre_page) {
-        l.grid_left = (l.osx / double(l.ocol) - w) / 2;
-        l.ogx = 2 * l.grid_left;
-    } else if (equal_margins) {
-        l.grid_left = (l.osx - double(l.ocol) * w) / double(l.ocol + 1);
-        l.ogx = l.grid_left;
-    } else {
-        l.grid_left = (l.osx - double(l.ocol) * w - double(l.ocol - 1) * l.ogx - l.right_strip_wd) / 2;
-    }
-    if (!s.top_margin.empty()) {
-        // The top strip stands above the grid, below the margin too.
-        l.grid_bottom =
-            l.osy - double(l.orow) * h - double(l.orow - 1) * l.ogy - l.top_strip_ht - s.top_margin.number();
-    } else if (s.centre_page) {
-        l.grid_bottom = (l.osy / double(l.orow) - h) / 2;
-        l.ogy = 2 * l.grid_bottom;
-    } else if (equal_margins) {
-        l.grid_bottom = (l.osy - double(l.orow) * h) / double(l.orow + 1);
-        l.ogy = l.grid_bottom;
-    } else {
-        l.grid_bottom = (l.osy - double(l.orow) * h - double(l.orow - 1) * l.ogy - l.top_strip_ht) / 2;
-    }
+void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate) {
+    ups_axis across{l.osx, l.opx, l.w(), l.ogx, l.side_space, l.side_space, l.right_strip_wd};
+    ups_axis up{l.osy, l.opy, l.h(), l.ogy, l.cut_space, l.top_space, l.top_strip_ht};
+    across.margin = &s.left_margin;
+    up.margin = &s.top_margin;
+    up.margin_from_high = true;
+    across.beside_cells = l.right_cols, across.beside_cell = l.h();
+    up.beside_cells = l.top_rows, up.beside_cell = l.w();
+    const auto spacing = ups_spacing_of(s);
+    const ups_axis_place x = ups_place_axis(across, l.ocol, spacing), y = ups_place_axis(up, l.orow, spacing);
+    l.grid_left = x.offset, l.ogx = x.gutter;
+    l.grid_bottom = y.offset, l.ogy = y.gutter;
     if (plate.chosen() && !s.opa) l.grid_bottom = plate.pl_g + l.cut_space;
 }
 
@@ -201,7 +187,7 @@ bool check_counts(mixed_result& r, const ups_settings& s, const ups_page_box& bo
                                              {l.side_space, l.cut_space, l.top_space, cut_marks_only}, l.opx,
                                              l.opy, s.auto_rotate, u);
         r.message = marks.empty() ? ups_no_copy_text(w, h, l.osx, l.osy)
-                                  : sheets::print_size_text(w, h, l.opx, l.opy) + marks;
+                                  : sheets::print_size_text(w, h, l.opx, l.opy, l.osx, l.osy) + marks;
         return false;
     }
     if (l.total() > base::limits::max_user_count || l.ocol * l.orow > base::limits::max_user_count) {
@@ -258,7 +244,7 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
     }
     if (mixed && l.ocol > 0 && l.orow > 0) strips(l, u, room);
     if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, s, box, u)) return r;
-    position(l, s, plate, s.equal_margins);
+    position(l, s, plate);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;
     if (!check_folds(r, s, u)) return r;
@@ -305,7 +291,7 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& bo
         }
     }
     if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, s, box, u)) return r;
-    position(l, s, plate, false);
+    position(l, s, plate);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;
     if (!check_folds(r, s, u)) return r;
@@ -342,7 +328,8 @@ struct walk_values {
 };
 
 walk_values values_of(const ups_file_input& f, const mixed_layout& l) {
-    return {l.page.pg_width, l.page.pg_height, sheets::pt(f.unit, l.ogx), sheets::pt(f.unit, l.ogy)};
+    return {l.page.pg_width, l.page.pg_height, std::fabs(geometry::to_points(l.ogx, f.unit)),
+            std::fabs(geometry::to_points(l.ogy, f.unit))};
 }
 
 sheets::cell_mark_geometry mark_geometry(const ups_settings& s, const mixed_layout& l, bool exchange_folds) {
@@ -445,17 +432,17 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
         }
     };
     if (l.right_cells > 0) {
-        const double y0 =
-            sheets::pt(u, (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2);
-        const double x0 =
-            sheets::pt(u, l.grid_left) + double(l.ocol) * v.W + double(l.ocol - 1) * v.gx + v.H + v.gx;
+        const double y0 = geometry::to_points(
+            (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2, u);
+        const double x0 = geometry::to_points(l.grid_left, u) + double(l.ocol) * v.W +
+                          double(l.ocol - 1) * v.gx + v.H + v.gx;
         strip(l.right_rows, l.right_cols, x0, y0, true);
     }
     if (l.top_cells > 0) {
         const double x0 =
-            sheets::pt(u, (l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2);
+            geometry::to_points((l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2, u);
         const double y0 =
-            sheets::pt(u, l.grid_bottom) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
+            geometry::to_points(l.grid_bottom, u) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
         strip(l.top_rows, l.top_cols, x0, y0, false);
     }
     return t;
@@ -467,27 +454,39 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
     const auto u = f.unit;
     const auto v = values_of(f, l);
     const std::string draw = " q " + l.page.scale_str + "/P" + std::to_string(sheet.form_no) + " Do Q\r";
-    const auto g = mark_geometry(s, l, false);
+    const auto g = mark_geometry(s, l, false), grid_marks = mark_geometry(s, l, l.grid_turned);
     std::string t;
     // The main grid, each row from the right.
-    double y = sheets::sp(u, l.grid_bottom);
+    double y = geometry::to_points(l.grid_bottom, u);
+    // A front's turned grid is backed by cards turned the other way: its
+    // column c behind this sheet's column c, counted from the right.
+    const double cell_w = l.grid_turned ? v.H : v.W;
     for (std::int64_t row = 1; row <= l.orow; ++row) {
-        double x = sheets::sp(u, l.osx) - sheets::sp(u, l.grid_left) - v.W;
+        double x = geometry::to_points(l.osx, u) - geometry::to_points(l.grid_left, u) - cell_w;
         for (std::int64_t col = 1; col <= l.ocol; ++col) {
-            t += "q " + geometry::move(x, y) + draw;
-            cell_marks(t, f, g,
+            if (!l.grid_turned) {
+                t += "q " + geometry::move(x, y) + draw;
+            } else {
+                // The marks are drawn upright over the turned card's cell.
+                const bool ccw = s.head && col % 2 == 0;
+                t += "q " +
+                     (ccw ? geometry::move(x, y + v.W) + geometry::rotate_deg(90)
+                          : geometry::move(x + v.H, y) + geometry::rotate_deg(270)) +
+                     draw + "Q\r" + sheets::cell_group_start(x, y);
+            }
+            cell_marks(t, f, grid_marks,
                        {s.inner || (col == l.ocol && l.right_cells == 0), s.inner || col == 1,
                         s.inner || row == 1, s.inner || (row == l.orow && l.top_cells == 0)});
-            x -= sheets::pt(u, l.w()) + v.gx;
+            x -= geometry::to_points(l.w(), u) + v.gx;
         }
-        y += sheets::pt(u, l.h()) + v.gy;
+        y += geometry::to_points(l.h(), u) + v.gy;
     }
     if (l.right_cells > 0) {
         const double m = (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2;
-        y = sheets::sp(u, m) + v.W;
+        y = geometry::to_points(m, u) + v.W;
         for (std::int64_t row = 1; row <= l.right_rows; ++row) {
-            double x = sheets::pt(u, l.osx) - sheets::pt(u, l.grid_left) - double(l.ocol) * v.W -
-                       double(l.ocol - 1) * v.gx - v.H - v.gx;
+            double x = geometry::to_points(l.osx, u) - geometry::to_points(l.grid_left, u) -
+                       double(l.ocol) * v.W - double(l.ocol - 1) * v.gx - v.H - v.gx;
             for (std::int64_t col = 1; col <= l.right_cols; ++col) {
                 t += "q " + geometry::move(x, y) + geometry::rotate_deg(90) + draw;
                 cell_marks(t, f, g,
@@ -500,9 +499,9 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
     }
     if (l.top_cells > 0) {
         const double m = (l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2;
-        y = sheets::pt(u, l.grid_bottom) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
+        y = geometry::to_points(l.grid_bottom, u) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
         for (std::int64_t row = 1; row <= l.top_rows; ++row) {
-            double x = sheets::pt(u, l.osx) - sheets::pt(u, m);
+            double x = geometry::to_points(l.osx, u) - geometry::to_points(m, u);
             for (std::int64_t col = 1; col <= l.top_cols; ++col) {
                 if (!flip_back) {
                     t += "q " + geometry::move(x - v.H, y + v.W) + geometry::rotate_deg(90) + draw;
@@ -536,7 +535,7 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     std::string t;
     if (!sheets::is_none(s.job_color_row)) {
         if (!l.back) {
-            const double inset = std::min(14.0, sheets::pt(u, l.grid_left));
+            const double inset = std::min(14.0, std::fabs(geometry::to_points(l.grid_left, u)));
             t += sheets::job_band(frame, f.plate, s.job_color_row, s.job_color, inset, sheet.index % 2 == 0);
         } else {
             // Without a plate the plate is the sheet: the band ends at the
@@ -562,9 +561,9 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
     if (s.opa) {
         // The dots stand at the corners of the sheet as drawn, turned or not.
-        t +=
-            sheets::opa_marks({sheets::pt(u, l.osx), sheets::pt(u, l.osy), sheets::pt(u, s.s_margin.number()),
-                               sheets::pt(u, s.t_margin.number()), sheets::pt(u, s.w_margin.number())});
+        const auto p = [u](double v) { return std::fabs(geometry::to_points(v, u)); };
+        t += sheets::opa_marks(
+            {p(l.osx), p(l.osy), p(s.s_margin.number()), p(s.t_margin.number()), p(s.w_margin.number())});
     }
     return t;
 }
@@ -576,8 +575,17 @@ mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
     plan.sheets.reserve(forms.size());
     for (std::size_t k = 0; k < forms.size() && k < boxes.size(); ++k) {
         const bool back = options.every_page_back || (s.duplex && k % 2 == 1);
-        auto r = back ? ups_mixed_back_layout(s, boxes[k], u, plate)
-                      : ups_mixed_front_layout(s, boxes[k], u, plate);
+        mixed_result r;
+        if (back && !options.every_page_back) {
+            // A duplex back is its front's sheet mirrored, whatever its own
+            // layout would hold: every card then backs the card before it.
+            r.ok = true;
+            r.layout = plan.sheets.back().layout;
+            r.layout.back = true;
+        } else {
+            r = back ? ups_mixed_back_layout(s, boxes[k], u, plate)
+                     : ups_mixed_front_layout(s, boxes[k], u, plate);
+        }
         if (r.untick_mixed_and_back_side) {
             s.mixed = false;
             s.back_side = false;

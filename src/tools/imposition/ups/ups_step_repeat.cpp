@@ -43,7 +43,6 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
     const auto& s = f.settings;
     if (sheet.form_no == 0) return {};
     const std::string draw = l.scale_str + "/P" + std::to_string(sheet.form_no) + " Do";
-    const bool even_page = sheet.index % 2 == 0;
     std::string t;
     t.reserve(cells.size() * 80);
     for (const auto& c : cells) {
@@ -55,7 +54,15 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
                      " q " + draw + " Q\r";
             }
         } else {
-            const bool right = s.head ? c.col % 2 == 1 : (!s.duplex || even_page);
+            // A back sheet's column c backs its front's column ocol + 1 - c, and
+            // a copy turned a quarter one way is backed by one turned the
+            // other way.
+            // Every sheet of the back-side file is a back, of a duplex job
+            // every second one.
+            const bool back = ups_back_sheet(s, sheet.index);
+            const std::int64_t front_col = back ? l.ocol + 1 - c.col : c.col;
+            const bool front_right = !s.head || front_col % 2 == 1;
+            const bool right = back ? !front_right : front_right;
             if (right) {
                 t += "q " + geometry::move(c.x, c.y + l.pg_width) + geometry::rotate_deg(90) + draw + "\r";
             } else {

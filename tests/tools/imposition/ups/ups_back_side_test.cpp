@@ -128,10 +128,13 @@ TEST(ups_back_side, worked_results_of_the_back_sheets) {
     EXPECT_EQ(ups_mixed_back_layout(s, page_mm(100, 50), unit::mm, {}).layout.ocol, 2);
     s = back_settings();
     s.mixed = false;
-    s.sh_wd = "300", s.columns = "3", s.centre_page = true;
+    // Each card centred in its share of the print area less the marks'
+    // room: 300 - 2 x 5 = 290, 96.67 a card of 90, 6.67 between and 5 +
+    // 3.33 from the sheet's edge.
+    s.sh_wd = "300", s.prt_wd = "300", s.columns = "3", s.centre_page = true;
     auto r = ups_mixed_back_layout(s, page_mm(90, 50), unit::mm, {});
-    EXPECT_DOUBLE_EQ(r.layout.grid_left, 5);
-    EXPECT_DOUBLE_EQ(r.layout.ogx, 10);
+    EXPECT_NEAR(r.layout.grid_left, 5 + 10.0 / 3, 1e-9);
+    EXPECT_NEAR(r.layout.ogx, 20.0 / 3, 1e-9);
     s = back_settings();
     s.mixed = false;
     s.sh_ht = "450", s.prt_ht = "450", s.rows = "4", s.yg = "5", s.top_margin = "10";

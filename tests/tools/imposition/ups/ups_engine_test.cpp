@@ -166,11 +166,9 @@ TEST(ups_engine, head_to_head_rows_and_turned_duplex_backs) {
                 for (int col = 0; col < 2; ++col) {
                     const double x = x0 + col * (page_h + 14.17), y = y0 + row * (page_w + 14.17);
                     EXPECT_TRUE(near_colour(page->at_point(x + page_h / 2, y + page_w / 2), palette[sheet]));
-                    // Fronts: head to the right (top right); backs: to the left.
-                    if (sheet == 0)
-                        EXPECT_TRUE(is_dark(page->at_point(x + page_h - 10, y + page_w - 10)));
-                    else
-                        EXPECT_TRUE(is_dark(page->at_point(x + 10, y + 10)));
+                    // Every sheet of the back-side file is a back: the head to
+                    // the left (bottom left), where a front's is to the right.
+                    EXPECT_TRUE(is_dark(page->at_point(x + 10, y + 10)));
                 }
             }
         }
@@ -204,14 +202,14 @@ TEST(ups_engine, object_texts_of_the_sheet) {
     l.left_off = l.bottom_off = 10, l.cell_wd = 100, l.cell_ht = 100, l.ogx = l.ogy = 5;
     l.ocol = 2, l.orow = 1;
     EXPECT_EQ(ups_copy_placement(f, {0, 12, &l}),
-              "q 1 0 0 1 28.350 28.350 cm  q /P12 Do Q\rQ\rq 1 0 0 1 325.980 28.350 cm  q /P12 Do Q\rQ\r");
+              "q 1 0 0 1 28.346 28.346 cm  q /P12 Do Q\rQ\rq 1 0 0 1 325.984 28.346 cm  q /P12 Do Q\rQ\r");
     l.auto_rotated = true, l.pg_width = 100, l.pg_height = 50;
     EXPECT_EQ(ups_copy_placement(f, {0, 12, &l})
-                  .rfind("q 1 0 0 1 28.350 128.350 cm 0 -1 1 0 0 0 cm /P12 Do\rQ\r", 0),
+                  .rfind("q 1 0 0 1 28.346 128.346 cm 0 -1 1 0 0 0 cm /P12 Do\rQ\r", 0),
               0u);
     // The backs of a duplex job turn the other way.
     EXPECT_EQ(ups_copy_placement(f, {1, 12, &l})
-                  .rfind("q 1 0 0 1 78.350 28.350 cm 0 1 -1 0 0 0 cm /P12 Do\rQ\r", 0),
+                  .rfind("q 1 0 0 1 78.346 28.346 cm 0 1 -1 0 0 0 cm /P12 Do\rQ\r", 0),
               0u);
 }
 
@@ -250,9 +248,9 @@ TEST(ups_engine, refusals_leave_no_file) {
         EXPECT_FALSE(r.outcome.written);
         EXPECT_FALSE(fs::exists(r.out));
         ASSERT_FALSE(r.user.messages.empty());
-        EXPECT_EQ(r.user.messages.back().rfind("Page size exceeds print size.\rPage size : 705.56x35.28", 0),
-                  0u)
-            << r.user.messages.back();
+        // 705.56 mm fits the 320 x 450 sheet neither way round.
+        EXPECT_EQ(r.user.messages.back(),
+                  "Page size exceeds sheet size.\rPage size : 705.56x35.28\rSheet size : 320x450");
     }
 }
 
@@ -370,15 +368,16 @@ TEST(ups_engine, typed_margins_in_work_and_turn_tumble_and_the_mixed_layout) {
         const char* mess;
     };
     const row rows[] = {
-        // Turned cells 4 across (60 + 4 x 55 = 280) and 5 up beat 2 x 8.
-        {"turn, left 60", mode::turn, "60", "", 20, "4 columns and 5 rows"},
-        // Turned, only 2 fit beside 120 (230 of 320): 2 x 5 loses to 2 x 8.
-        {"turn, left 120", mode::turn, "120", "", 16, "2 columns and 8 rows"},
+        // The backs end the margin's width from the right edge: 2 x 60 + 2 x
+        // 90 = 300 of 320 upright, 2 x 8; turned 120 + 4 x 55 = 340 is too
+        // wide, 2 x 5.
+        {"turn, left 60", mode::turn, "60", "", 16, "2 columns and 8 rows"},
+        // 240 + 2 x 55 = 350: no pair fits between the margin and its mirror.
+        {"turn, left 120", mode::turn, "120", "", 0, "Left margin \"120\""},
         // 162.5 mm below the margin down to the print area's foot: 2 rows
         // upright, 1 turned (4 across): no more.
         {"turn, top 300", mode::turn, "", "300", 4, "2 columns and 2 rows"},
-        // Upright 200 + 180 is off the sheet; turned 200 + 110 is not.
-        {"turn, left 200", mode::turn, "200", "", 10, "2 columns and 5 rows"},
+        {"turn, left 200", mode::turn, "200", "", 0, "Left margin \"200\""},
         {"turn, left 290", mode::turn, "290", "", 0, "Left margin \"290\""},
         {"tumble, left 60", mode::tumble, "60", "", 16, "2 columns and 8 rows"},
         {"tumble, left 240", mode::tumble, "240", "", 0, "Left margin \"240\""},

@@ -154,38 +154,39 @@ TEST(ups_halves, placements_worked_cells) {
     auto l = worked_layout();
     const auto turn = ups_halves_cells(l, unit::mm, halves_axis::side_by_side);
     ASSERT_EQ(turn.size(), 8u);
-    const double xs[] = {28.35, 297.64, 575.44, 844.73};
+    // Exact points: 10, 10 + 95, 105 + 90 + 8 and 203 + 95 mm.
+    const double xs[] = {test::pt(10), test::pt(105), test::pt(203), test::pt(298)};
     for (int c = 0; c < 4; ++c) {
         EXPECT_NEAR(turn[static_cast<std::size_t>(c)].at.x, xs[c], 1e-9) << c;
         EXPECT_EQ(turn[static_cast<std::size_t>(c)].back, c >= 2);
     }
-    EXPECT_NEAR(turn[0].at.y, 56.69, 1e-9);
-    EXPECT_NEAR(turn[4].at.y, 436.53, 1e-9);
+    EXPECT_NEAR(turn[0].at.y, test::pt(20), 1e-9);
+    EXPECT_NEAR(turn[4].at.y, test::pt(154), 1e-9);
 
     ups_settings s;
     s.orientation = true;
     const std::vector<std::int64_t> fronts{12, 12, 12, 12}, backs{14, 14, 14, 14};
     const std::string placed =
         ups_halves_placements(l, s, unit::mm, halves_axis::side_by_side, fronts, backs);
-    EXPECT_EQ(placed.rfind("q 1 0 0 1 28.350 56.690 cm /P12 Do\rQ\r", 0), 0u);
-    EXPECT_NE(placed.find("q 1 0 0 1 830.558 425.194 cm -1 0 0 -1 0 0 cm  /P14 Do\rQ\r"), std::string::npos)
+    EXPECT_EQ(placed.rfind("q 1 0 0 1 28.346 56.693 cm /P12 Do\rQ\r", 0), 0u);
+    EXPECT_NE(placed.find("q 1 0 0 1 830.551 425.197 cm -1 0 0 -1 0 0 cm  /P14 Do\rQ\r"), std::string::npos)
         << placed;
     // A blank cell keeps its group.
     const std::string blank =
         ups_halves_placements(l, s, unit::mm, halves_axis::side_by_side, std::vector<std::int64_t>{0, 12},
                               std::vector<std::int64_t>{});
-    EXPECT_EQ(blank.rfind("q Q\rq 1 0 0 1 297.640 56.690 cm /P12 Do\rQ\rq Q\r", 0), 0u);
+    EXPECT_EQ(blank.rfind("q Q\rq 1 0 0 1 297.638 56.693 cm /P12 Do\rQ\rq Q\r", 0), 0u);
 
     l.ocol = 4, l.orow = 2;
     const auto tumble = ups_halves_cells(l, unit::mm, halves_axis::head_to_foot);
-    EXPECT_NEAR(tumble[2].at.x, 566.93, 1e-9);
-    EXPECT_NEAR(tumble[3].at.x, 836.22, 1e-9);
-    EXPECT_NEAR(tumble[4].at.y, 447.87, 1e-9);
+    EXPECT_NEAR(tumble[2].at.x, test::pt(200), 1e-9);
+    EXPECT_NEAR(tumble[3].at.x, test::pt(295), 1e-9);
+    EXPECT_NEAR(tumble[4].at.y, test::pt(158), 1e-9);
     EXPECT_TRUE(tumble[4].back);
     EXPECT_FALSE(tumble[3].back);
     // A negative centre margin keeps its sign on a tumbled sheet.
     l.centre_gap = -8;
-    EXPECT_NEAR(ups_halves_cells(l, unit::mm, halves_axis::head_to_foot)[4].at.y, 56.69 + 368.5 - 22.68,
+    EXPECT_NEAR(ups_halves_cells(l, unit::mm, halves_axis::head_to_foot)[4].at.y, test::pt(20 + 130 - 8),
                 1e-9);
 }
 
@@ -199,7 +200,7 @@ TEST(ups_halves, marks_description_and_centre_lines) {
     l.ocol = 2, l.orow = 1, l.left_off = 10, l.bottom_off = 15, l.centre_gap = 10, l.osx = 320, l.osy = 450;
     const std::string content = ups_halves_content(
         f, l, halves_axis::side_by_side, 1, 2, std::vector<std::int64_t>{0}, std::vector<std::int64_t>{0});
-    EXPECT_NE(content.find("q 1 0 0 1 28.350 42.520 cm \r0 0 0 1 K\r-5.67 8.5 m -19.84 8.5 l s \r"
+    EXPECT_NE(content.find("q 1 0 0 1 28.346 42.520 cm \r0 0 0 1 K\r-5.67 8.5 m -19.84 8.5 l s \r"
                            "-5.67 133.23 m -19.84 133.23 l s \r8.5 -5.67 m 8.5 -19.84 l s \r"
                            "246.61 -5.67 m 246.61 -19.84 l s \r8.5 147.4 m 8.5 161.57 l s \r"
                            "246.61 147.4 m 246.61 161.57 l s \rQ\r"),

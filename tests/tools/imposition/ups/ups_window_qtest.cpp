@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/backing.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
@@ -128,6 +129,7 @@ private slots:
     void every_layout_mode_replays_to_the_same_bytes();
     void a_line_of_31_items_keeps_the_layout_of_the_window();
     void named_sets_and_plates_fill_their_popups();
+    void work_and_turn_with_a_typed_left_margin_backs_every_front();
 };
 
 void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
@@ -786,4 +788,57 @@ void ups_window_test::named_sets_and_plates_fill_their_popups() {
 }
 
 QTEST_MAIN(ups_window_test)
+
+// Work & Turn ticked and a left margin typed, in either order, with the
+// focus leaving the field by Tab before the file is dropped on the run
+// button: every back lies behind its front once the sheet is turned over
+// its side edge, the margin standing at the right edge of the backs.
+void ups_window_test::work_and_turn_with_a_typed_left_margin_backs_every_front() {
+    for (const bool turn_first : {true, false}) {
+        test::temp_folder t;
+        const auto in = t / "cards.pdf";
+        test::write_bytes(in, test::front_back_cards(8, 90, 55));
+        app_state state;
+        state.pref_unit = "mm";
+        ups_window w(nullptr, state);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* margin = w.findChild<QLineEdit*>(QStringLiteral("left_margin"));
+        QVERIFY(margin);
+        const auto tick_turn = [&] { QTest::mouseClick(box(&w, "turn"), Qt::LeftButton); };
+        const auto type_margin = [&] {
+            QTest::mouseClick(margin, Qt::LeftButton);
+            margin->selectAll();
+            QTest::keyClicks(margin, QStringLiteral("60"));
+            QTest::keyClick(margin, Qt::Key_Tab);
+        };
+        if (turn_first) {
+            tick_turn();
+            type_margin();
+        } else {
+            type_margin();
+            tick_turn();
+        }
+        QVERIFY(box(&w, "turn")->isChecked());
+        QCOMPARE(text_of(&w, "left_margin"), QStringLiteral("60.00"));  // shown with two decimals on Tab
+        const QString shown = message_of([&] { test::controls::drop_file(w.action_button(), in); });
+        QVERIFY2(shown.startsWith(QStringLiteral("cards_ups.pdf file created")), qPrintable(shown));
+        const auto out = t / "cards_ups.pdf";
+        QVERIFY_QPDF_CHECK_OK(out);
+        const auto sizes = test::pdfinfo_page_sizes(out);
+        QVERIFY(!sizes.empty());
+        for (int p = 1; p <= int(sizes.size()); ++p) {
+            const auto r = test::check_backing(out, p, p, test::sheet_turn::side);
+            QVERIFY2(r.fronts > 0 && r.backed == r.fronts, qPrintable(QString::fromStdString(r.text())));
+        }
+        // Fronts from 60 mm, backs ending 60 mm from the right edge.
+        const auto front = test::find_word(out, 1, "F1"), back = test::find_word(out, 1, "B1");
+        const double mm = 72 / 25.4;
+        QVERIFY(front.x_max > 0 && back.x_max > 0);
+        QVERIFY(std::abs((front.x_min + front.x_max) / 2 - (60 + 45) * mm) < 1);
+        QVERIFY(std::abs((back.x_min + back.x_max) / 2 - (320 - 60 - 45) * mm) < 1);
+    }
+}
+
 #include "ups_window_qtest.moc"
