@@ -136,11 +136,6 @@ std::string caption_of(const std::string& window, const std::string& key) {
     return {};
 }
 
-// A window whose settings still hold its lengths as the fields' texts
-// (JOIN's gutter and bleed), where no exact length stands behind what a
-// field shows.
-bool holds_texts(const std::string& window) { return window == "join"; }
-
 // The decimals a window's length field shows (the creep value three).
 int decimals_of(const std::string& window, const std::string& key) {
     static const auto fields = orvane::tools::length_fields();
@@ -758,7 +753,6 @@ private slots:
     }
     void a_replayed_length_shows_its_decimals() {
         QFETCH(QString, key);
-        if (holds_texts(key.toStdString())) QSKIP("the window holds its lengths as texts");
         const auto fields = orvane::tools::length_fields().at(key.toStdString());
         const double exact = 20.0 / 25.4;
         std::string line;
@@ -965,8 +959,7 @@ private:
                     // A field shows the length a unit's name gives with its
                     // decimals in its unit (20 mm is 0.79 in), the exact
                     // length held behind them.
-                    if (typed == QStringLiteral("2cm") && qobject_cast<orvane::ui::length_field*>(field) &&
-                        !holds_texts(w.key)) {
+                    if (typed == QStringLiteral("2cm") && qobject_cast<orvane::ui::length_field*>(field)) {
                         const int decimals = decimals_of(w.key, name);
                         const double in_unit = field_unit == QStringLiteral("mm")   ? 20.0
                                                : field_unit == QStringLiteral("cm") ? 2.0

@@ -169,7 +169,7 @@ namespace {
 std::string radial_radius(const shapes_paint& p, double width) {
     // The exact length in points, never its two-decimal text; its size, as
     // a run refuses a negative radius before it draws.
-    const double r = std::fabs(geometry::to_points(geometry::length_number(p.ang_rad, p.unit), p.unit));
+    const double r = std::fabs(geometry::to_points(geometry::length_in(p.ang_rad, p.unit).value_or(0), p.unit));
     if (r != 0) return shapes_str(r);
     return shapes_str(std::abs(width) / 2.0);
 }
