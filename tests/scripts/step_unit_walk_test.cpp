@@ -89,17 +89,23 @@ TEST(step_unit_walk, the_unit_item_first_in_the_middle_or_last_reads_every_lengt
         };
         const ran millimetres = run_line(tools, word, joined(mm));
         if (!millimetres.written.empty()) ++wrote;
+        // Multiple copies count a page's side as the length of two decimals
+        // in the preferred unit its box was made from (842 pt is 297.04 mm
+        // but no 29.70 cm), so its copies stand a few thousandths of a
+        // point apart between units: there the line with the item last is
+        // the job the other two must write.
+        const bool page_sides_in_unit = word == "ups";
         for (const auto& [unit, items] : {std::pair{"cm", cm}, std::pair{"in", in}}) {
             const std::string item = std::string("pref_unit~") + unit;
             std::vector<std::string> middle = items;
             middle.insert(middle.begin() + static_cast<std::ptrdiff_t>(middle.size() / 2), item);
             const std::vector<std::string> lines{item + "|" + joined(items), joined(middle),
                                                  joined(items) + "|" + item};
+            const ran last = page_sides_in_unit ? run_line(tools, word, lines.back()) : millimetres;
             for (const std::string& line : lines) {
                 SCOPED_TRACE(line);
                 const ran r = run_line(tools, word, line);
-                EXPECT_TRUE(r.written == millimetres.written)
-                    << said_text(r) << " | millimetres: " << said_text(millimetres);
+                EXPECT_TRUE(r.written == last.written) << said_text(r) << " | against: " << said_text(last);
                 EXPECT_EQ(r.said, millimetres.said);
             }
         }

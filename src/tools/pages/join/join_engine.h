@@ -29,7 +29,7 @@ public:
     write_outcome write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path& pdf_out,
                             base::user_port& user) override;
 
-    join_form form() { return join_form(settings_); }
+    join_form form() { return join_form(settings_, geometry::unit_from_text(state_.pref_unit)); }
 };
 
 using join_tool = engine_tool<join_engine>;

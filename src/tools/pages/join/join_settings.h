@@ -45,7 +45,8 @@ struct join_settings {
 
 class join_form {
 public:
-    explicit join_form(join_settings& s) : s_(s) {}
+    // `u`: the unit a length typed without a unit's name is read in.
+    explicit join_form(join_settings& s, geometry::unit u = geometry::unit::mm) : s_(s), unit_(u) {}
 
     void set_jpages(std::string text) { s_.jpages = std::move(text); }
     void set_left_right(bool ticked);
@@ -60,8 +61,8 @@ public:
     void set_template_f(bool ticked);
     void set_mpages(std::string text) { s_.mpages = std::move(text); }
     void set_hor_ver(join_layout layout) { s_.hor_ver = layout; }
-    void set_gutter(std::string text) { s_.gutter = geometry::held_length(std::move(text)); }
-    void set_bleed(std::string text) { s_.bleed = geometry::held_length(std::move(text)); }
+    void set_gutter(std::string text) { s_.gutter = geometry::held_length::typed(std::move(text), unit_); }
+    void set_bleed(std::string text) { s_.bleed = geometry::held_length::typed(std::move(text), unit_); }
     void set_cut_marks(bool ticked) { s_.cut_marks = ticked; }
 
     // Applies a settings line item by item, each through its control's
@@ -77,6 +78,7 @@ private:
     void template_oe_ticked(bool foreground);
 
     join_settings& s_;
+    geometry::unit unit_;
 };
 
 // The captions of the two page-order boxes for a layout.
