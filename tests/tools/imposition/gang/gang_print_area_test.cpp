@@ -2,7 +2,8 @@
 // side of the print area, read back from the written files: no page lies
 // outside the print area, a page that does not fit it is left off and named,
 // every page that fits is placed, and on a two-sided run every back lies
-// behind its front.
+// behind its front. With cut marks the same holds of every mark: a page
+// fits where it fits with the marks' reach on each side.
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
