@@ -315,6 +315,12 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
            sheets::cell_edge_marks(u, g, {true, true, true, true}, sheets::edge_style::left_right_bottom_top);
 }
 
+double gang_mark_reach(const gang_settings& settings, geometry::unit u) {
+    if (!settings.cut_mark) return 0;
+    return geometry::to_points(
+        std::abs(settings.bleed_offset.number(u)) + std::abs(settings.bleed_length.number(u)), u);
+}
+
 double gang_placed_area(const gang_sheet& sheet, const std::vector<gang_page>& pages, gang_backing backing) {
     const auto area_of = [&](std::int64_t k) {
         if (k < 0 || static_cast<std::size_t>(k) >= pages.size()) return 0.0;
@@ -438,7 +444,9 @@ namespace {
 // print height) and the lines stack the other way. A page must fit inside
 // the print area on its own along the line as well as across the lines:
 // one wider (taller) than the print area would otherwise start a line of
-// its own and stand past the area's edge.
+// its own and stand past the area's edge. The marks reach beyond every
+// up's edges, so the lines run inside the print area less that reach on
+// each side: the outermost marks then end on its edges at most.
 enum class pack_axis { rows, columns };
 
 gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
@@ -447,7 +455,9 @@ gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std
     const print_frame f = frame_of(settings, u);
     sheet.content = centring_line(f);
     const bool rows = axis == pack_axis::rows;
-    const double along_room = rows ? f.print_w : f.print_h, across_room = rows ? f.print_h : f.print_w;
+    const double reach = gang_mark_reach(settings, u);
+    const double along_room = (rows ? f.print_w : f.print_h) - 2 * reach;
+    const double across_room = (rows ? f.print_h : f.print_w) - 2 * reach;
     const double along_gap = rows ? settings.xg.points(u) : settings.yg.points(u);
     const double across_gap = rows ? settings.yg.points(u) : settings.xg.points(u);
     // Where the ups are drawn (their boxes' sides) and how far the line and
@@ -470,8 +480,8 @@ gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std
         const double fit_place_line = breaks ? fit_line_at + fit_line + across_gap : fit_line_at;
         const bool inside = geometry::fits_within(fit_along, along_room) &&
                             geometry::fits_within(fit_place_line + fit_across, across_room);
-        if (inside && place_up(sheet, settings, u, f, pages, i, rows ? place : place_line,
-                               rows ? place_line : place, backing)) {
+        if (inside && place_up(sheet, settings, u, f, pages, i, reach + (rows ? place : place_line),
+                               reach + (rows ? place_line : place), backing)) {
             if (breaks) line = 0, fit_line = 0;
             line_at = place_line, fit_line_at = fit_place_line;
             line = std::max(line, across), fit_line = std::max(fit_line, fit_across);

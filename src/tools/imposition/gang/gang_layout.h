@@ -83,6 +83,9 @@ std::vector<std::int64_t> gang_considered_pages(const gang_settings& settings, s
 // mark offset beyond the up's edge and as long as the cut mark length.
 // Empty with "Cut Marks" unticked.
 std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, double width, double height);
+// How far beyond an up's edges its cut marks reach, points: the cut mark
+// offset and length; 0 with "Cut Marks" unticked.
+double gang_mark_reach(const gang_settings& settings, geometry::unit u);
 
 // The page tree node under `tree` with its one kid, tree + 1; every line
 // ends with CR.
@@ -191,9 +194,11 @@ std::string gang_left_off_text(const std::filesystem::path& output,
 
 // Height-wise: rows upwards from the lower left of the centred print area,
 // a row broken when the next page passes the print width, a page left off
-// unless it lies inside the print area (a page wider or taller than the
-// print area is left off and named wherever it would go; so is one that
-// would reach off the sheet). Lengths fit to a hundredth of a point. A page
+// unless it lies inside the print area with its cut marks (a page that,
+// with the marks' reach on each side, is wider or taller than the print
+// area is left off and named wherever it would go; so is one that would
+// reach off the sheet). The marks' room is kept at the print area's edges:
+// the rows start that far in and end that far short. Lengths fit to a hundredth of a point. A page
 // left off moves neither the row nor the place in it, so it takes no room
 // from the pages after it.
 gang_sheet gang_pack_rows(const gang_settings& settings, geometry::unit u,

@@ -125,7 +125,9 @@ TEST(gang_files, front_and_back_carry_alternate_pages_and_number_the_back_three_
 
 TEST(gang_files, cut_marks_are_drawn_in_their_colour_past_their_offset) {
     // Two pages side by side 20 mm apart, the print area's corner at
-    // (7.09, 35.435) pt; cyan marks 5 mm long, 3 mm past each page's edge.
+    // (7.09, 35.435) pt; cyan marks 5 mm long, 3 mm past each page's edge,
+    // so the pages stand 8 mm in from the corner and the marks end on the
+    // print area's edges.
     test::temp_folder dir;
     const fs::path in = dir / "marks.pdf";
     test::write_bytes(in, test::coloured_pages(2));
@@ -141,7 +143,7 @@ TEST(gang_files, cut_marks_are_drawn_in_their_colour_past_their_offset) {
     EXPECT_QPDF_CHECK_OK(out.output);
     const auto shown = test::render_page(out.output, 1, 288);
     ASSERT_TRUE(shown.has_value());
-    const double mm = 72 / 25.4, right = 7.09 + test::page_w, foot = 35.435;
+    const double mm = 72 / 25.4, right = 7.09 + 8 * mm + test::page_w, foot = 35.435 + 8 * mm;
     const auto cyan = [](test::rgb p) { return p.r < 80 && p.g > 150 && p.b > 150; };
     // Along the foot's trim line: white up to the offset, cyan for the
     // mark's length, white again before the next page.
@@ -153,6 +155,8 @@ TEST(gang_files, cut_marks_are_drawn_in_their_colour_past_their_offset) {
     // Below the foot, on the right-hand trim line.
     EXPECT_TRUE(cyan(shown->at_point(right, foot - 5.5 * mm)));
     EXPECT_TRUE(test::is_white(shown->at_point(right, foot - 1.5 * mm)));
+    // The first page's left-hand marks end at the print area's left edge.
+    EXPECT_TRUE(cyan(shown->at_point(7.09 + 2.5 * mm, foot)));
 }
 
 TEST(gang_files, a_turned_sheet_is_written_turned_and_the_settings_stay_as_typed) {

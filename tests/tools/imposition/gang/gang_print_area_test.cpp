@@ -2,10 +2,13 @@
 // side of the print area, read back from the written files: no page lies
 // outside the print area, a page that does not fit it is left off and named,
 // every page that fits is placed, and on a two-sided run every back lies
-// behind its front.
+// behind its front. With cut marks the same holds of every mark: a page
+// fits where it fits with the marks' reach on each side.
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/imposition/gang/gang_drawn.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -182,6 +186,229 @@ TEST(gang_print_area, pages_past_the_print_area_are_left_off_and_named) {
                 test::check_backing(both, 1, 2, sizes[0].width, sizes[0].height, test::sheet_turn::side);
             EXPECT_EQ(r.backed, r.fronts) << r.text();
             EXPECT_EQ(r.fronts, int(c.placed.size()));
+        }
+    }
+}
+
+// Pages of the given displayed sizes in millimetres, each turned by
+// `rotate` degrees through /Rotate (its media box the other way round where
+// a quarter turn shows it so).
+std::string turned_pages(const std::vector<std::pair<double, double>>& sizes, int rotate) {
+    test::pdf_builder b;
+    for (const auto& [w, h] : sizes) {
+        const bool across = rotate % 180 != 0;
+        test::page_spec p;
+        p.media = test::box{0, 0, mm(across ? h : w), mm(across ? w : h)};
+        if (rotate != 0) p.rotate = rotate;
+        p.content = "0.8 0.9 1 rg 0 0 " + std::to_string(mm(across ? h : w)) + " " +
+                    std::to_string(mm(across ? w : h)) + " re f";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
+struct marks_case {
+    const char* name;
+    std::vector<std::pair<double, double>> sizes;  // mm
+    bool paired;
+    std::vector<std::pair<const char*, double>> lengths;  // mm, typed in the run's unit
+    const char* rest;                                     // the line's other items
+    std::vector<int> placed;                              // front page indices, worked by hand
+    const char* message;
+};
+
+// Cut marks 1 mm beyond each page's edges and 1 mm long reach 2 mm past
+// them, so the pages lie inside the print area less 2 mm on every side.
+// Sheet 150 x 300, print 146 x 290 (2 and 5 mm in) unless said:
+// - Height Wise, 144 x 100 and 100 x 120: upright the 144 mm page needs
+//   148 of the 146 mm print width and is left off; turned, the print area
+//   is 290 x 146, rows of 286 mm by 142 hold both in one row (244 wide,
+//   120 high): the turned sheet places more and is taken.
+// - Width Wise, 60 x 288 and 80 x 80: the 288 mm page needs 292 of the
+//   290 mm print height (turned, of 146): left off and named; the card
+//   stands at the corner, 2 mm in.
+// - The same without cut marks keeps no room: 60 x 288 stands in a column
+//   of its own, 80 x 80 in the next, 60 mm over (140 of 146 wide).
+// - The Height Wise pages 148 x 60, 100 x 100, 140 x 80: 148 is
+//   past the print width with or without marks; 140 x 80 starts the row
+//   (144 of 146 with its marks), 100 x 100 the next (140 + 100 > 142),
+//   180 + 4 of 290 high. Turned, 148 x 60 and then 140 x 80 in a second
+//   row hold 20080 square mm against upright's 21200: upright.
+// - The A4 pairs, Width Wise, Front & Back, sheet 305 x 457, print
+//   295 x 445, gutter 3: a column of one A4 (297 + 4 of 445), the next
+//   column at 213 would end at 423 + 4, past 295. Turned whole, 297 + 4
+//   high of 295: none. One pair a side, the second left off and named.
+// - Work & Turn, Height Wise, the default sheet 320 x 475, print 315 x 450,
+//   each half 160 x 475 with print 157.5 x 450: the 155 x 200 pair needs
+//   159 of 157.5 and is left off; the 150 x 210 pairs one a row, 420 + 4
+//   of 450 high: pairs 2 and 3. Turned whole (halves 237.5 x 320, print
+//   225 x 315) the 155 mm pair stands alone (the 150 mm pair's row would
+//   reach 410 + 4 of 315): one pair, less.
+const marks_case marks_cases[] = {
+    {"a page past the print area with its marks turns the sheet, Height Wise",
+     {{144, 100}, {100, 120}},
+     false,
+     {{"sh_wd", 150},
+      {"sh_ht", 300},
+      {"prt_wd", 146},
+      {"prt_ht", 290},
+      {"bleed_offset", 1},
+      {"bleed_length", 1}},
+     "gang_type~0,1,0|cut_mark~1",
+     {0, 1},
+     "Ganged up file cards_gang_height.pdf created."},
+    {"a page past the print area with its marks is left off, Width Wise",
+     {{60, 288}, {80, 80}},
+     false,
+     {{"sh_wd", 150},
+      {"sh_ht", 300},
+      {"prt_wd", 146},
+      {"prt_ht", 290},
+      {"bleed_offset", 1},
+      {"bleed_length", 1}},
+     "gang_type~0,0,1|cut_mark~1",
+     {1},
+     "Ganged up file cards_gang_width.pdf created.\r"
+     "These pages do not fit on the sheet of cards_gang_width.pdf and were left off: 1."},
+    {"no marks, no room, Width Wise",
+     {{60, 288}, {80, 80}},
+     false,
+     {{"sh_wd", 150},
+      {"sh_ht", 300},
+      {"prt_wd", 146},
+      {"prt_ht", 290},
+      {"bleed_offset", 1},
+      {"bleed_length", 1}},
+     "gang_type~0,0,1|cut_mark~0",
+     {0, 1},
+     "Ganged up file cards_gang_width.pdf created."},
+    {"wider than the print area, Height Wise",
+     {{148, 60}, {100, 100}, {140, 80}},
+     false,
+     {{"sh_wd", 150},
+      {"sh_ht", 300},
+      {"prt_wd", 146},
+      {"prt_ht", 290},
+      {"bleed_offset", 1},
+      {"bleed_length", 1}},
+     "gang_type~0,1,0|cut_mark~1",
+     {1, 2},
+     "Ganged up file cards_gang_height.pdf created.\r"
+     "These pages do not fit on the sheet of cards_gang_height.pdf and were left off: 1."},
+    {"A4 pairs, Width Wise, Front & Back",
+     {{210, 297}, {210, 297}, {210, 297}, {210, 297}},
+     true,
+     {{"sh_wd", 305},
+      {"sh_ht", 457},
+      {"prt_wd", 295},
+      {"prt_ht", 445},
+      {"xg", 3},
+      {"bleed_offset", 1},
+      {"bleed_length", 1}},
+     "gang_type~0,0,1|frontback~1|cut_mark~1",
+     {0},
+     "Ganged up files cards_gang_width_front.pdf and cards_gang_width_back.pdf created.\r"
+     "These pages do not fit on the sheet of cards_gang_width_front.pdf and were left off: 3.\r"
+     "These pages do not fit on the sheet of cards_gang_width_back.pdf and were left off: 4."},
+    {"pairs on half sheets, Height Wise, Work & Turn",
+     {{155, 200}, {155, 200}, {150, 210}, {150, 210}, {150, 210}, {150, 210}},
+     true,
+     {{"sh_wd", 320},
+      {"sh_ht", 475},
+      {"prt_wd", 315},
+      {"prt_ht", 450},
+      {"bleed_offset", 1},
+      {"bleed_length", 1}},
+     "gang_type~0,1,0|turn~1|cut_mark~1",
+     {2, 4},
+     "Ganged up files cards_gang_height_front.pdf and cards_gang_height_back.pdf created.\r"
+     "These pages do not fit on the sheet of cards_gang_height_front.pdf and were left off: 1.\r"
+     "These pages do not fit on the sheet of cards_gang_height_back.pdf and were left off: 2."},
+};
+
+// Every page and every cut mark lies inside the print area, read from the
+// written files, on pages turned every way and in every unit; the pages
+// placed are the ones worked by hand above.
+TEST(gang_print_area, cut_marks_lie_inside_the_print_area) {
+    const std::pair<geometry::unit, const char*> units[] = {
+        {geometry::unit::mm, "mm"}, {geometry::unit::cm, "cm"}, {geometry::unit::in, "in"}};
+    for (const auto& c : marks_cases) {
+        for (const int rotate : {0, 90, 180, 270}) {
+            for (const auto& [u, unit_name] : units) {
+                SCOPED_TRACE(std::string(c.name) + ", /Rotate " + std::to_string(rotate) + ", " + unit_name);
+                std::string line;
+                std::map<std::string, double> typed;
+                for (const auto& [key, v] : c.lengths) {
+                    typed[key] = v;
+                    const double in_unit = u == geometry::unit::mm   ? v
+                                           : u == geometry::unit::cm ? v / 10
+                                                                     : v / 25.4;
+                    line += std::string(key) + "~" + geometry::fixed_number(in_unit, 6) + "|";
+                }
+                line += std::string(c.rest) + "|pref_unit~" + unit_name;
+                test::temp_folder dir;
+                const fs::path in = dir / "cards.pdf";
+                test::write_bytes(in, turned_pages(c.sizes, rotate));
+                test::recording_user_port user;
+                const auto run = scripts::run_step_on_each(tools::builtin_tools(), "gang", line, {in}, user);
+                ASSERT_TRUE(run.error.empty()) << run.error;
+                ASSERT_FALSE(user.messages.empty());
+                EXPECT_EQ(user.messages.back(), c.message);
+                std::vector<fs::path> outs;
+                for (const auto& e : fs::directory_iterator(dir.path()))
+                    if (e.path() != in) outs.push_back(e.path());
+                std::sort(outs.begin(), outs.end());  // _back before _front
+                ASSERT_EQ(outs.size(), c.paired ? 2u : 1u);
+                const bool halves = std::string(c.rest).find("turn~1") != std::string::npos;
+                for (std::size_t k = 0; k < outs.size(); ++k) {
+                    EXPECT_QPDF_CHECK_OK(outs[k]);
+                    const bool back = c.paired && k == 0;
+                    const auto sizes = test::pdfinfo_page_sizes(outs[k]);
+                    ASSERT_EQ(sizes.size(), 1u);
+                    const double sw = sizes[0].width, sh = sizes[0].height;
+                    // The print area turns with the sheet; Work & Turn prints
+                    // each half sheet with half the print width.
+                    double pw = mm(typed["prt_wd"]) / (halves ? 2 : 1), ph = mm(typed["prt_ht"]);
+                    const double lw = mm(typed["sh_wd"]) / (halves ? 2 : 1), lh = mm(typed["sh_ht"]);
+                    if ((sw > sh) != (lw > lh)) std::swap(pw, ph);
+                    const double left = (sw - pw) / 2, right = (sw + pw) / 2;
+                    const double bottom = (sh - ph) / 2, top = (sh + ph) / 2;
+                    // Numbers are written to two decimals of a point.
+                    constexpr double slack = 0.02;
+                    const auto inside = [&](double x, double y) {
+                        return x >= left - slack && x <= right + slack && y >= bottom - slack &&
+                               y <= top + slack;
+                    };
+                    const test::drawn_sheet drawn = test::drawn_in_file(outs[k]);
+                    std::vector<std::int64_t> forms = drawn.forms;
+                    std::sort(forms.begin(), forms.end());
+                    ASSERT_EQ(forms.size(), c.sizes.size());
+                    std::set<int> placed;
+                    for (const auto& [form, b] : drawn.boxes) {
+                        const int index = int(std::find(forms.begin(), forms.end(), form) - forms.begin());
+                        placed.insert(index);
+                        const auto [w, h] = c.sizes[std::size_t(index)];
+                        // Drawn at its own size, upright or turned a quarter.
+                        const double bw = to_mm(b.right - b.left), bh = to_mm(b.top - b.bottom);
+                        EXPECT_TRUE((std::fabs(bw - w) < 0.05 && std::fabs(bh - h) < 0.05) ||
+                                    (std::fabs(bw - h) < 0.05 && std::fabs(bh - w) < 0.05))
+                            << "page " << index + 1 << " drawn " << bw << " x " << bh;
+                        EXPECT_TRUE(inside(b.left, b.bottom) && inside(b.right, b.top))
+                            << "page " << index + 1 << " at " << to_mm(b.left) << ".." << to_mm(b.right)
+                            << " x " << to_mm(b.bottom) << ".." << to_mm(b.top);
+                    }
+                    std::set<int> expected;
+                    for (const int i : c.placed) expected.insert(back ? i + 1 : i);
+                    EXPECT_EQ(placed, expected);
+                    const bool marks = std::string(c.rest).find("cut_mark~1") != std::string::npos;
+                    // Two marks at each of a page's four corners.
+                    EXPECT_EQ(drawn.lines.size(), marks ? 8 * placed.size() : 0u);
+                    for (const auto& l : drawn.lines)
+                        EXPECT_TRUE(inside(l.x1, l.y1) && inside(l.x2, l.y2))
+                            << "mark " << to_mm(l.x1) << "," << to_mm(l.y1) << " to " << to_mm(l.x2) << ","
+                            << to_mm(l.y2);
+                }
+            }
         }
     }
 }

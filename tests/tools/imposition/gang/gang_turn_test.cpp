@@ -60,10 +60,11 @@ std::int64_t by_hand(double room, double len, double gutter = 0) {
 // A sheet as the hand count reads it, in points: the sheet and print area
 // the packing lays out on (Work & Turn's halves), the gutter, the strip's
 // 10 mm as typed in the run's unit (0 unticked) and the typed margins (below
-// 0 when empty).
+// 0 when empty), and how far the cut marks reach past a page's edges (the
+// cut mark offset and length, 0 unticked).
 struct laid_sheet {
     double sw = 0, sh = 0, pw = 0, ph = 0;
-    double gutter = 0, strip = 0;
+    double gutter = 0, strip = 0, marks = 0;
     double left = -1, top = -1;
     laid_sheet turned() const {
         laid_sheet t = *this;
@@ -82,20 +83,22 @@ laid_sheet laid_of(const gang_settings& s, unit u) {
     l.ph = points_of(s.prt_ht, u);
     l.gutter = s.xg.empty() ? 0 : points_of(s.xg, u);
     l.strip = s.color_strip ? points_of(typed(10, u), u) : 0;
+    if (s.cut_mark) l.marks = points_of(s.bleed_offset, u) + points_of(s.bleed_length, u);
     if (!s.left_margin.empty()) l.left = points_of(s.left_margin, u);
     if (!s.top_margin.empty()) l.top = points_of(s.top_margin, u);
     return l;
 }
 
 // How many pages of `w` by `h` points one way round of the sheet holds.
-// Height Wise and Width Wise: rows and columns of the print area with the
-// gutters between them. Size Wise: cells of the page without gutters; the
+// Height Wise and Width Wise: rows and columns of the print area less the
+// marks' reach on each side, with the gutters between them. Size Wise: cells of the page without gutters; the
 // strip's 10 mm come off the print height; a block hung from a typed top
 // margin (5 mm lower with the strip) has no more rows than end inside the
 // print area, centred on the sheet, below it; beside a typed left margin
 // no more columns than end inside the print area right of it.
 std::int64_t uniform_by_hand(gang_type type, const laid_sheet& s, double w, double h) {
-    if (type != gang_type::size_wise) return by_hand(s.pw, w, s.gutter) * by_hand(s.ph, h, s.gutter);
+    if (type != gang_type::size_wise)
+        return by_hand(s.pw - 2 * s.marks, w, s.gutter) * by_hand(s.ph - 2 * s.marks, h, s.gutter);
     std::int64_t across = by_hand(s.pw, w);
     if (s.left >= 0) across = std::min(across, by_hand((s.sw + s.pw) / 2 - s.left, w));
     std::int64_t down = by_hand(s.ph - s.strip, h);
@@ -331,7 +334,9 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          {21, 22, 23}},
         // 91 x 61 with bleed on B2's 490 x 697 print area: 5 by 11 as
         // typed, 7 by 8 turned; the strip reserves no room in rows or
-        // columns. Size Wise keeps the strip's 10 mm: 7 by 7 turned, so 55.
+        // columns, the cut marks 2 mm at each edge: 5 by 11 in 486 x 693,
+        // turned 7 by 7 in 693 x 486 (8 x 61 = 488), so 55. Size Wise keeps
+        // the strip's 10 mm: 7 by 7 turned, so 55 too.
         {"B2, 85 x 55 with 3 mm bleed, Height Wise",
          gang_type::height_wise,
          unit::mm,
@@ -343,8 +348,8 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          true,
          "",
          repeated(60, 91, 61),
-         56,
-         {56, 57, 58, 59}},
+         55,
+         {55, 56, 57, 58, 59}},
         {"B2, 85 x 55 with 3 mm bleed, Width Wise",
          gang_type::width_wise,
          unit::mm,
@@ -356,8 +361,8 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          true,
          "",
          repeated(60, 91, 61),
-         56,
-         {56, 57, 58, 59}},
+         55,
+         {55, 56, 57, 58, 59}},
         {"B2, 85 x 55 with 3 mm bleed, Size Wise",
          gang_type::size_wise,
          unit::mm,
@@ -464,6 +469,9 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
         s.xg = s.yg = r.gutter;
         s.color_strip = r.strip;
         s.cut_mark = true;
+        // Cut marks 1 mm off the pages and 1 mm long, typed in the run's
+        // unit: rows and columns keep 2 mm from the print area's edges.
+        s.bleed_offset = s.bleed_length = typed(1, r.u);
         s.top_margin = r.top;
         const auto pages = sized_pages(r.pages);
         const auto pass = lay_out_gang_pass(s, r.u, pages, gang_side::front, {});
@@ -537,6 +545,11 @@ TEST(gang_capacity, a_two_sided_sheet_turns_whole_where_turned_it_holds_more) {
         s.xg = s.yg = r.gutter;
         s.color_strip = r.strip;
         s.cut_mark = true;
+        // Cut marks 1 mm off the pages and 1 mm long, typed in the run's
+        // unit: rows and columns keep 2 mm from the print area's edges,
+        // which every count below leaves (the tightest: 5 x 85 + 4 x 5 =
+        // 445 of 446).
+        s.bleed_offset = s.bleed_length = typed(1, r.u);
         // Pairs of one size, a few more than fit.
         const auto pages = sized_pages(repeated(static_cast<int>(2 * (r.placed + 3)), r.w, r.h));
         const auto front = lay_out_gang_pass(s, r.u, pages, gang_side::front, {});
@@ -736,28 +749,9 @@ TEST(gang_margins, a_typed_margin_keeps_its_edge) {
     }
 }
 
-// The boxes a written gang sheet draws, read from the file: each form's
-// /BBox and the sheet's content stream (the file's last stream).
+// The boxes a written gang sheet draws, read from the file, by form.
 std::map<std::int64_t, drawn_box> boxes_in_file(const fs::path& file) {
-    const std::string bytes = test::read_bytes(file);
-    std::vector<gang_page> forms;
-    for (std::size_t at = bytes.find("/Subtype /Form"); at != std::string::npos;
-         at = bytes.find("/Subtype /Form", at + 1)) {
-        const std::size_t obj = bytes.rfind(" 0 obj", at);
-        std::size_t start = obj;
-        while (start > 0 && std::isdigit(static_cast<unsigned char>(bytes[start - 1]))) --start;
-        const std::size_t box = bytes.find("/BBox [", at);
-        std::istringstream in(bytes.substr(box + 7, 80));
-        double l = 0, b = 0, r = 0, t = 0;
-        in >> l >> b >> r >> t;
-        forms.push_back({std::stoll(bytes.substr(start, obj - start)), 0, 0, r - l, t - b});
-    }
-    const std::size_t stream = bytes.rfind("stream\r\n", bytes.rfind("endstream"));
-    const std::size_t end = bytes.rfind("endstream");
-    const auto by_page = drawn_boxes(bytes.substr(stream + 8, end - stream - 8), forms);
-    std::map<std::int64_t, drawn_box> by_form;
-    for (const auto& [index, b] : by_page) by_form[forms[static_cast<std::size_t>(index)].form] = b;
-    return by_form;
+    return test::drawn_in_file(file).boxes;
 }
 
 // Beside a typed margin the size-wise block ends inside the print area,
