@@ -20,6 +20,7 @@ struct pdf_object::container {
     bool items_placed = false;
     std::vector<std::pair<std::size_t, std::size_t>> item_at;
     void place_items(std::string_view text);
+    made_blanks blanks = made_blanks::none;  // a made container's
 };
 
 // The parser's way into the parts of a value it fills.
@@ -420,17 +421,19 @@ pdf_object pdf_object::reference_to(std::int64_t number, std::int64_t generation
     return of(std::to_string(number) + " " + std::to_string(generation) + " R");
 }
 
-pdf_object pdf_object::dictionary() {
+pdf_object pdf_object::dictionary(made_blanks blanks) {
     pdf_object v;
     v.kind_ = object_kind::dictionary;
     v.edited_ = true;
+    if (blanks != made_blanks::none) v.own().blanks = blanks;
     return v;
 }
 
-pdf_object pdf_object::array() {
+pdf_object pdf_object::array(made_blanks blanks) {
     pdf_object v;
     v.kind_ = object_kind::array;
     v.edited_ = true;
+    if (blanks != made_blanks::none) v.own().blanks = blanks;
     return v;
 }
 
@@ -613,9 +616,19 @@ void pdf_object::write_to(std::string& out) const {
     const std::vector<pdf_object>& items_ = c.items;
     const std::vector<dictionary_entry>& entries_ = c.entries;
     const std::vector<erased_span>& erased_ = c.erased;
+    const auto blank_before = [&](std::size_t k) {
+        if (c.blanks == made_blanks::between && k > 0) out += ' ';
+    };
+    const auto blank_after = [&] {
+        if (c.blanks == made_blanks::after_each) out += ' ';
+    };
     if (kind_ == object_kind::array && !c.items_placed) {
         out += '[';
-        for (const pdf_object& item : items_) item.write_to(out);
+        for (std::size_t k = 0; k < items_.size(); ++k) {
+            blank_before(k);
+            items_[k].write_to(out);
+            blank_after();
+        }
         out += ']';
         return;
     }
@@ -626,7 +639,11 @@ void pdf_object::write_to(std::string& out) const {
     if (kind_ != object_kind::dictionary) return;
     if (text_.empty()) {
         out += "<<";
-        for (const dictionary_entry& e : entries_) write_entry(out, e);
+        for (std::size_t k = 0; k < entries_.size(); ++k) {
+            blank_before(k);
+            write_entry(out, entries_[k]);
+            blank_after();
+        }
         out += ">>";
         return;
     }

@@ -42,6 +42,13 @@ enum class blanks_after { kept, dropped };
 
 struct dictionary_entry;
 
+// Where a dictionary or an array made by `dictionary()` or `array()` puts
+// blanks between what it holds: none but where tokens would run together
+// ("<</S/D/D[3 2]>>"), one between entries or items ("<</Type /Page /Parent
+// 3 0 R>>"), or one after each ("[7 0 R ]", "<</P4 4 0 R >>"), the forms
+// the written pages have always had.
+enum class made_blanks { none, between, after_each };
+
 class pdf_object {
 public:
     // null.
@@ -67,8 +74,8 @@ public:
     static pdf_object real(double value);  // written with up to five decimals, as the number writer does
     static pdf_object name(std::string_view name_without_slash);
     static pdf_object reference_to(std::int64_t number, std::int64_t generation = 0);
-    static pdf_object dictionary();
-    static pdf_object array();
+    static pdf_object dictionary(made_blanks blanks = made_blanks::none);
+    static pdf_object array(made_blanks blanks = made_blanks::none);
 
     object_kind kind() const { return kind_; }
     bool is_null() const { return kind_ == object_kind::null; }
