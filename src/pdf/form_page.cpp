@@ -20,7 +20,7 @@ std::string form_page_text(const form_page_input& in) {
     page.resources = page_resources(in.tpage_font, named_references("P", forms));
     page.contents = {in.contents};
     page.rotate = in.rotate;
-    return page_object_text(page);
+    return page_object_text(std::move(page));
 }
 
 std::string page_tree_text(std::int64_t number, const std::vector<std::int64_t>& kids) {

@@ -61,8 +61,8 @@ pdf_object named_references(std::string_view prefix, std::span<const std::int64_
 pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects);
 
 // The page dictionary "<<...>>" alone.
-pdf_object page_dictionary(const new_page& page);
+pdf_object page_dictionary(new_page page);
 // "N 0 obj" CR the dictionary CR "endobj", no line end after it.
-std::string page_object_text(const new_page& page);
+std::string page_object_text(new_page page);
 
 }  // namespace orvane::pdf

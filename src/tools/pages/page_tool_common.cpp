@@ -73,7 +73,7 @@ std::string forms_page_object(std::int64_t number, std::int64_t parent, std::str
     if (!annots.empty()) page.annots = pdf::pdf_object::of(std::string(annots));
     page.resources = pdf::page_resources(0, std::move(xobjects));
     page.contents = {contents};
-    return pdf::page_object_text(page) + "\r";
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double width,

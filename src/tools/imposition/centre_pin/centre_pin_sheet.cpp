@@ -190,7 +190,7 @@ std::string centre_pin_page_object(std::int64_t number, std::int64_t parent, con
     page.resources =
         pdf::page_resources(font_obj, pdf::named_references("P", std::array{side.first, side.second}));
     page.contents = {number + 1};
-    return pdf::page_object_text(page) + "\r";
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 std::string centre_pin_content_object(std::int64_t number, std::string_view content) {

@@ -423,7 +423,7 @@ std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u
     page.media = pdf::sheet_box(geometry::to_points(w, u), geometry::to_points(h, u));
     page.resources = pdf::page_resources(extras.font_object, pdf::named_references("P", forms));
     page.contents = {tree + 2};
-    return pdf::page_object_text(page) + "\r";
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 std::string gang_content_object_text(std::int64_t number, std::string_view content) {

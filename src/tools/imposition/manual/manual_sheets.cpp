@@ -135,7 +135,7 @@ void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>
         sheet.media = media;
         sheet.resources = pdf::page_resources(0, pdf::named_references("P", forms));
         sheet.contents = {contents};
-        write(page, pdf::page_object_text(sheet));
+        write(page, pdf::page_object_text(std::move(sheet)));
         // A lone CR after "stream" is no valid end of line for a reader
         // there: CR LF is.
         write(contents, std::to_string(contents) + " 0 obj\r<</Length " + std::to_string(content.size()) +

@@ -169,7 +169,7 @@ std::string signature_page_object(const signature_sheet_input& in, const signatu
     page.media = pdf::sheet_box(x, y);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", side.pages));
     page.contents = {page.number + 1};
-    return pdf::page_object_text(page) + "\r";
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 namespace {

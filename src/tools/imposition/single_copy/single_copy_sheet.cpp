@@ -38,7 +38,7 @@ std::string single_copy_sheet_page_text(const single_copy_sheet_context& c, cons
     page.media = pdf::sheet_box(width, height);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", cells));
     page.contents = {n.sheet_content(side.index)};
-    return pdf::page_object_text(page) + "\r";
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 std::string single_copy_content_object_text(std::int64_t number, std::string_view content) {

@@ -287,7 +287,7 @@ std::string ups_halves_page_text(const halves_layout& l, geometry::unit u,
     page.media = pdf::sheet_box(geometry::to_points(l.osx, u), geometry::to_points(l.osy, u));
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", shown));
     page.contents = {number + 1};
-    return pdf::page_object_text(page) + "\r";
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, geometry::unit u,

@@ -330,7 +330,7 @@ std::string ups_mixed_page_text(const ups_file_input& f, const mixed_sheet& shee
     if (l.pmode != 'P') page.rotate = 90;
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", forms));
     page.contents = {page.number + 1};
-    return pdf::page_object_text(page) + "\r";
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 namespace {

@@ -23,7 +23,7 @@ std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet,
                                 geometry::to_points(plate ? f.plate.pl_y : l.osy, f.unit));
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", std::array{sheet.form_no}));
     page.contents = {page.number + 1};
-    return pdf::page_object_text(page) + "\r";
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l) {

@@ -96,7 +96,7 @@ std::string strip_page_object(const strip_numbering& n, std::size_t k, std::int6
     page.media = pdf::sheet_box(width, height);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", std::array{form_number}));
     page.contents = {n.content(k)};
-    return pdf::page_object_text(page);
+    return pdf::page_object_text(std::move(page));
 }
 
 std::string strip_page_content(std::int64_t form_number, const std::vector<strip_item>& items, double width,

@@ -242,7 +242,7 @@ std::string opa_page_object(std::int64_t number, std::int64_t tree, std::int64_t
         page.resources.set("ColorSpace", std::move(spaces));
     }
     page.contents = {contents};
-    return pdf::page_object_text(page);
+    return pdf::page_object_text(std::move(page));
 }
 
 std::string opa_content_object(std::int64_t number, std::string_view content) {

@@ -69,7 +69,7 @@ std::string add_text_page_object(const add_text_numbering& n, std::int64_t i, co
     page.resources.set("Font", one("Fpage", n.font()));
     page.resources.set("ExtGState", one("GST", n.opacity()));
     page.contents = {n.content(i)};
-    return pdf::page_object_text(page);
+    return pdf::page_object_text(std::move(page));
 }
 
 std::string add_text_page_content(std::int64_t form, std::string_view lines) {

@@ -197,7 +197,7 @@ std::string blank_page_text(std::int64_t number, std::int64_t tree, const geomet
     page.parent = tree;
     page.media = box;
     if (!rotate.empty()) page.extra.emplace_back("Rotate", pdf::pdf_object::of(std::string(rotate)));
-    return pdf::page_object_text(page);
+    return pdf::page_object_text(std::move(page));
 }
 
 }  // namespace orvane

@@ -81,7 +81,7 @@ std::string blank_pdf_bytes(std::int64_t pages, double width, double height) {
     page.parent = 2;
     page.media = pdf::sheet_box(width, height);
     // Every page is the same dictionary: it is written once.
-    const std::string page_body = " 0 obj\r" + pdf::page_dictionary(page).write() + "\rendobj\r";
+    const std::string page_body = " 0 obj\r" + pdf::page_dictionary(std::move(page)).write() + "\rendobj\r";
     for (std::int64_t k = 3; k < pages + 3; ++k) {
         offsets.push_back(out.size());
         out += std::to_string(k) + page_body;

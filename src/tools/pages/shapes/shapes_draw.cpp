@@ -476,7 +476,7 @@ std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::i
                                pdf::opacity_value(s.fill_opacity, pdf::opacity_form::inline_state)));
     page.resources.set("ExtGState", std::move(states));
     page.contents = {n.content(k)};
-    return pdf::page_object_text(page);
+    return pdf::page_object_text(std::move(page));
 }
 
 }  // namespace orvane

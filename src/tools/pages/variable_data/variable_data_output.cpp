@@ -127,7 +127,7 @@ std::string page_dictionary(const variable_page_refs& r) {
         states.set("GST" + std::to_string(i), pdf_object::reference_to(r.opacity_object[i]));
     page.resources.set("ExtGState", std::move(states));
     page.contents = {r.content};
-    return pdf::page_dictionary(page).write();
+    return pdf::page_dictionary(std::move(page)).write();
 }
 
 std::string content_object(std::int64_t number, std::string_view content) {
