@@ -5,24 +5,22 @@
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_writer.h"
 
 namespace orvane::pdf {
 
 std::string form_page_text(const form_page_input& in) {
-    std::string text = std::to_string(in.number) + " 0 obj\r<</Type /Page ";
-    if (!in.annots.empty()) text += "/Annots " + one_line_value(in.annots) + " ";
-    text += "/Parent " + std::to_string(in.parent) + " 0 R /MediaBox [0 0 " +
-            geometry::fixed_number(in.width, 3) + " " + geometry::fixed_number(in.height, 3) +
-            "] /Resources <<";
-    if (in.tpage_font > 0) text += "/Font <</Tpage " + std::to_string(in.tpage_font) + " 0 R>> ";
-    text += "/XObject <<";
-    if (!in.form.empty() && reference_number(std::string(in.form) + " 0 R") != 0) {
-        text += "/P" + std::string(in.form) + " " + std::string(in.form) + " 0 R ";
-    }
-    text += ">>>> /Contents [" + std::to_string(in.contents) + " 0 R ]";
-    text += in.extra;
-    text += ">>\rendobj";
-    return text;
+    new_page page;
+    page.number = in.number;
+    page.parent = in.parent;
+    page.media = sheet_box(in.width, in.height);
+    if (!in.annots.empty()) page.annots = pdf_object::of(one_line_value(in.annots));
+    std::vector<std::int64_t> forms;
+    if (!in.form.empty()) forms.push_back(reference_number(std::string(in.form) + " 0 R"));
+    page.resources = page_resources(in.tpage_font, named_references("P", forms));
+    page.contents = {in.contents};
+    page.rotate = in.rotate;
+    return page_object_text(std::move(page));
 }
 
 std::string page_tree_text(std::int64_t number, const std::vector<std::int64_t>& kids) {

@@ -14,19 +14,20 @@ struct form_page_input {
     std::int64_t number = 0;       // the page object
     std::string_view annots;       // the source page's /Annots value, carried by reference; empty for none
     std::int64_t parent = 0;       // the new page tree
-    double width = 0, height = 0;  // the MediaBox [0 0 width height], three decimals
+    double width = 0, height = 0;  // the MediaBox [0 0 width height]
     // The form's object number as text ("4"): the resource /P4 4 0 R. Empty
     // or reading 0: the XObject dictionary stays empty.
     std::string_view form;
     std::int64_t contents = 0;  // the content stream
-    std::string_view extra;     // entries after /Contents, " /Rotate 180"
+    int rotate = 0;             // /Rotate after /Contents; 0 for none
     // The mark font's dictionary, named /Tpage in the page's resources
     // ("/Font <</Tpage F 0 R>> " before the XObjects); 0 for none.
     std::int64_t tpage_font = 0;
 };
 
-// "N 0 obj" CR "<</Type /Page [/Annots A ]/Parent P 0 R /MediaBox [0 0 W H] /Resources
-// <</XObject <</Pn n 0 R >>>> /Contents [C 0 R ]" extra ">>" CR "endobj".
+// The page by the one page writer: "N 0 obj" CR "<</Type /Page [/Annots A ]/Parent
+// P 0 R /MediaBox [0 0 W H] /Resources <<[/Font <</Tpage F 0 R>> ]/XObject
+// <</Pn n 0 R >>>> /Contents [C 0 R ][ /Rotate R]>>" CR "endobj".
 std::string form_page_text(const form_page_input& in);
 
 // A flat page tree listing `kids` in order:

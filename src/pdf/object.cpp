@@ -20,6 +20,7 @@ struct pdf_object::container {
     bool items_placed = false;
     std::vector<std::pair<std::size_t, std::size_t>> item_at;
     void place_items(std::string_view text);
+    made_blanks blanks = made_blanks::none;  // a made container's
 };
 
 // The parser's way into the parts of a value it fills.
@@ -408,29 +409,68 @@ pdf_object pdf_object::parse_owned(std::string text) {
 
 pdf_object pdf_object::of(std::string text) { return parse_owned(std::move(text)); }
 
-pdf_object pdf_object::integer(std::int64_t value) { return of(std::to_string(value)); }
-
-pdf_object pdf_object::real(double value) { return of(geometry::short_number(value)); }
-
-pdf_object pdf_object::name(std::string_view name_without_slash) {
-    return of("/" + std::string(name_without_slash));
-}
-
-pdf_object pdf_object::reference_to(std::int64_t number, std::int64_t generation) {
-    return of(std::to_string(number) + " " + std::to_string(generation) + " R");
-}
-
-pdf_object pdf_object::dictionary() {
+// A scalar whose text a writer made is what the parser would read from it:
+// made here without a parse, as the page writer makes a dozen for each of
+// thousands of pages.
+pdf_object pdf_object::made_scalar(object_kind kind, std::string text, std::int64_t integer,
+                                   std::int64_t generation) {
     pdf_object v;
-    v.kind_ = object_kind::dictionary;
-    v.edited_ = true;
+    auto owner = std::make_shared<const std::string>(std::move(text));
+    v.kind_ = kind;
+    v.flag_ = kind == object_kind::number;
+    v.integer_ = integer;
+    v.generation_ = generation;
+    v.text_ = *owner;
+    v.owner_ = std::move(owner);
+    v.whole_written_ = true;
     return v;
 }
 
-pdf_object pdf_object::array() {
+pdf_object pdf_object::integer(std::int64_t value) {
+    return made_scalar(object_kind::number, std::to_string(value), value, 0);
+}
+
+pdf_object pdf_object::real(double value) { return of(geometry::short_number(value)); }
+
+pdf_object pdf_object::number_text(std::string text) {
+    const std::optional<std::int64_t> whole = as_integer(text);
+    pdf_object v = made_scalar(object_kind::number, std::move(text), whole.value_or(0), 0);
+    v.flag_ = whole.has_value();
+    return v;
+}
+
+pdf_object pdf_object::name(std::string_view name_without_slash) {
+    std::string text;
+    text.reserve(name_without_slash.size() + 1);
+    text += '/';
+    text += name_without_slash;
+    return made_scalar(object_kind::name, std::move(text), 0, 0);
+}
+
+pdf_object pdf_object::reference_to(std::int64_t number, std::int64_t generation) {
+    if (number < 0 || generation < 0)  // no reference: read as the parser reads such text
+        return of(std::to_string(number) + " " + std::to_string(generation) + " R");
+    return made_scalar(object_kind::reference, std::to_string(number) + " " + std::to_string(generation) + " R",
+                       number, generation);
+}
+
+pdf_object pdf_object::dictionary(made_blanks blanks) {
+    pdf_object v;
+    v.kind_ = object_kind::dictionary;
+    v.edited_ = true;
+    // Room for the entries of a page or its resources, so that they are not
+    // moved as the dictionary grows.
+    v.own().entries.reserve(8);
+    v.own().blanks = blanks;
+    return v;
+}
+
+pdf_object pdf_object::array(made_blanks blanks) {
     pdf_object v;
     v.kind_ = object_kind::array;
     v.edited_ = true;
+    v.own().items.reserve(4);
+    v.own().blanks = blanks;
     return v;
 }
 
@@ -531,6 +571,17 @@ const pdf_object* pdf_object::get(std::string_view key) const& {
     return nullptr;
 }
 
+void pdf_object::add(std::string_view key, pdf_object value) {
+    if (kind_ != object_kind::dictionary) return;
+    expand();
+    edited_ = true;
+    dictionary_entry entry;
+    entry.key.assign(key);
+    entry.value = std::move(value);
+    entry.changed = true;
+    own().entries.push_back(std::move(entry));
+}
+
 void pdf_object::set(std::string_view key, pdf_object value, blanks_after after) {
     if (kind_ != object_kind::dictionary) return;
     expand();
@@ -613,9 +664,19 @@ void pdf_object::write_to(std::string& out) const {
     const std::vector<pdf_object>& items_ = c.items;
     const std::vector<dictionary_entry>& entries_ = c.entries;
     const std::vector<erased_span>& erased_ = c.erased;
+    const auto blank_before = [&](std::size_t k) {
+        if (c.blanks == made_blanks::between && k > 0) out += ' ';
+    };
+    const auto blank_after = [&] {
+        if (c.blanks == made_blanks::after_each) out += ' ';
+    };
     if (kind_ == object_kind::array && !c.items_placed) {
         out += '[';
-        for (const pdf_object& item : items_) item.write_to(out);
+        for (std::size_t k = 0; k < items_.size(); ++k) {
+            blank_before(k);
+            items_[k].write_to(out);
+            blank_after();
+        }
         out += ']';
         return;
     }
@@ -626,7 +687,11 @@ void pdf_object::write_to(std::string& out) const {
     if (kind_ != object_kind::dictionary) return;
     if (text_.empty()) {
         out += "<<";
-        for (const dictionary_entry& e : entries_) write_entry(out, e);
+        for (std::size_t k = 0; k < entries_.size(); ++k) {
+            blank_before(k);
+            write_entry(out, entries_[k]);
+            blank_after();
+        }
         out += ">>";
         return;
     }

@@ -42,6 +42,13 @@ enum class blanks_after { kept, dropped };
 
 struct dictionary_entry;
 
+// Where a dictionary or an array made by `dictionary()` or `array()` puts
+// blanks between what it holds: none but where tokens would run together
+// ("<</S/D/D[3 2]>>"), one between entries or items ("<</Type /Page /Parent
+// 3 0 R>>"), or one after each ("[7 0 R ]", "<</P4 4 0 R >>"), the forms
+// the written pages have always had.
+enum class made_blanks { none, between, after_each };
+
 class pdf_object {
 public:
     // null.
@@ -65,10 +72,13 @@ public:
     static pdf_object of(std::string text);
     static pdf_object integer(std::int64_t value);
     static pdf_object real(double value);  // written with up to five decimals, as the number writer does
+    // A number whose text a writer formatted ("595.275591"), taken as it
+    // stands.
+    static pdf_object number_text(std::string text);
     static pdf_object name(std::string_view name_without_slash);
     static pdf_object reference_to(std::int64_t number, std::int64_t generation = 0);
-    static pdf_object dictionary();
-    static pdf_object array();
+    static pdf_object dictionary(made_blanks blanks = made_blanks::none);
+    static pdf_object array(made_blanks blanks = made_blanks::none);
 
     object_kind kind() const { return kind_; }
     bool is_null() const { return kind_ == object_kind::null; }
@@ -127,6 +137,10 @@ public:
     // A value made from a caller's text is written as that text, its
     // blanks included ("/P" and " 9 0 R" give "/P 9 0 R").
     void set(std::string_view key, pdf_object value, blanks_after after = blanks_after::kept);
+    // Adds `key` as a new entry at the end, without looking for it first:
+    // for a caller that knows the dictionary lacks it (a resource list of
+    // thousands of names would otherwise be searched once per name).
+    void add(std::string_view key, pdf_object value);
     // Drops every entry of `key`.
     void erase(std::string_view key, blanks_after after = blanks_after::kept);
     // The value of `key` handed out to be edited or replaced where it
@@ -151,6 +165,8 @@ private:
     }
     void expand_nested() const;
     void write_placed_items(std::string& out) const;
+    static pdf_object made_scalar(object_kind kind, std::string text, std::int64_t integer,
+                                  std::int64_t generation);
 
     // What a dictionary or an array holds, kept apart: a scalar, by far the
     // most common value of a long form, is a few words and needs no heap.

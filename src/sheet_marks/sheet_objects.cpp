@@ -1,6 +1,5 @@
 #include "sheet_marks/sheet_objects.h"
 
-#include <unordered_set>
 #include <utility>
 
 #include "geometry/marks.h"
@@ -16,17 +15,6 @@ std::string content_object_text(std::int64_t number, std::string_view content, b
     t.reserve(t.size() + content.size() + 20);
     t += content;
     t += own_line_end ? "\rendstream\rendobj\r" : "endstream\rendobj\r";
-    return t;
-}
-
-std::string form_resources(std::span<const std::int64_t> forms) {
-    std::string t;
-    std::unordered_set<std::int64_t> listed;
-    for (const std::int64_t n : forms) {
-        if (n == 0 || !listed.insert(n).second) continue;
-        const std::string k = std::to_string(n);
-        t += "/P" + k + " " + k + " 0 R ";
-    }
     return t;
 }
 

@@ -17,12 +17,6 @@ namespace orvane::sheets {
 // own last CR is that line end.
 std::string content_object_text(std::int64_t number, std::string_view content, bool own_line_end = false);
 
-// A sheet's /XObject entries: "/Pn n 0 R " for each form object number of
-// its cells other than 0, in the order the cells first show them. A form
-// that several cells show, or that a page tree lists twice, is named once:
-// a dictionary with a key twice is not a valid PDF.
-std::string form_resources(std::span<const std::int64_t> forms);
-
 // Where the OPA dots go: the sheet as it stands in the content's frame and
 // the three margins, all in points. The side margin is measured from the
 // long edges and the top margin from the short edges.

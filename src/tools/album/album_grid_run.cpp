@@ -10,6 +10,7 @@
 #include "geometry/page_list.h"
 #include "geometry/units.h"
 #include "images/exif_orientation.h"
+#include "pdf/page_writer.h"
 #include "tools/album/album_grid.h"
 #include "tools/album/album_marks.h"
 #include "tools/album/album_writer.h"
@@ -106,17 +107,15 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     out.page_tree(refs);
 
     // Without a sheet the grid pages take the album size.
-    const std::string box = no_sheet ? "/MediaBox[0 0 " + geometry::points(exact(s.alb_wd), unit) + " " +
-                                           geometry::points(exact(s.alb_ht), unit) + "]"
-                                     : "/MediaBox[0 0 " + geometry::points(exact(s.sh_wd), unit) + " " +
-                                           geometry::points(exact(s.sh_ht), unit) + "]";
+    const geometry::rect box =
+        no_sheet ? pdf::sheet_box(pts(s.alb_wd), pts(s.alb_ht)) : pdf::sheet_box(pts(s.sh_wd), pts(s.sh_ht));
     const std::string flood = s.flood ? album_fill_colour(s.fill_col) + " k 0 0 " +
                                             geometry::points(exact(s.sh_wd), unit) + " " +
                                             geometry::points(exact(s.sh_ht), unit) + " re f\r"
                                       : std::string();
     for (std::size_t k = 0; k < cells.size(); ++k) {
         std::vector<std::optional<album_grid_cell_image>> page_cells;
-        std::string resources;
+        pdf::pdf_object resources = pdf::pdf_object::dictionary(pdf::made_blanks::after_each);
         std::vector<int> listed;
         const auto fields = base::blank_fields(cells[k]);
         for (int i = 0; i < g.rows * g.columns; ++i) {
@@ -139,7 +138,7 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
             page_cells.push_back(cell);
             if (std::find(listed.begin(), listed.end(), r) == listed.end()) {
                 listed.push_back(r);
-                resources += "/Im" + std::to_string(r) + " " + std::to_string(imgo[r]) + " 0 R ";
+                resources.set("Im" + std::to_string(r), pdf::pdf_object::reference_to(imgo[r]));
             }
         }
         std::string content = album_grid_content(page_cells, g.columns, pts(s.alb_wd), pts(s.alb_ht), flood);
@@ -147,8 +146,7 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
             content += "\r" + album_opa_circles(
                                   {s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
         }
-        out.page_with("<</Parent 2 0 R " + box,
-                      "/XObject<<" + resources + ">> /ProcSet[/PDF/ImageC]>>/Type/Page>>", content);
+        out.page_with(box, std::move(resources), content);
     }
     if (const auto error = progress.close(out)) {
         user.message(*error);

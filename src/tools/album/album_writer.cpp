@@ -11,6 +11,7 @@
 #include "images/exif_orientation.h"
 #include "images/image_objects.h"
 #include "pdf/font_writer.h"
+#include "pdf/page_writer.h"
 
 namespace orvane {
 
@@ -73,10 +74,10 @@ album_box album_page_box(double npg_width, double npg_height, int parts, double 
     b.npg_height = npg_height;
     b.matrix = images::exif_unit_matrix(orient);
     if (sh_wd || sh_ht) {
-        b.box = "/MediaBox[0 0 " + P(sh_wd, unit) + " " + P(sh_ht, unit) + "]";
+        b.box = pdf::sheet_box(pt(sh_wd.value_or(0), unit), pt(sh_ht.value_or(0), unit));
     } else {
         const double w = parts >= 2 ? npg_width / parts : npg_width;
-        b.box = "/MediaBox[0 0 " + N(w + bm) + " " + N(dm + tdm + npg_height) + "]";
+        b.box = pdf::sheet_box(w + bm, dm + tdm + npg_height);
     }
     return b;
 }
@@ -163,9 +164,7 @@ album_box album_page_box_vertical(double npg_width, double npg_height, int parts
     // The orientation rules are those of the horizontal box; only the box differs.
     album_box b =
         album_page_box(npg_width, npg_height, 1, 0, 0, 0, sh_wd, sh_ht, unit, orient, check_orientation);
-    if (!sh_wd && !sh_ht)
-        b.box =
-            "/MediaBox[0 0 " + N(dm + b.npg_width) + " " + N(b.npg_height / std::max(parts, 1) + bm) + "]";
+    if (!sh_wd && !sh_ht) b.box = pdf::sheet_box(dm + b.npg_width, b.npg_height / std::max(parts, 1) + bm);
     return b;
 }
 
@@ -265,11 +264,36 @@ void album_file::open_without_tree(const album_logo* logo, bool srgb) {
     write_fixed(logo, srgb);
 }
 
-void album_file::page_with(std::string_view head, std::string_view resources, std::string_view content) {
+namespace {
+
+// An album page: the mark font is object 5, and a page that shows pictures
+// names its image procedures.
+pdf::new_page album_page_object(std::int64_t n, const geometry::rect& box,
+                                std::optional<pdf::pdf_object> xobjects) {
+    pdf::new_page page;
+    page.number = n;
+    page.parent = 2;
+    page.media = box;
+    pdf::pdf_object font = pdf::pdf_object::dictionary();
+    font.set("Tpage", pdf::pdf_object::reference_to(5));
+    page.resources = pdf::pdf_object::dictionary(pdf::made_blanks::between);
+    page.resources.set("Font", std::move(font));
+    if (xobjects) {
+        page.resources.set("XObject", std::move(*xobjects));
+        pdf::pdf_object procedures = pdf::pdf_object::array(pdf::made_blanks::between);
+        procedures.push_back(pdf::pdf_object::name("PDF"));
+        procedures.push_back(pdf::pdf_object::name("ImageC"));
+        page.resources.set("ProcSet", std::move(procedures));
+    }
+    page.contents = {n + 1};
+    return page;
+}
+
+}  // namespace
+
+void album_file::page_with(const geometry::rect& box, pdf::pdf_object xobjects, std::string_view content) {
     const std::int64_t n = ++last_obj_;
-    out_.write_object(n, std::to_string(n) + " 0 obj\r" + std::string(head) + "/Contents " +
-                             std::to_string(n + 1) + " 0 R/Resources<</Font <</Tpage 5 0 R>>" +
-                             std::string(resources) + "\rendobj");
+    out_.write_object(n, pdf::page_object_text(album_page_object(n, box, std::move(xobjects))));
     const std::int64_t c = ++last_obj_;
     out_.write_object(c, std::to_string(c) + " 0 obj\r<</Length " + std::to_string(content.size()) +
                              ">>stream\r\n" + std::string(content) + "\rendstream\rendobj");
@@ -291,18 +315,16 @@ std::int64_t album_file::image(std::string_view bytes, int width, int height, in
     return n;
 }
 
-void album_file::page(std::string_view box, int file_no, std::optional<std::int64_t> image,
+void album_file::page(const geometry::rect& box, int file_no, std::optional<std::int64_t> image,
                       std::string_view content, bool logo) {
     const std::int64_t n = ++last_obj_;
-    std::string dict = "<</Parent 2 0 R" + std::string(box) + "/Contents " + std::to_string(n + 1) +
-                       " 0 R/Resources<</Font <</Tpage 5";
-    if (!image) {
-        dict += " 0 R>>>>/Type/Page>>";
-    } else {
-        dict += " 0 R>>/XObject<</Im" + std::to_string(file_no + 1) + " " + std::to_string(*image) + " 0 R" +
-                (logo ? " /Im0 8 0 R" : "") + ">> /ProcSet[/PDF/ImageC]>>/Type/Page>>";
+    std::optional<pdf::pdf_object> xobjects;
+    if (image) {
+        xobjects = pdf::pdf_object::dictionary(pdf::made_blanks::between);
+        xobjects->set("Im" + std::to_string(file_no + 1), pdf::pdf_object::reference_to(*image));
+        if (logo) xobjects->set("Im0", pdf::pdf_object::reference_to(8));
     }
-    out_.write_object(n, std::to_string(n) + " 0 obj\r" + dict + "\rendobj");
+    out_.write_object(n, pdf::page_object_text(album_page_object(n, box, std::move(xobjects))));
     const std::int64_t c = ++last_obj_;
     out_.write_object(c, std::to_string(c) + " 0 obj\r<</Length " + std::to_string(content.size()) +
                              ">>stream\r\n" + std::string(content) + "\rendstream\rendobj");

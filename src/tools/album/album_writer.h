@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "base/atomic_output.h"
+#include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/copy_writer.h"
+#include "pdf/object.h"
 
 namespace orvane {
 
@@ -79,18 +81,18 @@ std::string album_page_content(const album_page_geometry& g);
 // below or above the part.
 std::string album_page_content_vertical(const album_page_geometry& g);
 
-// "/MediaBox[...]" of an image's pages and, with "Check Orientation", the
+// The MediaBox of an image's pages and, with "Check Orientation", the
 // turn that shows its picture upright. The page itself is never rotated: it
 // takes the row's size, which the list gives in the upright picture's
 // proportions, so the halves of a spread, the descriptions and the marks
 // stand where they would for an upright photo.
 struct album_box {
-    std::string box;
+    geometry::rect box;
     std::string matrix;                    // images::exif_unit_matrix of the orientation
     double npg_width = 0, npg_height = 0;  // the row's placed size
 };
 // The sheet's sides are its exact lengths in `unit`, nothing for an empty
-// field; the box shows them with two decimals of a point.
+// field.
 album_box album_page_box(double npg_width, double npg_height, int parts, double bm, double dm, double tdm,
                          std::optional<double> sh_wd, std::optional<double> sh_ht, geometry::unit unit,
                          int orient, bool check_orientation);
@@ -112,15 +114,14 @@ public:
     // after the images, by page_tree.
     void open_without_tree(const album_logo* logo = nullptr, bool srgb = true);
     void page_tree(const std::vector<std::int64_t>& page_refs);
-    // A page object with the given dictionary tail after /Contents, and its
-    // content stream.
-    void page_with(std::string_view head, std::string_view resources, std::string_view content);
+    // A page object showing the XObjects given, and its content stream.
+    void page_with(const geometry::rect& box, pdf::pdf_object xobjects, std::string_view content);
     std::int64_t last_obj() const { return last_obj_; }
     // The image object of a JPEG; returns its number.
     std::int64_t image(std::string_view bytes, int width, int height, int components, bool srgb);
     // A page object and its content stream.
-    void page(std::string_view box, int file_no, std::optional<std::int64_t> image, std::string_view content,
-              bool logo = false);
+    void page(const geometry::rect& box, int file_no, std::optional<std::int64_t> image,
+              std::string_view content, bool logo = false);
     // Table, trailer and commit; a message naming the file on failure.
     std::optional<std::string> close();
     void abandon() { file_.abandon(); }

@@ -1,5 +1,6 @@
 #include "tools/pages/page_tool_common.h"
 
+#include <array>
 #include <cmath>
 
 #include "geometry/number_text.h"
@@ -8,6 +9,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_tree_writer.h"
+#include "pdf/page_writer.h"
 #include "state/app_state.h"
 
 namespace orvane {
@@ -62,28 +64,23 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
     return carry;
 }
 
-std::string forms_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
-                              std::string_view width, std::string_view height, std::string_view xobjects,
-                              std::int64_t contents) {
-    std::string t = std::to_string(number) + " 0 obj\r";
-    if (!annots.empty())
-        t += "<</Type /Page /Annots " + std::string(annots) + "/Parent ";
-    else
-        t += "<</Type /Page /Parent ";
-    t += std::to_string(parent) + " 0 R /MediaBox [0 0 " + std::string(width) + " " + std::string(height) +
-         "]";
-    t += " /Resources <</XObject <<" + std::string(xobjects);
-    t += ">>>> /Contents [" + std::to_string(contents) + " 0 R ]>>\rendobj\r";
-    return t;
+std::string forms_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double width,
+                              double height, pdf::pdf_object xobjects, std::int64_t contents) {
+    pdf::new_page page;
+    page.number = number;
+    page.parent = parent;
+    page.media = pdf::sheet_box(width, height);
+    if (!annots.empty()) page.annots = pdf::pdf_object::of(std::string(annots));
+    page.resources = pdf::page_resources(0, std::move(xobjects));
+    page.contents = {contents};
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
-std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
-                             std::string_view width, std::string_view height, std::string_view src,
-                             std::int64_t contents) {
-    std::string xobjects;
-    if (!src.empty() && geometry::read_number(src) != 0)
-        xobjects = "/P" + std::string(src) + " " + std::string(src) + " 0 R ";
-    return forms_page_object(number, parent, annots, width, height, xobjects, contents);
+std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double width,
+                             double height, std::string_view src, std::int64_t contents) {
+    const std::int64_t form = src.empty() ? 0 : static_cast<std::int64_t>(geometry::read_number(src));
+    return forms_page_object(number, parent, annots, width, height,
+                             pdf::named_references("P", std::array{form}), contents);
 }
 
 std::string content_stream_object(std::int64_t number, std::string_view content) {

@@ -16,6 +16,7 @@
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
+#include "pdf/object.h"
 #include "pdf/reader_state.h"
 
 namespace orvane {
@@ -43,22 +44,19 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
                                                       pdf::link_options links,
                                                       pdf::copy_writer_options& options);
 
-// A new page that draws one source page's form object: "N 0 obj" CR, the
-// dictionary on one line, CR "endobj" CR. The page's /Annots value (the
-// source page's, or the carry-over's list with its copies of annotations
-// other pages share), when it has one, stands before /Parent with no blank
-// after it; the form
-// is named "/P<src>" unless `src` is empty or reads 0. Sizes are texts, as
-// each tool formats them.
-std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
-                             std::string_view width, std::string_view height, std::string_view src,
-                             std::int64_t contents);
+// A new page that draws one source page's form object, by the one page
+// writer: "N 0 obj" CR, the dictionary on one line, CR "endobj" CR. The
+// page's /Annots value (the source page's, or the carry-over's list with its
+// copies of annotations other pages share), when it has one, stands before
+// /Parent; the form is named "/P<src>" unless `src` is empty or reads 0. The
+// size is the MediaBox [0 0 width height], in points.
+std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double width,
+                             double height, std::string_view src, std::int64_t contents);
 
-// The same with the /XObject entries given whole ("/P12 12 0 R /P15 15 0 R "),
+// The same with the /XObject dictionary given whole (`pdf::named_references`),
 // for a page that draws several forms.
-std::string forms_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
-                              std::string_view width, std::string_view height, std::string_view xobjects,
-                              std::int64_t contents);
+std::string forms_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double width,
+                              double height, pdf::pdf_object xobjects, std::int64_t contents);
 
 // "N 0 obj" CR "<</Length L>>" CR "stream" CR LF content "endstream" CR
 // "endobj" CR: uncompressed; L counts the content alone.

@@ -127,7 +127,7 @@ TEST(AlbumGrid, FourImagesOnATwoByTwoGrid) {
     EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
     const std::string bytes = test::read_bytes(out);
     EXPECT_NE(bytes.find("/Count 1/Type/Pages/Kids[12 0 R]"), std::string::npos);
-    EXPECT_NE(bytes.find("/MediaBox[0 0 595.28 841.89]"), std::string::npos);
+    EXPECT_NE(bytes.find("/MediaBox [0 0 595.275591 841.889764]"), std::string::npos);
     const auto page = test::render_page(out, 1, 72);
     ASSERT_TRUE(page);
     // Cell order "1 2 3 4": row 1 at the foot of the sheet, column 1 at the left.
@@ -191,13 +191,13 @@ protected:
 TEST_F(AlbumGridFile, PageTreeAndPageObjects) {
     const std::string bytes = run();
     EXPECT_NE(bytes.find("2 0 obj\r<</Count 2/Type/Pages/Kids[10 0 R 12 0 R]>>\rendobj"), std::string::npos);
-    EXPECT_NE(bytes.find("10 0 obj\r<</Parent 2 0 R /MediaBox[0 0 595.28 841.89]/Contents 11 0 R"
-                         "/Resources<</Font <</Tpage 5 0 R>>/XObject<</Im0 8 0 R /Im1 9 0 R >> "
-                         "/ProcSet[/PDF/ImageC]>>/Type/Page>>\rendobj"),
+    EXPECT_NE(bytes.find("10 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 595.275591 841.889764] "
+                         "/Resources <</Font <</Tpage 5 0 R>> /XObject <</Im0 8 0 R /Im1 9 0 R >> "
+                         "/ProcSet [/PDF /ImageC]>> /Contents [11 0 R ]>>\rendobj"),
               std::string::npos);
     // The back lists only the image it shows, once for its one cell.
-    EXPECT_NE(bytes.find("12 0 obj\r<</Parent 2 0 R /MediaBox[0 0 595.28 841.89]/Contents 13 0 R"
-                         "/Resources<</Font <</Tpage 5 0 R>>/XObject<</Im1 9 0 R >> "),
+    EXPECT_NE(bytes.find("12 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 595.275591 841.889764] "
+                         "/Resources <</Font <</Tpage 5 0 R>> /XObject <</Im1 9 0 R >> "),
               std::string::npos);
     EXPECT_TRUE(user.messages.empty());
 }
@@ -235,7 +235,7 @@ TEST_F(AlbumGridFile, LogoIsWrittenButNeverListed) {
     const std::string bytes = run();
     EXPECT_NE(bytes.find("\r8 0 obj\r<</Subtype/Image"), std::string::npos);
     EXPECT_NE(bytes.find("/Kids[11 0 R 13 0 R]"), std::string::npos);
-    EXPECT_NE(bytes.find("/XObject<</Im0 9 0 R /Im1 10 0 R >> "), std::string::npos);
+    EXPECT_NE(bytes.find("/XObject <</Im0 9 0 R /Im1 10 0 R >> "), std::string::npos);
     EXPECT_EQ(bytes.find(" 8 0 R"), std::string::npos);
     EXPECT_NE(bytes.find("<</Size 15 /Root 1 0 R>>"), std::string::npos);
     EXPECT_EQ(test::mutool_draw(tmp / "grid_All.pdf").exit_code, 0);
@@ -264,7 +264,7 @@ TEST_F(AlbumGridFile, WithoutASheetEachPageTakesTheAlbumSize) {
     const std::string bytes = run();
     // One album page per grid page, every selected page drawn once.
     EXPECT_NE(bytes.find("/Count 3/Type/Pages"), std::string::npos);
-    EXPECT_NE(bytes.find("/MediaBox[0 0 283.46 396.85]"), std::string::npos);
+    EXPECT_NE(bytes.find("/MediaBox [0 0 283.464567 396.850394]"), std::string::npos);
     EXPECT_EQ(test::run_program({"qpdf", "--show-npages", (tmp / "grid_All.pdf").string()}).output, "3\n");
 }
 
@@ -328,7 +328,7 @@ TEST_F(AlbumGridFile, EmptyCellsForPagesBeyondTheListAndBlankRows) {
     s.select_pages = "1,9";
     std::string bytes = run();
     EXPECT_NE(bytes.find("/Count 1/Type/Pages/Kids[9 0 R]"), std::string::npos);
-    EXPECT_NE(bytes.find("/XObject<</Im0 8 0 R >> "), std::string::npos);
+    EXPECT_NE(bytes.find("/XObject <</Im0 8 0 R >> "), std::string::npos);
     EXPECT_EQ(test::mutool_draw(tmp / "grid_1_9.pdf").exit_code, 0);
 
     // Blank rows: with "No blanks" the run stops before anything is written;
@@ -349,7 +349,7 @@ TEST_F(AlbumGridFile, EmptyCellsForPagesBeyondTheListAndBlankRows) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "grid_All.pdf"));
     s.blanks = 3;
     bytes = run();
-    EXPECT_NE(bytes.find("/XObject<</Im"), std::string::npos);
+    EXPECT_NE(bytes.find("/XObject <</Im"), std::string::npos);
     EXPECT_EQ(test::mutool_draw(tmp / "grid_All.pdf").exit_code, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "images/jpeg_fixtures.h"
+#include "pdf/page_writer.h"
 #include "scripts/headless_host.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -40,26 +41,33 @@ TEST(AlbumWriter, PredictedPageReferences) {
 
 TEST(AlbumWriter, PageBoxAndOrientation) {
     using geometry::unit;
-    EXPECT_EQ(album_page_box(800, 300, 2, 20, 30, 0, std::nullopt, std::nullopt, unit::mm, 1, true).box,
-              "/MediaBox[0 0 420 330]");
+    EXPECT_EQ(pdf::box_value(
+                  album_page_box(800, 300, 2, 20, 30, 0, std::nullopt, std::nullopt, unit::mm, 1, true).box)
+                  .write(),
+              "[0 0 420 330]");
     // A turned picture turns inside its drawing: the page takes the row's
     // size, which the list gives in the upright picture's proportions, and
     // is never rotated, on a sheet neither.
     const album_box six = album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 6, true);
-    EXPECT_EQ(six.box, "/MediaBox[0 0 200 300]");
+    EXPECT_EQ(pdf::box_value(six.box).write(), "[0 0 200 300]");
     EXPECT_EQ(six.matrix, "0 -1 1 0 0 1 cm ");
     EXPECT_EQ(six.npg_width, 200);
     EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 4, true).matrix,
               "1 0 0 -1 0 1 cm ");
     EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 1, true).matrix, "");
-    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, 210.0, 297.0, unit::mm, 8, true).box,
-              "/MediaBox[0 0 595.28 841.89]");
-    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 6, false).box,
-              "/MediaBox[0 0 200 300]");
+    EXPECT_EQ(
+        pdf::box_value(album_page_box(200, 300, 1, 0, 0, 0, 210.0, 297.0, unit::mm, 8, true).box).write(),
+        "[0 0 595.275591 841.889764]");
+    EXPECT_EQ(pdf::box_value(
+                  album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 6, false).box)
+                  .write(),
+              "[0 0 200 300]");
     EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 6, false).matrix,
               "");
-    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, 210.0, std::nullopt, unit::mm, 12, true).box,
-              "/MediaBox[0 0 595.28 0]");
+    EXPECT_EQ(
+        pdf::box_value(album_page_box(200, 300, 1, 0, 0, 0, 210.0, std::nullopt, unit::mm, 12, true).box)
+            .write(),
+        "[0 0 595.275591 0]");
 }
 
 TEST(AlbumWriter, WorkedSpreadContent) {
@@ -335,7 +343,7 @@ TEST_F(AlbumRun, LogoIsObjectEightAndDrawnInTheBindingMargin) {
     EXPECT_QPDF_CHECK_OK(out);
     const std::string bytes = test::read_bytes(out);
     EXPECT_NE(bytes.find("/Kids[10 0 R]"), std::string::npos);
-    EXPECT_NE(bytes.find("/XObject<</Im1 9 0 R /Im0 8 0 R>>"), std::string::npos);
+    EXPECT_NE(bytes.find("/XObject <</Im1 9 0 R /Im0 8 0 R>>"), std::string::npos);
     EXPECT_NE(bytes.find(" 70.87 cm 51.023622 0 0 25.511811 0 0 cm /Im0 Do Q"), std::string::npos);
 
     s.logo = (tmp / "missing.jpg").string();
@@ -593,7 +601,7 @@ TEST_F(AlbumRun, TheSameJobInEveryUnitWritesTheSameExactPoints) {
     ASSERT_FALSE(mm.empty());
     EXPECT_TRUE(written[1] == mm) << "cm";
     EXPECT_TRUE(written[2] == mm) << "in";
-    EXPECT_NE(mm.find("/MediaBox[0 0 864 648]"), std::string::npos);
+    EXPECT_NE(mm.find("/MediaBox [0 0 864 648]"), std::string::npos);
     // Page 1, odd, its binding margin at the left: the block stands 0.5 in
     // from the left edge and 0.25 in under the top (648 - 601.2 - 28.8 - 18
     // = 0), the margin band 36 wide beside the picture.
@@ -646,7 +654,7 @@ TEST_F(AlbumRun, DescriptionInTheBindingMarginAlternatesSides) {
     const std::string bytes = test::read_bytes(out);
     // The page is the picture and the margin: 100 + 10 mm by 50 mm, exactly
     // 110 / 25.4 x 72 = 311.811024 by 141.732283 points.
-    EXPECT_NE(bytes.find("/MediaBox[0 0 311.811024 141.732283]"), std::string::npos);
+    EXPECT_NE(bytes.find("/MediaBox [0 0 311.811024 141.732283]"), std::string::npos);
     EXPECT_EQ(bytes.find("(Top)"), std::string::npos);
     // Page 1 has its margin at the left, page 2 at the right; the text reads
     // upwards from 5 mm above the foot of the page.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "images/jpeg_fixtures.h"
+#include "pdf/page_writer.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -18,13 +19,20 @@ namespace fs = std::filesystem;
 
 TEST(AlbumVertical, PageBoxes) {
     using geometry::unit;
-    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, std::nullopt, std::nullopt, unit::in, 1, false).box,
-              "/MediaBox[0 0 576 756]");
+    EXPECT_EQ(
+        pdf::box_value(
+            album_page_box_vertical(576, 720, 1, 36, 0, std::nullopt, std::nullopt, unit::in, 1, false).box)
+            .write(),
+        "[0 0 576 756]");
     // The row's size is already the upright picture's: a turn leaves the box.
-    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, std::nullopt, std::nullopt, unit::in, 6, true).box,
-              "/MediaBox[0 0 576 756]");
-    EXPECT_EQ(album_page_box_vertical(576, 720, 1, 36, 0, 8.5, 11.0, unit::in, 1, false).box,
-              "/MediaBox[0 0 612 792]");
+    EXPECT_EQ(
+        pdf::box_value(
+            album_page_box_vertical(576, 720, 1, 36, 0, std::nullopt, std::nullopt, unit::in, 6, true).box)
+            .write(),
+        "[0 0 576 756]");
+    EXPECT_EQ(pdf::box_value(album_page_box_vertical(576, 720, 1, 36, 0, 8.5, 11.0, unit::in, 1, false).box)
+                  .write(),
+              "[0 0 612 792]");
 }
 
 TEST(AlbumVertical, WorkedContent) {
@@ -130,10 +138,10 @@ TEST(AlbumVertical, FileFrameAndPageObjects) {
     EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.4\r");
     EXPECT_EQ(bytes.substr(9, 8), "1 0 obj\r");
     EXPECT_EQ(bytes.substr(56, 8), "2 0 obj\r");
-    EXPECT_NE(
-        bytes.find("9 0 obj\r<</Parent 2 0 R/MediaBox[0 0 576 756]/Contents 10 0 R/Resources<</Font "
-                   "<</Tpage 5 0 R>>/XObject<</Im1 8 0 R>> /ProcSet[/PDF/ImageC]>>/Type/Page>>\rendobj"),
-        std::string::npos);
+    EXPECT_NE(bytes.find("9 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 576 756] /Resources <</Font "
+                         "<</Tpage 5 0 R>> /XObject <</Im1 8 0 R>> /ProcSet [/PDF /ImageC]>> /Contents [10 0 "
+                         "R ]>>\rendobj"),
+              std::string::npos);
 
     // With a logo: the logo is object 8, the image 9, the page 10.
     fs::remove(out);
@@ -144,10 +152,11 @@ TEST(AlbumVertical, FileFrameAndPageObjects) {
     EXPECT_QPDF_CHECK_OK(out);
     EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
     bytes = test::read_bytes(out);
-    EXPECT_NE(bytes.find("10 0 obj\r<</Parent 2 0 R/MediaBox[0 0 576 936]/Contents 11 0 R"),
+    EXPECT_NE(bytes.find("10 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 576 936] /Resources"),
               std::string::npos);
-    EXPECT_NE(bytes.find("/XObject<</Im1 9 0 R /Im0 8 0 R>> /ProcSet[/PDF/ImageC]>>/Type/Page>>"),
-              std::string::npos);
+    EXPECT_NE(
+        bytes.find("/XObject <</Im1 9 0 R /Im0 8 0 R>> /ProcSet [/PDF /ImageC]>> /Contents [11 0 R ]>>"),
+        std::string::npos);
 }
 
 // The fill-colour bands over the gaps a picture kept in proportion leaves:

@@ -498,7 +498,7 @@ void album_window_test::a_recorded_step_replays_headless_to_the_same_bytes() {
     const auto window_out = *tmp_ / "trip_All.pdf";
     const std::string recorded = test::read_bytes(window_out);
     QVERIFY(!recorded.empty());
-    QVERIFY(recorded.find("/MediaBox[0 0 432 360]") != std::string::npos);
+    QVERIFY(recorded.find("/MediaBox [0 0 432 360]") != std::string::npos);
     std::filesystem::remove(window_out);
 
     const auto replay =

@@ -59,12 +59,12 @@ TEST(page_lengths, a_job_in_any_unit_writes_the_millimetre_bytes_at_exact_points
          "set_size~1|leftm~10|rightm~20|pref_unit~cm", "set_size~1|leftm~10cm|rightm~20cm|pref_unit~in",
          100 * mm, 200 * mm, ""},
         // The trim box 20 mm in: 56.692913 and 595.276 - 56.692913, where
-        // 595.276 - 56.69 would give 538.59; the boxes are written with two
-        // decimals.
+        // 595.276 - 56.69 would give 538.59; the boxes are written with the
+        // page's own 595.276 and the margins' exact points.
         {"page box", "pagebox", "topm~20|bottomm~20|leftm~20|rightm~20",
          "topm~2|bottomm~2|leftm~2|rightm~2|pref_unit~cm",
-         "topm~2cm|bottomm~2cm|leftm~2cm|rightm~2cm|pref_unit~in", 595.28, a4h,
-         "/TrimBox [56.69 56.69 538.58 785.20]"},
+         "topm~2cm|bottomm~2cm|leftm~2cm|rightm~2cm|pref_unit~in", a4w, a4h,
+         "/TrimBox [56.692913 56.692913 538.583087 785.197087]"},
         // A box 50 x 30 mm about its origin at 10, 10 mm: its corner at
         // 10 - 25 = -15 mm and 10 - 15 = -5 mm.
         {"shapes", "shapes", "line_box~0,1|p_x1~10|p_y1~10|p_x2~50|p_y2~30|fill_color_picker~0",
@@ -146,8 +146,10 @@ TEST(page_lengths, a_blank_pdf_in_any_unit_is_the_millimetre_file) {
         bytes.push_back(test::read_bytes(out));
         const auto sizes = test::pdfinfo_page_sizes(out);
         ASSERT_EQ(sizes.size(), 2u);
-        EXPECT_NEAR(sizes[0].width, 283.46, 1e-9);
-        EXPECT_NEAR(sizes[0].height, 141.73, 1e-9);
+        // 100 x 50 mm is 283.464567 x 141.732283 pt, which pdfinfo prints
+        // with three decimals.
+        EXPECT_NEAR(sizes[0].width, 283.465, 1e-9);
+        EXPECT_NEAR(sizes[0].height, 141.732, 1e-9);
     }
     EXPECT_TRUE(bytes[1] == bytes[0]);
     EXPECT_TRUE(bytes[2] == bytes[0]);

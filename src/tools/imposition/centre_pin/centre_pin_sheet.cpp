@@ -10,6 +10,7 @@
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
+#include "pdf/page_writer.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
 
@@ -182,11 +183,14 @@ std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& si
 
 std::string centre_pin_page_object(std::int64_t number, std::int64_t parent, const centre_pin_frame& f,
                                    std::int64_t font_obj, const centre_pin_side& side) {
-    return std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(parent) +
-           " 0 R /MediaBox [0 0 " + f.sheet_width + " " + f.sheet_height + "] /Resources <</Font <</Tpage " +
-           std::to_string(font_obj) + " 0 R>> /XObject <<" +
-           sheets::form_resources(std::array{side.first, side.second}) + ">>>> /Contents [" +
-           std::to_string(number + 1) + " 0 R ]>>\rendobj\r";
+    pdf::new_page page;
+    page.number = number;
+    page.parent = parent;
+    page.media = pdf::sheet_box(f.sheet_wd, f.sheet_ht);
+    page.resources =
+        pdf::page_resources(font_obj, pdf::named_references("P", std::array{side.first, side.second}));
+    page.contents = {number + 1};
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 std::string centre_pin_content_object(std::int64_t number, std::string_view content) {

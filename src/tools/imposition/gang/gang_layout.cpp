@@ -12,6 +12,7 @@
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
+#include "pdf/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
@@ -419,16 +420,16 @@ std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u
     const bool on_plate = extras.plate_x > 0 && extras.plate_y > 0;
     const double w = on_plate ? extras.plate_x : settings.sh_wd.number(u);
     const double h = on_plate ? extras.plate_y : settings.sh_ht.number(u);
-    std::string dict = "<</Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 " +
-                       geometry::points(w, u) + " " + geometry::points(h, u) + "] /Resources <<";
-    if (extras.font_object > 0) dict += "/Font <</Tpage " + std::to_string(extras.font_object) + " 0 R>> ";
-    dict += "/XObject <<";
     std::vector<std::int64_t> forms;
     forms.reserve(pages.size());
     for (const auto& p : pages) forms.push_back(p.form);
-    dict += sheets::form_resources(forms);
-    dict += ">>>> /Contents [" + std::to_string(tree + 2) + " 0 R ]>>";
-    return std::to_string(tree + 1) + " 0 obj\r" + dict + "\rendobj\r";
+    pdf::new_page page;
+    page.number = tree + 1;
+    page.parent = tree;
+    page.media = pdf::sheet_box(geometry::to_points(w, u), geometry::to_points(h, u));
+    page.resources = pdf::page_resources(extras.font_object, pdf::named_references("P", forms));
+    page.contents = {tree + 2};
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 std::string gang_content_object_text(std::int64_t number, std::string_view content) {

@@ -6,6 +6,7 @@
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/units.h"
+#include "pdf/page_writer.h"
 #include "sheet_marks/sheet_objects.h"
 
 namespace orvane {
@@ -117,8 +118,7 @@ std::string manual_page_tree_text(std::int64_t tree, int sheet_count) {
 void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>& page_numbers,
                          std::int64_t tree,
                          const std::function<void(std::int64_t, std::string_view)>& write) {
-    const std::string media =
-        "[0 0 " + num(pts(l.sh_wd.number(manual_unit))) + " " + num(pts(l.sh_ht.number(manual_unit))) + "]";
+    const geometry::rect media(0, 0, pts(l.sh_wd.number(manual_unit)), pts(l.sh_ht.number(manual_unit)));
     for (int i = 1; i <= l.sheet_count; ++i) {
         const std::int64_t page = tree + 2 * i - 1, contents = tree + 2 * i;
         std::string content;
@@ -129,10 +129,13 @@ void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>
             forms.push_back(n);
             content += manual_placement_block(row, l, n);
         }
-        const std::string resources = sheets::form_resources(forms);
-        write(page, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
-                        " 0 R /MediaBox " + media + " /Resources <</XObject <<" + resources +
-                        ">>>> /Contents [" + std::to_string(contents) + " 0 R ]>>\rendobj");
+        pdf::new_page sheet;
+        sheet.number = page;
+        sheet.parent = tree;
+        sheet.media = media;
+        sheet.resources = pdf::page_resources(0, pdf::named_references("P", forms));
+        sheet.contents = {contents};
+        write(page, pdf::page_object_text(std::move(sheet)));
         // A lone CR after "stream" is no valid end of line for a reader
         // there: CR LF is.
         write(contents, std::to_string(contents) + " 0 obj\r<</Length " + std::to_string(content.size()) +

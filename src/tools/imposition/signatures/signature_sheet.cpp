@@ -12,6 +12,7 @@
 #include "geometry/operators.h"
 #include "geometry/page_box.h"
 #include "pdf/fonts.h"
+#include "pdf/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/descriptions.h"
 #include "sheet_marks/sheet_marks.h"
@@ -147,28 +148,28 @@ std::string signature_page_object(const signature_sheet_input& in, const signatu
                                   const signature_side& side, std::int64_t s, std::int64_t page_tree,
                                   std::int64_t font_object) {
     const geometry::unit u = in.unit;
-    std::string x, y;
+    double x = 0, y = 0;
     switch (g.mode) {
         case signature_page_mode::plate:
-            x = geometry::points(in.plate.pl_x, u);
-            y = geometry::points(in.plate.pl_y, u);
+            x = geometry::to_points(in.plate.pl_x, u);
+            y = geometry::to_points(in.plate.pl_y, u);
             break;
         case signature_page_mode::sheet:
-            x = geometry::points(g.osx, u);
-            y = geometry::points(g.osy, u);
+            x = geometry::to_points(g.osx, u);
+            y = geometry::to_points(g.osy, u);
             break;
         case signature_page_mode::block:
-            x = g.sideways ? g.block_h : g.block_w;
-            y = g.sideways ? g.block_w : g.block_h;
+            x = num(g.sideways ? g.block_h : g.block_w);
+            y = num(g.sideways ? g.block_w : g.block_h);
             break;
     }
-    const std::int64_t number = page_tree + 1 + 2 * s;
-    std::string t = std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(page_tree) +
-                    " 0 R /MediaBox [0 0 " + x + " " + y + "] /Resources <</Font <</Tpage " +
-                    std::to_string(font_object) + " 0 R>>/XObject <<";
-    t += sheets::form_resources(side.pages);
-    t += ">>>> /Contents [" + std::to_string(number + 1) + " 0 R ]>>\rendobj\r";
-    return t;
+    pdf::new_page page;
+    page.number = page_tree + 1 + 2 * s;
+    page.parent = page_tree;
+    page.media = pdf::sheet_box(x, y);
+    page.resources = pdf::page_resources(font_object, pdf::named_references("P", side.pages));
+    page.contents = {page.number + 1};
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "tools/imposition/single_copy/single_copy_sheet.h"
 
+#include "pdf/page_writer.h"
 #include "sheet_marks/sheet_objects.h"
 #include "tools/imposition/single_copy/single_copy_descriptions.h"
 #include "tools/imposition/single_copy/single_copy_marks.h"
@@ -26,17 +27,18 @@ std::string single_copy_sheet_page_text(const single_copy_sheet_context& c, cons
                                         const single_copy_numbering& n, std::int64_t font_object) {
     const auto u = c.u();
     const bool plate = c.plate();
-    const std::string width = geometry::points(plate ? c.in.plate.pl_x : c.l.osx, u);
-    const std::string height = geometry::points(plate ? c.in.plate.pl_y : c.l.osy, u);
+    const double width = geometry::to_points(plate ? c.in.plate.pl_x : c.l.osx, u);
+    const double height = geometry::to_points(plate ? c.in.plate.pl_y : c.l.osy, u);
     const auto cells = side.cells.subspan(
         0, std::min<std::size_t>(side.cells.size(),
                                  static_cast<std::size_t>(std::max<std::int64_t>(c.l.stacks, 0))));
-    const std::string forms = sheets::form_resources(cells);
-    const std::int64_t page = n.sheet_page(side.index);
-    return std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(n.page_tree()) +
-           " 0 R /MediaBox [0 0 " + width + " " + height + "] /Resources <</Font <</Tpage " +
-           std::to_string(font_object) + " 0 R>> /XObject <<" + forms + ">>>> /Contents [" +
-           std::to_string(n.sheet_content(side.index)) + " 0 R ]>>\rendobj\r";
+    pdf::new_page page;
+    page.number = n.sheet_page(side.index);
+    page.parent = n.page_tree();
+    page.media = pdf::sheet_box(width, height);
+    page.resources = pdf::page_resources(font_object, pdf::named_references("P", cells));
+    page.contents = {n.sheet_content(side.index)};
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 std::string single_copy_content_object_text(std::int64_t number, std::string_view content) {

@@ -34,7 +34,7 @@ std::string half_page_object(const half_page_input& in) {
     page.height = horizontal ? in.spread_height : in.spread_height / 2;
     page.form = in.form;
     page.contents = in.number + 1;
-    if (!horizontal && in.turned) page.extra = " /Rotate 180";
+    if (!horizontal && in.turned) page.rotate = 180;
     return pdf::form_page_text(page);
 }
 

@@ -9,6 +9,7 @@
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
+#include "pdf/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_objects.h"
@@ -259,11 +260,13 @@ std::string ups_halves_page_text(const halves_layout& l, geometry::unit u,
                                  std::int64_t tree, std::int64_t font_object) {
     std::vector<std::int64_t> shown(fronts.begin(), fronts.end());
     shown.insert(shown.end(), backs_placed.begin(), backs_placed.end());
-    const std::string forms = sheets::form_resources(shown);
-    return std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
-           " 0 R /MediaBox [0 0 " + geometry::points(l.osx, u) + " " + geometry::points(l.osy, u) +
-           "] /Resources <</Font <</Tpage " + std::to_string(font_object) + " 0 R>> /XObject <<" + forms +
-           ">>>> /Contents [" + std::to_string(number + 1) + " 0 R ]>>\rendobj\r";
+    pdf::new_page page;
+    page.number = number;
+    page.parent = tree;
+    page.media = pdf::sheet_box(geometry::to_points(l.osx, u), geometry::to_points(l.osy, u));
+    page.resources = pdf::page_resources(font_object, pdf::named_references("P", shown));
+    page.contents = {number + 1};
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, geometry::unit u,

@@ -9,6 +9,7 @@
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
+#include "pdf/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_objects.h"
@@ -303,22 +304,19 @@ std::string ups_mixed_page_text(const ups_file_input& f, const mixed_sheet& shee
                                 std::int64_t font_object) {
     const auto& l = sheet.layout;
     const bool plate = f.plate.chosen();
-    const std::string w = geometry::points(plate ? f.plate.pl_x : l.osx, f.unit);
-    const std::string h = geometry::points(plate ? f.plate.pl_y : l.osy, f.unit);
-    std::string forms;
-    if (sheet.form_no != 0)
-        forms += "/P" + std::to_string(sheet.form_no) + " " + std::to_string(sheet.form_no) + " 0 R ";
+    std::vector<std::int64_t> forms{sheet.form_no};
     // The following page, shown by the right half under work and turn, is
     // one more resource unless it is the same form.
-    if (!l.back && f.settings.turn && sheet.next_form_no != 0 && sheet.next_form_no != sheet.form_no) {
-        forms +=
-            "/P" + std::to_string(sheet.next_form_no) + " " + std::to_string(sheet.next_form_no) + " 0 R ";
-    }
-    const std::int64_t page = n.sheet_page(sheet.index);
-    return std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(n.page_tree()) +
-           " 0 R /MediaBox [0 0 " + w + " " + h + (l.pmode == 'P' ? "] " : "] /Rotate 90 ") +
-           "/Resources <</Font <</Tpage " + std::to_string(font_object) + " 0 R>> /XObject <<" + forms +
-           ">>>> /Contents [" + std::to_string(page + 1) + " 0 R ]>>\rendobj\r";
+    if (!l.back && f.settings.turn) forms.push_back(sheet.next_form_no);
+    pdf::new_page page;
+    page.number = n.sheet_page(sheet.index);
+    page.parent = n.page_tree();
+    page.media = pdf::sheet_box(geometry::to_points(plate ? f.plate.pl_x : l.osx, f.unit),
+                                geometry::to_points(plate ? f.plate.pl_y : l.osy, f.unit));
+    if (l.pmode != 'P') page.rotate = 90;
+    page.resources = pdf::page_resources(font_object, pdf::named_references("P", forms));
+    page.contents = {page.number + 1};
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 namespace {

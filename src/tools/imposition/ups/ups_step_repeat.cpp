@@ -1,7 +1,10 @@
 #include "tools/imposition/ups/ups_step_repeat.h"
 
+#include <array>
+
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
+#include "pdf/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_objects.h"
@@ -13,18 +16,14 @@ std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet,
                                 std::int64_t font_object) {
     const auto& l = *sheet.layout;
     const bool plate = f.plate.chosen();
-    const std::string w = geometry::points(plate ? f.plate.pl_x : l.osx, f.unit);
-    const std::string h = geometry::points(plate ? f.plate.pl_y : l.osy, f.unit);
-    std::string forms;
-    if (sheet.form_no != 0) {
-        const std::string k = std::to_string(sheet.form_no);
-        forms = "/P" + k + " " + k + " 0 R ";
-    }
-    const std::int64_t page = n.sheet_page(sheet.index);
-    return std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(n.page_tree()) +
-           " 0 R /MediaBox [0 0 " + w + " " + h + "] /Resources <</Font <</Tpage " +
-           std::to_string(font_object) + " 0 R>> /XObject <<" + forms + ">>>> /Contents [" +
-           std::to_string(page + 1) + " 0 R ]>>\rendobj\r";
+    pdf::new_page page;
+    page.number = n.sheet_page(sheet.index);
+    page.parent = n.page_tree();
+    page.media = pdf::sheet_box(geometry::to_points(plate ? f.plate.pl_x : l.osx, f.unit),
+                                geometry::to_points(plate ? f.plate.pl_y : l.osy, f.unit));
+    page.resources = pdf::page_resources(font_object, pdf::named_references("P", std::array{sheet.form_no}));
+    page.contents = {page.number + 1};
+    return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l) {

@@ -1,6 +1,7 @@
 #include "tools/marks/color_strip/color_strip_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,7 @@
 #include "geometry/operators.h"
 #include "geometry/units.h"
 #include "pdf/fonts.h"
+#include "pdf/page_writer.h"
 
 namespace orvane {
 
@@ -88,12 +90,13 @@ std::string strip_page_tree(const strip_numbering& n, const std::vector<std::siz
 
 std::string strip_page_object(const strip_numbering& n, std::size_t k, std::int64_t form_number,
                               std::int64_t font_object, double width, double height) {
-    const std::string f = std::to_string(form_number);
-    return std::to_string(n.page(k)) + " 0 obj\r<</Type /Page /Parent " + std::to_string(n.page_tree) +
-           " 0 R /MediaBox [0 0 " + geometry::fixed_number(width, 3) + " " +
-           geometry::fixed_number(height, 3) + "] /Resources <</Font <</Tpage " +
-           std::to_string(font_object) + " 0 R>> /XObject <</P" + f + " " + f + " 0 R >>>> /Contents [" +
-           std::to_string(n.content(k)) + " 0 R ]>>\rendobj";
+    pdf::new_page page;
+    page.number = n.page(k);
+    page.parent = n.page_tree;
+    page.media = pdf::sheet_box(width, height);
+    page.resources = pdf::page_resources(font_object, pdf::named_references("P", std::array{form_number}));
+    page.contents = {n.content(k)};
+    return pdf::page_object_text(std::move(page));
 }
 
 std::string strip_page_content(std::int64_t form_number, const std::vector<strip_item>& items, double width,

@@ -1,5 +1,6 @@
 #include "tools/marks/opa_marks/opa_marks_drawing.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "geometry/operators.h"
 #include "geometry/units.h"
 #include "pdf/filters.h"
+#include "pdf/page_writer.h"
 
 namespace orvane {
 
@@ -229,13 +231,18 @@ std::string opa_page_tree(std::int64_t tree, const std::vector<std::size_t>& pag
 
 std::string opa_page_object(std::int64_t number, std::int64_t tree, std::int64_t form, double width,
                             double height, std::optional<std::int64_t> scodix, std::int64_t contents) {
-    std::string t = std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
-                    " 0 R /MediaBox [0 0 " + geometry::fixed_number(width, 3) + " " +
-                    geometry::fixed_number(height, 3) + "] /Resources <</XObject <<";
-    if (form != 0) t += "/P" + std::to_string(form) + " " + std::to_string(form) + " 0 R ";
-    t += scodix ? ">>/ColorSpace <</OPA " + std::to_string(*scodix) + " 0 R>>>> /Contents ["
-                : ">>>> /Contents [";
-    return t + std::to_string(contents) + " 0 R ]>>\rendobj";
+    pdf::new_page page;
+    page.number = number;
+    page.parent = tree;
+    page.media = pdf::sheet_box(width, height);
+    page.resources = pdf::page_resources(0, pdf::named_references("P", std::array{form}));
+    if (scodix) {
+        pdf::pdf_object spaces = pdf::pdf_object::dictionary();
+        spaces.set("OPA", pdf::pdf_object::reference_to(*scodix));
+        page.resources.set("ColorSpace", std::move(spaces));
+    }
+    page.contents = {contents};
+    return pdf::page_object_text(std::move(page));
 }
 
 std::string opa_content_object(std::int64_t number, std::string_view content) {

@@ -1,6 +1,9 @@
 #include "tools/pages/add_text/add_text_output.h"
 
+#include <array>
+
 #include "geometry/number_text.h"
+#include "pdf/page_writer.h"
 
 namespace orvane {
 
@@ -50,16 +53,23 @@ std::string add_text_page_tree(const add_text_numbering& n) {
 }
 
 std::string add_text_page_object(const add_text_numbering& n, std::int64_t i, const add_text_page_refs& r) {
-    std::string d = "<</Type /Page ";
-    if (!r.annots.empty()) d += "/Annots " + r.annots;
-    d += "/Parent " + ref(n.page_tree()) + " /MediaBox [0 0 " + geometry::fixed_number(r.width, 3) + " " +
-         geometry::fixed_number(r.height, 3) + "] /Resources <</XObject <<";
-    if (r.form != 0) d += "/P" + std::to_string(r.form) + " " + ref(r.form) + " ";
-    d += ">>";
-    if (r.shading) d += "/Shading<</Shorvane " + ref(n.shading()) + ">>";
-    d += "/Font <</Fpage " + ref(n.font()) + ">> /ExtGState<</GST " + ref(n.opacity()) + ">>>> /Contents [" +
-         ref(n.content(i)) + " ]>>";
-    return header(n.page(i)) + d + cr + "endobj";
+    using pdf::pdf_object;
+    const auto one = [](std::string_view name, std::int64_t number) {
+        pdf_object d = pdf_object::dictionary();
+        d.set(name, pdf_object::reference_to(number));
+        return d;
+    };
+    pdf::new_page page;
+    page.number = n.page(i);
+    page.parent = n.page_tree();
+    page.media = pdf::sheet_box(r.width, r.height);
+    if (!r.annots.empty()) page.annots = pdf_object::of(r.annots);
+    page.resources = pdf::page_resources(0, pdf::named_references("P", std::array{r.form}));
+    if (r.shading) page.resources.set("Shading", one("Shorvane", n.shading()));
+    page.resources.set("Font", one("Fpage", n.font()));
+    page.resources.set("ExtGState", one("GST", n.opacity()));
+    page.contents = {n.content(i)};
+    return pdf::page_object_text(std::move(page));
 }
 
 std::string add_text_page_content(std::int64_t form, std::string_view lines) {

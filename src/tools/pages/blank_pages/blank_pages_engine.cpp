@@ -84,7 +84,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
     const std::string_view first =
         pdf::get_object(reader_, pdf::reference_number(reader_.pages.front()), user);
     const std::string rot = pdf::one_line_value(pdf::parse_object_text(first).value.text_of("Rotate"));
-    const std::string box = reader_.page_dim.front().text();
+    const geometry::rect box = reader_.page_dim.front();
 
     pdf::copy_writer_options options;
     options.catalog = pdf::structure_tree_catalog(1);

@@ -7,6 +7,7 @@
 #include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
+#include "pdf/page_writer.h"
 
 namespace orvane {
 
@@ -194,13 +195,14 @@ std::string blank_pages_tree(std::int64_t tree, const blank_order& order,
     return text;
 }
 
-std::string blank_page_text(std::int64_t number, std::int64_t tree, std::string_view box,
+std::string blank_page_text(std::int64_t number, std::int64_t tree, const geometry::rect& box,
                             std::string_view rotate) {
-    std::string text = std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
-                       " 0 R /MediaBox [" + std::string(box) + "] /Contents []";
-    if (!rotate.empty()) text += " /Rotate " + std::string(rotate);
-    text += ">>\rendobj";
-    return text;
+    pdf::new_page page;
+    page.number = number;
+    page.parent = tree;
+    page.media = box;
+    if (!rotate.empty()) page.extra.emplace_back("Rotate", pdf::pdf_object::of(std::string(rotate)));
+    return pdf::page_object_text(std::move(page));
 }
 
 }  // namespace orvane

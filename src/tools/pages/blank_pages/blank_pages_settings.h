@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "geometry/rect.h"
 #include "scripts/settings_table.h"
 
 namespace orvane {
@@ -63,7 +64,7 @@ std::string blank_pages_tree(std::int64_t tree, const blank_order& order,
 
 // A blank page: the first page's box and, when its own object has one, its
 // /Rotate, an empty /Contents and no resources.
-std::string blank_page_text(std::int64_t number, std::int64_t tree, std::string_view box,
+std::string blank_page_text(std::int64_t number, std::int64_t tree, const geometry::rect& box,
                             std::string_view rotate);
 
 }  // namespace orvane

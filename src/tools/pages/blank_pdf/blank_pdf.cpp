@@ -8,6 +8,8 @@
 #include "base/text_compare.h"
 #include "geometry/field_text.h"
 #include "geometry/number_text.h"
+#include "geometry/units.h"
+#include "pdf/page_writer.h"
 
 namespace orvane {
 
@@ -61,7 +63,7 @@ std::int64_t blank_pdf_page_count(std::string_view page_nos) {
     return static_cast<std::int64_t>(std::min(std::floor(v), 1e15));
 }
 
-std::string blank_pdf_bytes(std::int64_t pages, std::string_view width, std::string_view height) {
+std::string blank_pdf_bytes(std::int64_t pages, double width, double height) {
     std::string out;
     std::vector<std::size_t> offsets;
     out += "%PDF-1.5";
@@ -75,8 +77,11 @@ std::string blank_pdf_bytes(std::int64_t pages, std::string_view width, std::str
         out += std::to_string(k) + " 0 R";
     }
     out += "]>>\rendobj\r";
-    const std::string page_body = " 0 obj\r<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 " +
-                                  std::string(width) + " " + std::string(height) + "]/Type/Page>>\rendobj\r";
+    pdf::new_page page;
+    page.parent = 2;
+    page.media = pdf::sheet_box(width, height);
+    // Every page is the same dictionary: it is written once.
+    const std::string page_body = " 0 obj\r" + pdf::page_dictionary(std::move(page)).write() + "\rendobj\r";
     for (std::int64_t k = 3; k < pages + 3; ++k) {
         offsets.push_back(out.size());
         out += std::to_string(k) + page_body;
@@ -117,7 +122,9 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
     if (!chosen) return result;
     user.set_caption("Writing Cross Reference Table");
     user.repaint();
-    const base::io_status written = base::write_file_atomic(*chosen, blank_pdf_bytes(pages, width, height));
+    const base::io_status written = base::write_file_atomic(
+        *chosen, blank_pdf_bytes(pages, geometry::to_points(s.page_width.number(u), u),
+                                 geometry::to_points(s.page_height.number(u), u)));
     if (!written.ok) {
         const std::string message =
             base::io_error_message("Unable to write " + chosen->filename().string(), written);

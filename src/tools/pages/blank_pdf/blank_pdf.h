@@ -43,9 +43,9 @@ void write_blank_pdf_step(base::line_writer& script, const blank_pdf_settings& s
 std::int64_t blank_pdf_page_count(std::string_view page_nos);
 
 // The whole file: header "%PDF-1.5", catalog 1, page tree 2, pages 3 to
-// N + 2 of width by height points (texts as `points` gives them), the table
-// and trailer.
-std::string blank_pdf_bytes(std::int64_t pages, std::string_view width, std::string_view height);
+// N + 2 of width by height points (by the one page writer), the table and
+// trailer.
+std::string blank_pdf_bytes(std::int64_t pages, double width, double height);
 
 // Checks the settings, asks where the file goes (proposing "Untitled.pdf"
 // in `folder`) and writes it. A message and no file for a count below 1, a

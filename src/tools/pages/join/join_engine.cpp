@@ -216,8 +216,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
             const std::int64_t number = tree + 1 + 2 * static_cast<std::int64_t>(i);
             write_text_object(
                 c.out, number,
-                forms_page_object(number, tree, sheet_annots[i], geometry::default_number(w),
-                                  geometry::default_number(h), join_xobjects(p, extra), number + 1));
+                forms_page_object(number, tree, sheet_annots[i], w, h, join_xobjects(p, extra), number + 1));
             write_text_object(c.out, number + 1, content_stream_object(number + 1, join_content(p)));
         }
         return std::nullopt;

@@ -1,11 +1,11 @@
 #include "tools/pages/join/join_pages.h"
 
 #include <algorithm>
-#include <set>
 
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/units.h"
+#include "pdf/page_writer.h"
 
 namespace orvane {
 
@@ -32,18 +32,13 @@ std::pair<double, double> join_page_size(const join_page& p) {
     }
 }
 
-std::string join_xobjects(const join_page& p, const std::vector<std::string>& extra) {
-    // A name given twice would make the resource dictionary hold one key
-    // twice, which readers may reject.
-    std::set<std::string> listed;
-    std::string t;
-    auto add = [&](const std::string& number) {
-        if (number.empty() || number == "0" || !listed.insert(number).second) return;
-        t += "/P" + number + " " + number + " 0 R ";
-    };
-    for (const auto& e : p.entries) add(e.number);
-    for (const auto& x : extra) add(x);
-    return t;
+pdf::pdf_object join_xobjects(const join_page& p, const std::vector<std::string>& extra) {
+    std::vector<std::int64_t> forms;
+    forms.reserve(p.entries.size() + extra.size());
+    for (const auto& e : p.entries)
+        forms.push_back(static_cast<std::int64_t>(geometry::read_number(e.number)));
+    for (const auto& x : extra) forms.push_back(static_cast<std::int64_t>(geometry::read_number(x)));
+    return pdf::named_references("P", forms);
 }
 
 std::string join_mark_lines(double w, double h, double b, bool first, bool last, bool sides) {

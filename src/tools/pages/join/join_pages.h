@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/object.h"
 #include "tools/pages/join/join_settings.h"
 
 namespace orvane {
@@ -34,7 +35,7 @@ std::pair<double, double> join_page_size(const join_page& p);
 
 // The /XObject entries: every entry that is no blank place, then `extra`
 // (template or constant pages), each name listed once.
-std::string join_xobjects(const join_page& p, const std::vector<std::string>& extra);
+pdf::pdf_object join_xobjects(const join_page& p, const std::vector<std::string>& extra);
 
 // Where each entry (in group order) is drawn: its form's lower-left corner
 // on the joined page. A merged page draws every entry at the origin.

@@ -11,6 +11,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
+#include "pdf/page_writer.h"
 
 namespace orvane {
 
@@ -102,34 +103,29 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count) {
     return chosen;
 }
 
-std::string pagebox_box_text(double x0, double y0, double x1, double y1) {
-    return "[" + geometry::fixed_number(x0, 2) + " " + geometry::fixed_number(y0, 2) + " " +
-           geometry::fixed_number(x1, 2) + " " + geometry::fixed_number(y1, 2) + "]";
-}
-
 std::optional<std::string> pagebox_page(std::string_view page_text, const geometry::rect& base_box,
                                         const pagebox_settings& s, geometry::unit u, std::string& error) {
     const auto g = std::optional(pdf::box_geometry(base_box));
     // The edits read the page without its comments; a box they replace can
     // take with it the "<" of a damaged string that held a "%", which would
-    // then start a comment in the page written.
-    const auto edited = [](const std::string& text) { return pdf::without_comments(text); };
+    // then start a comment in the page written: the writer drops comments
+    // from every dictionary it rewrites.
     const double x0 = g->left, y0 = g->bottom, x1 = g->left + g->width, y1 = g->bottom + g->height;
-    const std::string base_text = pagebox_box_text(x0, y0, x1, y1);
+    const pdf::pdf_object base_box_value = pdf::box_value(geometry::rect(x0, y0, x1, y1));
     const std::string clean = pdf::without_comments(page_text);
     pdf::object_text_parts parts = pdf::parse_object_text(clean);
     pdf::pdf_object& page = parts.value;
     constexpr auto joined = pdf::blanks_after::dropped;
-    page.set(box_names[media_box], pdf::pdf_object::of(base_text), joined);
+    page.set(box_names[media_box], base_box_value, joined);
     for (const int b : {art_box, crop_box, bleed_box}) {
         if (s.boxes[static_cast<std::size_t>(b)])
-            page.set(box_names[b], pdf::pdf_object::of(base_text), joined);
+            page.set(box_names[b], base_box_value, joined);
         else
             page.erase(box_names[b], joined);
     }
     if (!s.boxes[trim_box]) {
         page.erase(box_names[trim_box], joined);
-        return edited(parts.write());
+        return parts.write();
     }
     // Each margin in exact points, without its sign.
     auto margin = [u](const geometry::held_length& field) {
@@ -143,8 +139,8 @@ std::optional<std::string> pagebox_page(std::string_view page_text, const geomet
         error = "The bleed margins are larger than the page.";
         return std::nullopt;
     }
-    page.set(box_names[trim_box], pdf::pdf_object::of(pagebox_box_text(tx0, ty0, tx1, ty1)), joined);
-    return edited(parts.write());
+    page.set(box_names[trim_box], pdf::box_value(geometry::rect(tx0, ty0, tx1, ty1)), joined);
+    return parts.write();
 }
 
 }  // namespace orvane

@@ -48,9 +48,6 @@ void write_pagebox_step(base::line_writer& script, const pagebox_settings& s);
 // The chosen pages by index; a list is cut at the page count.
 std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count);
 
-// "[0.00 0.00 595.28 841.89]".
-std::string pagebox_box_text(double x0, double y0, double x1, double y1);
-
 // The page object with its boxes rewritten from `base_box` (the page's box
 // in its own, unturned coordinates); nullopt with `error` set when the
 // margins leave no trim box.

@@ -80,7 +80,7 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     };
     job.page_object = [&](std::size_t k, std::int64_t number, std::int64_t parent, std::string_view annots,
                           std::string_view src, std::int64_t contents) {
-        return form_page_object(number, parent, annots, pages[k].width_text, pages[k].height_text, src,
+        return form_page_object(number, parent, annots, pages[k].new_width, pages[k].new_height, src,
                                 contents);
     };
     resize_drawing drawing;

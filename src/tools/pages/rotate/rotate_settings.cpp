@@ -103,9 +103,8 @@ std::string rotate_page_text(const rotate_settings& s, const rotate_page_input& 
     page.height = g ? g->height : 0;
     page.form = number_of_ref(in.page_ref);
     page.contents = p + 1;
-    std::string extra;
-    if (s.rot_flip == 0 && in.changed) extra = " /Rotate " + std::string(rotate_angle_text(s.rot));
-    page.extra = extra;
+    if (s.rot_flip == 0 && in.changed)
+        page.rotate = static_cast<int>(geometry::read_number(rotate_angle_text(s.rot)));
     return pdf::form_page_text(page);
 }
 

@@ -15,7 +15,7 @@ std::string f2(double v) { return geometry::fixed_number(v, 2); }
 std::string scale_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
                               double new_width, double new_height, std::string_view src_obj_no,
                               std::int64_t contents) {
-    return form_page_object(number, parent, annots, f3(new_width), f3(new_height), src_obj_no, contents);
+    return form_page_object(number, parent, annots, new_width, new_height, src_obj_no, contents);
 }
 
 std::string scale_content(const scale_page_geometry& g, std::string_view fill_col,

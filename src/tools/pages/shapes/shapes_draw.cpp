@@ -1,5 +1,6 @@
 #include "tools/pages/shapes/shapes_draw.h"
 
+#include <array>
 #include <cmath>
 
 #include "base/text_compare.h"
@@ -9,6 +10,7 @@
 #include "geometry/units.h"
 #include "pdf/gradient.h"
 #include "pdf/opacity.h"
+#include "pdf/page_writer.h"
 
 namespace orvane {
 
@@ -455,18 +457,31 @@ std::string shapes_content_object(std::int64_t number, std::string_view content)
 
 std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::int64_t form, double width,
                                double height, const shapes_settings& s, std::string_view annots) {
-    std::string d = "<</Type /Page ";
-    if (!annots.empty()) d += "/Annots " + std::string(annots);
-    d += "/Parent " + ref(n.page_tree()) + " /MediaBox [0 0 " + geometry::fixed_number(width, 3) + " " +
-         geometry::fixed_number(height, 3) + "] /Resources <</XObject <<";
-    if (form != 0) d += "/P" + std::to_string(form) + " " + ref(form) + " ";
-    d += ">>";
-    if (s.gradient.size() >= 2) d += "/Shading<</Shorvane " + ref(n.shading()) + ">>";
-    d += "/ExtGState <</orvanen <</CA 1.00 /ca 1.00>> /orvane <</CA " +
-         pdf::opacity_value(s.stroke_opacity, pdf::opacity_form::inline_state) + " /ca " +
-         pdf::opacity_value(s.fill_opacity, pdf::opacity_form::inline_state) + ">>>>";
-    d += ">> /Contents [" + ref(n.content(k)) + " ]>>";
-    return header(n.page(k)) + d + cr + "endobj";
+    using pdf::pdf_object;
+    const auto state = [](std::string stroke, std::string fill) {
+        pdf_object d = pdf_object::dictionary(pdf::made_blanks::between);
+        d.set("CA", pdf_object::of(std::move(stroke)));
+        d.set("ca", pdf_object::of(std::move(fill)));
+        return d;
+    };
+    pdf::new_page page;
+    page.number = n.page(k);
+    page.parent = n.page_tree();
+    page.media = pdf::sheet_box(width, height);
+    if (!annots.empty()) page.annots = pdf_object::of(std::string(annots));
+    page.resources = pdf::page_resources(0, pdf::named_references("P", std::array{form}));
+    if (s.gradient.size() >= 2) {
+        pdf_object shading = pdf_object::dictionary();
+        shading.set("Shorvane", pdf_object::reference_to(n.shading()));
+        page.resources.set("Shading", std::move(shading));
+    }
+    pdf_object states = pdf_object::dictionary(pdf::made_blanks::between);
+    states.set("orvanen", state("1.00", "1.00"));
+    states.set("orvane", state(pdf::opacity_value(s.stroke_opacity, pdf::opacity_form::inline_state),
+                               pdf::opacity_value(s.fill_opacity, pdf::opacity_form::inline_state)));
+    page.resources.set("ExtGState", std::move(states));
+    page.contents = {n.content(k)};
+    return pdf::page_object_text(std::move(page));
 }
 
 }  // namespace orvane

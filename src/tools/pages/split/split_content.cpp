@@ -7,6 +7,7 @@
 #include "geometry/operators.h"
 #include "geometry/units.h"
 #include "pdf/fonts.h"
+#include "pdf/form_page.h"
 #include "pdf/page_text.h"
 
 namespace orvane {
@@ -111,14 +112,15 @@ std::string part_placement(double w, double h, bool horizontal, double shift, st
 
 std::string part_page_object(std::int64_t number, std::int64_t parent, double w, double h,
                              std::int64_t font_obj, std::string_view src, std::int64_t contents) {
-    std::string t = std::to_string(number) + " 0 obj\r<</Type /Page /Parent " + std::to_string(parent) +
-                    " 0 R /MediaBox [0 0 " + geometry::fixed_number(w, 3) + " " +
-                    geometry::fixed_number(h, 3) + "] /Resources <</Font <</Tpage " +
-                    std::to_string(font_obj) + " 0 R>> /XObject <<";
-    if (!src.empty() && geometry::read_number(src) != 0)
-        t += "/P" + std::string(src) + " " + std::string(src) + " 0 R ";
-    t += ">>>> /Contents [" + std::to_string(contents) + " 0 R ]>>\rendobj\r";
-    return t;
+    pdf::form_page_input page;
+    page.number = number;
+    page.parent = parent;
+    page.width = w;
+    page.height = h;
+    page.form = src;
+    page.contents = contents;
+    page.tpage_font = font_obj;
+    return pdf::form_page_text(page) + "\r";
 }
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "tools/pages/variable_data/variable_data_output.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/opacity.h"
+#include "pdf/page_writer.h"
 
 namespace orvane {
 
@@ -101,26 +103,31 @@ std::string page_tree_object(std::int64_t number, const std::vector<std::int64_t
 }
 
 std::string page_dictionary(const variable_page_refs& r) {
-    std::string d = "<</Type /Page ";
-    if (!r.annots.empty()) d += "/Annots " + r.annots;
-    d += "/Parent " + ref(r.parent) + " /MediaBox [0 0 " + geometry::fixed_number(r.width, 3) + " " +
-         geometry::fixed_number(r.height, 3) + "] /Resources <</XObject <<";
-    if (r.source != 0) d += "/P" + std::to_string(r.source) + " " + ref(r.source) + " ";
-    for (std::int64_t image : r.images) d += "/Im" + std::to_string(image) + " " + ref(image) + " ";
-    d += ">>";
-    std::string shadings;
+    using pdf::pdf_object;
+    const auto named = [] { return pdf_object::dictionary(pdf::made_blanks::after_each); };
+    pdf_object xobjects = pdf::named_references("P", std::array{r.source});
+    for (std::int64_t image : r.images)
+        xobjects.set("Im" + std::to_string(image), pdf_object::reference_to(image));
+    pdf::new_page page;
+    page.parent = r.parent;
+    page.media = pdf::sheet_box(r.width, r.height);
+    if (!r.annots.empty()) page.annots = pdf_object::of(r.annots);
+    page.resources = pdf::page_resources(0, std::move(xobjects));
+    pdf_object shadings = named();
     for (std::size_t i = 0; i < r.gobj.size(); ++i) {
-        if (r.gobj[i] != 0) shadings += "/Grad" + std::to_string(i) + " " + ref(r.gobj[i]) + " ";
+        if (r.gobj[i] != 0) shadings.set("Grad" + std::to_string(i), pdf_object::reference_to(r.gobj[i]));
     }
-    if (!shadings.empty()) d += " /Shading<<" + shadings + ">> ";
-    d += "/Font <<";
+    if (!shadings.entries().empty()) page.resources.set("Shading", std::move(shadings));
+    pdf_object fonts = named();
     for (std::size_t k = 0; k < r.fused.size() && k < r.font_objects.size(); ++k)
-        d += "/Fpage" + std::to_string(r.fused[k]) + " " + ref(r.font_objects[k]) + " ";
-    d += ">> /ExtGState<<";
+        fonts.set("Fpage" + std::to_string(r.fused[k]), pdf_object::reference_to(r.font_objects[k]));
+    page.resources.set("Font", std::move(fonts));
+    pdf_object states = named();
     for (std::size_t i = 0; i < r.opacity_object.size(); ++i)
-        d += "/GST" + std::to_string(i) + " " + ref(r.opacity_object[i]) + " ";
-    d += ">>>> /Contents [" + ref(r.content) + " ]>>";
-    return d;
+        states.set("GST" + std::to_string(i), pdf_object::reference_to(r.opacity_object[i]));
+    page.resources.set("ExtGState", std::move(states));
+    page.contents = {r.content};
+    return pdf::page_dictionary(std::move(page)).write();
 }
 
 std::string content_object(std::int64_t number, std::string_view content) {

@@ -404,8 +404,9 @@ TEST(centre_pin_lengths, the_sheet_is_the_exact_length_of_its_parts) {
     // Counted by hand: two pages of 595.276 - 3 mm (8.503937008 pt) side by
     // side, and 5 mm of marks' room and 5 mm of extra space each side (4 x
     // 14.17322835 pt): 1230.237039 x 898.5829134, never the 1230.242 x
-    // 898.58 of lengths rounded to two decimals of a point.
-    EXPECT_NE(pdf.find("/MediaBox [0 0 1230.237039 898.5829134]"), std::string::npos);
+    // 898.58 of lengths rounded to two decimals of a point; the box is
+    // written to six decimals.
+    EXPECT_NE(pdf.find("/MediaBox [0 0 1230.237039 898.582913]"), std::string::npos);
     // The page area starts 10 mm in from the sheet's corner.
     EXPECT_NE(pdf.find("stream\r\nq 1 0 0 1 28.34645669 28.34645669 cm\r"), std::string::npos);
 }

@@ -169,13 +169,15 @@ TEST(centre_pin_creep, a_creep_reaching_the_cell_is_refused) {
 
 TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
     centre_pin_frame f;
-    f.sheet_width = "1230.242", f.sheet_height = "898.58";
+    // The page object takes the sheet's points, not its text.
+    f.sheet_wd = 1230.2418, f.sheet_ht = 898.58;
+    f.sheet_width = "0", f.sheet_height = "0";
     EXPECT_EQ(centre_pin_page_object(59, 58, f, 55, {12, 30}),
-              "59 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.242 898.58] /Resources <</Font "
+              "59 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.2418 898.58] /Resources <</Font "
               "<</Tpage 55 "
               "0 R>> /XObject <</P12 12 0 R /P30 30 0 R >>>> /Contents [60 0 R ]>>\rendobj\r");
     EXPECT_EQ(centre_pin_page_object(61, 58, f, 55, {0, 0}),
-              "61 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.242 898.58] /Resources <</Font "
+              "61 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.2418 898.58] /Resources <</Font "
               "<</Tpage 55 "
               "0 R>> /XObject <<>>>> /Contents [62 0 R ]>>\rendobj\r");
     EXPECT_EQ(centre_pin_content_object(60, "q Q\r"),

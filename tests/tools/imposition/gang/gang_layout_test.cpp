@@ -176,9 +176,10 @@ TEST(gang_cut_marks, in_the_chosen_colour_beyond_the_chosen_offset) {
 TEST(gang_objects, page_tree_and_sheet_page) {
     EXPECT_EQ(gang_page_tree_text(41), "41 0 obj\r<</Type /Pages /Count 1 /Kids [\r42 0 R]>>\rendobj\r");
     gang_settings s;
-    EXPECT_EQ(gang_sheet_page_text(s, unit::mm, 41, {page(1, 1, 4), page(1, 1, 0), page(1, 1, 9)}),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.09 1346.46] /Resources <</XObject "
-              "<</P4 4 0 R /P9 9 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+    EXPECT_EQ(
+        gang_sheet_page_text(s, unit::mm, 41, {page(1, 1, 4), page(1, 1, 0), page(1, 1, 9)}),
+        "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources <</XObject "
+        "<</P4 4 0 R /P9 9 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
     EXPECT_EQ(gang_content_object_text(43, "q Q\r"),
               "43 0 obj\r<</Length 4>>\rstream\r\nq Q\rendstream\rendobj\r");
 }

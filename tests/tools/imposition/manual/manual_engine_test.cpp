@@ -194,7 +194,7 @@ TEST_F(ManualRun, LengthsInOtherUnitsWriteTheMillimetreJob) {
         {"bleed 0.3 cm", [](manual_layout& l) { l.bleed = "0.3 cm"; }},
         {"offset held", [](manual_layout& l) { l.bleed_offset = geometry::held_length::exactly(2.0); }},
     };
-    ASSERT_NE(millimetres.find("/MediaBox [0 0 1190.55 1190.55"), std::string::npos) << millimetres;
+    ASSERT_NE(millimetres.find("/MediaBox [0 0 1190.551181 1190.551181"), std::string::npos) << millimetres;
     // X 20 mm is 56.69 pt; Y 160 mm from the top of 420 is 737.01 pt.
     ASSERT_NE(millimetres.find("q 1 0 0 1 56.69 737.01 cm"), std::string::npos) << millimetres;
     for (const auto& c : cases) EXPECT_EQ(run(c.set), millimetres) << c.what;

@@ -279,10 +279,10 @@ TEST(ManualSheets, EmptySheetIsABlankPageAndSheetCellsMatchExactly) {
     std::vector<std::string> objects;
     write_manual_sheets(l, {5}, 44, [&](std::int64_t, std::string_view t) { objects.emplace_back(t); });
     ASSERT_EQ(objects.size(), 4u);
-    EXPECT_EQ(
-        objects[0],
-        "45 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 595.28 841.89] /Resources <</XObject <<>>>> "
-        "/Contents [46 0 R ]>>\rendobj");
+    EXPECT_EQ(objects[0],
+              "45 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 595.275591 841.889764] /Resources "
+              "<</XObject <<>>>> "
+              "/Contents [46 0 R ]>>\rendobj");
     EXPECT_EQ(objects[1], "46 0 obj\r<</Length 0>>\rstream\r\n\rendstream\rendobj");
     EXPECT_EQ(manual_page_tree_text(44, 2),
               "44 0 obj\r<</Type /Pages /Count 2 /Kids [\r45 0 R 47 0 R]>>\rendobj");

@@ -66,7 +66,7 @@ TEST(signature_lite, page_object_and_turn) {
     EXPECT_EQ(
         signature_page_object(in, g, side, 0, 41, 38),
         "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 850.39 595.28] /Resources <</Font <</Tpage "
-        "38 0 R>>/XObject <</P12 12 0 R /P15 15 0 R /P18 18 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+        "38 0 R>> /XObject <</P12 12 0 R /P15 15 0 R /P18 18 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
 }
 
 TEST(signature_lite, job_description_without_pageof) {

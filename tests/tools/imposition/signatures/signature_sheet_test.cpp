@@ -178,8 +178,8 @@ TEST(signature_sheet, page_object_in_sheet_mode) {
     const signature_side side{{5, 9, 0, 7}, {0, 0, 0, 0}};
     EXPECT_EQ(
         signature_page_object(in, g, side, 0, 41, 36),
-        "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.09 1346.46] /Resources <</Font "
-        "<</Tpage 36 0 R>>/XObject <</P5 5 0 R /P9 9 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+        "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources <</Font "
+        "<</Tpage 36 0 R>> /XObject <</P5 5 0 R /P9 9 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
     // A form shown twice is named once; a side of blanks names none.
     const signature_side twice{{5, 5, 0, 0}, {0, 0, 0, 0}};
     EXPECT_NE(signature_page_object(in, g, twice, 1, 41, 36).find("<</P5 5 0 R >>>>"), std::string::npos);
@@ -197,8 +197,9 @@ TEST(signature_sheet, page_object_in_plate_mode) {
     for (bool landscape : {true, false}) {
         in.settings.landscape = landscape;
         const auto g = signature_sheet_geometry(in);
-        EXPECT_NE(signature_page_object(in, g, {{3}, {0}}, 0, 9, 5).find("/MediaBox [0 0 2097.64 1714.96]"),
-                  std::string::npos);
+        EXPECT_NE(
+            signature_page_object(in, g, {{3}, {0}}, 0, 9, 5).find("/MediaBox [0 0 2097.637795 1714.96063]"),
+            std::string::npos);
     }
 }
 

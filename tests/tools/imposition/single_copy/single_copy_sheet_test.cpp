@@ -22,10 +22,10 @@ TEST(single_copy_sheet_page, worked_example) {
     const auto c = test::sheet_context(in);
     const single_copy_numbering n{37};  // page tree 41
     const std::int64_t side[] = {5, 7, 5, 0};
-    EXPECT_EQ(
-        single_copy_sheet_page_text(c, {0, side}, n, 37),
-        "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.09 1346.46] /Resources <</Font <</Tpage "
-        "37 0 R>> /XObject <</P5 5 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+    EXPECT_EQ(single_copy_sheet_page_text(c, {0, side}, n, 37),
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources "
+              "<</Font <</Tpage "
+              "37 0 R>> /XObject <</P5 5 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
     const std::int64_t empty[] = {0, 0, 0, 0};
     const auto t = single_copy_sheet_page_text(c, {1, empty}, n, 37);
     EXPECT_EQ(t.substr(0, 9), "44 0 obj\r");
@@ -35,9 +35,9 @@ TEST(single_copy_sheet_page, worked_example) {
     EXPECT_EQ(single_copy_sheet_page_text(c, {0, longer}, n, 37).find("/P9"), std::string::npos);
     // A plate gives the page the plate's size.
     in.plate.name = "SM 74", in.plate.pl_x = 400, in.plate.pl_y = -510;
-    EXPECT_NE(
-        single_copy_sheet_page_text(test::sheet_context(in), {0, side}, n, 37).find("[0 0 1133.86 1445.67]"),
-        std::string::npos);
+    EXPECT_NE(single_copy_sheet_page_text(test::sheet_context(in), {0, side}, n, 37)
+                  .find("[0 0 1133.858268 1445.669291]"),
+              std::string::npos);
 }
 
 TEST(single_copy_sheet_stream, framing) {

@@ -111,7 +111,7 @@ TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
     in.number = 22;
     in.position = 2;
     EXPECT_EQ(half_page_object(in),
-              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.250 792.000] /Resources <</XObject "
+              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.25 792] /Resources <</XObject "
               "<</P4 4 0 R >>>> /Contents [23 0 R ]>>\rendobj");
     EXPECT_EQ(half_page_stream(in),
               "23 0 obj\r<</Length 29>>\rstream\r\n1 0 0 1 -612.250 0 cm /P4 Do\rendstream\rendobj");
@@ -119,7 +119,7 @@ TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
     in.position = 1;
     in.turned = true;  // never in a horizontal run
     EXPECT_EQ(half_page_object(in),
-              "28 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.250 792.000] /Resources <</XObject "
+              "28 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.25 792] /Resources <</XObject "
               "<</P4 4 0 R >>>> /Contents [29 0 R ]>>\rendobj");
     EXPECT_EQ(half_page_stream(in),
               "29 0 obj\r<</Length 23>>\rstream\r\n1 0 0 1 -0 0 cm /P4 Do\rendstream\rendobj");
@@ -131,7 +131,7 @@ TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
     in.position = 2;
     in.turned = false;
     EXPECT_EQ(half_page_object(in),
-              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.000 792.250] /Resources <</XObject "
+              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792.25] /Resources <</XObject "
               "<</P4 4 0 R >>>> /Contents [23 0 R ]>>\rendobj");
     EXPECT_EQ(half_page_stream(in),
               "23 0 obj\r<</Length 22>>\rstream\r\n1 0 0 1 0 0 cm /P4 Do\rendstream\rendobj");
@@ -139,7 +139,7 @@ TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
     in.position = 1;
     in.turned = true;
     EXPECT_EQ(half_page_object(in),
-              "28 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.000 792.250] /Resources <</XObject "
+              "28 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792.25] /Resources <</XObject "
               "<</P4 4 0 R >>>> /Contents [29 0 R ] /Rotate 180>>\rendobj");
     EXPECT_EQ(half_page_stream(in),
               "29 0 obj\r<</Length 29>>\rstream\r\n1 0 0 1 0 -792.250 cm /P4 Do\rendstream\rendobj");

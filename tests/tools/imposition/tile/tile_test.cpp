@@ -182,7 +182,7 @@ TEST(TileContent, OneTileGetsTheWholeOutlineAndNoTicks) {
 TEST(TilePage, TheObjectNamesTheFontAndTheForm) {
     const auto sheet = worked_sheet(true);
     EXPECT_EQ(tile_page_object(45, 44, 41, sheet, "12"),
-              "45 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 320.000 220.000] /Resources <</Font "
+              "45 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 320 220] /Resources <</Font "
               "<</Tpage 41 0 R>> /XObject <</P12 12 0 R >>>> /Contents [46 0 R ]>>\rendobj");
     EXPECT_NE(tile_page_object(45, 44, 41, sheet, "0").find("/XObject <<>>>>"), std::string::npos);
 }

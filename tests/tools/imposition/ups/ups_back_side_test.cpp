@@ -148,10 +148,11 @@ TEST(ups_back_side, worked_results_of_the_back_sheets) {
     sheet.form_no = 12;
     sheet.layout.back = true;
     sheet.layout.osx = 320, sheet.layout.osy = 450;
-    EXPECT_EQ(ups_mixed_page_text(f, sheet, ups_numbering{37}, 37),
-              "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font "
-              "<</Tpage 37 0 "
-              "R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>\rendobj\r");
+    EXPECT_EQ(
+        ups_mixed_page_text(f, sheet, ups_numbering{37}, 37),
+        "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+        "<</Tpage 37 0 "
+        "R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>\rendobj\r");
 
     // Descriptions, strip and centre lines.
     sheets::plate p;

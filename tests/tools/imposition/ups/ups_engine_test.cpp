@@ -185,17 +185,18 @@ TEST(ups_engine, object_texts_of_the_sheet) {
     EXPECT_EQ(ups_page_tree_text(40, 3),
               "40 0 obj\r<</Type /Pages /Count 3 /Kids [\r41 0 R 43 0 R 45 0 R]>>\rendobj\r");
     EXPECT_EQ(n.page_tree(), 40);
-    EXPECT_EQ(ups_sheet_page_text(f, {0, 12, &l}, n, 37),
-              "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font "
-              "<</Tpage 37 "
-              "0 R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>\rendobj\r");
+    EXPECT_EQ(
+        ups_sheet_page_text(f, {0, 12, &l}, n, 37),
+        "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+        "<</Tpage 37 "
+        "0 R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>\rendobj\r");
     // A page without a form: an empty XObject dictionary and no copies.
     EXPECT_NE(ups_sheet_page_text(f, {1, 0, &l}, n, 37).find("/XObject <<>>>> /Contents [44 0 R ]"),
               std::string::npos);
     EXPECT_EQ(ups_copy_placement(f, {1, 0, &l}), "");
     // On a plate the page is the plate.
     f.plate.name = "Plate", f.plate.pl_x = 400, f.plate.pl_y = 500;
-    EXPECT_NE(ups_sheet_page_text(f, {0, 12, &l}, n, 37).find("/MediaBox [0 0 1133.86 1417.32]"),
+    EXPECT_NE(ups_sheet_page_text(f, {0, 12, &l}, n, 37).find("/MediaBox [0 0 1133.858268 1417.322835]"),
               std::string::npos);
 
     // The placement's worked cells: 10 from the edges, 100 wide, gutter 5.

@@ -129,12 +129,13 @@ halves_layout worked_layout() {
 TEST(ups_halves, page_objects_list_each_form_once) {
     halves_layout l;
     l.osx = 320, l.osy = 450;
-    EXPECT_EQ(ups_halves_page_text(l, unit::mm, std::vector<std::int64_t>{12, 16},
-                                   std::vector<std::int64_t>{18, 14}, 58, 57, 54),
-              "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font "
-              "<</Tpage 54 "
-              "0 R>> /XObject <</P12 12 0 R /P16 16 0 R /P18 18 0 R /P14 14 0 R >>>> /Contents [59 0 R "
-              "]>>\rendobj\r");
+    EXPECT_EQ(
+        ups_halves_page_text(l, unit::mm, std::vector<std::int64_t>{12, 16},
+                             std::vector<std::int64_t>{18, 14}, 58, 57, 54),
+        "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+        "<</Tpage 54 "
+        "0 R>> /XObject <</P12 12 0 R /P16 16 0 R /P18 18 0 R /P14 14 0 R >>>> /Contents [59 0 R "
+        "]>>\rendobj\r");
     // Work and tumble, 2 columns by 4 rows of 8 pages 12, 14, ... 26.
     const std::vector<std::int64_t> pages{12, 14, 16, 18, 20, 22, 24, 26};
     const auto p = ups_halves_pairs(pages, 0, 8, false);

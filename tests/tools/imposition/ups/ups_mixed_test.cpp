@@ -128,15 +128,16 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     sheet.form_no = 12;
     sheet.layout.osx = 320, sheet.layout.osy = 450;
     const ups_numbering n{54};
-    EXPECT_EQ(ups_mixed_page_text(f, sheet, n, 54),
-              "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.09 1275.59] /Resources <</Font "
-              "<</Tpage 54 0 "
-              "R>> /XObject <</P12 12 0 R >>>> /Contents [59 0 R ]>>\rendobj\r");
+    EXPECT_EQ(
+        ups_mixed_page_text(f, sheet, n, 54),
+        "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+        "<</Tpage 54 0 "
+        "R>> /XObject <</P12 12 0 R >>>> /Contents [59 0 R ]>>\rendobj\r");
     sheet.layout.back = true, sheet.layout.pmode = 'L';
     std::swap(sheet.layout.osx, sheet.layout.osy);
-    EXPECT_NE(ups_mixed_page_text(f, sheet, n, 54)
-                  .find("[0 0 1275.59 907.09] /Rotate 90 /Resources <</Font <</Tpage "),
-              std::string::npos);
+    const std::string turned = ups_mixed_page_text(f, sheet, n, 54);
+    EXPECT_NE(turned.find("[0 0 1275.590551 907.086614] /Resources <</Font <</Tpage "), std::string::npos);
+    EXPECT_NE(turned.find("/Contents [59 0 R ] /Rotate 90>>"), std::string::npos) << turned;
     // Under work and turn the following page is listed once more; the last
     // page has none.
     f.settings.turn = true;

@@ -301,13 +301,13 @@ TEST(opa_marks_drawing, objects_of_the_marked_file) {
     EXPECT_EQ(opa_page_tree(41, {0, 1, 2}),
               "41 0 obj\r<</Type /Pages /Count 3 /Kids [\r42 0 R 44 0 R 46 0 R]>>\rendobj");
     EXPECT_EQ(opa_page_object(42, 41, 7, a4_width, a4_height, std::nullopt, 43),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 595.276 841.890] /Resources <</XObject "
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "
               "<</P7 7 "
               "0 R >>>> /Contents [43 0 R ]>>\rendobj");
     EXPECT_EQ(opa_page_object(42, 41, 7, a4_width, a4_height, 40, 43),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 595.276 841.890] /Resources <</XObject "
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "
               "<</P7 7 "
-              "0 R >>/ColorSpace <</OPA 40 0 R>>>> /Contents [43 0 R ]>>\rendobj");
+              "0 R >> /ColorSpace <</OPA 40 0 R>>>> /Contents [43 0 R ]>>\rendobj");
     opa_settings s;
     s.opa_value = "0 1 0 0";
     EXPECT_EQ(

@@ -407,14 +407,14 @@ TEST(add_text_output, page_object_forms) {
     r.width = 595.2756;
     r.height = 792;
     EXPECT_EQ(add_text_page_object(n, 0, r),
-              "47 0 obj\r<</Type /Page /Parent 46 0 R /MediaBox [0 0 595.276 792.000] /Resources <</XObject "
+              "47 0 obj\r<</Type /Page /Parent 46 0 R /MediaBox [0 0 595.2756 792] /Resources <</XObject "
               "<</P12 12 "
-              "0 R >>/Font <</Fpage 41 0 R>> /ExtGState<</GST 40 0 R>>>> /Contents [48 0 R ]>>\rendobj");
+              "0 R >> /Font <</Fpage 41 0 R>> /ExtGState <</GST 40 0 R>>>> /Contents [48 0 R ]>>\rendobj");
     r.annots = "[7 0 R]";
     r.shading = true;
     const std::string long_form = add_text_page_object(n, 1, r);
-    EXPECT_NE(long_form.find("<</Type /Page /Annots [7 0 R]/Parent 46 0 R"), std::string::npos);
-    EXPECT_NE(long_form.find(">>/Shading<</Shorvane 53 0 R>>/Font"), std::string::npos);
+    EXPECT_NE(long_form.find("<</Type /Page /Annots [7 0 R] /Parent 46 0 R"), std::string::npos);
+    EXPECT_NE(long_form.find(">> /Shading <</Shorvane 53 0 R>> /Font"), std::string::npos);
     const std::string content = add_text_page_content(12, "");
     EXPECT_EQ(content, "/P12 Do\r/GST gs\r");
     EXPECT_EQ(content.size(), 16u);

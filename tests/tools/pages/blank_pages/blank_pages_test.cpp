@@ -102,10 +102,10 @@ TEST(BlankPagesTexts, TreeAndBlankPage) {
     const std::string one_line = blank_pages_tree(40, o, pages);
     const std::size_t kids = one_line.find("[\r") + 2;
     EXPECT_EQ(one_line.find('\r', kids), one_line.find("]>>\r") + 3);  // the interval mode keeps one line
-    EXPECT_EQ(blank_page_text(41, 40, "10 10 600 780", ""),
+    EXPECT_EQ(blank_page_text(41, 40, geometry::rect(10, 10, 600, 780), ""),
               "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [10 10 600 780] /Contents []>>\rendobj");
     EXPECT_EQ(
-        blank_page_text(41, 40, "0 0 612 792", "90"),
+        blank_page_text(41, 40, geometry::rect(0, 0, 612, 792), "90"),
         "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /Contents [] /Rotate 90>>\rendobj");
 }
 

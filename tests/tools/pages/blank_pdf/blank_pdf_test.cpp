@@ -15,19 +15,19 @@ namespace orvane {
 namespace {
 
 TEST(BlankPdfFile, TheWorkedExampleByteForByte) {
-    const std::string two = blank_pdf_bytes(2, "907.09", "1346.46");
-    EXPECT_EQ(two.size(), 449u);
+    const std::string two = blank_pdf_bytes(2, 907.09, 1346.46);
+    EXPECT_EQ(two.size(), 451u);
     EXPECT_EQ(
         two,
         "%PDF-1.5\r1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj\r2 0 obj\r<</Count 2/Type/Pages/Kids[3 0 "
         "R 4 0 "
-        "R]>>\rendobj\r3 0 obj\r<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 907.09 "
-        "1346.46]/Type/Page>>\rendobj\r4 0 "
-        "obj\r<</Parent 2 0 R/Contents []/MediaBox[0.0 0.0 907.09 1346.46]/Type/Page>>\rendobj\rxref\r0 "
-        "5\n0000000000 65535 f \r0000000009 00000 n \r0000000056 00000 n \r0000000113 00000 n \r0000000201 "
+        "R]>>\rendobj\r3 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 907.09 1346.46] /Contents "
+        "[]>>\rendobj\r4 0 "
+        "obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 907.09 1346.46] /Contents []>>\rendobj\rxref\r0 "
+        "5\n0000000000 65535 f \r0000000009 00000 n \r0000000056 00000 n \r0000000113 00000 n \r0000000202 "
         "00000 n "
-        "\rtrailer\r<</Size 5 /Root 1 0 R>>\rstartxref\r289\r%%EOF");
-    const std::string one = blank_pdf_bytes(1, "907.09", "1346.46");
+        "\rtrailer\r<</Size 5 /Root 1 0 R>>\rstartxref\r291\r%%EOF");
+    const std::string one = blank_pdf_bytes(1, 907.09, 1346.46);
     EXPECT_EQ(one.find("1 0 obj"), 9u);
     EXPECT_EQ(one.find("2 0 obj"), 56u);
     EXPECT_NE(one.find("Kids[3 0 R]"), std::string::npos);
@@ -93,7 +93,10 @@ TEST(BlankPdfRun, RefusalsCancelAndTheWrittenFile) {
     r = run_blank_pdf(s, geometry::unit::mm, dir.path(), user);
     ASSERT_EQ(r.outputs.size(), 1u);
     EXPECT_EQ(user.messages.back(), "PDF cards.pdf file created.");
-    EXPECT_EQ(test::read_bytes(dir / "cards.pdf"), blank_pdf_bytes(2, "907.09", "1346.46"));
+    // The page is the typed 320 x 475 mm at its exact points.
+    const std::string written = test::read_bytes(dir / "cards.pdf");
+    EXPECT_EQ(written, blank_pdf_bytes(2, 320 * 72 / 25.4, 475 * 72 / 25.4));
+    EXPECT_NE(written.find("/MediaBox [0 0 907.086614 1346.456693]"), std::string::npos);
     EXPECT_QPDF_CHECK_OK(dir / "cards.pdf");
     // Opened under inches or centimetres, the same 320 x 475 mm page.
     for (const geometry::unit u : {geometry::unit::in, geometry::unit::cm}) {

@@ -184,8 +184,7 @@ TEST(join_pages, page_object_and_sizes) {
     p.entries = {{"12", 612, 792}, {"15", 595, 842}};
     const auto [w, h] = join_page_size(p);
     EXPECT_EQ(
-        forms_page_object(22, 21, "", geometry::default_number(w), geometry::default_number(h),
-                          join_xobjects(p, {}), 23),
+        forms_page_object(22, 21, "", w, h, join_xobjects(p, {}), 23),
         "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 1217 842] /Resources <</XObject <</P12 12 0 R "
         "/P15 15 0 R >>>> /Contents [23 0 R ]>>\rendobj\r");
     // The taller entry first: the joined page still holds it whole.
@@ -206,7 +205,7 @@ TEST(join_pages, page_object_and_sizes) {
     // A page named twice is listed once; blank places not at all.
     join_page twice;
     twice.entries = {{"9", 1, 1}, {"3", 1, 1}, {"0", 1, 1}};
-    EXPECT_EQ(join_xobjects(twice, {"9"}), "/P9 9 0 R /P3 3 0 R ");
+    EXPECT_EQ(join_xobjects(twice, {"9"}).write(), "<</P9 9 0 R /P3 3 0 R >>");
 }
 
 TEST(join_pages, content_lines) {

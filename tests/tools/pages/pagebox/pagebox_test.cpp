@@ -56,21 +56,20 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
         geometry::rect(0, 0, 595.28, 841.89), s, unit::mm, error);
     ASSERT_TRUE(page);
     EXPECT_EQ(*page,
-              "12 0 obj\r<</TrimBox [8.50 8.50 586.78 833.39]/BleedBox [0.00 0.00 595.28 841.89]/CropBox "
-              "[0.00 0.00 "
-              "595.28 841.89]/Type /Page /Parent 2 0 R /MediaBox[0.00 0.00 595.28 841.89] /Contents 13 0 "
-              "R>>\rendobj");
+              "12 0 obj\r<</TrimBox [8.503937 8.503937 586.776063 833.386063]/BleedBox [0 0 595.28 "
+              "841.89]/CropBox [0 0 595.28 841.89]/Type /Page /Parent 2 0 R /MediaBox[0 0 595.28 841.89] "
+              "/Contents 13 0 R>>\rendobj");
     select_preset(s, 1);
     const auto online =
         pagebox_page("1 0 obj <</TrimBox [1 1 2 2] /Type /Page /MediaBox [0 0 10 10]>> endobj",
                      geometry::rect(0, 0, 10, 10), s, unit::mm, error);
     ASSERT_TRUE(online);
     EXPECT_EQ(online->find("TrimBox"), std::string::npos);
-    EXPECT_NE(online->find("/CropBox [0.00 0.00 10.00 10.00]"), std::string::npos);
+    EXPECT_NE(online->find("/CropBox [0 0 10 10]"), std::string::npos);
 
     // The trim box sits at the margins' exact points: 20 mm in from a
-    // 595.276 pt edge is 538.583 pt (538.58), where the two-decimal 56.69
-    // gave 538.59; "2cm" under inches is the same 20 mm.
+    // 595.276 pt edge is 538.583087 pt, where the two-decimal 56.69 gave
+    // 538.59; "2cm" under inches is the same 20 mm.
     for (const auto& [margin, u] : {std::pair{"20", unit::mm}, {"2cm", unit::in}, {"2", unit::cm}}) {
         SCOPED_TRACE(margin);
         pagebox_settings twenty;
@@ -78,7 +77,7 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
         const auto a4 = pagebox_page("1 0 obj <</Type /Page /MediaBox [0 0 595.276 841.89]>> endobj",
                                      geometry::rect(0, 0, 595.276, 841.89), twenty, u, error);
         ASSERT_TRUE(a4);
-        EXPECT_NE(a4->find("/TrimBox [56.69 56.69 538.58 785.20]"), std::string::npos) << *a4;
+        EXPECT_NE(a4->find("/TrimBox [56.692913 56.692913 538.583087 785.197087]"), std::string::npos) << *a4;
     }
 
     EXPECT_EQ(geometry::points(0.125, unit::in), "9");
@@ -102,7 +101,7 @@ TEST(PageboxPage, AReplacedBoxLeavesNoCommentBehind) {
         geometry::rect(0, 0, 595, 842), s, unit::mm, error);
     ASSERT_TRUE(page) << error;
     EXPECT_EQ(pdf::without_comments(*page), *page);
-    EXPECT_NE(page->find("/TrimBox[0.00 0.00 595.00 842.00]"), std::string::npos) << *page;
+    EXPECT_NE(page->find("/TrimBox[0 0 595 842]"), std::string::npos) << *page;
 }
 
 TEST(PageboxRun, ChosenPagesGetTheirBoxes) {

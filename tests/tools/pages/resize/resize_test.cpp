@@ -135,8 +135,8 @@ TEST(resize_content, worked_page_and_bleed_lines) {
     EXPECT_EQ(plain, "0 0 612.000 792.000 re W n\r1 0 0 1 0 0 cm /P12 Do\r");
     EXPECT_EQ(content_stream_object(43, plain),
               "43 0 obj\r<</Length 50>>\rstream\r\n" + plain + "endstream\rendobj\r");
-    EXPECT_EQ(form_page_object(42, 41, "", "612.000", "792.000", "12", 43),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612.000 792.000] /Resources <</XObject "
+    EXPECT_EQ(form_page_object(42, 41, "", 612, 792, "12", 43),
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
               "<</P12 12 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
 
     resize_page_geometry b;
@@ -479,8 +479,7 @@ TEST(resize_engine, numbering_of_the_output) {
     for (int page : b.page_numbers())
         EXPECT_NE(bytes.find("\r" + std::to_string(page) + " 0 obj\r<</Type /XObject /Subtype /Form"),
                   std::string::npos);
-    EXPECT_NE(bytes.find("10 0 obj\r<</Type /Page /Parent 9 0 R /MediaBox [0 0 612.000 792.000]"),
-              std::string::npos);
+    EXPECT_NE(bytes.find("10 0 obj\r<</Type /Page /Parent 9 0 R /MediaBox [0 0 612 792]"), std::string::npos);
     EXPECT_NE(bytes.find("13 0 obj\r<</Length "), std::string::npos);
 }
 

@@ -52,7 +52,7 @@ TEST(RotatePages, PageAndStreamTextsByteForByte) {
     in.changed = true;
     rotate_settings s = with("rot~1");
     EXPECT_EQ(rotate_page_text(s, in),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612.000 792.000] /Resources <</XObject "
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
               "<</P7 7 0 "
               "R >>>> /Contents [43 0 R ] /Rotate 180>>\rendobj");
     EXPECT_EQ(rotate_stream_text(s, in),
@@ -60,7 +60,7 @@ TEST(RotatePages, PageAndStreamTextsByteForByte) {
     in.changed = false;
     EXPECT_EQ(rotate_page_text(s, in).find("/Rotate"), std::string::npos);
     in.box = geometry::rect(10, 20, 622, 812);
-    EXPECT_NE(rotate_page_text(s, in).find("/MediaBox [0 0 612.000 792.000]"), std::string::npos);
+    EXPECT_NE(rotate_page_text(s, in).find("/MediaBox [0 0 612 792]"), std::string::npos);
     in.annots = "[12 0 R 13 0 R]";
     EXPECT_NE(rotate_page_text(s, in).find("<</Type /Page /Annots [12 0 R 13 0 R] /Parent "),
               std::string::npos);
@@ -200,7 +200,7 @@ TEST_F(RotateRun, LandscapeOfATurnedPageAndReplayedBytes) {
     ASSERT_TRUE(run.reports.at(0).ok);
     const std::string bytes = test::read_bytes(run.reports[0].output);
     // Displayed landscape: Portrait turns it, by 270.
-    EXPECT_NE(bytes.find("/MediaBox [0 0 792.000 612.000]"), std::string::npos);
+    EXPECT_NE(bytes.find("/MediaBox [0 0 792 612]"), std::string::npos);
     EXPECT_NE(bytes.find("/Rotate 270>>"), std::string::npos);
     const auto again = scripts::run_step_on_each(tools, "rotate", "sides~0,0,0,0,0,1", {in}, user);
     EXPECT_EQ(test::read_bytes(again.reports.at(0).output), bytes);

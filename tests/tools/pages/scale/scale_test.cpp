@@ -198,16 +198,14 @@ TEST(scale_geometry, first_page_factor_routine) {
 }
 
 TEST(scale_content, page_object_texts) {
-    EXPECT_EQ(
-        scale_page_object(121, 120, "", 595.276, 841.89, "12", 122),
-        "121 0 obj\r<</Type /Page /Parent 120 0 R /MediaBox [0 0 595.276 841.890] /Resources <</XObject "
-        "<</P12 12 0 R >>>> /Contents [122 0 R ]>>\rendobj\r");
-    EXPECT_EQ(
-        scale_page_object(123, 120, "[14 0 R 15 0 R]", 100, 200, "13", 124),
-        "123 0 obj\r<</Type /Page /Annots [14 0 R 15 0 R]/Parent 120 0 R /MediaBox [0 0 100.000 200.000] "
-        "/Resources <</XObject <</P13 13 0 R >>>> /Contents [124 0 R ]>>\rendobj\r");
+    EXPECT_EQ(scale_page_object(121, 120, "", 595.276, 841.89, "12", 122),
+              "121 0 obj\r<</Type /Page /Parent 120 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "
+              "<</P12 12 0 R >>>> /Contents [122 0 R ]>>\rendobj\r");
+    EXPECT_EQ(scale_page_object(123, 120, "[14 0 R 15 0 R]", 100, 200, "13", 124),
+              "123 0 obj\r<</Type /Page /Annots [14 0 R 15 0 R] /Parent 120 0 R /MediaBox [0 0 100 200] "
+              "/Resources <</XObject <</P13 13 0 R >>>> /Contents [124 0 R ]>>\rendobj\r");
     EXPECT_EQ(scale_page_object(5, 4, "", 1, 1, "0", 6),
-              "5 0 obj\r<</Type /Page /Parent 4 0 R /MediaBox [0 0 1.000 1.000] /Resources <</XObject <<>>>> "
+              "5 0 obj\r<</Type /Page /Parent 4 0 R /MediaBox [0 0 1 1] /Resources <</XObject <<>>>> "
               "/Contents [6 0 R ]>>\rendobj\r");
     EXPECT_EQ(content_stream_object(124, "ab\r"),
               "124 0 obj\r<</Length 3>>\rstream\r\nab\rendstream\rendobj\r");
@@ -583,7 +581,7 @@ TEST(scale_engine, links_take_their_own_pages_placement) {
     EXPECT_NEAR(sizes[0].width, 306, 0.01);
     EXPECT_NEAR(sizes[1].width, 612, 0.01);
     const std::string bytes = test::read_bytes(r.out);
-    EXPECT_NE(bytes.find("/Annots [" + std::to_string(annot) + " 0 R]/Parent"), std::string::npos);
+    EXPECT_NE(bytes.find("/Annots [" + std::to_string(annot) + " 0 R] /Parent"), std::string::npos);
 }
 
 TEST(scale_engine, outline_items_open_the_new_pages) {
@@ -664,7 +662,7 @@ TEST(scale_engine, object_numbers_follow_last_obj) {
     const std::string bytes = test::read_bytes(r.out);
     EXPECT_NE(bytes.find("12 0 obj\r<</Type /Pages /Count 3 /Kids [13 0 R 15 0 R 17 0 R]>>"),
               std::string::npos);
-    EXPECT_NE(bytes.find("13 0 obj\r<</Type /Page /Parent 12 0 R /MediaBox [0 0 306.000 396.000]"),
+    EXPECT_NE(bytes.find("13 0 obj\r<</Type /Page /Parent 12 0 R /MediaBox [0 0 306 396]"),
               std::string::npos);
     EXPECT_NE(bytes.find("/Contents [18 0 R ]"), std::string::npos);
 }

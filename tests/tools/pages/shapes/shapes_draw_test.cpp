@@ -51,8 +51,9 @@ TEST(shapes_page_object, resources_and_opacities) {
     s.fill_opacity = "50";
     EXPECT_EQ(
         shapes_page_object(shapes_numbering{39, 3}, 0, 5, 595.276, 841.89, s),
-        crs("41 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.276 841.890] /Resources <</XObject "
-            "<</P5 5 0 R >>/Shading<</Shorvane 47 0 R>>/ExtGState <</orvanen <</CA 1.00 /ca 1.00>> /orvane "
+        crs("41 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "
+            "<</P5 5 0 R >> /Shading <</Shorvane 47 0 R>> /ExtGState <</orvanen <</CA 1.00 /ca 1.00>> "
+            "/orvane "
             "<</CA 1.00 /ca 0.50>>>>>> /Contents [42 0 R ]>>\nendobj"));
     // One stop paints no gradient: no shading entry. Opacities are held
     // to 0..100; no form leaves the XObject dictionary empty.
@@ -61,8 +62,8 @@ TEST(shapes_page_object, resources_and_opacities) {
     s.fill_opacity = "-5";
     EXPECT_EQ(
         shapes_page_object(shapes_numbering{39, 3}, 1, 0, 612, 792, s),
-        crs("43 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 612.000 792.000] /Resources <</XObject "
-            "<<>>/ExtGState <</orvanen <</CA 1.00 /ca 1.00>> /orvane <</CA 1.00 /ca 0.00>>>>>> /Contents "
+        crs("43 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
+            "<<>> /ExtGState <</orvanen <</CA 1.00 /ca 1.00>> /orvane <</CA 1.00 /ca 0.00>>>>>> /Contents "
             "[44 0 R ]>>\nendobj"));
 }
 

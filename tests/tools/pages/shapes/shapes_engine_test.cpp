@@ -271,7 +271,8 @@ TEST(shapes_engine, numbering_and_table_size) {
     const long tree = std::stol(bytes.substr(tree_start + 1));
     shapes_numbering n{tree - 1, 3};
     EXPECT_EQ(size, n.shading() + 3);
-    EXPECT_NE(bytes.find("/Shading<</Shorvane " + std::to_string(n.shading()) + " 0 R>>"), std::string::npos);
+    EXPECT_NE(bytes.find("/Shading <</Shorvane " + std::to_string(n.shading()) + " 0 R>>"),
+              std::string::npos);
 }
 
 TEST(shapes_engine, repeat_bound_stops_the_file) {

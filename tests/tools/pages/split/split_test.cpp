@@ -199,7 +199,7 @@ TEST(split_content, placement_and_page_object) {
               "0 0 100.000 100.000 re W n\rq 1 0 0 1 5 0 cm /P7 Do Q\r");
     EXPECT_EQ(
         part_page_object(17, 16, 297.638, 841.89, 12, "3", 18),
-        "17 0 obj\r<</Type /Page /Parent 16 0 R /MediaBox [0 0 297.638 841.890] /Resources <</Font <</Tpage "
+        "17 0 obj\r<</Type /Page /Parent 16 0 R /MediaBox [0 0 297.638 841.89] /Resources <</Font <</Tpage "
         "12 0 R>> /XObject <</P3 3 0 R >>>> /Contents [18 0 R ]>>\rendobj\r");
 }
 

@@ -166,7 +166,7 @@ TEST(variable_data_engine, every_input_form_gives_a_clean_output) {
                 << annot;
             const std::string page(
                 pdf::get_object(back.state, pdf::reference_number(back.state.pages[1]), back.port));
-            EXPECT_NE(page.find("/Shading<</Grad1 "), std::string::npos) << page;
+            EXPECT_NE(page.find("/Shading <</Grad1 "), std::string::npos) << page;
             EXPECT_NE(page.find("/Font <</Fpage1 "), std::string::npos) << page;
             EXPECT_NE(page.find("/Fpage6 "), std::string::npos) << page;
 

@@ -283,20 +283,20 @@ TEST(variable_data_output, page_dictionary_and_tree) {
     r.content = 32;
     EXPECT_EQ(
         page_dictionary(r),
-        "<</Type /Page /Parent 7 0 R /MediaBox [0 0 600.000 800.000] /Resources <</XObject <</P12 12 0 R "
-        "/Im31 31 0 R >>/Font <</Fpage1 9 0 R >> /ExtGState<</GST0 20 0 R /GST1 21 0 R >>>> /Contents "
+        "<</Type /Page /Parent 7 0 R /MediaBox [0 0 600 800] /Resources <</XObject <</P12 12 0 R "
+        "/Im31 31 0 R >> /Font <</Fpage1 9 0 R >> /ExtGState <</GST0 20 0 R /GST1 21 0 R >>>> /Contents "
         "[32 0 R ]>>");
     r.gobj = {0, 25};
-    EXPECT_NE(page_dictionary(r).find(">> /Shading<</Grad1 25 0 R >> /Font <<"), std::string::npos);
+    EXPECT_NE(page_dictionary(r).find(">> /Shading <</Grad1 25 0 R >> /Font <<"), std::string::npos);
     r.annots = "[5 0 R 6 0 R]";
     r.width = 595.2756;
     EXPECT_NE(
-        page_dictionary(r).find("<</Type /Page /Annots [5 0 R 6 0 R]/Parent 7 0 R /MediaBox [0 0 595.276 "),
+        page_dictionary(r).find("<</Type /Page /Annots [5 0 R 6 0 R] /Parent 7 0 R /MediaBox [0 0 595.2756 "),
         std::string::npos);
     variable_page_refs bare;
     bare.parent = 3;
     bare.content = 5;
-    EXPECT_NE(page_dictionary(bare).find("<</XObject <<>>/Font <<>> /ExtGState<<>>>>"), std::string::npos);
+    EXPECT_NE(page_dictionary(bare).find("<</XObject <<>> /Font <<>> /ExtGState <<>>>>"), std::string::npos);
 
     EXPECT_EQ(page_tree_object(7, {30, 33, 36}),
               "7 0 obj\r<</Type /Pages /Count 3 /Kids [\r30 0 R 33 0 R 36 0 R]>>\rendobj");
