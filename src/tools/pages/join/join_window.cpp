@@ -105,6 +105,10 @@ void join_window::wire_controls() {
     wiring.on_tick(cut_marks_, &join_form::set_cut_marks);
     wiring.on_text(jpages_, &join_form::set_jpages);
     wiring.on_text(mpages_, &join_form::set_mpages);
+    // A unit's name reaches the form as typed, which holds the length it
+    // names behind the two decimals it shows.
+    gutter_->report_unit_names(true);
+    bleed_->report_unit_names(true);
     wiring.on_text(gutter_, &join_form::set_gutter);
     wiring.on_text(bleed_, &join_form::set_bleed);
     wiring.on_choice(hor_ver_.data(), hor_ver_.size(),
