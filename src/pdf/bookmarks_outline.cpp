@@ -7,6 +7,7 @@
 #include "pdf/destination_value.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 
@@ -56,6 +57,18 @@ std::optional<std::string_view> page_mapping::find(std::string_view source_page)
 }
 
 std::string_view carry_over::object_text(std::int64_t n) { return get_object(state_, n, user_); }
+
+const pdf_object& carry_over::cached_value(std::int64_t n) {
+    object_text(n);
+    return cached_object(state_, n);
+}
+
+pdf_object carry_over::value_once(std::int64_t n) {
+    const std::string_view text = object_text(n);
+    const auto kept = state_.parsed_objects.find(n);
+    if (kept != state_.parsed_objects.end()) return kept->second;
+    return text.empty() ? pdf_object() : std::move(parse_object_text(text).value);
+}
 
 // Follows a destination value to the object that holds the page reference.
 // `carrier` holds the value; a reference is followed to a destination array
@@ -136,7 +149,7 @@ void carry_over::import_bm() {
     bmo_parents.clear();
     carrier_index_.clear();
     const pdf_object catalog = std::move(parse_object_text(state_.root_object).value);
-    const auto ref = as_reference(catalog.text_of("Outlines"));
+    const auto ref = reference_of(catalog.get("Outlines"));
     if (!ref) return;
     const std::string outline(object_text(ref->number));
     const pdf_object outline_value = std::move(parse_object_text(outline).value);

@@ -303,12 +303,16 @@ void pdf_output::write_object(std::int64_t number, std::string_view text, std::i
     file_.write(std::string_view(&cr, 1));
 }
 
-std::string trailer_root(std::string_view trailer) {
-    const std::size_t at = trailer.find("/Root");
-    if (at == std::string_view::npos) return {};
-    std::size_t end = at + 5;
-    while (end < trailer.size() && trailer[end] != '/' && trailer[end] != '>') ++end;
-    return one_line_value(trailer.substr(at + 5, end - at - 5));
+std::optional<reference> trailer_root(std::string_view trailer) {
+    const pdf_object dictionary = parse_object_text(trailer).value;
+    const pdf_object* root = dictionary.get("Root");
+    if (!root || !root->is_reference()) return std::nullopt;
+    return reference{root->ref_number(), root->ref_generation()};
+}
+
+std::string trailer_root_text(std::string_view trailer) {
+    const auto root = trailer_root(trailer);
+    return root ? pdf_object::reference_to(root->number, root->generation).write() : std::string();
 }
 
 std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries) {
@@ -445,10 +449,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     version.add_input(state.mb.view(), state.root_object);
     file.write(version.header() + "\r");
 
-    std::string root_reference = trailer_root(state.trailer_object);
+    std::string root_reference = trailer_root_text(state.trailer_object);
     std::optional<std::int64_t> catalog = leading_number(state.root_object);
     if (!catalog) {
-        if (const auto ref = as_reference(root_reference)) catalog = ref->number;
+        if (const auto ref = trailer_root(state.trailer_object)) catalog = ref->number;
     }
     if (root_reference.empty() && catalog) root_reference = std::to_string(*catalog) + " 0 R";
 

@@ -7,6 +7,7 @@
 #include "base/limits.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/text_string.h"
 
@@ -40,7 +41,7 @@ void gather_entries(reader_state& state, const std::string& node, int depth,
     const pdf_object kids = pdf_object::parse(kids_text);
     for (const pdf_object& kid : kids.items()) {
         // A kid written in place cannot lead back; one by reference may.
-        const auto ref = as_reference(kid.source());
+        const auto ref = reference_of(kid);
         if (ref && !seen.insert(ref->number).second) continue;
         gather_entries(state, resolved_value(state, kid.source()), depth + 1, seen, entries);
     }
@@ -87,7 +88,7 @@ std::optional<std::vector<page_label>> read_page_labels(reader_state& state) {
     const std::string root = resolved_value(state, entry->source());
     if (!pdf_object::parse(root).is_dictionary()) return std::nullopt;
     std::unordered_set<std::int64_t> seen;
-    if (const auto ref = as_reference(entry->source())) seen.insert(ref->number);
+    if (const auto ref = reference_of(*entry)) seen.insert(ref->number);
     std::vector<std::pair<std::int64_t, std::string>> entries;
     gather_entries(state, root, 0, seen, entries);
     // A tree keeps its keys in order; one that does not is read as if it did,

@@ -35,7 +35,7 @@ pdf::reader_options viewer_options() {
 working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) {
     working_copy copy;
     copy.last_obj = state.last_obj;
-    copy.root_reference = pdf::trailer_root(state.trailer_object);
+    copy.root_reference = pdf::trailer_root_text(state.trailer_object);
     copy.bytes = "%PDF-1.4\r";
 
     // What the pages reach, each object once across all pages.
