@@ -151,8 +151,7 @@ void carry_over::import_bm() {
     const pdf_object catalog = std::move(parse_object_text(state_.root_object).value);
     const auto ref = reference_of(catalog.get("Outlines"));
     if (!ref) return;
-    const std::string outline(object_text(ref->number));
-    const pdf_object outline_value = std::move(parse_object_text(outline).value);
+    const pdf_object& outline_value = cached_value(ref->number);
     const pdf_object* first = outline_value.get("First");
     if (!first) return;
     std::vector<std::string> firsts;  // in step with bmo: each item's /First

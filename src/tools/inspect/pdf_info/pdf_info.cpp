@@ -187,7 +187,8 @@ public:
         for (std::size_t i = 0; i < state_.pages.size(); ++i) {
             page_ = i;
             walked_.clear();
-            const std::string page_text(pdf::get_object(state_, leading_integer(state_.pages[i]), user_));
+            const std::int64_t number = leading_integer(state_.pages[i]);
+            const std::string page_text(pdf::get_object(state_, number, user_));
             if (page_text.empty()) continue;
             const std::string resources = pdf::get_resource(state_, page_text, user_);
             constexpr std::string_view key = "/Resources";
@@ -195,7 +196,8 @@ public:
                 walk(pdf::pdf_object::parse(std::string_view(resources).substr(key.size())), 0);
             // A filled field or a stamp prints with the fonts and images of
             // its appearances, which the page's own resources need not name.
-            const pdf::pdf_object page = pdf::parse_object_text(page_text).value;
+            // The reader has parsed every page already: its value is kept.
+            const pdf::pdf_object& page = pdf::cached_object(state_, number);
             if (const pdf::pdf_object* annots = entry(page, "Annots")) {
                 for (const pdf::pdf_object& annot : annots->items()) {
                     pdf::pdf_object own;
