@@ -4,8 +4,6 @@
 #include <array>
 #include <limits>
 
-#include "base/text_compare.h"
-#include "pdf/filters.h"
 #include "pdf/object_text.h"
 #include "pdf/xref_reader.h"
 
