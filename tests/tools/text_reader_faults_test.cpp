@@ -11,6 +11,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/filters.h"
 #include "pdf/hand_pdf.h"
+#include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -59,6 +60,24 @@ std::string labels_of(const std::string& labels, const std::string& label) {
     return inspect::labels_text(state, user);
 }
 
+// The messages of looking up objects 5 and 15 in a file that has neither,
+// with a catalog that names 15 by reference and 5 only inside a string.
+std::string missing_messages() {
+    const std::string file =
+        test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R /Outlines 15 0 R /Note (see 5 0 R) >>"},
+                           {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                           {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"}},
+                          1);
+    pdf::reader_state state;
+    state.mb = base::file_bytes(std::string(file));
+    test::recording_user_port user;
+    if (!pdf::analyze(state, user)) return "not read";
+    user.messages.clear();
+    pdf::get_object(state, 5, user);
+    pdf::get_object(state, 15, user);
+    return joined(user.messages);
+}
+
 TEST(text_reader_faults, each_dictionary_is_read_as_its_value) {
     // Two rows of a cross-reference stream with /W [1 2 1]: free 0, and
     // object 1 in use at offset 15.
@@ -99,6 +118,10 @@ TEST(text_reader_faults, each_dictionary_is_read_as_its_value) {
         {"page labels whose string names a label object",
          [] { return labels_of("<< /Nums [0 5 0 R] /Note (see 5 0 R) >>", "<< /S /D >>"); },
          "<< /Nums [0 << /S /D >>] /Note (see 5 0 R) >>"},
+        // Only the missing /Outlines 15 is the catalog's own: 5 stands in a
+        // string and as the tail of "15 0 R".
+        {"a missing object whose reference the catalog does not hold", missing_messages,
+         "5 Object not found"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.answer(), c.expected) << c.what;
 }
