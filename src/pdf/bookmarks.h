@@ -39,8 +39,8 @@ namespace orvane::pdf {
 class page_mapping {
 public:
     page_mapping() = default;
-    // Source page k (pages[k], "N 0 R") is shown by new_pages[k].
-    static page_mapping one_to_one(const std::vector<std::string>& pages,
+    // Source page k (pages[k]) is shown by new_pages[k].
+    static page_mapping one_to_one(const std::vector<reference>& pages,
                                    const std::vector<std::string>& new_pages);
     // Output page k shows the source pages that ipage[k] lists, joined by ","
     // ("3 0 R,5 0 R"); a source page takes the first sheet that lists it.

@@ -231,7 +231,7 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
     std::vector<std::pair<std::int64_t, std::int64_t>> found;
     for (std::size_t k = 0; k < state_.pages.size(); ++k) {
         // The reader has read every page already: its parsed value is kept.
-        const std::int64_t number = reference_number(state_.pages[k]);
+        const std::int64_t number = state_.pages[k].number;
         if (object_text(number).empty()) continue;
         // Views into the file's bytes, which outlive the walk.
         std::string_view annots = cached_object(state_, number).text_of("Annots");

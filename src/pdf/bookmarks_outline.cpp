@@ -26,11 +26,11 @@ std::string_view trim_view(std::string_view text) {
 
 }  // namespace
 
-page_mapping page_mapping::one_to_one(const std::vector<std::string>& pages,
+page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
                                       const std::vector<std::string>& new_pages) {
     page_mapping m;
     const std::size_t n = std::min(pages.size(), new_pages.size());
-    for (std::size_t k = 0; k < n; ++k) m.map_.emplace(pages[k], new_pages[k]);
+    for (std::size_t k = 0; k < n; ++k) m.map_.emplace(pages[k].text(), new_pages[k]);
     return m;
 }
 

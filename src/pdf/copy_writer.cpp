@@ -459,7 +459,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     std::unordered_map<std::int64_t, std::size_t> page_index;
     page_index.reserve(state.pages.size());
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        if (const auto n = leading_number(state.pages[i])) page_index.emplace(*n, i);
+        page_index.emplace(state.pages[i].number, i);
     }
     std::unordered_set<std::int64_t> content_streams;
     if (options.pages == page_handling::form_object && options.leave_out_content_streams) {
@@ -677,8 +677,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 
     // A page tree may list one page object twice; both places show its form.
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        const auto n = leading_number(state.pages[i]);
-        const auto first = n ? page_index.find(*n) : page_index.end();
+        const auto first = page_index.find(state.pages[i].number);
         if (first == page_index.end() || first->second == i) continue;
         forms[i] = forms[first->second];
         page_written[i] = page_written[first->second];

@@ -92,7 +92,7 @@ std::vector<placement> page_form_placements(reader_state& state, const form_opti
     std::vector<placement> out;
     out.reserve(state.pages.size());
     for (std::size_t k = 0; k < state.pages.size(); ++k) {
-        const std::int64_t n = reference_number(state.pages[k]);
+        const std::int64_t n = state.pages[k].number;
         out.push_back(form_placement(page_form_input(state, n, k, inherited, options)));
     }
     return out;

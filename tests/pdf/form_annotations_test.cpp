@@ -218,7 +218,7 @@ TEST(PrintableAnnotations, TheFilledFormInEveryFileForm) {
             test::read_pages r;
             test::read_with_pages(r, test::to_form(test::filled_form_pdf(o), form));
             ASSERT_TRUE(r.read.ok);
-            const auto page = reference_number(r.read.state.pages[0]);
+            const auto page = r.read.state.pages[0].number;
             const auto got = printable_annotations(r.read.state, page);
             std::vector<std::string> matrices;
             for (const auto& a : got) matrices.push_back(a.matrix);

@@ -90,7 +90,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
         in.split = split;
         for (std::int64_t i = 0; i < count; ++i) {
             const std::int64_t q = order[static_cast<std::size_t>(i)];
-            const std::string& ref = c.state.pages[static_cast<std::size_t>((q + 1) / 2 - 1)];
+            const std::string ref = c.state.pages[static_cast<std::size_t>((q + 1) / 2 - 1)].text();
             in.number = last + 2 + 2 * i;
             in.position = q;
             in.form = std::string_view(ref).substr(0, ref.find(' '));

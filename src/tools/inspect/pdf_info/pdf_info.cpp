@@ -86,7 +86,17 @@ reading read_document(pdf::reader_state& state, base::user_port& user) {
     return r;
 }
 
-information_text information_summary(const pdf::reader_state& state, geometry::unit preferred,
+namespace {
+// A page's own /Rotate as the file writes it, shown as it stands; "" for a
+// page without one.
+std::string written_rotation(pdf::reader_state& state, std::size_t page) {
+    if (page >= state.pages.size()) return {};
+    const pdf::pdf_object* own = pdf::cached_object(state, state.pages[page].number).get("Rotate");
+    return own ? pdf::one_line_value(own->source()) : std::string();
+}
+}  // namespace
+
+information_text information_summary(pdf::reader_state& state, geometry::unit preferred,
                                      bool encrypted) {
     information_text out;
     const std::string n = std::to_string(state.pages.size());
@@ -112,7 +122,7 @@ information_text information_summary(const pdf::reader_state& state, geometry::u
     for (std::size_t i = 0; i < state.page_dim.size(); ++i) {
         text += std::to_string(i + 1) + "\t" + size_text(state.page_dim[i], preferred);
         if (state.diff_rot)
-            text += "     Rotate " + (i < state.page_rot.size() ? state.page_rot[i] : std::string());
+            text += "     Rotate " + written_rotation(state, i);
         text += cr;
     }
     out.text = std::move(text);
@@ -134,7 +144,7 @@ analysis_text analysis_summary(const pdf::reader_state& state, geometry::unit pr
     }
     std::string text = encryption_notice(encrypted) + out.head + "\r\r";
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        text += std::to_string(i + 1) + "\t" + state.pages[i];
+        text += std::to_string(i + 1) + "\t" + state.pages[i].text();
         if (state.diff_size && i < state.page_dim.size())
             text += "\t\t" + size_text(state.page_dim[i], preferred);
         text += cr;
@@ -187,7 +197,7 @@ public:
         for (std::size_t i = 0; i < state_.pages.size(); ++i) {
             page_ = i;
             walked_.clear();
-            const std::int64_t number = leading_integer(state_.pages[i]);
+            const std::int64_t number = state_.pages[i].number;
             const std::string page_text(pdf::get_object(state_, number, user_));
             if (page_text.empty()) continue;
             const std::string resources = pdf::get_resource(state_, page_text, user_);
