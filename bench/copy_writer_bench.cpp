@@ -77,12 +77,12 @@ int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
         for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
             if (!c.page_written[i]) continue;
             if (pages != pdf::page_handling::form_object) {
-                kids += c.state.pages[i] + " ";
+                kids += c.state.pages[i].text() + " ";
                 ++count;
                 continue;
             }
             // One sheet per page drawing its form, as a one-up imposition would.
-            const std::string form = std::to_string(pdf::reference_number(c.state.pages[i]));
+            const std::string form = std::to_string(c.state.pages[i].number);
             const std::string draw = "q /P" + form + " Do Q";
             const std::int64_t page = next++, content = next++;
             c.out.write_object(

@@ -74,8 +74,7 @@ bench::child_run read_as_a_tool(const std::filesystem::path& file) {
         base::silent_user_port user;
         pdf::blank(state);
         if (!pdf::analyze(state, user)) return 1;
-        for (const std::string& page : state.pages)
-            pdf::get_page_objects(state, pdf::reference_number(page), user);
+        for (const pdf::reference& page : state.pages) pdf::get_page_objects(state, page.number, user);
         return 0;
     });
 }

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const page_attribute_lookup inherited = reader_attributes(state, user);
     const std::size_t pages = std::min<std::size_t>(state.pages.size(), 50);
     for (std::size_t p = 0; p < pages; ++p) {
-        const std::int64_t n = reference_number(state.pages[p]);
+        const std::int64_t n = state.pages[p].number;
         bool warned = false;
         const form_result form = newc_xobj(state, n, p, inherited, form_options{}, user, warned);
         if (form.ok) expect_joined(joined_part(form.text));
@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         orvane::rotate_page_input turned;
         turned.last_obj = state.last_obj;
         turned.index = p;
-        turned.page_ref = state.pages[p];
+        const std::string page_ref = state.pages[p].text();
+        turned.page_ref = page_ref;
         turned.box = input.box;
         // The rotate engine joins the page's /Annots onto one line first.
         const auto annots = dict_value(page_value, "Annots");

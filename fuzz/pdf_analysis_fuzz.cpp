@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             inspect::decode_object(inspect::get_obj(state, n, user).content);
         }
         if (!state.pages.empty())
-            pdf::get_page_objects(state, pdf::reference_number(state.pages.front()), user);
+            pdf::get_page_objects(state, state.pages.front().number, user);
     }
     const std::string_view mb = bytes;
     inspect::all_objects(mb);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.mb.assign(reinterpret_cast<const char*>(data), size);
     blank(state);
     if (analyze(state, user)) {
-        for (const std::string& page : state.pages) get_page_objects(state, reference_number(page), user);
+        for (const reference& page : state.pages) get_page_objects(state, page.number, user);
     } else {
         blank(state);
         read_xref_index(state, user);

@@ -92,7 +92,7 @@ bool analyze(reader_state& state, base::user_port& user) {
             user.set_progress_value(static_cast<int>(i));
             user.repaint();
         }
-        const std::string_view page = get_object(state, reference_number(state.pages[i]), user);
+        const std::string_view page = get_object(state, state.pages[i].number, user);
         const std::string resources = get_resource(state, page, user);
         const std::string contents = get_contents(state, page, user);
         std::string joined;

@@ -39,8 +39,8 @@ namespace orvane::pdf {
 class page_mapping {
 public:
     page_mapping() = default;
-    // Source page k (pages[k], "N 0 R") is shown by new_pages[k].
-    static page_mapping one_to_one(const std::vector<std::string>& pages,
+    // Source page k (pages[k]) is shown by new_pages[k].
+    static page_mapping one_to_one(const std::vector<reference>& pages,
                                    const std::vector<std::string>& new_pages);
     // Output page k shows the source pages that ipage[k] lists, joined by ","
     // ("3 0 R,5 0 R"); a source page takes the first sheet that lists it.
@@ -248,7 +248,7 @@ private:
                                                                bool bare_page, int depth);
     void add_dest(std::string name, std::string reference);
     void read_name_tree(std::string_view root, bool progress_bar);
-    void read_old_dests(std::string_view dests);
+    void read_old_dests(const pdf_object& dests);
     // The leaves of a name tree, in left-to-right order, each as its text
     // with the object that holds it (`owner` for one inside the root's
     // holder).
@@ -274,6 +274,12 @@ private:
     // The rectangle step for link annotation n; nullptr when it stays.
     const link_rectangle* link_step(std::int64_t n);
     std::string_view object_text(std::int64_t n);
+    // Object n's value from the reader's per-file cache, a missing object
+    // reported as object_text reports it; valid for the whole write.
+    const pdf_object& cached_value(std::int64_t n);
+    // The same for an object the copy reads once (an annotation): the
+    // cached value, or one parsed anew and not kept.
+    pdf_object value_once(std::int64_t n);
     // Whether a destination array names a page the output drops
     // (page_mapping::drop_unshown).
     bool lost_destination(std::string_view array) const;

@@ -11,6 +11,7 @@
 #include "pdf/destination_value.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 
@@ -77,9 +78,9 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
 }
 
 void carry_over::join_form(std::int64_t source, std::int64_t copy) {
-    const pdf_object annotation = pdf_object::parse(object_value(object_text(source)));
+    const pdf_object annotation = value_once(source);
     if (!base::same_text(annotation.text_of("Subtype"), "/Widget")) return;
-    const auto parent = as_reference(annotation.text_of("Parent"));
+    const auto parent = reference_of(annotation.get("Parent"));
     if (const auto& place = form_array(parent ? parent->number : 0))
         append_to_array(place->holder, place->key, place->within, copy);
 }
@@ -94,21 +95,18 @@ const std::optional<carry_over::array_place>& carry_over::form_array(std::int64_
                         const char* within) {
         const pdf_object* array = dictionary.get(key);
         if (!array) return;
-        if (const auto ref = as_reference(array->source()))
+        if (const auto ref = reference_of(*array))
             place = array_place{ref->number, "", ""};
         else
             place = array_place{holder, key, within};
     };
-    // Copied: a later lookup may replace the buffer it is read from.
-    const auto value_of = [this](std::int64_t number) {
-        return pdf_object::parse_owned(std::string(object_value(object_text(number))));
-    };
+    const auto value_of = [this](std::int64_t number) -> const pdf_object& { return cached_value(number); };
     if (parent != 0) {
         in(parent, value_of(parent), "Kids", "");
-    } else if (const auto root = as_reference(trailer_root(state_.trailer_object))) {
-        const pdf_object catalog = value_of(root->number);
+    } else if (const auto root = trailer_root(state_.trailer_object)) {
+        const pdf_object& catalog = value_of(root->number);
         if (const pdf_object* form = catalog.get("AcroForm")) {
-            if (const auto form_object = as_reference(form->source()))
+            if (const auto form_object = reference_of(*form))
                 in(form_object->number, value_of(form_object->number), "Fields", "");
             else
                 in(root->number, *form, "Fields", "AcroForm");

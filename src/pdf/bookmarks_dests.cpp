@@ -12,6 +12,7 @@
 #include "pdf/destination_value.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -21,17 +22,27 @@ namespace orvane::pdf {
 namespace {
 
 // A value that is a reference is replaced by the referenced object's value,
-// which the result holds; an inline value stays as it is, a view into the
-// text it was read from. Null for a value that is absent.
-pdf_object direct_value(reader_state& state, const pdf_object* value, base::user_port& user) {
-    if (!value) return {};
-    if (const auto ref = as_reference(value->source()))
-        return pdf_object::parse_owned(std::string(object_value(get_object(state, ref->number, user))));
+// from the reader's cache; an inline value stays as it is. Null for a value
+// that is absent.
+const pdf_object& direct_value(reader_state& state, const pdf_object* value, base::user_port& user) {
+    static const pdf_object none;
+    if (!value) return none;
+    if (const auto ref = reference_of(*value)) {
+        // Looked up as every reader of it does, so a missing object is reported.
+        get_object(state, ref->number, user);
+        return cached_object(state, ref->number);
+    }
     return *value;
 }
 
 // The value of an object text, or of a value's own text.
 pdf_object value_of(std::string_view text) { return std::move(parse_object_text(text).value); }
+
+// The catalog's object number; 0 when the trailer names none.
+std::int64_t catalog_number(const reader_state& state) {
+    const auto root = trailer_root(state.trailer_object);
+    return root ? root->number : 0;
+}
 
 bool is_string_token(std::string_view item) {
     return !item.empty() && (item.front() == '(' || (item.front() == '<' && item.substr(0, 2) != "<<"));
@@ -70,7 +81,7 @@ std::vector<carry_over::name_leaf> carry_over::name_tree_leaves(std::string_view
         }
         if (text.empty()) continue;
         const pdf_object node_value = value_of(text);
-        const pdf_object kids = direct_value(state_, node_value.get("Kids"), user_);
+        const pdf_object& kids = direct_value(state_, node_value.get("Kids"), user_);
         const std::vector<pdf_object>& items = kids.items();
         if (items.empty()) {
             // A node without kids is a leaf; so is a root that holds /Names itself.
@@ -100,7 +111,7 @@ void carry_over::read_name_tree(std::string_view root, bool progress_bar) {
             user_.repaint();
         }
         const pdf_object leaf = value_of(leaves[i]);
-        const pdf_object names = direct_value(state_, leaf.get("Names"), user_);
+        const pdf_object& names = direct_value(state_, leaf.get("Names"), user_);
         const std::vector<pdf_object>& items = names.items();
         for (std::size_t k = 0; k + 1 < items.size(); k += 2) {
             if (!is_string_token(items[k].source())) continue;
@@ -108,36 +119,19 @@ void carry_over::read_name_tree(std::string_view root, bool progress_bar) {
             // destination written in place in the leaf follows its page when
             // the leaf itself is copied (new_object), and an outline item or
             // link that names it keeps the name.
-            const auto ref = as_reference(items[k + 1].source());
+            const auto ref = reference_of(items[k + 1]);
             if (!ref) continue;
             add_dest(destination_name_key(items[k].source()), std::to_string(ref->number) + " 0 R");
         }
     }
 }
 
-void carry_over::read_old_dests(std::string_view dests) {
+void carry_over::read_old_dests(const pdf_object& dests) {
     // The older form: a dictionary whose keys are the names (/chap1).
-    std::string dict(dests);
-    if (const auto ref = as_reference(dests))
-        dict = std::string(object_value(get_object(state_, ref->number, user_)));
-    if (dict.size() < 2 || dict.compare(0, 2, "<<") != 0) return;
-    value_reader values(dict);
-    std::size_t j = 2;
-    while (true) {
-        j = skip_white_space(dict, j);
-        if (j >= dict.size() || dict.compare(j, 2, ">>") == 0 || dict[j] != '/') return;
-        std::size_t name_end = j + 1;
-        while (name_end < dict.size() && !is_pdf_white_space(static_cast<unsigned char>(dict[name_end])) &&
-               !is_pdf_delimiter(static_cast<unsigned char>(dict[name_end])))
-            ++name_end;
-        const std::size_t v = skip_white_space(dict, name_end);
-        const std::size_t v_end = values.value_end(v);
-        if (v_end <= v) return;
-        if (const auto ref = as_reference(std::string_view(dict).substr(v, v_end - v)))
-            add_dest(destination_name_key(std::string_view(dict).substr(j, name_end - j)),
-                     std::to_string(ref->number) + " 0 R");
-        j = v_end;
-    }
+    const pdf_object& dictionary = direct_value(state_, &dests, user_);
+    for (const dictionary_entry& e : dictionary.entries())
+        if (e.value.is_reference())
+            add_dest(destination_name_key("/" + e.key), std::to_string(e.value.ref_number()) + " 0 R");
 }
 
 void carry_over::set_mapping(page_mapping mapping) {
@@ -156,12 +150,10 @@ void carry_over::set_mapping(page_mapping mapping) {
         // most of its annotations, are spared the parse.
         const std::string_view source = object_text(entry.first);
         if (source.find("Link") == std::string_view::npos) continue;
-        const std::string text(source);
-        const pdf_object value = pdf_object::parse(object_value(text));
+        const pdf_object value = value_once(entry.first);
         if (value.text_of("Subtype") != "/Link") continue;
-        if (const auto action = as_reference(value.text_of("A"))) {
-            const std::string held_text(object_value(object_text(action->number)));
-            const pdf_object held = pdf_object::parse(held_text);
+        if (const auto action = reference_of(value.get("A"))) {
+            const pdf_object& held = cached_value(action->number);
             const std::string_view d = held.text_of("D");
             if (held.text_of("S") == "/GoTo" && (lost_destination(d) || lost_named_destination(d)))
                 lost_action_links_.insert(entry.first);
@@ -206,17 +198,10 @@ bool carry_over::leads_nowhere(std::int64_t n, const pdf_object& link) {
 void carry_over::read_named_pages() {
     // A destination value's page: an array in place, a dictionary holding
     // it as /D, or either in an object of its own.
-    const auto page_of = [this](std::string_view value) -> std::string {
-        std::string held;
-        if (const auto ref = as_reference(value)) {
-            held = std::string(object_value(get_object(state_, ref->number, user_)));
-            value = held;
-        }
-        if (value.substr(0, 2) == "<<") {
-            const pdf_object dictionary = pdf_object::parse(value);
-            value = dictionary.text_of("D");
-        }
-        const auto page = page_of_destination(value);
+    const auto page_of = [this](const pdf_object& value) -> std::string {
+        const pdf_object& direct = direct_value(state_, &value, user_);
+        const std::string_view array = direct.is_dictionary() ? direct.text_of("D") : direct.source();
+        const auto page = page_of_destination(array);
         return page ? page->text() : std::string();
     };
     // A name whose page no new page shows is left out of the object that
@@ -228,32 +213,32 @@ void carry_over::read_named_pages() {
         }
         named_pages_.emplace(std::move(key), std::move(page));
     };
-    const std::int64_t catalog_number = reference_number(trailer_root(state_.trailer_object));
+    const std::int64_t catalog_ref = catalog_number(state_);
     const pdf_object catalog = value_of(state_.root_object);
     if (const pdf_object* names = catalog.get("Names")) {
-        const auto names_ref = as_reference(names->source());
-        const pdf_object names_dict = direct_value(state_, names, user_);
+        const auto names_ref = reference_of(*names);
+        const pdf_object& names_dict = direct_value(state_, names, user_);
         if (const pdf_object* root = names_dict.get("Dests")) {
             for (const name_leaf& leaf :
-                 name_tree_leaves(root->source(), names_ref ? names_ref->number : catalog_number)) {
+                 name_tree_leaves(root->source(), names_ref ? names_ref->number : catalog_ref)) {
                 const pdf_object leaf_value = value_of(leaf.text);
                 const pdf_object* pairs_value = leaf_value.get("Names");
-                const auto pairs_ref = pairs_value ? as_reference(pairs_value->source()) : std::nullopt;
-                const pdf_object pairs = direct_value(state_, pairs_value, user_);
+                const auto pairs_ref = reference_of(pairs_value);
+                const pdf_object& pairs = direct_value(state_, pairs_value, user_);
                 const std::vector<pdf_object>& items = pairs.items();
                 for (std::size_t k = 0; k + 1 < items.size(); k += 2)
                     if (is_string_token(items[k].source()))
-                        note(destination_name_key(items[k].source()), page_of(items[k + 1].source()),
+                        note(destination_name_key(items[k].source()), page_of(items[k + 1]),
                              pairs_ref ? pairs_ref->number : leaf.owner, true);
             }
         }
     }
     if (const pdf_object* old = catalog.get("Dests")) {
-        const auto dests_ref = as_reference(old->source());
-        const pdf_object dict = direct_value(state_, old, user_);
+        const auto dests_ref = reference_of(*old);
+        const pdf_object& dict = direct_value(state_, old, user_);
         for (const dictionary_entry& e : dict.entries())
-            note(destination_name_key("/" + e.key), page_of(e.value.source()),
-                 dests_ref ? dests_ref->number : catalog_number, false);
+            note(destination_name_key("/" + e.key), page_of(e.value),
+                 dests_ref ? dests_ref->number : catalog_ref, false);
     }
 }
 
@@ -319,10 +304,10 @@ std::optional<std::string> carry_over::without_dropped_names(std::int64_t n, std
     if (object_value(text).empty()) return std::nullopt;
     // The /Dests dictionary may be an object of its own: its entries are
     // the names.
-    const bool catalog = reference_number(trailer_root(state_.trailer_object)) == n;
+    const bool catalog = catalog_number(state_) == n;
     const pdf_object catalog_value = value_of(state_.root_object);
     const pdf_object* old = catalog_value.get("Dests");
-    const auto old_ref = old ? as_reference(old->source()) : std::nullopt;
+    const auto old_ref = reference_of(old);
     const bool is_dests = !catalog && old_ref && old_ref->number == n;
     object_text_parts parts = parse_object_text(text);
     if (!drop_names(parts.value, it->second, is_dests, catalog, 0)) return std::nullopt;
@@ -344,7 +329,7 @@ void carry_over::get_dests(bool progress_bar) {
     const pdf_object catalog = value_of(state_.root_object);
     std::string tree_root;
     if (const pdf_object* names = catalog.get("Names")) {
-        const pdf_object names_dict = direct_value(state_, names, user_);
+        const pdf_object& names_dict = direct_value(state_, names, user_);
         tree_root = std::string(names_dict.text_of("Dests"));
     }
     user_.set_caption("Reading Destinations");
@@ -357,7 +342,7 @@ void carry_over::get_dests(bool progress_bar) {
         user_.set_progress_visible(true);
         user_.repaint();
     }
-    if (const pdf_object* old = catalog.get("Dests")) read_old_dests(old->source());
+    if (const pdf_object* old = catalog.get("Dests")) read_old_dests(*old);
 }
 
 }  // namespace orvane::pdf

@@ -231,7 +231,7 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
     std::vector<std::pair<std::int64_t, std::int64_t>> found;
     for (std::size_t k = 0; k < state_.pages.size(); ++k) {
         // The reader has read every page already: its parsed value is kept.
-        const std::int64_t number = reference_number(state_.pages[k]);
+        const std::int64_t number = state_.pages[k].number;
         if (object_text(number).empty()) continue;
         // Views into the file's bytes, which outlive the walk.
         std::string_view annots = cached_object(state_, number).text_of("Annots");
@@ -312,7 +312,7 @@ void carry_over::find_turned_appearances() {
         // Plain names, not a structured binding: the lambda below captures them.
         const auto& annotation = entry.first;
         const auto page = entry.second;
-        const pdf_object value = pdf_object::parse(object_value(object_text(annotation)));
+        const pdf_object value = value_once(annotation);
         const pdf_object* ap = value.get("AP");
         if (!ap || !ap->is_dictionary()) continue;
         const std::string_view as = value.text_of("AS");
@@ -399,7 +399,7 @@ bool carry_over::with_appearance_copies(pdf_object& annotation, std::int64_t pag
     if (!ap || !ap->is_dictionary()) return false;
     // The copy turned as `page` is of the stream a value names, if any.
     const auto copied = [&](const pdf_object& stream) -> std::optional<pdf_object> {
-        const auto ref = as_reference(stream.source());
+        const auto ref = reference_of(stream);
         if (!ref) return std::nullopt;
         const auto it = copy_for_page_.find({ref->number, page});
         if (it == copy_for_page_.end() || appearance_copies_[it->second].number == 0) return std::nullopt;
@@ -612,7 +612,7 @@ std::string carry_over::with_own_da(std::string text, const link_rectangle& step
 bool carry_over::repoint_owner(pdf_object& annotation) const {
     const pdf_object* owner = annotation.get("P");
     if (!owner) return false;
-    const auto ref = as_reference(owner->source());
+    const auto ref = reference_of(*owner);
     if (!ref || ref->generation != 0) return false;
     const auto new_ref = mapping_.find(std::to_string(ref->number) + " 0 R");
     if (!new_ref) return false;

@@ -7,6 +7,7 @@
 #include "pdf/destination_value.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 
@@ -25,11 +26,11 @@ std::string_view trim_view(std::string_view text) {
 
 }  // namespace
 
-page_mapping page_mapping::one_to_one(const std::vector<std::string>& pages,
+page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
                                       const std::vector<std::string>& new_pages) {
     page_mapping m;
     const std::size_t n = std::min(pages.size(), new_pages.size());
-    for (std::size_t k = 0; k < n; ++k) m.map_.emplace(pages[k], new_pages[k]);
+    for (std::size_t k = 0; k < n; ++k) m.map_.emplace(pages[k].text(), new_pages[k]);
     return m;
 }
 
@@ -56,6 +57,18 @@ std::optional<std::string_view> page_mapping::find(std::string_view source_page)
 }
 
 std::string_view carry_over::object_text(std::int64_t n) { return get_object(state_, n, user_); }
+
+const pdf_object& carry_over::cached_value(std::int64_t n) {
+    object_text(n);
+    return cached_object(state_, n);
+}
+
+pdf_object carry_over::value_once(std::int64_t n) {
+    const std::string_view text = object_text(n);
+    const auto kept = state_.parsed_objects.find(n);
+    if (kept != state_.parsed_objects.end()) return kept->second;
+    return text.empty() ? pdf_object() : std::move(parse_object_text(text).value);
+}
 
 // Follows a destination value to the object that holds the page reference.
 // `carrier` holds the value; a reference is followed to a destination array
@@ -136,10 +149,9 @@ void carry_over::import_bm() {
     bmo_parents.clear();
     carrier_index_.clear();
     const pdf_object catalog = std::move(parse_object_text(state_.root_object).value);
-    const auto ref = as_reference(catalog.text_of("Outlines"));
+    const auto ref = reference_of(catalog.get("Outlines"));
     if (!ref) return;
-    const std::string outline(object_text(ref->number));
-    const pdf_object outline_value = std::move(parse_object_text(outline).value);
+    const pdf_object& outline_value = cached_value(ref->number);
     const pdf_object* first = outline_value.get("First");
     if (!first) return;
     std::vector<std::string> firsts;  // in step with bmo: each item's /First

@@ -303,12 +303,16 @@ void pdf_output::write_object(std::int64_t number, std::string_view text, std::i
     file_.write(std::string_view(&cr, 1));
 }
 
-std::string trailer_root(std::string_view trailer) {
-    const std::size_t at = trailer.find("/Root");
-    if (at == std::string_view::npos) return {};
-    std::size_t end = at + 5;
-    while (end < trailer.size() && trailer[end] != '/' && trailer[end] != '>') ++end;
-    return one_line_value(trailer.substr(at + 5, end - at - 5));
+std::optional<reference> trailer_root(std::string_view trailer) {
+    const pdf_object dictionary = parse_object_text(trailer).value;
+    const pdf_object* root = dictionary.get("Root");
+    if (!root || !root->is_reference()) return std::nullopt;
+    return reference{root->ref_number(), root->ref_generation()};
+}
+
+std::string trailer_root_text(std::string_view trailer) {
+    const auto root = trailer_root(trailer);
+    return root ? pdf_object::reference_to(root->number, root->generation).write() : std::string();
 }
 
 std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries) {
@@ -445,17 +449,17 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     version.add_input(state.mb.view(), state.root_object);
     file.write(version.header() + "\r");
 
-    std::string root_reference = trailer_root(state.trailer_object);
+    std::string root_reference = trailer_root_text(state.trailer_object);
     std::optional<std::int64_t> catalog = leading_number(state.root_object);
     if (!catalog) {
-        if (const auto ref = as_reference(root_reference)) catalog = ref->number;
+        if (const auto ref = trailer_root(state.trailer_object)) catalog = ref->number;
     }
     if (root_reference.empty() && catalog) root_reference = std::to_string(*catalog) + " 0 R";
 
     std::unordered_map<std::int64_t, std::size_t> page_index;
     page_index.reserve(state.pages.size());
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        if (const auto n = leading_number(state.pages[i])) page_index.emplace(*n, i);
+        page_index.emplace(state.pages[i].number, i);
     }
     std::unordered_set<std::int64_t> content_streams;
     if (options.pages == page_handling::form_object && options.leave_out_content_streams) {
@@ -678,8 +682,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 
     // A page tree may list one page object twice; both places show its form.
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        const auto n = leading_number(state.pages[i]);
-        const auto first = n ? page_index.find(*n) : page_index.end();
+        const auto first = page_index.find(state.pages[i].number);
         if (first == page_index.end() || first->second == i) continue;
         forms[i] = forms[first->second];
         page_written[i] = page_written[first->second];

@@ -26,6 +26,7 @@
 #include "base/atomic_output.h"
 #include "base/ports.h"
 #include "pdf/form_object.h"
+#include "pdf/lexer.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_state.h"
 
@@ -174,9 +175,14 @@ std::string without_stale_open_action(std::string_view catalog_text, reader_stat
                                       const std::function<bool(std::int64_t number)>& lost_page,
                                       base::user_port& user);
 
-// The catalog's reference in a trailer: the text after the first "/Root" up
-// to the next "/" or ">" or the end, trimmed ("1 0 R").
-std::string trailer_root(std::string_view trailer);
+// The catalog's reference in a trailer (a classic trailer's dictionary or a
+// cross-reference stream's object text), read from its parsed value, so a
+// comment or a key of a like name beside /Root is passed over; nullopt when
+// /Root is absent or no reference.
+std::optional<reference> trailer_root(std::string_view trailer);
+// The same as the text a trailer's line is written with ("1 0 R"); empty
+// for none.
+std::string trailer_root_text(std::string_view trailer);
 
 // How the cross-reference table lists the objects: one subsection from 0
 // with a free entry for every number not written (its head line ends with

@@ -21,8 +21,6 @@ constexpr char cr = '\r';
 constexpr std::int64_t flag_hidden = 2;
 constexpr std::int64_t flag_print = 4;
 
-std::string resolved(reader_state& state, std::string_view value) { return resolved_value(state, value); }
-
 // The numbers of an array value, exactly `count` of them (the array and
 // each number may be given by reference).
 template <std::size_t count>
@@ -38,15 +36,11 @@ std::optional<std::array<double, count>> number_array(reader_state& state, const
     return numbers;
 }
 
-// A /Rect or /BBox value, its corners put in order.
-std::optional<std::array<double, 4>> box_array(reader_state& state, std::string_view value) {
-    const auto resolve = [&state](std::string_view item) { return resolved(state, item); };
-    // An array in place, as every widget's /Rect stands, is read where it
-    // stands: only an array given by reference is copied out of its object.
-    const auto r =
-        as_reference(value) ? read_rect(resolved(state, value), resolve) : read_rect(value, resolve);
-    if (!r) return std::nullopt;
-    return std::array<double, 4>{r->left(), r->bottom(), r->right(), r->top()};
+// A /Rect or /BBox value (the array and each number may be given by
+// reference), its corners put in order.
+std::optional<geometry::rect> box_of(reader_state& state, const pdf_object* value) {
+    if (!value) return std::nullopt;
+    return read_rect(*value, [&state](const pdf_object& v) -> const pdf_object& { return pdf::resolved(state, v); });
 }
 
 // Six decimals place an appearance far finer than any printer's dot.
@@ -87,17 +81,14 @@ std::string normal_appearance(reader_state& state, const pdf_object& annotation)
     return reference_text({chosen->ref_number(), chosen->ref_generation()});
 }
 
-std::string_view source_of(const pdf_object* value) { return value ? value->source() : std::string_view{}; }
-
 }  // namespace
 
-std::optional<std::array<double, 6>> appearance_placement(const std::array<double, 4>& rect,
-                                                          const std::array<double, 4>& bbox,
+std::optional<std::array<double, 6>> appearance_placement(const geometry::rect& rect, const geometry::rect& bbox,
                                                           const std::array<double, 6>& matrix) {
     const auto& m = matrix;
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const double x : {bbox[0], bbox[2]}) {
-        for (const double y : {bbox[1], bbox[3]}) {
+    for (const double x : {bbox.left(), bbox.right()}) {
+        for (const double y : {bbox.bottom(), bbox.top()}) {
             const double tx = m[0] * x + m[2] * y + m[4];
             const double ty = m[1] * x + m[3] * y + m[5];
             x0 = std::min(x0, tx);
@@ -106,8 +97,8 @@ std::optional<std::array<double, 6>> appearance_placement(const std::array<doubl
             y1 = std::max(y1, ty);
         }
     }
-    const double rx0 = std::min(rect[0], rect[2]), rx1 = std::max(rect[0], rect[2]);
-    const double ry0 = std::min(rect[1], rect[3]), ry1 = std::max(rect[1], rect[3]);
+    const double rx0 = rect.left(), rx1 = rect.right();
+    const double ry0 = rect.bottom(), ry1 = rect.top();
     const double width = x1 - x0, height = y1 - y0;
     if (!(width > 0) || !(height > 0) || !(rx1 > rx0) || !(ry1 > ry0)) return std::nullopt;
     const double sx = (rx1 - rx0) / width, sy = (ry1 - ry0) / height;
@@ -134,11 +125,11 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         const pdf_object* flag_entry = resolved_entry(state, annotation, "F");
         const auto flags = flag_entry ? flag_entry->as_int() : std::nullopt;
         if (!flags || (*flags & flag_print) == 0 || (*flags & flag_hidden) != 0) continue;
-        const auto rect = box_array(state, source_of(annotation.get("Rect")));
+        const auto rect = box_of(state, annotation.get("Rect"));
         if (!rect) continue;
         const std::string stream = normal_appearance(state, annotation);
         if (subtype && subtype->is_name("Widget") && form.present) {
-            const double w = std::abs((*rect)[2] - (*rect)[0]), h = std::abs((*rect)[3] - (*rect)[1]);
+            const double w = rect->width(), h = rect->height();
             if (auto drawing = field_appearance(state, annotation, form, !stream.empty(), w, h)) {
                 // A field that shows nothing (a password, an empty value)
                 // prints nothing, not a stale appearance either.
@@ -168,13 +159,13 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         }
         appearance_repair repair;
         repair.subtype = !stream_dict.has("Subtype");
-        auto bbox = box_array(state, source_of(stream_dict.get("BBox")));
+        auto bbox = box_of(state, stream_dict.get("BBox"));
         if (!bbox && !stream_dict.has("BBox")) {
             // The /Rect's size, across where the matrix turns a quarter.
-            double w = std::abs((*rect)[2] - (*rect)[0]), h = std::abs((*rect)[3] - (*rect)[1]);
+            double w = rect->width(), h = rect->height();
             const auto& m = matrix;
             if (std::abs(m[1]) + std::abs(m[2]) > std::abs(m[0]) + std::abs(m[3])) std::swap(w, h);
-            repair.bbox = std::array<double, 4>{0, 0, w, h};
+            repair.bbox = geometry::rect(0, 0, w, h);
             bbox = repair.bbox;
         }
         if (!bbox) continue;
@@ -205,8 +196,8 @@ std::string repaired_appearance(std::string_view text, const appearance_repair& 
         const auto& b = *repair.bbox;
         out = with_entry(
             out, "BBox",
-            pdf_object::of("[" + geometry::short_number(b[0]) + " " + geometry::short_number(b[1]) + " " +
-                           geometry::short_number(b[2]) + " " + geometry::short_number(b[3]) + "]"));
+            pdf_object::of("[" + geometry::short_number(b.left()) + " " + geometry::short_number(b.bottom()) +
+                           " " + geometry::short_number(b.right()) + " " + geometry::short_number(b.top()) + "]"));
     }
     if (repair.subtype) out = with_entry(out, "Subtype", pdf_object::name("Form"));
     return out;

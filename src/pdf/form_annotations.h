@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "geometry/rect.h"
 #include "pdf/field_appearance.h"
 #include "pdf/reader_state.h"
 
@@ -25,7 +26,7 @@ namespace orvane::pdf {
 // subtype is missing") and the field's value vanishes.
 struct appearance_repair {
     bool subtype = false;                       // "/Subtype /Form" is added
-    std::optional<std::array<double, 4>> bbox;  // the /BBox added: the /Rect's size from 0 0
+    std::optional<geometry::rect> bbox;  // the /BBox added: the /Rect's size from 0 0
     bool needed() const { return subtype || bbox.has_value(); }
 };
 
@@ -40,12 +41,11 @@ struct form_annotation {
     std::optional<field_drawing> drawing;
 };
 
-// The matrix that draws an appearance onto `rect` (x0 y0 x1 y1 in any
-// corner order): its `bbox` transformed by its `matrix`, the bounding box of
-// that, scaled and moved onto the rectangle. nullopt when either box has no
+// The matrix that draws an appearance onto `rect`: its `bbox` transformed
+// by its `matrix`, the bounding box of that, scaled and moved onto the
+// rectangle. nullopt when either box has no
 // area or a number is not finite: such an appearance shows nothing.
-std::optional<std::array<double, 6>> appearance_placement(const std::array<double, 4>& rect,
-                                                          const std::array<double, 4>& bbox,
+std::optional<std::array<double, 6>> appearance_placement(const geometry::rect& rect, const geometry::rect& bbox,
                                                           const std::array<double, 6>& matrix);
 
 // The annotations of page object `page` that a viewer prints, in /Annots

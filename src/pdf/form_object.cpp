@@ -53,7 +53,6 @@ std::vector<std::string> filters_without_lzw() {
 
 form_geometry box_geometry(const geometry::rect& box) {
     form_geometry g;
-    g.box = box.text();
     g.left = box.left();
     g.bottom = box.bottom();
     g.width = box.width();
@@ -93,7 +92,7 @@ std::vector<placement> page_form_placements(reader_state& state, const form_opti
     std::vector<placement> out;
     out.reserve(state.pages.size());
     for (std::size_t k = 0; k < state.pages.size(); ++k) {
-        const std::int64_t n = reference_number(state.pages[k]);
+        const std::int64_t n = state.pages[k].number;
         out.push_back(form_placement(page_form_input(state, n, k, inherited, options)));
     }
     return out;
@@ -149,10 +148,12 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     }
     result.geometry = box_geometry(*page.box);
     const form_geometry& geometry = result.geometry;
-    const auto fields = base::split_text(geometry.box, ' ');
+    // The box as the reader writes it, in its short decimal form.
+    const std::string box = page.box->text();
+    const auto fields = base::split_text(box, ' ');
 
     std::string head = std::to_string(page.number) + " 0 obj" + cr +
-                       "<</Type /XObject /Subtype /Form /FormType 1 /BBox [" + geometry.box +
+                       "<</Type /XObject /Subtype /Form /FormType 1 /BBox [" + box +
                        "] /Matrix [1 0 0 1 " + matrix_number(fields[0], geometry.left) + " " +
                        matrix_number(fields[1], geometry.bottom) + "] ";
 

@@ -45,7 +45,6 @@ struct form_options {
 
 // The geometry of the last converted page, in points.
 struct form_geometry {
-    std::string box;  // the box text as the reader holds it
     double left = 0, bottom = 0, width = 0, height = 0;
 };
 // The geometry of a page box the reader keeps.

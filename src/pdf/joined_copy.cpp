@@ -101,7 +101,7 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
         const std::int64_t old_catalog = leading(state.root_object);
         std::unordered_map<std::int64_t, std::size_t> page_index;
         for (std::size_t k = 0; k < state.pages.size(); ++k)
-            page_index.emplace(reference_number(state.pages[k]), k);
+            page_index.emplace(state.pages[k].number, k);
 
         for (std::size_t e = 0; e < state.entries.size(); ++e) {
             const xref_entry& entry = state.entries[e];
@@ -172,7 +172,7 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             reader_state& state = inputs[p.input];
             if (p.page >= state.pages.size())
                 return fail("Page " + std::to_string(p.page + 1) + " is out of range.");
-            const std::int64_t n = reference_number(state.pages[p.page]);
+            const std::int64_t n = state.pages[p.page].number;
             ++count;
             if (placed[p.input].insert(p.page).second) {
                 kids += std::to_string(base[p.input] + n) + " 0 R ";

@@ -39,6 +39,15 @@ const pdf_object* resolved_entry(reader_state& state, const pdf_object& dictiona
     return &resolved(state, *value);
 }
 
+std::optional<reference> reference_of(const pdf_object& value) {
+    if (!value.is_reference()) return std::nullopt;
+    return reference{value.ref_number(), value.ref_generation()};
+}
+
+std::optional<reference> reference_of(const pdf_object* value) {
+    return value ? reference_of(*value) : std::nullopt;
+}
+
 std::optional<double> number_of(reader_state& state, const pdf_object* value) {
     if (!value) return std::nullopt;
     return resolved(state, *value).number();

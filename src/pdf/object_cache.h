@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/reader_state.h"
 
@@ -25,6 +26,11 @@ pdf_object parsed_object(reader_state& state, std::int64_t number);
 const pdf_object& resolved(reader_state& state, const pdf_object& value);
 // The entry `key` of a dictionary, resolved; nullptr when absent.
 const pdf_object* resolved_entry(reader_state& state, const pdf_object& dictionary, std::string_view key);
+
+// A reference value's number and generation; nullopt for anything else
+// (and for no value).
+std::optional<reference> reference_of(const pdf_object& value);
+std::optional<reference> reference_of(const pdf_object* value);
 
 // A number (a number by reference included); nullopt for anything else.
 std::optional<double> number_of(reader_state& state, const pdf_object* value);

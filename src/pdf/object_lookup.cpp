@@ -9,7 +9,9 @@
 
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_text.h"
+#include "pdf/page_closure.h"
 
 namespace orvane::pdf {
 
@@ -333,6 +335,18 @@ std::optional<stream_extent> stream_extent_of(reader_state& state, std::string_v
     return find_stream_extent(object_text, length);
 }
 
+// Whether the catalog holds a reference to `number` with generation 0 as a
+// value (not inside a string or a comment, not the tail of a larger number).
+bool catalog_names(const reader_state& state, std::int64_t number) {
+    if (state.root_object.empty()) return false;
+    bool named = false;
+    for_each_reference_value(parse_object_text(state.root_object).value, [&](const pdf_object& r) {
+        const auto ref = reference_of(r);
+        if (ref && ref->number == number && ref->generation == 0) named = true;
+    });
+    return named;
+}
+
 }  // namespace
 
 std::string_view get_stream_data(reader_state& state, std::string_view object_text) {
@@ -364,9 +378,7 @@ std::string_view get_object(reader_state& state, std::int64_t number, base::user
     }
     // A catalog entry naming an object the file lacks (an /Outlines, a
     // /Metadata) is common and harmless; the tools that filter say so.
-    const std::string ref = std::to_string(number) + " 0 R";
-    if (state.options.filter_missing_by_catalog && state.root_object.find(ref) != std::string::npos)
-        return {};
+    if (state.options.filter_missing_by_catalog && catalog_names(state, number)) return {};
     user.message(std::to_string(number) + " Object not found");
     return {};
 }

@@ -26,6 +26,22 @@ std::optional<geometry::rect> read_rect(std::string_view value,
     return geometry::rect(v[0], v[1], v[2], v[3]);
 }
 
+std::optional<geometry::rect> read_rect(const pdf_object& value,
+                                        const std::function<const pdf_object&(const pdf_object&)>& open) {
+    const pdf_object& box = open(value);
+    if (!box.is_array()) return std::nullopt;
+    const std::vector<pdf_object>& items = box.items();
+    // Only the first four count; a fifth is passed over, as viewers do.
+    if (items.size() < 4) return std::nullopt;
+    std::array<double, 4> v{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto number = open(items[i]).number();
+        if (!number || !std::isfinite(*number)) return std::nullopt;
+        v[i] = *number;
+    }
+    return geometry::rect(v[0], v[1], v[2], v[3]);
+}
+
 geometry::rect page_boxes::shown() const {
     std::optional<geometry::rect> r;
     for (const auto& box : {crop, bleed, media}) {

@@ -19,6 +19,10 @@ namespace orvane::pdf {
 // nullopt for anything else, so a damaged box ("[0 ( % lower left") is no box.
 std::optional<geometry::rect> read_rect(std::string_view value,
                                         const std::function<std::string(std::string_view)>& resolve = {});
+// The same for a parsed value: `open` gives the value that a reference (the
+// box, or one of its numbers) names, and any other value itself.
+std::optional<geometry::rect> read_rect(const pdf_object& value,
+                                        const std::function<const pdf_object&(const pdf_object&)>& open);
 
 // The boxes of one page, each its own or its nearest ancestor's, and its
 // turn (/Rotate brought to 0, 90, 180 or 270).

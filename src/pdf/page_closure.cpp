@@ -13,22 +13,28 @@ namespace {
 // Resource dictionaries nest a few levels; a deeper value is no resource.
 constexpr int max_depth = 32;
 
-void collect(const pdf_object& value, int depth, std::vector<std::int64_t>& out) {
+template <typename Found>
+void collect(const pdf_object& value, int depth, Found& found) {
     if (depth > max_depth) return;
     if (value.is_reference()) {
-        out.push_back(value.ref_number());
+        found(value);
         return;
     }
-    for (const dictionary_entry& e : value.entries()) collect(e.value, depth + 1, out);
-    for (const pdf_object& item : value.items()) collect(item, depth + 1, out);
+    for (const dictionary_entry& e : value.entries()) collect(e.value, depth + 1, found);
+    for (const pdf_object& item : value.items()) collect(item, depth + 1, found);
 }
 
 }  // namespace
 
 std::vector<std::int64_t> references_in(std::string_view value) {
     std::vector<std::int64_t> out;
-    collect(pdf_object::parse(value), 0, out);
+    auto add = [&out](const pdf_object& reference) { out.push_back(reference.ref_number()); };
+    collect(pdf_object::parse(value), 0, add);
     return out;
+}
+
+void for_each_reference_value(const pdf_object& value, const std::function<void(const pdf_object&)>& found) {
+    collect(value, 0, found);
 }
 
 void add_closure(reader_state& state, std::int64_t start, base::user_port& user, object_number_set& keep) {

@@ -7,6 +7,7 @@
 #include "base/limits.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/text_string.h"
 
@@ -14,48 +15,42 @@ namespace orvane::pdf {
 
 namespace {
 
-std::string_view trimmed(std::string_view value) {
-    const std::size_t start = skip_white_space(value, 0);
-    std::size_t end = value.size();
-    while (end > start && is_pdf_white_space(static_cast<unsigned char>(value[end - 1]))) --end;
-    return value.substr(start, end - start);
+// `key`'s value in `dictionary`, opened when it is a reference; null when
+// absent. Read from the reader's cache.
+const pdf_object& entry_of(reader_state& state, const pdf_object& dictionary, std::string_view key) {
+    static const pdf_object none;
+    const pdf_object* value = resolved_entry(state, dictionary, key);
+    return value ? *value : none;
 }
 
 // The (page index, label dictionary) entries of a number tree's leaves, each
-// node visited once, however the tree refers back to itself.
-void gather_entries(reader_state& state, const std::string& node, int depth,
-                    std::unordered_set<std::int64_t>& seen,
-                    std::vector<std::pair<std::int64_t, std::string>>& entries) {
+// node visited once, however the tree refers back to itself. The
+// dictionaries stay in the reader's cache or in `node`.
+void gather_entries(reader_state& state, const pdf_object& node, int depth, std::unordered_set<std::int64_t>& seen,
+                    std::vector<std::pair<std::int64_t, const pdf_object*>>& entries) {
     if (depth > base::limits::max_tree_depth) return;
-    const pdf_object value = pdf_object::parse(node);
-    const std::string nums_text = resolved_value(state, value.text_of("Nums"));
-    const pdf_object nums = pdf_object::parse(nums_text);
-    const std::vector<pdf_object>& items = nums.items();
+    const std::vector<pdf_object>& items = entry_of(state, node, "Nums").items();
     for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-        const auto index = as_integer(trimmed(resolved_value(state, items[i].source())));
+        const auto index = resolved(state, items[i]).as_int();
         if (!index || *index < 0) continue;
-        entries.emplace_back(*index, resolved_value(state, items[i + 1].source()));
+        entries.emplace_back(*index, &resolved(state, items[i + 1]));
     }
-    const std::string kids_text = resolved_value(state, value.text_of("Kids"));
-    const pdf_object kids = pdf_object::parse(kids_text);
-    for (const pdf_object& kid : kids.items()) {
+    for (const pdf_object& kid : entry_of(state, node, "Kids").items()) {
         // A kid written in place cannot lead back; one by reference may.
-        const auto ref = as_reference(kid.source());
+        const auto ref = reference_of(kid);
         if (ref && !seen.insert(ref->number).second) continue;
-        gather_entries(state, resolved_value(state, kid.source()), depth + 1, seen, entries);
+        gather_entries(state, resolved(state, kid), depth + 1, seen, entries);
     }
 }
 
-page_label label_at(reader_state& state, std::string_view dictionary) {
+page_label label_at(reader_state& state, const pdf_object& value) {
     page_label label;
-    const pdf_object value = pdf_object::parse(dictionary);
-    const std::string style(trimmed(resolved_value(state, value.text_of("S"))));
-    if (!style.empty() && style.front() == '/') label.style = style;
-    const std::string prefix(trimmed(resolved_value(state, value.text_of("P"))));
+    const std::string_view style = entry_of(state, value, "S").source();
+    if (!style.empty() && style.front() == '/') label.style = std::string(style);
+    const std::string_view prefix = entry_of(state, value, "P").source();
     if (!prefix.empty() && (prefix.front() == '(' || prefix.front() == '<'))
         label.prefix = string_token_bytes(prefix);
-    if (const auto start = as_integer(trimmed(resolved_value(state, value.text_of("St")))))
-        label.number = *start;
+    if (const auto start = entry_of(state, value, "St").as_int()) label.number = *start;
     return label;
 }
 
@@ -84,11 +79,11 @@ std::optional<std::vector<page_label>> read_page_labels(reader_state& state) {
     const pdf_object catalog = pdf_object::parse(object_value(state.root_object));
     const pdf_object* entry = catalog.get("PageLabels");
     if (!entry) return std::nullopt;
-    const std::string root = resolved_value(state, entry->source());
-    if (!pdf_object::parse(root).is_dictionary()) return std::nullopt;
+    const pdf_object& root = resolved(state, *entry);
+    if (!root.is_dictionary()) return std::nullopt;
     std::unordered_set<std::int64_t> seen;
-    if (const auto ref = as_reference(entry->source())) seen.insert(ref->number);
-    std::vector<std::pair<std::int64_t, std::string>> entries;
+    if (const auto ref = reference_of(*entry)) seen.insert(ref->number);
+    std::vector<std::pair<std::int64_t, const pdf_object*>> entries;
     gather_entries(state, root, 0, seen, entries);
     // A tree keeps its keys in order; one that does not is read as if it did,
     // the first of two entries for one page winning.
@@ -101,7 +96,7 @@ std::optional<std::vector<page_label>> read_page_labels(reader_state& state) {
         const auto index = static_cast<std::int64_t>(k);
         while (next < entries.size() && entries[next].first <= index) {
             if (next == 0 || entries[next - 1].first != entries[next].first)
-                range = std::make_pair(entries[next].first, label_at(state, entries[next].second));
+                range = std::make_pair(entries[next].first, label_at(state, *entries[next].second));
             ++next;
         }
         if (!range) {

@@ -2,6 +2,7 @@
 // rotation, and the page's box as the tools use it.
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page_boxes.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
 #include "pdf/page_view.h"
 
 namespace orvane::pdf {
@@ -148,7 +150,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             user.repaint();
         }
         const geometry::rect box = o.check_pages ? page_box(state, found[i], user) : first_box;
-        state.pages.push_back(std::to_string(found[i]) + " 0 R");
+        state.pages.push_back({found[i], 0});
         if (o.check_pages && measuring) {
             const double w = box.width(), h = box.height();
             // Sizes compare to the hundredth, so 595.28 and 595.276 agree in millimetres.
@@ -178,7 +180,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             } else if (!base::same_text(rotation, first_rotation)) {
                 state.diff_rot = true;
             }
-            state.page_rot.push_back(std::move(rotation));
+            const std::optional<double> turn = number_of(state, own);
+            state.page_rot.push_back(turn && std::fabs(*turn) < 1e9 ? displayed_turn(static_cast<int>(*turn)) : 0);
         }
     }
 }

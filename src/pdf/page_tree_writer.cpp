@@ -24,14 +24,14 @@ void write_last_page_tree(tool_phase_context& c, std::int64_t tree, const page_a
         write_page_tree(c.out, tree, "", 0);
         return;
     }
-    const std::int64_t last = reference_number(pages.back());
+    const std::int64_t last = pages.back().number;
     if (pages.size() == 1) {
-        write_page_tree(c.out, tree, pages.back() + " ", 1);
+        write_page_tree(c.out, tree, pages.back().text() + " ", 1);
         return;
     }
     std::string kids;
     for (std::size_t j = 0; j + 1 < pages.size(); ++j) {
-        kids += pages[j] + " " + std::to_string(tree + 1 + static_cast<std::int64_t>(j)) + " 0 R ";
+        kids += pages[j].text() + " " + std::to_string(tree + 1 + static_cast<std::int64_t>(j)) + " 0 R ";
     }
     const auto count = static_cast<std::int64_t>(2 * (pages.size() - 1));
     write_page_tree(c.out, tree, kids, count);
@@ -61,7 +61,7 @@ std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree,
         ++count;
         if (!placed[p]) {
             placed[p] = true;
-            kids += pages[p] + " ";
+            kids += pages[p].text() + " ";
             continue;
         }
         const std::int64_t n = tree + 1 + static_cast<std::int64_t>(copies.size());
@@ -70,7 +70,7 @@ std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree,
     }
     write_page_tree(c.out, tree, kids, count);
     for (const auto& [n, p] : copies) {
-        const std::int64_t source = reference_number(pages[p]);
+        const std::int64_t source = pages[p].number;
         page_rewrite_input input;
         input.parent = tree;
         if (p < c.state.page_dim.size()) input.box = c.state.page_dim[p];
@@ -95,7 +95,7 @@ std::unordered_set<std::int64_t> page_closure(reader_state& state, const std::ve
     };
     for (const std::size_t p : pages) {
         if (p >= state.pages.size()) continue;
-        const std::int64_t n = reference_number(state.pages[p]);
+        const std::int64_t n = state.pages[p].number;
         if (needed.count(n) == 0) walk(n);
         // Inherited attributes move onto the rewritten page; what they name
         // must come along, though the walk never climbs the old tree.

@@ -136,10 +136,20 @@ std::string page_view::inherited_text(std::string_view key) const {
 
 page_boxes page_view::boxes() const {
     page_boxes out;
-    // Joined onto one line without comments: a damaged box's stray "(" or
-    // comment must not hide the numbers after it. A box found is its node's
-    // even when it cannot be read: a damaged box does not let an ancestor's
-    // show through.
+    // Read as the parsed values they are. A box found is its node's even
+    // when it cannot be read: a damaged box does not let an ancestor's show
+    // through.
+    const auto open = [this](const pdf_object& value) -> const pdf_object& {
+        if (!value.is_reference()) return value;
+        const pdf_object& target = cached_object(state_, value.ref_number());
+        // Said each time, as every lookup through get_object says it.
+        if (target.is_null() && find_object(state_, value.ref_number()).empty())
+            get_object(state_, value.ref_number(), user_);
+        return target;
+    };
+    // A damaged box's stray "(" or comment must not hide the numbers after
+    // it: a value that reads as no box is read once more joined onto one
+    // line without them.
     const auto resolve = [this](std::string_view item) {
         const auto ref = as_reference(item);
         return ref ? object_line(ref->number) : std::string(item);
@@ -147,6 +157,7 @@ page_boxes page_view::boxes() const {
     const auto box = [&](std::string_view key) -> std::optional<geometry::rect> {
         const pdf_object* value = inherited(key);
         if (!value) return std::nullopt;
+        if (auto r = read_rect(*value, open)) return r;
         return read_rect(line_of(*value), resolve);
     };
     out.media = box("MediaBox");
@@ -155,7 +166,7 @@ page_boxes page_view::boxes() const {
     out.trim = box("TrimBox");
     out.art = box("ArtBox");
     if (const pdf_object* rotate = inherited("Rotate")) {
-        const double turn = geometry::read_number(line_of(*rotate));
+        const double turn = open(*rotate).number().value_or(0);
         // -270 and 450 turn the page as 90 does.
         out.turn = static_cast<int>(std::fmod(std::fmod(turn, 360.0) + 360.0, 360.0));
     }

@@ -21,6 +21,7 @@
 #include "base/file_io.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
+#include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_number_set.h"
 
@@ -88,7 +89,7 @@ struct reader_options {
     // as a document of 0 pages instead of being refused: inspection tools
     // describe such a file, writers have nothing to place.
     bool accept_no_pages = false;
-    // Each page's own /Rotate text into page_rot, and diff_rot.
+    // Each page's own turn into page_rot, and diff_rot.
     bool page_rotations = false;
     // The unit in which page sizes are compared, to two decimals.
     geometry::unit size_unit = geometry::unit::mm;
@@ -171,15 +172,16 @@ struct reader_state {
     std::string pages_object;  // the page-tree root's object text
     std::int64_t page_count = 0;
 
-    std::vector<std::string> pages;  // "N 0 R" per page, in page order
+    std::vector<reference> pages;  // each page's object, in page order
     // The page's box as the tools use it (page_box of page_boxes.h), put in
     // order, turned for a quarter turn when the options swap.
     std::vector<geometry::rect> page_dim;
     bool diff_size = false;
-    // With page_rotations: the page object's own /Rotate value text ("" when
-    // it has none; an inherited rotation is not its own), and whether some
-    // page's text differs from the first page's, letter case ignored.
-    std::vector<std::string> page_rot;
+    // With page_rotations: the turn of the page object's own /Rotate, 0 to
+    // 359 as a viewer shows it (0 when it has none; an inherited rotation is
+    // not its own), and whether some page's /Rotate is written otherwise
+    // than the first page's, letter case ignored.
+    std::vector<int> page_rot;
     bool diff_rot = false;
     // The size range kept when the options ask for it (turned sizes, points).
     double max_width = 0, max_height = 0, min_width = 0, min_height = 0;

@@ -6,12 +6,52 @@
 // kinds; a chain that returns to a section already read ends there.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "base/ports.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
+
+// One row of a cross-reference stream, its fields as written.
+struct xref_stream_row {
+    std::int64_t number = 0;  // by /Index, or 0, 1, 2 ... below /Size
+    std::uint64_t type = 1;   // a missing type field reads as 1, as the standard says
+    std::uint64_t field2 = 0, field3 = 0;
+};
+
+// What ended the rows of a cross-reference stream before its data did.
+enum class xref_stream_fault {
+    none,
+    no_stream,               // no stream object: no header, dictionary or data
+    no_widths,               // no /W
+    bad_widths,              // /W no array of three integers from 0 to 8
+    no_index,                // /Index no array of integers
+    unknown_filter,          // a filter other than FlateDecode
+    zero_width,              // every field 0 bytes wide
+    bad_row_tag,             // a PNG predictor tag other than 0 to 4, at `row`
+    more_rows_than_numbers,  // /Index or /Size numbers fewer rows than the data hold
+    short_last_row,          // bytes left over after the last whole row
+};
+
+struct xref_stream_decoding {
+    xref_stream_fault fault = xref_stream_fault::none;
+    std::int64_t row = 0;      // the row of a bad_row_tag
+    std::string damage;        // why the data could not be inflated whole; empty when they could
+};
+
+// The one decoder of cross-reference stream rows, for the reader and the
+// stream test window alike: `dictionary` is the stream's dictionary text,
+// `data` its encoded data. Each row is handed to `row` in order; the rows
+// stop at the first fault.
+xref_stream_decoding decode_xref_stream(std::string_view dictionary, std::string_view data,
+                                        const std::function<void(const xref_stream_row&)>& row);
+// The same for a stream object's text (header, dictionary, "stream", data,
+// "endstream"); no_stream when the text holds none.
+xref_stream_decoding decode_xref_stream_object(std::string_view object_text,
+                                               const std::function<void(const xref_stream_row&)>& row);
 
 // The offset written after the last "startxref" (its leading number; 0 when
 // there is none). Without "startxref" the number is looked for from offset 8.

@@ -48,10 +48,11 @@ std::optional<stream_object> cut_stream_object(std::string_view mb, std::size_t 
 }
 
 // The stream's data with its /Filter undone: FlateDecode or none. Damaged
-// data give what could be inflated; nullopt for any other filter.
-std::optional<std::string> decoded_data(const stream_object& s) {
-    const auto filter = dict_value(s.dict, "Filter");
-    if (!filter || filter->empty()) return std::string(s.data);
+// data give what could be inflated, with the reason; nullopt for any other
+// filter.
+std::optional<decode_result> decoded_data(std::string_view dict, std::string_view data) {
+    const auto filter = dict_value(dict, "Filter");
+    if (!filter || filter->empty()) return decode_result{std::string(data), true, {}};
     std::string_view name = *filter;
     if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
         name = name.substr(1, name.size() - 2);
@@ -61,7 +62,7 @@ std::optional<std::string> decoded_data(const stream_object& s) {
             name.remove_suffix(1);
     }
     if (name != "/FlateDecode" && name != "/Fl") return std::nullopt;
-    return inflate(s.data, base::limits::max_decoded_stream).bytes;
+    return inflate(data, base::limits::max_decoded_stream);
 }
 
 std::int64_t predictor_of(std::string_view dict) {
@@ -126,70 +127,20 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
     if (newest) state.trailer_object.assign(s->text);
     if (const auto prev = dict_value(s->dict, "Prev")) result.prev = as_integer(*prev).value_or(-1);
 
-    const auto widths = dict_value(s->dict, "W") ? as_integer_array(*dict_value(s->dict, "W")) : std::nullopt;
-    // Eight bytes hold any offset a file can have; wider fields are damage.
-    if (!widths || widths->size() < 3 ||
-        std::any_of(widths->begin(), widths->begin() + 3, [](std::int64_t w) { return w < 0 || w > 8; })) {
+    std::unordered_set<std::int64_t> named(state.cobjects.begin(), state.cobjects.end());
+    const xref_stream_decoding decoded = decode_xref_stream(s->dict, s->data, [&](const xref_stream_row& row) {
+        const auto loc = static_cast<std::int64_t>(std::min<std::uint64_t>(row.field2, INT64_MAX));
+        // Types above 2 are reserved: such a row refers to nothing.
+        const char kind = row.type == 1 ? 'n' : row.type == 2 ? 'c' : 'f';
+        record_row(state, row.number, kind, loc, 0, true);
+        if (kind == 'c' && named.insert(loc).second) state.cobjects.push_back(loc);
+    });
+    if (decoded.fault == xref_stream_fault::no_widths || decoded.fault == xref_stream_fault::bad_widths) {
         user.message(not_standard);
         result.ok = false;
-        return result;
-    }
-    const std::int64_t w1 = (*widths)[0], w2 = (*widths)[1], w3 = (*widths)[2];
-    const std::int64_t width = w1 + w2 + w3;
-
-    // Row numbers: /Index pairs, or 0, 1, 2 ... up to /Size.
-    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
-    if (const auto index = dict_value(s->dict, "Index")) {
-        const auto numbers = as_integer_array(*index);
-        if (numbers)
-            for (std::size_t k = 0; k + 1 < numbers->size(); k += 2)
-                if ((*numbers)[k] >= 0 && (*numbers)[k + 1] > 0)
-                    ranges.emplace_back((*numbers)[k], (*numbers)[k + 1]);
-    } else {
-        const auto size = dict_value(s->dict, "Size");
-        ranges.emplace_back(0, size ? std::max<std::int64_t>(as_integer(*size).value_or(0), 0) : INT64_MAX);
-    }
-
-    const auto data = decoded_data(*s);
-    const std::int64_t predictor = predictor_of(s->dict);
-    const bool png = predictor >= 10;
-    const std::int64_t row_width = width + (png ? 1 : 0);
-    if (!data || width == 0) return result;  // no rows can be read; the chain goes on
-
-    std::unordered_set<std::int64_t> named(state.cobjects.begin(), state.cobjects.end());
-    std::vector<unsigned char> above(static_cast<std::size_t>(width), 0),
-        row(static_cast<std::size_t>(width));
-    std::size_t range = 0;
-    std::int64_t in_range = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
-    const std::int64_t rows = static_cast<std::int64_t>(data->size()) / row_width;
-    for (std::int64_t r = 0; r < rows && range < ranges.size(); ++r) {
-        const unsigned char* p = bytes + r * row_width;
-        if (png) {
-            std::copy(p + 1, p + row_width, row.begin());
-            if (!undo_png_row(p[0], row, above)) {
-                user.message("Error in Row " + std::to_string(r));
-                break;
-            }
-            above = row;
-        } else {
-            std::copy(p, p + row_width, row.begin());
-        }
-        const std::int64_t number = ranges[range].first + in_range;
-        if (++in_range == ranges[range].second || number == INT64_MAX) {
-            ++range;
-            in_range = 0;
-        }
-        // A missing type field means type 1, as the standard says.
-        const std::uint64_t t = w1 == 0 ? 1 : big_endian(row.data(), w1);
-        const std::uint64_t field2 = big_endian(row.data() + w1, w2);
-        const std::uint64_t field3 = big_endian(row.data() + w1 + w2, w3);
-        const auto loc = static_cast<std::int64_t>(std::min<std::uint64_t>(field2, INT64_MAX));
-        // Types above 2 are reserved: such a row refers to nothing.
-        const char kind = t == 1 ? 'n' : t == 2 ? 'c' : 'f';
-        (void)field3;
-        record_row(state, number, kind, loc, 0, true);
-        if (kind == 'c' && named.insert(loc).second) state.cobjects.push_back(loc);
+    } else if (decoded.fault == xref_stream_fault::bad_row_tag) {
+        // The rows before it stand; the chain goes on.
+        user.message("Error in Row " + std::to_string(decoded.row));
     }
     return result;
 }
@@ -210,8 +161,9 @@ void unpack_object_streams(reader_state& state) {
         // the search for "endstream" through the rest of the file.
         const auto s = cut_stream_object(whole, 0, length);
         if (!s) continue;
-        const auto data = decoded_data(*s);
-        if (!data) continue;
+        const auto inflated = decoded_data(s->dict, s->data);
+        if (!inflated) continue;
+        const std::string* data = &inflated->bytes;
         const auto n = dict_value(s->dict, "N") ? as_integer(*dict_value(s->dict, "N")) : std::nullopt;
         const auto first =
             dict_value(s->dict, "First") ? as_integer(*dict_value(s->dict, "First")) : std::nullopt;
@@ -265,3 +217,94 @@ void unpack_object_streams(reader_state& state) {
 }
 
 }  // namespace orvane::pdf::detail
+
+namespace orvane::pdf {
+
+using detail::big_endian;
+using detail::cut_stream_object;
+using detail::decoded_data;
+using detail::predictor_of;
+using detail::undo_png_row;
+
+xref_stream_decoding decode_xref_stream(std::string_view dict, std::string_view encoded,
+                                        const std::function<void(const xref_stream_row&)>& on_row) {
+    xref_stream_decoding result;
+    const auto fail = [&](xref_stream_fault fault) {
+        result.fault = fault;
+        return result;
+    };
+    const auto w = dict_value(dict, "W");
+    if (!w) return fail(xref_stream_fault::no_widths);
+    const auto widths = as_integer_array(*w);
+    // Eight bytes hold any offset a file can have; wider fields are damage.
+    if (!widths || widths->size() < 3 ||
+        std::any_of(widths->begin(), widths->begin() + 3, [](std::int64_t v) { return v < 0 || v > 8; }))
+        return fail(xref_stream_fault::bad_widths);
+    const std::int64_t w1 = (*widths)[0], w2 = (*widths)[1], w3 = (*widths)[2];
+    const std::int64_t width = w1 + w2 + w3;
+
+    // Row numbers: /Index pairs, or 0, 1, 2 ... up to /Size.
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    if (const auto index = dict_value(dict, "Index")) {
+        const auto numbers = as_integer_array(*index);
+        if (!numbers) return fail(xref_stream_fault::no_index);
+        for (std::size_t k = 0; k + 1 < numbers->size(); k += 2)
+            if ((*numbers)[k] >= 0 && (*numbers)[k + 1] > 0) ranges.emplace_back((*numbers)[k], (*numbers)[k + 1]);
+    } else {
+        const auto size = dict_value(dict, "Size");
+        ranges.emplace_back(0, size ? std::max<std::int64_t>(as_integer(*size).value_or(0), 0) : INT64_MAX);
+    }
+
+    const auto decoded = decoded_data(dict, encoded);
+    if (!decoded) return fail(xref_stream_fault::unknown_filter);
+    if (!decoded->ok) result.damage = decoded->error;
+    if (width == 0) return fail(xref_stream_fault::zero_width);
+    const std::string& data = decoded->bytes;
+    const bool png = predictor_of(dict) >= 10;
+    const std::int64_t row_width = width + (png ? 1 : 0);
+
+    std::vector<unsigned char> above(static_cast<std::size_t>(width), 0), row(static_cast<std::size_t>(width));
+    std::size_t range = 0;
+    std::int64_t in_range = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    const std::int64_t rows = static_cast<std::int64_t>(data.size()) / row_width;
+    for (std::int64_t r = 0; r < rows; ++r) {
+        if (range >= ranges.size()) return fail(xref_stream_fault::more_rows_than_numbers);
+        const unsigned char* p = bytes + r * row_width;
+        if (png) {
+            std::copy(p + 1, p + row_width, row.begin());
+            if (!undo_png_row(p[0], row, above)) {
+                result.row = r;
+                return fail(xref_stream_fault::bad_row_tag);
+            }
+            above = row;
+        } else {
+            std::copy(p, p + row_width, row.begin());
+        }
+        xref_stream_row entry;
+        entry.number = ranges[range].first + in_range;
+        if (++in_range == ranges[range].second || entry.number == INT64_MAX) {
+            ++range;
+            in_range = 0;
+        }
+        entry.type = w1 == 0 ? 1 : big_endian(row.data(), w1);
+        entry.field2 = big_endian(row.data() + w1, w2);
+        entry.field3 = big_endian(row.data() + w1 + w2, w3);
+        on_row(entry);
+    }
+    if (data.size() % static_cast<std::size_t>(row_width) != 0) return fail(xref_stream_fault::short_last_row);
+    return result;
+}
+
+xref_stream_decoding decode_xref_stream_object(std::string_view object_text,
+                                               const std::function<void(const xref_stream_row&)>& on_row) {
+    const auto s = cut_stream_object(object_text, 0);
+    if (!s) {
+        xref_stream_decoding result;
+        result.fault = xref_stream_fault::no_stream;
+        return result;
+    }
+    return decode_xref_stream(s->dict, s->data, on_row);
+}
+
+}  // namespace orvane::pdf

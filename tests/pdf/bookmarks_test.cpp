@@ -106,7 +106,7 @@ TEST(outline_walk, join_sheets_take_the_sheet_that_shows_the_page) {
 }
 
 TEST(page_mapping, one_to_one_and_sheets) {
-    const auto one = page_mapping::one_to_one({"3 0 R", "5 0 R"}, {"45 0 R", "46 0 R"});
+    const auto one = page_mapping::one_to_one({{3, 0}, {5, 0}}, {"45 0 R", "46 0 R"});
     EXPECT_EQ(one.find("5 0 R").value_or(""), "46 0 R");
     EXPECT_FALSE(one.find("4 0 R"));
     const auto join =
@@ -116,7 +116,7 @@ TEST(page_mapping, one_to_one_and_sheets) {
     EXPECT_FALSE(join.find("2 0 R"));  // not a piece of "12 0 R,22 0 R"
     EXPECT_FALSE(join.find("11 0 R"));
     // More pages than new pages: the pages past the end map nowhere.
-    EXPECT_FALSE(page_mapping::one_to_one({"3 0 R", "5 0 R"}, {"45 0 R"}).find("5 0 R"));
+    EXPECT_FALSE(page_mapping::one_to_one({{3, 0}, {5, 0}}, {"45 0 R"}).find("5 0 R"));
 }
 
 // Items in one chain, each with its own body after the title.

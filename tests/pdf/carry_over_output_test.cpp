@@ -33,7 +33,7 @@ tool_phase new_pages_phase(std::int64_t tree) {
         std::string kids;
         std::vector<std::string> objects;
         for (std::size_t k = 0; k < c.state.pages.size(); ++k) {
-            const std::int64_t form = reference_number(c.state.pages[k]);
+            const std::int64_t form = c.state.pages[k].number;
             const std::int64_t page = tree + 1 + 2 * static_cast<std::int64_t>(k), content = page + 1;
             const std::string source(get_object(c.state, form, c.user));
             const std::string annots(dict_value(source, "Annots").value_or(""));
@@ -215,7 +215,7 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
     test::read_result back;
     test::analyze_file(back, test::read_bytes(out));
     EXPECT_TRUE(back.ok);
-    const std::string first_page(get_object(back.state, reference_number(back.state.pages[0]), back.port));
+    const std::string first_page(get_object(back.state, back.state.pages[0].number, back.port));
     for (std::string_view annot : array_items(dict_value(first_page, "Annots").value_or(""))) {
         const std::string link(get_object(back.state, reference_number(annot), back.port));
         std::string_view dest = dict_value(link, "Dest").value_or("");
@@ -224,7 +224,7 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
         if (items.empty()) continue;  // a named destination: qpdf's reading below checks it
         int page = 0;
         for (std::size_t k = 0; !items.empty() && k < back.state.pages.size(); ++k)
-            if (reference_number(items[0]) == reference_number(back.state.pages[k]))
+            if (reference_number(items[0]) == back.state.pages[k].number)
                 page = static_cast<int>(k) + 1;
         w.link_pages.push_back(page);
         EXPECT_NE(link.find("/Rect[38.35 "), std::string::npos) << link;

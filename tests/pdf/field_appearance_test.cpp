@@ -432,7 +432,7 @@ TEST(FieldAppearance, TheWidgetsOwnTurnLaysTheValueOutInItsTurnedFrame) {
         read_widget(w, "/FT /Tx /T (a) /V (VALUE) /DA (/Helv 10 Tf 0 g) /MK << /R 90 >>", needed,
                     "100 50 120 200");
         auto& state = w.r.read.state;
-        const auto annotations = printable_annotations(state, reference_number(state.pages[0]));
+        const auto annotations = printable_annotations(state, state.pages[0].number);
         ASSERT_EQ(annotations.size(), 1u);
         ASSERT_TRUE(annotations[0].drawing);
         // (x, y) of the 150 x 20 frame goes to (120 - y, 50 + x).
@@ -539,7 +539,7 @@ TEST(FieldAppearance, DrawingsAreNamedInTheFormsResources) {
     auto& state = w.r.read.state;
     ASSERT_GT(state.field_fonts, 0);
     EXPECT_GE(state.last_obj, state.field_fonts + field_font_numbers - 1);
-    std::vector<form_annotation> annotations = printable_annotations(state, reference_number(state.pages[0]));
+    std::vector<form_annotation> annotations = printable_annotations(state, state.pages[0].number);
     ASSERT_EQ(annotations.size(), 1u);
     ASSERT_TRUE(annotations[0].drawing);
     const std::string resources =

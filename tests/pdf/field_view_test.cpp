@@ -77,7 +77,7 @@ struct numbers {
 
 numbers numbers_read(reader_state& state) {
     numbers n;
-    const pdf_object* annots = cached_object(state, reference_number(state.pages[0])).get("Annots");
+    const pdf_object* annots = cached_object(state, state.pages[0].number).get("Annots");
     EXPECT_EQ(annots->items().size(), 3u);
     n.first = annots->items()[0].ref_number();
     n.second = annots->items()[1].ref_number();

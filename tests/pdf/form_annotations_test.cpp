@@ -33,7 +33,7 @@ using six = std::array<double, 6>;
 TEST(AppearancePlacement, MapsTheTransformedBoxOntoTheRect) {
     struct row {
         const char* name;
-        std::array<double, 4> rect, bbox;
+        geometry::rect rect, bbox;
         six matrix;
         std::optional<six> want;
     };
@@ -156,18 +156,18 @@ TEST(PrintableAnnotations, AppearancesWithoutSubtypeOrBBoxAreDrawn) {
         const char* name;
         std::string entries;  // the appearance stream's dictionary entries
         bool subtype;
-        std::optional<std::array<double, 4>> bbox;
+        std::optional<geometry::rect> bbox;
         const char* matrix;  // "" for no annotation
     };
     const std::vector<row> rows = {
         {"a form", "/Type /XObject /Subtype /Form /BBox [0 0 150 20]", false, std::nullopt,
          "1 0 0 1 100 100"},
         {"no /Type or /Subtype", "/BBox [0 0 150 20]", true, std::nullopt, "1 0 0 1 100 100"},
-        {"a /Subtype and no /BBox", "/Subtype /Form", false, std::array<double, 4>{0, 0, 150, 20},
+        {"a /Subtype and no /BBox", "/Subtype /Form", false, geometry::rect(0, 0, 150, 20),
          "1 0 0 1 100 100"},
-        {"neither", "/Resources << >>", true, std::array<double, 4>{0, 0, 150, 20}, "1 0 0 1 100 100"},
+        {"neither", "/Resources << >>", true, geometry::rect(0, 0, 150, 20), "1 0 0 1 100 100"},
         {"no /BBox, turned by its matrix", "/Matrix [0 1 -1 0 0 0]", true,
-         std::array<double, 4>{0, 0, 20, 150}, "1 0 0 1 250 100"},
+         geometry::rect(0, 0, 20, 150), "1 0 0 1 250 100"},
         {"a damaged /BBox", "/Subtype /Form /BBox [0 0 150]", false, std::nullopt, ""},
     };
     for (const row& r : rows) {
@@ -201,7 +201,7 @@ TEST(PrintableAnnotations, TheRepairedCopyKeepsItsData) {
         "0 0 m S\nendstream\nendobj";
     appearance_repair repair;
     repair.subtype = true;
-    repair.bbox = std::array<double, 4>{0, 0, 150.5, 20};
+    repair.bbox = geometry::rect(0, 0, 150.5, 20);
     const std::string out = repaired_appearance(text, repair);
     EXPECT_NE(out.find("/Subtype /Form"), std::string::npos) << out;
     EXPECT_NE(out.find("/BBox [0 0 150.5 20]"), std::string::npos) << out;
@@ -218,7 +218,7 @@ TEST(PrintableAnnotations, TheFilledFormInEveryFileForm) {
             test::read_pages r;
             test::read_with_pages(r, test::to_form(test::filled_form_pdf(o), form));
             ASSERT_TRUE(r.read.ok);
-            const auto page = reference_number(r.read.state.pages[0]);
+            const auto page = r.read.state.pages[0].number;
             const auto got = printable_annotations(r.read.state, page);
             std::vector<std::string> matrices;
             for (const auto& a : got) matrices.push_back(a.matrix);

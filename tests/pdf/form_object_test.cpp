@@ -194,7 +194,7 @@ TEST(FormObject, RotationSourceOption) {
     f.read();
     const auto& s = f.r.read.state;
     ASSERT_EQ(s.pages.size(), 1u);
-    const std::int64_t n = std::stoll(s.pages[0]);
+    const std::int64_t n = s.pages[0].number;
     form_options tree, own;
     own.rotation = rotation_source::page_object;
     const auto by_tree = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), tree, f.r.read.port, f.warned);

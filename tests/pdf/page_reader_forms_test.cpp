@@ -160,7 +160,7 @@ TEST(page_reader_forms, truncated_and_damaged_files_never_crash_or_hang) {
             if (!r.ok)
                 EXPECT_FALSE(r.port.messages.empty()) << "trial " << trial << ": refused without a word";
             if (r.ok) {
-                get_page_objects(r.state, reference_number(r.state.pages[0]), r.port);
+                get_page_objects(r.state, r.state.pages[0].number, r.port);
                 EXPECT_EQ(r.state.page_dim.size(), r.state.pages.size());
             }
         }

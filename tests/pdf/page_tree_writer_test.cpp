@@ -49,8 +49,8 @@ TEST(PageTree, LastPageFormPutsACopyOfTheLastPageAfterEveryOtherPage) {
     const std::string bytes = test::read_bytes(dir / "last.pdf");
     const auto& pages = r.read.state.pages;
     EXPECT_NE(
-        bytes.find("/Count 6 /Kids [" + pages[0] + " " + std::to_string(tree + 1) + " 0 R " + pages[1] + " " +
-                   std::to_string(tree + 2) + " 0 R " + pages[2] + " " + std::to_string(tree + 3) + " 0 R ]"),
+        bytes.find("/Count 6 /Kids [" + pages[0].text() + " " + std::to_string(tree + 1) + " 0 R " + pages[1].text() + " " +
+                   std::to_string(tree + 2) + " 0 R " + pages[2].text() + " " + std::to_string(tree + 3) + " 0 R ]"),
         std::string::npos);
     EXPECT_NE(bytes.find("/Size " + std::to_string(tree + 4) + " "), std::string::npos);
 }

@@ -123,7 +123,7 @@ TEST(page_view, reads_the_tree_from_object_streams) {
     analyze_file(r, test::to_form(classic_pdf(objects, 1), test::pdf_form::object_streams));
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.state.pages.size(), 1u);
-    const page_view page(r.state, reference_number(r.state.pages[0]), r.port);
+    const page_view page(r.state, r.state.pages[0].number, r.port);
     EXPECT_EQ(page.boxes().shown().text(), "10 10 300 400");
     EXPECT_EQ(page.turn(), 270);
     EXPECT_EQ(page.inherited_text("Rotate"), "-90");

@@ -119,7 +119,7 @@ TEST(stamp_profile, reads_every_fixture_as_the_one_reader_does) {
         test::analyze_file(stamp, f.bytes);
         ASSERT_TRUE(plain.ok);
         ASSERT_TRUE(stamp.ok);
-        EXPECT_EQ(stamp.state.pages, plain.state.pages);
+        EXPECT_EQ(texts_of(stamp.state.pages), texts_of(plain.state.pages));
         EXPECT_EQ(stamp.state.page_dim, plain.state.page_dim);
         EXPECT_EQ(stamp.state.cxstream, plain.state.cxstream);
         EXPECT_EQ(stamp.state.cstream, plain.state.cstream);
@@ -197,7 +197,7 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
                                      std::to_string(c.state.pages.size()) + " /Kids [" + kids +
                                      "]>>\rendobj");
         for (std::size_t k = 0; k < c.state.pages.size(); ++k) {
-            const std::int64_t form = reference_number(c.state.pages[k]);
+            const std::int64_t form = c.state.pages[k].number;
             const std::int64_t page = tree + 1 + 2 * static_cast<std::int64_t>(k);
             const std::string source(get_object(c.state, form, c.user));
             const std::string annots(dict_value(source, "Annots").value_or(""));
@@ -229,7 +229,7 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     for (auto it = std::sregex_iterator(outline.begin(), outline.end(), item); it != std::sregex_iterator();
          ++it)
         w.bookmarks.push_back((*it)[1].str() + " " + (*it)[2].str());
-    const std::string first(get_object(back.state, reference_number(back.state.pages[0]), back.port));
+    const std::string first(get_object(back.state, back.state.pages[0].number, back.port));
     const auto annots = array_items(dict_value(first, "Annots").value_or(""));
     if (!annots.empty()) {
         w.link = std::string(get_object(back.state, reference_number(annots[0]), back.port));

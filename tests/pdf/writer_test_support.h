@@ -38,7 +38,7 @@ inline orvane::pdf::tool_phase page_tree_phase(std::int64_t tree) {
         int count = 0;
         for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
             if (!c.page_written[i]) continue;
-            kids += c.state.pages[i] + " ";
+            kids += c.state.pages[i].text() + " ";
             ++count;
         }
         orvane::pdf::write_page_tree(c.out, tree, kids, count);
@@ -59,7 +59,7 @@ inline orvane::pdf::tool_phase sheet_phase(std::int64_t tree, std::int64_t font_
         for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
             if (!c.page_written[i]) continue;
             const auto& g = c.forms[i];
-            const std::int64_t form = std::stoll(c.state.pages[i]);
+            const std::int64_t form = c.state.pages[i].number;
             const std::int64_t page = next++, content = next++;
             std::string resources =
                 "<</XObject <</P" + std::to_string(form) + " " + std::to_string(form) + " 0 R>>";

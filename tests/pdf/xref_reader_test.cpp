@@ -655,7 +655,7 @@ TEST(reader_state, blank_resets_the_index_and_twice_is_once) {
     read_result r;
     read_index(r, f.bytes);
     ASSERT_TRUE(r.ok);
-    r.state.pages = {"3 0 R"};
+    r.state.pages = {{3, 0}};
     r.state.root_object = "catalog";
     blank(r.state);
     EXPECT_TRUE(r.state.entries.empty() && r.state.index.empty() && r.state.pages.empty());

@@ -1,27 +1,18 @@
 #include "tools/album/album_text.h"
 
-#include "base/text_compare.h"
-#include "geometry/number_text.h"
-#include "geometry/units.h"
-#include "pdf/font_writer.h"
+#include "pdf/fonts.h"
 
 namespace orvane {
 
 namespace {
 
 album_font_metrics read_metrics() {
+    // The font's own metrics, as every tool reads them: the description is
+    // set in the mark font that the album embeds.
+    const pdf::font_metrics& font = pdf::metrics_of(pdf::font_face::open_sans_bold);
     album_font_metrics m;
-    const std::string dict = pdf::bold_mark_font().dictionary;
-    const auto widths = dict.find("/Widths[");
-    if (widths != std::string::npos) {
-        const auto end = dict.find(']', widths);
-        for (auto w : base::blank_fields(std::string_view(dict).substr(widths + 8, end - widths - 8))) {
-            m.char_width.push_back(geometry::read_number(w));
-        }
-    }
-    const auto first = dict.find("/FirstChar ");
-    if (first != std::string::npos)
-        m.first_char = static_cast<int>(geometry::read_number(dict.substr(first + 11)));
+    m.first_char = font.first_char;
+    m.char_width.assign(font.widths.begin(), font.widths.end());
     return m;
 }
 

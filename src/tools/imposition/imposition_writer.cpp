@@ -40,7 +40,7 @@ void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_sta
     for (std::size_t k = 0; k < shown.size() && k < new_pages.size(); ++k) {
         const auto p = static_cast<std::size_t>(shown[k]);
         if (shown[k] < 0 || p >= state.pages.size()) continue;
-        ipage.push_back(state.pages[p]);
+        ipage.push_back(state.pages[p].text());
         pages.push_back(new_pages[k]);
     }
     auto mapping = pdf::page_mapping::sheets(ipage, pages);

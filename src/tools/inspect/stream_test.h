@@ -1,9 +1,9 @@
 #pragma once
 // The engine of the hidden stream test window: it finds a cross-reference
 // stream in a file and lists its rows (object number, second field, type).
-// A test aid, deliberately literal: it reads /W, /Index and whether
-// DecodeParms is present, applies the Up predictor byte by byte, and never
-// follows /Prev. Anything it cannot make sense of ends in a message.
+// A test aid: the rows are decoded by the reader's own decoder, so the list
+// shows what every tool reads; it never follows /Prev. Anything it cannot
+// make sense of ends in a message.
 
 #include <cstdint>
 #include <optional>

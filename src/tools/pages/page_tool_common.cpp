@@ -152,7 +152,7 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         write_kids_tree(c.out, tree, new_pages);
         for (std::size_t k = 0; k < n; ++k) {
-            const std::string& ref = c.state.pages[k];
+            const std::string ref = c.state.pages[k].text();
             const std::string src = ref.substr(0, ref.find(' '));
             const std::string annots =
                 placed_annots[k] ? *placed_annots[k]

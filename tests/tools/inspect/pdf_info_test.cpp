@@ -196,9 +196,27 @@ TEST(information_summary, a_rotation_on_the_tree_is_no_page_rotation) {
     b.add_page(page(a4));
     read_file r(b.build(), information_options(unit::mm));
     EXPECT_FALSE(r.state.diff_rot);
-    EXPECT_EQ(r.state.page_rot, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(r.state.page_rot, (std::vector<int>{0, 0}));
     EXPECT_EQ(information_summary(r.state, unit::mm, false).text,
               "Page Size : 297.00 x 210.00 mm\r\rPage Count : 2");
+}
+
+// Each page's own /Rotate is held as the turn a viewer shows (-270 and 450
+// as 90, -90 as 270, 360 as none), while PDF information shows it as the
+// file writes it.
+TEST(information_summary, each_page_turn_is_held_as_shown_and_listed_as_written) {
+    test::pdf_builder b;
+    for (const char* rotate : {"/Rotate -270", "/Rotate 450", "/Rotate -90", "/Rotate 360", "", "/Rotate 90.0"}) {
+        page_spec p = page(a4);
+        p.extra = rotate;
+        b.add_page(p);
+    }
+    read_file r(b.build(), information_options(unit::mm));
+    EXPECT_TRUE(r.state.diff_rot);
+    EXPECT_EQ(r.state.page_rot, (std::vector<int>{90, 90, 270, 0, 0, 90}));
+    const std::string text = information_summary(r.state, unit::mm, false).text;
+    for (const char* shown : {"Rotate -270\r2\t", "Rotate 360\r5\t", "mm     Rotate \r6\t", "Rotate 90.0\r"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
 }
 
 TEST(information_summary, a_document_without_pages_has_page_count_zero) {
@@ -231,7 +249,7 @@ TEST(analysis_summary, head_and_page_lines) {
         read_file r(pages_pdf({page(a4)}), analysis_options());
         const auto s = analysis_summary(r.state, unit::mm, false);
         EXPECT_EQ(s.head, "Page size : 210.00 x 297.00 mm     Pages : 1");
-        EXPECT_EQ(s.text, s.head + "\r\r1\t" + r.state.pages[0] + "\r");
+        EXPECT_EQ(s.text, s.head + "\r\r1\t" + r.state.pages[0].text() + "\r");
     }
     {
         read_file r(pages_pdf({page({0, 0, 612, 792}), page({0, 0, 842, 595}), page({0, 0, 612, 792})}),
@@ -240,8 +258,8 @@ TEST(analysis_summary, head_and_page_lines) {
         EXPECT_EQ(r.state.max_width, 842);
         EXPECT_EQ(r.state.max_height, 792);
         EXPECT_EQ(s.head, "Max. Size : 11.69 x 11.00 in     Pages : 3");
-        EXPECT_EQ(s.text, s.head + "\r\r1\t" + r.state.pages[0] + "\t\t8.50 x 11.00 in\r2\t" +
-                              r.state.pages[1] + "\t\t11.69 x 8.26 in\r3\t" + r.state.pages[2] +
+        EXPECT_EQ(s.text, s.head + "\r\r1\t" + r.state.pages[0].text() + "\t\t8.50 x 11.00 in\r2\t" +
+                              r.state.pages[1].text() + "\t\t11.69 x 8.26 in\r3\t" + r.state.pages[2].text() +
                               "\t\t8.50 x 11.00 in\r");
     }
 }

@@ -88,36 +88,29 @@ TEST(decode_xref_rows, index_pairs_number_the_rows) {
     const std::string rows = bytes({1, 0, 1, 0, 1, 0, 2, 0, 1, 0, 3, 0});
     EXPECT_EQ(describe(decode_xref_rows(xref_object("/Index [3 2 10 1] /W [1 2 1]", rows)).rows),
               "3:N1 4:N2 10:N3 ");
-    EXPECT_EQ(describe(decode_xref_rows(xref_object("/Index [] /W [1 2 1]", rows)).rows), "0:N0 1:N2 2:N3 ");
+    // An empty /Index numbers no row, as the reader reads it.
+    EXPECT_EQ(describe(decode_xref_rows(xref_object("/Index [] /W [1 2 1]", rows)).rows), "");
     // Hostile counts never become a list of that length.
     EXPECT_EQ(describe(decode_xref_rows(xref_object("/Index [5 999999999999] /W [1 2 1]", rows)).rows),
               "5:N1 6:N2 7:N3 ");
 }
 
-// Row numbers stop at the largest 64-bit number: a huge first number or
-// count in /Index never overflows (undefined behaviour) into other rows.
-TEST(decode_xref_rows, huge_index_numbers_end_their_pair_at_the_largest_number) {
+// Numbers of /Index too large for any file are refused as the reader
+// refuses them: no row is numbered by them (never overflowing into another
+// row's number).
+TEST(decode_xref_rows, huge_index_numbers_number_no_row) {
     const std::string three_rows = bytes({1, 0, 1, 0, 1, 0, 2, 0, 1, 0, 3, 0});
-    const struct {
-        std::string index, rows, message;
-    } cases[] = {
-        {"[9223372036854775806 5]", "9223372036854775806:N1 9223372036854775807:N2 ",
-         "There are more rows than object numbers."},
-        {"[9223372036854775807 9223372036854775807 3 1]", "9223372036854775807:N1 3:N2 ",
-         "There are more rows than object numbers."},
-        // Numbers past 64 bits read as the largest one, as the typed fields do.
-        {"[99999999999999999999 99999999999999999999 5 9]", "9223372036854775807:N1 5:N2 6:N3 ", ""},
-        {"[9223372036854775807 1 99999999999999999999 2]", "9223372036854775807:N1 9223372036854775807:N2 ",
-         "There are more rows than object numbers."},
-        {"[-9223372036854775807 9223372036854775807]",
-         "-9223372036854775807:N1 -9223372036854775806:N2 -9223372036854775805:N3 ", ""},
-        {"[0 9223372036854775807 0 9223372036854775807]", "0:N0 1:N2 2:N3 ", ""},
-    };
-    for (const auto& c : cases) {
-        const auto r = decode_xref_rows(xref_object("/W [1 2 1] /Index " + c.index, three_rows));
-        EXPECT_EQ(describe(r.rows), c.rows) << c.index;
-        EXPECT_EQ(r.message, c.message) << c.index;
+    for (const char* index : {"[9223372036854775806 5]", "[9223372036854775807 9223372036854775807 3 1]",
+                              "[99999999999999999999 99999999999999999999 5 9]",
+                              "[0 9223372036854775807 0 9223372036854775807]"}) {
+        const auto r = decode_xref_rows(xref_object("/W [1 2 1] /Index " + std::string(index), three_rows));
+        EXPECT_EQ(describe(r.rows), "") << index;
+        EXPECT_EQ(r.message, "The /Index array is not usable.") << index;
     }
+    // A pair that starts below 0 numbers nothing.
+    const auto below = decode_xref_rows(xref_object("/W [1 2 1] /Index [-3 2]", three_rows));
+    EXPECT_EQ(describe(below.rows), "");
+    EXPECT_EQ(below.message, "There are more rows than object numbers.");
 }
 
 TEST(decode_xref_rows, unusable_objects_give_a_message_and_keep_what_was_decoded) {
@@ -127,19 +120,26 @@ TEST(decode_xref_rows, unusable_objects_give_a_message_and_keep_what_was_decoded
     } cases[] = {
         {xref_object("/W [0 0 0]", two_rows), "The row width is zero.", ""},
         {xref_object("/Size 2", two_rows), "The object has no field widths (/W).", ""},
-        {xref_object("/W [1 2 1", two_rows).substr(0, 30), "The object has no field widths (/W).", ""},
-        {xref_object("/W [1 9 1]", two_rows), "The second field is wider than 8 bytes.", ""},
-        {xref_object("/W [0 2 0]", two_rows), "The field widths do not fit the row.", ""},
+        {xref_object("/W [1 2 1", two_rows).substr(0, 30), "The object holds no stream.", ""},
+        {xref_object("/W [1 9 1]", two_rows), "The field widths (/W) are not usable.", ""},
+        {xref_object("/W [1 2]", two_rows), "The field widths (/W) are not usable.", ""},
+        // No type field: every row is in use (type 1).
+        {xref_object("/W [0 2 0]", two_rows), "", "0:N0 1:N256 2:N256 3:N512 "},
+        {xref_object("/W [1 2 1] /DecodeParms << /Predictor 12 >>", bytes({2, 1, 0, 1, 0, 7, 1, 0, 1, 0})),
+         "Row 1 has a predictor tag beyond 0 to 4.", "0:N0 "},
         {xref_object("/W [1 2 1] /Index [3 1]", two_rows), "There are more rows than object numbers.",
          "3:N1 "},
         {xref_object("/W [1 2 1]", bytes({1, 0, 1, 0, 4, 0, 2, 0})),
          "Row 1 has type code 4, which is beyond the table.", "0:N0 "},
         {xref_object("/W [1 2 1]", bytes({1, 0, 1, 0, 1, 0})), "The last row is shorter than the row width.",
          "0:N0 "},
-        {"7 0 obj << /W [1 2 1] /Index 3 1 >>", "The /Index array is not closed.", ""},
+        {"7 0 obj << /W [1 2 1] /Index 3 >>\nstream\r\n\nendstream\n", "The /Index array is not usable.", ""},
         {"7 0 obj << /W [1 2 1] >>", "The object holds no stream.", ""},
-        {"7 0 obj << /W [1 2 1] >>\nstream\r\nabc", "The stream has no end (endstream).", ""},
-        {"7 0 obj << /W [1 2 1] >>\nstream\r\nnot zlib\nendstream\n",
+        // Without "endstream" the data run to the end of the text.
+        {"7 0 obj << /W [1 2 1] >>\nstream\r\nabc", "The last row is shorter than the row width.", ""},
+        {"7 0 obj << /W [1 2 1] /Filter /LZWDecode >>\nstream\r\nabcd\nendstream\n",
+         "The stream data are not FlateDecode data.", ""},
+        {"7 0 obj << /W [1 2 1] /Filter /FlateDecode >>\nstream\r\nnot zlib\nendstream\n",
          "The stream data could not be inflated: The compressed stream is damaged.", ""},
         {"7 0 obj << /W [1 -2 1] >>\nstream\r\n\nendstream\n", "The field widths (/W) are not usable.", ""},
     };

@@ -183,7 +183,8 @@ private slots:
         QCOMPARE(h.list()->topLevelItemCount(), 0);
         QVERIFY(h.content().startsWith("1 0 obj"));
 
-        // A huge /Index first number ends its pair at the largest number.
+        // An /Index number too large for any file numbers no row, as the
+        // reader reads it.
         h.messages.clear();
         h.list()->clear();
         const std::string huge =
@@ -193,10 +194,8 @@ private slots:
         h.put("huge.pdf", "%PDF-1.5\n" + huge + "startxref\n9\n%%EOF\n");
         h.get<QLineEdit>("filename")->setText("huge.pdf");
         h.press("PushButton1");
-        QCOMPARE(h.messages, QStringList{"There are more rows than object numbers."});
-        QCOMPARE(h.list()->topLevelItemCount(), 2);
-        QCOMPARE(h.row(0), QString("9223372036854775806|257|N"));
-        QCOMPARE(h.row(1), QString("9223372036854775807|257|N"));
+        QCOMPARE(h.messages, QStringList{"The /Index array is not usable."});
+        QCOMPARE(h.list()->topLevelItemCount(), 0);
 
         h.messages.clear();
         h.put("nostart.pdf", "%PDF-1.5\nno keyword here\n");

@@ -48,7 +48,7 @@ write_outcome bookmarks_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message(*refusal);
         return outcome;
     }
-    const std::vector<outline_object> outline = outline_objects(grid_, reader_.pages, reader_.last_obj);
+    const std::vector<outline_object> outline = outline_objects(grid_, pdf::texts_of(reader_.pages), reader_.last_obj);
     if (outline.empty()) {
         user.message(
             check_outline_grid(grid_).value_or("The bookmark list has no title in the first level."));

@@ -89,7 +89,7 @@ bool centre_pin_engine::check_file(base::user_port& user) {
 
     std::vector<std::int64_t> pages;
     pages.reserve(reader_.pages.size());
-    for (const auto& ref : reader_.pages) pages.push_back(pdf::reference_number(ref));
+    for (const auto& ref : reader_.pages) pages.push_back(ref.number);
     plan_ = plan_centre_pin(settings_, std::move(pages), blank_no);
     if (!plan_.error.empty()) {
         user.message(plan_.error);

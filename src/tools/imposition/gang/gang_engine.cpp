@@ -72,7 +72,7 @@ std::vector<gang_page> gang_pages(const pdf::reader_state& reader) {
     pages.reserve(reader.pages.size());
     for (std::size_t i = 0; i < reader.pages.size(); ++i) {
         gang_page p;
-        p.form = pdf::reference_number(reader.pages[i]);
+        p.form = reader.pages[i].number;
         if (i < reader.page_dim.size()) {
             const geometry::rect& box = reader.page_dim[i];
             p.left = box.left();

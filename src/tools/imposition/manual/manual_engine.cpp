@@ -133,7 +133,7 @@ std::filesystem::path manual_engine::create_pdf(base::user_port& user) {
     const auto pdf_out = manual_output_name(pdf_in_, layout_.back_side);
     std::vector<std::int64_t> page_numbers;
     page_numbers.reserve(reader_.pages.size());
-    for (const auto& ref : reader_.pages) page_numbers.push_back(pdf::reference_number(ref));
+    for (const auto& ref : reader_.pages) page_numbers.push_back(ref.number);
 
     pdf::copy_writer_options options;
     options.catalog = pdf::imposition_catalog(3);

@@ -123,7 +123,7 @@ bool signature_engine::check_file(base::user_port& user) {
     }
     std::vector<std::int64_t> pages;
     pages.reserve(reader_.pages.size());
-    for (const auto& ref : reader_.pages) pages.push_back(pdf::reference_number(ref));
+    for (const auto& ref : reader_.pages) pages.push_back(ref.number);
     const std::int64_t blank_no = signature_blank_count(static_cast<std::int64_t>(pages.size()), *tables);
     if (blank_no >= 1 && !user.question(signature_blank_question(blank_no))) {
         user.message(signature_blank_refusal(blank_no));
@@ -231,7 +231,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
         in.file_name = pdf_in.filename().string();
         in.date = base::current_date_string(clock_);
         in.input_pages.reserve(reader_.pages.size());
-        for (const auto& ref : reader_.pages) in.input_pages.push_back(pdf::reference_number(ref));
+        for (const auto& ref : reader_.pages) in.input_pages.push_back(ref.number);
         const auto g = signature_sheet_geometry(in);
         backing = signature_backing_of(*tables_, g.sideways);
         in.turn_note = signature_turn_note(backing, "  ");

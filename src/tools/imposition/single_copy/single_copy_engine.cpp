@@ -51,7 +51,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
     }
     std::vector<std::int64_t> pages;
     pages.reserve(reader_.pages.size());
-    for (const auto& ref : reader_.pages) pages.push_back(pdf::reference_number(ref));
+    for (const auto& ref : reader_.pages) pages.push_back(ref.number);
     const geometry::rect& box = reader_.page_dim.front();
     auto plan =
         plan_single_copy(settings_, pages, {box.left(), box.bottom(), box.width(), box.height()}, u, user);

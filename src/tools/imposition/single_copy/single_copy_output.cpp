@@ -30,20 +30,6 @@ std::string single_copy_page_tree_text(const single_copy_numbering& n, std::int6
            " /Kids [\r" + kids + "]>>\rendobj\r";
 }
 
-std::string single_copy_trailer_root(std::string_view trailer_text) {
-    // The reference is written into the new trailer's line: no comment may come with it.
-    const std::string clean = pdf::without_comments(trailer_text);
-    const std::string_view trailer = clean;
-    const auto at = base::find_ignoring_case(trailer, "/Root");
-    if (at == std::string_view::npos) return {};
-    std::string_view rest = trailer.substr(at + 5);
-    rest = rest.substr(0, std::min(rest.find_first_of("/>"), rest.size()));
-    const auto first = rest.find_first_not_of(" \t\r\n\f");
-    if (first == std::string_view::npos) return {};
-    const auto last = rest.find_last_not_of(" \t\r\n\f");
-    return std::string(rest.substr(first, last - first + 1));
-}
-
 std::string single_copy_created_text(std::string_view output_name) {
     return "Single Copy " + std::string(output_name) + " file created.";
 }

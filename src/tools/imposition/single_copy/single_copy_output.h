@@ -34,10 +34,6 @@ struct single_copy_numbering {
 // "27 0 obj\r<</Type /Pages /Count 2 /Kids [\r28 0 R 30 0 R]>>\rendobj\r".
 std::string single_copy_page_tree_text(const single_copy_numbering& n, std::int64_t sides);
 
-// The catalog reference the new trailer names: the text behind the first
-// "/Root" (letter case ignored) up to the next "/" or ">" or the end, trimmed.
-std::string single_copy_trailer_root(std::string_view trailer);
-
 // The result text of one written file: "Single Copy x_single.pdf file created."
 std::string single_copy_created_text(std::string_view output_name);
 inline constexpr std::string_view single_copy_different_sizes_text =

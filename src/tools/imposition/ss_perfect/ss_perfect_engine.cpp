@@ -89,7 +89,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
         for (std::int64_t i = 0; i < count; ++i) {
             const std::int64_t q = order[static_cast<std::size_t>(i)];
             const auto spread = static_cast<std::size_t>((q + 1) / 2 - 1);
-            const std::string& ref = c.state.pages[spread];
+            const std::string ref = c.state.pages[spread].text();
             // Each spread is cut across its own box as it shows (turned),
             // which its form object draws: spreads of other sizes or turns
             // than the first keep both halves whole.

@@ -102,7 +102,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
                                                             : static_cast<int>(c.state.entries.size() - 1));
         std::int64_t next = tree + 1;
         for (std::int64_t p = 0; p < pages; ++p) {
-            const std::string& ref = c.state.pages[static_cast<std::size_t>(p)];
+            const std::string ref = c.state.pages[static_cast<std::size_t>(p)].text();
             const std::string_view form = std::string_view(ref).substr(0, ref.find(' '));
             for (std::int64_t r = 0; r < grid_.rows; ++r) {
                 for (std::int64_t col = 0; col < grid_.cols; ++col) {

@@ -94,7 +94,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     for (std::size_t i = 0; i < reader_.pages.size(); ++i) {
         const geometry::rect& box = reader_.page_dim[i];
         boxes.push_back(ups_page_box{box.left(), box.bottom(), box.width(), box.height()});
-        forms.push_back(pdf::reference_number(reader_.pages[i]));
+        forms.push_back(reader_.pages[i].number);
     }
     if (settings_.auto_size) ups_auto_sheet_size(settings_, boxes.front(), u);
     if (auto refused = ups_page_size_check(settings_, boxes.front(), u)) {

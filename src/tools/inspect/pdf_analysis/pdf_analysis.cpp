@@ -10,6 +10,7 @@
 #include "pdf/object.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_closure.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 
 namespace orvane::inspect {
@@ -129,46 +130,33 @@ std::vector<object_row> all_objects(std::string_view mb) {
 
 std::vector<std::string> get_obj_refs(std::string_view object_text) {
     std::vector<std::string> refs;
-    const std::string text = pdf::single_space(object_text);
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t hit = text.find(" 0 R", from);
-        if (hit == std::string::npos) break;
-        from = hit + 4;
-        std::size_t end = hit;
-        while (end > 0 && (text[end - 1] < '0' || text[end - 1] > '9')) --end;
-        std::size_t start = end;
-        while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
-        if (start < end) refs.push_back(text.substr(start, end - start));
-    }
+    pdf::for_each_reference_value(pdf::parse_object_text(object_text).value, [&](const pdf::pdf_object& ref) {
+        if (ref.ref_generation() == 0) refs.push_back(std::to_string(ref.ref_number()));
+    });
     return refs;
 }
 
 std::string labels_text(pdf::reader_state& state, base::user_port& user) {
-    const std::string value = entry_text(pdf::parse_object_text(state.root_object).value, "PageLabels");
-    if (value.find("0 R") == std::string::npos) return {};
-    const std::string_view labels = pdf::get_object(state, typed_number(value), user);
-    if (labels.empty()) return {};
-    std::string text(labels);
-    for (const std::string& m : get_obj_refs(labels)) {
-        const std::string_view target = pdf::get_object(state, typed_number(m), user);
-        if (target.empty()) continue;
-        const std::string body = pdf::get_object_content(target);
-        const std::string reference = m + " 0 R";
-        std::string out;
-        std::size_t from = 0;
-        while (true) {
-            const std::size_t hit = text.find(reference, from);
-            if (hit == std::string::npos) break;
-            const bool whole = hit == 0 || text[hit - 1] < '0' || text[hit - 1] > '9';
-            out.append(text, from, hit - from);
-            out += whole ? body : reference;
-            from = hit + reference.size();
-        }
-        out.append(text, from, std::string::npos);
-        text = std::move(out);
-    }
-    return pdf::get_object_content(text);
+    const pdf::pdf_object catalog = pdf::parse_object_text(state.root_object).value;
+    const pdf::pdf_object* labels_ref = catalog.get("PageLabels");
+    if (!labels_ref || !labels_ref->is_reference()) return {};
+    const std::string text(pdf::get_object(state, labels_ref->ref_number(), user));
+    if (text.empty()) return {};
+    // Each reference of the tree's root, where it stands, gives way to the
+    // object it names; a string that holds such words is no reference.
+    std::string out;
+    std::size_t from = 0;
+    pdf::for_each_reference_value(pdf::parse_object_text(text).value, [&](const pdf::pdf_object& ref) {
+        if (ref.ref_generation() != 0) return;
+        const std::string_view target = pdf::get_object(state, ref.ref_number(), user);
+        if (target.empty()) return;
+        const auto at = static_cast<std::size_t>(ref.source().data() - text.data());
+        out.append(text, from, at - from);
+        out += pdf::get_object_content(target);
+        from = at + ref.source().size();
+    });
+    out.append(text, from, std::string::npos);
+    return pdf::get_object_content(out);
 }
 
 object_lookup get_obj(pdf::reader_state& state, std::string_view object_no, base::user_port& user) {

@@ -11,6 +11,7 @@
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -85,7 +86,17 @@ reading read_document(pdf::reader_state& state, base::user_port& user) {
     return r;
 }
 
-information_text information_summary(const pdf::reader_state& state, geometry::unit preferred,
+namespace {
+// A page's own /Rotate as the file writes it, shown as it stands; "" for a
+// page without one.
+std::string written_rotation(pdf::reader_state& state, std::size_t page) {
+    if (page >= state.pages.size()) return {};
+    const pdf::pdf_object* own = pdf::cached_object(state, state.pages[page].number).get("Rotate");
+    return own ? pdf::one_line_value(own->source()) : std::string();
+}
+}  // namespace
+
+information_text information_summary(pdf::reader_state& state, geometry::unit preferred,
                                      bool encrypted) {
     information_text out;
     const std::string n = std::to_string(state.pages.size());
@@ -111,7 +122,7 @@ information_text information_summary(const pdf::reader_state& state, geometry::u
     for (std::size_t i = 0; i < state.page_dim.size(); ++i) {
         text += std::to_string(i + 1) + "\t" + size_text(state.page_dim[i], preferred);
         if (state.diff_rot)
-            text += "     Rotate " + (i < state.page_rot.size() ? state.page_rot[i] : std::string());
+            text += "     Rotate " + written_rotation(state, i);
         text += cr;
     }
     out.text = std::move(text);
@@ -133,7 +144,7 @@ analysis_text analysis_summary(const pdf::reader_state& state, geometry::unit pr
     }
     std::string text = encryption_notice(encrypted) + out.head + "\r\r";
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        text += std::to_string(i + 1) + "\t" + state.pages[i];
+        text += std::to_string(i + 1) + "\t" + state.pages[i].text();
         if (state.diff_size && i < state.page_dim.size())
             text += "\t\t" + size_text(state.page_dim[i], preferred);
         text += cr;
@@ -186,7 +197,8 @@ public:
         for (std::size_t i = 0; i < state_.pages.size(); ++i) {
             page_ = i;
             walked_.clear();
-            const std::string page_text(pdf::get_object(state_, leading_integer(state_.pages[i]), user_));
+            const std::int64_t number = state_.pages[i].number;
+            const std::string page_text(pdf::get_object(state_, number, user_));
             if (page_text.empty()) continue;
             const std::string resources = pdf::get_resource(state_, page_text, user_);
             constexpr std::string_view key = "/Resources";
@@ -194,7 +206,8 @@ public:
                 walk(pdf::pdf_object::parse(std::string_view(resources).substr(key.size())), 0);
             // A filled field or a stamp prints with the fonts and images of
             // its appearances, which the page's own resources need not name.
-            const pdf::pdf_object page = pdf::parse_object_text(page_text).value;
+            // The reader has parsed every page already: its value is kept.
+            const pdf::pdf_object& page = pdf::cached_object(state_, number);
             if (const pdf::pdf_object* annots = entry(page, "Annots")) {
                 for (const pdf::pdf_object& annot : annots->items()) {
                     pdf::pdf_object own;
@@ -245,27 +258,27 @@ private:
     // meets the object, so that a missing object is reported once however
     // many pages name it; later without a message.
     std::string_view text_of(std::int64_t number) {
-        const auto at = state_.index.find(number);
-        bool first = false;
-        if (at != state_.index.end()) {
-            if (met_.size() < state_.entries.size()) met_.resize(state_.entries.size(), false);
-            first = !met_[at->second];
-            met_[at->second] = true;
-        } else {
-            first = unindexed_met_.insert(number).second;
-        }
-        return first ? pdf::get_object(state_, number, user_) : pdf::find_object(state_, number);
+        return met(number) ? pdf::get_object(state_, number, user_) : pdf::find_object(state_, number);
     }
 
-    // An object's value (a stream's dictionary), parsed once per pass and
-    // kept: the resources, images and fonts that many pages share. The
-    // value's views stay in the reader's buffers, which hold until the next
-    // file; the table's nodes stay where they are as it grows.
+    // Whether the pass meets the object for the first time.
+    bool met(std::int64_t number) {
+        const auto at = state_.index.find(number);
+        if (at == state_.index.end()) return unindexed_met_.insert(number).second;
+        if (met_.size() < state_.entries.size()) met_.resize(state_.entries.size(), false);
+        const bool first = !met_[at->second];
+        met_[at->second] = true;
+        return first;
+    }
+
+    // An object's value (a stream's dictionary), from the reader's cache:
+    // the resources, images and fonts that many pages share are parsed once
+    // for the file. The value's views stay in the reader's buffers, which
+    // hold until the next file; the table's nodes stay where they are as it
+    // grows.
     const pdf::pdf_object& value_of(std::int64_t number) {
-        auto it = values_.find(number);
-        if (it == values_.end())
-            it = values_.emplace(number, pdf::pdf_object::parse(pdf::object_value(text_of(number)))).first;
-        return it->second;
+        if (met(number)) pdf::get_object(state_, number, user_);
+        return pdf::cached_object(state_, number);
     }
 
     // An object's value for a walk that reads it once (a page's
@@ -273,9 +286,15 @@ private:
     // `own` and not kept. A long form's widgets and appearances kept for
     // the whole pass would cost more to hold and free than to read.
     const pdf::pdf_object& read_once(std::int64_t number, pdf::pdf_object& own) {
-        const auto kept = values_.find(number);
-        if (kept != values_.end()) return kept->second;
-        own = pdf::pdf_object::parse(pdf::object_value(text_of(number)));
+        const bool first = met(number);
+        const auto kept = state_.parsed_objects.find(number);
+        if (kept != state_.parsed_objects.end()) {
+            if (first) pdf::get_object(state_, number, user_);
+            return kept->second;
+        }
+        const std::string_view text =
+            first ? pdf::get_object(state_, number, user_) : pdf::find_object(state_, number);
+        own = text.empty() ? pdf::pdf_object() : std::move(pdf::parse_object_text(text).value);
         return own;
     }
 
@@ -358,7 +377,6 @@ private:
     std::unordered_set<std::int64_t> walked_;
     std::unordered_set<std::int64_t> font_seen_;
     std::unordered_map<std::int64_t, std::size_t> image_index_;
-    std::unordered_map<std::int64_t, pdf::pdf_object> values_;
     std::vector<bool> met_;  // by position in the reader's index
     std::unordered_set<std::int64_t> unindexed_met_;
 };

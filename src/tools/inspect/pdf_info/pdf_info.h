@@ -48,7 +48,7 @@ struct information_text {
     std::string text;
     bool left_aligned = false;
 };
-information_text information_summary(const pdf::reader_state& state, geometry::unit preferred,
+information_text information_summary(pdf::reader_state& state, geometry::unit preferred,
                                      bool encrypted);
 
 // The analysis window's head line (its properties field) and long text (head,

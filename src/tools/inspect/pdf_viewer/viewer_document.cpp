@@ -35,7 +35,7 @@ pdf::reader_options viewer_options() {
 working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) {
     working_copy copy;
     copy.last_obj = state.last_obj;
-    copy.root_reference = pdf::trailer_root(state.trailer_object);
+    copy.root_reference = pdf::trailer_root_text(state.trailer_object);
     copy.bytes = "%PDF-1.4\r";
 
     // What the pages reach, each object once across all pages.
@@ -43,9 +43,9 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
     state.got_set.clear();
     pdf::object_number_set required;
     std::unordered_map<std::int64_t, std::size_t> page_index;
-    copy.page_references = state.pages;
+    copy.page_references = pdf::texts_of(state.pages);
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        const std::int64_t page = pdf::reference_number(state.pages[i]);
+        const std::int64_t page = state.pages[i].number;
         page_index.emplace(page, i);
         // With what the page inherits from its old ancestors: the rewritten
         // page carries it as its own, so its objects must come along.
@@ -105,8 +105,8 @@ std::optional<std::string> one_page_file(const working_copy& copy, const pdf::re
                                          std::int64_t page) {
     if (page < 1 || page > static_cast<std::int64_t>(state.pages.size())) return std::nullopt;
     const auto index = static_cast<std::size_t>(page - 1);
-    const std::string& reference =
-        index < copy.page_references.size() ? copy.page_references[index] : state.pages[index];
+    const std::string reference =
+        index < copy.page_references.size() ? copy.page_references[index] : state.pages[index].text();
     auto ending = one_page_ending(copy.objects, static_cast<std::int64_t>(copy.bytes.size()), copy.last_obj,
                                   reference, copy.root_reference);
     if (!ending) return std::nullopt;

@@ -103,7 +103,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
         if (with_list) list = std::string(barcode_list_heading) + std::string(list_line_end());
         for (const std::size_t i : shown) {
             const std::int64_t page = tree + 1 + 2 * static_cast<std::int64_t>(i);
-            const std::int64_t form = pdf::reference_number(c.state.pages[i]);
+            const std::int64_t form = c.state.pages[i].number;
             const pdf::form_geometry& g = c.forms[i];
             c.out.write_object(page, opa_page_object(page, tree, form, g.width, g.height, spot, page + 1));
             std::string content = "/P" + std::to_string(form) + " Do\r";

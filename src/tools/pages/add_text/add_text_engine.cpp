@@ -111,7 +111,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             const std::int64_t index = add_text_source_page(s, k);
             const auto i = static_cast<std::size_t>(index);
             add_text_page_refs refs;
-            refs.form = pdf::reference_number(c.state.pages[i]);
+            refs.form = c.state.pages[i].number;
             const std::string_view source = pdf::get_object(c.state, refs.form, c.user);
             refs.annots = placed_annots[static_cast<std::size_t>(k)].value_or(
                 pdf::one_line_value(pdf::parse_object_text(source).value.text_of("Annots")));

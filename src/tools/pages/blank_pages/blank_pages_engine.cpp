@@ -82,7 +82,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
     // The first page's own /Rotate, written unchanged on every blank page;
     // an inherited one is not looked up.
     const std::string_view first =
-        pdf::get_object(reader_, pdf::reference_number(reader_.pages.front()), user);
+        pdf::get_object(reader_, reader_.pages.front().number, user);
     const std::string rot = pdf::one_line_value(pdf::parse_object_text(first).value.text_of("Rotate"));
     const geometry::rect box = reader_.page_dim.front();
 
@@ -97,7 +97,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t tree = c.state.last_obj + 1;
-        c.out.write_object(tree, blank_pages_tree(tree, order, c.state.pages));
+        c.out.write_object(tree, blank_pages_tree(tree, order, pdf::texts_of(c.state.pages)));
         for (std::int64_t k = 1; k <= order.blanks; ++k)
             c.out.write_object(tree + k, blank_page_text(tree + k, tree, box, rot));
         return std::nullopt;

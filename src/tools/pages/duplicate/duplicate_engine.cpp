@@ -77,10 +77,10 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     pdf::object_number_set keep;
     const std::vector<bool> kept = duplicate_kept(selected, settings_.delete_others);
     for (std::size_t p = 0; p < reader_.pages.size(); ++p) {
-        if (kept[p]) pdf::add_page_closure(reader_, pdf::reference_number(reader_.pages[p]), user, keep);
+        if (kept[p]) pdf::add_page_closure(reader_, reader_.pages[p].number, user, keep);
     }
-    if (const auto root = pdf::reference_number(pdf::trailer_root(reader_.trailer_object))) {
-        pdf::add_closure(reader_, root, user, keep);
+    if (const auto root = pdf::trailer_root(reader_.trailer_object); root && root->number > 0) {
+        pdf::add_closure(reader_, root->number, user, keep);
     }
     reader_.got_objects.clear();
     reader_.got_set.clear();
@@ -103,8 +103,8 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
         for (std::int64_t k = 1; k <= total; ++k) {
             const std::size_t p = order[static_cast<std::size_t>(k - 1)];
             c.out.write_object(last + 2 * k,
-                               duplicate_page_text(last, k, c.state.pages[p], c.state.page_dim[p]));
-            c.out.write_object(last + 2 * k + 1, duplicate_stream_text(last, k, c.state.pages[p]));
+                               duplicate_page_text(last, k, c.state.pages[p].text(), c.state.page_dim[p]));
+            c.out.write_object(last + 2 * k + 1, duplicate_stream_text(last, k, c.state.pages[p].text()));
         }
         return std::nullopt;
     };

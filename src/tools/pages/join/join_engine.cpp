@@ -71,7 +71,7 @@ std::string first_field(std::string_view ref) { return std::string(ref.substr(0,
 // the order of the cross-reference entries, each number at its newest entry.
 std::optional<pdf::form_geometry> last_converted_box(const pdf::reader_state& r) {
     std::unordered_map<std::int64_t, std::size_t> page_of;
-    for (std::size_t k = 0; k < r.pages.size(); ++k) page_of.emplace(pdf::reference_number(r.pages[k]), k);
+    for (std::size_t k = 0; k < r.pages.size(); ++k) page_of.emplace(r.pages[k].number, k);
     std::optional<std::size_t> last;
     for (std::size_t i = 0; i < r.entries.size(); ++i) {
         const auto& e = r.entries[i];
@@ -94,7 +94,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         return outcome;
     }
     const join_settings& s = settings_;
-    auto grouping = join_groups(s, reader_.pages, user);
+    auto grouping = join_groups(s, pdf::texts_of(reader_.pages), user);
     settings_.jpages = grouping.jpages;
     if (!grouping.ok) {
         user.message(grouping.message);
@@ -106,7 +106,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     }
     const std::vector<std::string>& pages = grouping.pages;
     std::unordered_map<std::string, std::size_t> index;
-    for (std::size_t k = 0; k < reader_.pages.size(); ++k) index.emplace(reader_.pages[k], k);
+    for (std::size_t k = 0; k < reader_.pages.size(); ++k) index.emplace(reader_.pages[k].text(), k);
 
     // The exact lengths the run's check held, never their two-decimal points.
     const double gutter = s.gutter.points(u);

@@ -5,6 +5,7 @@
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -39,9 +40,10 @@ std::vector<state_entry> state_entries(pdf::reader_state& state, std::string_vie
     const pdf::pdf_object resources = pdf::pdf_object::parse(dict);
     const pdf::pdf_object* value = resources.get("ExtGState");
     if (!value) return out;
-    pdf::pdf_object states = *value;
-    if (value->is_reference())
-        states = pdf::parse_object_text(pdf::get_object(state, value->ref_number(), user)).value;
+    // Fetched first so that a state dictionary the file lacks is reported;
+    // its value is the cache's, shared by every page that names it.
+    if (value->is_reference() && pdf::get_object(state, value->ref_number(), user).empty()) return out;
+    const pdf::pdf_object& states = pdf::resolved(state, *value);
     for (const pdf::dictionary_entry& e : states.entries())
         out.push_back({e.key, std::string(e.value.source())});
     return out;
@@ -89,7 +91,7 @@ std::int64_t plan_opacity(pdf::reader_state& state, opacity_plan& plan, std::int
     std::vector<std::string> dicts;
     for (std::size_t p = 0; p < state.pages.size() && p < plan.selected.size(); ++p) {
         if (!plan.selected[p]) continue;
-        const std::string page(pdf::get_object(state, pdf::reference_number(state.pages[p]), user));
+        const std::string page(pdf::get_object(state, state.pages[p].number, user));
         if (page.empty()) continue;
         collect_forms(state, plan, page, user, visited);
         dicts.push_back(resource_dict(state, page, user));

@@ -48,7 +48,7 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
     std::vector<std::optional<std::string>> pages(reader_.pages.size());
     for (std::size_t p = 0; p < reader_.pages.size(); ++p) {
         if (!chosen[p]) continue;
-        const std::string_view text = pdf::get_object(reader_, pdf::reference_number(reader_.pages[p]), user);
+        const std::string_view text = pdf::get_object(reader_, reader_.pages[p].number, user);
         if (text.empty()) continue;
         std::string error;
         pages[p] = pagebox_page(text, reader_.page_dim[p], settings_, u, error);

@@ -78,12 +78,13 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
                                                               static_cast<std::int64_t>(new_pages.size())));
         for (std::size_t j = 0; j < c.state.pages.size(); ++j) {
             const std::string_view page =
-                pdf::get_object(c.state, pdf::reference_number(c.state.pages[j]), c.user);
+                pdf::get_object(c.state, c.state.pages[j].number, c.user);
             const std::string_view annots = pdf::parse_object_text(page).value.text_of("Annots");
             rotate_page_input in;
             in.last_obj = last;
             in.index = j;
-            in.page_ref = c.state.pages[j];
+            const std::string page_ref = c.state.pages[j].text();
+            in.page_ref = page_ref;
             in.box = c.state.page_dim[j];
             const std::string annots_text =
                 placed_annots[j] ? *placed_annots[j] : pdf::one_line_value(annots);

@@ -120,7 +120,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             const double width = box.width();
             const double height = box.height();
             shapes_page_input page;
-            page.form = pdf::reference_number(c.state.pages[i]);
+            page.form = c.state.pages[i].number;
             page.selected = selected[i];
             if (width != coords_width || height != coords_height) {
                 coords = shapes_resolve(s, width, height, u);

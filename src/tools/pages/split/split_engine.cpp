@@ -109,7 +109,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
         std::int64_t next = base + 2;
         std::int64_t counter = 0;
         for (const auto& page : layout.pages) {
-            const std::string& ref = c.state.pages[page.index];
+            const std::string ref = c.state.pages[page.index].text();
             const std::string src = ref.substr(0, ref.find(' '));
             for (const auto& part : page.parts) {
                 ++counter;

@@ -126,7 +126,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         // first copy, and destinations of the other pages, which the output
         // does not hold, are dropped.
         const std::vector<std::string> shown(new_pages.size(),
-                                             reader_.pages[static_cast<std::size_t>(run.source_index)]);
+                                             reader_.pages[static_cast<std::size_t>(run.source_index)].text());
         auto mapping = pdf::page_mapping::sheets(shown, new_pages);
         mapping.drop_unshown();
         carry.set_mapping(std::move(mapping));
@@ -227,7 +227,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         for (std::int64_t k = 0; k < run.out_count; ++k) {
             show_page_progress(c.user, k);
             const auto index = static_cast<std::size_t>(source_page_of(run, k));
-            const std::int64_t form = pdf::reference_number(c.state.pages[index]);
+            const std::int64_t form = c.state.pages[index].number;
             if (form != source_form) {
                 // In quantity mode every page shows the same source page:
                 // it is read once.

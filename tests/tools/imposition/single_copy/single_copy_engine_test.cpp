@@ -119,7 +119,7 @@ void impose(imposed& r, const std::string& input, const single_copy_settings& s,
     r.last_obj = engine.reader().last_obj;
     r.out = output_name(in, "_single.pdf");
     r.outcome = engine.write_pdf(in, r.out, r.user);
-    for (const auto& ref : engine.reader().pages) r.page_numbers.push_back(std::stoll(ref));
+    for (const auto& ref : engine.reader().pages) r.page_numbers.push_back(ref.number);
     test::recording_user_port quiet;
     r.plan = plan_single_copy(s, r.page_numbers, {0, 0, page_w, page_h}, unit::mm, quiet);
 }

@@ -38,20 +38,6 @@ TEST(single_copy_numbering, places_font_tree_and_sheets_behind_the_source) {
               "27 0 obj\r<</Type /Pages /Count 2 /Kids [\r28 0 R 30 0 R]>>\rendobj\r");
 }
 
-TEST(single_copy_trailer_root, takes_the_reference_alone) {
-    struct row {
-        const char* trailer;
-        const char* root;
-    };
-    const row rows[] = {
-        {"<</Size 20 /Root 1 0 R /Info 2 0 R>>", "1 0 R"},
-        {"<</Size 20/Root 12 0 R>>", "12 0 R"},
-        {"<< /Type /XRef /ROOT  5 0 R\r/Size 9 >>", "5 0 R"},
-        {"<</Size 3>>", ""},
-    };
-    for (const auto& r : rows) EXPECT_EQ(single_copy_trailer_root(r.trailer), r.root) << r.trailer;
-}
-
 TEST(single_copy_texts, result_and_refusal_texts) {
     EXPECT_EQ(single_copy_created_text("report_single.pdf"), "Single Copy report_single.pdf file created.");
 }

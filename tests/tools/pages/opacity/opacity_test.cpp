@@ -4,6 +4,8 @@
 #include <string>
 
 #include "base/ports.h"
+#include "pdf/hand_pdf.h"
+#include "pdf/page_reader.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -58,6 +60,33 @@ TEST(OpacityStates, ObjectsAndScaling) {
     EXPECT_EQ(scale_state("<</CA 0.8/ca 0.5>>", 150, 100), "<</CA 1.00000/ca 0.50000>>");
     // Letters inside another name are no key.
     EXPECT_EQ(scale_state("<</BM/CAx/CA 0.5>>", 50, 100), "<</ca  1.00000/BM/CAx/CA 0.25000>>");
+}
+
+// An /ExtGState dictionary of its own object is read for its states, on
+// each page that names it; one the file lacks is reported and adds none.
+TEST(OpacityResources, StatesOfADictionaryInItsOwnObject) {
+    const std::string file =
+        test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                           {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
+                           {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /ExtGState 9 0 R >> >>"},
+                           {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /ExtGState 9 0 R >> >>"},
+                           {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /ExtGState 99 0 R >> >>"},
+                           {9, "<< /GST 10 0 R /GS1 11 0 R /GS2 << /CA 0.5 >> >>"},
+                           {10, "<< /Type /ExtGState /CA 0.8 >>"},
+                           {11, "<< /Type /ExtGState /ca 0.4 >>"}},
+                          1);
+    pdf::reader_state state;
+    state.mb = base::file_bytes(std::string(file));
+    test::recording_user_port user;
+    ASSERT_TRUE(pdf::analyze(state, user));
+    user.messages.clear();
+    opacity_plan plan;
+    plan.selected = {true, true, true};
+    EXPECT_EQ(plan_opacity(state, plan, 20, user), 22);
+    EXPECT_EQ(plan.gstates, (std::vector<std::int64_t>{10, 11}));
+    // GST is taken by the file's own states.
+    EXPECT_EQ(plan.state_name, "GST1");
+    EXPECT_EQ(user.messages, (std::vector<std::string>{"99 Object not found"}));
 }
 
 TEST(OpacityResources, RebuiltStatesAndContents) {

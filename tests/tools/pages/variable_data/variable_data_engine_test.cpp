@@ -112,8 +112,8 @@ void run_engine(written& r, variable_data_engine& engine, const std::string& inp
 // The source form object each output page draws.
 std::vector<std::int64_t> drawn_forms(test::read_result& back) {
     std::vector<std::int64_t> out;
-    for (const std::string& page : back.state.pages) {
-        const std::string text(pdf::get_object(back.state, pdf::reference_number(page), back.port));
+    for (const pdf::reference& page : back.state.pages) {
+        const std::string text(pdf::get_object(back.state, page.number, back.port));
         const auto at = text.find("/XObject <</P");
         out.push_back(at == std::string::npos ? 0 : std::stoll(text.substr(at + 13)));
     }
@@ -155,17 +155,17 @@ TEST(variable_data_engine, every_input_form_gives_a_clean_output) {
             }
             // The link as the first page lists it (qpdf renumbers objects).
             const std::string first(
-                pdf::get_object(back.state, pdf::reference_number(back.state.pages[0]), back.port));
+                pdf::get_object(back.state, back.state.pages[0].number, back.port));
             const auto annots = pdf::dict_value(first, "Annots");
             ASSERT_TRUE(annots) << first;
             SCOPED_TRACE(std::string(*annots));
             const std::string annot(pdf::get_object(
                 back.state, pdf::reference_number(annots->substr(1, annots->size() - 2)), back.port));
             EXPECT_TRUE(
-                std::regex_search(annot, std::regex("/Dest\\[ ?" + back.state.pages[2] + " /XYZ 0 400 0")))
+                std::regex_search(annot, std::regex("/Dest\\[ ?" + back.state.pages[2].text() + " /XYZ 0 400 0")))
                 << annot;
             const std::string page(
-                pdf::get_object(back.state, pdf::reference_number(back.state.pages[1]), back.port));
+                pdf::get_object(back.state, back.state.pages[1].number, back.port));
             EXPECT_NE(page.find("/Shading <</Grad1 "), std::string::npos) << page;
             EXPECT_NE(page.find("/Font <</Fpage1 "), std::string::npos) << page;
             EXPECT_NE(page.find("/Fpage6 "), std::string::npos) << page;
