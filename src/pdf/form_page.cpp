@@ -1,6 +1,7 @@
 #include "pdf/form_page.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
@@ -15,8 +16,12 @@ std::string form_page_text(const form_page_input& in) {
     page.parent = in.parent;
     page.media = sheet_box(in.width, in.height);
     if (!in.annots.empty()) page.annots = pdf_object::of(one_line_value(in.annots));
-    std::vector<std::int64_t> forms;
-    if (!in.form.empty()) forms.push_back(reference_number(std::string(in.form) + " 0 R"));
+    // The form's number is digits the writer made: read them as they stand,
+    // as a page of thousands of tiles would otherwise parse each one again.
+    std::int64_t form = 0;
+    const char* end = in.form.data() + in.form.size();
+    if (std::from_chars(in.form.data(), end, form).ptr != end || form < 0) form = 0;
+    const std::int64_t forms[] = {form};
     page.resources = page_resources(in.tpage_font, named_references("P", forms));
     page.contents = {in.contents};
     page.rotate = in.rotate;

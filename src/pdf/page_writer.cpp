@@ -68,7 +68,12 @@ pdf_object page_dictionary(new_page page) {
 }
 
 std::string page_object_text(new_page page) {
-    std::string out = std::to_string(page.number) + " 0 obj\r";
+    std::string out;
+    // A sheet's dictionary with its boxes and a few resources: written once
+    // into room made for it.
+    out.reserve(320);
+    out += std::to_string(page.number);
+    out += " 0 obj\r";
     page_dictionary(std::move(page)).write_to(out);
     out += "\rendobj";
     return out;

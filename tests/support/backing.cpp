@@ -1,5 +1,6 @@
 #include "support/backing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -42,16 +43,21 @@ centre centre_of(const word_box& b) { return {(b.x_min + b.x_max) / 2, (b.y_min 
 const char* turn_name(sheet_turn t) { return t == sheet_turn::side ? "side turn" : "tumble"; }
 
 std::string front_back_cards(int count, double w_mm, double h_mm, int rotate) {
-    const double dw = mm_points(w_mm), dh = mm_points(h_mm);
+    return sized_cards(std::vector<std::pair<double, double>>(std::size_t(std::max(count, 0)), {w_mm, h_mm}), true,
+                       rotate);
+}
+
+std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, bool paired, int rotate) {
     const bool quarter = ((rotate % 180) + 180) % 180 == 90;
-    const double mw = quarter ? dh : dw, mh = quarter ? dw : dh;
     pdf_builder b;
     const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
-    const double size = std::min(dw, dh) / 8;
-    for (int i = 0; i < count; ++i) {
-        const bool front = i % 2 == 0;
-        const std::string label = std::string(front ? "F" : "B") + std::to_string(i / 2 + 1);
+    for (std::size_t i = 0; i < sizes_mm.size(); ++i) {
+        const double dw = mm_points(sizes_mm[i].first), dh = mm_points(sizes_mm[i].second);
+        const double mw = quarter ? dh : dw, mh = quarter ? dw : dh;
+        const bool front = !paired || i % 2 == 0;
+        const std::string label = std::string(front ? "F" : "B") + std::to_string(paired ? i / 2 + 1 : i + 1);
         const std::string head = "h" + label;
+        const double size = std::min(dw, dh) / 8;
         // Courier's glyphs are 0.6 em wide: a word of n letters starts 0.3 n
         // em left of its middle. pdftotext boxes a word from its ascent to
         // its descent, whose middle stands 0.236 em above the baseline.

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/pdf_tools.h"
@@ -25,6 +26,10 @@ const char* turn_name(sheet_turn t);
 // a centre). `rotate` is written as each page's /Rotate, and the words are
 // drawn so that they read upright as the page is shown.
 std::string front_back_cards(int count, double w_mm, double h_mm, int rotate = 0);
+// Cards of the sizes given in millimetres, one page each. `paired`: odd pages
+// are fronts and even pages their backs, as above; else every page is a
+// front, "F1", "F2", ... in order.
+std::string sized_cards(const std::vector<std::pair<double, double>>& sizes_mm, bool paired, int rotate = 0);
 
 struct card_word {
     std::string card;  // "3"

@@ -28,33 +28,6 @@ namespace fs = std::filesystem;
 constexpr double mm(double v) { return v * 72 / 25.4; }
 constexpr double to_mm(double pt) { return pt * 25.4 / 72; }
 
-// Pages of the given sizes in millimetres, each named "F<k>" at its centre
-// (k from 1), with a head word above it, as the backing cards are; on a
-// two-sided job the even pages are named "B<k>" and are the backs.
-std::string sized_cards(const std::vector<std::pair<double, double>>& sizes, bool paired) {
-    test::pdf_builder b;
-    const int font =
-        b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        const double w = mm(sizes[i].first), h = mm(sizes[i].second);
-        const bool front = !paired || i % 2 == 0;
-        const std::string label = std::string(front ? "F" : "B") + std::to_string(paired ? i / 2 + 1 : i + 1);
-        const double size = std::min(w, h) / 8;
-        const auto word_at = [&](const std::string& t, double cy) {
-            return "BT /C " + std::to_string(size) + " Tf " +
-                   std::to_string(w / 2 - 0.3 * size * double(t.size())) + " " +
-                   std::to_string(cy - 0.236 * size) + " Td (" + t + ") Tj ET ";
-        };
-        test::page_spec p;
-        p.media = test::box{0, 0, w, h};
-        p.extra = "/Resources << /Font << /C " + std::to_string(font) + " 0 R >> >>";
-        p.content = "0.8 0.9 1 rg 0 0 " + std::to_string(w) + " " + std::to_string(h) + " re f 0 g " +
-                    word_at(label, h / 2) + word_at("h" + label, h * 0.82);
-        b.add_page(p);
-    }
-    return b.build();
-}
-
 struct area_case {
     const char* name;
     std::vector<std::pair<double, double>> sizes;  // mm
@@ -126,7 +99,7 @@ TEST(gang_print_area, pages_past_the_print_area_are_left_off_and_named) {
         SCOPED_TRACE(c.name);
         test::temp_folder dir;
         const fs::path in = dir / "cards.pdf";
-        test::write_bytes(in, sized_cards(c.sizes, c.paired));
+        test::write_bytes(in, test::sized_cards(c.sizes, c.paired));
         test::recording_user_port user;
         const auto run = scripts::run_step_on_each(tools::builtin_tools(), "gang", c.line, {in}, user);
         ASSERT_TRUE(run.error.empty()) << run.error;
