@@ -42,27 +42,30 @@ pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects) {
     pdf_object r = pdf_object::dictionary(made_blanks::between);
     if (tpage_font > 0) {
         pdf_object font = pdf_object::dictionary();
-        font.set("Tpage", pdf_object::reference_to(tpage_font));
-        r.set("Font", std::move(font));
+        font.add("Tpage", pdf_object::reference_to(tpage_font));
+        r.add("Font", std::move(font));
     }
-    r.set("XObject", std::move(xobjects));
+    r.add("XObject", std::move(xobjects));
     return r;
 }
 
 pdf_object page_dictionary(new_page page) {
+    // A new page's keys are its own and each comes once: added, not looked
+    // for first. Extra entries go through set, so one of them may stand in
+    // for a key already made.
     pdf_object d = pdf_object::dictionary(made_blanks::between);
-    d.set("Type", pdf_object::name("Page"));
-    if (!page.annots.is_null()) d.set("Annots", std::move(page.annots));
-    d.set("Parent", pdf_object::reference_to(page.parent));
-    d.set("MediaBox", box_value(page.media));
-    if (page.crop) d.set("CropBox", box_value(*page.crop));
-    if (page.bleed) d.set("BleedBox", box_value(*page.bleed));
-    if (page.trim) d.set("TrimBox", box_value(*page.trim));
-    if (!page.resources.is_null()) d.set("Resources", std::move(page.resources));
+    d.add("Type", pdf_object::name("Page"));
+    if (!page.annots.is_null()) d.add("Annots", std::move(page.annots));
+    d.add("Parent", pdf_object::reference_to(page.parent));
+    d.add("MediaBox", box_value(page.media));
+    if (page.crop) d.add("CropBox", box_value(*page.crop));
+    if (page.bleed) d.add("BleedBox", box_value(*page.bleed));
+    if (page.trim) d.add("TrimBox", box_value(*page.trim));
+    if (!page.resources.is_null()) d.add("Resources", std::move(page.resources));
     pdf_object contents = pdf_object::array(made_blanks::after_each);
     for (const std::int64_t c : page.contents) contents.push_back(pdf_object::reference_to(c));
-    d.set("Contents", std::move(contents));
-    if (page.rotate != 0) d.set("Rotate", pdf_object::integer(page.rotate));
+    d.add("Contents", std::move(contents));
+    if (page.rotate != 0) d.add("Rotate", pdf_object::integer(page.rotate));
     for (auto& [key, value] : page.extra) d.set(key, std::move(value));
     return d;
 }
