@@ -6,15 +6,16 @@
 
 namespace orvane::geometry::marks {
 
-// The fixed mark lengths as point texts, converted from millimetres.
+// The fixed mark lengths in exact points, converted from millimetres; only
+// the text that writes them rounds.
 struct mark_measures {
-    std::string half;         // 2 mm: half patch, half the short crosshair line
-    std::string circle;       // 3 mm: circle diameter
-    std::string side;         // 4 mm: patch side, half the long crosshair line
-    std::string gap;          // 5 mm: step between the groups of a target
-    std::string first_patch;  // 7 mm: middle of a colour bar to its first patch
-    std::string start;        // -21 mm: target centre back to its first patch
-    std::string inset;        // half less 1 point: where letter arms stand
+    double half = 0;         // 2 mm: half patch, half the short crosshair line
+    double circle = 0;       // 3 mm: circle diameter
+    double side = 0;         // 4 mm: patch side, half the long crosshair line
+    double gap = 0;          // 5 mm: step between the groups of a target
+    double first_patch = 0;  // 7 mm: middle of a colour bar to its first patch
+    double start = 0;        // -21 mm: target centre back to its first patch
+    double inset = 0;        // half less 1 point: where letter arms stand
 };
 const mark_measures& measures();
 

@@ -65,18 +65,21 @@ std::string ellipse_path(double centre_x, double centre_y, double width, double 
     return out;
 }
 
+std::string mark_number(double pts) { return short_number(round_decimal(pts, 2)); }
+
 namespace marks {
 
 const mark_measures& measures() {
     static const mark_measures m = [] {
+        const auto from_mm = [](double n) { return to_points(n, unit::mm); };
         mark_measures v;
-        v.half = points(2, unit::mm);
-        v.circle = points(3, unit::mm);
-        v.side = points(4, unit::mm);
-        v.gap = points(5, unit::mm);
-        v.first_patch = points(7, unit::mm);
-        v.start = spoints(-21, unit::mm);
-        v.inset = short_number(read_number(v.half) - 1);
+        v.half = from_mm(2);
+        v.circle = from_mm(3);
+        v.side = from_mm(4);
+        v.gap = from_mm(5);
+        v.first_patch = from_mm(7);
+        v.start = from_mm(-21);
+        v.inset = v.half - 1;
         return v;
     }();
     return m;
@@ -90,9 +93,10 @@ std::string head(double x, double y, double angle) {
 
 std::string registration_cross() {
     const auto& m = measures();
-    std::string out = "q 1 1 1 1 K .25 w " + draw_circle(0, 0, read_number(m.circle)) + " s Q\r";
-    out += "1 1 1 1 K .25 w -" + m.side + " 0 m " + m.side + " 0 l s\r";
-    out += ".25 w 0 -" + m.half + " m 0 " + m.half + " l s\r";
+    const std::string side = mark_number(m.side), half = mark_number(m.half);
+    std::string out = "q 1 1 1 1 K .25 w " + draw_circle(0, 0, m.circle) + " s Q\r";
+    out += "1 1 1 1 K .25 w -" + side + " 0 m " + side + " 0 l s\r";
+    out += ".25 w 0 -" + half + " m 0 " + half + " l s\r";
     return out;
 }
 
@@ -112,13 +116,14 @@ std::string colour_bar_run(double width, double direction) {
     static const std::array<const char*, 6> tint = {".5 0 0 0 k ", "0 .5 0 0 k ", ".27 .20 .18 0 k ",
                                                     "0 0 0 .3 k ", "0 0 .5 0 k ", "0 0 0 .5 k "};
     const auto& m = marks::measures();
-    const double side = read_number(m.side);
+    const double side = m.side;
     const std::string step = move(direction * side, 0);
-    const std::string patch = " -" + m.half + " -" + m.half + " " + m.side + " " + m.side + " re f ";
+    const std::string h = mark_number(m.half), s = mark_number(m.side);
+    const std::string patch = " -" + h + " -" + h + " " + s + " " + s + " re f ";
     const double half = width / 2;
 
-    std::string out = "q " + move(direction * read_number(m.first_patch), 0) + "\r";
-    double distance = read_number(m.first_patch);
+    std::string out = "q " + move(direction * m.first_patch, 0) + "\r";
+    double distance = m.first_patch;
     int drawn = 0;
     // A row ends early once a patch lies beyond half the width; a new row is
     // begun only while its first patch would lie within it.

@@ -20,10 +20,10 @@ constexpr colour_row tint_row = {".5 0 0 0 k ", "0 .5 0 0 k ", "0 0 .5 0 k ", "0
 // Four touching patches, each followed by the step to the next.
 std::string patches(const colour_row& colours) {
     const auto& m = marks::measures();
-    const std::string step = move(read_number(m.side), 0);
+    const std::string step = move(m.side, 0);
+    const std::string h = mark_number(m.half), s = mark_number(m.side);
     std::string out;
-    for (const char* colour : colours)
-        out += colour + ("0 -" + m.half + " " + m.side + " " + m.side + " re f ") + step + "\r";
+    for (const char* colour : colours) out += colour + ("0 -" + h + " " + s + " " + s + " re f ") + step + "\r";
     return out;
 }
 
@@ -33,14 +33,14 @@ std::string target_head(double x, double y, double angle, double pair_offset) {
     const auto& m = marks::measures();
     std::string out = marks::head(x, y, angle);
     out += pair_offset != 0 ? move(to_points(pair_offset, unit::mm), 0) + " " : " ";
-    out += move(read_number(m.start), 0) + " ";
+    out += move(m.start, 0) + " ";
     return out;
 }
 
 // The full-strength patches, the circle and crosshair, and the step to where
 // the second half of the target begins.
 std::string target_middle() {
-    const std::string gap = move(read_number(marks::measures().gap), 0) + "\r";
+    const std::string gap = move(marks::measures().gap, 0) + "\r";
     return patches(full_row) + gap + marks::registration_cross() + gap;
 }
 
@@ -48,14 +48,14 @@ std::string tint_half() { return patches(tint_row) + " Q\r"; }
 
 std::string letter_half() {
     const auto& m = marks::measures();
-    const std::string& h = m.half;
-    const std::string& i = m.inset;
-    const std::string& r = m.circle;
-    const std::string& p = m.side;
+    const std::string h = mark_number(m.half);
+    const std::string i = mark_number(m.inset);
+    const std::string r = mark_number(m.circle);
+    const std::string p = mark_number(m.side);
     // Letter strokes are 2 points wide; the stem of C stands half of that in.
     const std::string width = short_number(2);
     const std::string stem = short_number(2.0 / 2);
-    const std::string gap = move(read_number(m.gap), 0) + "\r";
+    const std::string gap = move(m.gap, 0) + "\r";
     std::string out;
     out += width + " w 1 0 0 0 K " + r + " -" + i + " m " + stem + " -" + i + " l " + stem + " " + i + " l " +
            r + " " + i + " l S\r";

@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "base/text_compare.h"
-#include "geometry/number_text.h"
-#include "geometry/units.h"
 #include "pdf/page_text.h"
 
 namespace orvane::sheets {
@@ -40,8 +38,7 @@ double mark_text_width(std::string_view utf8, double size, pdf::font_face face) 
     const auto& m = pdf::metrics_of(face);
     double sum = 0;
     for (unsigned char code : pdf::to_windows_1252(utf8)) sum += m.width_of(code);
-    const double millimetres = sum / 1000 * 25.4 * (size / 72);
-    return geometry::read_number(geometry::mm(millimetres));
+    return sum / 1000 * size;
 }
 
 }  // namespace orvane::sheets

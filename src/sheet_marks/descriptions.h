@@ -36,7 +36,7 @@ double description_text_rise(double size);
 // (a character it lacks is "?") with "\", "(" and ")" escaped.
 std::string description_string(std::string_view utf8);
 
-// Width in points (two decimals) of a text in the mark font at `size`.
+// Width in exact points of a text in the mark font at `size`.
 double mark_text_width(std::string_view utf8, double size, pdf::font_face face = mark_font);
 
 }  // namespace orvane::sheets

@@ -21,7 +21,10 @@
 
 namespace orvane::sheets {
 
-// The sheet and its block of cells, lengths in the preferred unit.
+// The sheet and its block of cells, lengths in exact points: the marks stand
+// where the count and the placement put the block, and only the content's
+// number text rounds them. `unit` is the preferred unit the plate's lengths
+// and the side lay scales are given in.
 struct sheet_frame {
     geometry::unit unit = geometry::unit::mm;
     double osx = 0, osy = 0;  // sheet width and height
@@ -49,9 +52,10 @@ std::string job_band(const sheet_frame& f, const plate& p, std::string_view row,
 std::string plate_placement(const sheet_frame& f, const plate& p);
 
 // Two side lay scales straddling the sheet's left and right edges above the
-// gripper margin (plate chosen and "Side Lay Marks" ticked). `inner`: how far
-// into the sheet each scale reaches (the signature sheets pass their side
-// margin, at most 4); `face`: the font the labels are measured in.
+// gripper margin (plate chosen and "Side Lay Marks" ticked). The scales are
+// ruled in whole preferred units; `inner`: how far into the sheet each scale
+// reaches, in that unit (the signature sheets pass their side margin, at
+// most 4); `face`: the font the labels are measured in.
 std::string side_lay_marks(const sheet_frame& f, const plate& p, double inner = 4,
                            pdf::font_face face = mark_font);
 
@@ -75,26 +79,21 @@ std::string colour_letter_patches(const sheet_frame& f, const plate& p,
                                   colour_state state = colour_state::own,
                                   patch_letters letters = patch_letters::nudged);
 
-// How a piece turns a computed length into points: signed, or as the
-// magnitude (the step-and-repeat writers measure some heights that way).
+// How a piece takes a computed position: signed, or as the magnitude (the
+// step-and-repeat writers measure some heights that way).
 enum class point_form { signed_points, magnitude };
 
 // The two side register marks, 3 mm outside the block's sides at its
-// vertical centre, turned a quarter. `y_form` rounds that centre.
+// vertical centre, turned a quarter. `y_form` takes that centre.
 std::string side_register_marks(const sheet_frame& f, point_form y_form = point_form::signed_points);
 
-// How the top colour strip is lifted above the block: 3 mm as fixed points
-// added to the rounded top, or 3 mm in the preferred unit added before
-// rounding.
-enum class strip_lift { fixed_points, preferred_unit };
-
-// The colour control strip centred above the block, as long as the sheet
-// less twice the left margin.
-std::string top_colour_strip(const sheet_frame& f, strip_lift lift = strip_lift::fixed_points);
+// The colour control strip centred 3 mm above the block, as long as the
+// sheet less twice the left margin.
+std::string top_colour_strip(const sheet_frame& f);
 
 // The job description standing on end beside the block's right side (the
 // left margin mirrored), reading upwards from 2 mm above the block's bottom
-// edge. Nothing for an empty text. `x_form` rounds its baseline.
+// edge. Nothing for an empty text. `x_form` takes its baseline.
 std::string job_description(const sheet_frame& f, std::string_view text, std::string_view size,
                             const description_fields& fields, point_form x_form = point_form::signed_points,
                             std::string_view cmyk = "1 1 1 1");

@@ -19,7 +19,7 @@ std::string content_object_text(std::int64_t number, std::string_view content, b
 }
 
 std::string opa_marks(const opa_frame& f) {
-    const double d = geometry::read_number(geometry::mm(4));
+    const double d = geometry::to_points(4, geometry::unit::mm);
     const double hx = f.height > f.width ? f.side : f.top;
     const double vy = f.height > f.width ? f.top : f.side;
     const double lx = hx + d / 2, rx = f.width - (hx + d / 2);

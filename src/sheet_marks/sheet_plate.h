@@ -10,7 +10,9 @@ namespace orvane::sheets {
 
 struct plate {
     std::string name = "None";
-    double pl_x = 0, pl_y = 0;  // plate size, preferred unit
+    // Lengths in the preferred unit, as the presets and the forms hold
+    // them; the sheet pieces take them to exact points.
+    double pl_x = 0, pl_y = 0;  // plate size
     double pl_o = 0;            // plate's lower edge to the sheet's lower edge
     double pl_g = 0;            // gripper margin
     bool sheet_outline = false;

@@ -35,14 +35,6 @@ bool plain_number(std::string_view t) {
 
 std::string num(double v) { return geometry::stream_number(v); }
 
-double sp(geometry::unit u, double length) { return geometry::read_number(geometry::spoints(length, u)); }
-
-double pt(geometry::unit u, double length) { return geometry::read_number(geometry::points(length, u)); }
-
-double u_mm(geometry::unit u, double n) {
-    return geometry::read_number(geometry::convert_units(geometry::short_number(n) + "mm", u));
-}
-
 std::string colour(std::string_view cmyk) { return geometry::cmyk_or_black(cmyk); }
 
 std::string size_text(std::string_view typed, std::string_view fallback) {

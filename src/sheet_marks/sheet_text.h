@@ -1,7 +1,6 @@
 #pragma once
 // Small number and text helpers every sheet mark uses: coordinates as short
-// number text, lengths in the preferred unit as rounded points, fixed
-// millimetre lengths in the preferred unit, colour and size texts.
+// number text, colour and size texts, and the messages about sizes.
 
 #include <cstdint>
 #include <initializer_list>
@@ -13,15 +12,9 @@
 
 namespace orvane::sheets {
 
-// A computed coordinate as short number text: sums of rounded lengths keep
-// the digits a length can carry, without the binary noise of the sum.
+// A computed coordinate in points as content-stream number text: the one
+// place its digits are cut (six decimals), without the binary noise of a sum.
 std::string num(double v);
-// A length in the preferred unit as signed points with two decimals, read
-// back as a number; `pt` the same as magnitude.
-double sp(geometry::unit u, double length);
-double pt(geometry::unit u, double length);
-// `n` millimetres in the preferred unit, two decimals, as convert_units does.
-double u_mm(geometry::unit u, double n);
 // A colour text as the mark operators take it; an empty one (a custom colour
 // replayed without its dialog) or any other that is not four numbers (a
 // hand-edited script) paints black rather than spoiling the page's content.

@@ -52,52 +52,53 @@ void expect_balanced(const std::string& text) {
     EXPECT_EQ(text.find('\n'), std::string::npos);
 }
 
-// The circle of the registration marks, centre (0, 0) and diameter 8.5,
+// The circle of the registration marks, centre (0, 0) and diameter 3 mm
+// (8.503937 pt, never the 8.5 of its two-decimal text),
 // as it stands after "q 1 1 1 1 K .25 w ".
 const std::vector<std::string> circle_lines = {
-    "1 0 0 1 -4.250 -4.250 cm",          "0 4.250 m",
-    "0 6.597 1.903 8.500 4.250 8.500 c", "6.597 8.500 8.500 6.597 8.500 4.250 c",
-    "8.500 1.903 6.597 0 4.250 0 c",     "1.903 0 0 1.903 0 4.250 c  s Q",
+    "1 0 0 1 -4.252 -4.252 cm",          "0 4.252 m",
+    "0 6.600 1.904 8.504 4.252 8.504 c", "6.600 8.504 8.504 6.600 8.504 4.252 c",
+    "8.504 1.904 6.600 0 4.252 0 c",     "1.904 0 0 1.904 0 4.252 c  s Q",
 };
 
 // Lines 2 to 9 of a register target: the magenta, yellow and black patches,
 // the step to the centre, the circle, the crosshair and the step beyond it.
 std::vector<std::string> target_middle_lines() {
     std::vector<std::string> v = {
-        "0 1 0 0 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.340 0.000 cm ",
-        "0 0 1 0 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.340 0.000 cm ",
-        "0 0 0 1 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.340 0.000 cm ",
-        "1 0 0 1 14.170 0.000 cm ",
+        "0 1 0 0 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.339 0.000 cm ",
+        "0 0 1 0 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.339 0.000 cm ",
+        "0 0 0 1 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.339 0.000 cm ",
+        "1 0 0 1 14.173 0.000 cm ",
         "q 1 1 1 1 K .25 w " + circle_lines[0],
     };
     v.insert(v.end(), circle_lines.begin() + 1, circle_lines.end());
     v.push_back("1 1 1 1 K .25 w -11.34 0 m 11.34 0 l s");
     v.push_back(".25 w 0 -5.67 m 0 5.67 l s");
-    v.push_back("1 0 0 1 14.170 0.000 cm ");
+    v.push_back("1 0 0 1 14.173 0.000 cm ");
     return v;
 }
 
 const std::vector<std::string> tint_lines = {
-    ".5 0 0 0 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.340 0.000 cm ",
-    "0 .5 0 0 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.340 0.000 cm ",
-    "0 0 .5 0 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.340 0.000 cm ",
-    "0 0 0 .5 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.340 0.000 cm ",
+    ".5 0 0 0 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.339 0.000 cm ",
+    "0 .5 0 0 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.339 0.000 cm ",
+    "0 0 .5 0 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.339 0.000 cm ",
+    "0 0 0 .5 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.339 0.000 cm ",
     " Q",
 };
 
 const std::vector<std::string> letter_lines = {
     "2 w 1 0 0 0 K 8.5 -4.67 m 1 -4.67 l 1 4.67 l 8.5 4.67 l S",
-    "1 0 0 1 14.170 0.000 cm ",
+    "1 0 0 1 14.173 0.000 cm ",
     "0 1 0 0 K 0 -5.67 m 0 5.67 l S 0 4.67 m 11.34 4.67 l S 11.34 5.67 m 11.34 -5.67 l S "
     "5.67 5.67 m 5.67 -5.67 l S",
-    "1 0 0 1 14.170 0.000 cm ",
+    "1 0 0 1 14.173 0.000 cm ",
     "0 0 1 0 K 0 4.67 m 5.67 0 l 11.34 4.67 l S 5.67 0 m 5.67 -5.67 l S",
-    "1 0 0 1 14.170 0.000 cm ",
+    "1 0 0 1 14.173 0.000 cm ",
     "0 0 0 1 K 0 -5.67 m 0 5.67 l S 0 0 m 8.5 4.67 l S 0 0 m 8.5 -4.67 l S",
     " Q",
 };
 
-const char* first_cyan = "1 0 0 0 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.340 0.000 cm ";
+const char* first_cyan = "1 0 0 0 k 0 -5.67 11.34 11.34 re f 1 0 0 1 11.339 0.000 cm ";
 
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -139,7 +140,7 @@ TEST(register_mark, matches_its_known_text) {
 
 TEST(register_mark, writes_no_rotation_for_angle_zero_and_signs_negative_places) {
     EXPECT_EQ(lines(register_mark(100, 200, 0))[0],
-              "q 1 0 0 1 100.000 200.000 cm q 1 1 1 1 K .25 w 1 0 0 1 -4.250 -4.250 cm");
+              "q 1 0 0 1 100.000 200.000 cm q 1 1 1 1 K .25 w 1 0 0 1 -4.252 -4.252 cm");
     EXPECT_EQ(lines(register_mark(-12.5, 0, 0))[0].substr(0, 29), "q 1 0 0 1 -12.500 0.000 cm q ");
     // A tiny angle still writes a rotation, even one that rounds to no turn.
     EXPECT_NE(register_mark(0, 0, 0.001).find("1 0 0 1 0.000 0.000 cm  1 0 0 1 0 0 cm  q 1 1 1 1 K"),
@@ -153,10 +154,10 @@ TEST(register_mcmykd, matches_its_known_text) {
     expected.push_back("1 1 1 1 K .25 w -11.34 0 m 11.34 0 l s");
     expected.push_back(".25 w 0 -5.67 m 0 5.67 l s");
     for (const char* sign : {"", "-"}) {
-        expected.push_back(std::string("q 1 0 0 1 ") + sign + "19.840 0.000 cm ");
+        expected.push_back(std::string("q 1 0 0 1 ") + sign + "19.843 0.000 cm ");
         for (const char* colour : {"1 0 0 0 k ", "0 1 0 0 k ", ".65 .57 .50 0 k ", "0 0 0 .7 k "})
             expected.push_back(std::string(colour) + " -5.67 -5.67 11.34 11.34 re f 1 0 0 1 " + sign +
-                               "11.340 0.000 cm ");
+                               "11.339 0.000 cm ");
         expected.push_back(" Q");
     }
     expected.push_back(" Q");
@@ -171,7 +172,9 @@ TEST(register_mcmykd, patches_per_run_follow_the_width) {
         std::size_t per_run;
     };
     const row rows[] = {
-        {-50, 1}, {0, 1},    {39.67, 1}, {39.68, 2}, {40, 2},
+        // The first centre lies 7 mm (19.842520 pt) out: a width of 39.68
+        // still holds none beyond its half, 39.69 does.
+        {-50, 1}, {0, 1},    {39.68, 1}, {39.69, 2}, {40, 2},
         {100, 4}, {160, 6},  {175.6, 6},  // a row whose first centre lies beyond half the width is not begun
         {176, 8},                         // once the seventh patch is drawn the eighth follows
         {200, 9}, {500, 22},
@@ -188,7 +191,7 @@ TEST(register_mcmykd, the_left_run_repeats_the_colour_order_and_tints_follow) {
     const auto l = lines(bar);
     // Lines 9.. hold the right run: its seventh patch is the cyan tint.
     EXPECT_EQ(l[9 + 6].substr(0, 11), ".5 0 0 0 k ");
-    const std::size_t left = bar.find("q 1 0 0 1 -19.840 0.000 cm ");
+    const std::size_t left = bar.find("q 1 0 0 1 -19.843 0.000 cm ");
     ASSERT_NE(left, std::string::npos);
     EXPECT_EQ(bar.substr(left + 28, 11), "1 0 0 0 k  ");
 }
@@ -204,7 +207,7 @@ TEST(register_mcmykd, a_width_that_is_no_number_cannot_run_without_end) {
 
 TEST(register_colord, matches_its_known_text) {
     auto expected =
-        concat({"q 1 0 0 1 100.000 200.000 cm  1 0 0 1 -59.530 0.000 cm  " + std::string(first_cyan)},
+        concat({"q 1 0 0 1 100.000 200.000 cm  1 0 0 1 -59.528 0.000 cm  " + std::string(first_cyan)},
                target_middle_lines());
     expected = concat(expected, tint_lines);
     const std::string target = register_colord(100, 200, 0);
@@ -216,12 +219,12 @@ TEST(register_colord, matches_its_known_text) {
 TEST(register_colord, puts_the_rotation_between_the_translations) {
     EXPECT_EQ(
         lines(register_colord(-12.5, 0, 90))[0],
-        "q 1 0 0 1 -12.500 0.000 cm  0 -1 1 0 0 0 cm   1 0 0 1 -59.530 0.000 cm  " + std::string(first_cyan));
+        "q 1 0 0 1 -12.500 0.000 cm  0 -1 1 0 0 0 cm   1 0 0 1 -59.528 0.000 cm  " + std::string(first_cyan));
 }
 
 TEST(register_cmykd, matches_its_known_text_and_shares_the_first_half) {
     auto expected =
-        concat({"q 1 0 0 1 100.000 200.000 cm  1 0 0 1 -59.530 0.000 cm  " + std::string(first_cyan)},
+        concat({"q 1 0 0 1 100.000 200.000 cm  1 0 0 1 -59.528 0.000 cm  " + std::string(first_cyan)},
                target_middle_lines());
     expected = concat(expected, letter_lines);
     const std::string target = register_cmykd(100, 200, 0);
@@ -239,12 +242,12 @@ TEST(register_cmykd, matches_its_known_text_and_shares_the_first_half) {
 // hand (50 / 25.4 x 72 = 141.7323); through two decimals they stood at 141.730.
 TEST(register_ccmykd, matches_its_known_text) {
     auto expected = concat({"q 1 0 0 1 100.000 200.000 cm 1 0 0 1 -141.732 0.000 cm  "
-                            "1 0 0 1 -59.530 0.000 cm  " +
+                            "1 0 0 1 -59.528 0.000 cm  " +
                             std::string(first_cyan)},
                            target_middle_lines());
     expected = concat(expected, tint_lines);
     expected = concat(expected, {"q 1 0 0 1 100.000 200.000 cm 1 0 0 1 141.732 0.000 cm  "
-                                 "1 0 0 1 -59.530 0.000 cm  " +
+                                 "1 0 0 1 -59.528 0.000 cm  " +
                                  std::string(first_cyan)});
     expected = concat(expected, target_middle_lines());
     expected = concat(expected, letter_lines);

@@ -16,6 +16,12 @@ namespace {
 
 using geometry::unit;
 
+// A frame typed in unit `u`, as the tools hand it: every length in points.
+sheet_frame frame_in(unit u, double osx, double osy, double left, double bottom, double block) {
+    const auto p = [u](double v) { return geometry::to_points(v, u); };
+    return {u, p(osx), p(osy), p(left), p(bottom), p(block)};
+}
+
 int occurrences(const std::string& text, const std::string& what) {
     int n = 0;
     for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
@@ -23,31 +29,39 @@ int occurrences(const std::string& text, const std::string& what) {
 }
 
 TEST(sheet_marks, job_band_beside_the_block_and_on_a_plate) {
-    const sheet_frame f{unit::mm, 320, 450, 10, 0, 0};
+    const sheet_frame f = frame_in(unit::mm, 320, 450, 10, 0, 0);
     const plate none;
-    EXPECT_EQ(job_band(f, none, "Red", "0 1 1 0", 14, true), "q 0 1 1 0 k 881.54 0 11.2 1275.59 re f Q\r");
-    EXPECT_EQ(job_band(f, none, "Red", "0 1 1 0", 14, false), "q 0 1 1 0 k 14.35 0 11.2 1275.59 re f Q\r");
+    // 310 mm = 878.740157 pt, plus 2.8; 10 mm = 28.346457 pt, less 14.
+    EXPECT_EQ(job_band(f, none, "Red", "0 1 1 0", 14, true), "q 0 1 1 0 k 881.540157 0 11.2 1275.59 re f Q\r");
+    EXPECT_EQ(job_band(f, none, "Red", "0 1 1 0", 14, false), "q 0 1 1 0 k 14.346457 0 11.2 1275.59 re f Q\r");
     EXPECT_EQ(job_band(f, none, "none", "0 1 1 0", 14, true), "");
     // A narrow margin: the band follows it.
-    const sheet_frame narrow{unit::mm, 320, 450, 3, 0, 0};
-    EXPECT_EQ(job_band(narrow, none, "Red", "0 1 1 0", 8.5, false), "q 0 1 1 0 k 0 0 5.7 1275.59 re f Q\r");
-    EXPECT_EQ(job_band(narrow, none, "Red", "0 1 1 0", 8.5, true),
-              "q 0 1 1 0 k 901.38 0 5.7 1275.59 re f Q\r");
+    const sheet_frame narrow = frame_in(unit::mm, 320, 450, 3, 0, 0);
+    // 3 mm is 8.503937 pt; the band as wide as the margin starts on the edge.
+    const double margin = 3 / 25.4 * 72;
+    EXPECT_EQ(job_band(narrow, none, "Red", "0 1 1 0", margin, false),
+              "q 0 1 1 0 k 0 0 5.703937 1275.59 re f Q\r");
+    // 317 mm = 898.582677 pt, plus 2.8.
+    EXPECT_EQ(job_band(narrow, none, "Red", "0 1 1 0", margin, true),
+              "q 0 1 1 0 k 901.382677 0 5.703937 1275.59 re f Q\r");
     plate p;
     p.name = "Plate", p.pl_x = 340, p.pl_o = 20;
     EXPECT_EQ(job_band(f, p, "Red", "0 1 1 0", 14, false), "q 0 1 1 0 k 28.35 56.69 11.2 1275.59 re f Q\r");
-    EXPECT_EQ(job_band(f, p, "Red", "0 1 1 0", 14, true), "q 0 1 1 0 k 924.23 56.69 11.2 1275.59 re f Q\r");
+    // 330 mm = 935.433071 pt, less 14, plus 2.8.
+    EXPECT_EQ(job_band(f, p, "Red", "0 1 1 0", 14, true),
+              "q 0 1 1 0 k 924.233071 56.69 11.2 1275.59 re f Q\r");
     // An empty colour text paints black rather than a bare operator.
     EXPECT_EQ(job_band(f, none, "Custom", "", 14, true).rfind("q 0 0 0 1 k ", 0), 0u);
 }
 
 TEST(sheet_marks, plate_placement_outline_and_side_lay) {
-    const sheet_frame f{unit::mm, 320, 450, 10, 0, 0};
+    const sheet_frame f = frame_in(unit::mm, 320, 450, 10, 0, 0);
     plate p;
     p.name = "Plate", p.pl_x = 340, p.pl_y = 500, p.pl_o = 20, p.pl_g = 10;
-    EXPECT_EQ(plate_placement(f, p), "1 0 0 1 28.345 56.690 cm \r");
+    // 10 mm = 28.346457 pt and 20 mm = 56.692913 pt, to the move's three decimals.
+    EXPECT_EQ(plate_placement(f, p), "1 0 0 1 28.346 56.693 cm \r");
     p.sheet_outline = true;
-    EXPECT_EQ(plate_placement(f, p), "1 0 0 1 28.345 56.690 cm \r0 0 907.09 1275.59 re s\r");
+    EXPECT_EQ(plate_placement(f, p), "1 0 0 1 28.346 56.693 cm \r0 0 907.09 1275.59 re s\r");
     EXPECT_EQ(plate_placement(f, plate{}), "");
     EXPECT_EQ(side_lay_marks(f, p), "");
     p.side_lay = true;
@@ -68,7 +82,7 @@ TEST(sheet_marks, plate_placement_outline_and_side_lay) {
 TEST(sheet_marks, colour_strip_in_mm_and_inches_each_patch_in_its_own_state) {
     plate p;
     p.name = "Plate";
-    const sheet_frame mm{unit::mm, 640, 450, 10, 0, 0};
+    const sheet_frame mm = frame_in(unit::mm, 640, 450, 10, 0, 0);
     const std::string strip = colour_letter_patches(mm, p);
     for (const char* x : {"q 1 0 0 0 k 850.39 ", "(C)", "q 0 1 0 0 k 878.74 ", "Tf 875.91 -22.68 Td (M)",
                           "q 0 0 1 0 k 907.09 ", "Tf 909.92 -22.68 Td (Y)", "q 0 0 0 1 k 935.43 ",
@@ -77,22 +91,25 @@ TEST(sheet_marks, colour_strip_in_mm_and_inches_each_patch_in_its_own_state) {
     }
     EXPECT_EQ(occurrences(strip, "q "), 8);
     EXPECT_EQ(occurrences(strip, " Q\r"), 8);
-    const sheet_frame in{unit::in, 25.20, 17.72, 0.4, 0, 0};
+    const sheet_frame in = frame_in(unit::in, 25.20, 17.72, 0.4, 0, 0);
     const std::string inches = colour_letter_patches(in, p);
-    for (const char* x : {"q 1 0 0 0 k 850.32 ", "q 0 1 0 0 k 879.12 ", "Tf 876.24 -22.68",
-                          "q 0 0 1 0 k 907.2 ", "Tf 910.08 -22.68", "q 0 0 0 1 k 935.28 "}) {
+    // The middle is 12.6 in = 907.2 pt; the patches stand the exact 20, 10,
+    // 11 and 1 mm (56.692913, 28.346457, 31.181102, 2.834646 pt) from it,
+    // never the 0.79, 0.39, 0.43 and 0.04 in those show as.
+    for (const char* x : {"q 1 0 0 0 k 850.51 ", "q 0 1 0 0 k 878.85 ", "Tf 876.02 -22.68",
+                          "q 0 0 1 0 k 907.2 ", "Tf 910.03 -22.68", "q 0 0 0 1 k 935.55 "}) {
         EXPECT_NE(inches.find(x), std::string::npos) << x;
     }
     EXPECT_EQ(colour_letter_patches(mm, plate{}), "");
 }
 
 TEST(sheet_marks, plate_description_escaped_with_a_size_fallback) {
-    const sheet_frame f{unit::mm, 320, 450, 10, 0, 0};
+    const sheet_frame f = frame_in(unit::mm, 320, 450, 10, 0, 0);
     plate p;
     p.name = "Plate", p.pl_o = 30;
     p.plate_desc = "Plate [page]";
     EXPECT_EQ(plate_description(f, p, {"job.pdf", 1, 2, "05-03-2026"}),
-              "q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 392.465 -42.52 Td (Plate 1)Tj ET Q\r");
+              "q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 392.469307 -42.52 Td (Plate 1)Tj ET Q\r");
     p.plate_desc = "(A) \\ x";
     p.plate_desc_size = "big";
     const std::string t = plate_description(f, p, {"job.pdf", 1, 2, ""});
@@ -103,29 +120,29 @@ TEST(sheet_marks, plate_description_escaped_with_a_size_fallback) {
 TEST(sheet_marks, register_marks_strip_and_job_description_worked_lines) {
     // Sheet 640 wide, block 20 from the left and 30 from the bottom, two
     // rows of 100 with a gutter of 5.
-    const sheet_frame f{unit::mm, 640, 450, 20, 30, 205};
+    const sheet_frame f = frame_in(unit::mm, 640, 450, 20, 30, 205);
+    // Centres 623 mm and 17 mm across, 132.5 mm up; the strip 238 mm up.
+    const auto mm = [](double v) { return v / 25.4 * 72; };
     EXPECT_EQ(side_register_marks(f, point_form::magnitude),
-              geometry::register_mark(1765.98, 375.59, 90) + geometry::register_mark(48.19, 375.59, 90));
-    EXPECT_EQ(top_colour_strip(f, strip_lift::preferred_unit),
-              geometry::register_mcmykd(907.09, 674.65, 0, 1700.79) + "\r");
+              geometry::register_mark(mm(623), mm(132.5), 90) + geometry::register_mark(mm(17), mm(132.5), 90));
+    EXPECT_EQ(top_colour_strip(f), geometry::register_mcmykd(mm(320), mm(238), 0, mm(600)) + "\r");
     const std::string job =
         job_description(f, "Job [pageof] (x)", "10", {"a.pdf", 2, 5, ""}, point_form::magnitude);
-    EXPECT_EQ(job.rfind("q 1 0 0 1 1768.170 90.710 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf", 0), 0u)
+    // 620 mm + 3.76886 mm rise = 1768.164 pt; 32 mm = 90.709 pt.
+    EXPECT_EQ(job.rfind("q 1 0 0 1 1768.164 90.709 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf", 0), 0u)
         << job;
     EXPECT_NE(job.find("Td (Job 2 of 5 \\(x\\))Tj ET Q\r"), std::string::npos);
     // A size that is no number keeps the operand sound.
     EXPECT_NE(job_description(f, "J", "ten", {}, point_form::magnitude).find("/Tpage 10 Tf"),
               std::string::npos);
     EXPECT_EQ(job_description(f, "", "10", {}), "");
-    // The variants differ only where a length is negative or rounds apart.
-    const sheet_frame below{unit::mm, 640, 450, 20, -80, 20};
+    // The variants differ only where a position is negative.
+    const sheet_frame below = frame_in(unit::mm, 640, 450, 20, -80, 20);
     EXPECT_NE(side_register_marks(below, point_form::magnitude), side_register_marks(below));
-    const sheet_frame inches{unit::in, 25, 17, 1, 1, 10};
-    EXPECT_NE(top_colour_strip(inches, strip_lift::preferred_unit), top_colour_strip(inches));
 }
 
 TEST(sheet_marks, centre_lines_in_the_cut_colour) {
-    const sheet_frame f{unit::mm, 450, 320, 0, 0, 0};
+    const sheet_frame f = frame_in(unit::mm, 450, 320, 0, 0, 0);
     EXPECT_EQ(sheet_centre_lines(f, 2, 2, "0 0 0 1"),
               "q 0 0 0 1 K\r0 453.54 m 1275.59 453.54 l s \r637.8 0 m 637.8 907.09 l s \r Q\r");
     EXPECT_EQ(sheet_centre_lines(f, 1, 1, ""), "q 0 0 0 1 K\r Q\r");
@@ -143,7 +160,7 @@ TEST(sheet_marks, colour_texts_that_are_not_four_numbers_paint_black) {
         {"abc", "0 0 0 1"},         {"1 2", "0 0 0 1"},     {"0 0 0 1 0", "0 0 0 1"}, {"0 0 x 1", "0 0 0 1"},
     };
     for (const auto& c : cases) EXPECT_EQ(colour(c.text), c.drawn) << '"' << c.text << '"';
-    const sheet_frame f{unit::mm, 450, 320, 0, 0, 0};
+    const sheet_frame f = frame_in(unit::mm, 450, 320, 0, 0, 0);
     EXPECT_EQ(sheet_centre_lines(f, 1, 1, "abc"), "q 0 0 0 1 K\r Q\r");
 }
 

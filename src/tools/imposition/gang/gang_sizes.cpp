@@ -402,11 +402,11 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
     const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
     sheets::sheet_frame frame;
     frame.unit = u;
-    frame.osx = s.sh_wd.number(u);
-    frame.osy = s.sh_ht.number(u);
-    frame.left_off = block.left / geometry::to_points(1, u);
-    frame.bottom_off = block.bottom / geometry::to_points(1, u);
-    frame.block_height = block_h / geometry::to_points(1, u);
+    frame.osx = geometry::to_points(s.sh_wd.number(u), u);
+    frame.osy = geometry::to_points(s.sh_ht.number(u), u);
+    frame.left_off = block.left;
+    frame.bottom_off = block.bottom;
+    frame.block_height = block_h;
     sheets::plate on = plate;
     on.sheet_outline = false;
     on.side_lay = false;
@@ -418,7 +418,7 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
     t +=
         sheets::plate_description(frame, on, fields, sheets::colour_state::own, sheets::mark_font, "0 0 0 1");
     t += sheets::colour_letter_patches(frame, on, sheets::colour_state::own, sheets::patch_letters::at_patch);
-    const double sheet_w = value_points(frame.osx, u), mid = value_points(frame.osx / 2, u);
+    const double sheet_w = value_points(s.sh_wd.number(u), u), mid = value_points(s.sh_wd.number(u) / 2, u);
     const double three = geometry::read_number(geometry::mm(3));
     if (s.c_strip) {
         t += geometry::register_colord(mid, block.bottom - three, 0) + "\r";

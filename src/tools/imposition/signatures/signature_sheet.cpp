@@ -367,8 +367,8 @@ std::string signature_plate_marks(const signature_sheet_input& in, const signatu
 
     sheets::sheet_frame f;
     f.unit = u;
-    f.osx = g.osx;
-    f.osy = g.osy;
+    f.osx = geometry::to_points(g.osx, u);
+    f.osy = geometry::to_points(g.osy, u);
     sheets::plate p;
     p.name = "plate";
     p.pl_x = pl.pl_x;

@@ -23,7 +23,9 @@ std::string size_text(std::string_view typed, std::string_view fallback) {
 
 sheets::sheet_frame sheet_frame_of(const single_copy_sheet_context& c) {
     const auto& l = c.l;
-    return {c.u(), l.osx, l.osy, l.plm, l.pbm, double(l.orow) * l.ph + double(l.orow - 1) * l.ogy};
+    const auto u = c.u();
+    const auto p = [u](double v) { return geometry::to_points(v, u); };
+    return {u, p(l.osx), p(l.osy), p(l.plm), p(l.pbm), p(double(l.orow) * l.ph + double(l.orow - 1) * l.ogy)};
 }
 
 single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input in,
@@ -46,9 +48,9 @@ single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input 
     }
     c.pg_width = c.in.pg_width * c.l.scalex;
     c.pg_height = c.in.pg_height * c.l.scaley;
-    // The job band's width is the margin as the band's box is written, two
-    // decimals of points, so the band ends where its written box says.
-    c.bar_room = std::min(std::fabs(geometry::round_decimal(geometry::to_points(c.l.plm, c.u()), 2)), 14.0);
+    // The job band's width is the margin in exact points, as the marks take
+    // it, so a band as wide as the margin starts on the sheet's edge.
+    c.bar_room = std::min(std::fabs(geometry::to_points(c.l.plm, c.u())), 14.0);
     c.page_numbers.reserve(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         c.page_numbers.try_emplace(pages[i], static_cast<std::int64_t>(i) + 1);

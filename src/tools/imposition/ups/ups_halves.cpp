@@ -319,7 +319,8 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
                                std::span<const std::int64_t> backs_placed) {
     const auto& s = f.settings;
     const auto u = f.unit;
-    const sheets::sheet_frame frame{u, l.osx, l.osy, l.left_off, l.bottom_off, 0};
+    const auto p = [u](double v) { return geometry::to_points(v, u); };
+    const sheets::sheet_frame frame{u, p(l.osx), p(l.osy), p(l.left_off), p(l.bottom_off), 0};
     std::string t = sheets::job_description(frame, s.job_desc, s.job_desc_size,
                                             {f.file_name, sheet_number, page_count, f.date},
                                             sheets::point_form::magnitude);

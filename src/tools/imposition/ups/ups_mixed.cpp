@@ -527,8 +527,9 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     const auto& s = f.settings;
     const auto& l = sheet.layout;
     const auto u = f.unit;
-    const sheets::sheet_frame frame{
-        u, l.osx, l.osy, l.grid_left, l.grid_bottom, double(l.orow) * l.h() + double(l.orow - 1) * l.ogy};
+    const auto p = [u](double v) { return geometry::to_points(v, u); };
+    const sheets::sheet_frame frame{u,           p(l.osx),         p(l.osy), p(l.grid_left),
+                                    p(l.grid_bottom), p(double(l.orow) * l.h() + double(l.orow - 1) * l.ogy)};
     const sheets::description_fields fields{f.file_name, sheet.index + 1, page_count, f.date};
     std::string t;
     if (!sheets::is_none(s.job_color_row)) {
@@ -551,7 +552,7 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     t += sheets::plate_description(frame, f.plate, fields);
     t += sheets::colour_letter_patches(frame, f.plate);
     if (s.r_mark) t += sheets::side_register_marks(frame, sheets::point_form::magnitude);
-    if (s.top_strip) t += sheets::top_colour_strip(frame, sheets::strip_lift::preferred_unit);
+    if (s.top_strip) t += sheets::top_colour_strip(frame);
     t += sheets::job_description(frame, s.job_desc, s.job_desc_size, fields, sheets::point_form::magnitude);
     if (sheet.form_no != 0) {
         t += l.back ? back_cells(f, sheet, !options.every_page_back && s.flip_back) : front_cells(f, sheet);

@@ -27,8 +27,9 @@ std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet,
 }
 
 sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l) {
-    return {f.unit,     l.osx,        l.osy,
-            l.left_off, l.bottom_off, double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy};
+    const auto p = [&f](double v) { return geometry::to_points(v, f.unit); };
+    return {f.unit,          p(l.osx),        p(l.osy),
+            p(l.left_off), p(l.bottom_off), p(double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy)};
 }
 
 std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const ups_layout& l) {
@@ -111,7 +112,7 @@ std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sh
     t += sheets::plate_description(frame, f.plate, fields);
     t += sheets::colour_letter_patches(frame, f.plate);
     if (s.r_mark) t += sheets::side_register_marks(frame, sheets::point_form::magnitude);
-    if (s.top_strip) t += sheets::top_colour_strip(frame, sheets::strip_lift::preferred_unit);
+    if (s.top_strip) t += sheets::top_colour_strip(frame);
     t += sheets::job_description(frame, s.job_desc, s.job_desc_size, fields, sheets::point_form::magnitude);
     if (sheet.form_no != 0) {
         const auto cells = ups_grid_cells(f, l);

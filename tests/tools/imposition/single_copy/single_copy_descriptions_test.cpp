@@ -36,9 +36,11 @@ TEST(single_copy_descriptions, strings_are_windows_1252_with_brackets_escaped) {
 }
 
 TEST(single_copy_descriptions, measures_in_the_mark_font) {
-    EXPECT_DOUBLE_EQ(mark_text_width("0", 5), 2.86);
-    EXPECT_DOUBLE_EQ(mark_text_width("0.5", 5), 7.14);
-    EXPECT_DOUBLE_EQ(mark_text_width("Plate 1", 36), 122.15);
+    // Exact points: the glyph widths' sum in thousandths of the size ("0" is
+    // 571 wide, "." 285, "5" 571; "Plate 1" 3393), never rounded to 2.86.
+    EXPECT_DOUBLE_EQ(mark_text_width("0", 5), 2.855);
+    EXPECT_DOUBLE_EQ(mark_text_width("0.5", 5), 7.135);
+    EXPECT_DOUBLE_EQ(mark_text_width("Plate 1", 36), 122.148);
     EXPECT_NEAR(description_text_rise(10), 3.76886, 1e-5);
 }
 
@@ -50,7 +52,8 @@ TEST(single_copy_descriptions, job_description_worked_example) {
     const auto c = test::sheet_context(in);
     const std::int64_t none[] = {0};
     EXPECT_EQ(job_description(c, {2, none}),
-              "q 1 0 0 1 1257.930 62.360 cm  0 1 -1 0 0 0 cm \r"
+              // 440 mm + 3.76886 mm rise = 1257.927 pt; 22 mm = 62.362 pt.
+              "q 1 0 0 1 1257.927 62.362 cm  0 1 -1 0 0 0 cm \r"
               "1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Job 3)Tj ET Q\r");
 }
 
@@ -66,13 +69,14 @@ TEST(single_copy_descriptions, job_description_edges) {
     const auto t = job_description(test::sheet_context(in), {0, none});
     EXPECT_NE(t.find("/Tpage 10 Tf"), std::string::npos) << t;
     EXPECT_NE(t.find("(J\\(1)Tj"), std::string::npos) << t;
-    // Inches: the 2 mm start becomes 0.08 in before it is turned into points.
+    // Inches: the 2 mm start and the rise stay exact millimetres, never the
+    // 0.08 in and 0.15 in they show as.
     in.unit = geometry::unit::in;
     in.settings.job_desc_size = "10";
     in.layout.osx = 12, in.layout.plm = 1, in.layout.pbm = 1;
     const auto i = job_description(test::sheet_context(in), {0, none});
-    // 11 + 0.15 in = 802.8 pt; 1.08 in = 77.76 pt.
-    EXPECT_EQ(i.substr(0, 30), "q 1 0 0 1 802.800 77.760 cm  0") << i;
+    // 792 pt + 3.76886 mm (10.683 pt) = 802.683 pt; 72 pt + 2 mm = 77.669 pt.
+    EXPECT_EQ(i.substr(0, 30), "q 1 0 0 1 802.683 77.669 cm  0") << i;
 }
 
 TEST(single_copy_descriptions, plate_description_worked_example) {
@@ -83,7 +87,8 @@ TEST(single_copy_descriptions, plate_description_worked_example) {
     const auto c = test::sheet_context(in);
     const std::int64_t none[] = {0};
     EXPECT_EQ(plate_description(c, {0, none}),
-              "q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 392.465 -42.52 Td (Plate 1)Tj ET Q\r");
+              // 160 mm (453.543307 pt) less half of 122.148.
+              "q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 392.469307 -42.52 Td (Plate 1)Tj ET Q\r");
     in.plate.plate_desc_size = "12";
     EXPECT_EQ(plate_description(test::sheet_context(in), {0, none}).substr(0, 25),
               "q 1 1 1 1 k BT /Tpage 12 ");

@@ -157,12 +157,14 @@ TEST(ups_back_side, worked_results_of_the_back_sheets) {
     // Descriptions, strip and centre lines.
     sheets::plate p;
     p.name = "Plate", p.pl_o = 20, p.plate_desc = "Sheet [page] of 12";
-    const sheets::sheet_frame frame{unit::mm, 320, 450, 15, 25, 0};
+    const auto p_of = [](double mm) { return geometry::to_points(mm, unit::mm); };
+    const sheets::sheet_frame frame{unit::mm, p_of(320), p_of(450), p_of(15), p_of(25), 0};
     EXPECT_EQ(sheets::plate_description(frame, p, {"b.pdf", 3, 12, ""}),
-              "q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 339.725 -28.35 Td (Sheet 3 of 12)Tj ET Q\r");
-    EXPECT_DOUBLE_EQ(sheets::mark_text_width("Sheet 3 of 12", 36), 227.63);
+              "q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 339.729307 -28.35 Td (Sheet 3 of 12)Tj ET Q\r");
+    // 6323 thousandths of 36 pt: exact, 160 mm (453.543307 pt) less its half above.
+    EXPECT_DOUBLE_EQ(sheets::mark_text_width("Sheet 3 of 12", 36), 227.628);
     EXPECT_EQ(sheets::job_description(frame, "J", "10", {}, sheets::point_form::magnitude)
-                  .rfind("q 1 0 0 1 875.250 76.540 cm ", 0),
+                  .rfind("q 1 0 0 1 875.250 76.535 cm ", 0),
               0u);
     const std::string patches = sheets::colour_letter_patches(frame, p);
     for (const char* x : {"k 396.85 ", "k 425.2 ", "k 453.54 ", "k 481.89 ", "Tf 422.36 ", "Tf 456.38 "}) {

@@ -215,10 +215,12 @@ TEST(ups_halves, marks_description_and_centre_lines) {
     EXPECT_NE(ups_halves_content(f, l, halves_axis::head_to_foot, 1, 2, {}, {})
                   .find("q 0 0 0 1 K\r0 637.8 m 907.09 637.8 l s  Q\r"),
               std::string::npos);
-    const sheets::sheet_frame frame{unit::mm, 450, 300, 20, 30, 0};
+    const auto p_of = [](double mm) { return geometry::to_points(mm, unit::mm); };
+    const sheets::sheet_frame frame{unit::mm, p_of(450), p_of(300), p_of(20), p_of(30), 0};
     EXPECT_EQ(sheets::job_description(frame, "Job [page]", "10", {"a.pdf", 12, 16, ""},
                                       sheets::point_form::magnitude),
-              "q 1 0 0 1 1229.580 90.710 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td "
+              // 430 mm + 3.76886 mm rise = 1229.581 pt; 32 mm = 90.709 pt.
+              "q 1 0 0 1 1229.581 90.709 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td "
               "(Job 12)Tj ET Q\r");
 }
 
