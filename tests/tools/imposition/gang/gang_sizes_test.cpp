@@ -162,7 +162,8 @@ TEST(gang_furniture, plate_pieces_keep_their_colours_inside_q_and_q) {
     sheets::description_fields fields;
     fields.file_name = "a.pdf";
     const std::string t = gang_furniture(s, unit::mm, d, {100, 200, std::nullopt}, p, fields);
-    EXPECT_EQ(t.rfind("1 0 0 1 113.385 56.690 cm \r", 0), 0u) << t;
+    // The plate shift at exact points: 40 mm and 20 mm.
+    EXPECT_EQ(t.rfind("1 0 0 1 113.386 56.693 cm \r", 0), 0u) << t;
     EXPECT_NE(t.find("q 0 0 0 1 k BT /Tpage 36 Tf"), std::string::npos);
     EXPECT_NE(t.find("(Plate a.pdf)Tj ET Q\r"), std::string::npos);
     EXPECT_NE(t.find("q 1 0 0 0 k 396.85 -22.68 28.35 28.35 re f Q\r"), std::string::npos);

@@ -71,7 +71,8 @@ TEST(signature_plate, patches_descriptions_and_marks) {
     const auto g = signature_sheet_geometry(in);
     const std::string t = signature_plate_marks(in, g, 2);
     EXPECT_TRUE(has(
-        t, "\r1 1 1 1 k BT /Tpage 12 Tf 0 Tc 0 Tw 650.155 -56.69 Td (brochure.pdf 3 of 8 05-03-2024)Tj ET\r"))
+        // 260 mm (737.007874 pt) less half the text's exact 173.712 pt.
+        t, "\r1 1 1 1 k BT /Tpage 12 Tf 0 Tc 0 Tw 650.151874 -56.69 Td (brochure.pdf 3 of 8 05-03-2024)Tj ET\r"))
         << t;
     EXPECT_TRUE(has(
         t,
@@ -98,9 +99,12 @@ TEST(signature_plate, side_lay_gauges) {
             "q .5 w 11.34 42.52 m -11.34 184.25 l s 11.34 113.39 m -11.34 113.39 l s 11.34 113.39 m 11.34 "
             "184.25 l s 9.92 113.39 m 9.92 42.52 l s "))
         << t;
-    EXPECT_TRUE(has(t, "BT /Tpage 5 Tf 0 Tc 0 Tw 9.91 187.09 Td (0)Tj ET "));
-    EXPECT_TRUE(has(t, "BT /Tpage 5 Tf 0 Tc 0 Tw 6.395 36.85 Td (0.5)Tj ET "));
-    EXPECT_TRUE(has(t, "BT /Tpage 5 Tf 0 Tc 0 Tw 894.32 187.09 Td (0)Tj ET "));
+    // Labels centred on the ticks' exact points in Open Sans ("0" 572 and
+    // "." 266 thousandths): 4 mm (11.338583 pt) less 1.43, 3.5 mm (9.92126
+    // pt) less 3.525, 316 mm (895.748031 pt) less 1.43.
+    EXPECT_TRUE(has(t, "BT /Tpage 5 Tf 0 Tc 0 Tw 9.908583 187.09 Td (0)Tj ET ")) << t;
+    EXPECT_TRUE(has(t, "BT /Tpage 5 Tf 0 Tc 0 Tw 6.39626 36.85 Td (0.5)Tj ET "));
+    EXPECT_TRUE(has(t, "BT /Tpage 5 Tf 0 Tc 0 Tw 894.318031 187.09 Td (0)Tj ET "));
     // No sheet set: no gauges.
     in.settings.set_name = "none";
     EXPECT_FALSE(has(signature_plate_marks(in, signature_sheet_geometry(in), 0), "q .5 w"));

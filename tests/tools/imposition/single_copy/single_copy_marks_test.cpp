@@ -46,23 +46,24 @@ TEST(single_copy_cut_marks, options_and_signs) {
     EXPECT_EQ(single_copy_cut_marks(s, 612, 792, unit::mm).find('\r'), std::string::npos);
 }
 
-// The margins are exact lengths: a centre lies 3 mm (8.503937 pt) and half
-// the 4 mm disc (11.34 / 2 pt) in from the side, so at 14.174 pt, and 13.5 mm
-// (38.267717 pt) plus 5.67 pt up, at 43.938; the far ones 907.086614 -
-// 14.173937 = 892.913 and 1346.456693 - 43.937717 = 1302.519 pt. The white
-// ring is the disc and 2 mm (5.669291 pt) each side: 22.678583 pt across.
+// The margins and the disc are exact lengths: a centre lies 3 mm (8.503937
+// pt) and half the 4 mm disc (5.669291 pt) in from the side, so at 14.173
+// pt, and 13.5 mm (38.267717 pt) plus 5.669291 pt up, at 43.937; the far ones
+// 907.086614 - 14.173228 = 892.913 and 1346.456693 - 43.937008 = 1302.520
+// pt. The white ring is the disc and 2 mm (5.669291 pt) each side: 22.677165
+// pt across.
 TEST(single_copy_opa_marks, worked_example) {
     auto s = single_copy_defaults(unit::mm);
     const auto t = single_copy_opa_marks(s, unit::mm);
-    EXPECT_EQ(t.rfind("0 0 0 0 k\rq 1 0 0 1 14.174 43.938 cm  1 0 0 1 -11.339 -11.339 cm\r0 11.339 m\r", 0),
+    EXPECT_EQ(t.rfind("0 0 0 0 k\rq 1 0 0 1 14.173 43.937 cm  1 0 0 1 -11.339 -11.339 cm\r0 11.339 m\r", 0),
               0u)
         << t;
     EXPECT_EQ(count_of(t, " f Q\r"), 8);
     EXPECT_EQ(count_of(t, "0 0 0 1 k\r"), 1);
-    for (const char* centre : {"14.174 43.938", "892.913 43.938", "14.174 1302.519", "892.913 1302.519"}) {
+    for (const char* centre : {"14.173 43.937", "892.913 43.937", "14.173 1302.520", "892.913 1302.520"}) {
         EXPECT_EQ(count_of(t, std::string("q 1 0 0 1 ") + centre + " cm  "), 2) << centre;
     }
-    EXPECT_EQ(count_of(t, "-5.670 -5.670 cm\r0 5.670 m\r0 8.802 2.538 11.340 5.670 11.340 c"), 4) << t;
+    EXPECT_EQ(count_of(t, "-5.669 -5.669 cm\r0 5.669 m\r0 8.800 2.538 11.339 5.669 11.339 c"), 4) << t;
     EXPECT_EQ(t.substr(t.size() - 7), "c  f Q\r");
 }
 
@@ -87,9 +88,9 @@ TEST(single_copy_opa_marks, white_margin_and_frame) {
     // right edges.
     auto s = single_copy_defaults(unit::mm);
     s.sh_wd = "475", s.sh_ht = "320";
-    EXPECT_NE(single_copy_opa_marks(s, unit::mm).find("q 1 0 0 1 43.938 14.174 cm"), std::string::npos);
+    EXPECT_NE(single_copy_opa_marks(s, unit::mm).find("q 1 0 0 1 43.937 14.173 cm"), std::string::npos);
     s.sh_wd = "320";
-    EXPECT_NE(single_copy_opa_marks(s, unit::mm).find("q 1 0 0 1 43.938 14.174 cm"), std::string::npos);
+    EXPECT_NE(single_copy_opa_marks(s, unit::mm).find("q 1 0 0 1 43.937 14.173 cm"), std::string::npos);
 }
 
 // Gray value of a pixel of page 1 rendered at 72 dpi (one pixel a point),

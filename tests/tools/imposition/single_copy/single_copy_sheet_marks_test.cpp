@@ -24,11 +24,12 @@ TEST(single_copy_sheet_background, worked_example) {
     in.settings.job_color_row = "Cyan", in.settings.job_color = "1 0 0 0";
     auto c = test::sheet_context(in);
     // The background keeps its colour to itself, so pages relying on the
-    // default black stay black.
+    // default black stay black. The band stands at exact points: 310 mm
+    // (878.740157 pt) plus 2.8, and 10 mm (28.346457 pt) less 14.
     EXPECT_EQ(sheet_background_and_plate(c, {0, no_cells}),
-              "q 0 0 0 1 k 0 0 907.09 1346.46 re f Q\rq 1 0 0 0 k 881.54 0 11.2 1346.46 re f Q\r");
+              "q 0 0 0 1 k 0 0 907.09 1346.46 re f Q\rq 1 0 0 0 k 881.540157 0 11.2 1346.46 re f Q\r");
     EXPECT_EQ(sheet_background_and_plate(c, {1, no_cells}),
-              "q 0 0 0 1 k 0 0 907.09 1346.46 re f Q\rq 1 0 0 0 k 14.35 0 11.2 1346.46 re f Q\r");
+              "q 0 0 0 1 k 0 0 907.09 1346.46 re f Q\rq 1 0 0 0 k 14.346457 0 11.2 1346.46 re f Q\r");
     EXPECT_EQ(sheet_background_and_plate(c, {2, no_cells}), sheet_background_and_plate(c, {0, no_cells}));
 
     auto p = with_plate(in);
@@ -36,8 +37,10 @@ TEST(single_copy_sheet_background, worked_example) {
     c = test::sheet_context(p);
     EXPECT_EQ(sheet_background_and_plate(c, {0, no_cells}),
               "q 0 0 0 1 k 113.39 28.35 907.09 1346.46 re f Q\r"
-              "q 1 0 0 0 k 1009.27 28.35 11.2 1346.46 re f Q\r"
-              "1 0 0 1 113.385 28.350 cm \r"
+              // 360 mm (1020.472441 pt) less 14 plus 2.8; the plate shift 40 mm
+              // (113.385827 pt) and 10 mm (28.346457 pt).
+              "q 1 0 0 0 k 1009.272441 28.35 11.2 1346.46 re f Q\r"
+              "1 0 0 1 113.386 28.346 cm \r"
               "0 0 907.09 1346.46 re s\r");
     EXPECT_EQ(sheet_background_and_plate(c, {1, no_cells}).substr(47, 44),
               "q 1 0 0 0 k 113.39 28.35 11.2 1346.46 re f Q");
@@ -51,9 +54,11 @@ TEST(single_copy_sheet_background, options) {
     in.layout.plm = 3;
     // A custom colour replayed without its dialog paints black.
     EXPECT_EQ(sheet_background_and_plate(test::sheet_context(in), {0, no_cells}),
-              "q 0 0 0 1 k 901.38 0 5.7 1346.46 re f Q\r");
+              // 317 mm (898.582677 pt) plus 2.8, the band 3 mm (8.503937 pt)
+              // less 2.8 wide.
+              "q 0 0 0 1 k 901.382677 0 5.703937 1346.46 re f Q\r");
     EXPECT_EQ(sheet_background_and_plate(test::sheet_context(in), {1, no_cells}),
-              "q 0 0 0 1 k 0 0 5.7 1346.46 re f Q\r");
+              "q 0 0 0 1 k 0 0 5.703937 1346.46 re f Q\r");
     in.layout.plm = 0;
     EXPECT_NE(sheet_background_and_plate(test::sheet_context(in), {1, no_cells}).find(" -2.8 "),
               std::string::npos);
@@ -75,13 +80,17 @@ TEST(single_copy_side_lay, worked_example) {
                       0),
               0u)
         << t;
-    EXPECT_NE(t.find("BT /Tpage 5 Tf 0 Tc 0 Tw 9.91 187.09 Td (0)Tj ET BT /Tpage 5 Tf 0 Tc 0 Tw 6.35 36.85 "
-                     "Td (0.5)Tj ET "),
+    // Each label centred on its tick's exact points: 4 mm (11.338583 pt)
+    // less half of "0" (2.855 pt wide), 3.5 mm (9.92126 pt) less half of
+    // "0.5" (7.135 pt), and so on; the right scale from 316 mm.
+    EXPECT_NE(t.find("BT /Tpage 5 Tf 0 Tc 0 Tw 9.911083 187.09 Td (0)Tj ET BT /Tpage 5 Tf 0 Tc 0 Tw 6.35376 "
+                     "36.85 Td (0.5)Tj ET "),
               std::string::npos);
-    EXPECT_NE(t.find(" -1.43 187.09 Td (4)Tj ET "), std::string::npos);
-    EXPECT_NE(t.find(" -4.99 36.85 Td (4.5)Tj ET "), std::string::npos);
-    for (const char* x : {" 894.32 187.09 Td (0)", " 905.66 187.09 Td (4)", " 917 187.09 Td (8)",
-                          " 893.6 36.85 Td (0.5)", " 904.93 36.85 Td (4.5)", " 916.27 36.85 Td (8.5)"}) {
+    EXPECT_NE(t.find(" -1.4275 187.09 Td (4)Tj ET "), std::string::npos);
+    EXPECT_NE(t.find(" -4.984823 36.85 Td (4.5)Tj ET "), std::string::npos);
+    for (const char* x : {" 894.320531 187.09 Td (0)", " 905.659114 187.09 Td (4)", " 916.997697 187.09 Td (8)",
+                          " 893.597854 36.85 Td (0.5)", " 904.936437 36.85 Td (4.5)",
+                          " 916.27502 36.85 Td (8.5)"}) {
         EXPECT_NE(t.find(x), std::string::npos) << x;
     }
     EXPECT_EQ(occurrences(t, " l s "), 2 * (2 + 18));
@@ -121,10 +130,11 @@ TEST(single_copy_colour_patches, worked_example) {
               "q 0 0 0 1 k 481.89 -22.68 28.35 28.35 re f Q\r"
               "q 0 0 0 0 k BT /Tpage 36 Tf 481.89 -22.68 Td (K)Tj ET Q\r");
     EXPECT_EQ(colour_letter_patches(test::sheet_context(test::sheet_input())), "");
-    // Inches: the cyan square starts 0.79 in left of the centre line.
+    // Inches: the cyan square starts the exact 20 mm (56.692913 pt) left of
+    // the centre line at 432 pt, never the 0.79 in it shows as.
     in.unit = geometry::unit::in;
     in.layout.osx = 12;
-    EXPECT_EQ(colour_letter_patches(test::sheet_context(in)).substr(0, 19), "q 1 0 0 0 k 375.12 ");
+    EXPECT_EQ(colour_letter_patches(test::sheet_context(in)).substr(0, 19), "q 1 0 0 0 k 375.31 ");
 }
 
 TEST(single_copy_register_marks, worked_example) {
@@ -135,9 +145,12 @@ TEST(single_copy_register_marks, worked_example) {
     EXPECT_EQ(top_colour_strip(c), "");
     in.settings.r_mark = true, in.settings.top_strip = true;
     c = test::sheet_context(in);
+    // Exact points: 303 mm and 17 mm across at 237.5 mm up; the strip at
+    // 160 mm, 443 mm up, 280 mm long.
+    const auto mm = [](double v) { return v / 25.4 * 72; };
     EXPECT_EQ(side_register_marks(c),
-              geometry::register_mark(858.9, 673.23, 90) + geometry::register_mark(48.19, 673.23, 90));
-    EXPECT_EQ(top_colour_strip(c), geometry::register_mcmykd(453.54, 1255.74, 0, 793.7) + "\r");
+              geometry::register_mark(mm(303), mm(237.5), 90) + geometry::register_mark(mm(17), mm(237.5), 90));
+    EXPECT_EQ(top_colour_strip(c), geometry::register_mcmykd(mm(160), mm(443), 0, mm(280)) + "\r");
     // A plate without OPA marks hangs the block 15 mm (gripper margin and
     // mark space) below the sheet's top edge, 55 mm above its bottom edge:
     // the marks stay beside the block and the strip above it, clear of the
@@ -145,10 +158,10 @@ TEST(single_copy_register_marks, worked_example) {
     auto p = with_plate(in);
     p.layout.msp = 5;
     EXPECT_EQ(side_register_marks(test::sheet_context(p)),
-              geometry::register_mark(858.9, 729.92, 90) + geometry::register_mark(48.19, 729.92, 90));
+              geometry::register_mark(mm(303), mm(257.5), 90) + geometry::register_mark(mm(17), mm(257.5), 90));
     p.settings.top_strip = true;
     EXPECT_EQ(top_colour_strip(test::sheet_context(p)),
-              geometry::register_mcmykd(453.54, 1312.44, 0, 793.7) + "\r");
+              geometry::register_mcmykd(mm(160), mm(463), 0, mm(280)) + "\r");
     p.settings.opa = true;
     EXPECT_EQ(side_register_marks(test::sheet_context(p)), side_register_marks(c));
 }

@@ -173,7 +173,8 @@ TEST(single_copy_sheet_context, set_up_once_per_file) {
     EXPECT_EQ(test::sheet_context(in).bar_room, 14.0);
     in.layout.plm = 4.9;
     const auto c = test::sheet_context(in, std::vector<std::int64_t>{5, 7, 5, 0});
-    EXPECT_DOUBLE_EQ(c.bar_room, 13.89);
+    // 4.9 mm in exact points, as the band's marks take the margin.
+    EXPECT_DOUBLE_EQ(c.bar_room, 4.9 / 25.4 * 72);
     EXPECT_DOUBLE_EQ(c.pg_width, 297.64);
     EXPECT_DOUBLE_EQ(c.pg_height, 1683.78);
     // The first place of a page in the list is its number.

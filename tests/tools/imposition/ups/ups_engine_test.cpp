@@ -509,7 +509,8 @@ TEST(ups_engine, plate_pieces_drawn_by_the_engine) {
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_NEAR(sizes[0].width, 963.78, 0.01);
     const std::string bytes = test::read_bytes(out);
-    EXPECT_NE(bytes.find("stream\r\n1 0 0 1 28.345 56.690 cm \r0 0 907.09 1275.59 re s\rq .5 w "),
+    // The plate shift at exact points: 10 mm and 20 mm.
+    EXPECT_NE(bytes.find("stream\r\n1 0 0 1 28.346 56.693 cm \r0 0 907.09 1275.59 re s\rq .5 w "),
               std::string::npos);
     EXPECT_NE(bytes.find("Td (Plate 1 of in.pdf)Tj ET Q"), std::string::npos);
     // The colour letters stand over the description, so the text is

@@ -443,9 +443,10 @@ TEST(ups_layout, automatic_sheet_size_and_the_page_size_check) {
 }
 
 // The OPA marks stand at the exact margins, in every unit: 3 mm (8.503937
-// pt) and half the 4 mm disc (5.67 pt) in from the side is 14.174 pt, 13.5 mm
-// (38.267717 pt) and 5.67 pt up is 43.938 pt; the same sheet and margins in
-// inches, typed as their exact lengths, put them there too.
+// pt) and half the 4 mm disc (5.669291 pt) in from the side is 14.173 pt,
+// 13.5 mm (38.267717 pt) and 5.669291 pt up is 43.937 pt; 475 mm (1346.456693
+// pt) less that is 1302.520 pt; the same sheet and margins in inches, typed
+// as their exact lengths, put them there too.
 TEST(ups_opa_marks, the_margins_are_exact_lengths) {
     const struct {
         geometry::unit u;
@@ -461,8 +462,8 @@ TEST(ups_opa_marks, the_margins_are_exact_lengths) {
         ups_settings s;
         s.sh_wd = r.sh_wd, s.sh_ht = r.sh_ht, s.s_margin = r.side, s.t_margin = r.top, s.w_margin = r.white;
         const std::string t = ups_opa_marks(s, r.u);
-        EXPECT_EQ(t.rfind("0 0 0 0 k\rq 1 0 0 1 14.174 43.938 cm  1 0 0 1 -11.339 -11.339 cm\r", 0), 0u) << t;
-        EXPECT_NE(t.find("q 1 0 0 1 892.913 1302.519 cm"), std::string::npos) << t;
+        EXPECT_EQ(t.rfind("0 0 0 0 k\rq 1 0 0 1 14.173 43.937 cm  1 0 0 1 -11.339 -11.339 cm\r", 0), 0u) << t;
+        EXPECT_NE(t.find("q 1 0 0 1 892.913 1302.520 cm"), std::string::npos) << t;
     }
 }
 

@@ -154,12 +154,15 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     mixed_sheet band;
     band.form_no = 0;
     band.layout.osx = 320, band.layout.osy = 450, band.layout.grid_left = 20;
-    EXPECT_EQ(ups_mixed_content(f, band, 2).rfind("q 1 0 0 0 k 853.19 0 11.2 1275.59 re f Q\r", 0), 0u);
+    // 300 mm (850.393701 pt) plus 2.8; 20 mm (56.692913 pt) less 14.
+    EXPECT_EQ(ups_mixed_content(f, band, 2).rfind("q 1 0 0 0 k 853.193701 0 11.2 1275.59 re f Q\r", 0), 0u);
     band.index = 1;
-    EXPECT_EQ(ups_mixed_content(f, band, 2).rfind("q 1 0 0 0 k 42.69 0 11.2 1275.59 re f Q\r", 0), 0u);
+    EXPECT_EQ(ups_mixed_content(f, band, 2).rfind("q 1 0 0 0 k 42.692913 0 11.2 1275.59 re f Q\r", 0), 0u);
     f.plate.name = "Plate", f.plate.pl_x = 740, f.plate.pl_y = 1030, f.plate.pl_o = 12;
     band.index = 0;
-    EXPECT_EQ(ups_mixed_content(f, band, 2).rfind("q 1 0 0 0 k 1491.16 34.02 11.2 1275.59 re f Q\r", 0), 0u);
+    // 530 mm (1502.362205 pt) less 14 plus 2.8.
+    EXPECT_EQ(ups_mixed_content(f, band, 2).rfind("q 1 0 0 0 k 1491.162205 34.02 11.2 1275.59 re f Q\r", 0),
+              0u);
     band.index = 1;
     EXPECT_EQ(ups_mixed_content(f, band, 2).rfind("q 1 0 0 0 k 595.28 34.02 11.2 1275.59 re f Q\r", 0), 0u);
     band.layout.back = true;
@@ -252,7 +255,8 @@ TEST(ups_mixed, plate_bar_and_description) {
     sheet.index = 2;
     sheet.layout.osx = 450, sheet.layout.osy = 320;
     const std::string t = ups_mixed_content(f, sheet, 3);
-    EXPECT_NE(t.find("q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 627.52 -28.35 Td (3)Tj ET Q\r"),
+    // 225 mm (637.795276 pt) less half of "3" (571 thousandths of 36 pt).
+    EXPECT_NE(t.find("q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 627.517276 -28.35 Td (3)Tj ET Q\r"),
               std::string::npos)
         << t;
     for (const char* x :
