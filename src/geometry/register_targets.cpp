@@ -23,7 +23,8 @@ std::string patches(const colour_row& colours) {
     const std::string step = move(m.side, 0);
     const std::string h = mark_number(m.half), s = mark_number(m.side);
     std::string out;
-    for (const char* colour : colours) out += colour + ("0 -" + h + " " + s + " " + s + " re f ") + step + "\r";
+    for (const char* colour : colours)
+        out += colour + ("0 -" + h + " " + s + " " + s + " re f ") + step + "\r";
     return out;
 }
 

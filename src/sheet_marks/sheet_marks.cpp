@@ -20,10 +20,13 @@ double from_mm(double n) { return geometry::to_points(n, geometry::unit::mm); }
 double plate_points(const sheet_frame& f, double length) { return geometry::to_points(length, f.unit); }
 
 std::string segment(double x1, double y1, double x2, double y2) {
-    return mark_number(x1) + " " + mark_number(y1) + " m " + mark_number(x2) + " " + mark_number(y2) + " l s ";
+    return mark_number(x1) + " " + mark_number(y1) + " m " + mark_number(x2) + " " + mark_number(y2) +
+           " l s ";
 }
 
-double formed(double pts, point_form form) { return form == point_form::signed_points ? pts : std::fabs(pts); }
+double formed(double pts, point_form form) {
+    return form == point_form::signed_points ? pts : std::fabs(pts);
+}
 
 // A side lay label centred on the tick at x, baseline at y.
 std::string side_lay_label(double x, double y, const std::string& text, pdf::font_face face) {
@@ -41,7 +44,8 @@ std::string side_lay_scale(const sheet_frame& f, double g, double inner, double 
                            double step, double last, pdf::font_face face) {
     const auto at = [&](double v) { return geometry::to_points(v, f.unit); };
     const auto up = [&](double v) { return g + at(v); };
-    std::string t = segment(at(inner), up(5), at(outer), up(55)) + segment(at(inner), up(30), at(outer), up(30));
+    std::string t =
+        segment(at(inner), up(5), at(outer), up(55)) + segment(at(inner), up(30), at(outer), up(30));
     const auto within = [&](double k) { return step > 0 ? k <= last : k >= last; };
     double top = 55, bottom = 5;
     int rounds = 0;
@@ -92,9 +96,9 @@ std::string job_band(const sheet_frame& f, const plate& p, std::string_view row,
 
 std::string plate_placement(const sheet_frame& f, const plate& p) {
     if (!p.chosen()) return {};
-    std::string t = geometry::move(std::fabs(plate_points(f, p.pl_x) - f.osx) / 2,
-                                   std::fabs(plate_points(f, p.pl_o))) +
-                    "\r";
+    std::string t =
+        geometry::move(std::fabs(plate_points(f, p.pl_x) - f.osx) / 2, std::fabs(plate_points(f, p.pl_o))) +
+        "\r";
     if (p.sheet_outline)
         t += "0 0 " + mark_number(std::fabs(f.osx)) + " " + mark_number(std::fabs(f.osy)) + " re s\r";
     return t;

@@ -4,9 +4,8 @@
 // (three for a translation, six for a coordinate, two for a path length).
 // A piece that rounded a length to two decimals of points or of the
 // preferred unit first (3 mm as 0.12 in, 8.64 pt) stands elsewhere.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "geometry/marks.h"
@@ -44,7 +43,8 @@ TEST(sheet_marks_points, every_piece_stands_at_the_exact_points) {
         {"right register mark, inches", [&] { return side_register_marks(in); },
          "q 1 0 0 1 1255.544 900.000 cm "},
         // 28.8 - 8.503937 = 20.296063.
-        {"left register mark, inches", [&] { return side_register_marks(in); }, "q 1 0 0 1 20.296 900.000 cm "},
+        {"left register mark, inches", [&] { return side_register_marks(in); },
+         "q 1 0 0 1 20.296 900.000 cm "},
         // Middle 637.92; 36 + 1728 + 8.503937 = 1772.503937.
         {"colour strip, inches", [&] { return top_colour_strip(in); }, "q 1 0 0 1 637.920 1772.504 cm "},
         // 1700.787402 + 8.503937 = 1709.291339, never 1700.79 + 8.5.

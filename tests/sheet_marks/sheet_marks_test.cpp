@@ -32,8 +32,10 @@ TEST(sheet_marks, job_band_beside_the_block_and_on_a_plate) {
     const sheet_frame f = frame_in(unit::mm, 320, 450, 10, 0, 0);
     const plate none;
     // 310 mm = 878.740157 pt, plus 2.8; 10 mm = 28.346457 pt, less 14.
-    EXPECT_EQ(job_band(f, none, "Red", "0 1 1 0", 14, true), "q 0 1 1 0 k 881.540157 0 11.2 1275.59 re f Q\r");
-    EXPECT_EQ(job_band(f, none, "Red", "0 1 1 0", 14, false), "q 0 1 1 0 k 14.346457 0 11.2 1275.59 re f Q\r");
+    EXPECT_EQ(job_band(f, none, "Red", "0 1 1 0", 14, true),
+              "q 0 1 1 0 k 881.540157 0 11.2 1275.59 re f Q\r");
+    EXPECT_EQ(job_band(f, none, "Red", "0 1 1 0", 14, false),
+              "q 0 1 1 0 k 14.346457 0 11.2 1275.59 re f Q\r");
     EXPECT_EQ(job_band(f, none, "none", "0 1 1 0", 14, true), "");
     // A narrow margin: the band follows it.
     const sheet_frame narrow = frame_in(unit::mm, 320, 450, 3, 0, 0);
@@ -123,8 +125,9 @@ TEST(sheet_marks, register_marks_strip_and_job_description_worked_lines) {
     const sheet_frame f = frame_in(unit::mm, 640, 450, 20, 30, 205);
     // Centres 623 mm and 17 mm across, 132.5 mm up; the strip 238 mm up.
     const auto mm = [](double v) { return v / 25.4 * 72; };
-    EXPECT_EQ(side_register_marks(f, point_form::magnitude),
-              geometry::register_mark(mm(623), mm(132.5), 90) + geometry::register_mark(mm(17), mm(132.5), 90));
+    EXPECT_EQ(
+        side_register_marks(f, point_form::magnitude),
+        geometry::register_mark(mm(623), mm(132.5), 90) + geometry::register_mark(mm(17), mm(132.5), 90));
     EXPECT_EQ(top_colour_strip(f), geometry::register_mcmykd(mm(320), mm(238), 0, mm(600)) + "\r");
     const std::string job =
         job_description(f, "Job [pageof] (x)", "10", {"a.pdf", 2, 5, ""}, point_form::magnitude);

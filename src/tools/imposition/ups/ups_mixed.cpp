@@ -528,8 +528,12 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     const auto& l = sheet.layout;
     const auto u = f.unit;
     const auto p = [u](double v) { return geometry::to_points(v, u); };
-    const sheets::sheet_frame frame{u,           p(l.osx),         p(l.osy), p(l.grid_left),
-                                    p(l.grid_bottom), p(double(l.orow) * l.h() + double(l.orow - 1) * l.ogy)};
+    const sheets::sheet_frame frame{u,
+                                    p(l.osx),
+                                    p(l.osy),
+                                    p(l.grid_left),
+                                    p(l.grid_bottom),
+                                    p(double(l.orow) * l.h() + double(l.orow - 1) * l.ogy)};
     const sheets::description_fields fields{f.file_name, sheet.index + 1, page_count, f.date};
     std::string t;
     if (!sheets::is_none(s.job_color_row)) {

@@ -28,7 +28,7 @@ std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet,
 
 sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l) {
     const auto p = [&f](double v) { return geometry::to_points(v, f.unit); };
-    return {f.unit,          p(l.osx),        p(l.osy),
+    return {f.unit,        p(l.osx),        p(l.osy),
             p(l.left_off), p(l.bottom_off), p(double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy)};
 }
 

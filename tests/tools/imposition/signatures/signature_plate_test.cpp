@@ -72,7 +72,8 @@ TEST(signature_plate, patches_descriptions_and_marks) {
     const std::string t = signature_plate_marks(in, g, 2);
     EXPECT_TRUE(has(
         // 260 mm (737.007874 pt) less half the text's exact 173.712 pt.
-        t, "\r1 1 1 1 k BT /Tpage 12 Tf 0 Tc 0 Tw 650.151874 -56.69 Td (brochure.pdf 3 of 8 05-03-2024)Tj ET\r"))
+        t,
+        "\r1 1 1 1 k BT /Tpage 12 Tf 0 Tc 0 Tw 650.151874 -56.69 Td (brochure.pdf 3 of 8 05-03-2024)Tj ET\r"))
         << t;
     EXPECT_TRUE(has(
         t,

@@ -88,9 +88,9 @@ TEST(single_copy_side_lay, worked_example) {
               std::string::npos);
     EXPECT_NE(t.find(" -1.4275 187.09 Td (4)Tj ET "), std::string::npos);
     EXPECT_NE(t.find(" -4.984823 36.85 Td (4.5)Tj ET "), std::string::npos);
-    for (const char* x : {" 894.320531 187.09 Td (0)", " 905.659114 187.09 Td (4)", " 916.997697 187.09 Td (8)",
-                          " 893.597854 36.85 Td (0.5)", " 904.936437 36.85 Td (4.5)",
-                          " 916.27502 36.85 Td (8.5)"}) {
+    for (const char* x :
+         {" 894.320531 187.09 Td (0)", " 905.659114 187.09 Td (4)", " 916.997697 187.09 Td (8)",
+          " 893.597854 36.85 Td (0.5)", " 904.936437 36.85 Td (4.5)", " 916.27502 36.85 Td (8.5)"}) {
         EXPECT_NE(t.find(x), std::string::npos) << x;
     }
     EXPECT_EQ(occurrences(t, " l s "), 2 * (2 + 18));
@@ -148,8 +148,8 @@ TEST(single_copy_register_marks, worked_example) {
     // Exact points: 303 mm and 17 mm across at 237.5 mm up; the strip at
     // 160 mm, 443 mm up, 280 mm long.
     const auto mm = [](double v) { return v / 25.4 * 72; };
-    EXPECT_EQ(side_register_marks(c),
-              geometry::register_mark(mm(303), mm(237.5), 90) + geometry::register_mark(mm(17), mm(237.5), 90));
+    EXPECT_EQ(side_register_marks(c), geometry::register_mark(mm(303), mm(237.5), 90) +
+                                          geometry::register_mark(mm(17), mm(237.5), 90));
     EXPECT_EQ(top_colour_strip(c), geometry::register_mcmykd(mm(160), mm(443), 0, mm(280)) + "\r");
     // A plate without OPA marks hangs the block 15 mm (gripper margin and
     // mark space) below the sheet's top edge, 55 mm above its bottom edge:
@@ -157,8 +157,9 @@ TEST(single_copy_register_marks, worked_example) {
     // placed pages.
     auto p = with_plate(in);
     p.layout.msp = 5;
-    EXPECT_EQ(side_register_marks(test::sheet_context(p)),
-              geometry::register_mark(mm(303), mm(257.5), 90) + geometry::register_mark(mm(17), mm(257.5), 90));
+    EXPECT_EQ(
+        side_register_marks(test::sheet_context(p)),
+        geometry::register_mark(mm(303), mm(257.5), 90) + geometry::register_mark(mm(17), mm(257.5), 90));
     p.settings.top_strip = true;
     EXPECT_EQ(top_colour_strip(test::sheet_context(p)),
               geometry::register_mcmykd(mm(160), mm(463), 0, mm(280)) + "\r");
