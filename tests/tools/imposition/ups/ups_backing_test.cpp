@@ -452,7 +452,7 @@ std::vector<double> placed_xs(const std::string& placement) {
 double column_step(const std::string& gutter) {
     ups_settings s;
     s.cut_marks = false, s.auto_rotate = false, s.xg = gutter, s.yg = gutter;
-    const ups_page_box page{0, 0, 100 * 72 / 25.4, 55 * 72 / 25.4};
+    const geometry::rect page{0, 0, 100 * 72 / 25.4, 55 * 72 / 25.4};
     const auto r = ups_sheet_layout(s, page, geometry::unit::mm);
     EXPECT_TRUE(r.ok) << r.message;
     ups_file_input f;
