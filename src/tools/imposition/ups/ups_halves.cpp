@@ -19,8 +19,6 @@ namespace orvane {
 
 namespace {
 
-using geometry::read_number;
-
 constexpr auto even = ups_even;
 
 }  // namespace
@@ -77,8 +75,8 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
         const double m = halves_margin.points(u);
         if (!geometry::fits_within((sheet - print) / 2 + halves_room, m)) return std::int64_t{0};
         std::int64_t k = even(n);
-        while (k > 0 &&
-               !geometry::fits_within(2 * m + double(k) * cell + double(k - 2) * gutter + centre_least, sheet))
+        while (k > 0 && !geometry::fits_within(
+                            2 * m + double(k) * cell + double(k - 2) * gutter + centre_least, sheet))
             k -= 2;
         return k;
     };

@@ -136,9 +136,7 @@ sheets::cell_mark_geometry ups_mark_geometry(geometry::unit u, double width, dou
 
 std::string ups_opa_marks(const ups_settings& s, geometry::unit u) {
     // Exact points, the magnitude: a negative entry counts by its size.
-    auto p = [u](const geometry::held_length& field) {
-        return std::fabs(geometry::to_points(field.number(), u));
-    };
+    auto p = [u](const geometry::held_length& field) { return std::fabs(field.points(u)); };
     return sheets::opa_marks({p(s.sh_wd), p(s.sh_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
 }
 
@@ -338,11 +336,12 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
         else
             // Counted on the print area: the message shows that area, and
             // the marks' room where the page alone would lie on it.
-            r.message = sheets::print_size_text(page_w, page_h, s.prt_wd.number(u), s.prt_ht.number(u),
-                                                s.sh_wd.number(u), s.sh_ht.number(u)) +
-                        sheets::marks_room_line(geometry::from_points(l.cell_wd, u),
-                                                geometry::from_points(l.cell_ht, u), ups_named_room(s, room, u),
-                                                s.prt_wd.number(u), s.prt_ht.number(u), s.auto_rotate, u);
+            r.message =
+                sheets::print_size_text(page_w, page_h, s.prt_wd.number(u), s.prt_ht.number(u),
+                                        s.sh_wd.number(u), s.sh_ht.number(u)) +
+                sheets::marks_room_line(geometry::from_points(l.cell_wd, u),
+                                        geometry::from_points(l.cell_ht, u), ups_named_room(s, room, u),
+                                        s.prt_wd.number(u), s.prt_ht.number(u), s.auto_rotate, u);
         return r;
     }
     if (l.total() > max_count) {
@@ -371,7 +370,8 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
     l.trim_ht = l.cell_ht - 2 * l.obleed;
     if (s.cut_marks) {
         // A turned copy keeps its fold counts on its own width and height.
-        const double trim_wd = geometry::from_points(l.trim_wd, u), trim_ht = geometry::from_points(l.trim_ht, u);
+        const double trim_wd = geometry::from_points(l.trim_wd, u),
+                     trim_ht = geometry::from_points(l.trim_ht, u);
         r.message = l.auto_rotated ? sheets::fold_count_check(s.fold_h, s.fold_v, trim_ht, trim_wd, u)
                                    : sheets::fold_count_check(s.fold_h, s.fold_v, trim_wd, trim_ht, u);
         if (!r.message.empty()) return r;

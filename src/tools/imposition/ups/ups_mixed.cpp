@@ -37,8 +37,9 @@ bool common_layout(mixed_result& r, const ups_settings& s, const geometry::rect&
     l.bleed_length = s.bleed_length.points(u);
     l.page.obleed = l.bleed;
     if (!scaled) {
-        r.message = ups_no_copy_text(geometry::pref_units(box.width(), u), geometry::pref_units(box.height(), u),
-                                     s.sh_wd.number(u), s.sh_ht.number(u));
+        r.message =
+            ups_no_copy_text(geometry::pref_units(box.width(), u), geometry::pref_units(box.height(), u),
+                             s.sh_wd.number(u), s.sh_ht.number(u));
         return false;
     }
     const auto room = ups_mark_room_of(s, u);
@@ -181,12 +182,11 @@ bool check_counts(mixed_result& r, const ups_settings& s, const geometry::rect& 
         // Shown in the preferred unit.
         const auto shown = [u](double v) { return geometry::from_points(v, u); };
         const double osx = shown(l.osx), osy = shown(l.osy), opx = shown(l.opx), opy = shown(l.opy);
-        const std::string marks =
-            s.turn ? std::string()
-                   : sheets::marks_room_line(
-                         shown(l.w()), shown(l.h()),
-                         {shown(l.side_space), shown(l.cut_space), shown(l.top_space), cut_marks_only}, opx, opy,
-                         s.auto_rotate, u);
+        const std::string marks = s.turn ? std::string()
+                                         : sheets::marks_room_line(shown(l.w()), shown(l.h()),
+                                                                   {shown(l.side_space), shown(l.cut_space),
+                                                                    shown(l.top_space), cut_marks_only},
+                                                                   opx, opy, s.auto_rotate, u);
         r.message = marks.empty() ? ups_no_copy_text(w, h, osx, osy)
                                   : sheets::print_size_text(w, h, opx, opy, osx, osy) + marks;
         return false;
@@ -329,7 +329,8 @@ walk_values values_of(const mixed_layout& l) {
     return {l.page.pg_width, l.page.pg_height, std::fabs(l.ogx), std::fabs(l.ogy)};
 }
 
-sheets::cell_mark_geometry mark_geometry(const ups_file_input& f, const mixed_layout& l, bool exchange_folds) {
+sheets::cell_mark_geometry mark_geometry(const ups_file_input& f, const mixed_layout& l,
+                                         bool exchange_folds) {
     const auto& s = f.settings;
     const std::int64_t h = sheets::fold_panels(s.fold_h), v = sheets::fold_panels(s.fold_v);
     return ups_mark_geometry(f.unit, l.w(), l.h(), l.bleed, l.bleed_offset, l.bleed_length, l.page.trim_wd,
@@ -513,12 +514,13 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     const auto& s = f.settings;
     const auto& l = sheet.layout;
     const auto u = f.unit;
-    const sheets::sheet_frame frame{u,
-                                    geometry::from_points(l.osx, u),
-                                    geometry::from_points(l.osy, u),
-                                    geometry::from_points(l.grid_left, u),
-                                    geometry::from_points(l.grid_bottom, u),
-                                    geometry::from_points(double(l.orow) * l.h() + double(l.orow - 1) * l.ogy, u)};
+    const sheets::sheet_frame frame{
+        u,
+        geometry::from_points(l.osx, u),
+        geometry::from_points(l.osy, u),
+        geometry::from_points(l.grid_left, u),
+        geometry::from_points(l.grid_bottom, u),
+        geometry::from_points(double(l.orow) * l.h() + double(l.orow - 1) * l.ogy, u)};
     const sheets::description_fields fields{f.file_name, sheet.index + 1, page_count, f.date};
     std::string t;
     if (!sheets::is_none(s.job_color_row)) {
@@ -533,8 +535,8 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
             const double plate_o = f.plate.chosen() ? geometry::to_points(f.plate.pl_o, u) : 0;
             const double band = geometry::to_points(5, u);
             const auto n = [](double v) { return sheets::length_text(std::fabs(v)); };
-            t += "q " + sheets::colour(s.job_color) + " k " + n(plate_x - (plate_x - l.osx) / 2 - band) + " " +
-                 n(plate_o) + " " + n(band) + " " + n(l.osy) + " re f Q\r";
+            t += "q " + sheets::colour(s.job_color) + " k " + n(plate_x - (plate_x - l.osx) / 2 - band) +
+                 " " + n(plate_o) + " " + n(band) + " " + n(l.osy) + " re f Q\r";
         }
     }
     t += sheets::plate_placement(frame, f.plate);

@@ -18,7 +18,9 @@
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "support/step_on_copy.h"
+#include "tools/imposition/ups/ups_halves.h"
 #include "tools/imposition/ups/ups_layout.h"
+#include "tools/imposition/ups/ups_mixed.h"
 #include "tools/imposition/ups/ups_step_repeat.h"
 #include "tools/tool_engines.h"
 
@@ -511,6 +513,41 @@ TEST(ups_exact_points, columns_step_by_the_exact_gutter) {
     // A thousandth of a millimetre moves the second column off the step
     // without a gutter.
     EXPECT_GT(column_step("0.001") - column_step(""), 0.0015);
+}
+
+// The card writer and the halves of work and tumble step their columns by
+// the same exact 101.001 mm (286.30206 pt) and 100.001 mm (283.46740 pt),
+// and by 10.1001 cm.
+TEST(ups_exact_points, cards_and_halves_step_by_the_exact_gutter) {
+    using geometry::unit;
+    struct row {
+        const char* gutter;
+        unit u;
+        double step_mm;  // the cell and the gutter
+    };
+    const row rows[] = {
+        {"1.001", unit::mm, 101.001}, {"0.001", unit::mm, 100.001}, {"0.1001", unit::cm, 101.001}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.gutter) + " " + geometry::unit_text(r.u));
+        ups_settings s;
+        s.cut_marks = false, s.auto_rotate = false, s.xg = r.gutter, s.yg = r.gutter;
+        const bool cm = r.u == unit::cm;
+        s.sh_wd = s.prt_wd = cm ? "32" : "320", s.sh_ht = s.prt_ht = cm ? "45" : "450";
+        const geometry::rect page{0, 0, 100 * 72 / 25.4, 55 * 72 / 25.4};
+        ups_file_input f;
+        f.settings = s;
+        f.unit = r.u;
+        const auto cards = ups_mixed_front_layout(s, page, r.u, {});
+        ASSERT_TRUE(cards.ok) << cards.message;
+        const auto xs = placed_xs(ups_mixed_content(f, {0, 12, 0, cards.layout}, 1));
+        ASSERT_GE(xs.size(), 2u);
+        const double exact = r.step_mm / 25.4 * 72;
+        EXPECT_NEAR(xs[1] - xs[0], exact, 0.0011);
+        const auto halves = ups_halves_layout(s, page, r.u, halves_axis::head_to_foot);
+        ASSERT_GE(halves.layout.ocol, 2) << halves.message;
+        const auto cells = ups_halves_cells(halves.layout, halves_axis::head_to_foot);
+        EXPECT_NEAR(cells[1].at.x - cells[0].at.x, exact, 1e-9);
+    }
 }
 
 // The register marks' 5 mm beside the cells is 14.173 pt in every unit, not

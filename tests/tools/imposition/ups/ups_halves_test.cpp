@@ -133,8 +133,8 @@ TEST(ups_halves, page_objects_list_each_form_once) {
     halves_layout l;
     l.osx = test::pt(320), l.osy = test::pt(450);
     EXPECT_EQ(
-        ups_halves_page_text(l, std::vector<std::int64_t>{12, 16},
-                             std::vector<std::int64_t>{18, 14}, 58, 57, 54),
+        ups_halves_page_text(l, std::vector<std::int64_t>{12, 16}, std::vector<std::int64_t>{18, 14}, 58, 57,
+                             54),
         "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
         "<</Tpage 54 "
         "0 R>> /XObject <</P12 12 0 R /P16 16 0 R /P18 18 0 R /P14 14 0 R >>>> /Contents [59 0 R "
@@ -170,15 +170,13 @@ TEST(ups_halves, placements_worked_cells) {
     ups_settings s;
     s.orientation = true;
     const std::vector<std::int64_t> fronts{12, 12, 12, 12}, backs{14, 14, 14, 14};
-    const std::string placed =
-        ups_halves_placements(l, s, halves_axis::side_by_side, fronts, backs);
+    const std::string placed = ups_halves_placements(l, s, halves_axis::side_by_side, fronts, backs);
     EXPECT_EQ(placed.rfind("q 1 0 0 1 28.346 56.693 cm /P12 Do\rQ\r", 0), 0u);
     EXPECT_NE(placed.find("q 1 0 0 1 830.551 425.197 cm -1 0 0 -1 0 0 cm  /P14 Do\rQ\r"), std::string::npos)
         << placed;
     // A blank cell keeps its group.
-    const std::string blank =
-        ups_halves_placements(l, s, halves_axis::side_by_side, std::vector<std::int64_t>{0, 12},
-                              std::vector<std::int64_t>{});
+    const std::string blank = ups_halves_placements(
+        l, s, halves_axis::side_by_side, std::vector<std::int64_t>{0, 12}, std::vector<std::int64_t>{});
     EXPECT_EQ(blank.rfind("q Q\rq 1 0 0 1 297.638 56.693 cm /P12 Do\rQ\rq Q\r", 0), 0u);
 
     l.ocol = 4, l.orow = 2;
@@ -190,8 +188,7 @@ TEST(ups_halves, placements_worked_cells) {
     EXPECT_FALSE(tumble[3].back);
     // A negative centre margin keeps its sign on a tumbled sheet.
     l.centre_gap = -test::pt(8);
-    EXPECT_NEAR(ups_halves_cells(l, halves_axis::head_to_foot)[4].at.y, test::pt(20 + 130 - 8),
-                1e-9);
+    EXPECT_NEAR(ups_halves_cells(l, halves_axis::head_to_foot)[4].at.y, test::pt(20 + 130 - 8), 1e-9);
 }
 
 TEST(ups_halves, marks_description_and_centre_lines) {
@@ -202,8 +199,8 @@ TEST(ups_halves, marks_description_and_centre_lines) {
     halves_layout l;
     using test::pt;
     l.cell_w = pt(90), l.cell_h = pt(50), l.bleed = pt(3), l.bleed_offset = pt(2), l.bleed_length = pt(5);
-    l.ocol = 2, l.orow = 1, l.left_off = pt(10), l.bottom_off = pt(15), l.centre_gap = pt(10), l.osx = pt(320),
-    l.osy = pt(450);
+    l.ocol = 2, l.orow = 1, l.left_off = pt(10), l.bottom_off = pt(15), l.centre_gap = pt(10),
+    l.osx = pt(320), l.osy = pt(450);
     const std::string content = ups_halves_content(
         f, l, halves_axis::side_by_side, 1, 2, std::vector<std::int64_t>{0}, std::vector<std::int64_t>{0});
     EXPECT_NE(content.find("q 1 0 0 1 28.346 42.520 cm \r0 0 0 1 K\r-5.67 8.5 m -19.84 8.5 l s \r"
