@@ -110,7 +110,7 @@ TEST(exact_fit, multiple_copies_count_the_page_by_its_exact_side) {
         s.sh_wd = r.sheet, s.prt_wd = r.print;
         s.sh_ht = s.prt_ht = r.u == unit::mm ? "400" : r.u == unit::cm ? "40" : "16";
         s.xg = r.gutter;
-        const ups_page_box box{0, 0, box_pt(r.page_mm), box_pt(55)};
+        const geometry::rect box{0, 0, box_pt(r.page_mm), box_pt(55)};
         const auto got = ups_sheet_layout(s, box, r.u);
         ASSERT_TRUE(got.ok) << got.message;
         EXPECT_EQ(got.layout.ocol, r.cols);

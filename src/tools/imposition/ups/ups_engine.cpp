@@ -87,15 +87,10 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         user.message("Not a valid PDF.");
         return outcome;
     }
-    std::vector<ups_page_box> boxes;
-    boxes.reserve(reader_.pages.size());
+    const std::span<const geometry::rect> boxes(reader_.page_dim.data(), reader_.pages.size());
     std::vector<std::int64_t> forms;
     forms.reserve(reader_.pages.size());
-    for (std::size_t i = 0; i < reader_.pages.size(); ++i) {
-        const geometry::rect& box = reader_.page_dim[i];
-        boxes.push_back(ups_page_box{box.left(), box.bottom(), box.width(), box.height()});
-        forms.push_back(reader_.pages[i].number);
-    }
+    for (const auto& page : reader_.pages) forms.push_back(page.number);
     if (settings_.auto_size) ups_auto_sheet_size(settings_, boxes.front(), u);
     if (auto refused = ups_page_size_check(settings_, boxes.front(), u)) {
         user.message(*refused);

@@ -19,27 +19,28 @@ namespace orvane {
 
 namespace {
 
-using geometry::read_number;
-
 constexpr auto even = ups_even;
 
 }  // namespace
 
-halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first, geometry::unit u,
+halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& first, geometry::unit u,
                                 halves_axis axis) {
     halves_result r;
     halves_layout& l = r.layout;
-    l.pg_width = first.width;
-    l.pg_height = first.height;
-    double page_w = geometry::page_side(first.width, u), page_h = geometry::page_side(first.height, u);
-    l.osx = s.sh_wd.number(u);
-    l.osy = s.sh_ht.number(u);
-    const double opx = s.prt_wd.number(u), opy = s.prt_ht.number(u);
-    l.ogx = s.xg.number();
-    l.ogy = s.yg.number();
-    l.bleed = s.bleed.number();
-    l.bleed_length = s.bleed_length.number();
-    l.bleed_offset = s.bleed_offset.number();
+    l.pg_width = first.width();
+    l.pg_height = first.height();
+    // The page's sides as the count has always read them (a box made from a
+    // two-decimal length is that length), in points.
+    double page_w = geometry::to_points(geometry::page_side(first.width(), u), u),
+           page_h = geometry::to_points(geometry::page_side(first.height(), u), u);
+    l.osx = s.sh_wd.points(u);
+    l.osy = s.sh_ht.points(u);
+    const double opx = s.prt_wd.points(u), opy = s.prt_ht.points(u);
+    l.ogx = s.xg.points(u);
+    l.ogy = s.yg.points(u);
+    l.bleed = s.bleed.points(u);
+    l.bleed_length = s.bleed_length.points(u);
+    l.bleed_offset = s.bleed_offset.points(u);
     const auto room = ups_mark_room_of(s, u);
     const double mark_allow = room.mark, side_allow = room.side, top_allow = room.top;
     const std::int64_t typed_cols = ups_typed_count(s.columns), typed_rows = ups_typed_count(s.rows);
@@ -49,7 +50,7 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     const geometry::held_length& halves_margin = turn ? s.left_margin : s.top_margin;
     // A blank centre margin leaves the halves as close as their marks'
     // room allows; a typed one is the least gap between them.
-    const double centre_least = s.c_margin.empty() ? 0 : s.c_margin.number();
+    const double centre_least = s.c_margin.empty() ? 0 : s.c_margin.points(u);
     // Across the halves the block is symmetric: the room at both outer
     // edges is the larger of the two.
     const double halves_room = turn ? side_allow : std::max(mark_allow, top_allow);
@@ -58,25 +59,24 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     auto columns_of = [&](double cell, double gutter) {
         if (typed_cols != 0) return typed_cols;
         const double reserved = 2 * side_allow + (turn ? centre_least - gutter : 0);
-        return ups_fit_count(opx, cell, gutter, reserved, u);
+        return ups_fit_count(opx, cell, gutter, reserved);
     };
     auto rows_of = [&](double cell, double gutter) {
         if (typed_rows != 0) return typed_rows;
         const double reserved = turn ? mark_allow + top_allow : 2 * halves_room + centre_least - gutter;
-        return ups_fit_count(opy, cell, gutter, reserved, u);
+        return ups_fit_count(opy, cell, gutter, reserved);
     };
-    const double slack = geometry::fit_slack_in(u);
     // Beside a typed margin across the halves the fronts start at the margin
     // and the backs end at its mirror: the pairs that fit between them, with
     // the centre margin, and only when the mirror's marks stay inside the
     // print area.
     const auto mirrored = [&](std::int64_t n, double sheet, double print, double cell, double gutter) {
         if (halves_margin.empty()) return n;
-        const double m = halves_margin.number();
-        if (!geometry::fits_within((sheet - print) / 2 + halves_room, m, slack)) return std::int64_t{0};
+        const double m = halves_margin.points(u);
+        if (!geometry::fits_within((sheet - print) / 2 + halves_room, m)) return std::int64_t{0};
         std::int64_t k = even(n);
         while (k > 0 && !geometry::fits_within(
-                            2 * m + double(k) * cell + double(k - 2) * gutter + centre_least, sheet, slack))
+                            2 * m + double(k) * cell + double(k - 2) * gutter + centre_least, sheet))
             k -= 2;
         return k;
     };
@@ -85,14 +85,12 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
     const auto placed_cols = [&](std::int64_t cols, double cell, double gutter) {
         if (turn) return mirrored(cols, l.osx, opx, cell, gutter);
         if (s.left_margin.empty()) return cols;
-        return std::min(cols,
-                        geometry::fitting_beside(print_right, s.left_margin.number(), cell, gutter, slack));
+        return std::min(cols, geometry::fitting_beside(print_right, s.left_margin.points(u), cell, gutter));
     };
     const auto placed_rows = [&](std::int64_t rows, double cell, double gutter) {
         if (!turn) return mirrored(rows, l.osy, opy, cell, gutter);
         if (s.top_margin.empty()) return rows;
-        return std::min(rows,
-                        geometry::fitting_beside(print_foot, s.top_margin.number(), cell, gutter, slack));
+        return std::min(rows, geometry::fitting_beside(print_foot, s.top_margin.points(u), cell, gutter));
     };
     // Typed counts are laid out as typed or not at all, as the halves hold
     // them (an even count across the halves). The margin across the halves
@@ -112,10 +110,12 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
         const std::int64_t n = turn ? cols : rows;
         if (t.empty() && !halves_margin.empty() && n > 0) {
             const double cell = turn ? w : h, gutter = turn ? gx : gy;
-            t = sheets::typed_extent_refusal(turn ? sheets::count_axis::columns : sheets::count_axis::rows, n,
-                                             cell, double(n) * cell + double(n - 2) * gutter + centre_least,
-                                             0, (turn ? l.osx : l.osy) - 2 * halves_margin.number(), u,
-                                             "between the margins");
+            // Shown in the preferred unit.
+            const auto shown = [u](double v) { return geometry::from_points(v, u); };
+            t = sheets::typed_extent_refusal(
+                turn ? sheets::count_axis::columns : sheets::count_axis::rows, n, shown(cell),
+                shown(double(n) * cell + double(n - 2) * gutter + centre_least), 0,
+                shown((turn ? l.osx : l.osy) - 2 * halves_margin.points(u)), u, "between the margins");
         }
         return t;
     };
@@ -163,11 +163,11 @@ halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first
 
     ups_axis across{l.osx, opx, l.cell_w, l.ogx, side_allow, side_allow};
     ups_axis up{l.osy, opy, l.cell_h, l.ogy, turn ? mark_allow : halves_room, turn ? top_allow : halves_room};
-    across.margin = &s.left_margin;
-    up.margin = &s.top_margin;
+    across.margin = ups_typed_points(s.left_margin, u);
+    up.margin = ups_typed_points(s.top_margin, u);
     up.margin_from_high = true;
     (turn ? across : up).halves = true;
-    (turn ? across : up).c_margin = &s.c_margin;
+    (turn ? across : up).c_margin = ups_typed_points(s.c_margin, u);
     const auto spacing = ups_spacing_of(s);
     const ups_axis_place x = ups_place_axis(across, l.ocol, spacing);
     const ups_axis_place y = ups_place_axis(up, l.orow, spacing);
@@ -231,17 +231,16 @@ std::vector<std::int64_t> ups_back_order(std::span<const std::int64_t> backs, st
     return placed;
 }
 
-std::vector<halves_cell> ups_halves_cells(const halves_layout& l, geometry::unit u, halves_axis axis) {
+std::vector<halves_cell> ups_halves_cells(const halves_layout& l, halves_axis axis) {
     std::vector<halves_cell> cells;
     if (l.ocol <= 0 || l.orow <= 0) return cells;
     cells.reserve(static_cast<std::size_t>(l.cells()));
-    const auto to = [u](double v) { return geometry::to_points(v, u); };
-    const double w = to(l.cell_w), h = to(l.cell_h), gx = std::fabs(to(l.ogx)), gy = std::fabs(to(l.ogy));
+    const double w = l.cell_w, h = l.cell_h, gx = std::fabs(l.ogx), gy = std::fabs(l.ogy);
     const bool turn = axis == halves_axis::side_by_side;
-    const double c = to(l.centre_gap);
-    double y = to(l.bottom_off);
+    const double c = l.centre_gap;
+    double y = l.bottom_off;
     for (std::int64_t row = 1; row <= l.orow; ++row) {
-        double x = to(l.left_off);
+        double x = l.left_off;
         for (std::int64_t col = 1; col <= l.ocol; ++col) {
             const bool back = turn ? double(col) > double(l.ocol) / 2 : double(row) > double(l.orow) / 2;
             cells.push_back({{x, y, row, col}, back});
@@ -254,8 +253,7 @@ std::vector<halves_cell> ups_halves_cells(const halves_layout& l, geometry::unit
     return cells;
 }
 
-std::string ups_halves_page_text(const halves_layout& l, geometry::unit u,
-                                 std::span<const std::int64_t> fronts,
+std::string ups_halves_page_text(const halves_layout& l, std::span<const std::int64_t> fronts,
                                  std::span<const std::int64_t> backs_placed, std::int64_t number,
                                  std::int64_t tree, std::int64_t font_object) {
     std::vector<std::int64_t> shown(fronts.begin(), fronts.end());
@@ -263,16 +261,16 @@ std::string ups_halves_page_text(const halves_layout& l, geometry::unit u,
     pdf::new_page page;
     page.number = number;
     page.parent = tree;
-    page.media = pdf::sheet_box(geometry::to_points(l.osx, u), geometry::to_points(l.osy, u));
+    page.media = pdf::sheet_box(l.osx, l.osy);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", shown));
     page.contents = {number + 1};
     return pdf::page_object_text(std::move(page)) + "\r";
 }
 
-std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, geometry::unit u,
-                                  halves_axis axis, std::span<const std::int64_t> fronts,
+std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, halves_axis axis,
+                                  std::span<const std::int64_t> fronts,
                                   std::span<const std::int64_t> backs_placed) {
-    const auto cells = ups_halves_cells(l, u, axis);
+    const auto cells = ups_halves_cells(l, axis);
     const bool turn = axis == halves_axis::side_by_side;
     std::size_t front_index = 0, back_index = 0;
     std::string t;
@@ -319,25 +317,17 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
                                std::span<const std::int64_t> backs_placed) {
     const auto& s = f.settings;
     const auto u = f.unit;
-    const auto p = [u](double v) { return geometry::to_points(v, u); };
-    const sheets::sheet_frame frame{u, p(l.osx), p(l.osy), p(l.left_off), p(l.bottom_off), 0};
+    const sheets::sheet_frame frame{u, l.osx, l.osy, l.left_off, l.bottom_off, 0};
     std::string t = sheets::job_description(frame, s.job_desc, s.job_desc_size,
                                             {f.file_name, sheet_number, page_count, f.date},
                                             sheets::point_form::magnitude);
-    t += ups_halves_placements(l, s, u, axis, fronts, backs_placed);
-    const auto cells = ups_halves_cells(l, u, axis);
+    t += ups_halves_placements(l, s, axis, fronts, backs_placed);
+    const auto cells = ups_halves_cells(l, axis);
     std::vector<sheets::placed_cell> at;
     at.reserve(cells.size());
     for (const auto& c : cells) at.push_back(c.at);
-    const sheets::cell_mark_geometry g{l.cell_w,
-                                       l.cell_h,
-                                       l.bleed,
-                                       l.bleed_offset,
-                                       l.bleed_length,
-                                       l.cell_w - 2 * l.bleed,
-                                       l.cell_h - 2 * l.bleed,
-                                       1,
-                                       1};
+    const auto g = ups_mark_geometry(u, l.cell_w, l.cell_h, l.bleed, l.bleed_offset, l.bleed_length,
+                                     l.cell_w - 2 * l.bleed, l.cell_h - 2 * l.bleed, 1, 1);
     t += sheets::cut_mark_pass(u, at, g, s.cut_marks, s.cut_mark_color, [&](const sheets::placed_cell& c) {
         return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner);
     });
@@ -348,7 +338,7 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
 }
 
 halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t> pages,
-                            std::span<const ups_page_box> boxes, geometry::unit u, halves_axis axis) {
+                            std::span<const geometry::rect> boxes, geometry::unit u, halves_axis axis) {
     halves_plan plan;
     if (pages.empty() || boxes.size() < pages.size()) {
         plan.message = ups_sheet_small_text;
@@ -390,7 +380,7 @@ void write_halves_sheets(const ups_file_input& f, const halves_plan& plan, halve
     for (std::size_t k = 0; k < plan.sheets.size(); ++k) {
         const auto& sheet = plan.sheets[k];
         const auto index = static_cast<std::int64_t>(k);
-        emit(n.sheet_page(index), ups_halves_page_text(sheet.layout, f.unit, sheet.fronts, sheet.backs_placed,
+        emit(n.sheet_page(index), ups_halves_page_text(sheet.layout, sheet.fronts, sheet.backs_placed,
                                                        n.sheet_page(index), n.page_tree(), font_object));
         emit(n.sheet_content(index),
              sheets::content_object_text(n.sheet_content(index),

@@ -26,8 +26,8 @@ enum class halves_axis {
     head_to_foot,  // work and tumble: fronts below, backs above
 };
 
-// The layout of one sheet from the size of its first page. Lengths in the
-// preferred unit.
+// The layout of one sheet from the size of its first page. Lengths in
+// points, exact.
 struct halves_layout {
     std::int64_t ocol = 0, orow = 0;     // the count across the halves is even
     bool turned = false;                 // cells turned a quarter (work and turn only)
@@ -54,7 +54,7 @@ struct halves_result {
 // The cells of one sheet: the counts (as many as fit with the gutters, the
 // centre margin and the room for marks, or as typed; the count across the
 // halves made even), the turned trial of work and turn, and the margins.
-halves_result ups_halves_layout(const ups_settings& s, const ups_page_box& first, geometry::unit u,
+halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& first, geometry::unit u,
                                 halves_axis axis);
 
 // Sheets for `pages` pages with `cells` cells a sheet: each sheet holds
@@ -82,18 +82,17 @@ struct halves_cell {
     sheets::placed_cell at;
     bool back = false;
 };
-std::vector<halves_cell> ups_halves_cells(const halves_layout& l, geometry::unit u, halves_axis axis);
+std::vector<halves_cell> ups_halves_cells(const halves_layout& l, halves_axis axis);
 
 // The sheet's page object: the sheet as media box, the mark font, and each
 // form of the sheet once.
-std::string ups_halves_page_text(const halves_layout& l, geometry::unit u,
-                                 std::span<const std::int64_t> fronts,
+std::string ups_halves_page_text(const halves_layout& l, std::span<const std::int64_t> fronts,
                                  std::span<const std::int64_t> backs_placed, std::int64_t number,
                                  std::int64_t tree, std::int64_t font_object);
 
 // The placements of the pages, one group a cell ("q" ... "Q").
-std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, geometry::unit u,
-                                  halves_axis axis, std::span<const std::int64_t> fronts,
+std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, halves_axis axis,
+                                  std::span<const std::int64_t> fronts,
                                   std::span<const std::int64_t> backs_placed);
 
 // The sheet's whole content: job description, placements, cut marks, the
@@ -121,7 +120,7 @@ struct halves_plan {
     bool untick_mixed_and_back_side = false;
 };
 halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t> pages,
-                            std::span<const ups_page_box> boxes, geometry::unit u, halves_axis axis);
+                            std::span<const geometry::rect> boxes, geometry::unit u, halves_axis axis);
 
 void write_halves_sheets(const ups_file_input& f, const halves_plan& plan, halves_axis axis,
                          std::int64_t page_count, const ups_numbering& n, std::int64_t font_object,

@@ -30,11 +30,15 @@ std::string ups_no_copy_text(double w, double h, double osx, double osy) {
 namespace {
 
 // Scaling and fit to page: the copy's size and the matrix it is drawn with.
-void scale_step(ups_layout& l, const ups_settings& s, geometry::unit u) {
+// The factors are ratios of lengths typed in the preferred unit and of the
+// page's sides read in it, so they are worked out there, to the bit the
+// matrix has always been written with; `w` and `h` come in as the page's
+// sides in the unit and leave as the copy's.
+void scale_step(ups_layout& l, const ups_settings& s, double& w, double& h, geometry::unit u) {
     if (!s.scale_x.empty() || !s.scale_y.empty()) {
         const double sx = sheets::scale_value(s.scale_x, s.percent, u),
                      sy = sheets::scale_value(s.scale_y, s.percent, u);
-        const double cell_wd = l.cell_wd, cell_ht = l.cell_ht;
+        const double cell_wd = w, cell_ht = h;
         if (sx > 0) {
             l.scalex = s.percent ? sx / 100 : sx / cell_wd;
             if (s.scale_y.empty()) l.scaley = l.scalex;
@@ -45,8 +49,8 @@ void scale_step(ups_layout& l, const ups_settings& s, geometry::unit u) {
         }
         l.pg_width *= l.scalex;
         l.pg_height *= l.scaley;
-        l.cell_wd *= l.scalex;
-        l.cell_ht *= l.scaley;
+        w *= l.scalex;
+        h *= l.scaley;
     }
     if (s.fit_page) {
         const double a = s.cut_marks ? 2 * (s.bleed_length.number() + s.bleed_offset.number()) : 0;
@@ -56,20 +60,20 @@ void scale_step(ups_layout& l, const ups_settings& s, geometry::unit u) {
         const double lm = s.left_margin.number(), tm = s.top_margin.number();
         double f = 1;
         if (rows > 0) {
-            f = (ph - yg * (rows - 1) - 2 * tm - a) / rows / l.cell_ht;
-            if (l.cell_wd * f > pw - 2 * lm - a) f = (pw - 2 * lm - a) / l.cell_wd;
+            f = (ph - yg * (rows - 1) - 2 * tm - a) / rows / h;
+            if (w * f > pw - 2 * lm - a) f = (pw - 2 * lm - a) / w;
         }
         const double r = f;
         if (cols > 0) {
-            f = (pw - xg * (cols - 1) - 2 * lm - a) / cols / l.cell_wd;
-            if (l.cell_ht * f > ph - 2 * tm - a) f = (ph - 2 * tm - a) / l.cell_ht;
+            f = (pw - xg * (cols - 1) - 2 * lm - a) / cols / w;
+            if (h * f > ph - 2 * tm - a) f = (ph - 2 * tm - a) / h;
         }
         if (r < f) f = r;
         l.fit_scale = f;
         l.pg_width *= f;
         l.pg_height *= f;
-        l.cell_wd *= f;
-        l.cell_ht *= f;
+        w *= f;
+        h *= f;
     }
     // The matrix carries every factor the copy was measured with, so a copy
     // both scaled and fitted fills its cell.
@@ -81,34 +85,58 @@ void scale_step(ups_layout& l, const ups_settings& s, geometry::unit u) {
 
 }  // namespace
 
-bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::unit u, ups_layout& l) {
-    l.pg_width = box.width;
-    l.pg_height = box.height;
-    l.cell_wd = geometry::page_side(box.width, u);
-    l.cell_ht = geometry::page_side(box.height, u);
-    if (!(l.cell_wd > 0) || !(l.cell_ht > 0)) return false;
-    scale_step(l, s, u);
+bool ups_scaled_page(const ups_settings& s, const geometry::rect& box, geometry::unit u, ups_layout& l) {
+    l.pg_width = box.width();
+    l.pg_height = box.height();
+    // The sides as the count has always read them: a box made from a
+    // two-decimal length is that length (595.28 pt is 210 mm), so a page
+    // sized to the sheet fits it.
+    double w = geometry::page_side(box.width(), u), h = geometry::page_side(box.height(), u);
+    if (!(w > 0) || !(h > 0)) return false;
+    scale_step(l, s, w, h, u);
+    l.cell_wd = geometry::to_points(w, u);
+    l.cell_ht = geometry::to_points(h, u);
     return l.cell_wd > 0 && l.cell_ht > 0 && std::isfinite(l.cell_wd) && std::isfinite(l.cell_ht);
 }
 
 ups_mark_room ups_mark_room_of(const ups_settings& s, geometry::unit u) {
     ups_mark_room r;
-    r.mark = s.cut_marks ? s.bleed_offset.number() + s.bleed_length.number() : 0;
-    const double five = geometry::mm_in_unit(5, u);
+    r.mark = s.cut_marks ? s.bleed_offset.points(u) + s.bleed_length.points(u) : 0;
+    const double five = geometry::to_points(5, geometry::unit::mm);
     r.side = s.r_mark && five > r.mark ? five : r.mark;
     r.top = s.top_strip && five > r.mark ? five : r.mark;
     return r;
 }
 
-sheets::marks_room ups_named_room(const ups_settings& s, const ups_mark_room& r) {
-    return {r.side, r.mark, r.top, s.cut_marks && r.side == r.mark && r.top == r.mark};
+sheets::marks_room ups_named_room(const ups_settings& s, const ups_mark_room& r, geometry::unit u) {
+    const auto shown = [u](double v) { return geometry::from_points(v, u); };
+    return {shown(r.side), shown(r.mark), shown(r.top), s.cut_marks && r.side == r.mark && r.top == r.mark};
+}
+
+std::optional<double> ups_typed_points(const geometry::held_length& field, geometry::unit u) {
+    if (field.empty()) return std::nullopt;
+    return field.points(u);
+}
+
+std::vector<sheets::placed_cell> ups_grid(geometry::unit u, double left, double bottom, double cell_wd,
+                                          double cell_ht, double gx, double gy, std::int64_t rows,
+                                          std::int64_t columns) {
+    const auto in_unit = [u](double v) { return geometry::from_points(v, u); };
+    return sheets::grid_cells(u, in_unit(left), in_unit(bottom), in_unit(cell_wd), in_unit(cell_ht),
+                              in_unit(gx), in_unit(gy), rows, columns);
+}
+
+sheets::cell_mark_geometry ups_mark_geometry(geometry::unit u, double width, double height, double bleed,
+                                             double offset, double length, double trim_wd, double trim_ht,
+                                             std::int64_t across_panels, std::int64_t up_panels) {
+    const auto in_unit = [u](double v) { return geometry::from_points(v, u); };
+    return {in_unit(width),   in_unit(height),  in_unit(bleed), in_unit(offset), in_unit(length),
+            in_unit(trim_wd), in_unit(trim_ht), across_panels,  up_panels};
 }
 
 std::string ups_opa_marks(const ups_settings& s, geometry::unit u) {
     // Exact points, the magnitude: a negative entry counts by its size.
-    auto p = [u](const geometry::held_length& field) {
-        return std::fabs(geometry::to_points(field.number(), u));
-    };
+    auto p = [u](const geometry::held_length& field) { return std::fabs(field.points(u)); };
     return sheets::opa_marks({p(s.sh_wd), p(s.sh_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
 }
 
@@ -125,7 +153,7 @@ ups_axis_place ups_place_axis(const ups_axis& a, std::int64_t n, ups_spacing spa
     const double inset = (a.sheet - a.print) / 2;
     const double room = a.print - a.near - a.far - double(a.beside_cells) * a.beside_cell;
     const double strip = double(a.beside_cells);
-    const bool typed = a.margin && !a.margin->empty();
+    const bool typed = a.margin.has_value();
     if (typed) spacing = ups_spacing::typed;
     if (spacing == ups_spacing::centre_page) {
         p.gutter = (room - double(n) * a.cell) / (double(n) + strip);
@@ -144,14 +172,14 @@ ups_axis_place ups_place_axis(const ups_axis& a, std::int64_t n, ups_spacing spa
         if (!typed)
             p.offset = (a.sheet - block) / 2;
         else
-            p.offset = a.margin_from_high ? a.sheet - block - a.margin->number() : a.margin->number();
+            p.offset = a.margin_from_high ? a.sheet - block - *a.margin : *a.margin;
         return p;
     }
     const double half = double(n / 2) * a.cell + double(n / 2 - 1) * a.gutter;
     if (typed)
-        p.offset = a.margin->number();
-    else if (a.c_margin && !a.c_margin->empty())
-        p.offset = (a.sheet - 2 * half - a.c_margin->number()) / 2;
+        p.offset = *a.margin;
+    else if (a.c_margin)
+        p.offset = (a.sheet - 2 * half - *a.c_margin) / 2;
     else
         p.offset = std::max((a.sheet - 2 * half) / 4, inset + std::max(a.near, a.far));
     p.centre = a.sheet - 2 * p.offset - 2 * half;
@@ -160,8 +188,8 @@ ups_axis_place ups_place_axis(const ups_axis& a, std::int64_t n, ups_spacing spa
 
 std::int64_t ups_typed_count(const std::string& text) { return geometry::bounded_count(read_number(text)); }
 
-std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved, geometry::unit u) {
-    return geometry::fitting_count(area, cell, gutter, reserved, geometry::fit_slack_in(u));
+std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved) {
+    return geometry::fitting_count(area, cell, gutter, reserved);
 }
 
 std::string ups_typed_refusal(const ups_settings& s, geometry::unit u, const ups_count_room& room,
@@ -174,43 +202,47 @@ std::string ups_typed_refusal(const ups_settings& s, geometry::unit u, const ups
     };
     const double across = extent(cols, w, gx, room.centre_across), up = extent(rows, h, gy, room.centre_up);
     const auto& m = room.marks;
-    std::string t =
-        sheets::typed_extent_refusal(count_axis::columns, cols, w, across, 2 * m.side, room.print_w, u);
-    if (t.empty())
-        t = sheets::typed_extent_refusal(count_axis::rows, rows, h, up, m.mark + m.top, room.print_h, u);
+    // The refusal shows its lengths in the preferred unit.
+    const auto refusal = [u](count_axis axis, std::int64_t n, double cell, double extent_pt, double reserved,
+                             double room_pt, std::string_view beside = {}) {
+        const auto shown = [u](double v) { return geometry::from_points(v, u); };
+        return sheets::typed_extent_refusal(axis, n, shown(cell), shown(extent_pt), shown(reserved),
+                                            shown(room_pt), u, beside);
+    };
+    std::string t = refusal(count_axis::columns, cols, w, across, 2 * m.side, room.print_w);
+    if (t.empty()) t = refusal(count_axis::rows, rows, h, up, m.mark + m.top, room.print_h);
     // Beside a typed margin the block runs from the margin to the far edge
     // of the print area.
     if (t.empty() && !s.left_margin.empty())
-        t = sheets::typed_extent_refusal(count_axis::columns, cols, w, across, m.side,
-                                         (room.sheet_w + room.print_w) / 2 - s.left_margin.number(), u,
-                                         "right of the left margin");
+        t = refusal(count_axis::columns, cols, w, across, m.side,
+                    (room.sheet_w + room.print_w) / 2 - s.left_margin.points(u), "right of the left margin");
     if (t.empty() && room.rows_below_top && !s.top_margin.empty())
-        t = sheets::typed_extent_refusal(count_axis::rows, rows, h, up, m.mark,
-                                         (room.sheet_h + room.print_h) / 2 - s.top_margin.number(), u,
-                                         "below the top margin");
+        t = refusal(count_axis::rows, rows, h, up, m.mark,
+                    (room.sheet_h + room.print_h) / 2 - s.top_margin.points(u), "below the top margin");
     return t;
 }
 
-ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
+ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& box, geometry::unit u,
                                    const sheets::plate& plate, bool back_sheet) {
     ups_layout_result r;
     ups_layout& l = r.layout;
-    const double page_w = geometry::page_side(box.width, u), page_h = geometry::page_side(box.height, u);
-    l.osx = s.sh_wd.number(u);
-    l.osy = s.sh_ht.number(u);
+    // The page's sides in the unit the messages show them in.
+    const double page_w = geometry::page_side(box.width(), u), page_h = geometry::page_side(box.height(), u);
+    l.osx = s.sh_wd.points(u);
+    l.osy = s.sh_ht.points(u);
     auto no_copy = [&] {
-        r.message = ups_no_copy_text(page_w, page_h, l.osx, l.osy);
+        r.message = ups_no_copy_text(page_w, page_h, s.sh_wd.number(u), s.sh_ht.number(u));
         return r;
     };
     if (!ups_scaled_page(s, box, u, l)) return no_copy();
 
-    l.opx = s.prt_wd.number(u);
-    l.opy = s.prt_ht.number(u);
-    l.obleed = s.bleed.number();
-    l.bleed_length = s.bleed_length.number();
-    l.bleed_offset = s.bleed_offset.number();
-    l.ogx = s.xg.number();
-    l.ogy = s.yg.number();
+    l.opx = s.prt_wd.points(u);
+    l.opy = s.prt_ht.points(u);
+    l.obleed = s.bleed.points(u);
+    l.bleed_length = s.bleed_length.points(u);
+    l.bleed_offset = s.bleed_offset.points(u);
+    l.ogx = s.xg.points(u);
+    l.ogy = s.yg.points(u);
     const auto room = ups_mark_room_of(s, u);
     l.mark_allow = room.mark;
     l.side_allow = room.side;
@@ -226,10 +258,10 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         return r;
     }
     auto columns_of = [&](double cell, double gutter, const ups_mark_room& m) {
-        return typed_cols == 0 ? ups_fit_count(l.opx, cell, gutter, 2 * m.side, u) : typed_cols;
+        return typed_cols == 0 ? ups_fit_count(l.opx, cell, gutter, 2 * m.side) : typed_cols;
     };
     auto rows_of = [&](double cell, double gutter, const ups_mark_room& m) {
-        return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, m.mark + m.top, u) : typed_rows;
+        return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, m.mark + m.top) : typed_rows;
     };
     // A typed margin keeps its edge: the block holds only the copies that
     // end, with their marks, inside the print area beside it (the print
@@ -242,12 +274,12 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         geometry::margin_counts t{columns_of(w, gx, m), rows_of(h, gy, m)};
         t.placed_cols = t.cols, t.placed_rows = t.rows;
         if (!s.left_margin.empty()) {
-            t.placed_cols = std::min(t.cols, geometry::fitting_beside(print_right, s.left_margin.number(), w,
-                                                                      gx, geometry::fit_slack_in(u)));
+            t.placed_cols =
+                std::min(t.cols, geometry::fitting_beside(print_right, s.left_margin.points(u), w, gx));
         }
         if (!on_plate && !s.top_margin.empty()) {
-            t.placed_rows = std::min(t.rows, geometry::fitting_beside(print_foot, s.top_margin.number(), h,
-                                                                      gy, geometry::fit_slack_in(u)));
+            t.placed_rows =
+                std::min(t.rows, geometry::fitting_beside(print_foot, s.top_margin.points(u), h, gy));
         }
         return t;
     };
@@ -304,9 +336,12 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
         else
             // Counted on the print area: the message shows that area, and
             // the marks' room where the page alone would lie on it.
-            r.message = sheets::print_size_text(page_w, page_h, l.opx, l.opy, l.osx, l.osy) +
-                        sheets::marks_room_line(l.cell_wd, l.cell_ht, ups_named_room(s, room), l.opx, l.opy,
-                                                s.auto_rotate, u);
+            r.message =
+                sheets::print_size_text(page_w, page_h, s.prt_wd.number(u), s.prt_ht.number(u),
+                                        s.sh_wd.number(u), s.sh_ht.number(u)) +
+                sheets::marks_room_line(geometry::from_points(l.cell_wd, u),
+                                        geometry::from_points(l.cell_ht, u), ups_named_room(s, room, u),
+                                        s.prt_wd.number(u), s.prt_ht.number(u), s.auto_rotate, u);
         return r;
     }
     if (l.total() > max_count) {
@@ -315,12 +350,12 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     }
     if ((typed_cols == 0 || typed_rows == 0) && (room.side > 0 || room.mark > 0 || room.top > 0))
         r.marks_note =
-            sheets::marks_room_note(l.total(), without_marks(), ups_named_room(s, room), "copies", u);
+            sheets::marks_room_note(l.total(), without_marks(), ups_named_room(s, room, u), "copies", u);
 
     ups_axis across{l.osx, l.opx, l.cell_wd, l.ogx, room.side, room.side};
     ups_axis up{l.osy, l.opy, l.cell_ht, l.ogy, room.mark, room.top};
-    across.margin = &s.left_margin;
-    up.margin = &s.top_margin;
+    across.margin = ups_typed_points(s.left_margin, u);
+    up.margin = ups_typed_points(s.top_margin, u);
     up.margin_from_high = true;
     const auto spacing = ups_spacing_of(s);
     const ups_axis_place x = ups_place_axis(across, l.ocol, spacing), y = ups_place_axis(up, l.orow, spacing);
@@ -329,22 +364,24 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& bo
     // A duplex back mirrors its front's typed left margin.
     if (back_sheet && !s.left_margin.empty())
         l.left_off = l.osx - l.left_off - double(l.ocol) * l.cell_wd - double(l.ocol - 1) * l.ogx;
-    if (plate.chosen() && !s.opa) l.bottom_off = plate.pl_g + l.mark_allow;
-    l.band_space = std::min(14.0, std::fabs(geometry::to_points(l.left_off, u)));
+    if (plate.chosen() && !s.opa) l.bottom_off = geometry::to_points(plate.pl_g, u) + l.mark_allow;
+    l.band_space = std::min(14.0, std::fabs(l.left_off));
     l.trim_wd = l.cell_wd - 2 * l.obleed;
     l.trim_ht = l.cell_ht - 2 * l.obleed;
     if (s.cut_marks) {
         // A turned copy keeps its fold counts on its own width and height.
-        r.message = l.auto_rotated ? sheets::fold_count_check(s.fold_h, s.fold_v, l.trim_ht, l.trim_wd, u)
-                                   : sheets::fold_count_check(s.fold_h, s.fold_v, l.trim_wd, l.trim_ht, u);
+        const double trim_wd = geometry::from_points(l.trim_wd, u),
+                     trim_ht = geometry::from_points(l.trim_ht, u);
+        r.message = l.auto_rotated ? sheets::fold_count_check(s.fold_h, s.fold_v, trim_ht, trim_wd, u)
+                                   : sheets::fold_count_check(s.fold_h, s.fold_v, trim_wd, trim_ht, u);
         if (!r.message.empty()) return r;
     }
     r.ok = true;
     return r;
 }
 
-void ups_auto_sheet_size(ups_settings& s, const ups_page_box& first, geometry::unit u) {
-    const double w = geometry::page_side(first.width, u), h = geometry::page_side(first.height, u);
+void ups_auto_sheet_size(ups_settings& s, const geometry::rect& first, geometry::unit u) {
+    const double w = geometry::page_side(first.width(), u), h = geometry::page_side(first.height(), u);
     const double cols = read_number(s.columns), rows = read_number(s.rows);
     // Two decimals rounded up, never down: the copies' exact sides must fit
     // the sheet written for them (the noise of the sum aside).
@@ -357,9 +394,9 @@ void ups_auto_sheet_size(ups_settings& s, const ups_page_box& first, geometry::u
     s.prt_ht = s.sh_ht;
 }
 
-std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_page_box& first,
+std::optional<std::string> ups_page_size_check(const ups_settings& s, const geometry::rect& first,
                                                geometry::unit u) {
-    const double w = geometry::page_side(first.width, u), h = geometry::page_side(first.height, u);
+    const double w = geometry::page_side(first.width(), u), h = geometry::page_side(first.height(), u);
     const double osx = s.sh_wd.number(u), osy = s.sh_ht.number(u);
     // A sheet or print area without size holds no copy: every copy would
     // stand outside a sheet of "907.09 x 0 pts".

@@ -10,19 +10,19 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "geometry/rect.h"
 #include "geometry/units.h"
+#include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_plate.h"
 #include "sheet_marks/sheet_text.h"
 #include "tools/imposition/ups/ups_settings.h"
 
 namespace orvane {
 
-// A page's box in points, as the reader gives it (turned pages already have
-// width and height exchanged).
-struct ups_page_box {
-    double left = 0, bottom = 0, width = 0, height = 0;
-};
+// A page's box is a geometry::rect in points, as the reader gives it
+// (turned pages already have width and height exchanged).
 
 struct ups_layout {
     // The copy as drawn, in points, scale factors included (never exchanged).
@@ -31,7 +31,9 @@ struct ups_layout {
     // " sx 0 0 sy 0 0 cm " in front of each copy, with every factor the copy
     // was measured with; empty when the copy is placed unscaled.
     std::string scale_str;
-    // Lengths below in the preferred unit.
+    // Lengths below in points, exact: taken once from the settings when the
+    // run starts, so the count, the centring, the placement and the marks
+    // read the same numbers.
     double cell_wd = 0, cell_ht = 0;  // one copy with its bleed; exchanged when turned
     double osx = 0, osy = 0, opx = 0, opy = 0;
     double obleed = 0, bleed_length = 0, bleed_offset = 0;
@@ -40,7 +42,7 @@ struct ups_layout {
     bool auto_rotated = false;
     double mark_allow = 0, side_allow = 0, top_allow = 0;
     double left_off = 0, bottom_off = 0;  // sheet edges to the block's lower-left corner
-    double band_space = 0;                // points: left_off as a magnitude, at most 14
+    double band_space = 0;                // left_off as a magnitude, at most 14
     double trim_wd = 0, trim_ht = 0;
 
     std::int64_t total() const { return ocol * orow; }
@@ -61,7 +63,7 @@ struct ups_layout_result {
 // The copy of a page after scaling and fit to page: pg_width, pg_height,
 // cell_wd, cell_ht, the factors and scale_str of the layout; false when the
 // copy has no area.
-bool ups_scaled_page(const ups_settings& s, const ups_page_box& box, geometry::unit u, ups_layout& l);
+bool ups_scaled_page(const ups_settings& s, const geometry::rect& box, geometry::unit u, ups_layout& l);
 
 // One sheet for a page whose box is `box`. A sheet that would hold no copy
 // (a page without area, counts of 0 or less), and counts beyond the typed
@@ -76,30 +78,33 @@ inline bool ups_back_sheet(const ups_settings& s, std::int64_t index) {
 // A back sheet of duplex (`back_sheet`) mirrors its front: a typed left
 // margin stands at its right edge, so the sheet turned over its side edge
 // backs every copy.
-ups_layout_result ups_sheet_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
+ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& box, geometry::unit u,
                                    const sheets::plate& plate = {}, bool back_sheet = false);
 
 // How many cells of `cell` with `gutter` between them fit `area` with
-// `reserved` beside them, lengths in unit `u` and fitting to a hundredth
-// of a point. Never below 0, whatever the gutter; at most one more than
-// the typed count limit.
-std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved, geometry::unit u);
+// `reserved` beside them, lengths in points and fitting to a hundredth of a
+// point. Never below 0, whatever the gutter; at most one more than the
+// typed count limit.
+std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved);
+
+// A typed length field in points; nothing for an empty field.
+std::optional<double> ups_typed_points(const geometry::held_length& field, geometry::unit u);
 
 // The room kept for marks around the cells when they are counted: the cut
 // marks' on every side, raised to 5 mm beside the cells for the side
-// register marks and above them for the top colour strip.
+// register marks and above them for the top colour strip. Points.
 struct ups_mark_room {
     double mark = 0, side = 0, top = 0;
 };
 ups_mark_room ups_mark_room_of(const ups_settings& s, geometry::unit u);
-// The same as the messages name it.
-sheets::marks_room ups_named_room(const ups_settings& s, const ups_mark_room& r);
+// The same as the messages name it, in the preferred unit they show.
+sheets::marks_room ups_named_room(const ups_settings& s, const ups_mark_room& r, geometry::unit u);
 
 // Where typed Rows and Columns must fit: the sheet, its print area (centred
 // on it) and the marks' room. The halves of a sheet put `centre_across` (or
 // `centre_up`) in place of one gutter; a negative one puts none. Beside a
 // typed top margin the rows run down from it unless `rows_below_top` is off (on
-// a plate, or halves centred in height).
+// a plate, or halves centred in height). Points.
 struct ups_count_room {
     double sheet_w = 0, sheet_h = 0, print_w = 0, print_h = 0;
     ups_mark_room marks;
@@ -109,11 +114,12 @@ struct ups_count_room {
 
 // The refusal of typed `cols` and `rows` of `w` x `h` cells with gutters
 // `gx` and `gy` that the room cannot hold, naming the first that does not
-// fit; empty when they fit or none is typed (0).
+// fit; empty when they fit or none is typed (0). Lengths in points, shown
+// in the preferred unit.
 std::string ups_typed_refusal(const ups_settings& s, geometry::unit u, const ups_count_room& room,
                               std::int64_t cols, std::int64_t rows, double w, double h, double gx, double gy);
 
-// One axis of a block of cells on a sheet, lengths in the preferred unit:
+// One axis of a block of cells on a sheet, lengths in points:
 // the sheet's side, the print area's (centred on it), the cell, the gutter
 // typed, the marks' room at the low and the high edge, and what stands
 // beside the block along the axis (the mixed layout's strip). A typed
@@ -128,10 +134,10 @@ struct ups_axis {
     // Margins).
     std::int64_t beside_cells = 0;
     double beside_cell = 0;
-    const geometry::held_length* margin = nullptr;
+    std::optional<double> margin = std::nullopt;  // typed; nothing for an empty field
     bool margin_from_high = false;
     bool halves = false;
-    const geometry::held_length* c_margin = nullptr;
+    std::optional<double> c_margin = std::nullopt;
 };
 enum class ups_spacing { typed, centre_page, equal_margins };
 ups_spacing ups_spacing_of(const ups_settings& s);
@@ -162,18 +168,33 @@ std::int64_t ups_typed_count(const std::string& text);
 
 // "Auto Sheet Size": the sheet and print size from the counts, margins and
 // gutters around the first page, each "0.00".
-void ups_auto_sheet_size(ups_settings& s, const ups_page_box& first, geometry::unit u);
+void ups_auto_sheet_size(ups_settings& s, const geometry::rect& first, geometry::unit u);
 
 // The first page against the sheet: refused when a sheet or print length is
 // no plain number above zero, when the print area is wider or taller than
 // the sheet, and when the page's longer side is longer than both sheet
 // sides. The message names both sizes.
-std::optional<std::string> ups_page_size_check(const ups_settings& s, const ups_page_box& first,
+std::optional<std::string> ups_page_size_check(const ups_settings& s, const geometry::rect& first,
                                                geometry::unit u);
 
 inline constexpr const char* ups_page_size_text = "Page size exceeds print size.";
 // The message that stops a file on which no copy fits: the page's and the
-// sheet's sizes in the preferred unit.
+// sheet's sizes, given in the preferred unit.
 std::string ups_no_copy_text(double page_w, double page_h, double osx, double osy);
+
+// The cells of a grid of `rows` x `columns` whose lower-left cell stands
+// at (left, bottom), lengths in points, handed to the shared grid walk,
+// which takes them in the preferred unit `u`.
+std::vector<sheets::placed_cell> ups_grid(geometry::unit u, double left, double bottom, double cell_wd,
+                                          double cell_ht, double gx, double gy, std::int64_t rows,
+                                          std::int64_t columns);
+
+// What one cell's marks are made of, from lengths in points: the cell, the
+// bleed, the marks' offset and length and the trim; panels along the
+// bottom and top edges, and along the left and right. The shared marks
+// take it in the preferred unit `u`.
+sheets::cell_mark_geometry ups_mark_geometry(geometry::unit u, double width, double height, double bleed,
+                                             double offset, double length, double trim_wd, double trim_ht,
+                                             std::int64_t across_panels, std::int64_t up_panels);
 
 }  // namespace orvane

@@ -19,28 +19,27 @@ namespace orvane {
 
 namespace {
 
-using geometry::read_number;
-
 constexpr auto even = ups_even;
 
 // What front and back share: the copy, the sheet values, the mark spaces
 // and the main grid's counts upright.
-bool common_layout(mixed_result& r, const ups_settings& s, const ups_page_box& box, geometry::unit u) {
+bool common_layout(mixed_result& r, const ups_settings& s, const geometry::rect& box, geometry::unit u) {
     mixed_layout& l = r.layout;
     const bool scaled = ups_scaled_page(s, box, u, l.page);
-    l.osx = s.sh_wd.number(u);
-    l.osy = s.sh_ht.number(u);
-    l.opx = s.prt_wd.number(u);
-    l.opy = s.prt_ht.number(u);
-    l.ogx = s.xg.number();
-    l.ogy = s.yg.number();
-    l.bleed = s.bleed.number();
-    l.bleed_offset = s.bleed_offset.number();
-    l.bleed_length = s.bleed_length.number();
+    l.osx = s.sh_wd.points(u);
+    l.osy = s.sh_ht.points(u);
+    l.opx = s.prt_wd.points(u);
+    l.opy = s.prt_ht.points(u);
+    l.ogx = s.xg.points(u);
+    l.ogy = s.yg.points(u);
+    l.bleed = s.bleed.points(u);
+    l.bleed_offset = s.bleed_offset.points(u);
+    l.bleed_length = s.bleed_length.points(u);
     l.page.obleed = l.bleed;
     if (!scaled) {
-        r.message = ups_no_copy_text(geometry::pref_units(box.width, u), geometry::pref_units(box.height, u),
-                                     l.osx, l.osy);
+        r.message =
+            ups_no_copy_text(geometry::pref_units(box.width(), u), geometry::pref_units(box.height(), u),
+                             s.sh_wd.number(u), s.sh_ht.number(u));
         return false;
     }
     const auto room = ups_mark_room_of(s, u);
@@ -50,16 +49,14 @@ bool common_layout(mixed_result& r, const ups_settings& s, const ups_page_box& b
     return true;
 }
 
-std::int64_t columns_of(const ups_settings& s, const mixed_layout& l, double cell, double gutter,
-                        geometry::unit u) {
+std::int64_t columns_of(const ups_settings& s, const mixed_layout& l, double cell, double gutter) {
     const std::int64_t typed = ups_typed_count(s.columns);
-    return typed != 0 ? typed : ups_fit_count(l.opx, cell, gutter, 2 * l.side_space, u);
+    return typed != 0 ? typed : ups_fit_count(l.opx, cell, gutter, 2 * l.side_space);
 }
 
-std::int64_t rows_of(const ups_settings& s, const mixed_layout& l, double cell, double gutter,
-                     geometry::unit u) {
+std::int64_t rows_of(const ups_settings& s, const mixed_layout& l, double cell, double gutter) {
     const std::int64_t typed = ups_typed_count(s.rows);
-    return typed != 0 ? typed : ups_fit_count(l.opy, cell, gutter, l.cut_space + l.top_space, u);
+    return typed != 0 ? typed : ups_fit_count(l.opy, cell, gutter, l.cut_space + l.top_space);
 }
 
 // A typed margin keeps its edge: of the cards the print area holds, only
@@ -70,36 +67,36 @@ std::int64_t rows_of(const ups_settings& s, const mixed_layout& l, double cell, 
 struct margin_room {
     const ups_settings& s;
     bool on_plate;
-    double slack;
+    geometry::unit u;
     double side_space, cut_space;  // the marks' room at the far edges
+    // The typed margins in points.
+    double left() const { return s.left_margin.points(u); }
+    double top() const { return s.top_margin.points(u); }
     // The far edges of the print area, from the margin's edge of the sheet.
     double far_across(double sheet_w, double print_w) const { return (sheet_w + print_w) / 2 - side_space; }
     double far_down(double sheet_h, double print_h) const { return (sheet_h + print_h) / 2 - cut_space; }
     std::int64_t cols(double sheet_w, double print_w, std::int64_t n, double cell, double gutter) const {
         if (s.left_margin.empty()) return n;
-        return std::min(n, geometry::fitting_beside(far_across(sheet_w, print_w), s.left_margin.number(),
-                                                    cell, gutter, slack));
+        return std::min(n, geometry::fitting_beside(far_across(sheet_w, print_w), left(), cell, gutter));
     }
     std::int64_t rows(double sheet_h, double print_h, std::int64_t n, double cell, double gutter) const {
         if (on_plate || s.top_margin.empty()) return n;
-        return std::min(n, geometry::fitting_beside(far_down(sheet_h, print_h), s.top_margin.number(), cell,
-                                                    gutter, slack));
+        return std::min(n, geometry::fitting_beside(far_down(sheet_h, print_h), top(), cell, gutter));
     }
     // What the print area leaves beside a grid `used` long from the margin.
     double across(double sheet_w, double print_w, double used) const {
-        return s.left_margin.empty() ? 1e300 : far_across(sheet_w, print_w) - s.left_margin.number() - used;
+        return s.left_margin.empty() ? 1e300 : far_across(sheet_w, print_w) - left() - used;
     }
     double up(double sheet_h, double print_h, double used) const {
-        return on_plate || s.top_margin.empty() ? 1e300
-                                                : far_down(sheet_h, print_h) - s.top_margin.number() - used;
+        return on_plate || s.top_margin.empty() ? 1e300 : far_down(sheet_h, print_h) - top() - used;
     }
     // What a strip centred across (up) the sheet may span and keep clear of
     // the margin.
     double centred_across(double sheet_w) const {
-        return s.left_margin.empty() ? 1e300 : sheet_w - 2 * s.left_margin.number();
+        return s.left_margin.empty() ? 1e300 : sheet_w - 2 * left();
     }
     double centred_up(double sheet_h) const {
-        return on_plate || s.top_margin.empty() ? 1e300 : sheet_h - 2 * s.top_margin.number();
+        return on_plate || s.top_margin.empty() ? 1e300 : sheet_h - 2 * top();
     }
 };
 
@@ -107,26 +104,26 @@ struct margin_room {
 // strip spans the print height and the top strip the print width, so where
 // both would exist their cards would overlap: the top strip is left out
 // beside a right strip.
-void strips(mixed_layout& l, geometry::unit u, const margin_room& room) {
-    const double w = l.w(), h = l.h(), slack = geometry::fit_slack_in(u);
+void strips(mixed_layout& l, const margin_room& room) {
+    const double w = l.w(), h = l.h();
     const double grid_wd = double(l.ocol) * w + double(l.ocol - 1) * l.ogx;
     const double grid_ht = double(l.orow) * h + double(l.orow - 1) * l.ogy;
     const double spare_wd = std::min(l.opx - grid_wd, room.across(l.osx, l.opx, grid_wd));
     const double spare_ht = std::min(l.opy - grid_ht, room.up(l.osy, l.opy, grid_ht));
-    if (h + l.ogx > 0 && geometry::fits_within(h + l.ogx, spare_wd, slack)) {
-        l.right_cols = geometry::fitting_count(spare_wd, h + l.ogx, 0, 0, slack);
-        l.right_rows = std::min(ups_fit_count(l.opy, w, l.ogy, l.cut_space + l.top_space, u),
-                                geometry::fitting_count(room.centred_up(l.osy), w, l.ogy, 0, slack));
+    if (h + l.ogx > 0 && geometry::fits_within(h + l.ogx, spare_wd)) {
+        l.right_cols = geometry::fitting_count(spare_wd, h + l.ogx);
+        l.right_rows = std::min(ups_fit_count(l.opy, w, l.ogy, l.cut_space + l.top_space),
+                                geometry::fitting_count(room.centred_up(l.osy), w, l.ogy));
         l.right_cells = l.right_cols * l.right_rows;
         if (l.right_cells > 0)
             l.right_strip_wd = double(l.right_cols) * (h + l.ogx);
         else
             l.right_cols = l.right_rows = 0;
     }
-    if (l.right_cells == 0 && w + l.ogy > 0 && geometry::fits_within(w + l.ogy, spare_ht, slack)) {
-        l.top_rows = geometry::fitting_count(spare_ht, w + l.ogy, 0, 0, slack);
-        l.top_cols = std::min(ups_fit_count(l.opx, h, l.ogx, 2 * l.side_space, u),
-                              geometry::fitting_count(room.centred_across(l.osx), h, l.ogx, 0, slack));
+    if (l.right_cells == 0 && w + l.ogy > 0 && geometry::fits_within(w + l.ogy, spare_ht)) {
+        l.top_rows = geometry::fitting_count(spare_ht, w + l.ogy);
+        l.top_cols = std::min(ups_fit_count(l.opx, h, l.ogx, 2 * l.side_space),
+                              geometry::fitting_count(room.centred_across(l.osx), h, l.ogx));
         l.top_cells = l.top_cols * l.top_rows;
         if (l.top_cells > 0)
             l.top_strip_ht = double(l.top_rows) * (w + l.ogy);
@@ -135,11 +132,11 @@ void strips(mixed_layout& l, geometry::unit u, const margin_room& room) {
     }
 }
 
-void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate) {
+void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate, geometry::unit u) {
     ups_axis across{l.osx, l.opx, l.w(), l.ogx, l.side_space, l.side_space, l.right_strip_wd};
     ups_axis up{l.osy, l.opy, l.h(), l.ogy, l.cut_space, l.top_space, l.top_strip_ht};
-    across.margin = &s.left_margin;
-    up.margin = &s.top_margin;
+    across.margin = ups_typed_points(s.left_margin, u);
+    up.margin = ups_typed_points(s.top_margin, u);
     up.margin_from_high = true;
     across.beside_cells = l.right_cols, across.beside_cell = l.h();
     up.beside_cells = l.top_rows, up.beside_cell = l.w();
@@ -147,7 +144,7 @@ void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate
     const ups_axis_place x = ups_place_axis(across, l.ocol, spacing), y = ups_place_axis(up, l.orow, spacing);
     l.grid_left = x.offset, l.ogx = x.gutter;
     l.grid_bottom = y.offset, l.ogy = y.gutter;
-    if (plate.chosen() && !s.opa) l.grid_bottom = plate.pl_g + l.cut_space;
+    if (plate.chosen() && !s.opa) l.grid_bottom = geometry::to_points(plate.pl_g, u) + l.cut_space;
 }
 
 // A margin beside which not one of the cards the print area holds lies on
@@ -173,22 +170,25 @@ std::string typed_refusal(const ups_settings& s, const mixed_layout& l, geometry
     return ups_typed_refusal(s, u, room, s.turn ? even(cols) : cols, ups_typed_count(s.rows), w, h, gx, gy);
 }
 
-bool check_counts(mixed_result& r, const ups_settings& s, const ups_page_box& box, geometry::unit u) {
+bool check_counts(mixed_result& r, const ups_settings& s, const geometry::rect& box, geometry::unit u) {
     const auto& l = r.layout;
     if (l.ocol <= 0 || l.orow <= 0) {
-        const double w = geometry::pref_units(box.width, u), h = geometry::pref_units(box.height, u);
+        const double w = geometry::pref_units(box.width(), u), h = geometry::pref_units(box.height(), u);
         // Where the card alone would lie on the print area the marks' room
         // keeps it off: the message shows that area and names the room.
         // Work and turn needs two cards across, which one card's room cannot
         // speak for.
         const bool cut_marks_only = s.cut_marks && l.side_space == l.cut_space && l.top_space == l.cut_space;
-        const std::string marks =
-            s.turn ? std::string()
-                   : sheets::marks_room_line(l.w(), l.h(),
-                                             {l.side_space, l.cut_space, l.top_space, cut_marks_only}, l.opx,
-                                             l.opy, s.auto_rotate, u);
-        r.message = marks.empty() ? ups_no_copy_text(w, h, l.osx, l.osy)
-                                  : sheets::print_size_text(w, h, l.opx, l.opy, l.osx, l.osy) + marks;
+        // Shown in the preferred unit.
+        const auto shown = [u](double v) { return geometry::from_points(v, u); };
+        const double osx = shown(l.osx), osy = shown(l.osy), opx = shown(l.opx), opy = shown(l.opy);
+        const std::string marks = s.turn ? std::string()
+                                         : sheets::marks_room_line(shown(l.w()), shown(l.h()),
+                                                                   {shown(l.side_space), shown(l.cut_space),
+                                                                    shown(l.top_space), cut_marks_only},
+                                                                   opx, opy, s.auto_rotate, u);
+        r.message = marks.empty() ? ups_no_copy_text(w, h, osx, osy)
+                                  : sheets::print_size_text(w, h, opx, opy, osx, osy) + marks;
         return false;
     }
     if (l.total() > base::limits::max_user_count || l.ocol * l.orow > base::limits::max_user_count) {
@@ -202,22 +202,22 @@ bool check_counts(mixed_result& r, const ups_settings& s, const ups_page_box& bo
 // either fold count: both must fit the shorter edge.
 bool check_folds(mixed_result& r, const ups_settings& s, geometry::unit u) {
     if (!s.cut_marks) return true;
-    const double shorter = std::min(r.layout.page.trim_wd, r.layout.page.trim_ht);
+    const double shorter = geometry::from_points(std::min(r.layout.page.trim_wd, r.layout.page.trim_ht), u);
     r.message = sheets::fold_count_check(s.fold_h, s.fold_v, shorter, shorter, u);
     return r.message.empty();
 }
 
 }  // namespace
 
-mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
+mixed_result ups_mixed_front_layout(const ups_settings& s, const geometry::rect& box, geometry::unit u,
                                     const sheets::plate& plate) {
     mixed_result r;
     mixed_layout& l = r.layout;
     if (!common_layout(r, s, box, u)) return r;
-    const margin_room room{s, plate.chosen() && !s.opa, geometry::fit_slack_in(u), l.side_space, l.cut_space};
+    const margin_room room{s, plate.chosen() && !s.opa, u, l.side_space, l.cut_space};
     const auto turn_even = [&](std::int64_t n) { return s.turn ? even(n) : n; };
-    const std::int64_t print_cols = turn_even(columns_of(s, l, l.w(), l.ogx, u));
-    const std::int64_t print_rows = rows_of(s, l, l.h(), l.ogy, u);
+    const std::int64_t print_cols = turn_even(columns_of(s, l, l.w(), l.ogx));
+    const std::int64_t print_rows = rows_of(s, l, l.h(), l.ogy);
     l.ocol = turn_even(room.cols(l.osx, l.opx, print_cols, l.w(), l.ogx));
     l.orow = room.rows(l.osy, l.opy, print_rows, l.h(), l.ogy);
     std::string refusal = typed_refusal(s, l, u, room.on_plate, l.w(), l.h(), l.ogx, l.ogy);
@@ -226,8 +226,8 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
     if (s.auto_rotate) {
         // The turned grid is placed with the gutters of the upright one.
         std::int64_t aocol =
-            turn_even(room.cols(l.osx, l.opx, turn_even(columns_of(s, l, l.h(), l.ogy, u)), l.h(), l.ogx));
-        const std::int64_t aorow = room.rows(l.osy, l.opy, rows_of(s, l, l.w(), l.ogx, u), l.w(), l.ogy);
+            turn_even(room.cols(l.osx, l.opx, turn_even(columns_of(s, l, l.h(), l.ogy)), l.h(), l.ogx));
+        const std::int64_t aorow = room.rows(l.osy, l.opy, rows_of(s, l, l.w(), l.ogx), l.w(), l.ogy);
         if (!typed_refusal(s, l, u, room.on_plate, l.h(), l.w(), l.ogx, l.ogy).empty()) aocol = 0;
         if (geometry::placed_cells(l.ocol, l.orow) < geometry::placed_cells(aocol, aorow)) {
             refusal.clear();
@@ -243,9 +243,9 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
         r.message = refusal;
         return r;
     }
-    if (mixed && l.ocol > 0 && l.orow > 0) strips(l, u, room);
+    if (mixed && l.ocol > 0 && l.orow > 0) strips(l, room);
     if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, s, box, u)) return r;
-    position(l, s, plate);
+    position(l, s, plate, u);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;
     if (!check_folds(r, s, u)) return r;
@@ -253,25 +253,25 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& b
     return r;
 }
 
-mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
+mixed_result ups_mixed_back_layout(const ups_settings& s, const geometry::rect& box, geometry::unit u,
                                    const sheets::plate& plate) {
     mixed_result r;
     mixed_layout& l = r.layout;
     l.back = true;
     if (!common_layout(r, s, box, u)) return r;
-    const margin_room room{s, plate.chosen() && !s.opa, geometry::fit_slack_in(u), l.side_space, l.cut_space};
-    std::int64_t print_cols = columns_of(s, l, l.w(), l.ogx, u), print_rows = rows_of(s, l, l.h(), l.ogy, u);
+    const margin_room room{s, plate.chosen() && !s.opa, u, l.side_space, l.cut_space};
+    std::int64_t print_cols = columns_of(s, l, l.w(), l.ogx), print_rows = rows_of(s, l, l.h(), l.ogy);
     l.ocol = room.cols(l.osx, l.opx, print_cols, l.w(), l.ogx);
     l.orow = room.rows(l.osy, l.opy, print_rows, l.h(), l.ogy);
     // The back holds the front's typed counts, upright.
     r.message = typed_refusal(s, l, u, room.on_plate, l.w(), l.h(), l.ogx, l.ogy);
     if (!r.message.empty()) return r;
-    if (s.mixed && l.ocol > 0 && l.orow > 0) strips(l, u, room);
+    if (s.mixed && l.ocol > 0 && l.orow > 0) strips(l, room);
     if (s.auto_rotate) {
         // On the turned sheet the trial's rows run across and its columns
         // up, each with the gutter the grid is placed with.
-        const std::int64_t print_rocol = columns_of(s, l, l.h(), l.ogy, u);
-        const std::int64_t print_rorow = rows_of(s, l, l.w(), l.ogx, u);
+        const std::int64_t print_rocol = columns_of(s, l, l.h(), l.ogy);
+        const std::int64_t print_rorow = rows_of(s, l, l.w(), l.ogx);
         const std::int64_t rocol = room.rows(l.osx, l.opx, print_rocol, l.h(), l.ogy);
         const std::int64_t rorow = room.cols(l.osy, l.opy, print_rorow, l.w(), l.ogx);
         if (geometry::placed_cells(l.ocol, l.orow) + l.right_cells + l.top_cells <
@@ -292,7 +292,7 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& bo
         }
     }
     if (!check_margins(r, s, print_cols, print_rows) || !check_counts(r, s, box, u)) return r;
-    position(l, s, plate);
+    position(l, s, plate, u);
     l.page.trim_wd = l.w() - 2 * l.bleed;
     l.page.trim_ht = l.h() - 2 * l.bleed;
     if (!check_folds(r, s, u)) return r;
@@ -311,8 +311,8 @@ std::string ups_mixed_page_text(const ups_file_input& f, const mixed_sheet& shee
     pdf::new_page page;
     page.number = n.sheet_page(sheet.index);
     page.parent = n.page_tree();
-    page.media = pdf::sheet_box(geometry::to_points(plate ? f.plate.pl_x : l.osx, f.unit),
-                                geometry::to_points(plate ? f.plate.pl_y : l.osy, f.unit));
+    page.media = pdf::sheet_box(plate ? geometry::to_points(f.plate.pl_x, f.unit) : l.osx,
+                                plate ? geometry::to_points(f.plate.pl_y, f.unit) : l.osy);
     if (l.pmode != 'P') page.rotate = 90;
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", forms));
     page.contents = {page.number + 1};
@@ -325,22 +325,16 @@ struct walk_values {
     double W, H, gx, gy;  // page in points, gutters in points (magnitude)
 };
 
-walk_values values_of(const ups_file_input& f, const mixed_layout& l) {
-    return {l.page.pg_width, l.page.pg_height, std::fabs(geometry::to_points(l.ogx, f.unit)),
-            std::fabs(geometry::to_points(l.ogy, f.unit))};
+walk_values values_of(const mixed_layout& l) {
+    return {l.page.pg_width, l.page.pg_height, std::fabs(l.ogx), std::fabs(l.ogy)};
 }
 
-sheets::cell_mark_geometry mark_geometry(const ups_settings& s, const mixed_layout& l, bool exchange_folds) {
+sheets::cell_mark_geometry mark_geometry(const ups_file_input& f, const mixed_layout& l,
+                                         bool exchange_folds) {
+    const auto& s = f.settings;
     const std::int64_t h = sheets::fold_panels(s.fold_h), v = sheets::fold_panels(s.fold_v);
-    return {l.w(),
-            l.h(),
-            l.bleed,
-            l.bleed_offset,
-            l.bleed_length,
-            l.page.trim_wd,
-            l.page.trim_ht,
-            exchange_folds ? v : h,
-            exchange_folds ? h : v};
+    return ups_mark_geometry(f.unit, l.w(), l.h(), l.bleed, l.bleed_offset, l.bleed_length, l.page.trim_wd,
+                             l.page.trim_ht, exchange_folds ? v : h, exchange_folds ? h : v);
 }
 
 // A cell's marks after its own "q" line: the colour and the sides asked
@@ -359,12 +353,11 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
     const auto& s = f.settings;
     const auto& l = sheet.layout;
     const auto u = f.unit;
-    const auto v = values_of(f, l);
+    const auto v = values_of(l);
     const std::string own = "/P" + std::to_string(sheet.form_no);
     std::string t;
     // The main grid: placements, then the marks over the same cells.
-    const auto cells =
-        sheets::grid_cells(u, l.grid_left, l.grid_bottom, l.w(), l.h(), l.ogx, l.ogy, l.orow, l.ocol);
+    const auto cells = ups_grid(u, l.grid_left, l.grid_bottom, l.w(), l.h(), l.ogx, l.ogy, l.orow, l.ocol);
     for (const auto& c : cells) {
         const bool next_half = s.turn && double(c.col) > double(l.ocol) / 2;
         if (next_half) {
@@ -394,7 +387,7 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
         }
         t += "Q\r";
     }
-    const auto grid_marks = mark_geometry(s, l, l.grid_turned);
+    const auto grid_marks = mark_geometry(f, l, l.grid_turned);
     for (const auto& c : cells) {
         t += sheets::cell_group_start(c.x, c.y);
         cell_marks(t, f, grid_marks,
@@ -403,7 +396,7 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
     }
 
     // The strips: the page a quarter turn away, its folds turning with it.
-    const auto strip_marks = mark_geometry(s, l, false);
+    const auto strip_marks = mark_geometry(f, l, false);
     auto strip = [&](std::int64_t rows, std::int64_t cols, double start_x, double start_y, bool right) {
         for (int pass = 0; pass < 2; ++pass) {
             double y = start_y;
@@ -430,17 +423,13 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
         }
     };
     if (l.right_cells > 0) {
-        const double y0 = geometry::to_points(
-            (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2, u);
-        const double x0 = geometry::to_points(l.grid_left, u) + double(l.ocol) * v.W +
-                          double(l.ocol - 1) * v.gx + v.H + v.gx;
+        const double y0 = (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2;
+        const double x0 = l.grid_left + double(l.ocol) * v.W + double(l.ocol - 1) * v.gx + v.H + v.gx;
         strip(l.right_rows, l.right_cols, x0, y0, true);
     }
     if (l.top_cells > 0) {
-        const double x0 =
-            geometry::to_points((l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2, u);
-        const double y0 =
-            geometry::to_points(l.grid_bottom, u) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
+        const double x0 = (l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2;
+        const double y0 = l.grid_bottom + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
         strip(l.top_rows, l.top_cols, x0, y0, false);
     }
     return t;
@@ -449,18 +438,17 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
 std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool flip_back) {
     const auto& s = f.settings;
     const auto& l = sheet.layout;
-    const auto u = f.unit;
-    const auto v = values_of(f, l);
+    const auto v = values_of(l);
     const std::string draw = " q " + l.page.scale_str + "/P" + std::to_string(sheet.form_no) + " Do Q\r";
-    const auto g = mark_geometry(s, l, false), grid_marks = mark_geometry(s, l, l.grid_turned);
+    const auto g = mark_geometry(f, l, false), grid_marks = mark_geometry(f, l, l.grid_turned);
     std::string t;
     // The main grid, each row from the right.
-    double y = geometry::to_points(l.grid_bottom, u);
+    double y = l.grid_bottom;
     // A front's turned grid is backed by cards turned the other way: its
     // column c behind this sheet's column c, counted from the right.
     const double cell_w = l.grid_turned ? v.H : v.W;
     for (std::int64_t row = 1; row <= l.orow; ++row) {
-        double x = geometry::to_points(l.osx, u) - geometry::to_points(l.grid_left, u) - cell_w;
+        double x = l.osx - l.grid_left - cell_w;
         for (std::int64_t col = 1; col <= l.ocol; ++col) {
             if (!l.grid_turned) {
                 t += "q " + geometry::move(x, y) + draw;
@@ -475,16 +463,15 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
             cell_marks(t, f, grid_marks,
                        {s.inner || (col == l.ocol && l.right_cells == 0), s.inner || col == 1,
                         s.inner || row == 1, s.inner || (row == l.orow && l.top_cells == 0)});
-            x -= geometry::to_points(l.w(), u) + v.gx;
+            x -= l.w() + v.gx;
         }
-        y += geometry::to_points(l.h(), u) + v.gy;
+        y += l.h() + v.gy;
     }
     if (l.right_cells > 0) {
         const double m = (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2;
-        y = geometry::to_points(m, u) + v.W;
+        y = m + v.W;
         for (std::int64_t row = 1; row <= l.right_rows; ++row) {
-            double x = geometry::to_points(l.osx, u) - geometry::to_points(l.grid_left, u) -
-                       double(l.ocol) * v.W - double(l.ocol - 1) * v.gx - v.H - v.gx;
+            double x = l.osx - l.grid_left - double(l.ocol) * v.W - double(l.ocol - 1) * v.gx - v.H - v.gx;
             for (std::int64_t col = 1; col <= l.right_cols; ++col) {
                 t += "q " + geometry::move(x, y) + geometry::rotate_deg(90) + draw;
                 cell_marks(t, f, g,
@@ -497,9 +484,9 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
     }
     if (l.top_cells > 0) {
         const double m = (l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2;
-        y = geometry::to_points(l.grid_bottom, u) + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
+        y = l.grid_bottom + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
         for (std::int64_t row = 1; row <= l.top_rows; ++row) {
-            double x = geometry::to_points(l.osx, u) - geometry::to_points(m, u);
+            double x = l.osx - m;
             for (std::int64_t col = 1; col <= l.top_cols; ++col) {
                 if (!flip_back) {
                     t += "q " + geometry::move(x - v.H, y + v.W) + geometry::rotate_deg(90) + draw;
@@ -527,28 +514,24 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     const auto& s = f.settings;
     const auto& l = sheet.layout;
     const auto u = f.unit;
-    const auto p = [u](double v) { return geometry::to_points(v, u); };
-    const sheets::sheet_frame frame{u,
-                                    p(l.osx),
-                                    p(l.osy),
-                                    p(l.grid_left),
-                                    p(l.grid_bottom),
-                                    p(double(l.orow) * l.h() + double(l.orow - 1) * l.ogy)};
+    const sheets::sheet_frame frame{u, l.osx, l.osy, l.grid_left, l.grid_bottom,
+                                    double(l.orow) * l.h() + double(l.orow - 1) * l.ogy};
     const sheets::description_fields fields{f.file_name, sheet.index + 1, page_count, f.date};
     std::string t;
     if (!sheets::is_none(s.job_color_row)) {
         if (!l.back) {
-            const double inset = std::min(14.0, std::fabs(geometry::to_points(l.grid_left, u)));
+            const double inset = std::min(14.0, std::fabs(l.grid_left));
             t += sheets::job_band(frame, f.plate, s.job_color_row, s.job_color, inset, sheet.index % 2 == 0);
         } else {
             // Without a plate the plate is the sheet: the band ends at the
             // sheet's right edge, never on the cards.
-            const double plate_x = f.plate.chosen() ? f.plate.pl_x : l.osx;
-            const double plate_o = f.plate.chosen() ? f.plate.pl_o : 0;
-            t += "q " + sheets::colour(s.job_color) + " k " +
-                 geometry::points(plate_x - (plate_x - l.osx) / 2 - 5, u) + " " +
-                 geometry::points(plate_o, u) + " " + geometry::points(5, u) + " " +
-                 geometry::points(l.osy, u) + " re f Q\r";
+            // Five units wide, as the band has always been drawn.
+            const double plate_x = f.plate.chosen() ? geometry::to_points(f.plate.pl_x, u) : l.osx;
+            const double plate_o = f.plate.chosen() ? geometry::to_points(f.plate.pl_o, u) : 0;
+            const double band = geometry::to_points(5, u);
+            const auto n = [](double v) { return sheets::length_text(std::fabs(v)); };
+            t += "q " + sheets::colour(s.job_color) + " k " + n(plate_x - (plate_x - l.osx) / 2 - band) +
+                 " " + n(plate_o) + " " + n(band) + " " + n(l.osy) + " re f Q\r";
         }
     }
     t += sheets::plate_placement(frame, f.plate);
@@ -564,15 +547,15 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
     if (s.opa) {
         // The dots stand at the corners of the sheet as drawn, turned or not.
-        const auto p = [u](double v) { return std::fabs(geometry::to_points(v, u)); };
+        const auto p = [u](const geometry::held_length& field) { return std::fabs(field.points(u)); };
         t += sheets::opa_marks(
-            {p(l.osx), p(l.osy), p(s.s_margin.number()), p(s.t_margin.number()), p(s.w_margin.number())});
+            {std::fabs(l.osx), std::fabs(l.osy), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
     }
     return t;
 }
 
 mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
-                          std::span<const ups_page_box> boxes, geometry::unit u, const sheets::plate& plate,
+                          std::span<const geometry::rect> boxes, geometry::unit u, const sheets::plate& plate,
                           const mixed_options& options) {
     mixed_plan plan;
     plan.sheets.reserve(forms.size());

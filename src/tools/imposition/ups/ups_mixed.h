@@ -23,6 +23,7 @@
 
 namespace orvane {
 
+// Lengths in points, exact.
 struct mixed_layout {
     ups_layout page;  // the copy: pg_width, pg_height, cell_wd, cell_ht, scale_str
     bool back = false;
@@ -52,10 +53,10 @@ struct mixed_result {
 
 // A front sheet's layout: counts, the turned grid, the strips, the grid's
 // position. A grid without a card stops the file.
-mixed_result ups_mixed_front_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
+mixed_result ups_mixed_front_layout(const ups_settings& s, const geometry::rect& box, geometry::unit u,
                                     const sheets::plate& plate);
 // A back sheet's layout: no turned grid, but the whole sheet may turn.
-mixed_result ups_mixed_back_layout(const ups_settings& s, const ups_page_box& box, geometry::unit u,
+mixed_result ups_mixed_back_layout(const ups_settings& s, const geometry::rect& box, geometry::unit u,
                                    const sheets::plate& plate);
 
 struct mixed_options {
@@ -85,7 +86,7 @@ struct mixed_plan {
     std::vector<mixed_sheet> sheets;
 };
 mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
-                          std::span<const ups_page_box> boxes, geometry::unit u, const sheets::plate& plate,
+                          std::span<const geometry::rect> boxes, geometry::unit u, const sheets::plate& plate,
                           const mixed_options& options = {});
 
 void write_mixed_sheets(const ups_file_input& f, const mixed_plan& plan, std::int64_t page_count,

@@ -19,22 +19,19 @@ std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet,
     pdf::new_page page;
     page.number = n.sheet_page(sheet.index);
     page.parent = n.page_tree();
-    page.media = pdf::sheet_box(geometry::to_points(plate ? f.plate.pl_x : l.osx, f.unit),
-                                geometry::to_points(plate ? f.plate.pl_y : l.osy, f.unit));
+    page.media = pdf::sheet_box(plate ? geometry::to_points(f.plate.pl_x, f.unit) : l.osx,
+                                plate ? geometry::to_points(f.plate.pl_y, f.unit) : l.osy);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", std::array{sheet.form_no}));
     page.contents = {page.number + 1};
     return pdf::page_object_text(std::move(page)) + "\r";
 }
 
 sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l) {
-    const auto p = [&f](double v) { return geometry::to_points(v, f.unit); };
-    return {f.unit,        p(l.osx),        p(l.osy),
-            p(l.left_off), p(l.bottom_off), p(double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy)};
+    return {f.unit, l.osx, l.osy, l.left_off, l.bottom_off, double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy};
 }
 
 std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const ups_layout& l) {
-    return sheets::grid_cells(f.unit, l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.ogx, l.ogy, l.orow,
-                              l.ocol);
+    return ups_grid(f.unit, l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.ogx, l.ogy, l.orow, l.ocol);
 }
 
 std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
@@ -84,15 +81,8 @@ std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
     const auto& s = f.settings;
     // A turned page keeps its fold counts on its own width and height.
     const std::int64_t h = sheets::fold_panels(s.fold_h), v = sheets::fold_panels(s.fold_v);
-    const sheets::cell_mark_geometry g{l.cell_wd,
-                                       l.cell_ht,
-                                       l.obleed,
-                                       l.bleed_offset,
-                                       l.bleed_length,
-                                       l.trim_wd,
-                                       l.trim_ht,
-                                       l.auto_rotated ? v : h,
-                                       l.auto_rotated ? h : v};
+    const auto g = ups_mark_geometry(f.unit, l.cell_wd, l.cell_ht, l.obleed, l.bleed_offset, l.bleed_length,
+                                     l.trim_wd, l.trim_ht, l.auto_rotated ? v : h, l.auto_rotated ? h : v);
     return sheets::cut_mark_pass(
         f.unit, cells, g, s.cut_marks, s.cut_mark_color,
         [&](const sheets::placed_cell& c) { return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner); });

@@ -62,7 +62,7 @@ TEST(ups_back_side, every_page_is_the_back_path_of_the_mixed_writer) {
          }},
     };
     const std::vector<std::int64_t> forms{12, 14, 16};
-    const std::vector<ups_page_box> boxes{page_mm(90, 50), page_mm(100, 60), page_mm(90, 50)};
+    const std::vector<geometry::rect> boxes{page_mm(90, 50), page_mm(100, 60), page_mm(90, 50)};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         ups_settings s = back_settings();
@@ -133,13 +133,13 @@ TEST(ups_back_side, worked_results_of_the_back_sheets) {
     // 3.33 from the sheet's edge.
     s.sh_wd = "300", s.prt_wd = "300", s.columns = "3", s.centre_page = true;
     auto r = ups_mixed_back_layout(s, page_mm(90, 50), unit::mm, {});
-    EXPECT_NEAR(r.layout.grid_left, 5 + 10.0 / 3, 1e-9);
-    EXPECT_NEAR(r.layout.ogx, 20.0 / 3, 1e-9);
+    EXPECT_NEAR(r.layout.grid_left, test::pt(5 + 10.0 / 3), 1e-9);
+    EXPECT_NEAR(r.layout.ogx, test::pt(20.0 / 3), 1e-9);
     s = back_settings();
     s.mixed = false;
     s.sh_ht = "450", s.prt_ht = "450", s.rows = "4", s.yg = "5", s.top_margin = "10";
     r = ups_mixed_back_layout(s, page_mm(90, 100), unit::mm, {});
-    EXPECT_DOUBLE_EQ(r.layout.grid_bottom, 25);
+    EXPECT_NEAR(r.layout.grid_bottom, test::pt(25), 1e-9);
 
     // The page object.
     ups_file_input f;
@@ -147,7 +147,7 @@ TEST(ups_back_side, worked_results_of_the_back_sheets) {
     mixed_sheet sheet;
     sheet.form_no = 12;
     sheet.layout.back = true;
-    sheet.layout.osx = 320, sheet.layout.osy = 450;
+    sheet.layout.osx = test::pt(320), sheet.layout.osy = test::pt(450);
     EXPECT_EQ(
         ups_mixed_page_text(f, sheet, ups_numbering{37}, 37),
         "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
@@ -184,7 +184,7 @@ TEST(ups_back_side, one_cell_back_sheet_has_cut_marks_on_all_outer_sides) {
     const int form = b.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 283.46 396.85]",
                                   "0 0.8 0 rg 0 0 283.46 396.85 re f");
     ups_settings planned = s;
-    const std::vector<ups_page_box> boxes{page_mm(100, 140)};
+    const std::vector<geometry::rect> boxes{page_mm(100, 140)};
     const auto plan = ups_mixed_plan(planned, std::vector<std::int64_t>{form}, boxes, unit::mm, {}, {true});
     ASSERT_TRUE(plan.ok);
     const auto& l = plan.sheets[0].layout;

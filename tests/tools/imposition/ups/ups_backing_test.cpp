@@ -18,7 +18,9 @@
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "support/step_on_copy.h"
+#include "tools/imposition/ups/ups_halves.h"
 #include "tools/imposition/ups/ups_layout.h"
+#include "tools/imposition/ups/ups_mixed.h"
 #include "tools/imposition/ups/ups_step_repeat.h"
 #include "tools/tool_engines.h"
 
@@ -449,35 +451,117 @@ std::vector<double> placed_xs(const std::string& placement) {
     return xs;
 }
 
-double column_step(const std::string& gutter) {
+// One probe: a 100 x 55 mm page (upright, or 55 x 100 laid out turned by
+// automatic rotation) with both gutters typed in unit `u` on a sheet of
+// `sheet_w` x `sheet_h` in that unit.
+struct step_probe {
+    const char* gutter;
+    geometry::unit u = geometry::unit::mm;
+    bool turned = false;
+    const char* sheet_w = "320";
+    const char* sheet_h = "450";
+};
+
+double column_step(const step_probe& p) {
     ups_settings s;
-    s.cut_marks = false, s.auto_rotate = false, s.xg = gutter, s.yg = gutter;
-    const ups_page_box page{0, 0, 100 * 72 / 25.4, 55 * 72 / 25.4};
-    const auto r = ups_sheet_layout(s, page, geometry::unit::mm);
+    s.cut_marks = false, s.auto_rotate = p.turned, s.xg = p.gutter, s.yg = p.gutter;
+    s.sh_wd = s.prt_wd = p.sheet_w, s.sh_ht = s.prt_ht = p.sheet_h;
+    const double w = 100 * 72 / 25.4, h = 55 * 72 / 25.4;
+    const geometry::rect page = p.turned ? geometry::rect{0, 0, h, w} : geometry::rect{0, 0, w, h};
+    const auto r = ups_sheet_layout(s, page, p.u);
     EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.layout.auto_rotated, p.turned);
     ups_file_input f;
     f.settings = s;
+    f.unit = p.u;
     const auto xs = placed_xs(ups_copy_placement(f, {0, 12, &r.layout}));
     EXPECT_GE(xs.size(), 2u);
     return xs.size() >= 2 ? xs[1] - xs[0] : 0;
 }
+double column_step(const char* gutter) { return column_step(step_probe{gutter}); }
 
 // The columns step by the cell and the gutter at exact points, rounded only
 // by the content's three decimals: 101.001 mm is 286.30206 pt, 101 mm
-// 286.29921, 100.001 mm 283.46740 and 100 mm 283.46457.
+// 286.29921, 100.001 mm 283.46740 and 100 mm 283.46457. In centimetres a
+// gutter of 0.1001 is the same 1.001 mm; in inches 0.01 adds 0.72 pt
+// (284.18457) and 0.001 adds 0.072 (283.53657). A page laid out turned
+// steps by its height, 100 mm, and the gutter the same way.
 TEST(ups_exact_points, columns_step_by_the_exact_gutter) {
+    using geometry::unit;
     struct row {
-        const char* gutter;
+        step_probe probe;
         double step;
     };
-    for (const row& r :
-         {row{"1.001", 286.302}, row{"1", 286.299}, row{"0.001", 283.467}, row{"0", 283.465}}) {
-        SCOPED_TRACE(r.gutter);
-        EXPECT_NEAR(column_step(r.gutter), r.step, 0.0011);
+    const row rows[] = {
+        {{"1.001"}, 286.302},
+        {{"1"}, 286.299},
+        {{"0.001"}, 283.467},
+        {{"0"}, 283.465},
+        {{"0.1001", unit::cm, false, "32", "45"}, 286.302},
+        {{"0.0001", unit::cm, false, "32", "45"}, 283.467},
+        {{"0.01", unit::in, false, "12.6", "17.7"}, 284.185},
+        {{"0.001", unit::in, false, "12.6", "17.7"}, 283.537},
+        // 55 x 100 on 320 x 450: 5 x 4 upright, 3 x 8 turned.
+        {{"1.001", unit::mm, true}, 286.302},
+        {{"0.001", unit::mm, true}, 283.467},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.probe.gutter) + " " + geometry::unit_text(r.probe.u) +
+                     (r.probe.turned ? " turned" : ""));
+        EXPECT_NEAR(column_step(r.probe), r.step, 0.0011);
     }
     // A thousandth of a millimetre moves the second column off the step
     // without a gutter.
     EXPECT_GT(column_step("0.001") - column_step(""), 0.0015);
+}
+
+// The card writer and the halves of work and tumble step their columns by
+// the same exact 101.001 mm (286.30206 pt) and 100.001 mm (283.46740 pt),
+// and by 10.1001 cm.
+TEST(ups_exact_points, cards_and_halves_step_by_the_exact_gutter) {
+    using geometry::unit;
+    struct row {
+        const char* gutter;
+        unit u;
+        double step_mm;  // the cell and the gutter
+    };
+    const row rows[] = {
+        {"1.001", unit::mm, 101.001}, {"0.001", unit::mm, 100.001}, {"0.1001", unit::cm, 101.001}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.gutter) + " " + geometry::unit_text(r.u));
+        ups_settings s;
+        s.cut_marks = false, s.auto_rotate = false, s.xg = r.gutter, s.yg = r.gutter;
+        const bool cm = r.u == unit::cm;
+        s.sh_wd = s.prt_wd = cm ? "32" : "320", s.sh_ht = s.prt_ht = cm ? "45" : "450";
+        const geometry::rect page{0, 0, 100 * 72 / 25.4, 55 * 72 / 25.4};
+        ups_file_input f;
+        f.settings = s;
+        f.unit = r.u;
+        const auto cards = ups_mixed_front_layout(s, page, r.u, {});
+        ASSERT_TRUE(cards.ok) << cards.message;
+        const auto xs = placed_xs(ups_mixed_content(f, {0, 12, 0, cards.layout}, 1));
+        ASSERT_GE(xs.size(), 2u);
+        const double exact = r.step_mm / 25.4 * 72;
+        EXPECT_NEAR(xs[1] - xs[0], exact, 0.0011);
+        const auto halves = ups_halves_layout(s, page, r.u, halves_axis::head_to_foot);
+        ASSERT_GE(halves.layout.ocol, 2) << halves.message;
+        const auto cells = ups_halves_cells(halves.layout, halves_axis::head_to_foot);
+        EXPECT_NEAR(cells[1].at.x - cells[0].at.x, exact, 1e-9);
+    }
+}
+
+// The register marks' 5 mm beside the cells is 14.173 pt in every unit, not
+// the 0.20 in (14.4 pt) two decimals of an inch make of it: a print width
+// of 3.397 in holds three 1 in copies beside 2 x 0.19685 in of room
+// (3.39370 in), and would hold two beside 2 x 0.20.
+TEST(ups_exact_points, the_five_millimetres_beside_the_cells_are_exact_in_inches) {
+    ups_settings s;
+    s.cut_marks = false, s.auto_rotate = false, s.r_mark = true, s.xg = "0", s.yg = "0";
+    s.sh_wd = "4", s.prt_wd = "3.397", s.sh_ht = s.prt_ht = "2";
+    const auto r = ups_sheet_layout(s, geometry::rect{0, 0, 72, 72}, geometry::unit::in);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.layout.ocol, 3);
+    EXPECT_NEAR(r.layout.side_allow, 5 * 72 / 25.4, 1e-9);
 }
 
 // A page the sheet holds neither way round exceeds the sheet, not the

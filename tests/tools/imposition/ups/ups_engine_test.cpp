@@ -180,7 +180,7 @@ TEST(ups_engine, object_texts_of_the_sheet) {
     f.settings = sheet_settings();
     f.unit = unit::mm;
     ups_layout l;
-    l.osx = 320, l.osy = 450;
+    l.osx = test::pt(320), l.osy = test::pt(450);
     const ups_numbering n{37};
     EXPECT_EQ(ups_page_tree_text(40, 3),
               "40 0 obj\r<</Type /Pages /Count 3 /Kids [\r41 0 R 43 0 R 45 0 R]>>\rendobj\r");
@@ -200,7 +200,8 @@ TEST(ups_engine, object_texts_of_the_sheet) {
               std::string::npos);
 
     // The placement's worked cells: 10 from the edges, 100 wide, gutter 5.
-    l.left_off = l.bottom_off = 10, l.cell_wd = 100, l.cell_ht = 100, l.ogx = l.ogy = 5;
+    l.left_off = l.bottom_off = test::pt(10), l.cell_wd = test::pt(100), l.cell_ht = test::pt(100),
+    l.ogx = l.ogy = test::pt(5);
     l.ocol = 2, l.orow = 1;
     EXPECT_EQ(ups_copy_placement(f, {0, 12, &l}),
               "q 1 0 0 1 28.346 28.346 cm  q /P12 Do Q\rQ\rq 1 0 0 1 325.984 28.346 cm  q /P12 Do Q\rQ\r");

@@ -51,7 +51,7 @@ inline bool near_colour(const rgb& p, const colour& c) {
 inline double pt(double mm) { return mm / 25.4 * 72; }
 
 // A page of w x h millimetres as the reader gives its box in points.
-inline ups_page_box page_mm(double w, double h) {
+inline geometry::rect page_mm(double w, double h) {
     return {0, 0, geometry::read_number(geometry::mm(w)), geometry::read_number(geometry::mm(h))};
 }
 

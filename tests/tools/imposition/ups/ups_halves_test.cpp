@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using geometry::unit;
 
-ups_page_box page_mm(double w, double h) {
+geometry::rect page_mm(double w, double h) {
     return {0, 0, geometry::read_number(geometry::mm(w)), geometry::read_number(geometry::mm(h))};
 }
 
@@ -119,19 +119,22 @@ TEST(ups_halves, sheet_counts_and_pairs) {
 
 halves_layout worked_layout() {
     halves_layout l;
-    l.left_off = 10, l.bottom_off = 20, l.cell_w = 90, l.cell_h = 130, l.ogx = 5, l.ogy = 4, l.centre_gap = 8;
+    // Lengths in points: the millimetres below.
+    using test::pt;
+    l.left_off = pt(10), l.bottom_off = pt(20), l.cell_w = pt(90), l.cell_h = pt(130), l.ogx = pt(5),
+    l.ogy = pt(4), l.centre_gap = pt(8);
     l.ocol = 4, l.orow = 2;
-    l.osx = 320, l.osy = 450;
+    l.osx = pt(320), l.osy = pt(450);
     l.pg_width = 255.118, l.pg_height = 368.504;
     return l;
 }
 
 TEST(ups_halves, page_objects_list_each_form_once) {
     halves_layout l;
-    l.osx = 320, l.osy = 450;
+    l.osx = test::pt(320), l.osy = test::pt(450);
     EXPECT_EQ(
-        ups_halves_page_text(l, unit::mm, std::vector<std::int64_t>{12, 16},
-                             std::vector<std::int64_t>{18, 14}, 58, 57, 54),
+        ups_halves_page_text(l, std::vector<std::int64_t>{12, 16}, std::vector<std::int64_t>{18, 14}, 58, 57,
+                             54),
         "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
         "<</Tpage 54 "
         "0 R>> /XObject <</P12 12 0 R /P16 16 0 R /P18 18 0 R /P14 14 0 R >>>> /Contents [59 0 R "
@@ -140,20 +143,20 @@ TEST(ups_halves, page_objects_list_each_form_once) {
     const std::vector<std::int64_t> pages{12, 14, 16, 18, 20, 22, 24, 26};
     const auto p = ups_halves_pairs(pages, 0, 8, false);
     const auto placed = ups_back_order(p.backs, 2, 4, halves_axis::head_to_foot);
-    EXPECT_NE(ups_halves_page_text(l, unit::mm, p.fronts, placed, 58, 57, 54)
+    EXPECT_NE(ups_halves_page_text(l, p.fronts, placed, 58, 57, 54)
                   .find("/XObject <</P12 12 0 R /P16 16 0 R /P20 20 0 R /P24 24 0 R /P22 22 0 R /P26 26 0 R "
                         "/P14 14 0 R "
                         "/P18 18 0 R >>>>"),
               std::string::npos);
     // Repeated pages are listed once.
     const auto rep = ups_halves_pairs(std::vector<std::int64_t>{12, 14}, 0, 8, false);
-    const std::string text = ups_halves_page_text(l, unit::mm, rep.fronts, rep.backs, 58, 57, 54);
+    const std::string text = ups_halves_page_text(l, rep.fronts, rep.backs, 58, 57, 54);
     EXPECT_NE(text.find("/XObject <</P12 12 0 R /P14 14 0 R >>>>"), std::string::npos);
 }
 
 TEST(ups_halves, placements_worked_cells) {
     auto l = worked_layout();
-    const auto turn = ups_halves_cells(l, unit::mm, halves_axis::side_by_side);
+    const auto turn = ups_halves_cells(l, halves_axis::side_by_side);
     ASSERT_EQ(turn.size(), 8u);
     // Exact points: 10, 10 + 95, 105 + 90 + 8 and 203 + 95 mm.
     const double xs[] = {test::pt(10), test::pt(105), test::pt(203), test::pt(298)};
@@ -167,28 +170,25 @@ TEST(ups_halves, placements_worked_cells) {
     ups_settings s;
     s.orientation = true;
     const std::vector<std::int64_t> fronts{12, 12, 12, 12}, backs{14, 14, 14, 14};
-    const std::string placed =
-        ups_halves_placements(l, s, unit::mm, halves_axis::side_by_side, fronts, backs);
+    const std::string placed = ups_halves_placements(l, s, halves_axis::side_by_side, fronts, backs);
     EXPECT_EQ(placed.rfind("q 1 0 0 1 28.346 56.693 cm /P12 Do\rQ\r", 0), 0u);
     EXPECT_NE(placed.find("q 1 0 0 1 830.551 425.197 cm -1 0 0 -1 0 0 cm  /P14 Do\rQ\r"), std::string::npos)
         << placed;
     // A blank cell keeps its group.
-    const std::string blank =
-        ups_halves_placements(l, s, unit::mm, halves_axis::side_by_side, std::vector<std::int64_t>{0, 12},
-                              std::vector<std::int64_t>{});
+    const std::string blank = ups_halves_placements(
+        l, s, halves_axis::side_by_side, std::vector<std::int64_t>{0, 12}, std::vector<std::int64_t>{});
     EXPECT_EQ(blank.rfind("q Q\rq 1 0 0 1 297.638 56.693 cm /P12 Do\rQ\rq Q\r", 0), 0u);
 
     l.ocol = 4, l.orow = 2;
-    const auto tumble = ups_halves_cells(l, unit::mm, halves_axis::head_to_foot);
+    const auto tumble = ups_halves_cells(l, halves_axis::head_to_foot);
     EXPECT_NEAR(tumble[2].at.x, test::pt(200), 1e-9);
     EXPECT_NEAR(tumble[3].at.x, test::pt(295), 1e-9);
     EXPECT_NEAR(tumble[4].at.y, test::pt(158), 1e-9);
     EXPECT_TRUE(tumble[4].back);
     EXPECT_FALSE(tumble[3].back);
     // A negative centre margin keeps its sign on a tumbled sheet.
-    l.centre_gap = -8;
-    EXPECT_NEAR(ups_halves_cells(l, unit::mm, halves_axis::head_to_foot)[4].at.y, test::pt(20 + 130 - 8),
-                1e-9);
+    l.centre_gap = -test::pt(8);
+    EXPECT_NEAR(ups_halves_cells(l, halves_axis::head_to_foot)[4].at.y, test::pt(20 + 130 - 8), 1e-9);
 }
 
 TEST(ups_halves, marks_description_and_centre_lines) {
@@ -197,8 +197,10 @@ TEST(ups_halves, marks_description_and_centre_lines) {
     f.settings.cut_marks = true;
     f.settings.bleed = "3", f.settings.bleed_offset = "2", f.settings.bleed_length = "5";
     halves_layout l;
-    l.cell_w = 90, l.cell_h = 50, l.bleed = 3, l.bleed_offset = 2, l.bleed_length = 5;
-    l.ocol = 2, l.orow = 1, l.left_off = 10, l.bottom_off = 15, l.centre_gap = 10, l.osx = 320, l.osy = 450;
+    using test::pt;
+    l.cell_w = pt(90), l.cell_h = pt(50), l.bleed = pt(3), l.bleed_offset = pt(2), l.bleed_length = pt(5);
+    l.ocol = 2, l.orow = 1, l.left_off = pt(10), l.bottom_off = pt(15), l.centre_gap = pt(10),
+    l.osx = pt(320), l.osy = pt(450);
     const std::string content = ups_halves_content(
         f, l, halves_axis::side_by_side, 1, 2, std::vector<std::int64_t>{0}, std::vector<std::int64_t>{0});
     EXPECT_NE(content.find("q 1 0 0 1 28.346 42.520 cm \r0 0 0 1 K\r-5.67 8.5 m -19.84 8.5 l s \r"

@@ -17,7 +17,7 @@ using geometry::unit;
 double pt(double mm) { return mm / 25.4 * 72; }
 
 // A page of w x h millimetres, as points the way a reader gives them.
-ups_page_box page_mm(double w, double h) {
+geometry::rect page_mm(double w, double h) {
     return {0, 0, geometry::read_number(geometry::mm(w)), geometry::read_number(geometry::mm(h))};
 }
 
@@ -65,12 +65,12 @@ TEST(ups_layout, counts_fit_the_print_area_with_gutters_and_allowances) {
 }
 
 TEST(ups_layout, fit_count_never_goes_below_zero_nor_runs_on) {
-    EXPECT_EQ(ups_fit_count(300, 100, 5, 0, unit::mm), 2);
-    EXPECT_EQ(ups_fit_count(300, 100, -150, 0, unit::mm), 3);
-    EXPECT_EQ(ups_fit_count(300, 100, -150, 350, unit::mm), 0);
-    EXPECT_EQ(ups_fit_count(300, 100, 5, 400, unit::mm), 0);
-    EXPECT_EQ(ups_fit_count(1e9, 0.001, 0, 0, unit::mm), 100'001);
-    EXPECT_EQ(ups_fit_count(300, 0, 5, 0, unit::mm), 0);
+    EXPECT_EQ(ups_fit_count(300, 100, 5, 0), 2);
+    EXPECT_EQ(ups_fit_count(300, 100, -150, 0), 3);
+    EXPECT_EQ(ups_fit_count(300, 100, -150, 350), 0);
+    EXPECT_EQ(ups_fit_count(300, 100, 5, 400), 0);
+    EXPECT_EQ(ups_fit_count(1e9, 0.001, 0, 0), 100'001);
+    EXPECT_EQ(ups_fit_count(300, 0, 5, 0), 0);
 }
 
 // Uniform pages on common sheets: the copies placed are as many as the
@@ -220,10 +220,10 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                 EXPECT_EQ(l.total(), std::max(upright, turned)) << what;
                 EXPECT_EQ(l.auto_rotated, turned > upright) << what;
                 // The block keeps the typed edges and ends on the sheet.
-                const double to_pt = geometry::to_points(1, u);
-                const double left = l.left_off * to_pt, bottom = l.bottom_off * to_pt;
-                const double block_w = (double(l.ocol) * l.cell_wd + double(l.ocol - 1) * l.ogx) * to_pt;
-                const double block_h = (double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy) * to_pt;
+                // The layout holds points.
+                const double left = l.left_off, bottom = l.bottom_off;
+                const double block_w = double(l.ocol) * l.cell_wd + double(l.ocol - 1) * l.ogx;
+                const double block_h = double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy;
                 if (*m.left) EXPECT_NEAR(left, lm, 0.01) << what;
                 if (*m.across) EXPECT_NEAR(sh - bottom - block_h, tm, 0.01) << what;
                 EXPECT_GE(left, -0.01) << what;
@@ -244,8 +244,11 @@ TEST(ups_layout, worked_block_positions) {
     auto r = ups_sheet_layout(s, page_mm(100, 140), unit::mm);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.layout.total(), 4);
-    EXPECT_EQ(geometry::spoints(r.layout.left_off, unit::mm), "162.99");
-    EXPECT_EQ(geometry::spoints(r.layout.bottom_off, unit::mm), "233.86");
+    // Two copies of 100 + 5 gutter across 320 and two of 140 up 450: the
+    // block stands (320 - 205) / 2 = 57.5 and (450 - 285) / 2 = 82.5 mm in,
+    // held in points.
+    EXPECT_NEAR(r.layout.left_off, pt(57.5), 1e-9);
+    EXPECT_NEAR(r.layout.bottom_off, pt(82.5), 1e-9);
     EXPECT_TRUE(r.layout.scale_str.empty());
 
     s.sh_wd = "500", s.prt_wd = "500", s.left_margin.clear();
@@ -253,27 +256,27 @@ TEST(ups_layout, worked_block_positions) {
     s.rows = "1", s.columns = "2";
     r = ups_sheet_layout(s, page_mm(200, 140), unit::mm);
     ASSERT_TRUE(r.ok);
-    EXPECT_NEAR(r.layout.left_off, 25, 1e-9);
-    EXPECT_NEAR(r.layout.ogx, 50, 1e-9);
+    EXPECT_NEAR(r.layout.left_off, pt(25), 1e-9);
+    EXPECT_NEAR(r.layout.ogx, pt(50), 1e-9);
     s.centre_page = false, s.equal_margins = true;
     r = ups_sheet_layout(s, page_mm(200, 140), unit::mm);
-    EXPECT_NEAR(r.layout.left_off, 100.0 / 3, 1e-9);
-    EXPECT_NEAR(r.layout.ogx, 100.0 / 3, 1e-9);
+    EXPECT_NEAR(r.layout.left_off, pt(100.0 / 3), 1e-9);
+    EXPECT_NEAR(r.layout.ogx, pt(100.0 / 3), 1e-9);
 
     s = plain();
     s.sh_ht = "700", s.prt_ht = "700", s.rows = "2", s.columns = "1", s.yg = "5", s.top_margin = "10";
     r = ups_sheet_layout(s, page_mm(100, 300), unit::mm);
-    EXPECT_NEAR(r.layout.bottom_off, 85, 1e-9);
+    EXPECT_NEAR(r.layout.bottom_off, pt(85), 1e-9);
 
     // On a plate (no OPA) the block stands on the gripper and the mark room.
     s.cut_marks = true, s.bleed_offset = "3", s.bleed_length = "5";
     sheets::plate plate;
     plate.name = "Plate 20", plate.pl_x = 800, plate.pl_y = 900, plate.pl_g = 12;
     r = ups_sheet_layout(s, page_mm(100, 300), unit::mm, plate);
-    EXPECT_NEAR(r.layout.bottom_off, 20, 1e-9);
+    EXPECT_NEAR(r.layout.bottom_off, pt(20), 1e-9);
     s.opa = true;
     r = ups_sheet_layout(s, page_mm(100, 300), unit::mm, plate);
-    EXPECT_NEAR(r.layout.bottom_off, 700 - 600 - 5 - 10, 1e-9);
+    EXPECT_NEAR(r.layout.bottom_off, pt(700 - 600 - 5 - 10), 1e-9);
 }
 
 TEST(ups_layout, auto_rotate_takes_more_copies_turned_with_its_gutters) {
@@ -286,16 +289,16 @@ TEST(ups_layout, auto_rotate_takes_more_copies_turned_with_its_gutters) {
     EXPECT_TRUE(r.untick_back_side);
     EXPECT_EQ(r.layout.ocol, 2);
     EXPECT_EQ(r.layout.orow, 2);
-    EXPECT_DOUBLE_EQ(r.layout.cell_wd, 140);
-    EXPECT_DOUBLE_EQ(r.layout.cell_ht, 90);
+    EXPECT_NEAR(r.layout.cell_wd, pt(140), 1e-9);
+    EXPECT_NEAR(r.layout.cell_ht, pt(90), 1e-9);
 
     // The turned count put yg between columns: the turned block is placed
     // with those gutters.
     s.xg = "2", s.yg = "7";
     r = ups_sheet_layout(s, page_mm(90, 140), unit::mm);
     ASSERT_TRUE(r.layout.auto_rotated);
-    EXPECT_DOUBLE_EQ(r.layout.ogx, 7);
-    EXPECT_DOUBLE_EQ(r.layout.ogy, 2);
+    EXPECT_NEAR(r.layout.ogx, pt(7), 1e-9);
+    EXPECT_NEAR(r.layout.ogy, pt(2), 1e-9);
 
     // A tie keeps the upright layout.
     s.xg = s.yg = "0";
@@ -322,9 +325,9 @@ TEST(ups_layout, allowances_for_side_marks_and_the_top_strip) {
         s.bleed_offset = r.offset, s.bleed_length = "1";
         const auto got = ups_sheet_layout(s, page_mm(100, 140), unit::mm);
         ASSERT_TRUE(got.ok);
-        EXPECT_DOUBLE_EQ(got.layout.mark_allow, r.mark);
-        EXPECT_DOUBLE_EQ(got.layout.side_allow, r.side);
-        EXPECT_DOUBLE_EQ(got.layout.top_allow, r.top);
+        EXPECT_NEAR(got.layout.mark_allow, pt(r.mark), 1e-9);
+        EXPECT_NEAR(got.layout.side_allow, pt(r.side), 1e-9);
+        EXPECT_NEAR(got.layout.top_allow, pt(r.top), 1e-9);
     }
 }
 
@@ -363,7 +366,7 @@ TEST(ups_layout, scaling_and_fit_give_one_matrix) {
             EXPECT_NEAR(f, 450 / 148.5, 1e-9);
             EXPECT_EQ(got.layout.scale_str, " " + geometry::short_number(0.5 * f) + " 0 0 " +
                                                 geometry::short_number(0.5 * f) + " 0 0 cm ");
-            EXPECT_NEAR(got.layout.cell_ht, 450, 1e-9);
+            EXPECT_NEAR(got.layout.cell_ht, pt(450), 1e-9);
             EXPECT_NEAR(got.layout.pg_height, pt(450), 0.01);
         } else {
             EXPECT_EQ(got.layout.scale_str, r.scale_str);

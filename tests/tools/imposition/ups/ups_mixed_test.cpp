@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using geometry::unit;
 
-ups_page_box page_mm(double w, double h) {
+geometry::rect page_mm(double w, double h) {
     return {0, 0, geometry::read_number(geometry::mm(w)), geometry::read_number(geometry::mm(h))};
 }
 
@@ -44,8 +44,8 @@ TEST(ups_mixed, front_layout_with_a_right_strip) {
     EXPECT_EQ(l.right_cells, 3);
     EXPECT_EQ(l.top_cells, 0);
     EXPECT_EQ(l.total(), 27);
-    EXPECT_DOUBLE_EQ(l.grid_left, 20);
-    EXPECT_DOUBLE_EQ(l.grid_bottom, 10);
+    EXPECT_NEAR(l.grid_left, test::pt(20), 1e-9);
+    EXPECT_NEAR(l.grid_bottom, test::pt(10), 1e-9);
     EXPECT_EQ(l.pmode, 'P');
 
     // A page that fits better turned turns the grid and drops the strips.
@@ -88,10 +88,10 @@ TEST(ups_mixed, back_layout_turns_the_sheet_for_more_cards) {
     EXPECT_EQ(r.layout.ocol, 3);
     EXPECT_EQ(r.layout.orow, 7);
     EXPECT_EQ(r.layout.total(), 21);
-    EXPECT_DOUBLE_EQ(r.layout.osx, 320);
-    EXPECT_DOUBLE_EQ(r.layout.opy, 440);
-    EXPECT_DOUBLE_EQ(r.layout.grid_left, 10);
-    EXPECT_DOUBLE_EQ(r.layout.grid_bottom, 15);
+    EXPECT_NEAR(r.layout.osx, test::pt(320), 1e-9);
+    EXPECT_NEAR(r.layout.opy, test::pt(440), 1e-9);
+    EXPECT_NEAR(r.layout.grid_left, test::pt(10), 1e-9);
+    EXPECT_NEAR(r.layout.grid_bottom, test::pt(15), 1e-9);
     EXPECT_EQ(s.sh_wd.text(), "450");  // the fields as entered stay
 
     s.prt_wd = "470", s.mixed = true;
@@ -104,7 +104,7 @@ TEST(ups_mixed, duplex_makes_every_second_page_a_back) {
     auto s = card_settings();
     s.duplex = true;
     const std::vector<std::int64_t> forms{10, 11, 12, 13, 14};
-    const std::vector<ups_page_box> boxes(5, page_mm(90, 50));
+    const std::vector<geometry::rect> boxes(5, page_mm(90, 50));
     const auto plan = ups_mixed_plan(s, forms, boxes, unit::mm, {});
     ASSERT_TRUE(plan.ok);
     ASSERT_EQ(plan.sheets.size(), 5u);
@@ -126,7 +126,7 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     auto f = input_mm();
     mixed_sheet sheet;
     sheet.form_no = 12;
-    sheet.layout.osx = 320, sheet.layout.osy = 450;
+    sheet.layout.osx = test::pt(320), sheet.layout.osy = test::pt(450);
     const ups_numbering n{54};
     EXPECT_EQ(
         ups_mixed_page_text(f, sheet, n, 54),
@@ -143,7 +143,7 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     f.settings.turn = true;
     mixed_sheet front;
     front.form_no = 12, front.next_form_no = 15;
-    front.layout.osx = 320, front.layout.osy = 450;
+    front.layout.osx = test::pt(320), front.layout.osy = test::pt(450);
     EXPECT_NE(ups_mixed_page_text(f, front, n, 54).find("/XObject <</P12 12 0 R /P15 15 0 R >>>>"),
               std::string::npos);
 
@@ -153,7 +153,7 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     f.settings.cut_marks = false;
     mixed_sheet band;
     band.form_no = 0;
-    band.layout.osx = 320, band.layout.osy = 450, band.layout.grid_left = 20;
+    band.layout.osx = test::pt(320), band.layout.osy = test::pt(450), band.layout.grid_left = test::pt(20);
     // 300 mm (850.393701 pt) plus 2.8; 20 mm (56.692913 pt) less 14.
     EXPECT_EQ(ups_mixed_content(f, band, 2).rfind("q 1 0 0 0 k 853.193701 0 11.2 1275.59 re f Q\r", 0), 0u);
     band.index = 1;
@@ -173,20 +173,21 @@ TEST(ups_mixed, page_objects_and_job_bands) {
 }
 
 // The worked sheet in inches: pages 2 x 1 in, gutters 0.25, three columns
-// from 0.5, a right strip of one column by three rows.
+// from 0.5, a right strip of one column by three rows; the layout holds
+// them in points (72 an inch).
 mixed_sheet inch_sheet(bool back) {
     mixed_sheet sheet;
     sheet.form_no = 12;
     auto& l = sheet.layout;
     l.back = back;
-    l.page.pg_width = 144, l.page.pg_height = 72, l.page.cell_wd = 2, l.page.cell_ht = 1;
-    l.ogx = l.ogy = 0.25;
+    l.page.pg_width = 144, l.page.pg_height = 72, l.page.cell_wd = 144, l.page.cell_ht = 72;
+    l.ogx = l.ogy = 18;
     l.ocol = 3, l.orow = 1;
-    l.grid_left = 0.5, l.grid_bottom = 0.5;
-    l.osx = 12, l.osy = 8;
+    l.grid_left = 36, l.grid_bottom = 36;
+    l.osx = 864, l.osy = 576;
     l.right_cols = 1, l.right_rows = 3, l.right_cells = 3;
-    l.bleed = 0.125, l.bleed_offset = 0.125, l.bleed_length = 0.25;
-    l.page.trim_wd = 1.75, l.page.trim_ht = 0.75;
+    l.bleed = 9, l.bleed_offset = 9, l.bleed_length = 18;
+    l.page.trim_wd = 126, l.page.trim_ht = 54;
     return sheet;
 }
 
@@ -197,9 +198,9 @@ TEST(ups_mixed, cells_strips_and_back_cells_worked_lines) {
     mixed_sheet cell;
     cell.form_no = 12;
     cell.layout.ocol = cell.layout.orow = 1;
-    cell.layout.page.cell_wd = cell.layout.page.cell_ht = 1;
-    cell.layout.grid_left = 0.5, cell.layout.grid_bottom = 0.7;
-    cell.layout.osx = 12, cell.layout.osy = 8;
+    cell.layout.page.cell_wd = cell.layout.page.cell_ht = 72;
+    cell.layout.grid_left = 36, cell.layout.grid_bottom = 50.4;
+    cell.layout.osx = 864, cell.layout.osy = 576;
     EXPECT_EQ(ups_mixed_content(f, cell, 1).rfind("q 1 0 0 1 36.000 50.400 cm  q /P12 Do Q\rQ\r", 0), 0u);
 
     auto front = inch_sheet(false);
@@ -253,7 +254,7 @@ TEST(ups_mixed, plate_bar_and_description) {
     f.plate.plate_desc = "[page]";
     mixed_sheet sheet;
     sheet.index = 2;
-    sheet.layout.osx = 450, sheet.layout.osy = 320;
+    sheet.layout.osx = test::pt(450), sheet.layout.osy = test::pt(320);
     const std::string t = ups_mixed_content(f, sheet, 3);
     // 225 mm (637.795276 pt) less half of "3" (571 thousandths of 36 pt).
     EXPECT_NE(t.find("q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 627.517276 -28.35 Td (3)Tj ET Q\r"),
