@@ -23,7 +23,10 @@ std::string size_text(std::string_view typed, std::string_view fallback) {
 
 sheets::sheet_frame sheet_frame_of(const single_copy_sheet_context& c) {
     const auto& l = c.l;
-    return {c.u(), l.osx, l.osy, l.plm, l.pbm, double(l.orow) * l.ph + double(l.orow - 1) * l.ogy};
+    const auto u = c.u();
+    return {u, geometry::from_points(l.osx, u), geometry::from_points(l.osy, u), geometry::from_points(l.plm, u),
+            geometry::from_points(l.pbm, u),
+            geometry::from_points(double(l.orow) * l.ph + double(l.orow - 1) * l.ogy, u)};
 }
 
 single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input in,
@@ -36,7 +39,7 @@ single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input 
         // sheet's top edge; the marks beside it measure from its lower edge.
         // A manual layout keeps its own cells, and its marks stand on that
         // height above the bottom edge.
-        c.l.ptm = c.in.plate.pl_g + c.l.msp;
+        c.l.ptm = geometry::to_points(c.in.plate.pl_g, c.u()) + c.l.msp;
         if (c.l.manual) {
             c.l.pbm = c.l.ptm;
         } else {
@@ -48,7 +51,7 @@ single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input 
     c.pg_height = c.in.pg_height * c.l.scaley;
     // The job band's width is the margin as the band's box is written, two
     // decimals of points, so the band ends where its written box says.
-    c.bar_room = std::min(std::fabs(geometry::round_decimal(geometry::to_points(c.l.plm, c.u()), 2)), 14.0);
+    c.bar_room = std::min(std::fabs(geometry::round_decimal(c.l.plm, 2)), 14.0);
     c.page_numbers.reserve(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         c.page_numbers.try_emplace(pages[i], static_cast<std::int64_t>(i) + 1);
