@@ -41,7 +41,7 @@ struct signature_sheet_input {
     geometry::unit unit = geometry::unit::mm;
     signature_plate plate;
     std::int64_t ocol = 0, orow = 0;
-    double card_wd = 0, card_ht = 0;     // the page, preferred unit (rounded)
+    double card_wd = 0, card_ht = 0;     // the page, preferred unit
     double pg_width = 0, pg_height = 0;  // the page, points
     signature_margins margins;
     std::int64_t side_count = 0;  // sheet sides in the output
