@@ -128,7 +128,7 @@ TEST(exact_fit, single_copy_counts_the_page_by_its_exact_side_and_steps_by_it) {
         s.sh_ht = s.prt_ht = r.u == unit::mm ? "400" : r.u == unit::cm ? "40" : "16";
         s.xg = r.gutter;
         s.yg = "";
-        const single_copy_page_box box{0, 0, box_pt(r.page_mm), box_pt(55)};
+        const geometry::rect box{0, 0, box_pt(r.page_mm), box_pt(55)};
         const auto got = single_copy_sheet_layout(s, box, 1, r.u);
         ASSERT_TRUE(got.ok) << got.message;
         EXPECT_EQ(got.layout.ocol, r.cols);
@@ -136,8 +136,8 @@ TEST(exact_fit, single_copy_counts_the_page_by_its_exact_side_and_steps_by_it) {
         // overlaps the next.
         const auto cells = single_copy_cells(got.layout, false);
         ASSERT_GE(cells.size(), 2u);
-        const double step_pt = geometry::to_points(cells[1].x - cells[0].x, r.u);
-        EXPECT_GE(step_pt, box.width - 0.005) << step_pt;
+        const double step_pt = cells[1].x - cells[0].x;
+        EXPECT_GE(step_pt, box.width() - 0.005) << step_pt;
     }
 }
 

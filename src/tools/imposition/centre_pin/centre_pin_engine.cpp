@@ -16,10 +16,9 @@ namespace orvane {
 
 namespace {
 
-std::optional<book_box> first_box(const pdf::reader_state& reader) {
+std::optional<geometry::rect> first_box(const pdf::reader_state& reader) {
     if (reader.page_dim.empty()) return std::nullopt;
-    const geometry::rect& box = reader.page_dim.front();
-    return book_box{box.left(), box.bottom(), box.right(), box.top()};
+    return reader.page_dim.front();
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
     std::string out;
     if (sections) {
         if (!f_.horizontal || f_.mark_pt > 0) {
-            const std::string x = f_.horizontal ? x_right : geometry::mm(5);
+            const std::string x = f_.horizontal ? x_right : n(geometry::to_points(5, geometry::unit::mm));
             const std::string desc = description_string(f_.desc_text);
             out = start + x + " " + base + " Td ( Section " + std::to_string(section_index_ + 1) + "-" +
                   std::to_string(section_side_) + "  Pages : " + pages + " " +
@@ -183,12 +183,12 @@ std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
     if (!(f_.mark_pt > 0)) return out;
     const std::string side = std::to_string(side_index + 1);
     if (!s_.desc.empty()) {
-        const std::string x = f_.horizontal ? x_right : geometry::mm(5);
+        const std::string x = f_.horizontal ? x_right : n(geometry::to_points(5, geometry::unit::mm));
         const std::string desc = description_string(f_.desc_text);
         return start + x + " " + base + " Td (Side " + side + " Pages : " + pages + " " +
                desc.substr(1, desc.size() - 2) + turn + ")Tj ET\r";
     }
-    const std::string x = f_.horizontal ? x_right : geometry::mm(7);
+    const std::string x = f_.horizontal ? x_right : n(geometry::to_points(7, geometry::unit::mm));
     return start + x + " " + base + " Td (Side " + side + " Pages : " + pages + turn + ")Tj ET\r";
 }
 

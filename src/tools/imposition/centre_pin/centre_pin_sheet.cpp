@@ -40,7 +40,7 @@ std::string centre_pin_desc_text(std::string_view desc, std::string_view file_na
     return "File : " + std::string(file_name.substr(0, at));
 }
 
-centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::unit u, const book_box& box,
+centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::unit u, const geometry::rect& box,
                                       std::string_view file_name, std::int64_t nosec) {
     centre_pin_frame f;
     f.horizontal = s.horizontal();
@@ -62,7 +62,7 @@ centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::un
     f.bleed_pt = std::fabs(geometry::to_points(s.bleed.number(u), u));
     f.spine_bleed_pt = s.centre_bleed ? f.bleed_pt : 0;
     f.xspace = std::fabs(geometry::to_points(s.extra.number(u), u));
-    const double width = box.x1 - box.x0, height = box.y1 - box.y0;
+    const double width = box.width(), height = box.height();
     const double sections = static_cast<double>(std::max<std::int64_t>(1, nosec));
     if (f.horizontal) {
         f.pg_width = width - f.spine_bleed_pt;

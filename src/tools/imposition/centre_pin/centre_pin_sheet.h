@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/rect.h"
 #include "geometry/units.h"
 #include "tools/imposition/centre_pin/centre_pin_plan.h"
 #include "tools/imposition/centre_pin/centre_pin_settings.h"
@@ -21,11 +22,6 @@ namespace orvane {
 // significant digits, so sums of two-decimal lengths read as written
 // (1230.242, not 1230.2420000000002).
 std::string book_number(double value);
-
-// The first page's box, as the reader holds it.
-struct book_box {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
 
 // What both writers compute before the first side; lengths in points.
 struct centre_pin_frame {
@@ -50,7 +46,7 @@ struct centre_pin_frame {
     std::string origin;    // the same as the content gives it
 };
 
-centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::unit u, const book_box& box,
+centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::unit u, const geometry::rect& box,
                                       std::string_view file_name, std::int64_t nosec);
 
 // The description as the sheets print it: "filename" (any case) stands for

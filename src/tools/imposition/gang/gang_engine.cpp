@@ -73,13 +73,7 @@ std::vector<gang_page> gang_pages(const pdf::reader_state& reader) {
     for (std::size_t i = 0; i < reader.pages.size(); ++i) {
         gang_page p;
         p.form = reader.pages[i].number;
-        if (i < reader.page_dim.size()) {
-            const geometry::rect& box = reader.page_dim[i];
-            p.left = box.left();
-            p.bottom = box.bottom();
-            p.width = box.width();
-            p.height = box.height();
-        }
+        if (i < reader.page_dim.size()) p.box = reader.page_dim[i];
         pages.push_back(p);
     }
     return pages;
@@ -193,8 +187,8 @@ bool same_rows_and_columns(const gang_settings& settings, const std::vector<gang
     for (const std::int64_t i : gang_considered_pages(settings, job.size(), shaped)) {
         const gang_page& p = job[static_cast<std::size_t>(i)];
         if (p.form == 0) continue;
-        w = first ? p.width : std::min(w, p.width);
-        h = first ? p.height : std::min(h, p.height);
+        w = first ? p.box.width() : std::min(w, p.box.width());
+        h = first ? p.box.height() : std::min(h, p.box.height());
         first = false;
     }
     return !first && w == laid.cell_width && h == laid.cell_height;
@@ -215,7 +209,7 @@ std::vector<gang_page> placeable_alone(const gang_settings& settings, geometry::
         if (two && k + 1 < job.size()) alone.push_back(job[k + 1]);
         const gang_page none;
         const gang_page& b = alone.size() > 1 ? alone[1] : none;
-        const std::array<double, 4> size{p.width, p.height, b.width, b.height};
+        const std::array<double, 4> size{p.box.width(), p.box.height(), b.box.width(), b.box.height()};
         auto found = tried.find(size);
         if (found == tried.end()) {
             const gang_pass_layout one = lay_out_once(settings, u, alone, gang_side::front, plate);

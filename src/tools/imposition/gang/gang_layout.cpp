@@ -41,14 +41,17 @@ std::int64_t cells_in(double room, double cell) {
 std::string num(double v) { return gang_number(v); }
 
 // The cells of `d` across and down the print area of `s` as it stands, at
-// exact points: the strip's allowance (10 mm in the run's unit, two
-// decimals, as it has always been taken) comes off the print height.
+// exact points: the strip's allowance (10 mm in the run's unit to two
+// decimals, 0.39 in, as the counts have always taken it) comes off the
+// print height.
 std::pair<std::int64_t, std::int64_t> cells_on(const gang_details& d, const gang_settings& s,
                                                geometry::unit u) {
-    const double strip = s.color_strip ? geometry::read_number(geometry::convert_units("10mm", u)) : 0;
+    const double strip =
+        s.color_strip
+            ? geometry::to_points(geometry::round_decimal(geometry::between_units(10, geometry::unit::mm, u), 2), u)
+            : 0;
     return {cells_in(s.prt_wd.magnitude(u), gang_fit_side(d.cell_width, u)),
-            cells_in(std::fabs(geometry::to_points(s.prt_ht.number(u) - strip, u)),
-                     gang_fit_side(d.cell_height, u))};
+            cells_in(std::fabs(s.prt_ht.points(u) - strip), gang_fit_side(d.cell_height, u))};
 }
 
 // A size-wise grid too large to hold is refused as a page too small.
@@ -92,17 +95,17 @@ bool place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
         return false;
     const gang_page& p = pages[static_cast<std::size_t>(drawn)];
     const bool quarter = backing.partner != 0 && gang_fit_back(front, p) == gang_fit::turned;
-    const double pw = quarter ? p.height : p.width, ph = quarter ? p.width : p.height;
+    const double pw = quarter ? p.box.height() : p.box.width(), ph = quarter ? p.box.width() : p.box.height();
     double left = x, bottom = y, place = x;
     if (backing.partner != 0) {
-        left += (front.width - pw) / 2;
-        bottom += (front.height - ph) / 2;
+        left += (front.box.width() - pw) / 2;
+        bottom += (front.box.height() - ph) / 2;
     }
     if (s.back) {
         left = f.print_w - left - pw;
-        place = f.print_w - place - front.width;
+        place = f.print_w - place - front.box.width();
     }
-    if (!gang_on_sheet(f.dx + place, f.dy + y, f.dx + place + front.width, f.dy + y + front.height, f.sheet_w,
+    if (!gang_on_sheet(f.dx + place, f.dy + y, f.dx + place + front.box.width(), f.dy + y + front.box.height(), f.sheet_w,
                        f.sheet_h) ||
         !gang_on_sheet(f.dx + left, f.dy + bottom, f.dx + left + pw, f.dy + bottom + ph, f.sheet_w,
                        f.sheet_h))
@@ -110,8 +113,8 @@ bool place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
     // A back turns the way the back sheet turns its strip pages: clockwise
     // as the sheet lies, anticlockwise seen through it from the front.
     const int quarters = quarter ? (s.back ? 3 : 1) : 0;
-    const gang_up_text up = gang_draw_up(left, bottom, p.width, p.height, quarters, p.form,
-                                         gang_cut_marks(s, u, p.width, p.height), " Q\r");
+    const gang_up_text up = gang_draw_up(left, bottom, p.box.width(), p.box.height(), quarters, p.form,
+                                         gang_cut_marks(s, u, p.box.width(), p.box.height()), " Q\r");
     sheet.ups.push_back({drawn, up.x, up.y});
     sheet.content += up.text;
     return true;
@@ -178,41 +181,41 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
         const gang_page& p = pages[static_cast<std::size_t>(i)];
         // A page without extent would make a cell of no size: nothing fits
         // and the counts divide by zero.
-        if (!(p.width > 0) || !(p.height > 0) || !std::isfinite(p.width) || !std::isfinite(p.height)) {
+        if (!(p.box.width() > 0) || !(p.box.height() > 0) || !std::isfinite(p.box.width()) || !std::isfinite(p.box.height())) {
             d.error = gang_too_small_text;
             return d;
         }
         // Pages mostly come in runs of one size: the keys of a run are
         // formatted once.
-        if (!keyed_once || p.width != keyed_w || p.height != keyed_h) {
-            key = gang_size_key(p.width, p.height);
+        if (!keyed_once || p.box.width() != keyed_w || p.box.height() != keyed_h) {
+            key = gang_size_key(p.box.width(), p.box.height());
             const auto x = key.find('x');
             a = geometry::read_number(key.substr(0, x)) * geometry::read_number(key.substr(x + 1));
             area_key = gang_area_key(a);
-            keyed_w = p.width, keyed_h = p.height, keyed_once = true;
+            keyed_w = p.box.width(), keyed_h = p.box.height(), keyed_once = true;
         }
         d.pages_no.push_back(i);
-        widths.push_back(p.width);
-        heights.push_back(p.height);
+        widths.push_back(p.box.width());
+        heights.push_back(p.box.height());
         areas.push_back(a);
         d.page_area_str.push_back(area_key + "x" + index_key(i));
         // A page that takes no place shapes no cell: it is only named.
         if (p.form == 0 && any_form) continue;
-        if (first || p.width < min_w) min_w = p.width;
-        if (first || p.height < min_h) min_h = p.height;
+        if (first || p.box.width() < min_w) min_w = p.box.width();
+        if (first || p.box.height() < min_h) min_h = p.box.height();
         first = false;
         const auto found = std::find(d.page_size.begin(), d.page_size.end(), key);
         if (found == d.page_size.end()) {
             d.page_size.push_back(key);
             d.page_size_count.push_back(1);
             d.page_area.push_back(area_key);
-            group_w.push_back(p.width);
-            group_h.push_back(p.height);
+            group_w.push_back(p.box.width());
+            group_h.push_back(p.box.height());
         } else {
             const auto g = static_cast<std::size_t>(found - d.page_size.begin());
             ++d.page_size_count[g];
-            group_w[g] = std::max(group_w[g], p.width);
-            group_h[g] = std::max(group_h[g], p.height);
+            group_w[g] = std::max(group_w[g], p.box.width());
+            group_h[g] = std::max(group_h[g], p.box.height());
         }
     }
 
@@ -326,7 +329,7 @@ double gang_placed_area(const gang_sheet& sheet, const std::vector<gang_page>& p
     const auto area_of = [&](std::int64_t k) {
         if (k < 0 || static_cast<std::size_t>(k) >= pages.size()) return 0.0;
         const gang_page& p = pages[static_cast<std::size_t>(k)];
-        return p.width * p.height;
+        return p.box.width() * p.box.height();
     };
     double area = 0;
     for (const gang_up& up : sheet.ups) {
@@ -364,7 +367,7 @@ gang_fit gang_fit_in(double place_width, double place_height, double width, doub
 
 gang_fit gang_fit_back(const gang_page& front, const gang_page& back) {
     if (back.form == 0) return gang_fit::none;
-    return gang_fit_in(front.width, front.height, back.width, back.height);
+    return gang_fit_in(front.box.width(), front.box.height(), back.box.width(), back.box.height());
 }
 
 bool gang_takes_place(const std::vector<gang_page>& pages, std::int64_t index, gang_backing backing) {
@@ -471,7 +474,7 @@ gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std
             sheet.left_off.push_back(i + backing.partner);
             continue;
         }
-        const double along = rows ? p.width : p.height, across = rows ? p.height : p.width;
+        const double along = rows ? p.box.width() : p.box.height(), across = rows ? p.box.height() : p.box.width();
         const double fit_along = gang_fit_side(along, u), fit_across = gang_fit_side(across, u);
         // The page goes on in the line, or starts the next one; a page that
         // finds no place there moves nothing, so the pages after it have

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/rect.h"
 #include "geometry/units.h"
 #include "tools/imposition/gang/gang_settings.h"
 
@@ -20,7 +21,7 @@ namespace orvane {
 // (0 when the page reference holds none) and the page box in points.
 struct gang_page {
     std::int64_t form = 0;
-    double left = 0, bottom = 0, width = 0, height = 0;
+    geometry::rect box;
 };
 
 // Which pages a file lays out: all of them, or in a two-sided run every

@@ -15,10 +15,6 @@ namespace orvane {
 
 namespace {
 
-double value_points(double length, geometry::unit u) {
-    return geometry::read_number(geometry::points(length, u));
-}
-
 std::string num(double v) { return gang_number(v); }
 
 // The line a block under a typed top margin hangs from, points from the
@@ -26,7 +22,7 @@ std::string num(double v) { return gang_number(v); }
 // with the strip, whose room that is.
 double margin_line(const gang_settings& s, geometry::unit u) {
     return s.sh_ht.magnitude(u) - s.top_margin.magnitude(u) -
-           (s.color_strip ? geometry::read_number(geometry::mm(5)) : 0);
+           (s.color_strip ? geometry::to_points(5, geometry::unit::mm) : 0);
 }
 
 bool hangs_from_margin(const gang_settings& s, const sheets::plate& plate) {
@@ -65,9 +61,9 @@ gang_block with_room(gang_block block, double sheet_w, double sheet_h, double pr
         const gang_page& p = pages[static_cast<std::size_t>(e.index)];
         // A page the print area cannot hold is left off wherever the block
         // lies; the shelf pass's height test is strict.
-        if (p.width > most_w || !(p.height < most_h)) continue;
-        need_w = std::max(need_w, p.width);
-        need_h = std::max(need_h, p.height);
+        if (p.box.width() > most_w || !(p.box.height() < most_h)) continue;
+        need_w = std::max(need_w, p.box.width());
+        need_h = std::max(need_h, p.box.height());
     }
     if (across && need_w > std::min(print_w, sheet_w - block.left)) block.left = (sheet_w - need_w) / 2;
     if (up && need_h > 0 && !(std::min(print_h, sheet_h - block.bottom) > need_h))
@@ -203,7 +199,7 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     const std::string& smallest = d.page_area.front();
     const double smallest_value = geometry::read_number(smallest);
     const auto marks = [&](const gang_page& p) {
-        return plain ? std::string() : gang_cut_marks(s, u, p.width, p.height);
+        return plain ? std::string() : gang_cut_marks(s, u, p.box.width(), p.box.height());
     };
     const auto page_of = [&](std::int64_t index) -> const gang_page* {
         if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) return nullptr;
@@ -243,8 +239,8 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         if (!front || !p || p->form == 0) return false;
         const bool quarter = partner != 0 && gang_fit_back(*front, *p) == gang_fit::turned;
         const bool across = turned != quarter;
-        const double fw = turned ? front->height : front->width, fh = turned ? front->width : front->height;
-        const double pw = across ? p->height : p->width, ph = across ? p->width : p->height;
+        const double fw = turned ? front->box.height() : front->box.width(), fh = turned ? front->box.width() : front->box.height();
+        const double pw = across ? p->box.height() : p->box.width(), ph = across ? p->box.width() : p->box.height();
         double left = bx + (fw - pw) / 2, bottom = by + (fh - ph) / 2, place = bx;
         if (back) {
             left = sheet_w - left - pw;
@@ -262,7 +258,7 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         const int turn = back ? 3 : 1;
         const int quarters = (turned ? turn : 0) + (quarter ? turn : 0);
         const gang_up_text up =
-            gang_draw_up(left, bottom, p->width, p->height, quarters, p->form, marks(*p), end);
+            gang_draw_up(left, bottom, p->box.width(), p->box.height(), quarters, p->form, marks(*p), end);
         sheet.ups.push_back({shown, up.x, up.y});
         sheet.content += up.text;
         return true;
@@ -292,18 +288,18 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         // The page goes on along the shelf, or starts the next one; a page
         // that finds no place there moves nothing, so the pages after it
         // have the room it would have taken.
-        const bool breaks = !geometry::fits_within(x + p->width, room_w);
+        const bool breaks = !geometry::fits_within(x + p->box.width(), room_w);
         const double at_x = breaks ? 0 : x, at_base = breaks ? base + mht : base;
-        if (geometry::fits_within(at_base + p->height, room_h) && geometry::fits_within(p->width, room_w) &&
+        if (geometry::fits_within(at_base + p->box.height(), room_h) && geometry::fits_within(p->box.width(), room_w) &&
             draw(e.index, at_x, at_base, false, close)) {
             if (breaks) {
                 if (room.rcx > ch && room.rcy > cw) strips.push_back({x, base, room.rcx, room.rcy});
                 base = at_base;
                 mht = 0;
             }
-            mht = std::max(mht, p->height);
-            room = gang_mark_cells(grid, at_x, base, p->width, p->height, mht);
-            x = at_x + p->width;
+            mht = std::max(mht, p->box.height());
+            room = gang_mark_cells(grid, at_x, base, p->box.width(), p->box.height(), mht);
+            x = at_x + p->box.width();
         }
     }
     if (room.rcx > ch && room.rcy > cw) strips.push_back({x, base, room.rcx, room.rcy});
@@ -323,7 +319,7 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         // its cell, or, fitting it neither way, finds no cell: drawn
         // upright it would reach over the cell beside or above.
         const gang_page* p = page_of(e.index);
-        const gang_fit fit = p ? gang_fit_in(cw, ch, p->width, p->height) : gang_fit::none;
+        const gang_fit fit = p ? gang_fit_in(cw, ch, p->box.width(), p->box.height()) : gang_fit::none;
         if (takes_place(e.index) && fit != gang_fit::none) {
             // A cell off the sheet (or past a typed top margin) holds no
             // page: the page takes the next cell that lies on it.
@@ -352,9 +348,9 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             const gang_page* p = page_of(e.index);
             if (takes_place(e.index)) {
                 using geometry::fits_within;
-                if (!fits_within(sbase + p->width, strip.y + strip.h) || !fits_within(p->height, strip.w))
+                if (!fits_within(sbase + p->box.width(), strip.y + strip.h) || !fits_within(p->box.height(), strip.w))
                     break;
-                if (draw(e.index, strip.x, sbase, true, back ? "Q\r" : close)) sbase += p->width;
+                if (draw(e.index, strip.x, sbase, true, back ? "Q\r" : close)) sbase += p->box.width();
             }
             ++j;
             --remaining;
@@ -402,8 +398,8 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
     const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
     sheets::sheet_frame frame;
     frame.unit = u;
-    frame.osx = geometry::to_points(s.sh_wd.number(u), u);
-    frame.osy = geometry::to_points(s.sh_ht.number(u), u);
+    frame.osx = s.sh_wd.points(u);
+    frame.osy = s.sh_ht.points(u);
     frame.left_off = block.left;
     frame.bottom_off = block.bottom;
     frame.block_height = block_h;
@@ -418,8 +414,8 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
     t +=
         sheets::plate_description(frame, on, fields, sheets::colour_state::own, sheets::mark_font, "0 0 0 1");
     t += sheets::colour_letter_patches(frame, on, sheets::colour_state::own, sheets::patch_letters::at_patch);
-    const double sheet_w = value_points(s.sh_wd.number(u), u), mid = value_points(s.sh_wd.number(u) / 2, u);
-    const double three = geometry::read_number(geometry::mm(3));
+    const double sheet_w = s.sh_wd.magnitude(u), mid = sheet_w / 2;
+    const double three = geometry::to_points(3, geometry::unit::mm);
     if (s.c_strip) {
         t += geometry::register_colord(mid, block.bottom - three, 0) + "\r";
         t += geometry::register_colord(sheet_w - block.left + three, block.bottom + block_h / 2, 90);

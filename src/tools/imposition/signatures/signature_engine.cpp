@@ -182,7 +182,8 @@ void signature_engine::write_script(base::line_writer& script) {
     // that replays the step reads them in the preferred unit. Two decimals
     // of an inch or a centimetre are coarser than the millimetres the lite
     // run drew with (1 mm would replay as 0.04 in, 2.88 pt for 2.83), so
-    // other units carry enough decimals to give the same points again.
+    // other units carry the exact length (eight decimals where those are
+    // it), and the replay draws the same exact points.
     signature_settings s = settings_;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     for (const auto& row : signature_settings_table().rows()) {
@@ -193,9 +194,8 @@ void signature_engine::write_script(base::line_writer& script) {
         // no length stays as typed.
         const auto held = geometry::length_in(f, geometry::unit::mm);
         if (!held) continue;
-        const std::string millimetres = geometry::short_number(*held) + "mm";
-        f = u == geometry::unit::mm ? geometry::convert_units(millimetres, u)
-                                    : geometry::convert_unitsd(millimetres, 8, u);
+        const double v = geometry::between_units(*held, geometry::unit::mm, u);
+        f = u == geometry::unit::mm ? geometry::fixed_number(v, 2) : geometry::exact_length_text(v, 8);
         row.set_length_text(s, std::move(f));
     }
     write_signature_step(script, s);

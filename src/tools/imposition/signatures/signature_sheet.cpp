@@ -25,11 +25,14 @@ namespace {
 
 double num(std::string_view text) { return geometry::read_number(text); }
 
-// P(v): the number read back from points(v).
-double pts(double v, geometry::unit u) { return num(geometry::points(v, u)); }
+// A length in the unit as the size of its exact points.
+double pts(double v, geometry::unit u) { return std::fabs(geometry::to_points(v, u)); }
 
-// A sum of point values as its plain text: the rounding noise of the
-// addition is dropped so that 1190.56 + 22.68 reads 1213.24.
+// A fixed length of `n` millimetres in points, exactly.
+double mm_pt(double n) { return geometry::to_points(n, geometry::unit::mm); }
+
+// A coordinate as the content stream writes a number: the rounding noise
+// of a sum is dropped so that 1190.551181 + 22.677165 reads 1213.228346.
 std::string point_text(double v) { return geometry::stream_number(v); }
 
 bool is_none(std::string_view row) { return base::same_text(row, "None"); }
@@ -69,15 +72,14 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
              : in.plate.chosen      ? signature_page_mode::plate
              : !is_none(s.set_name) ? signature_page_mode::sheet
                                     : signature_page_mode::block;
-    g.osx = s.sh_wd.number(u);
-    g.osy = s.sh_ht.number(u);
-    g.pw = in.card_wd;
-    g.ph = in.card_ht;
-    g.plm = in.margins.plm;
-    g.pbm = in.margins.pbm;
-    // The gaps are lengths in the unit too; a step may carry one with its
-    // unit's name.
-    const double h_gap = s.h_gap.number(u), v_gap = s.v_gap.number(u);
+    g.osx = s.sh_wd.points(u);
+    g.osy = s.sh_ht.points(u);
+    g.pw = geometry::to_points(in.card_wd, u);
+    g.ph = geometry::to_points(in.card_ht, u);
+    g.plm = geometry::to_points(in.margins.plm, u);
+    g.pbm = geometry::to_points(in.margins.pbm, u);
+    // A step may carry a gap with its unit's name.
+    const double h_gap = s.h_gap.points(u), v_gap = s.v_gap.points(u);
     if (h_gap > 0 || v_gap > 0) {
         g.h_gap = h_gap;
         g.plm = g.h_gap / 2;
@@ -91,9 +93,9 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
     const double ocol = static_cast<double>(in.ocol), orow = static_cast<double>(in.orow);
     g.need_wd = ocol * g.pw + 2 * g.plm + g.h_gap;
     g.need_ht = orow * g.ph + 2 * g.pbm + g.v_gap;
-    g.block_w = point_text(ocol * in.pg_width + pts(2 * g.plm, u) + pts(g.h_gap, u));
-    g.block_h = point_text(orow * in.pg_height + pts(2 * g.pbm, u) + pts(g.v_gap, u));
-    const double w = num(g.block_w), h = num(g.block_h);
+    g.block_w = ocol * in.pg_width + std::fabs(2 * g.plm) + std::fabs(g.h_gap);
+    g.block_h = orow * in.pg_height + std::fabs(2 * g.pbm) + std::fabs(g.v_gap);
+    const double w = g.block_w, h = g.block_h;
     const bool upright = (w >= h && s.landscape) || (h > w && !s.landscape);
     g.sideways = !upright;
     if (in.side_count > 0) g.marker_step = in.pg_height / static_cast<double>(in.side_count) * 2;
@@ -105,9 +107,10 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
     // Without a chosen sheet set the sheet is the block itself.
     if (in.lite || is_none(in.settings.set_name)) return c;
     // The size the block needs, across the sheet first.
+    const auto in_u = [&in](double points) { return geometry::from_points(points, in.unit); };
     const std::string at_least = "Sheet size should be at least " +
-                                 sheets::length_text(g.sideways ? g.need_ht : g.need_wd) + " x " +
-                                 sheets::length_text(g.sideways ? g.need_wd : g.need_ht);
+                                 sheets::length_text(in_u(g.sideways ? g.need_ht : g.need_wd)) + " x " +
+                                 sheets::length_text(in_u(g.sideways ? g.need_wd : g.need_ht));
     // A chosen sheet set lays the pages on the sheet (or checks it against
     // the plate): a sheet without size would hold none of them.
     c.refusal = sheets::length_refusal({{sheets::sheet_width_field, in.settings.sh_wd.line_text()},
@@ -119,7 +122,7 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
     }
     // Sizes from page boxes and typed fields meet to a hundredth of a point:
     // a sheet exactly as large as it must be is no fault.
-    const double slack = geometry::fit_slack_in(in.unit);
+    const double slack = geometry::fit_slack;
     const auto exceeds = [slack](double length, double room) {
         return !geometry::fits_within(length, room, slack);
     };
@@ -136,11 +139,12 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
         return c;
     }
     const auto& p = in.plate;
-    if (exceeds(g.osx, p.pl_x) || exceeds(g.osy + p.pl_g, p.pl_y)) {
+    const auto pt = [&in](double length) { return geometry::to_points(length, in.unit); };
+    if (exceeds(g.osx, pt(p.pl_x)) || exceeds(g.osy + pt(p.pl_g), pt(p.pl_y))) {
         c.refusal = "Sheet size is bigger than plate size";
         return c;
     }
-    if (block_exceeds(p.pl_g)) c.question = "Warning :\r" + at_least + "\rContinue ?";
+    if (block_exceeds(pt(p.pl_g))) c.question = "Warning :\r" + at_least + "\rContinue ?";
     return c;
 }
 
@@ -155,12 +159,12 @@ std::string signature_page_object(const signature_sheet_input& in, const signatu
             y = geometry::to_points(in.plate.pl_y, u);
             break;
         case signature_page_mode::sheet:
-            x = geometry::to_points(g.osx, u);
-            y = geometry::to_points(g.osy, u);
+            x = g.osx;
+            y = g.osy;
             break;
         case signature_page_mode::block:
-            x = num(g.sideways ? g.block_h : g.block_w);
-            y = num(g.sideways ? g.block_w : g.block_h);
+            x = g.sideways ? g.block_h : g.block_w;
+            y = g.sideways ? g.block_w : g.block_h;
             break;
     }
     pdf::new_page page;
@@ -199,7 +203,7 @@ struct cell_walk {
 
 std::string block_frame(const signature_sheet_input& in, const signature_geometry& g) {
     const geometry::unit u = in.unit;
-    const double w = num(g.block_w), h = num(g.block_h);
+    const double w = g.block_w, h = g.block_h;
     std::string t = "q ";
     double a = 0, b = 0;
     if (g.mode == signature_page_mode::plate) {
@@ -207,8 +211,8 @@ std::string block_frame(const signature_sheet_input& in, const signature_geometr
         a = (pts(in.plate.pl_x, u) - (g.sideways ? h : w)) / 2;
         b = g.sideways ? base + w : base;
     } else if (g.mode == signature_page_mode::sheet) {
-        a = (pts(g.osx, u) - (g.sideways ? h : w)) / 2;
-        b = g.sideways ? (pts(g.osy, u) - w) / 2 + w : (pts(g.osy, u) - h) / 2;
+        a = (std::fabs(g.osx) - (g.sideways ? h : w)) / 2;
+        b = g.sideways ? (std::fabs(g.osy) - w) / 2 + w : (std::fabs(g.osy) - h) / 2;
     } else {
         b = g.sideways ? w : 0;
     }
@@ -218,8 +222,8 @@ std::string block_frame(const signature_sheet_input& in, const signature_geometr
     return t;
 }
 
-std::string cell_open(double x, double y, geometry::unit u) {
-    return "q 1 0 0 1 " + geometry::points(x, u) + " " + geometry::points(y, u) + " cm ";
+std::string cell_open(double x, double y) {
+    return "q 1 0 0 1 " + point_text(std::fabs(x)) + " " + point_text(std::fabs(y)) + " cm ";
 }
 
 std::string fixed3(double v) { return geometry::fixed_number(v, 3); }
@@ -243,23 +247,25 @@ std::string signature_sheet_reference(const signature_sheet_input& in, const sig
     if (in.lite || (!bar && !set.draw_sheet)) return {};
     // Without a plate the sheet stands for it, so that the bar and the
     // outline follow the sheet's edges instead of crossing the pages.
+    // Points; the bar is 5 of the unit wide.
     double plx = 0, plo = 0;
     if (in.plate.chosen) {
-        plx = in.plate.pl_x;
-        plo = in.plate.pl_o;
+        plx = geometry::to_points(in.plate.pl_x, u);
+        plo = geometry::to_points(in.plate.pl_o, u);
     } else if (g.mode == signature_page_mode::sheet) {
         plx = g.osx;
     } else {
         return {};
     }
+    const double bar_w = geometry::to_points(5, u);
+    const auto size = [](double v) { return point_text(std::fabs(v)); };
     std::string t;
     if (bar)
-        t += "q " + set.job_color + " k " + geometry::points(plx - (plx - g.osx) / 2 - 5, u) + " " +
-             geometry::points(plo, u) + " " + geometry::points(5, u) + " " + geometry::points(g.osy, u) +
-             " re f Q\r";
+        t += "q " + set.job_color + " k " + size(plx - (plx - g.osx) / 2 - bar_w) + " " + size(plo) + " " +
+             size(bar_w) + " " + size(g.osy) + " re f Q\r";
     if (set.draw_sheet)
-        t += geometry::short_number(pts(plx - g.osx, u) / 2) + " " + geometry::points(plo, u) + " " +
-             geometry::points(g.osx, u) + " " + geometry::points(g.osy, u) + " re s\r";
+        t += point_text(std::fabs(plx - g.osx) / 2) + " " + size(plo) + " " + size(g.osx) + " " + size(g.osy) +
+             " re s\r";
     return t;
 }
 
@@ -267,14 +273,14 @@ std::string signature_cell_labels(const signature_sheet_input& in, const signatu
                                   std::int64_t row, std::int64_t label) {
     std::string t;
     const std::string text = "Page " + std::to_string(label);
-    if (row == 1)
-        t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + geometry::mm(2) + " " + geometry::smm(-3) + " Td (" + text +
-             ")Tj ET\r";
+    // 2 mm in from the cell's side, 3 mm below it or 1 mm above it.
+    const std::string x = point_text(mm_pt(2));
+    if (row == 1) t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + x + " " + point_text(mm_pt(-3)) + " Td (" + text + ")Tj ET\r";
     if (static_cast<double>(row) == num(in.settings.rows)) {
-        // Both profiles add the two converted lengths, so a lite step
-        // replayed in the full window writes the same label.
-        const std::string y = point_text(pts(g.ph, in.unit) + num(geometry::mm(1)));
-        t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + geometry::mm(2) + " " + y + " Td (" + text + ")Tj ET\r";
+        // Both profiles add the same two lengths, so a lite step replayed in
+        // the full window writes the same label.
+        const std::string y = point_text(std::fabs(g.ph) + mm_pt(1));
+        t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + x + " " + y + " Td (" + text + ")Tj ET\r";
     }
     return t;
 }
@@ -293,9 +299,10 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
         const auto i = static_cast<std::size_t>(k);
         const std::int64_t n = i < side.pages.size() ? side.pages[i] : 0;
         const bool turned = i < side.turned.size() && side.turned[i] == 1;
-        t += cell_open(place.x, place.y, u);
+        t += cell_open(place.x, place.y);
         if (n != 0 && set.pageno) t += signature_cell_labels(in, g, place.r, labels.label(n));
-        if (turned) t += "q " + geometry::rotate_page(0, 0, pts(g.pw, u), pts(g.ph, u), 180);
+        // A page turned in its cell turns about its own box.
+        if (turned) t += "q " + geometry::rotate_page(0, 0, in.pg_width, in.pg_height, 180);
         if (n != 0) t += "/P" + std::to_string(n) + " Do\r";
         if (turned) t += "Q \r";
         t += " Q\r";
@@ -303,15 +310,16 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
     }
 
     sheets::cell_mark_geometry cm;
-    cm.width = g.pw;
-    cm.height = g.ph;
+    // The shared cell marks take their lengths in the unit.
+    cm.width = geometry::from_points(g.pw, u);
+    cm.height = geometry::from_points(g.ph, u);
     cm.bleed = in.margins.bl;
     cm.offset = in.margins.blo;
     cm.length = in.margins.bll;
     cm.along_magnitude = true;
     cell_walk marks(g, in.ocol, in.orow);
     for (std::int64_t k = 1; k <= stacks; ++k) {
-        t += cell_open(marks.x, marks.y, u);
+        t += cell_open(marks.x, marks.y);
         if (set.cut_marks) {
             t += sheets::stroke_colour(set.cut_mark_color);
             const sheets::placed_cell cell{0, 0, marks.r, marks.c};
@@ -345,13 +353,11 @@ sheets::description_fields fields_of(const signature_sheet_input& in, std::int64
     return f;
 }
 
-double placed_width(const signature_geometry& g) { return num(g.sideways ? g.block_h : g.block_w); }
-double placed_height(const signature_geometry& g) { return num(g.sideways ? g.block_w : g.block_h); }
+double placed_width(const signature_geometry& g) { return g.sideways ? g.block_h : g.block_w; }
+double placed_height(const signature_geometry& g) { return g.sideways ? g.block_w : g.block_h; }
 
 // The block's side margin on the sheet in points.
-double side_margin_pt(const signature_sheet_input& in, const signature_geometry& g) {
-    return (pts(g.osx, in.unit) - placed_width(g)) / 2;
-}
+double side_margin_pt(const signature_geometry& g) { return (std::fabs(g.osx) - placed_width(g)) / 2; }
 
 }  // namespace
 
@@ -361,14 +367,16 @@ std::string signature_plate_marks(const signature_sheet_input& in, const signatu
     const geometry::unit u = in.unit;
     const auto& set = in.settings;
     const auto& pl = in.plate;
-    std::string t = "q " + geometry::move(pts(pl.pl_x - g.osx, u) / 2, pts(pl.pl_o, u)) + "\r";
-    const double lay_x = std::min((g.osx - g.need_wd) / 2, 4.0);
-    const double margin = side_margin_pt(in, g);
+    std::string t =
+        "q " + geometry::move(std::fabs(geometry::to_points(pl.pl_x, u) - g.osx) / 2, pts(pl.pl_o, u)) + "\r";
+    // The side lay marks take their lengths in the unit.
+    const double lay_x = std::min(geometry::from_points((g.osx - g.need_wd) / 2, u), 4.0);
+    const double margin = side_margin_pt(g);
 
     sheets::sheet_frame f;
     f.unit = u;
-    f.osx = geometry::to_points(g.osx, u);
-    f.osy = geometry::to_points(g.osy, u);
+    f.osx = g.osx;
+    f.osy = g.osy;
     sheets::plate p;
     p.name = "plate";
     p.pl_x = pl.pl_x;
@@ -383,14 +391,14 @@ std::string signature_plate_marks(const signature_sheet_input& in, const signatu
     t += sheets::plate_description(f, p, fields_of(in, s, 1), sheets::colour_state::frame,
                                    pdf::font_face::open_sans);
     t += sheets::colour_letter_patches(f, p, sheets::colour_state::frame);
-    const double gap = num(geometry::mm(3));
+    const double gap = mm_pt(3);
     if (set.r_mark) {
         const double y = pts(pl.pl_g, u) + placed_height(g) / 2;
         t += geometry::register_mark(margin - gap, y, 90) + "\r";
-        t += geometry::register_mark(pts(g.osx, u) - margin + gap, y, 90) + "\r";
+        t += geometry::register_mark(std::fabs(g.osx) - margin + gap, y, 90) + "\r";
     }
     if (set.top_strip)
-        t += geometry::register_mcmykd(pts(g.osx / 2, u), pts(pl.pl_g, u) + placed_height(g) + gap, 0,
+        t += geometry::register_mcmykd(std::fabs(g.osx) / 2, pts(pl.pl_g, u) + placed_height(g) + gap, 0,
                                        placed_width(g)) +
              "\r";
     return t;
@@ -411,16 +419,16 @@ std::string signature_job_description(const signature_sheet_input& in, const sig
     double x = 0, y = 0;
     switch (g.mode) {
         case signature_page_mode::plate:
-            x = pts(g.osx, u) - side_margin_pt(in, g) + h;
-            y = pts(in.plate.pl_g, u) + num(geometry::mm(5));
+            x = std::fabs(g.osx) - side_margin_pt(g) + h;
+            y = pts(in.plate.pl_g, u) + mm_pt(5);
             break;
         case signature_page_mode::sheet:
-            x = pts(g.osx, u) - (pts(g.osx, u) - placed_width(g)) / 2 + h;
-            y = (pts(g.osy, u) - placed_height(g)) / 2 + pts(g.plm, u);
+            x = std::fabs(g.osx) - (std::fabs(g.osx) - placed_width(g)) / 2 + h;
+            y = (std::fabs(g.osy) - placed_height(g)) / 2 + std::fabs(g.plm);
             break;
         case signature_page_mode::block:
-            x = placed_width(g) - pts(g.plm, u) + h;
-            y = pts(g.plm, u);
+            x = placed_width(g) - std::fabs(g.plm) + h;
+            y = std::fabs(g.plm);
             break;
     }
     return "q " + geometry::move(x, y) + " " + geometry::rotate_deg(-90) + "\r1 1 1 1 k BT /Tpage " + size +

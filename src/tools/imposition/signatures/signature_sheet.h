@@ -2,8 +2,8 @@
 // The sheet sides of a signature output: the size and orientation of the
 // block of cells, the checks against sheet and plate, and for each side the
 // page object and its content stream (the block frame, the placed pages,
-// the cut marks and the section marker). Lengths are in the preferred unit
-// unless named points.
+// the cut marks and the section marker). The inputs' lengths are in the
+// preferred unit unless named points; the block's geometry is exact points.
 
 #include <cstdint>
 #include <functional>
@@ -41,7 +41,7 @@ struct signature_sheet_input {
     geometry::unit unit = geometry::unit::mm;
     signature_plate plate;
     std::int64_t ocol = 0, orow = 0;
-    double card_wd = 0, card_ht = 0;     // the page, preferred unit (rounded)
+    double card_wd = 0, card_ht = 0;     // the page, preferred unit
     double pg_width = 0, pg_height = 0;  // the page, points
     signature_margins margins;
     std::int64_t side_count = 0;  // sheet sides in the output
@@ -72,14 +72,15 @@ private:
     std::unordered_map<std::int64_t, std::int64_t> first_;
 };
 
-// The block of cells and where it goes (computed once per file).
+// The block of cells and where it goes (computed once per file), in exact
+// points converted once from the settings' lengths.
 struct signature_geometry {
     signature_page_mode mode = signature_page_mode::block;
     double osx = 0, osy = 0, pw = 0, ph = 0;
     double h_gap = 0, v_gap = 0;  // section gaps, both 0 unless one is above 0
     double plm = 0, pbm = 0;
     double need_wd = 0, need_ht = 0;  // exchanged when sideways
-    std::string block_w, block_h;     // W and H, points
+    double block_w = 0, block_h = 0;  // W and H: the placed pages and the margins
     bool sideways = false;
     double marker_step = 0;  // points
 };

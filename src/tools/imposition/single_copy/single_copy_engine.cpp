@@ -54,7 +54,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
     for (const auto& ref : reader_.pages) pages.push_back(ref.number);
     const geometry::rect& box = reader_.page_dim.front();
     auto plan =
-        plan_single_copy(settings_, pages, {box.left(), box.bottom(), box.width(), box.height()}, u, user);
+        plan_single_copy(settings_, pages, box, u, user);
     if (plan.layout.counts_found) {
         // The counts the fit search found stand in the fields for the next
         // file, and counts in the fields switch automatic rotation off.
@@ -67,7 +67,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message(plan.message);
         return outcome;
     }
-    if (plate_.chosen() && (plan.layout.osx > plate_.pl_x || plan.layout.osy > plate_.pl_y)) {
+    if (plate_.chosen() && (plan.layout.osx > geometry::to_points(plate_.pl_x, u) || plan.layout.osy > geometry::to_points(plate_.pl_y, u))) {
         user.message("Sheet size exceeds Plate size.");
         return outcome;
     }

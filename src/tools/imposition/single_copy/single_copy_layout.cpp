@@ -59,7 +59,9 @@ std::int64_t reduce_to_fit(std::int64_t n, double cell, double gutter, double re
 // Fills in the row and column counts for the fit option: the fewest rows,
 // and as many columns as fit them, whose cells outnumber the pages. Bounded:
 // a print area with no room for a row stops instead of searching forever.
-std::string fit_search(single_copy_layout& l, const single_copy_settings& s, std::int64_t pages) {
+// Lengths in the unit `u`: the search only finds counts.
+std::string fit_search(single_copy_layout& l, const single_copy_settings& s, std::int64_t pages, double card_wd,
+                       double card_ht, double msp) {
     const double prt_wd = s.prt_wd.number(), prt_ht = s.prt_ht.number();
     const double xg = s.xg.number(), yg = s.yg.number();
     const double lm = s.left_margin.number(), tm = s.top_margin.number();
@@ -67,12 +69,12 @@ std::string fit_search(single_copy_layout& l, const single_copy_settings& s, std
     while (pages >= r * c) {
         ++r;
         if (r > max_count) return single_copy_no_cell_text;
-        const double h = (prt_ht - double(r - 1) * yg - 2 * tm - l.msp) / double(r);
-        const double w = h / l.card_ht * l.card_wd;
+        const double h = (prt_ht - double(r - 1) * yg - 2 * tm - msp) / double(r);
+        const double w = h / card_ht * card_wd;
         if (!(h > 0) || !(w > 0) || !std::isfinite(w)) return single_copy_no_cell_text;
         c = geometry::bounded_count(prt_wd / w);
         if (c > max_count) return geometry::count_too_large("columns");
-        c = reduce_to_fit(c, w, xg, 2 * lm + l.msp, prt_wd, false);
+        c = reduce_to_fit(c, w, xg, 2 * lm + msp, prt_wd, false);
     }
     l.rows = std::to_string(r);
     l.columns = std::to_string(c);
@@ -80,12 +82,16 @@ std::string fit_search(single_copy_layout& l, const single_copy_settings& s, std
     return {};
 }
 
-std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
-                          const single_copy_page_box& first, std::int64_t pages, geometry::unit u) {
-    l.card_wd = geometry::page_side(first.width, u);
-    l.card_ht = geometry::page_side(first.height, u);
+std::string geometry_step(single_copy_layout& l, const single_copy_settings& s, const geometry::rect& first,
+                          std::int64_t pages, geometry::unit u) {
+    // The factors are found in the unit the scale and the fit are typed in;
+    // the card goes to points once they are. A page side is the length the
+    // box was made from (595.28 is 210 mm), so a sheet of 420 mm holds two
+    // pages of 210.
+    double card_wd = geometry::page_side(first.width(), u);
+    double card_ht = geometry::page_side(first.height(), u);
     // A page without area can be neither scaled nor counted.
-    if (!(l.card_wd > 0) || !(l.card_ht > 0) || !std::isfinite(l.card_wd) || !std::isfinite(l.card_ht))
+    if (!(card_wd > 0) || !(card_ht > 0) || !std::isfinite(card_wd) || !std::isfinite(card_ht))
         return single_copy_no_cell_text;
 
     // A sheet or print area without size holds no page, and a print area
@@ -100,10 +106,11 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
         !m.empty())
         return m;
 
-    l.bl = s.bleed.number();
-    l.bll = s.bleed_length.number();
-    l.blo = s.bleed_offset.number();
-    l.msp = s.cut_marks ? 2 * (l.blo + l.bll) : 0;
+    l.bl = s.bleed.points(u);
+    l.bll = s.bleed_length.points(u);
+    l.blo = s.bleed_offset.points(u);
+    // The fit search's mark space, in the unit.
+    const double msp = s.cut_marks ? 2 * (s.bleed_offset.number() + s.bleed_length.number()) : 0;
 
     l.scalex = l.scaley = 1;
     l.scale_str.clear();
@@ -111,15 +118,15 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
         const double sx = sheets::scale_value(s.scale_x, s.percent, u),
                      sy = sheets::scale_value(s.scale_y, s.percent, u);
         if (sx > 0) {
-            l.scalex = s.percent ? sx / 100 : sx / l.card_wd;
+            l.scalex = s.percent ? sx / 100 : sx / card_wd;
             if (s.scale_y.empty()) l.scaley = l.scalex;
         }
         if (sy > 0) {
-            l.scaley = s.percent ? sy / 100 : sy / l.card_ht;
+            l.scaley = s.percent ? sy / 100 : sy / card_ht;
             if (s.scale_x.empty()) l.scalex = l.scaley;
         }
-        l.card_wd *= l.scalex;
-        l.card_ht *= l.scaley;
+        card_wd *= l.scalex;
+        card_ht *= l.scaley;
         l.scale_str = " " + short_number(l.scalex) + " 0 0 " + short_number(l.scaley) + " 0 0 cm ";
     }
 
@@ -129,27 +136,27 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
     l.fit_scale = 1;
     if (s.fit_page) {
         const double prt_wd = s.prt_wd.number(u), prt_ht = s.prt_ht.number(u);
-        const double aw = prt_wd - 2 * s.left_margin.number() - l.msp;
-        const double ah = prt_ht - 2 * s.top_margin.number() - l.msp;
+        const double aw = prt_wd - 2 * s.left_margin.number() - msp;
+        const double ah = prt_ht - 2 * s.top_margin.number() - msp;
         if (l.rows.empty() && l.columns.empty()) {
-            if (auto m = fit_search(l, s, pages); !m.empty()) return m;
+            if (auto m = fit_search(l, s, pages, card_wd, card_ht, msp); !m.empty()) return m;
         }
         const double rows = read_number(l.rows), cols = read_number(l.columns);
         double f = 1;
         if (rows > 0) {
-            f = (ah - (rows - 1) * s.yg.number()) / rows / l.card_ht;
-            if (l.card_wd * f > aw) f = aw / l.card_wd;
+            f = (ah - (rows - 1) * s.yg.number()) / rows / card_ht;
+            if (card_wd * f > aw) f = aw / card_wd;
         }
         const double row_result = f;
         if (cols > 0) {
-            f = (aw - (cols - 1) * s.xg.number()) / cols / l.card_wd;
-            if (l.card_ht * f > ah) f = ah / l.card_ht;
+            f = (aw - (cols - 1) * s.xg.number()) / cols / card_wd;
+            if (card_ht * f > ah) f = ah / card_ht;
         }
         if (f > row_result) f = row_result;
         if (!(f > 0) || !std::isfinite(f)) return single_copy_no_cell_text;
         l.fit_scale = f;
-        l.card_wd *= f;
-        l.card_ht *= f;
+        card_wd *= f;
+        card_ht *= f;
         // The pages are drawn with every factor the card was measured with,
         // so a scaled and fitted page fills exactly the cell laid out for it.
         l.scalex *= f;
@@ -157,16 +164,18 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s,
         l.scale_str = " " + short_number(l.scalex) + " 0 0 " + short_number(l.scaley) + " 0 0 cm ";
     }
 
-    l.osx = s.sh_wd.number(u);
-    l.osy = s.sh_ht.number(u);
-    l.opx = s.prt_wd.number(u);
-    l.opy = s.prt_ht.number(u);
+    l.card_wd = geometry::to_points(card_wd, u);
+    l.card_ht = geometry::to_points(card_ht, u);
+    l.osx = s.sh_wd.points(u);
+    l.osy = s.sh_ht.points(u);
+    l.opx = s.prt_wd.points(u);
+    l.opy = s.prt_ht.points(u);
 
     // A page the sheet holds neither way round exceeds the sheet itself,
     // whichever of its sides is the longer: no count of cells says more.
     const bool upright = l.card_wd <= l.osx && l.card_ht <= l.osy;
     const bool turned = l.card_ht <= l.osx && l.card_wd <= l.osy;
-    if (!upright && !turned) return sheets::page_size_text(l.card_wd, l.card_ht, l.osx, l.osy);
+    if (!upright && !turned) return sheets::page_size_text(card_wd, card_ht, s.sh_wd.number(u), s.sh_ht.number(u));
     return {};
 }
 
@@ -239,8 +248,8 @@ std::string manual_step(single_copy_layout& l, const single_copy_settings& s, co
 // Columns and rows of upright (or, with the sides exchanged, turned) cells
 // that fit the print area with the mark spaces kept free, to a hundredth
 // of a point.
-std::int64_t fitting(double area, double cell, double gutter, double reserved, geometry::unit u) {
-    return geometry::fitting_count(area, cell, gutter, reserved, geometry::fit_slack_in(u));
+std::int64_t fitting(double area, double cell, double gutter, double reserved) {
+    return geometry::fitting_count(area, cell, gutter, reserved, geometry::fit_slack);
 }
 
 // The grid's margin along one axis: from the sheet's left edge to the first
@@ -249,9 +258,9 @@ std::int64_t fitting(double area, double cell, double gutter, double reserved, g
 // grid is centred, and the centring options set the gutter. The two axes are
 // settled independently.
 double grid_margin(const geometry::held_length& typed, double sheet, std::int64_t count, double cell,
-                   double& gutter, const single_copy_settings& s) {
+                   double& gutter, const single_copy_settings& s, geometry::unit u) {
     const double n = double(count);
-    if (!typed.empty()) return typed.number();
+    if (!typed.empty()) return typed.points(u);
     if (s.centre_page) {
         const double m = (sheet / n - cell) / 2;
         gutter = 2 * m;
@@ -272,43 +281,51 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     // count turns the cells by the box alone and keeps the count left blank
     // as found for upright pages.
     const sheets::marks_room room{l.ssp, l.msp, l.tsp, s.cut_marks && l.tsp == l.msp};
+    // The same room as the messages show it.
+    const sheets::marks_room room_in_u{geometry::from_points(l.ssp, u), geometry::from_points(l.msp, u),
+                                       geometry::from_points(l.tsp, u), room.cut_marks_only};
     const auto trial = [&](double w, double h, double count_w, double count_h, const sheets::marks_room& m) {
         geometry::margin_counts t;
         t.cols = typed_cols != 0 ? geometry::bounded_count(typed_cols)
-                                 : fitting(l.opx, count_w, l.ogx, 2 * m.across, u);
+                                 : fitting(l.opx, count_w, l.ogx, 2 * m.across);
         t.rows = typed_rows != 0 ? geometry::bounded_count(typed_rows)
-                                 : fitting(l.opy, count_h, l.ogy, m.below + m.above, u);
+                                 : fitting(l.opy, count_h, l.ogy, m.below + m.above);
         t.placed_cols = t.cols, t.placed_rows = t.rows;
-        const double slack = geometry::fit_slack_in(u);
+        const double slack = geometry::fit_slack;
         // Beside a typed margin the grid ends, with its marks, inside the
         // print area, which lies centred on the sheet.
         const double print_right = (l.osx + l.opx) / 2 - m.across, print_top = (l.osy + l.opy) / 2 - m.above;
         if (!s.left_margin.empty())
             t.placed_cols = std::min(
-                t.cols, geometry::fitting_beside(print_right, s.left_margin.number(), w, l.ogx, slack));
+                t.cols, geometry::fitting_beside(print_right, s.left_margin.points(u), w, l.ogx, slack));
         if (!s.top_margin.empty())
             t.placed_rows =
-                std::min(t.rows, geometry::fitting_beside(print_top, s.top_margin.number(), h, l.ogy, slack));
+                std::min(t.rows, geometry::fitting_beside(print_top, s.top_margin.points(u), h, l.ogy, slack));
         return t;
     };
     // Typed counts are laid out as typed or not at all: rows and columns the
     // print area cannot hold would hang off the sheet.
-    const auto typed_refusal = [&](double w, double h) {
+    // The refusals count and show their lengths in the unit.
+    const auto in_u = [u](double pts) { return geometry::from_points(pts, u); };
+    const auto typed_refusal = [&](double w_pt, double h_pt) {
         using sheets::count_axis;
+        const double w = in_u(w_pt), h = in_u(h_pt), ogx = in_u(l.ogx), ogy = in_u(l.ogy);
+        const double ssp = in_u(l.ssp), msp = in_u(l.msp), tsp = in_u(l.tsp);
+        const double osx = s.sh_wd.number(u), osy = s.sh_ht.number(u), opx = s.prt_wd.number(u),
+                     opy = s.prt_ht.number(u);
         const std::int64_t cols = geometry::bounded_count(typed_cols),
                            rows = geometry::bounded_count(typed_rows);
-        std::string t = sheets::typed_count_refusal(count_axis::columns, cols, w, l.ogx, 2 * l.ssp, l.opx, u);
-        if (t.empty())
-            t = sheets::typed_count_refusal(count_axis::rows, rows, h, l.ogy, l.msp + l.tsp, l.opy, u);
+        std::string t = sheets::typed_count_refusal(count_axis::columns, cols, w, ogx, 2 * ssp, opx, u);
+        if (t.empty()) t = sheets::typed_count_refusal(count_axis::rows, rows, h, ogy, msp + tsp, opy, u);
         // Beside a typed margin the grid runs from the margin to the far
         // edge of the print area.
         if (t.empty() && !s.left_margin.empty())
-            t = sheets::typed_count_refusal(count_axis::columns, cols, w, l.ogx, l.ssp,
-                                            (l.osx + l.opx) / 2 - s.left_margin.number(), u,
+            t = sheets::typed_count_refusal(count_axis::columns, cols, w, ogx, ssp,
+                                            (osx + opx) / 2 - s.left_margin.number(), u,
                                             "right of the left margin");
         if (t.empty() && !s.top_margin.empty())
-            t = sheets::typed_count_refusal(count_axis::rows, rows, h, l.ogy, l.tsp,
-                                            (l.osy + l.opy) / 2 - s.top_margin.number(), u,
+            t = sheets::typed_count_refusal(count_axis::rows, rows, h, ogy, tsp,
+                                            (osy + opy) / 2 - s.top_margin.number(), u,
                                             "above the bottom margin");
         return t;
     };
@@ -352,11 +369,13 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     // cell to place a page in.
     // The message shows the page and the print area it was counted on.
     // The marks' room is named where the page alone would lie on the area.
-    if (l.ocol < 1 || l.orow < 1)
-        return std::string(single_copy_no_cell_text) + "\rPage size : " + sheets::length_text(l.card_wd) +
-               "x" + sheets::length_text(l.card_ht) + "\rPrint size : " + sheets::length_text(l.opx) + "x" +
-               sheets::length_text(l.opy) +
-               sheets::marks_room_line(l.card_wd, l.card_ht, room, l.opx, l.opy, auto_rotate, u);
+    if (l.ocol < 1 || l.orow < 1) {
+        const double card_wd = in_u(l.card_wd), card_ht = in_u(l.card_ht);
+        const double opx = s.prt_wd.number(u), opy = s.prt_ht.number(u);
+        return std::string(single_copy_no_cell_text) + "\rPage size : " + sheets::length_text(card_wd) + "x" +
+               sheets::length_text(card_ht) + "\rPrint size : " + sheets::length_text(opx) + "x" +
+               sheets::length_text(opy) + sheets::marks_room_line(card_wd, card_ht, room_in_u, opx, opy, auto_rotate, u);
+    }
     l.stacks = l.ocol * l.orow;
     if (l.stacks > max_count) return geometry::count_too_large("cells");
     // Typed counts are laid out as typed; a count found on the print area
@@ -366,13 +385,13 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
         std::int64_t without = trial(l.card_wd, l.card_ht, l.card_wd, l.card_ht, none).placed();
         if (auto_rotate)
             without = std::max(without, trial(l.card_ht, l.card_wd, l.card_ht, l.card_wd, none).placed());
-        l.marks_note = sheets::marks_room_note(l.stacks, without, room, "pages", u);
+        l.marks_note = sheets::marks_room_note(l.stacks, without, room_in_u, "pages", u);
     }
     l.pw = l.pmode == 'P' ? l.card_wd : l.card_ht;
     l.ph = l.pmode == 'P' ? l.card_ht : l.card_wd;
 
-    l.plm = grid_margin(s.left_margin, l.osx, l.ocol, l.pw, l.ogx, s);
-    l.pbm = grid_margin(s.top_margin, l.osy, l.orow, l.ph, l.ogy, s);
+    l.plm = grid_margin(s.left_margin, l.osx, l.ocol, l.pw, l.ogx, s, u);
+    l.pbm = grid_margin(s.top_margin, l.osy, l.orow, l.ph, l.ogy, s, u);
     // The rows are placed from the top; a typed bottom margin leaves above
     // the block whatever the sheet has to spare.
     l.ptm = s.top_margin.empty() ? l.pbm : l.osy - double(l.orow) * l.ph - double(l.orow - 1) * l.ogy - l.pbm;
@@ -384,7 +403,7 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
 }  // namespace
 
 single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s,
-                                                   const single_copy_page_box& first, std::int64_t page_count,
+                                                   const geometry::rect& first, std::int64_t page_count,
                                                    geometry::unit u) {
     if (auto m = check_typed_counts(s); !m.empty()) return stop(std::move(m));
     single_copy_layout_result r;
@@ -397,18 +416,20 @@ single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s
     l.ssp = l.msp;
     l.tsp = l.msp;
     if (s.opa) {
-        const double opa_space = geometry::mm_in_unit(12.5 - s.w_margin.number(), u);
+        const double opa_space = geometry::to_points(12.5 - s.w_margin.number(), geometry::unit::mm);
         if (opa_space > l.tsp) l.tsp = opa_space;
     }
-    l.ogx = s.xg.number();
-    l.ogy = s.yg.number();
+    l.ogx = s.xg.points(u);
+    l.ogy = s.yg.points(u);
 
     const std::string lay = pdf::single_space(s.layout);
     auto m = lay.empty() ? grid_step(l, s, u) : manual_step(l, s, lay);
     if (!m.empty()) return stop(std::move(m));
     // Fold marks divide the grid's trims; a manual layout draws none.
     if (s.cut_marks && !l.manual) {
-        if (auto folds = sheets::fold_count_check(s.fold_h, s.fold_v, l.twd, l.tht, u); !folds.empty())
+        if (auto folds = sheets::fold_count_check(s.fold_h, s.fold_v, geometry::from_points(l.twd, u),
+                                                  geometry::from_points(l.tht, u), u);
+            !folds.empty())
             return stop(std::move(folds));
     }
     r.ok = true;

@@ -10,21 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "geometry/rect.h"
 #include "geometry/units.h"
 #include "tools/imposition/single_copy/single_copy_settings.h"
 
 namespace orvane {
 
-// The first page's box in points, as the reader gives it (turned pages
-// already have width and height exchanged).
-struct single_copy_page_box {
-    double left = 0;
-    double bottom = 0;
-    double width = 0;
-    double height = 0;
-};
-
-// One cell: the lower-left corner on the sheet (preferred unit) and the angle
+// One cell: the lower-left corner on the sheet (points) and the angle
 // of the page in it (0 upright, 90 turned).
 struct single_copy_cell {
     double x = 0;
@@ -33,7 +25,9 @@ struct single_copy_cell {
     bool operator==(const single_copy_cell&) const = default;
 };
 
-// The layout record. Lengths in the preferred unit, factors plain numbers.
+// The layout record. Lengths in exact points, converted once from the
+// settings' lengths, so the counts, the centring, the placement and the
+// marks all read the same numbers; factors plain numbers.
 struct single_copy_layout {
     // Sheet geometry.
     double card_wd = 0, card_ht = 0;  // one placed page, scaled and fitted
@@ -78,9 +72,10 @@ struct single_copy_layout_result {
 };
 
 // Sheet geometry, size check, cells and orientation for a file of
-// `page_count` pages whose first page has the box `first`.
+// `page_count` pages whose first page has the box `first` in points, as the
+// reader gives it (turned pages already have width and height exchanged).
 single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s,
-                                                   const single_copy_page_box& first, std::int64_t page_count,
+                                                   const geometry::rect& first, std::int64_t page_count,
                                                    geometry::unit u);
 
 // The lower-left corners of the cells of one side in reading order from the

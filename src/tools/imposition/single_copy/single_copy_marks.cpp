@@ -12,11 +12,11 @@ namespace orvane {
 
 std::string single_copy_cut_marks(const single_copy_settings& s, double w, double h, geometry::unit u) {
     if (!s.cut_marks) return {};
-    // Each end is reckoned in the run's unit, exactly, and written in points
-    // with two decimals.
-    const double pw = geometry::from_points(w, u), ph = geometry::from_points(h, u);
-    const double b = std::fabs(s.bleed.number()), len = std::fabs(s.bleed_length.number());
-    const double o = -s.bleed_offset.number();
+    // Each end is reckoned in exact points and written as the content
+    // stream writes a number.
+    const double pw = w, ph = h;
+    const double b = std::fabs(s.bleed.points(u)), len = std::fabs(s.bleed_length.points(u));
+    const double o = -s.bleed_offset.points(u);
     const double strokes[8][4] = {
         {b, o, b, o - len},
         {o, b, o - len, b},
@@ -29,8 +29,8 @@ std::string single_copy_cut_marks(const single_copy_settings& s, double w, doubl
     };
     std::string t;
     for (const auto& k : strokes) {
-        t += geometry::spoints(k[0], u) + " " + geometry::spoints(k[1], u) + " m " +
-             geometry::spoints(k[2], u) + " " + geometry::spoints(k[3], u) + " l S ";
+        t += sheet_text::num(k[0]) + " " + sheet_text::num(k[1]) + " m " + sheet_text::num(k[2]) + " " +
+             sheet_text::num(k[3]) + " l S ";
     }
     return t;
 }

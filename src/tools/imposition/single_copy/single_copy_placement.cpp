@@ -12,8 +12,6 @@ namespace orvane {
 
 namespace {
 
-using geometry::spoints;
-
 // The grid's cell cursor: the lower-left corner of the current cell and its
 // row and column, from the top-left cell.
 struct cursor {
@@ -35,8 +33,8 @@ double orientation_angle(const single_copy_sheet_context& c, const single_copy_s
     return turned ? 90 : 180;
 }
 
-std::string cell_frame(const single_copy_sheet_context& c, double x, double y) {
-    return "q 1 0 0 1 " + spoints(x, c.u()) + " " + spoints(y, c.u()) + " cm q ";
+std::string cell_frame(double x, double y) {
+    return "q 1 0 0 1 " + sheet_text::num(x) + " " + sheet_text::num(y) + " cm q ";
 }
 
 // The bottom, top, left and right groups of cut and fold marks of one cell.
@@ -44,7 +42,11 @@ void grid_marks(std::string& t, const single_copy_sheet_context& c, const cursor
                 std::int64_t pu) {
     const auto& l = c.l;
     const bool inner = c.s().inner;
-    const sheets::cell_mark_geometry g{l.pw, l.ph, l.bl, l.blo, l.bll, l.twd, l.tht, pa, pu};
+    // The shared cell marks take their lengths in the unit.
+    const auto u = c.u();
+    const auto in_u = [u](double pts) { return geometry::from_points(pts, u); };
+    const sheets::cell_mark_geometry g{in_u(l.pw), in_u(l.ph),  in_u(l.bl), in_u(l.blo), in_u(l.bll),
+                                       in_u(l.twd), in_u(l.tht), pa,         pu};
     const sheets::cell_edges edges{at.col == 1 || inner, at.col == l.ocol || inner, at.row == l.orow || inner,
                                    at.row == 1 || inner};
     t += sheets::cell_edge_marks(c.u(), g, edges, sheets::edge_style::bottom_top_left_right);
@@ -53,7 +55,7 @@ void grid_marks(std::string& t, const single_copy_sheet_context& c, const cursor
 void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, std::int64_t n, double angle) {
     const auto& s = c.s();
     const auto& l = c.l;
-    t += cell_frame(c, at.x, at.y);
+    t += cell_frame(at.x, at.y);
     if (angle != 0) t += geometry::rotate_page(0, 0, c.pg_width, c.pg_height, angle);
     t += '\r';
     if (n != 0) {
@@ -63,7 +65,7 @@ void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, s
             const auto it = c.page_numbers.find(n);
             const std::int64_t sno = it == c.page_numbers.end() ? 0 : it->second;
             const std::string size = sheet_text::size_text(s.job_desc_size, "10");
-            t += "1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + geometry::points(l.pw / 2, c.u()) + " " +
+            t += "1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + sheet_text::num(std::fabs(l.pw / 2)) + " " +
                  geometry::short_number(-geometry::read_number(size)) + " Td (" + std::to_string(sno) +
                  ")Tj ET\r";
         }
@@ -101,7 +103,7 @@ void manual_cell(std::string& t, const single_copy_sheet_context& c, const singl
         x = l.osx - cell.x - (cell.angle == 0 ? l.card_wd : l.card_ht);
         a = cell.angle == 0 ? 0 : cell.angle + 180;
     }
-    t += cell_frame(c, x, cell.y);
+    t += cell_frame(x, cell.y);
     if (orientation != 0) {
         // The half turn of a "Vertical" back keeps the page in its own cell's
         // box, which a turned cell has with width and height exchanged.
@@ -110,10 +112,9 @@ void manual_cell(std::string& t, const single_copy_sheet_context& c, const singl
                                    orientation);
     }
     t += '\r';
-    // The turned card's shift is the card's side as its form's box is
-    // written, two decimals of points: the page lands exactly in that box.
-    const double w = geometry::read_number(geometry::points(l.card_wd, u));
-    const double h = geometry::read_number(geometry::points(l.card_ht, u));
+    // The turned card's shift is the placed page's own box, so the page
+    // lands exactly in it.
+    const double w = c.pg_width, h = c.pg_height;
     const std::string cut = single_copy_cut_marks(c.s(), c.pg_width, c.pg_height, u);
     if (n != 0) {
         t += geometry::rotate_page(0, 0, w, h, a);

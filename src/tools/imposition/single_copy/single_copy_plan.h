@@ -35,6 +35,6 @@ struct single_copy_plan {
 // is the first page's box (the run refuses files whose pages differ in size).
 // The only thing shown here is the Yes/No question about blank pages.
 single_copy_plan plan_single_copy(const single_copy_settings& s, std::span<const std::int64_t> pages,
-                                  const single_copy_page_box& first, geometry::unit u, base::user_port& user);
+                                  const geometry::rect& first, geometry::unit u, base::user_port& user);
 
 }  // namespace orvane

@@ -27,8 +27,8 @@ std::string single_copy_sheet_page_text(const single_copy_sheet_context& c, cons
                                         const single_copy_numbering& n, std::int64_t font_object) {
     const auto u = c.u();
     const bool plate = c.plate();
-    const double width = geometry::to_points(plate ? c.in.plate.pl_x : c.l.osx, u);
-    const double height = geometry::to_points(plate ? c.in.plate.pl_y : c.l.osy, u);
+    const double width = plate ? geometry::to_points(c.in.plate.pl_x, u) : c.l.osx;
+    const double height = plate ? geometry::to_points(c.in.plate.pl_y, u) : c.l.osy;
     const auto cells = side.cells.subspan(
         0, std::min<std::size_t>(side.cells.size(),
                                  static_cast<std::size_t>(std::max<std::int64_t>(c.l.stacks, 0))));

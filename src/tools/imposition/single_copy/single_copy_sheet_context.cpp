@@ -24,8 +24,7 @@ std::string size_text(std::string_view typed, std::string_view fallback) {
 sheets::sheet_frame sheet_frame_of(const single_copy_sheet_context& c) {
     const auto& l = c.l;
     const auto u = c.u();
-    const auto p = [u](double v) { return geometry::to_points(v, u); };
-    return {u, p(l.osx), p(l.osy), p(l.plm), p(l.pbm), p(double(l.orow) * l.ph + double(l.orow - 1) * l.ogy)};
+    return {u, l.osx, l.osy, l.plm, l.pbm, double(l.orow) * l.ph + double(l.orow - 1) * l.ogy};
 }
 
 single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input in,
@@ -38,7 +37,7 @@ single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input 
         // sheet's top edge; the marks beside it measure from its lower edge.
         // A manual layout keeps its own cells, and its marks stand on that
         // height above the bottom edge.
-        c.l.ptm = c.in.plate.pl_g + c.l.msp;
+        c.l.ptm = geometry::to_points(c.in.plate.pl_g, c.u()) + c.l.msp;
         if (c.l.manual) {
             c.l.pbm = c.l.ptm;
         } else {
@@ -50,7 +49,7 @@ single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input 
     c.pg_height = c.in.pg_height * c.l.scaley;
     // The job band's width is the margin in exact points, as the marks take
     // it, so a band as wide as the margin starts on the sheet's edge.
-    c.bar_room = std::min(std::fabs(geometry::to_points(c.l.plm, c.u())), 14.0);
+    c.bar_room = std::min(std::fabs(c.l.plm), 14.0);
     c.page_numbers.reserve(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         c.page_numbers.try_emplace(pages[i], static_cast<std::int64_t>(i) + 1);

@@ -211,14 +211,16 @@ TEST(centre_pin_side_text, section_and_side_texts) {
     v.ecut_marks = false;
     auto ver = area(false, 300, 400, 2);
     centre_pin_side_marks side(v, unit::mm, ver, 12);
+    // The texts stand 7 mm and 5 mm in, exactly (19.84251969 and 14.17322835
+    // pt), as the horizontal sheet's texts always did.
     EXPECT_EQ(side.side_text(6),
-              "BT /Tpage 5 Tf 0 Tc 0 Tw 19.84 1 Td (Side 7 Pages : 24  Tumble over the gripper edge)Tj ET\r");
+              "BT /Tpage 5 Tf 0 Tc 0 Tw 19.84251969 1 Td (Side 7 Pages : 24  Tumble over the gripper edge)Tj ET\r");
     v.desc = "proof";
     ver.desc_text = "proof";
     centre_pin_side_marks described(v, unit::mm, ver, 12);
     EXPECT_EQ(
         described.side_text(0),
-        "BT /Tpage 5 Tf 0 Tc 0 Tw 14.17 1 Td (Side 1 Pages : 24 proof  Tumble over the gripper edge)Tj ET\r");
+        "BT /Tpage 5 Tf 0 Tc 0 Tw 14.17322835 1 Td (Side 1 Pages : 24 proof  Tumble over the gripper edge)Tj ET\r");
     // No margin: no side text; sections on vertical sheets are written all the same.
     centre_pin_side_marks bare(v, unit::mm, area(false, 300, 400, 0), 12);
     EXPECT_EQ(bare.side_text(0), "");
@@ -226,7 +228,7 @@ TEST(centre_pin_side_text, section_and_side_texts) {
     v.desc.clear();
     centre_pin_side_marks custom(v, unit::mm, area(false, 300, 400, 0), 4);
     EXPECT_EQ(custom.side_text(0),
-              "BT /Tpage 5 Tf 0 Tc 0 Tw 14.17 1 Td ( Section 0-0  Pages : 8   Tumble over the gripper "
+              "BT /Tpage 5 Tf 0 Tc 0 Tw 14.17322835 1 Td ( Section 0-0  Pages : 8   Tumble over the gripper "
               "edge)Tj ET\r");
 }
 

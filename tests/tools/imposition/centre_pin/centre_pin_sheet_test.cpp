@@ -26,7 +26,7 @@ centre_pin_settings framed(bool horizontal) {
 }
 
 TEST(centre_pin_frame, sheet_sizes_of_both_writers) {
-    const book_box a4{0, 0, 595.276, 841.89};
+    const geometry::rect a4{0, 0, 595.276, 841.89};
     const auto h = centre_pin_frame_for(framed(true), unit::mm, a4, "Book.pdf", 4);
     // Exact points of 3 mm, 5 mm and twice 5 mm, never 8.5, 14.17 and 28.35.
     EXPECT_DOUBLE_EQ(h.bleed_pt, 3 * mm_pt);

@@ -42,7 +42,7 @@ std::vector<gang_page> paired_pages(const std::vector<std::pair<double, double>>
     std::int64_t form = 5;
     for (const auto& [w, h] : sizes) {
         for (int side = 0; side < 2; ++side) {
-            pages.push_back({form, 0, 0, w, h});
+            pages.push_back({form, {0, 0, w, h}});
             form += 4;
         }
     }
@@ -109,8 +109,8 @@ TEST(gang_backing, a_back_of_another_size_is_centred_behind_its_front) {
     // behind its front's middle.
     std::vector<gang_page> pages;
     for (int k = 0; k < 4; ++k) {
-        pages.push_back({5 + 8 * k, 0, 0, 200, 300});
-        pages.push_back({9 + 8 * k, 0, 0, 180, 280});
+        pages.push_back({5 + 8 * k, {0, 0, 200, 300}});
+        pages.push_back({9 + 8 * k, {0, 0, 180, 280}});
     }
     for (const gang_type type : {gang_type::size_wise, gang_type::height_wise, gang_type::width_wise}) {
         gang_settings s;
@@ -134,7 +134,7 @@ TEST(gang_backing, a_back_of_another_size_is_centred_behind_its_front) {
 
 TEST(gang_backing, a_single_sided_back_sheet_is_the_mirror_of_the_front_sheet) {
     std::vector<gang_page> pages;
-    for (int k = 0; k < 5; ++k) pages.push_back({5 + 4 * k, 0, 0, 250.0 + 20 * k, 340});
+    for (int k = 0; k < 5; ++k) pages.push_back({5 + 4 * k, {0, 0, 250.0 + 20 * k, 340}});
     for (const gang_type type : {gang_type::size_wise, gang_type::height_wise, gang_type::width_wise}) {
         gang_settings s;
         s.type = type;
@@ -174,21 +174,21 @@ TEST(gang_sheet_edges, no_page_reaches_off_the_default_sheet) {
     const row rows[] = {
         {"taller than the room above the block",
          gang_type::size_wise,
-         {{5, 0, 0, 500, 900}, {9, 0, 0, 600, 1200}},
+         {{5, {0, 0, 500, 900}}, {9, {0, 0, 600, 1200}}},
          1},
         {"wider than the room beside the block",
          gang_type::size_wise,
-         {{5, 0, 0, 500, 900}, {9, 0, 0, 850, 1000}},
+         {{5, {0, 0, 500, 900}}, {9, {0, 0, 850, 1000}}},
          1},
-        {"taller than the print area", gang_type::size_wise, {{5, 0, 0, 500, 900}, {9, 0, 0, 600, 1280}}, 0},
-        {"wider than the print area", gang_type::size_wise, {{5, 0, 0, 500, 900}, {9, 0, 0, 900, 1000}}, 0},
+        {"taller than the print area", gang_type::size_wise, {{5, {0, 0, 500, 900}}, {9, {0, 0, 600, 1280}}}, 0},
+        {"wider than the print area", gang_type::size_wise, {{5, {0, 0, 500, 900}}, {9, {0, 0, 900, 1000}}}, 0},
         {"a row's page wider than the sheet",
          gang_type::height_wise,
-         {{5, 0, 0, 400, 500}, {9, 0, 0, 1000, 600}},
+         {{5, {0, 0, 400, 500}}, {9, {0, 0, 1000, 600}}},
          0},
         {"a column's page taller than the sheet",
          gang_type::width_wise,
-         {{5, 0, 0, 400, 500}, {9, 0, 0, 450, 1400}},
+         {{5, {0, 0, 400, 500}}, {9, {0, 0, 450, 1400}}},
          0},
     };
     for (const auto& r : rows) {
@@ -291,7 +291,7 @@ TEST(gang_left_off, a_page_left_off_takes_no_row) {
         std::vector<std::int64_t> front_left_off, back_left_off;
     };
     const auto p = [](std::int64_t k, double w_mm, double h_mm) {
-        return gang_page{5 + 4 * k, 0, 0, mm_pt(w_mm), mm_pt(h_mm)};
+        return gang_page{5 + 4 * k, {0, 0, mm_pt(w_mm), mm_pt(h_mm)}};
     };
     const row rows[] = {
         {"Height Wise, a page wider than the sheet",

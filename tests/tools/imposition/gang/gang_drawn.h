@@ -91,7 +91,7 @@ inline drawn_sheet drawn_content(const std::string& content, const std::vector<g
             const matrix& m = stack.back();
             drawn_box b{1e300, 1e300, -1e300, -1e300};
             for (const auto& [x, y] :
-                 {std::pair{0.0, 0.0}, {p.width, 0.0}, {0.0, p.height}, {p.width, p.height}}) {
+                 {std::pair{0.0, 0.0}, {p.box.width(), 0.0}, {0.0, p.box.height()}, {p.box.width(), p.box.height()}}) {
                 const auto [sx, sy] = m.at(x, y);
                 b.left = std::min(b.left, sx), b.right = std::max(b.right, sx);
                 b.bottom = std::min(b.bottom, sy), b.top = std::max(b.top, sy);
@@ -131,7 +131,7 @@ inline drawn_sheet drawn_in_file(const std::filesystem::path& file) {
         std::istringstream in(bytes.substr(box + 7, 80));
         double l = 0, b = 0, r = 0, t = 0;
         in >> l >> b >> r >> t;
-        forms.push_back({std::stoll(bytes.substr(start, obj - start)), 0, 0, r - l, t - b});
+        forms.push_back({std::stoll(bytes.substr(start, obj - start)), {0, 0, r - l, t - b}});
     }
     const std::size_t stream = bytes.rfind("stream\r\n", bytes.rfind("endstream"));
     const std::size_t end = bytes.rfind("endstream");

@@ -12,7 +12,7 @@ namespace {
 
 using geometry::unit;
 
-gang_page page(double w, double h, std::int64_t form = 4) { return {form, 0, 0, w, h}; }
+gang_page page(double w, double h, std::int64_t form = 4) { return {form, {0, 0, w, h}}; }
 
 TEST(gang_keys, sizes_and_areas_have_fixed_digits) {
     EXPECT_EQ(gang_size_key(595.276, 841.89), "0595.28x0841.89");
@@ -124,7 +124,7 @@ TEST(gang_details, two_sided_passes_take_every_second_page) {
 }
 
 TEST(gang_details, pages_without_extent_or_grids_past_the_bound_stop_the_file) {
-    const std::vector<std::vector<gang_page>> bad{{page(100, 100), page(0, 100)}, {page(100, -5)}, {}};
+    const std::vector<std::vector<gang_page>> bad{{page(100, 100), page(0, 100)}, {page(100, 0)}, {}};
     for (const auto& pages : bad) {
         for (const gang_type t : {gang_type::size_wise, gang_type::height_wise}) {
             gang_settings s;

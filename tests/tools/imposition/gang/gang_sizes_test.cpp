@@ -65,8 +65,8 @@ example worked(bool back) {
     e.s.sh_wd = "9", e.s.sh_ht = "13", e.s.prt_wd = "8", e.s.prt_ht = "12";
     e.s.back = back;
     e.s.front = !back;
-    e.pages.push_back({5, 0, 0, 324, 576});
-    for (const std::int64_t f : {9, 13, 17, 21, 25, 29}) e.pages.push_back({f, 0, 0, 288, 216});
+    e.pages.push_back({5, {0, 0, 324, 576}});
+    for (const std::int64_t f : {9, 13, 17, 21, 25, 29}) e.pages.push_back({f, {0, 0, 288, 216}});
     e.d = get_gang_details(e.s, e.pages, gang_side::front, unit::in);
     return e;
 }
@@ -109,7 +109,7 @@ TEST(gang_pack_sizes, the_back_sheet_is_the_mirror_of_the_front) {
         EXPECT_EQ(front.ups[k].page_index, back.ups[k].page_index);
         const auto& p = f.pages[static_cast<std::size_t>(front.ups[k].page_index)];
         const bool turned = k >= 3;
-        const double extent = turned ? p.height : p.width;
+        const double extent = turned ? p.box.height() : p.box.width();
         const double front_left = 36 + front.ups[k].x - (turned ? extent : 0);
         const double back_left = -36 + back.ups[k].x;
         EXPECT_NEAR(front_left + back_left + extent, 648, 1e-9) << k;
@@ -124,7 +124,7 @@ TEST(gang_pack_sizes, one_size_fills_the_cells_and_no_stale_strip_takes_the_rest
     s.type = gang_type::size_wise;
     s.sh_wd = s.prt_wd = "4";  // 288 pt
     s.sh_ht = s.prt_ht = "3";  // 216 pt
-    const std::vector<gang_page> pages(6, gang_page{7, 0, 0, 100, 100});
+    const std::vector<gang_page> pages(6, gang_page{7, {0, 0, 100, 100}});
     const auto d = get_gang_details(s, pages, gang_side::front, unit::in);
     EXPECT_EQ(d.cell_hor * d.cell_ver, 4);
     const auto sheet = gang_pack_sizes(s, unit::in, pages, d, gang_block_edges(s, unit::in, d, {}));
@@ -142,7 +142,9 @@ TEST(gang_block_edges, margins_strip_and_plate) {
     EXPECT_DOUBLE_EQ(b.bottom, 36);
     EXPECT_DOUBLE_EQ(b.left, 18);
     e.s.color_strip = true;
-    EXPECT_NEAR(gang_block_edges(e.s, unit::in, e.d, {}).bottom, 36 - 14.17, 1e-9);
+    // The strip's room is 5 mm exactly, 14.173228 pt, never the 14.17 its
+    // two-decimal text once gave.
+    EXPECT_NEAR(gang_block_edges(e.s, unit::in, e.d, {}).bottom, 36 - 14.173228, 1e-6);
     sheets::plate p;
     p.name = "Plate";
     p.pl_g = 0.5;
@@ -196,8 +198,8 @@ TEST(gang_plain_size_objects, worked_example_numbers_one_higher_and_no_save) {
     s.sh_wd = "16", s.sh_ht = "10", s.prt_wd = "14", s.prt_ht = "9";
     s.cut_mark = true;  // not read by this variant
     s.back = true, s.front = false;
-    std::vector<gang_page> pages{{5, 0, 0, 450, 300}, {6, 0, 0, 400, 300}};
-    for (std::int64_t f = 7; f <= 23; ++f) pages.push_back({f, 0, 0, 200, 100});
+    std::vector<gang_page> pages{{5, {0, 0, 450, 300}}, {6, {0, 0, 400, 300}}};
+    for (std::int64_t f = 7; f <= 23; ++f) pages.push_back({f, {0, 0, 200, 100}});
     const auto d = get_gang_details(s, pages, gang_side::front, unit::in);
     ASSERT_TRUE(d.error.empty());
     EXPECT_EQ(d.cell_hor, 5);

@@ -211,7 +211,7 @@ TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
                     // A few more pages than fit; two-sided, in pairs of one size.
                     std::vector<gang_page> pages;
                     const std::int64_t count = (expected + 3) * (s.two_sided() ? 2 : 1);
-                    for (std::int64_t k = 0; k < count; ++k) pages.push_back({5 + 4 * k, 0, 0, w, h});
+                    for (std::int64_t k = 0; k < count; ++k) pages.push_back({5 + 4 * k, {0, 0, w, h}});
                     const auto pass = lay_out_gang_pass(s, u, pages, gang_side::front, {});
                     ASSERT_TRUE(pass.details.error.empty()) << what << ": " << pass.details.error;
                     EXPECT_EQ(static_cast<std::int64_t>(pass.sheet.ups.size()), expected) << what;
@@ -241,7 +241,7 @@ std::vector<gang_page> sized_pages(const std::vector<std::pair<double, double>>&
     std::vector<gang_page> pages;
     for (std::size_t k = 0; k < mm.size(); ++k)
         pages.push_back(
-            {5 + 4 * static_cast<std::int64_t>(k), 0, 0, mm_pt(mm[k].first), mm_pt(mm[k].second)});
+            {5 + 4 * static_cast<std::int64_t>(k), {0, 0, mm_pt(mm[k].first), mm_pt(mm[k].second)}});
     return pages;
 }
 
@@ -939,10 +939,10 @@ TEST(gang_completeness, a_page_left_off_is_one_that_cannot_be_placed) {
                         double w = mm_pt(side_mm()), h = mm_pt(side_mm());
                         // A back mostly of its front's size, sometimes turned.
                         if (two && k % 2 == 1 && next(4) != 0) {
-                            w = pages.back().width, h = pages.back().height;
+                            w = pages.back().box.width(), h = pages.back().box.height();
                             if (next(4) == 0) std::swap(w, h);
                         }
-                        pages.push_back({5 + 4 * k, 0, 0, w, h});
+                        pages.push_back({5 + 4 * k, {0, 0, w, h}});
                     }
                     std::string what = "trial " + std::to_string(trial) + ", " + unit_name(u) + ", " +
                                        std::string(packing_name(type)) + ", " + side_names[mode] + ", " +
@@ -950,8 +950,8 @@ TEST(gang_completeness, a_page_left_off_is_one_that_cannot_be_placed) {
                                        s.xg.text() + ", margins " + s.left_margin.text() + "/" +
                                        s.top_margin.text() + ":";
                     for (const auto& pg : pages)
-                        what += " " + geometry::fixed_number(pg.width * 25.4 / 72, 0) + "x" +
-                                geometry::fixed_number(pg.height * 25.4 / 72, 0);
+                        what += " " + geometry::fixed_number(pg.box.width() * 25.4 / 72, 0) + "x" +
+                                geometry::fixed_number(pg.box.height() * 25.4 / 72, 0);
                     const auto pass_of = [&](const std::vector<gang_page>& job, gang_side side) {
                         return lay_out_gang_pass(s, u, job, side, {});
                     };
@@ -1004,13 +1004,13 @@ TEST(gang_completeness, a_page_left_off_is_one_that_cannot_be_placed) {
                     const laid_sheet laid = laid_of(s, u);
                     for (const std::int64_t i : front.sheet.left_off) {
                         const gang_page& p = pages[static_cast<std::size_t>(i)];
-                        bool fits = uniform_by_hand(type, laid, p.width, p.height) > 0 ||
-                                    (!two && uniform_by_hand(type, laid.turned(), p.width, p.height) > 0);
+                        bool fits = uniform_by_hand(type, laid, p.box.width(), p.box.height()) > 0 ||
+                                    (!two && uniform_by_hand(type, laid.turned(), p.box.width(), p.box.height()) > 0);
                         std::vector<gang_page> alone{p};
                         if (two) {
                             const gang_page& b = pages[static_cast<std::size_t>(i + 1)];
-                            fits = fits && ((b.width <= p.width + 0.01 && b.height <= p.height + 0.01) ||
-                                            (b.height <= p.width + 0.01 && b.width <= p.height + 0.01));
+                            fits = fits && ((b.box.width() <= p.box.width() + 0.01 && b.box.height() <= p.box.height() + 0.01) ||
+                                            (b.box.height() <= p.box.width() + 0.01 && b.box.width() <= p.box.height() + 0.01));
                             alone.push_back(b);
                         }
                         if (!fits) continue;

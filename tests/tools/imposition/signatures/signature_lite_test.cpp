@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "geometry/number_text.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -35,15 +36,17 @@ signature_sheet_input lite_input(double w, double h, std::int64_t cols, std::int
 TEST(signature_lite, layout_size_and_section_gaps) {
     auto in = lite_input(420, 595, 4, 2);
     auto g = signature_sheet_geometry(in);
-    EXPECT_DOUBLE_EQ(g.pw, 148.17);
-    EXPECT_DOUBLE_EQ(g.ph, 209.9);
-    EXPECT_EQ(g.block_w, "1702.68");
-    EXPECT_EQ(g.block_h, "1212.68");
+    // The geometry is exact points: 4 pages of 420 pt and two margins of
+    // 4 mm (11.338583 pt each), no longer the margins to two decimals.
+    EXPECT_DOUBLE_EQ(g.pw, 148.17 / 25.4 * 72);
+    EXPECT_DOUBLE_EQ(g.ph, 209.9 / 25.4 * 72);
+    EXPECT_EQ(geometry::stream_number(g.block_w), "1702.677165");
+    EXPECT_EQ(geometry::stream_number(g.block_h), "1212.677165");
     in.settings.h_gap = "10";
     g = signature_sheet_geometry(in);
-    EXPECT_DOUBLE_EQ(g.plm, 5);
-    EXPECT_EQ(g.block_w, "1736.7");
-    EXPECT_EQ(g.block_h, "1218.35");
+    EXPECT_DOUBLE_EQ(g.plm, 5 / 25.4 * 72);
+    EXPECT_EQ(geometry::stream_number(g.block_w), "1736.692913");  // 1680 + 4 x 14.173228
+    EXPECT_EQ(geometry::stream_number(g.block_h), "1218.346457");
     // A plate or a sheet set never reaches the lite pages.
     in.settings.set_name = "Custom";
     in.plate = {true, 1030, 800, 40, 10};
@@ -59,8 +62,8 @@ TEST(signature_lite, page_object_and_turn) {
     signature_sheet_input in = lite_input(595.28 / 2 - 11.34, 595.28 - 11.34 * 2, 2, 1);
     in.settings.landscape = true;
     signature_geometry g = signature_sheet_geometry(in);
-    g.block_w = "850.39";
-    g.block_h = "595.28";
+    g.block_w = 850.39;
+    g.block_h = 595.28;
     g.sideways = false;
     const signature_side side{{12, 0, 15, 18}, {}};
     EXPECT_EQ(
@@ -76,7 +79,7 @@ TEST(signature_lite, job_description_without_pageof) {
     in.settings.job_desc = "Job [page]";
     const auto g = signature_sheet_geometry(in);
     EXPECT_EQ(signature_job_description(in, g, 1),
-              "q 1 0 0 1 1700.080 11.340 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td "
+              "q 1 0 0 1 1700.079 11.339 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td "
               "(Job 2)Tj ET Q\r");
     in.settings.job_desc = "[page] of [page] [pageof]";
     EXPECT_NE(signature_job_description(in, g, 2).find("(3 of [page] [pageof])Tj"), std::string::npos);
@@ -89,8 +92,8 @@ TEST(signature_lite, top_label_measures_the_cell_in_millimetres) {
     in.settings.rows = "1";
     const auto g = signature_sheet_geometry(in);
     EXPECT_EQ(signature_cell_labels(in, g, 1, 3),
-              "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 -8.50 Td (Page 3)Tj ET\r"
-              "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 598.11 Td (Page 3)Tj ET\r");
+              "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.669291 -8.503937 Td (Page 3)Tj ET\r"
+              "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.669291 598.110236 Td (Page 3)Tj ET\r");
 }
 
 TEST(signature_lite, marks_of_the_first_cell_of_the_second_side) {
@@ -104,14 +107,14 @@ TEST(signature_lite, marks_of_the_first_cell_of_the_second_side) {
     in.margins.plm = in.margins.pbm = 10;
     in.side_count = 4;
     const auto g = signature_sheet_geometry(in);
-    EXPECT_DOUBLE_EQ(g.pw, 148);
+    EXPECT_DOUBLE_EQ(g.pw, 148 / 25.4 * 72);
     EXPECT_DOUBLE_EQ(g.marker_step, 297.64);
     double marker = 0;
     const std::string t = signature_side_content(in, g, {{0, 0, 0, 0}, {}}, 1, marker, signature_labels({}));
-    const std::string cell = t.substr(t.find("q 1 0 0 1 28.35 28.35 cm 0 0 0 1 K"));
+    const std::string cell = t.substr(t.find("q 1 0 0 1 28.346457 28.346457 cm 0 0 0 1 K"));
     EXPECT_EQ(
         cell.substr(0, cell.find(" Q\r") + 3),
-        "q 1 0 0 1 28.35 28.35 cm 0 0 0 1 K\r8.5 -5.67 m 8.5 -19.84 l s\r411.02 -5.67 m 411.02 -19.84 l s\r"
+        "q 1 0 0 1 28.346457 28.346457 cm 0 0 0 1 K\r8.5 -5.67 m 8.5 -19.84 l s\r411.02 -5.67 m 411.02 -19.84 l s\r"
         "-5.67 8.5 m -19.84 8.5 l s\r-5.67 586.77 m -19.84 586.77 l s\r"
         "6 w 419.530 0.000 m 419.530 297.640 l s\r Q\r");
     // Offsets across the edge are written as every other number: 3 mm is -8.5.
@@ -136,7 +139,7 @@ TEST(signature_lite, offsets_and_top_labels_are_written_as_the_full_profile_writ
     auto full = lite;
     full.lite = false;
     const auto lg = signature_sheet_geometry(lite), fg = signature_sheet_geometry(full);
-    EXPECT_NE(signature_cell_labels(full, fg, 1, 3).find(" 5.67 302.82 Td"), std::string::npos);
+    EXPECT_NE(signature_cell_labels(full, fg, 1, 3).find(" 5.669291 302.825197 Td"), std::string::npos);
     EXPECT_EQ(signature_cell_labels(lite, lg, 1, 3), signature_cell_labels(full, fg, 1, 3));
     double marker = 0;
     const signature_side side{{0, 0}, {}};
@@ -263,9 +266,10 @@ TEST(signature_lite, the_step_carries_lengths_in_the_preferred_unit) {
     lite.engine->write_script(script);
     const std::string line = script.text();
     EXPECT_NE(line.find("|sh_wd~|"), std::string::npos) << line;
-    // Enough decimals of an inch that the replay draws the same points
-    // (0.04 in would be 2.88 pt for the run's 2.83).
-    EXPECT_NE(line.find("|bleed~0.00000000|bleed_length~0.03937008|bleed_offset~0.03937008|"),
+    // The exact length in inches, so the replay draws the same exact points
+    // (0.04 in would be 2.88 pt for the run's 2.834646, and even 0.03937008
+    // in is 2.834646 pt only to six decimals).
+    EXPECT_NE(line.find("|bleed~0.00000000|bleed_length~0.03937007874015748|bleed_offset~0.03937007874015748|"),
               std::string::npos)
         << line;
     // The lite run itself keeps its millimetres.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "geometry/number_text.h"
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -34,7 +35,7 @@ TEST(signature_plate, plate_frame_in_inches) {
     in.settings.h_gap = in.settings.v_gap = "0";
     in.plate = {true, 40, 30, 0.5, 0};
     const auto g = signature_sheet_geometry(in);
-    EXPECT_EQ(g.block_w, "918");
+    EXPECT_EQ(geometry::stream_number(g.block_w), "918");
     EXPECT_EQ(signature_plate_marks(in, g, 0).rfind("q 1 0 0 1 432.000 36.000 cm \r", 0), 0u);
     in.plate = {};
     EXPECT_EQ(signature_plate_marks(in, signature_sheet_geometry(in), 0), "");
@@ -81,10 +82,11 @@ TEST(signature_plate, patches_descriptions_and_marks) {
         "0 1 0 0 k 708.66 -22.68 28.35 28.35 re f\r0 0 0 0 k BT /Tpage 36 Tf 705.83 -22.68 Td (M)Tj ET\r"
         "0 0 1 0 k 737.01 -22.68 28.35 28.35 re f\r0 0 0 0 k BT /Tpage 36 Tf 739.84 -22.68 Td (Y)Tj ET\r"
         "0 0 0 1 k 765.35 -22.68 28.35 28.35 re f\r0 0 0 0 k BT /Tpage 36 Tf 765.35 -22.68 Td (K)Tj ET\r"));
-    EXPECT_TRUE(has(t, "1 0 0 1 48.195 481.895 cm")) << t;
-    EXPECT_TRUE(has(t, "1 0 0 1 1425.825 481.895 cm"));
-    EXPECT_LT(t.find("48.195 481.895"), t.find("1425.825 481.895"));  // left mark first
-    EXPECT_TRUE(has(t, "1 0 0 1 737.010 943.940 cm"));
+    // The marks stand 3 mm (8.503937 pt) beside the block's exact edges.
+    EXPECT_TRUE(has(t, "1 0 0 1 48.189 481.891 cm")) << t;
+    EXPECT_TRUE(has(t, "1 0 0 1 1425.827 481.891 cm"));
+    EXPECT_LT(t.find("48.189 481.891"), t.find("1425.827 481.891"));  // left mark first
+    EXPECT_TRUE(has(t, "1 0 0 1 737.008 943.940 cm")) << t;  // 260 mm across
     EXPECT_FALSE(has(t, "q .5 w"));  // side lay unticked
 }
 
@@ -116,15 +118,15 @@ TEST(signature_plate, job_description_by_page_size_mode) {
     in.settings.job_desc = "Job 17 [page]";
     auto g = signature_sheet_geometry(in);
     EXPECT_EQ(signature_job_description(in, g, 2),
-              "q 1 0 0 1 1426.065 42.520 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td "
+              "q 1 0 0 1 1426.063 42.520 cm  0 1 -1 0 0 0 cm \r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td "
               "(Job 17 3)Tj ET Q\r");
     in.plate = {};
     in.settings.set_name = "None";
     in.pg_width = 1292.6;
     in.margins.plm = in.margins.pbm = 12;
     g = signature_sheet_geometry(in);
-    EXPECT_EQ(g.block_w, "1360.63");
-    EXPECT_TRUE(has(signature_job_description(in, g, 2), "q 1 0 0 1 1335.350 34.020 cm "));
+    EXPECT_EQ(geometry::stream_number(g.block_w), "1360.631496");  // 1292.6 + 24 mm
+    EXPECT_TRUE(has(signature_job_description(in, g, 2), "q 1 0 0 1 1335.356 34.016 cm ")) << signature_job_description(in, g, 2);
 }
 
 TEST(signature_plate, job_description_texts_stay_valid) {

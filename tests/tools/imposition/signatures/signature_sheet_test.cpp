@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "geometry/number_text.h"
 #include "geometry/units.h"
 #include "tools/imposition/signatures/signature_sheet.h"
 
@@ -66,11 +67,12 @@ TEST(signature_sheet, block_size_and_orientation) {
     auto in = four_by_six_inches();
     in.settings.landscape = true;
     auto g = signature_sheet_geometry(in);
-    EXPECT_EQ(g.block_w, "612");
-    EXPECT_EQ(g.block_h, "900");
+    EXPECT_EQ(geometry::stream_number(g.block_w), "612");
+    EXPECT_EQ(geometry::stream_number(g.block_h), "900");
     EXPECT_TRUE(g.sideways);
-    EXPECT_DOUBLE_EQ(g.need_wd, 8.5);
-    EXPECT_DOUBLE_EQ(g.need_ht, 12.5);
+    // The geometry is points: 8.5 x 12.5 in.
+    EXPECT_DOUBLE_EQ(g.need_wd, 612);
+    EXPECT_DOUBLE_EQ(g.need_ht, 900);
     const signature_side side{{5}, {0}};
     EXPECT_NE(signature_page_object(in, g, side, 0, 20, 17).find("/MediaBox [0 0 900 612]"),
               std::string::npos);
@@ -87,22 +89,23 @@ TEST(signature_sheet, section_gaps_replace_the_margins) {
     in.settings.h_gap = "10";
     in.settings.v_gap = "0";
     auto g = signature_sheet_geometry(in);
-    EXPECT_DOUBLE_EQ(g.plm, 5);
-    EXPECT_DOUBLE_EQ(g.pbm, 5);
+    const auto mm = [](double n) { return n / 25.4 * 72; };
+    EXPECT_DOUBLE_EQ(g.plm, mm(5));
+    EXPECT_DOUBLE_EQ(g.pbm, mm(5));
     in.settings.h_gap = "0";
     in.settings.v_gap = "6";
     g = signature_sheet_geometry(in);
-    EXPECT_DOUBLE_EQ(g.plm, 3);
+    EXPECT_DOUBLE_EQ(g.plm, mm(3));
     EXPECT_DOUBLE_EQ(g.h_gap, 0);
     in.settings.h_gap = "10";
     in.settings.v_gap = "-4";
     g = signature_sheet_geometry(in);
-    EXPECT_DOUBLE_EQ(g.v_gap, -4);
-    EXPECT_DOUBLE_EQ(g.pbm, 5);
+    EXPECT_DOUBLE_EQ(g.v_gap, mm(-4));
+    EXPECT_DOUBLE_EQ(g.pbm, mm(5));
     in.settings.h_gap = "-1";
     in.settings.v_gap = "";
     g = signature_sheet_geometry(in);
-    EXPECT_DOUBLE_EQ(g.plm, 0.25);  // no gap: the margins stay
+    EXPECT_DOUBLE_EQ(g.plm, mm(0.25));  // no gap: the margins stay
 }
 
 TEST(signature_sheet, plate_and_sheet_checks) {
@@ -228,8 +231,8 @@ TEST(signature_sheet, placement_of_a_side) {
     auto in = a4_eight_portrait(false);
     EXPECT_DOUBLE_EQ(in.margins.plm, 4);
     const auto g = signature_sheet_geometry(in);
-    EXPECT_EQ(g.block_w, "1213.24");
-    EXPECT_EQ(g.block_h, "1706.46");
+    EXPECT_EQ(geometry::stream_number(g.block_w), "1213.237165");
+    EXPECT_EQ(geometry::stream_number(g.block_h), "1706.457165");
     EXPECT_FALSE(g.sideways);
     double marker = 0;
     const signature_side side{{17, 3, 11, 9}, {0, 0, 1, 1}};
@@ -237,29 +240,29 @@ TEST(signature_sheet, placement_of_a_side) {
     const std::string t = signature_side_content(in, g, side, 0, marker, labels);
     const std::string turn = "q 1 0 0 1 595.280 841.890 cm -1 0 0 -1 0 0 cm ";
     auto bottom = [](int n) {
-        return "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 -8.50 Td (Page " + std::to_string(n) + ")Tj ET\r";
+        return "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.669291 -8.503937 Td (Page " + std::to_string(n) + ")Tj ET\r";
     };
     auto top = [](int n) {
-        return "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 844.72 Td (Page " + std::to_string(n) + ")Tj ET\r";
+        return "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.669291 844.724409 Td (Page " + std::to_string(n) + ")Tj ET\r";
     };
     const std::string expected =
         "q 1 0 0 1 0.000 0.000 cm \r"
-        "q 1 0 0 1 11.34 11.34 cm " +
+        "q 1 0 0 1 11.338583 11.338583 cm " +
         bottom(8) +
         "/P17 Do\r Q\r"
-        "q 1 0 0 1 606.61 11.34 cm " +
+        "q 1 0 0 1 606.614173 11.338583 cm " +
         bottom(1) +
         "/P3 Do\r Q\r"
-        "q 1 0 0 1 11.34 853.23 cm " +
+        "q 1 0 0 1 11.338583 853.228346 cm " +
         top(5) + turn +
         "/P11 Do\rQ \r Q\r"
-        "q 1 0 0 1 606.61 853.23 cm " +
+        "q 1 0 0 1 606.614173 853.228346 cm " +
         top(4) + turn +
         "/P9 Do\rQ \r Q\r"
-        "q 1 0 0 1 11.34 11.34 cm  Q\r"
-        "q 1 0 0 1 606.61 11.34 cm  Q\r"
-        "q 1 0 0 1 11.34 853.23 cm  Q\r"
-        "q 1 0 0 1 606.61 853.23 cm  Q\r"
+        "q 1 0 0 1 11.338583 11.338583 cm  Q\r"
+        "q 1 0 0 1 606.614173 11.338583 cm  Q\r"
+        "q 1 0 0 1 11.338583 853.228346 cm  Q\r"
+        "q 1 0 0 1 606.614173 853.228346 cm  Q\r"
         " Q\r";
     EXPECT_EQ(t, expected);
 
@@ -267,7 +270,7 @@ TEST(signature_sheet, placement_of_a_side) {
     const auto gw = signature_sheet_geometry(wide);
     EXPECT_TRUE(gw.sideways);
     EXPECT_EQ(signature_side_content(wide, gw, side, 0, marker, no_labels)
-                  .rfind("q 1 0 0 1 0.000 1213.240 cm  0 -1 1 0 0 0 cm \r", 0),
+                  .rfind("q 1 0 0 1 0.000 1213.237 cm  0 -1 1 0 0 0 cm \r", 0),
               0u);
 }
 
@@ -277,7 +280,7 @@ TEST(signature_sheet, blank_turned_cell_keeps_its_turn) {
     double marker = 0;
     const std::string t = signature_side_content(in, g, {{0, 0, 0, 0}, {0, 0, 1, 1}}, 0, marker, no_labels);
     EXPECT_EQ(t.find(" Do"), std::string::npos);
-    EXPECT_NE(t.find("q 1 0 0 1 11.34 853.23 cm q 1 0 0 1 595.280 841.890 cm -1 0 0 -1 0 0 cm Q \r Q\r"),
+    EXPECT_NE(t.find("q 1 0 0 1 11.338583 853.228346 cm q 1 0 0 1 595.280 841.890 cm -1 0 0 -1 0 0 cm Q \r Q\r"),
               std::string::npos);
 }
 
@@ -289,11 +292,11 @@ TEST(signature_sheet, horizontal_section_gap_opens_between_the_middle_columns) {
     const auto g = signature_sheet_geometry(in);
     double marker = 0;
     const std::string t = signature_side_content(in, g, {{1, 2, 3, 4, 5, 6, 7, 8}, {}}, 0, marker, no_labels);
-    // plm 10: columns at 10, 220, 430 + 20 and 660 mm.
-    EXPECT_NE(t.find("q 1 0 0 1 28.35 28.35 cm /P1"), std::string::npos);
-    EXPECT_NE(t.find("q 1 0 0 1 623.62 28.35 cm /P2"), std::string::npos);
-    EXPECT_NE(t.find("q 1 0 0 1 1275.59 28.35 cm /P3"), std::string::npos);
-    EXPECT_NE(t.find("q 1 0 0 1 1870.87 28.35 cm /P4"), std::string::npos);
+    // plm 10: columns at 10, 220, 430 + 20 and 660 mm, each its exact points.
+    EXPECT_NE(t.find("q 1 0 0 1 28.346457 28.346457 cm /P1"), std::string::npos);
+    EXPECT_NE(t.find("q 1 0 0 1 623.622047 28.346457 cm /P2"), std::string::npos);
+    EXPECT_NE(t.find("q 1 0 0 1 1275.590551 28.346457 cm /P3"), std::string::npos);
+    EXPECT_NE(t.find("q 1 0 0 1 1870.866142 28.346457 cm /P4"), std::string::npos);
 }
 
 TEST(signature_sheet, cut_marks_in_inches) {
@@ -369,13 +372,14 @@ TEST(signature_sheet, job_bar_and_sheet_outline) {
     in.plate = {true, 745, 900, 10, 0};
     auto g = signature_sheet_geometry(in);
     EXPECT_EQ(signature_sheet_reference(in, g),
-              "q 1 0 0 0 k 2033.86 28.35 14.17 1417.32 re f Q\r63.78 28.35 1984.25 1417.32 re s\r");
+              "q 1 0 0 0 k 2033.858268 28.346457 14.173228 1417.322835 re f Q\r63.779528 28.346457 1984.251969 "
+              "1417.322835 re s\r");
     // Without a plate the sheet stands for it: the bar at its right edge,
     // the outline on its edges.
     in.plate = {};
     g = signature_sheet_geometry(in);
     EXPECT_EQ(signature_sheet_reference(in, g),
-              "q 1 0 0 0 k 1970.08 0 14.17 1417.32 re f Q\r0 0 1984.25 1417.32 re s\r");
+              "q 1 0 0 0 k 1970.07874 0 14.173228 1417.322835 re f Q\r0 0 1984.251969 1417.322835 re s\r");
     // Neither plate nor sheet: nothing to place them against.
     in.settings.set_name = "None";
     g = signature_sheet_geometry(in);
@@ -393,8 +397,8 @@ TEST(signature_sheet, one_row_cells_get_both_labels_blank_cells_none) {
     const auto g = signature_sheet_geometry(in);
     const std::string both = signature_cell_labels(in, g, 1, 3);
     EXPECT_EQ(both,
-              "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 -8.50 Td (Page 3)Tj ET\r"
-              "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.67 844.72 Td (Page 3)Tj ET\r");
+              "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.669291 -8.503937 Td (Page 3)Tj ET\r"
+              "\rBT /Tpage 8 Tf 0 Tc 0 Tw 5.669291 844.724409 Td (Page 3)Tj ET\r");
     double marker = 0;
     const std::string t =
         signature_side_content(in, g, {{0, 7}, {0, 0}}, 0, marker, signature_labels({7, 7}));

@@ -1,6 +1,6 @@
 #pragma once
 // A sheet context for tests of the sheet pieces: a hand-set layout in
-// millimetres, the window's defaults with every optional mark off.
+// millimetres (made points as the plan holds them), the window's defaults with every optional mark off.
 
 #include <string>
 #include <vector>
@@ -27,8 +27,25 @@ inline single_copy_sheet_input sheet_input() {
     return in;
 }
 
+// A layout set by hand in the run's unit as the plan holds it, in exact
+// points.
+inline single_copy_layout in_points(single_copy_layout l, geometry::unit u) {
+    for (double* v : {&l.card_wd, &l.card_ht, &l.bl, &l.bll, &l.blo, &l.msp, &l.ssp, &l.tsp, &l.osx, &l.osy,
+                      &l.opx, &l.opy, &l.pw, &l.ph, &l.plm, &l.pbm, &l.ptm, &l.ogx, &l.ogy, &l.twd, &l.tht})
+        *v = geometry::to_points(*v, u);
+    for (auto* cells : {&l.front, &l.back}) {
+        for (auto& c : *cells) c.x = geometry::to_points(c.x, u), c.y = geometry::to_points(c.y, u);
+    }
+    return l;
+}
+
+// A length of the context's layout (points) in millimetres.
+inline double mm_of(double points) { return geometry::from_points(points, geometry::unit::mm); }
+
+// The context of a hand-set layout, its lengths taken in the input's unit.
 inline single_copy_sheet_context sheet_context(single_copy_sheet_input in,
                                                const std::vector<std::int64_t>& pages = {}) {
+    in.layout = in_points(std::move(in.layout), in.unit);
     return single_copy_sheet_context_for(std::move(in), pages);
 }
 

@@ -168,7 +168,7 @@ TEST(single_copy_engine, duplex_grid_lands_pages_marks_and_texts) {
             ASSERT_TRUE(page.has_value());
             const bool turned = side == 1 && vertical;
             for (std::size_t k = 0; k < 4; ++k) {
-                const double x = pt(cells[k].x), y = pt(cells[k].y);
+                const double x = cells[k].x, y = cells[k].y;
                 const int p = page_index(r, r.plan.sides[side][k]);
                 ASSERT_GE(p, 0);
                 EXPECT_TRUE(near_colour(page->at_point(x + page_w / 2, y + page_h / 2), palette[p])) << k;
@@ -181,7 +181,7 @@ TEST(single_copy_engine, duplex_grid_lands_pages_marks_and_texts) {
             }
             // Cut marks of the bottom-left cell: below it at the left trim
             // line, left of it at the bottom trim line.
-            const double x = pt(cells[2].x), y = pt(cells[2].y);
+            const double x = cells[2].x, y = cells[2].y;
             EXPECT_TRUE(is_dark(page->darkest_near(x + pt(3), y - pt(4.5), 1)));
             EXPECT_TRUE(is_dark(page->darkest_near(x - pt(4.5), y + pt(3), 1)));
             EXPECT_TRUE(is_white(page->at_point(x + pt(50), y - pt(4.5))));
@@ -238,7 +238,7 @@ TEST(single_copy_engine, turned_grid_from_object_streams) {
     const auto page = test::render_page(r.out, 1);
     ASSERT_TRUE(page.has_value());
     for (std::size_t k = 0; k < 4; ++k) {
-        const double x = pt(cells[k].x), y = pt(cells[k].y);
+        const double x = cells[k].x, y = cells[k].y;
         const int p = page_index(r, r.plan.sides[0][k]);
         ASSERT_GE(p, 0);
         EXPECT_TRUE(near_colour(page->at_point(x + page_h / 2, y + page_w / 2), palette[p])) << k;
@@ -262,7 +262,7 @@ TEST(single_copy_engine, manual_layout_with_page_cut_marks) {
     const auto page = test::render_page(r.out, 1);
     ASSERT_TRUE(page.has_value());
     for (std::size_t k = 0; k < 3; ++k) {
-        const double x = pt(cells[k].x), y = pt(cells[k].y);
+        const double x = cells[k].x, y = cells[k].y;
         const bool turned = cells[k].angle != 0;
         const double w = turned ? page_h : page_w, h = turned ? page_w : page_h;
         const int p = page_index(r, r.plan.sides[0][k]);
@@ -271,7 +271,7 @@ TEST(single_copy_engine, manual_layout_with_page_cut_marks) {
         EXPECT_TRUE(is_dark(page->at_point(hx, y + h - 10))) << k;
     }
     // The page cut marks below the first page, in line with its left trim line.
-    EXPECT_TRUE(is_dark(page->darkest_near(pt(cells[0].x) + pt(3), pt(cells[0].y) - pt(4.5), 1)));
+    EXPECT_TRUE(is_dark(page->darkest_near(cells[0].x + pt(3), cells[0].y - pt(4.5), 1)));
 }
 
 TEST(single_copy_engine, plate_puts_the_sheet_on_the_plate) {

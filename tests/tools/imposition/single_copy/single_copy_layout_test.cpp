@@ -9,16 +9,25 @@ namespace {
 
 using geometry::unit;
 
-constexpr single_copy_page_box a4{0, 0, 595.28, 841.89};
-constexpr single_copy_page_box a5{0, 0, 419.53, 595.28};
-constexpr single_copy_page_box a6{0, 0, 297.64, 419.53};
-constexpr single_copy_page_box card_90x50{0, 0, 255.12, 141.73};
+const geometry::rect a4{0, 0, 595.28, 841.89};
+const geometry::rect a5{0, 0, 419.53, 595.28};
+const geometry::rect a6{0, 0, 297.64, 419.53};
+const geometry::rect card_90x50{0, 0, 255.12, 141.73};
 
 single_copy_settings custom() { return single_copy_defaults(unit::mm); }
 
-std::string pt(double length) { return geometry::points(length, unit::mm); }
+// The layout holds exact points; the expected texts are those points to two
+// decimals, and the expected lengths millimetres counted by hand.
+std::string pt(double points) { return geometry::short_number(geometry::round_decimal(points, 2)); }
+double mm_of(double points) { return geometry::from_points(points, unit::mm); }
 
-single_copy_layout layout_of(const single_copy_settings& s, single_copy_page_box box,
+// Cells with their corners in millimetres, rid of the conversion's noise.
+std::vector<single_copy_cell> in_mm(std::vector<single_copy_cell> cells) {
+    for (auto& c : cells) c.x = geometry::round_decimal(mm_of(c.x), 6), c.y = geometry::round_decimal(mm_of(c.y), 6);
+    return cells;
+}
+
+single_copy_layout layout_of(const single_copy_settings& s, geometry::rect box,
                              std::int64_t pages = 1) {
     const auto r = single_copy_sheet_layout(s, box, pages, unit::mm);
     EXPECT_TRUE(r.ok) << r.message;
@@ -51,7 +60,7 @@ TEST(single_copy_sheet_layout, a4_on_sra3_turns_to_two_rows) {
 TEST(single_copy_sheet_layout, counts_on_the_custom_set) {
     struct row {
         const char* name;
-        single_copy_page_box box;
+        geometry::rect box;
         char pmode;
         std::int64_t cols, rows;
     };
@@ -71,13 +80,13 @@ TEST(single_copy_sheet_layout, counts_on_the_custom_set) {
 }
 
 TEST(single_copy_sheet_layout, card_size_scale_and_units) {
-    EXPECT_DOUBLE_EQ(layout_of(custom(), a4).card_wd, 210.0);
+    EXPECT_DOUBLE_EQ(layout_of(custom(), a4).card_wd, 210 / 25.4 * 72);
     const auto in = single_copy_sheet_layout(single_copy_defaults(unit::in), a4, 1, unit::in);
     ASSERT_TRUE(in.ok) << in.message;
     // In inches the box is no length of two decimals: the page is counted
     // and placed by its exact side, not the 8.27 x 11.69 it shows as.
-    EXPECT_DOUBLE_EQ(in.layout.card_wd, 595.28 / 72);
-    EXPECT_DOUBLE_EQ(in.layout.card_ht, 841.89 / 72);
+    EXPECT_DOUBLE_EQ(in.layout.card_wd, 595.28);
+    EXPECT_DOUBLE_EQ(in.layout.card_ht, 841.89);
 
     struct row {
         const char* x;
@@ -100,7 +109,7 @@ TEST(single_copy_sheet_layout, card_size_scale_and_units) {
         EXPECT_DOUBLE_EQ(l.scalex, r.fx) << r.x << "/" << r.y;
         EXPECT_DOUBLE_EQ(l.scaley, r.fy) << r.x << "/" << r.y;
         EXPECT_EQ(l.scale_str, r.str) << r.x << "/" << r.y;
-        EXPECT_DOUBLE_EQ(l.card_wd, 210 * r.fx);
+        EXPECT_DOUBLE_EQ(l.card_wd, 210 * r.fx / 25.4 * 72);
     }
 }
 
@@ -127,7 +136,7 @@ TEST(single_copy_sheet_layout, fit_search_and_fit_factor) {
         EXPECT_EQ(l.rows, r.out_rows) << r.pages << " pages";
         EXPECT_EQ(l.columns, r.out_cols) << r.pages << " pages";
         EXPECT_NEAR(l.fit_scale, r.fit, 0.00005) << r.pages << " pages";
-        EXPECT_NEAR(l.card_wd, 210 * r.fit, 0.02);
+        EXPECT_NEAR(mm_of(l.card_wd), 210 * r.fit, 0.02);
         // Counts the search writes into the fields switch rotation off, as
         // any text in them does.
         if (!*r.rows && !*r.cols) {
@@ -144,11 +153,11 @@ TEST(single_copy_sheet_layout, scale_and_fit_draw_with_the_factors_they_measure)
     s.scale_x = "50", s.percent = true;
     const auto l = layout_of(s, a4);
     EXPECT_DOUBLE_EQ(l.fit_scale, 3.0);
-    EXPECT_DOUBLE_EQ(l.card_wd, 315.0);
+    EXPECT_DOUBLE_EQ(l.card_wd, 315 / 25.4 * 72);
     EXPECT_DOUBLE_EQ(l.scalex, 1.5);
     EXPECT_EQ(l.scale_str, " 1.5 0 0 1.5 0 0 cm ");
     // The placed page drawn with the factor measures the card.
-    EXPECT_NEAR(geometry::pref_units(a4.width * l.scalex, unit::mm), l.card_wd, 0.01);
+    EXPECT_NEAR(geometry::pref_units(a4.width() * l.scalex, unit::mm), mm_of(l.card_wd), 0.01);
 }
 
 TEST(single_copy_sheet_layout, size_check_against_the_sheet) {
@@ -200,7 +209,7 @@ TEST(single_copy_sheet_layout, layouts_without_cells_or_beyond_the_bound_stop) {
     struct row {
         const char* name;
         single_copy_settings s;
-        single_copy_page_box box;
+        geometry::rect box;
         const char* message;
     };
     auto with = [](auto f) {
@@ -285,43 +294,43 @@ TEST(single_copy_sheet_layout, counts_drop_until_the_gutters_fit) {
 }
 
 TEST(single_copy_sheet_layout, grid_position_options) {
-    const single_copy_page_box card_80{0, 0, 226.77, 226.77};
+    const geometry::rect card_80{0, 0, 226.77, 226.77};
     auto s = custom();
     s.sh_wd = "300", s.sh_ht = "300", s.prt_wd = "300", s.prt_ht = "300", s.cut_marks = false;
     s.columns = "3", s.rows = "1", s.auto_rotate = false;
     s.centre_page = true;
     auto l = layout_of(s, card_80);
-    EXPECT_NEAR(l.plm, 10, 1e-9);
-    EXPECT_NEAR(l.ogx, 20, 1e-9);
-    EXPECT_NEAR(l.pbm, 110, 1e-9);
+    EXPECT_NEAR(mm_of(l.plm), 10, 1e-9);
+    EXPECT_NEAR(mm_of(l.ogx), 20, 1e-9);
+    EXPECT_NEAR(mm_of(l.pbm), 110, 1e-9);
     s.centre_page = false, s.equal_margins = true;
     l = layout_of(s, card_80);
-    EXPECT_NEAR(l.plm, 15, 1e-9);
-    EXPECT_NEAR(l.ogx, 15, 1e-9);
+    EXPECT_NEAR(mm_of(l.plm), 15, 1e-9);
+    EXPECT_NEAR(mm_of(l.ogx), 15, 1e-9);
     // A typed left margin holds the horizontal axis; the vertical still centres.
     s.left_margin = "7", s.xg = "4";
     l = layout_of(s, card_80);
-    EXPECT_NEAR(l.plm, 7, 1e-9);
-    EXPECT_NEAR(l.ogx, 4, 1e-9);
-    EXPECT_NEAR(l.pbm, 110, 1e-9);
+    EXPECT_NEAR(mm_of(l.plm), 7, 1e-9);
+    EXPECT_NEAR(mm_of(l.ogx), 4, 1e-9);
+    EXPECT_NEAR(mm_of(l.pbm), 110, 1e-9);
     // The field beside "Bottom" is the bottom row's height above the
     // sheet's bottom edge; the rest of the sheet stays above the block.
     s.top_margin = "20";
     l = layout_of(s, card_80);
-    EXPECT_NEAR(l.pbm, 20, 1e-9);
-    EXPECT_NEAR(l.ptm, 200, 1e-9);
-    EXPECT_NEAR(single_copy_cells(l, false)[0].y, 20, 1e-9);
+    EXPECT_NEAR(mm_of(l.pbm), 20, 1e-9);
+    EXPECT_NEAR(mm_of(l.ptm), 200, 1e-9);
+    EXPECT_NEAR(mm_of(single_copy_cells(l, false)[0].y), 20, 1e-9);
     s.rows = "2", s.yg = "6";
     l = layout_of(s, card_80);
     const auto cells = single_copy_cells(l, false);
     ASSERT_EQ(cells.size(), 6u);
-    EXPECT_NEAR(cells[0].y, 106, 1e-9);  // the top row
-    EXPECT_NEAR(cells[5].y, 20, 1e-9);   // the bottom row
-    EXPECT_NEAR(l.ptm, 300 - 166 - 20, 1e-9);
+    EXPECT_NEAR(mm_of(cells[0].y), 106, 1e-9);  // the top row
+    EXPECT_NEAR(mm_of(cells[5].y), 20, 1e-9);   // the bottom row
+    EXPECT_NEAR(mm_of(l.ptm), 300 - 166 - 20, 1e-9);
     s.rows = "1", s.yg.clear();
-    EXPECT_NEAR(l.twd, 80, 1e-9);
+    EXPECT_NEAR(mm_of(l.twd), 80, 1e-9);
     s.bleed = "3";
-    EXPECT_NEAR(layout_of(s, card_80).twd, 74, 1e-9);
+    EXPECT_NEAR(mm_of(layout_of(s, card_80).twd), 74, 1e-9);
 }
 
 // Typed margins keep their edges: of the cells the print area holds, only
@@ -367,7 +376,7 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                 // marks 12.5 mm less the white margin above it.
                 const double mark = 2 * points(s.bleed_length);
                 const double above =
-                    opa ? std::max(mark, geometry::to_points(geometry::mm_in_unit(10.5, u), u)) : mark;
+                    opa ? std::max(mark, geometry::to_points(10.5, unit::mm)) : mark;
                 const double lm = *m.left ? points(s.left_margin) : 0,
                              bm = *m.across ? points(s.top_margin) : 0;
                 const double print_right = (sw + pw) / 2, print_top = (sh + ph) / 2;
@@ -394,7 +403,7 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                 const auto& l = got.layout;
                 EXPECT_EQ(l.stacks, std::max(upright, turned)) << what;
                 EXPECT_EQ(l.pmode, turned > upright ? 'L' : 'P') << what;
-                const double to_pt = geometry::to_points(1, u);
+                const double to_pt = 1;  // the cells are in points
                 const auto cells = single_copy_cells(l, false);
                 ASSERT_EQ(std::int64_t(cells.size()), l.stacks) << what;
                 double least_x = sw, least_y = sh;
@@ -418,9 +427,9 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
 TEST(single_copy_sheet_layout, opa_keeps_room_above_the_grid) {
     auto s = custom();
     s.bleed_offset = "2", s.bleed_length = "2";
-    EXPECT_NEAR(layout_of(s, a6).tsp, 4, 1e-9);
+    EXPECT_NEAR(mm_of(layout_of(s, a6).tsp), 4, 1e-9);
     s.opa = true;
-    EXPECT_NEAR(layout_of(s, a6).tsp, 10.5, 1e-9);
+    EXPECT_NEAR(mm_of(layout_of(s, a6).tsp), 10.5, 1e-9);
     const auto in = single_copy_sheet_layout(
         [] {
             auto d = single_copy_defaults(unit::in);
@@ -428,11 +437,13 @@ TEST(single_copy_sheet_layout, opa_keeps_room_above_the_grid) {
             return d;
         }(),
         a6, 1, unit::in);
-    EXPECT_NEAR(in.layout.tsp, 0.41, 1e-9);
+    // 10.5 mm exactly, 29.76378 pt, never the 0.41 in (29.52 pt) that
+    // millimetres rounded through the unit's two decimals once gave.
+    EXPECT_NEAR(in.layout.tsp, 10.5 / 25.4 * 72, 1e-9);
 }
 
 TEST(single_copy_sheet_layout, manual_layouts) {
-    const single_copy_page_box card_100x50{0, 0, 283.46, 141.73};
+    const geometry::rect card_100x50{0, 0, 283.46, 141.73};
     auto s = custom();
     s.sh_wd = "400", s.sh_ht = "300", s.prt_ht = "300", s.xg = "10", s.yg = "10";
     using C = single_copy_cell;
@@ -457,10 +468,10 @@ TEST(single_copy_sheet_layout, manual_layouts) {
         EXPECT_EQ(l.stacks, static_cast<std::int64_t>(r.front.size())) << r.text;
         EXPECT_EQ(l.ocol, l.stacks);
         EXPECT_EQ(l.orow, 1);
-        EXPECT_EQ(l.front, r.front) << r.text;
-        EXPECT_EQ(single_copy_cells(l, false), r.front) << r.text;
+        EXPECT_EQ(in_mm(l.front), r.front) << r.text;
+        EXPECT_EQ(in_mm(single_copy_cells(l, false)), r.front) << r.text;
         if (r.duplex) {
-            EXPECT_EQ(l.back, std::vector<C>(r.front.rbegin(), r.front.rend())) << r.text;
+            EXPECT_EQ(in_mm(l.back), std::vector<C>(r.front.rbegin(), r.front.rend())) << r.text;
             EXPECT_EQ(single_copy_cells(l, true), l.back);
         } else {
             EXPECT_TRUE(l.back.empty()) << r.text;

@@ -20,10 +20,13 @@ int count_of(const std::string& text, const std::string& what) {
 TEST(single_copy_cut_marks, worked_example) {
     auto s = single_copy_defaults(unit::mm);
     s.bleed = "3", s.bleed_length = "5", s.bleed_offset = "2";
+    // Every end in exact points, no longer two decimals: 3 mm is 8.503937
+    // pt, 2 mm 5.669291, 2 + 5 mm 19.84252; 612 - 8.503937 is 603.496063.
     EXPECT_EQ(single_copy_cut_marks(s, 612, 792, unit::mm),
-              "8.5 -5.67 m 8.5 -19.84 l S -5.67 8.5 m -19.84 8.5 l S 603.5 -5.67 m 603.5 -19.84 l S "
-              "617.67 8.5 m 631.84 8.5 l S -5.67 783.5 m -19.84 783.5 l S 8.5 797.67 m 8.5 811.84 l S "
-              "617.67 783.5 m 631.84 783.5 l S 603.5 797.67 m 603.5 811.84 l S ");
+              "8.503937 -5.669291 m 8.503937 -19.84252 l S -5.669291 8.503937 m -19.84252 8.503937 l S "
+              "603.496063 -5.669291 m 603.496063 -19.84252 l S 617.669291 8.503937 m 631.84252 8.503937 l S "
+              "-5.669291 783.496063 m -19.84252 783.496063 l S 8.503937 797.669291 m 8.503937 811.84252 l S "
+              "617.669291 783.496063 m 631.84252 783.496063 l S 603.496063 797.669291 m 603.496063 811.84252 l S ");
 }
 
 TEST(single_copy_cut_marks, options_and_signs) {
@@ -33,14 +36,15 @@ TEST(single_copy_cut_marks, options_and_signs) {
     s.cut_marks = true;
     s.bleed = "0", s.bleed_length = "5", s.bleed_offset = "0";
     const auto edge = single_copy_cut_marks(s, 612, 792, unit::mm);
-    EXPECT_EQ(edge.substr(0, 26), "0 0 m 0 -14.17 l S 0 0 m -");
+    EXPECT_EQ(edge.substr(0, 30), "0 0 m 0 -14.173228 l S 0 0 m -");
     // A negative bleed and length count by their size; a negative offset
     // starts the marks inside the page.
     s.bleed = "-3", s.bleed_length = "-5", s.bleed_offset = "-2";
-    EXPECT_EQ(single_copy_cut_marks(s, 612, 792, unit::mm).substr(0, 26), "8.5 5.67 m 8.5 -8.5 l S 5.");
+    EXPECT_EQ(single_copy_cut_marks(s, 612, 792, unit::mm).rfind("8.503937 5.669291 m 8.503937 -8.503937 l S 5.", 0),
+              0u);
     // A page size with decimals keeps them.
     s.bleed = "3", s.bleed_offset = "2";
-    EXPECT_NE(single_copy_cut_marks(s, 595.28, 841.89, unit::mm).find("586.78 -5.67 m 586.78 -19.84 l S"),
+    EXPECT_NE(single_copy_cut_marks(s, 595.28, 841.89, unit::mm).find("586.776063 -5.669291 m 586.776063 -19.84252 l S"),
               std::string::npos);
     EXPECT_EQ(count_of(single_copy_cut_marks(s, 595.28, 841.89, unit::mm), " l S "), 8);
     EXPECT_EQ(single_copy_cut_marks(s, 612, 792, unit::mm).find('\r'), std::string::npos);

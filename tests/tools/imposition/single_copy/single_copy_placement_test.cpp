@@ -32,18 +32,21 @@ std::vector<std::string> cells_of(const std::string& t) {
     return out;
 }
 
+// Every corner is its exact length in points, written by the content
+// stream's own rule (10 mm is 28.346457 pt, never the 28.35 of two
+// decimals): the cells stand where the layout counted them.
 TEST(single_copy_placement, worked_example) {
     const std::vector<std::int64_t> pages{5, 7, 9};
     const auto c = test::sheet_context(grid_2x2(), pages);
     const std::int64_t side[] = {5, 7, 9, 0};
     EXPECT_EQ(sheet_cells(c, {0, side}),
-              "q 1 0 0 1 28.35 915.59 cm q \r/P5 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.64 -10 Td "
+              "q 1 0 0 1 28.346457 915.590551 cm q \r/P5 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.637795 -10 Td "
               "(1)Tj ET\r Q\r"
-              "q 1 0 0 1 637.8 915.59 cm q \r/P7 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.64 -10 Td "
+              "q 1 0 0 1 637.795276 915.590551 cm q \r/P7 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.637795 -10 Td "
               "(2)Tj ET\r Q\r"
-              "q 1 0 0 1 28.35 59.53 cm q \r/P9 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.64 -10 Td "
+              "q 1 0 0 1 28.346457 59.527559 cm q \r/P9 Do Q\r1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 297.637795 -10 Td "
               "(3)Tj ET\r Q\r"
-              "q 1 0 0 1 637.8 59.53 cm q \rQ\r Q\r");
+              "q 1 0 0 1 637.795276 59.527559 cm q \rQ\r Q\r");
 }
 
 TEST(single_copy_placement, numbers_and_scale) {
@@ -55,12 +58,12 @@ TEST(single_copy_placement, numbers_and_scale) {
     const auto cells = cells_of(sheet_cells(test::sheet_context(in, pages), {0, side}));
     ASSERT_EQ(cells.size(), 4u);
     EXPECT_NE(cells[0].find(
-                  " 0.5 0 0 0.5 0 0 cm /P7 Do Q\r1 1 1 1 k BT /Tpage 8.5 Tf 0 Tc 0 Tw 297.64 -8.5 Td (1)Tj"),
+                  " 0.5 0 0 0.5 0 0 cm /P7 Do Q\r1 1 1 1 k BT /Tpage 8.5 Tf 0 Tc 0 Tw 297.637795 -8.5 Td (1)Tj"),
               std::string::npos)
         << cells[0];
     EXPECT_NE(cells[1].find("(1)Tj"), std::string::npos);
     EXPECT_NE(cells[2].find("(0)Tj"), std::string::npos);
-    EXPECT_EQ(cells[3], "q 1 0 0 1 637.8 59.53 cm q \rQ\r Q\r");
+    EXPECT_EQ(cells[3], "q 1 0 0 1 637.795276 59.527559 cm q \rQ\r Q\r");
     in.settings.page_number = false;
     EXPECT_EQ(occurrences(sheet_cells(test::sheet_context(in, pages), {0, side}), "BT"), 0);
 }
@@ -90,7 +93,7 @@ TEST(single_copy_placement, orientation_turns) {
         in.layout.pmode = r.pmode;
         const std::int64_t side[] = {5};
         const auto t = sheet_cells(test::sheet_context(in), {r.side, side});
-        EXPECT_EQ(t.substr(0, t.find("/P5")), "q 1 0 0 1 155.91 252.28 cm q " + r.turn + "\r")
+        EXPECT_EQ(t.substr(0, t.find("/P5")), "q 1 0 0 1 155.905512 252.283465 cm q " + r.turn + "\r")
             << r.duplex << r.side << r.horizontal << r.pmode;
     }
 }
@@ -142,8 +145,8 @@ TEST(single_copy_grid_marks, outer_and_inner_edges) {
         std::string::npos)
         << cells[0];
     // The cursor: next column, then back to the left and one row down.
-    EXPECT_EQ(cells[1].substr(0, 30), "q 1 0 0 1 297.64 1006.3 cm q \r");
-    EXPECT_EQ(cells[3].substr(0, 29), "q 1 0 0 1 28.35 708.66 cm q \r");
+    EXPECT_EQ(cells[1].rfind("q 1 0 0 1 297.637795 1006.299213 cm q \r", 0), 0u) << cells[1];
+    EXPECT_EQ(cells[3].rfind("q 1 0 0 1 28.346457 708.661417 cm q \r", 0), 0u) << cells[3];
     in.settings.inner = true;
     cells = cells_of(sheet_cells(test::sheet_context(in), {0, side}));
     for (const auto& cell : cells) EXPECT_EQ(occurrences(cell, " l s\r"), 8);
@@ -169,13 +172,13 @@ TEST(single_copy_manual_cells, fronts_backs_and_endings) {
     const std::int64_t side[] = {5, 6};
     const auto front = sheet_cells(test::sheet_context(in), {0, side});
     EXPECT_EQ(front,
-              "q 1 0 0 1 28.35 56.69 cm q \r/P5 Do\r Q\r Q\r"
-              "q 1 0 0 1 340.16 56.69 cm q \r1 0 0 1 0.000 283.460 cm 0 -1 1 0 0 0 cm /P6 Do\r Q\r Q\r");
+              "q 1 0 0 1 28.346457 56.692913 cm q \r/P5 Do\r Q\r Q\r"
+              "q 1 0 0 1 340.15748 56.692913 cm q \r1 0 0 1 0.000 283.460 cm 0 -1 1 0 0 0 cm /P6 Do\r Q\r Q\r");
     // The back: cell 1 mirrors front cell 2, turned the other way.
     const auto back = sheet_cells(test::sheet_context(in), {1, side});
     EXPECT_EQ(back.substr(0, back.find("/P5")),
-              "q 1 0 0 1 425.2 56.69 cm q \r1 0 0 1 141.730 0.000 cm 0 1 -1 0 0 0 cm ");
-    EXPECT_NE(back.find("q 1 0 0 1 595.28 56.69 cm q \r/P6 Do\r Q\r Q\r"), std::string::npos) << back;
+              "q 1 0 0 1 425.19685 56.692913 cm q \r1 0 0 1 141.730 0.000 cm 0 1 -1 0 0 0 cm ");
+    EXPECT_NE(back.find("q 1 0 0 1 595.275591 56.692913 cm q \r/P6 Do\r Q\r Q\r"), std::string::npos) << back;
     // Without duplex every side uses the front cells.
     in.settings.duplex = false;
     EXPECT_EQ(sheet_cells(test::sheet_context(in), {1, side}), front);
@@ -197,15 +200,15 @@ TEST(single_copy_manual_cells, scale_empty_cells_and_half_turns) {
     // are not scaled a second time.
     EXPECT_NE(t.find("\rq 0.5 0 0 0.5 0 0 cm /P5 Do Q\r"), std::string::npos) << t;
     // An empty turned cell's marks stand the way its page would.
-    const auto empty = t.substr(t.find("q 1 0 0 1 340.16"));
-    EXPECT_EQ(empty.find("q 1 0 0 1 340.16 56.69 cm q \r1 0 0 1 0.000 "), 0u) << empty;
+    const auto empty = t.substr(t.find("q 1 0 0 1 340.15748"));
+    EXPECT_EQ(empty.find("q 1 0 0 1 340.15748 56.692913 cm q \r1 0 0 1 0.000 "), 0u) << empty;
     // A "Vertical" back half-turns a turned cell within its own box.
     in.settings.hor_ver = {false, true};
     in.layout.scale_str.clear();
     in.settings.cut_marks = false;
     const std::int64_t both[] = {5, 6};
     const auto back = sheet_cells(test::sheet_context(in), {1, both});
-    EXPECT_EQ(back.substr(0, back.find("/P5")), "q 1 0 0 1 425.2 56.69 cm q " +
+    EXPECT_EQ(back.substr(0, back.find("/P5")), "q 1 0 0 1 425.19685 56.692913 cm q " +
                                                     geometry::rotate_page(0, 0, 141.73, 283.46, 180) + "\r" +
                                                     geometry::rotate_page(0, 0, 283.46, 141.73, 270));
     EXPECT_TRUE(test::q_balanced(back));

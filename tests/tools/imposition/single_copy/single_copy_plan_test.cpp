@@ -15,7 +15,7 @@ test::recording_user_port answering(bool yes) {
     return p;
 }
 
-constexpr single_copy_page_box a4{0, 0, 595.28, 841.89};
+const geometry::rect a4{0, 0, 595.28, 841.89};
 
 std::vector<std::int64_t> numbers(int n) {
     std::vector<std::int64_t> v;
@@ -75,7 +75,7 @@ TEST(plan_single_copy, thousands_of_pages_fill_whole_sheets) {
     auto yes = answering(true);
     const auto pages = numbers(20'000);
     auto s = single_copy_defaults(unit::mm);
-    const single_copy_page_box a6{0, 0, 297.64, 419.53};
+    const geometry::rect a6{0, 0, 297.64, 419.53};
     const auto p = plan_single_copy(s, pages, a6, unit::mm, yes);
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.sides.size(), 20'000u / 8);  // 2 x 4 cells, duplex: whole sheets

@@ -100,7 +100,7 @@ TEST(single_copy_sheet_content, pieces_in_order_and_balanced) {
     // Nothing ticked: an empty cell alone.
     const std::int64_t none[] = {0};
     EXPECT_EQ(single_copy_sheet_content(test::sheet_context(test::sheet_input()), {0, none}),
-              "q 1 0 0 1 155.91 252.28 cm q \rQ\r Q\r");
+              "q 1 0 0 1 155.905512 252.283465 cm q \rQ\r Q\r");
 }
 
 TEST(single_copy_sheet_content, every_side_written_in_order) {
@@ -185,18 +185,18 @@ TEST(single_copy_sheet_context, set_up_once_per_file) {
     in.plate.name = "SM 74", in.plate.pl_g = 10;
     in.layout.msp = 7, in.layout.orow = 2, in.layout.ph = 100, in.layout.ogy = 5;
     auto p = test::sheet_context(in);
-    EXPECT_DOUBLE_EQ(p.l.ptm, 17);
-    EXPECT_DOUBLE_EQ(p.l.pbm, 475 - 205 - 17);
+    EXPECT_NEAR(test::mm_of(p.l.ptm), 17, 1e-9);
+    EXPECT_NEAR(test::mm_of(p.l.pbm), 475 - 205 - 17, 1e-9);
     // A manual layout places its own cells; its marks stand on the gripper
     // margin and the mark space.
     in.layout.manual = true;
     p = test::sheet_context(in);
-    EXPECT_DOUBLE_EQ(p.l.pbm, 17);
+    EXPECT_NEAR(test::mm_of(p.l.pbm), 17, 1e-9);
     in.layout.manual = false;
     in.settings.opa = true;
     p = test::sheet_context(in);
-    EXPECT_DOUBLE_EQ(p.l.pbm, 89);
-    EXPECT_DOUBLE_EQ(p.l.ptm, 89);
+    EXPECT_NEAR(test::mm_of(p.l.pbm), 89, 1e-9);
+    EXPECT_NEAR(test::mm_of(p.l.ptm), 89, 1e-9);
 }
 
 }  // namespace
