@@ -181,8 +181,9 @@ TEST_F(AlbumFormatEditor, UnitChangeRelabelsAndConvertsTypedSuffixes) {
     EXPECT_EQ(editor.text(F::font_size), "25.40");
     editor.edit(F::min_res, "1.5in");
     EXPECT_EQ(editor.text(F::min_res), "38.10");
+    // "min" is no length: it stays as typed, for Add to refuse by name.
     editor.edit(F::top_margin, "min");
-    EXPECT_EQ(editor.text(F::top_margin), "0.00");
+    EXPECT_EQ(editor.text(F::top_margin), "min");
 }
 
 TEST_F(AlbumFormatEditor, TheUnsavedMarkFollowsTheCommands) {

@@ -17,7 +17,6 @@ namespace orvane {
 
 namespace {
 
-using geometry::convert_units;
 using geometry::read_number;
 
 }  // namespace
@@ -155,11 +154,13 @@ void single_copy_form::set_page_number(bool on) {
     if (on == s_.page_number) return;
     s_.page_number = on;
     if (on) {
-        const std::string g = convert_units("5mm", u_);
+        // The page-number bands are 5 mm exactly in any unit (under inches
+        // shown as 0.20, never the 5.08 mm that 0.20 in is).
+        const auto g = geometry::held_length::converted(5, geometry::unit::mm, u_);
         s_.xg = g;
         s_.yg = g;
         // Each ticking takes the two page-number bands off the print height.
-        s_.prt_ht = geometry::fixed_number(std::fabs(s_.prt_ht.number() - 2 * read_number(g)), 2);
+        s_.prt_ht = geometry::held_length::exactly(std::fabs(s_.prt_ht.number() - 2 * g.number()));
         set_back_color("Gray 20");
     } else {
         set_back_color("None");
