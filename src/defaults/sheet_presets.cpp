@@ -152,7 +152,9 @@ void load_plate_preset(std::string_view name, const std::vector<std::string>& na
         const std::optional<geometry::unit> saved = unit.empty() ? u : geometry::unit_of_ending(unit);
         const std::optional<double> length = saved ? geometry::length_in(item.value, *saved) : std::nullopt;
         const double exact = length ? geometry::between_units(*length, *saved, u) : 0;
-        const std::string shown = geometry::held_length::exactly(exact).text();
+        // The caption shows the 0 a length read as in two decimals, and as a
+        // bare "0" under a unit the system does not know.
+        const std::string shown = saved ? geometry::held_length::exactly(exact).text() : std::string("0");
         if (base::same_text(key, "pl_wd")) {
             width = shown;
             p.pl_x = exact;
