@@ -119,11 +119,7 @@ void defaults_editor::assign_length(defaults_field f, const geometry::held_lengt
     // A length field holds a length given with a unit's name in the
     // preferred unit as soon as it holds it, exactly, and shows it with two
     // decimals; a bare unit name empties it.
-    const unit u = unit_from_text(state_.pref_unit);
-    if (const auto on_change = length_text_on_change(field.text(), u); on_change && on_change->empty())
-        field.clear();
-    else
-        field.hold_unit_name(u);
+    field.hold_entered(unit_from_text(state_.pref_unit));
 }
 
 void defaults_editor::assign_unit(int row) {

@@ -114,7 +114,7 @@ void length_ref::set_typed(const std::string& value, geometry::unit u) const {
     if (held_) {
         *held_ = geometry::held_length::typed(value, u);
     } else if (text_) {
-        *text_ = geometry::length_text_on_change(value, u).value_or(value);
+        *text_ = geometry::held_length::typed_line(value, u);
     }
 }
 
@@ -152,8 +152,9 @@ void load_plate_preset(std::string_view name, const std::vector<std::string>& na
         const std::optional<geometry::unit> saved = unit.empty() ? u : geometry::unit_of_ending(unit);
         const std::optional<double> length = saved ? geometry::length_in(item.value, *saved) : std::nullopt;
         const double exact = length ? geometry::between_units(*length, *saved, u) : 0;
-        const std::string shown =
-            length ? geometry::fixed_number(exact, 2) : geometry::convert_units(item.value + unit, u);
+        // The caption shows the 0 a length read as in two decimals, and as a
+        // bare "0" under a unit the system does not know.
+        const std::string shown = saved ? geometry::held_length::exactly(exact).text() : std::string("0");
         if (base::same_text(key, "pl_wd")) {
             width = shown;
             p.pl_x = exact;

@@ -7,21 +7,6 @@
 
 namespace orvane::geometry {
 
-bool is_max_or_min(std::string_view text) {
-    return base::same_text(text, "max") || base::same_text(text, "min");
-}
-
-std::optional<std::string> length_text_on_change(std::string_view text, unit preferred, int decimals) {
-    if (is_max_or_min(text) || !unit_of_ending(text)) return std::nullopt;
-    // Only one plain number before the unit's name converts: "70,5cm"
-    // stays as typed, to be refused as typed.
-    const std::string_view t = base::trim_blanks(text);
-    const std::string_view before = base::trim_blanks(t.substr(0, t.size() - 2));
-    if (before.empty()) return std::string();  // a bare unit name clears the field
-    if (!whole_number(before)) return std::nullopt;
-    return exact_length_text(*length_in(t, preferred), decimals);
-}
-
 std::optional<unit> unit_popup_choice(int row) {
     if (row <= 0 || row >= static_cast<int>(unit_popup_rows.size())) return std::nullopt;
     return unit_from_text(unit_popup_rows[static_cast<std::size_t>(row)]);

@@ -1,7 +1,8 @@
 #pragma once
-// What the shared input fields do to their text: the length fields convert a
-// length typed with a unit name and write numbers in the fixed two-decimal
-// form when left; the page-list fields turn one key into a page-list word.
+// What the shared input fields do to their text: the length fields write
+// numbers in the fixed two-decimal form when left (a length typed with a
+// unit's name is held_length::naming_unit's); the page-list fields turn one
+// key into a page-list word.
 
 #include <array>
 #include <optional>
@@ -12,20 +13,6 @@
 #include "geometry/units.h"
 
 namespace orvane::geometry {
-
-// The words a length field leaves alone: the resize tool writes them into
-// its margin fields. Compared ignoring letter case.
-bool is_max_or_min(std::string_view text);
-
-// The text that replaces a length field's text when it changes, or nothing:
-// a text ending in "mm", "in" or "cm" (any case) becomes the exact length it
-// names in the preferred unit (exact_length_text: "10mm" gives "10.00" with
-// millimetres, "8.5in" "215.90", and "2cm" under inches
-// "0.7874015748031495", never the 0.79 that is 20.066 mm); "max" and "min"
-// stay, though "min" ends in "in", and so does a text with anything but one
-// plain number before the unit ("70,5cm"). `decimals` digits after the
-// point where they hold the length exactly (the creep value shows three).
-std::optional<std::string> length_text_on_change(std::string_view text, unit preferred, int decimals = 2);
 
 // The rows of the imposition windows' hidden unit popup; a row after the
 // first names the unit to change to.

@@ -50,14 +50,14 @@ length_reading read_length(std::string_view field, std::string_view typed, unit 
     };
     if (t.empty() || (a.max_min && is_max_or_min_text(t))) {
         if (t.empty() && !a.empty) return refuse(length_fault::empty);
-        r.value = length{0, std::string(typed)};
+        r.value = 0;
         return r;
     }
     const auto v = length_in(t, u);
     if (!v) return refuse(length_fault::not_a_number);
     if (!(*v > 0 || (*v == 0 && a.zero) || a.negative))
         return refuse(a.zero ? length_fault::below_zero : length_fault::not_above_zero);
-    r.value = length{to_points(*v, u), std::string(typed)};
+    r.value = to_points(*v, u);
     return r;
 }
 
@@ -85,7 +85,7 @@ length_reading read_whole_number(std::string_view field, std::string_view typed,
         r.refusal = refusal_text(field, t, r.fault);
         return r;
     }
-    if (r.value) r.value->points = *v;
+    if (r.value) r.value = *v;
     return r;
 }
 
@@ -150,10 +150,33 @@ void held_length::hold_shown(int decimals) {
     *this = exactly(*v, decimals);
 }
 
+std::optional<held_length> held_length::naming_unit(std::string_view text, unit u, int decimals) {
+    if (!unit_of_ending(text)) return std::nullopt;
+    const std::string_view t = base::trim_blanks(text);
+    if (is_max_or_min_text(t)) return std::nullopt;
+    if (base::trim_blanks(t.substr(0, t.size() - 2)).empty()) return held_length();
+    const auto v = length_in(t, u);
+    if (!v) return std::nullopt;
+    return exactly(*v, decimals);
+}
+
+std::string held_length::typed_line(std::string text, unit u, int decimals) {
+    if (auto held = naming_unit(text, u, decimals)) return held->line_text();
+    return text;
+}
+
+void held_length::hold_entered(unit u, int decimals) {
+    if (const auto held = naming_unit(text_, u, decimals); held && held->empty())
+        clear();
+    else
+        hold_unit_name(u, decimals);
+}
+
 void held_length::hold_unit_name(unit u, int decimals) {
-    const std::string_view t = base::trim_blanks(text_);
-    if (is_max_or_min_text(t) || !unit_of_ending(t)) return;
-    if (const auto v = length_in(t, u)) *this = exactly(*v, decimals);
+    // A text that comes in whole: blanks at its end hide no unit's name,
+    // and a unit's name alone stays, for the run to refuse as written.
+    auto held = naming_unit(base::trim_blanks(text_), u, decimals);
+    if (held && !held->empty()) *this = std::move(*held);
 }
 
 }  // namespace orvane::geometry

@@ -30,18 +30,13 @@ inline constexpr length_allowance any_length{true, true, true, false};
 // holds to 0..100, or an angle that has no default.
 inline constexpr length_allowance any_number{false, true, true, false};
 
-struct length {
-    double points = 0;
-    std::string text;  // as typed
-    double in(unit u) const { return from_points(points, u); }
-};
-
 // What is wrong with a length field's text for a field allowing `a`.
 enum class length_fault { none, empty, not_a_number, not_above_zero, below_zero, not_whole };
 
 struct length_reading {
-    // The length; an allowed empty field or "max"/"min" reads as 0 points.
-    std::optional<length> value;
+    // The length in points, exact (a plain number or a count as itself);
+    // an allowed empty field or "max"/"min" reads as 0.
+    std::optional<double> value;
     length_fault fault = length_fault::none;
     // "Gutter X "2,5" is not a number.", "Sheet width is empty.",
     // "Overlap "-5" is less than 0.", "Sheet width "0" is not more than
@@ -63,7 +58,7 @@ length_reading read_plain_number(std::string_view field, std::string_view typed,
 
 // The same for a field that holds a count (rows, copies, a page number):
 // one plain number with no fraction, else "Rows "2,5" is not a whole
-// number." ("0.8", "abc", "1e999" alike). The value's points are the count.
+// number." ("0.8", "abc", "1e999" alike). The value is the count.
 length_reading read_whole_number(std::string_view field, std::string_view typed, length_allowance a);
 
 // What a field holding a number that is no length must read as: a count
@@ -111,6 +106,27 @@ public:
         h.hold_unit_name(u, decimals);
         return h;
     }
+    // The same for a text a user types or a window sets, where a unit's
+    // name alone empties the field.
+    static held_length entered(std::string text, unit u, int decimals = 2) {
+        held_length h(std::move(text));
+        h.hold_entered(u, decimals);
+        return h;
+    }
+    // A text as it is being typed into a field of unit `u`, once its last
+    // two characters name a unit ("10mm", "8.5 IN"): the exact length it
+    // names, shown with `decimals` digits, and the empty field for a unit's
+    // name alone. Nothing while it names none (a trailing blank hides the
+    // name until the field is left), for "max" and "min" (though "min" ends
+    // in "in"), and for anything but one plain number before the name
+    // ("70,5cm", "1min"), which stays as typed to be refused as typed.
+    static std::optional<held_length> naming_unit(std::string_view text, unit u, int decimals = 2);
+    // What a field that keeps its length as text keeps for `text` typed or
+    // replayed into it: the step line's text of the length a unit's name
+    // names ("10mm" "10.00" in millimetres, "2cm" under inches
+    // "0.7874015748031495", never the 0.79 that is 20.066 mm), the empty
+    // text for a unit's name alone, else the text as it is.
+    static std::string typed_line(std::string text, unit u, int decimals = 2);
 
     // What the field shows.
     const std::string& text() const { return text_; }
@@ -141,6 +157,9 @@ public:
     // as the exact length it names in `u`, shown with `decimals` digits;
     // any other text stays.
     void hold_unit_name(unit u, int decimals = 2);
+    // The same for a text a user typed or a window set: a unit's name alone
+    // empties the field.
+    void hold_entered(unit u, int decimals = 2);
     // A plain number written with more decimals than the field shows (a
     // recorded line's exact "0.7874015748031495", a lite step's
     // "0.10000000") held as that exact length behind its `decimals` digits

@@ -120,8 +120,8 @@ struct setting_row {
     }
     // What the row's field holds for a text typed into it: a length ending
     // in a unit's name in the preferred unit, or nothing (the text stays).
-    std::optional<std::string> held(std::string_view text, geometry::unit u) const {
-        return geometry::length_text_on_change(text, u, decimals);
+    std::string held(std::string text, geometry::unit u) const {
+        return geometry::held_length::typed_line(std::move(text), u, decimals);
     }
     // The same row, its field captioned `c` and allowing `a`.
     setting_row captioned(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
@@ -313,7 +313,7 @@ public:
             }
             if (!r.text_member) continue;
             std::string& text = *r.text_member(s);
-            if (auto h = r.held(text, u)) text = std::move(*h);
+            text = r.held(std::move(text), u);
         }
     }
 
@@ -356,12 +356,6 @@ struct setting_rows {
             std::invoke(rule, s, std::forward<V>(v));
         else
             std::invoke(rule, f, std::forward<V>(v));
-    }
-
-    // A length field converts a value typed with a unit name at once;
-    // anything else stays as written.
-    static std::string length_value(const std::string& v, geometry::unit u) {
-        return geometry::length_text_on_change(v, u).value_or(v);
     }
 
     template <typename M>
@@ -419,14 +413,17 @@ struct setting_rows {
 
     static row length(std::string_view key, std::string S::*m) {
         row r = text(key, m, setting_kind::length);
-        r.apply = [m](Form&, S& s, const std::string& v, geometry::unit u) { s.*m = length_value(v, u); };
+        // A value written with a unit's name is the length it names, at once.
+        r.apply = [m](Form&, S& s, const std::string& v, geometry::unit u) {
+            s.*m = geometry::held_length::typed_line(v, u);
+        };
         return r;
     }
     template <typename Rule>
     static row length(std::string_view key, std::string S::*m, Rule rule) {
         row r = text(key, m, setting_kind::length);
         r.apply = [rule](Form& f, S& s, const std::string& v, geometry::unit u) {
-            run(rule, f, s, length_value(v, u));
+            run(rule, f, s, geometry::held_length::typed_line(v, u));
         };
         return r;
     }

@@ -25,15 +25,11 @@ void length_field::set_unit_source(unit_source source) {
 }
 
 std::optional<QString> length_field::converted(const QString& text) const {
-    const std::string typed = text.toStdString();
-    if (reports_unit_names()) {
-        // The window holds the exact length; the field shows two decimals.
-        const auto on_change = geometry::length_text_on_change(typed, unit_());
-        if (!on_change) return std::nullopt;
-        if (on_change->empty()) return QString();  // a bare unit name clears the field
-        return QString::fromStdString(geometry::held_length::typed(typed, unit_()).text());
-    }
-    return as_qt(geometry::length_text_on_change(typed, unit_()));
+    const auto held = geometry::held_length::naming_unit(text.toStdString(), unit_());
+    if (!held) return std::nullopt;
+    // Where the window holds the exact length the field shows two decimals;
+    // a field whose window keeps its text shows every digit it needs.
+    return QString::fromStdString(reports_unit_names() ? held->text() : held->line_text());
 }
 
 void length_field::focusInEvent(QFocusEvent* event) {

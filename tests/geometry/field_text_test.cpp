@@ -11,6 +11,12 @@ std::string shown(const std::optional<std::string>& replacement) {
     return replacement ? *replacement : unchanged;
 }
 
+// What a field keeping its length as text shows once the text is typed.
+std::string kept_text(std::string_view typed, unit u) {
+    const auto held = held_length::naming_unit(typed, u);
+    return held ? held->line_text() : unchanged;
+}
+
 TEST(LengthFieldText, ConvertsWhenTheUnitNameIsComplete) {
     struct Case {
         const char* text;
@@ -46,7 +52,7 @@ TEST(LengthFieldText, ConvertsWhenTheUnitNameIsComplete) {
         {"", unit::mm, unchanged},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shown(length_text_on_change(c.text, c.preferred)), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(kept_text(c.text, c.preferred), c.expected) << '"' << c.text << '"';
     }
 }
 

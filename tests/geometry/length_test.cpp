@@ -31,8 +31,7 @@ TEST(ReadLength, ReadsOnePlainNumberInTheFieldsUnitAndANamedUnitExactly) {
         SCOPED_TRACE(c.typed);
         const length_reading r = read_length("Sheet width", c.typed, c.u);
         ASSERT_TRUE(r.value) << r.refusal;
-        EXPECT_NEAR(r.value->points, c.points, 1e-9);
-        EXPECT_EQ(r.value->text, c.typed);
+        EXPECT_NEAR(*r.value, c.points, 1e-9);
         EXPECT_TRUE(r.refusal.empty());
     }
 }
@@ -67,11 +66,11 @@ TEST(ReadLength, RefusesNamingTheFieldAndTheText) {
 }
 
 TEST(ReadLength, TakesWhatTheFieldAllows) {
-    EXPECT_EQ(read_length("Gutter X", "", unit::mm, zero_or_more).value->points, 0);
-    EXPECT_EQ(read_length("Gutter X", "0", unit::mm, zero_or_more).value->points, 0);
-    EXPECT_NEAR(read_length("Offset", "-5", unit::mm, any_length).value->points, -5 * pt_per_mm, 1e-9);
+    EXPECT_EQ(read_length("Gutter X", "", unit::mm, zero_or_more).value.value(), 0);
+    EXPECT_EQ(read_length("Gutter X", "0", unit::mm, zero_or_more).value.value(), 0);
+    EXPECT_NEAR(read_length("Offset", "-5", unit::mm, any_length).value.value(), -5 * pt_per_mm, 1e-9);
     constexpr length_allowance margins{true, false, false, true};
-    EXPECT_EQ(read_length("Top", "MAX", unit::mm, margins).value->points, 0);
+    EXPECT_EQ(read_length("Top", "MAX", unit::mm, margins).value.value(), 0);
 }
 
 TEST(ReadPlainNumber, AUnitsNameMakesAPercentageNoNumber) {
@@ -121,6 +120,61 @@ TEST(HeldLength, ShowsTwoDecimalsAndHoldsTheLengthExactly) {
     EXPECT_EQ(held_length("3"), held_length("3.00"));
     EXPECT_NE(held_length("3"), held_length("3.01"));
     EXPECT_DOUBLE_EQ(*held_length("8.5in").value(unit::mm), 215.9);
+}
+
+// A unit's name typed into each kind of length field, under each unit: a
+// field whose window holds the length (`entered`) shows two decimals and
+// holds the exact length; a field that keeps its length as text
+// (`typed_line`) keeps every digit the length needs; a replayed line
+// (`typed`) holds the length the same way but leaves a unit's name alone, for
+// the run to refuse. Lengths counted by hand: 10 mm = 1 cm = 0.3937007874 in,
+// 2 cm = 0.7874015748 in, 1 in = 25.4 mm = 2.54 cm.
+TEST(HeldLength, AUnitsNameTypedIntoEachKindOfFieldUnderEachUnit) {
+    const std::string huge = std::string(400, '9') + "in";
+    struct Case {
+        std::string typed;
+        unit u;
+        const char* shown;     // the window's field
+        double millimetres;    // what it holds; -1 for no length
+        const char* kept;      // the text a text-kept field keeps
+        const char* replayed;  // what a replayed line shows
+    } cases[] = {
+        {"10mm", unit::mm, "10.00", 10, "10.00", "10.00"},
+        {"10mm", unit::cm, "1.00", 10, "1.00", "1.00"},
+        {"10mm", unit::in, "0.39", 10, "0.3937007874015748", "0.39"},
+        {"2cm", unit::mm, "20.00", 20, "20.00", "20.00"},
+        {"2 CM", unit::cm, "2.00", 20, "2.00", "2.00"},
+        {"2cm", unit::in, "0.79", 20, "0.7874015748031495", "0.79"},
+        {"1in", unit::mm, "25.40", 25.4, "25.40", "25.40"},
+        {"1in", unit::cm, "2.54", 25.4, "2.54", "2.54"},
+        {"1 In", unit::in, "1.00", 25.4, "1.00", "1.00"},
+        // A unit's name alone empties a field being typed into.
+        {"cm", unit::mm, "", -1, "", "cm"},
+        {" in", unit::in, "", -1, "", " in"},
+        // Anything but one plain number before the name stays as typed.
+        {"70,5cm", unit::cm, "70,5cm", -1, "70,5cm", "70,5cm"},
+        {"1min", unit::in, "1min", -1, "1min", "1min"},
+        {"min", unit::mm, "min", -1, "min", "min"},
+        {huge, unit::mm, huge.c_str(), -1, huge.c_str(), huge.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + " under " + unit_text(c.u));
+        const held_length field = held_length::entered(c.typed, c.u);
+        EXPECT_EQ(field.text(), c.shown);
+        EXPECT_EQ(held_length::typed_line(c.typed, c.u), c.kept);
+        const held_length replayed = held_length::typed(c.typed, c.u);
+        EXPECT_EQ(replayed.text(), c.replayed);
+        if (c.millimetres < 0) {
+            EXPECT_FALSE(field.value(c.u));
+            EXPECT_FALSE(replayed.value(c.u));
+            continue;
+        }
+        EXPECT_NEAR(field.points(c.u), c.millimetres * pt_per_mm, 1e-9);
+        EXPECT_NEAR(replayed.points(c.u), c.millimetres * pt_per_mm, 1e-9);
+        EXPECT_NEAR(between_units(length_in(c.kept, c.u).value(), c.u, unit::mm), c.millimetres, 1e-9);
+        // The step line carries what the field holds, and reads back as it.
+        EXPECT_EQ(held_length(field.line_text()), field);
+    }
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ TEST(number_walk, the_refusal_names_the_field_and_the_text) {
     // count 4 written with a point.
     const auto four = geometry::read_typed_number(number_kind::whole, "Rows", " +4.0 ", geometry::zero_or_more);
     ASSERT_TRUE(four.value);
-    EXPECT_EQ(four.value->points, 4);
+    EXPECT_EQ(*four.value, 4);
     EXPECT_TRUE(geometry::read_typed_number(number_kind::whole, "Rows", "", geometry::zero_or_more).refusal.empty());
     EXPECT_EQ(geometry::read_typed_number(number_kind::whole, "Rows", "4mm", geometry::zero_or_more).refusal,
               "Rows \"4mm\" is not a whole number.");

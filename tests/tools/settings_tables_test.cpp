@@ -441,7 +441,7 @@ Settings expected_of(Settings s, const Table& table, const pin_list& pins, geome
         }
         if (!row->text_member) continue;
         std::string& v = *row->text_member(s);
-        v = row->held(v, u).value_or(v);
+        v = row->held(v, u);
     }
     same_breaks(s, table);
     return s;

@@ -74,10 +74,8 @@ void album_format_editor::assign(album_field f, std::string_view text) {
     } else if (f == album_field::desc) {
         save_enabled_ = true;
     } else if (is_length(f)) {
-        if (auto converted =
-                geometry::length_text_on_change(field, geometry::unit_from_text(state_.pref_unit))) {
-            field = std::move(*converted);
-        }
+        field =
+            geometry::held_length::typed_line(std::move(field), geometry::unit_from_text(state_.pref_unit));
     } else {
         number_field_changed(f);
     }
@@ -113,7 +111,8 @@ void album_format_editor::number_field_changed(album_field f) {
     const std::string& t = text(f);
     const std::string_view tail = std::string_view(t).substr(t.size() < 2 ? 0 : t.size() - 2);
     if (!geometry::unit_of_ending(tail) || tail.size() < 2) return;
-    assign(f, geometry::convert_units(t, geometry::unit_from_text(state_.pref_unit)));
+    if (const auto held = geometry::held_length::naming_unit(t, geometry::unit_from_text(state_.pref_unit)))
+        assign(f, held->text());
 }
 
 void album_format_editor::row_changed() {

@@ -793,7 +793,7 @@ std::optional<int> album_list::set_split(bool on) {
     return on ? detect_opening() : std::nullopt;
 }
 
-void album_list::convert_units(std::string_view from, std::string_view to) {
+void album_list::change_unit(std::string_view from, std::string_view to) {
     const auto u_from = geometry::unit_from_text(from), u_to = geometry::unit_from_text(to);
     for (album_row& row : rows_) {
         for (const std::size_t c : {1u, 2u, 6u, 7u}) {

@@ -232,7 +232,7 @@ public:
     std::optional<int> detect_opening() const;
     // A unit change: columns 1, 2, 6 and 7 of every row from one unit into
     // another.
-    void convert_units(std::string_view from, std::string_view to);
+    void change_unit(std::string_view from, std::string_view to);
     // "Check Orientation" ticked or unticked after the intake: the own size
     // of each picture whose turn changes its sides follows the turn, and so
     // does its placed size where the row still shows the own size. A size

@@ -102,13 +102,6 @@ namespace {
 
 double number(std::string_view text) { return geometry::read_number(text); }
 
-// A length set by code goes through the field's typed-unit rule: a text
-// ending in a unit name becomes the preferred unit's number.
-std::string typed_length(std::string_view text, geometry::unit pref) {
-    if (geometry::unit_of_ending(text)) return geometry::convert_units(text, pref);
-    return std::string(text);
-}
-
 bool file_exists(const std::filesystem::path& file) {
     std::error_code ec;
     return !file.empty() && std::filesystem::exists(file, ec);
@@ -137,9 +130,9 @@ bool store(geometry::held_length& field, geometry::held_length value) {
 
 }  // namespace
 
-std::string album_default_desc_margin(std::string_view font_size, geometry::unit pref) {
+geometry::held_length album_default_desc_margin(std::string_view font_size, geometry::unit pref) {
     const double millimetres = std::floor(number(font_size) * 1.4 / 72 * 25.4);
-    return geometry::convert_units(geometry::fixed_number(millimetres, 0) + "mm", pref);
+    return geometry::held_length::converted(millimetres, geometry::unit::mm, pref);
 }
 
 int album_desc_location(std::string_view desc) {

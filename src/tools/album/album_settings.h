@@ -115,7 +115,7 @@ struct album_enabled {
 // The description margin that suits a font size: the font size text's number
 // F gives floor(F x 1.4 / 72 x 25.4) millimetres, in the preferred unit with
 // two decimals (10 gives 4 mm: "4.00", "0.16" or "0.40").
-std::string album_default_desc_margin(std::string_view font_size, geometry::unit pref);
+geometry::held_length album_default_desc_margin(std::string_view font_size, geometry::unit pref);
 
 // The row of the description place that a description's filled parts
 // choose: 2 "At Top & Bottom" with a bottom and a top part, 1 "At Top" with

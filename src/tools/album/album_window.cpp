@@ -536,7 +536,7 @@ void album_window::build() {
                 // Only code selects the unit: the list's sizes follow it.
                 const char* units[] = {"mm", "in", "cm"};
                 if (row >= 0 && row < 3) {
-                    album().list().convert_units(cunit_, units[row]);
+                    album().list().change_unit(cunit_, units[row]);
                     cunit_ = units[row];
                 }
                 album().settings().unit_menu = row;

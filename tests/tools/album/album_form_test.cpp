@@ -43,9 +43,13 @@ TEST(AlbumForm, DefaultDescriptionMarginFollowsTheFontSize) {
         {"14", "6.00"}, {"20", "9.00"}, {"36", "17.00"}, {"72", "35.00"}, {"abc", "0.00"}, {"", "0.00"},
     };
     for (const auto& [font, margin] : millimetres)
-        EXPECT_EQ(album_default_desc_margin(font, unit::mm), margin) << font;
-    EXPECT_EQ(album_default_desc_margin("10", unit::in), "0.16");
-    EXPECT_EQ(album_default_desc_margin("10", unit::cm), "0.40");
+        EXPECT_EQ(album_default_desc_margin(font, unit::mm).text(), margin) << font;
+    // 10 pt type gives 4 mm, shown with two decimals and held exactly: never
+    // the 4.064 mm that 0.16 in is.
+    const auto in = album_default_desc_margin("10", unit::in);
+    EXPECT_EQ(in.text(), "0.16");
+    EXPECT_DOUBLE_EQ(in.number(unit::in), 4 / 25.4);
+    EXPECT_EQ(album_default_desc_margin("10", unit::cm).text(), "0.40");
 }
 
 TEST(AlbumForm, DescriptionPlaceFollowsItsParts) {
@@ -62,7 +66,8 @@ TEST(AlbumForm, DescriptionMarginFontSizeAndPlaceFollowOneAnother) {
         form_fixture f(pref);
         f.settings.desc_margin.clear();
         f.form.set_desc("A");
-        EXPECT_EQ(f.settings.desc_margin, margin);
+        EXPECT_EQ(f.settings.desc_margin.text(), margin);
+        EXPECT_DOUBLE_EQ(geometry::between_units(f.settings.desc_margin.number(pref), pref, unit::mm), 4);
         EXPECT_EQ(f.settings.desc_loc, 0);
     }
     form_fixture f;

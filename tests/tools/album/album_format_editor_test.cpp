@@ -70,6 +70,9 @@ TEST_F(AlbumFormatEditor, AddRefusesALengthThatIsNoLength) {
         {F::alb_ht, "60abc", "Album height \"60abc\" is not a number."},
         {F::bind_margin, "-2", "Binding Margin \"-2\" is less than 0."},
         {F::top_margin, "1e999", "Top Margin \"1e999\" is not a number."},
+        // Once read as 0.00 by the unit name it ends in.
+        {F::top_margin, "min", "Top Margin \"min\" is not a number."},
+        {F::left_margin, "1.2.3cm", "Left Margin \"1.2.3cm\" is not a number."},
         // An album would open an empty room as 0, and a size beside a
         // typed one as no size.
         {F::bind_margin, "", "Binding Margin is empty."},
@@ -181,8 +184,9 @@ TEST_F(AlbumFormatEditor, UnitChangeRelabelsAndConvertsTypedSuffixes) {
     EXPECT_EQ(editor.text(F::font_size), "25.40");
     editor.edit(F::min_res, "1.5in");
     EXPECT_EQ(editor.text(F::min_res), "38.10");
+    // "min" is no length: it stays as typed, for Add to refuse by name.
     editor.edit(F::top_margin, "min");
-    EXPECT_EQ(editor.text(F::top_margin), "0.00");
+    EXPECT_EQ(editor.text(F::top_margin), "min");
 }
 
 TEST_F(AlbumFormatEditor, TheUnsavedMarkFollowsTheCommands) {

@@ -306,7 +306,7 @@ TEST(AlbumList, OpeningDetectionAndUnitChange) {
         {{"/p/a.jpg", picture(720, 360, 0)}, {"/p/b.jpg", picture(720, 720, 0)}}, o, user, true);
     EXPECT_EQ(v.hor_ver, 1);
 
-    list.convert_units("mm", "in");
+    list.change_unit("mm", "in");
     EXPECT_EQ(list.rows()[0].cells[1], "10.00");
     EXPECT_EQ(list.rows()[0].cells[6], "10.00");
     EXPECT_EQ(list.rows()[0].cells[3], "72");
@@ -338,7 +338,7 @@ TEST(AlbumList, UnitSwitchThereAndBackKeepsTheTypedSizes) {
         list.edit_cell(0, 2, c.typed_h);
         std::string from = "mm";
         for (std::size_t k = 0; k < c.units.size(); ++k) {
-            list.convert_units(from, c.units[k]);
+            list.change_unit(from, c.units[k]);
             from = c.units[k];
             if (k + 2 == c.units.size()) {
                 EXPECT_EQ(list.rows()[0].cells[1], c.shown_w) << c.typed_w;
@@ -360,7 +360,7 @@ TEST(AlbumList, UnitSwitchThereAndBackKeepsTheTypedSizes) {
     o.min_res = "";
     list.intake_pictures({{"/p/a.jpg", picture(720, 360, 0)}}, o, user);
     list.edit_cell(0, 1, "100.3");
-    list.convert_units("mm", "in");
+    list.change_unit("mm", "in");
     EXPECT_EQ(list.rows()[0].cells[1], "3.95");
     EXPECT_DOUBLE_EQ(*list.rows()[0].length(1, geometry::unit::in), 100.3 / 25.4);
     // Typed over, the cell holds what is typed.

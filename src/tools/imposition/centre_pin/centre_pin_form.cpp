@@ -25,14 +25,6 @@ bool is_color_row(long long row) {
     return row >= 0 && row < static_cast<long long>(geometry::color_rows.size());
 }
 
-// A length typed into a field: one ending in a unit's name is held as the
-// exact length it names, shown with `decimals` digits; a unit's name alone
-// empties the field; any other text is held as typed.
-geometry::held_length typed_length(std::string v, geometry::unit u, int decimals = 2) {
-    if (const auto t = geometry::length_text_on_change(v, u, decimals); t && t->empty()) return {};
-    return geometry::held_length::typed(std::move(v), u, decimals);
-}
-
 // The section configuration's marker: 3 mm exactly in any unit (under
 // inches shown as 0.12, never the 3.048 mm that 0.12 in is).
 geometry::held_length marker_width(geometry::unit u) {
@@ -199,7 +191,7 @@ void centre_pin_form::set_auto_blanks(bool on) {
 void centre_pin_form::set_bleed(std::string v) {
     // A length typed with a unit is held as that length in the preferred
     // unit at once.
-    geometry::held_length held = typed_length(std::move(v), u_);
+    geometry::held_length held = geometry::held_length::entered(std::move(v), u_);
     if (held.same_field(s_.bleed)) return;
     s_.bleed = std::move(held);
     const bool some = s_.bleed.number(u_) > 0;
@@ -210,7 +202,7 @@ void centre_pin_form::set_bleed(std::string v) {
 void centre_pin_form::set_thick(std::string v) {
     // Shown with three decimals; a text that is not one length stays as
     // typed.
-    geometry::held_length held = typed_length(std::move(v), u_, 3);
+    geometry::held_length held = geometry::held_length::entered(std::move(v), u_, 3);
     if (held.same_field(s_.thick)) return;
     s_.thick = std::move(held);
     if (s_.thick.number(u_) > 0) {
@@ -221,7 +213,9 @@ void centre_pin_form::set_thick(std::string v) {
     }
 }
 
-void centre_pin_form::set_extra(std::string v) { s_.extra = typed_length(std::move(v), u_); }
+void centre_pin_form::set_extra(std::string v) {
+    s_.extra = geometry::held_length::entered(std::move(v), u_);
+}
 
 void centre_pin_form::set_desc(std::string v) { s_.desc = std::move(v); }
 

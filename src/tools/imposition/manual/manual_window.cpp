@@ -141,8 +141,7 @@ void manual_window::build_controls() {
             // A place or shift typed with a unit's name is converted as
             // every length field converts it; the counts are no lengths.
             if (value != &manual_layout::sheet_no && value != &manual_layout::times)
-                if (auto c = geometry::length_text_on_change(layout().*value, manual_unit))
-                    layout().*value = *c;
+                layout().*value = geometry::held_length::typed_line(layout().*value, manual_unit);
             changed(f);
         });
         return f;
@@ -283,7 +282,7 @@ void manual_window::build_controls() {
         // A place typed with a unit's name is the length it names, as the
         // preview, the placements and the writer read it.
         if (item->column() == col_x || item->column() == col_y)
-            if (auto c = geometry::length_text_on_change(cell, manual_unit)) cell = *c;
+            cell = geometry::held_length::typed_line(cell, manual_unit);
         sheets_->update();
     });
 

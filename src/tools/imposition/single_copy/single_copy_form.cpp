@@ -154,7 +154,8 @@ void single_copy_form::set_page_number(bool on) {
     if (on == s_.page_number) return;
     s_.page_number = on;
     if (on) {
-        // Gutters of 5 mm exactly, whatever the unit shows of them.
+        // The page-number bands are 5 mm exactly in any unit (under inches
+        // shown as 0.20, never the 5.08 mm that 0.20 in is).
         const auto g = geometry::held_length::converted(5, geometry::unit::mm, u_);
         s_.xg = g;
         s_.yg = g;

@@ -41,7 +41,7 @@ ups_form::ups_form(ups_settings& s, sheets::plate& p, ups_view& v, geometry::uni
       user_(user) {}
 
 std::string ups_form::length(std::string v) const {
-    return geometry::length_text_on_change(v, u_).value_or(std::move(v));
+    return geometry::held_length::typed_line(std::move(v), u_);
 }
 
 int ups_form::plate_rows_count() const { return rows_of(presets_.plate_names); }

@@ -50,7 +50,7 @@ void set_strip_type(strip_item& row, std::string_view type) {
 void convert_strip_units(std::vector<strip_item>& rows) {
     // The exact length a unit's name gives, not its two decimals.
     auto convert = [](std::string& cell) {
-        if (auto held = geometry::length_text_on_change(cell, geometry::unit::mm)) cell = std::move(*held);
+        cell = geometry::held_length::typed_line(std::move(cell), geometry::unit::mm);
     };
     for (strip_item& row : rows) {
         convert(row.x);

@@ -46,7 +46,7 @@ std::string add_text_form::color_text(int row) const {
 
 std::string add_text_form::converted(const std::string& text) const {
     if (!ends_in_unit(text)) return text;
-    return geometry::length_text_on_change(text, u_).value_or(text);
+    return geometry::held_length::typed_line(text, u_);
 }
 
 geometry::held_length add_text_form::held(std::string text) const {

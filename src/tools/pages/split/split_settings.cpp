@@ -252,8 +252,7 @@ std::optional<std::string> split_parts_refusal(const split_settings& s, geometry
 
 void convert_part_units(split_settings& s, geometry::unit u) {
     if (s.val_type != split_values::lengths) return;
-    for (auto& row : s.parts)
-        if (auto held = geometry::length_text_on_change(row, u)) row = std::move(*held);
+    for (auto& row : s.parts) row = geometry::held_length::typed_line(std::move(row), u);
 }
 
 std::string load_split_data(split_settings& s, const std::filesystem::path& file, geometry::unit u,

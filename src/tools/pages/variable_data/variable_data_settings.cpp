@@ -86,7 +86,7 @@ std::string cell_name(std::size_t k, const variable_item& row, std::size_t colum
 // its refusal by row and heading.
 std::optional<std::string> length_cell_refusal(std::string& cell, const std::string& name,
                                                geometry::length_allowance a) {
-    if (auto held = geometry::length_text_on_change(cell, geometry::unit::mm)) cell = std::move(*held);
+    cell = geometry::held_length::typed_line(std::move(cell), geometry::unit::mm);
     auto r = geometry::read_length(name, cell, geometry::unit::mm, a);
     if (!r.refusal.empty()) return std::move(r.refusal);
     return std::nullopt;

@@ -249,6 +249,11 @@ TEST(single_copy_form, page_numbers_in_inches_and_the_custom_colour) {
     in.form().set_page_number(true);
     EXPECT_EQ(in.s.prt_ht.text(), "17.32");
     EXPECT_EQ(in.s.xg.text(), "0.20");
+    // The bands are 5 mm exactly, and so is what they take off the 450 mm
+    // print height: never the 0.20 in (5.08 mm) they show as.
+    EXPECT_NEAR(in.s.xg.number(unit::in) * 25.4, 5, 1e-12);
+    EXPECT_NEAR(in.s.yg.number(unit::in) * 25.4, 5, 1e-12);
+    EXPECT_NEAR(in.s.prt_ht.number(unit::in) * 25.4, 440, 1e-9);
 
     opened c;
     int asked = 0;
