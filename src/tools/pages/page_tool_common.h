@@ -90,13 +90,13 @@ struct form_pages_job {
     // the box's lower-left corner, lands on the new page), or nullopt after
     // telling the user why the file cannot be written. The page's
     // annotations follow the form's own turn and shift, then this matrix.
-    std::function<std::optional<pdf::placement>(std::size_t k, const pdf::form_geometry& box)> place;
+    std::function<std::optional<pdf::placement>(std::size_t k, const geometry::rect& box)> place;
     // The text of page k's page object (see form_page_object).
     std::function<std::string(std::size_t k, std::int64_t number, std::int64_t parent,
                               std::string_view annots, std::string_view src, std::int64_t contents)>
         page_object;
     // Page k's content stream drawing form `src`.
-    std::function<std::string(std::size_t k, std::string_view src, const pdf::form_geometry& box)> content;
+    std::function<std::string(std::size_t k, std::string_view src, const geometry::rect& box)> content;
 };
 
 // Writes `pdf_out` from the analysed file by `job`, carrying bookmarks and
