@@ -49,7 +49,7 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
 // page's /Annots value (the source page's, or the carry-over's list with its
 // copies of annotations other pages share), when it has one, stands before
 // /Parent; the form is named "/P<src>" unless `src` is empty or reads 0. The
-// size is the MediaBox [0 0 width height], in points.
+// page is the sheet box of width by height points.
 std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double width,
                              double height, std::string_view src, std::int64_t contents);
 

@@ -201,6 +201,28 @@ TEST(add_text_draw, render_operators) {
     }
 }
 
+// A pitched line's first move is half or all of the pitch in exact points,
+// in every unit: 0.3 cm halved is 0.15 / 2.54 x 72 = 4.2519685 pt (4.25
+// through two-decimal text), 0.123 in is 8.856 pt (8.86).
+TEST(add_text_draw, the_pitch_moves_by_its_exact_points_in_cm_and_in) {
+    struct pitch_case {
+        const char* kern;
+        int align;
+        unit u;
+        const char* move;
+    };
+    for (const pitch_case& c : {pitch_case{"0.3", 1, unit::cm, "1 0 0 1 4.251969 0 cm\r"},
+                                pitch_case{"0.123", 2, unit::in, "1 0 0 1 8.856 0 cm\r"},
+                                pitch_case{"1.001", 2, unit::mm, "1 0 0 1 2.83748 0 cm\r"}}) {
+        SCOPED_TRACE(c.kern);
+        add_text_settings s;
+        s.p_kern = c.kern;
+        s.kern_align = c.align;
+        const std::string text = add_text_draw_line(s, regular(), "Pa", 0, "0 Tr ", c.u).text;
+        EXPECT_EQ(text.substr(0, text.find("BT")), std::string("1 0 0 1 0 0 cm\r") + c.move);
+    }
+}
+
 TEST(add_text_draw, the_three_paths_for_pa) {
     const std::string R = "0 Tr ";
     add_text_settings whole;

@@ -384,6 +384,38 @@ TEST(resize_engine, margins_render_white_around_the_page) {
     }
 }
 
+// A margin in inches lands at its exact points (0.123 in is 8.856 pt, 8.86
+// through two-decimal text), on a page whose box lists its upper-right
+// corner first and on the same page turned a quarter: the turned page is
+// 841.89 wide as shown, 850.746 with the margin.
+TEST(resize_engine, an_inch_margin_lands_at_exact_points_on_boxes_in_any_corner_order) {
+    test::pdf_builder b;
+    for (const int turn : {0, 90}) {
+        test::page_spec p;
+        p.media = test::box{a4w, a4h, 0, 0};
+        if (turn != 0) p.rotate = turn;
+        p.content = "1 0 0 rg 0 0 595.276 841.89 re f";
+        b.add_page(p);
+    }
+    test::temp_folder dir;
+    resized r;
+    resize_file(r, dir.path(), b.build(), "leftm~0.123|fill_color_picker~1", "_resized.pdf", "in");
+    ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const std::string bytes = test::read_bytes(r.out);
+    EXPECT_NE(bytes.find("/MediaBox [0 0 604.132 841.89]"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("/MediaBox [0 0 850.746 595.276]"), std::string::npos) << bytes;
+    int moves = 0;
+    for (auto at = bytes.find("\r1 0 0 1 8.856 0 cm /P"); at != std::string::npos;
+         at = bytes.find("\r1 0 0 1 8.856 0 cm /P", at + 1))
+        ++moves;
+    EXPECT_EQ(moves, 2) << bytes;
+    const auto page = test::render_page(r.out, 1);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(is_white(page->at_point(4, 400)));
+    EXPECT_TRUE(is_red(page->at_point(12, 400)));
+}
+
 // A fill colour a hand-edited script left empty or malformed fills in black
 // rather than leaving the colour operator without its operands.
 TEST(resize_engine, a_fill_colour_that_is_not_four_numbers_fills_black) {

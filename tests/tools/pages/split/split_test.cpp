@@ -355,9 +355,10 @@ struct split_result {
 };
 
 void split_file(split_result& r, const fs::path& dir, const std::string& pdf, const std::string& line,
-                const char* suffix = "_hsplit.pdf") {
+                const char* suffix = "_hsplit.pdf", const char* unit = "mm") {
     test::write_bytes(dir / "job.pdf", pdf);
     app_state state;
+    state.pref_unit = unit;
     state.files = {dir / "job.pdf"};
     fixed_clock clock;
     split_engine engine(state, clock);
@@ -393,6 +394,31 @@ TEST(split_engine, two_pages_halved_with_a_slug) {
         ASSERT_TRUE(first && second);
         EXPECT_TRUE(is_dark(first->at_point(10, 870.24 - 10)));
         EXPECT_TRUE(is_red(second->at_point(10, 870.24 - 10)));
+    }
+}
+
+// The margin goes from the field to the page box and the placement as its
+// exact points, in every unit: 1.001 cm is 1.001 / 2.54 x 72 = 28.3748031
+// pt (28.37 through two-decimal text), 0.123 in is 8.856 pt (8.86).
+TEST(split_engine, the_margin_is_its_exact_points_in_cm_and_in) {
+    struct margin_case {
+        const char* unit;
+        const char* margin;
+        const char* height;  // 841.89 and the margin
+        const char* shift;
+    };
+    for (const margin_case& c : {margin_case{"cm", "1.001", "870.264803", "28.374803"},
+                                 margin_case{"in", "0.123", "850.746", "8.856"}}) {
+        SCOPED_TRACE(c.unit);
+        test::temp_folder dir;
+        split_result r;
+        split_file(r, dir.path(), a4_colour_pdf(1), std::string("margin~") + c.margin, "_hsplit.pdf", c.unit);
+        ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const std::string bytes = test::read_bytes(r.out);
+        EXPECT_NE(bytes.find(std::string("/MediaBox [0 0 297.638 ") + c.height + "]"), std::string::npos)
+            << bytes;
+        EXPECT_NE(bytes.find(std::string("q 1 0 0 1 -0 ") + c.shift + " cm /P"), std::string::npos) << bytes;
     }
 }
 
