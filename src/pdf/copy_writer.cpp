@@ -466,9 +466,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         content_streams.insert(state.cstream.begin(), state.cstream.end());
     }
 
-    std::vector<form_geometry> forms(state.pages.size());
+    std::vector<geometry::rect> forms(state.pages.size());
     std::vector<bool> page_written(state.pages.size(), false);
-    form_geometry last_form;
+    geometry::rect last_form;
     const std::int64_t page_tree = state.last_obj + options.catalog.page_tree_offset;
 
     // The entries the loop below writes as form objects, and the page of each.

@@ -137,10 +137,10 @@ struct tool_phase_context {
     reader_state& state;
     // Per page index: the geometry of the page's form object (form_object
     // handling); `page_written` tells which pages reached the output.
-    const std::vector<form_geometry>& forms;
+    const std::vector<geometry::rect>& forms;
     const std::vector<bool>& page_written;
     // The geometry of the last page converted (the window's pg_* fields).
-    const form_geometry& last_form;
+    const geometry::rect& last_form;
     base::user_port& user;
 };
 

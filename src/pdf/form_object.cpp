@@ -51,25 +51,19 @@ std::vector<std::string> filters_without_lzw() {
     return {"FlateDecode", "ASCIIHexDecode", "ASCII85Decode", "RunLengthDecode"};
 }
 
-form_geometry box_geometry(const geometry::rect& box) {
-    form_geometry g;
-    g.left = box.left();
-    g.bottom = box.bottom();
-    g.width = box.width();
-    g.height = box.height();
-    return g;
-}
-
-std::string rotation_prefix(int rotation, const form_geometry& g) {
+std::string rotation_prefix(int rotation, const geometry::rect& g) {
     using geometry::short_number;
     // The reader records the box of every quarter-turned page as displayed,
     // -270 and 450 included; the content must turn with it.
     switch (displayed_turn(rotation)) {
-        case 90: return "1 0 0 1 0 " + short_number((g.bottom + g.height) + g.bottom) + " cm 0 -1 1 0 0 0 cm";
-        case 270: return "1 0 0 1 " + short_number((g.width + g.left) + g.left) + " 0  cm 0 1 -1 0 0 0 cm";
+        case 90:
+            return "1 0 0 1 0 " + short_number((g.bottom() + g.height()) + g.bottom()) +
+                   " cm 0 -1 1 0 0 0 cm";
+        case 270:
+            return "1 0 0 1 " + short_number((g.width() + g.left()) + g.left()) + " 0  cm 0 1 -1 0 0 0 cm";
         case 180:
-            return "1 0 0 1 " + short_number((g.width + g.left) + g.left) + " " +
-                   short_number((g.height + g.bottom) + g.bottom) + " cm -1 0 0 -1 0 0 cm";
+            return "1 0 0 1 " + short_number((g.width() + g.left()) + g.left()) + " " +
+                   short_number((g.height() + g.bottom()) + g.bottom()) + " cm -1 0 0 -1 0 0 cm";
         default: return {};
     }
 }
@@ -146,16 +140,15 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
         result.error = "Page object " + std::to_string(page.number) + " has no usable page box.";
         return result;
     }
-    result.geometry = box_geometry(*page.box);
-    const form_geometry& geometry = result.geometry;
+    result.geometry = *page.box;
+    const geometry::rect& g = result.geometry;
     // The box as the reader writes it, in its short decimal form.
     const std::string box = page.box->text();
     const auto fields = base::split_text(box, ' ');
 
     std::string head = std::to_string(page.number) + " 0 obj" + cr +
-                       "<</Type /XObject /Subtype /Form /FormType 1 /BBox [" + box +
-                       "] /Matrix [1 0 0 1 " + matrix_number(fields[0], geometry.left) + " " +
-                       matrix_number(fields[1], geometry.bottom) + "] ";
+                       "<</Type /XObject /Subtype /Form /FormType 1 /BBox [" + box + "] /Matrix [1 0 0 1 " +
+                       matrix_number(fields[0], g.left()) + " " + matrix_number(fields[1], g.bottom()) + "] ";
 
     const bool annotations = !job.annotations.empty();
     if (page.content_refs.empty() && !annotations) {
@@ -166,7 +159,7 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
 
     std::string& content = scratch.content;
     content.clear();
-    const std::string prefix = rotation_prefix(page.rotation, geometry);
+    const std::string prefix = rotation_prefix(page.rotation, g);
     if (!prefix.empty()) {
         content += prefix;
         content += cr;

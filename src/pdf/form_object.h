@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "geometry/rect.h"
 #include "pdf/annotation_placement.h"
 #include "pdf/form_annotations.h"
 #include "pdf/page_rewrite.h"
@@ -43,13 +44,6 @@ struct form_options {
     bool draw_annotations = true;
 };
 
-// The geometry of the last converted page, in points.
-struct form_geometry {
-    double left = 0, bottom = 0, width = 0, height = 0;
-};
-// The geometry of a page box the reader keeps.
-form_geometry box_geometry(const geometry::rect& box);
-
 // What the converter takes of one page.
 struct form_input {
     std::int64_t number = 0;            // the page object's number, the form's too
@@ -61,9 +55,9 @@ struct form_input {
 
 struct form_result {
     bool ok = false;
-    std::string text;  // the object, header to "endobj", no line end after it
-    form_geometry geometry;
-    std::string error;  // the message to show when not ok
+    std::string text;         // the object, header to "endobj", no line end after it
+    geometry::rect geometry;  // the converted page's box, in points
+    std::string error;        // the message to show when not ok
 };
 
 // One content stream of a page as the converter takes it: its encoded
@@ -131,6 +125,6 @@ std::vector<placement> page_form_placements(reader_state& state, const form_opti
 
 // The "cm" text put before a turned page's content; empty for a rotation
 // that needs none (0, 360, -270, 45 ...).
-std::string rotation_prefix(int rotation, const form_geometry& g);
+std::string rotation_prefix(int rotation, const geometry::rect& g);
 
 }  // namespace orvane::pdf

@@ -27,18 +27,21 @@ std::optional<geometry::rect> read_rect(std::string_view value,
 }
 
 std::optional<geometry::rect> read_rect(const pdf_object& value,
-                                        const std::function<const pdf_object&(const pdf_object&)>& open) {
+                                        const std::function<const pdf_object&(const pdf_object&)>& open,
+                                        bool past_stray_parens) {
     const pdf_object& box = open(value);
     if (!box.is_array()) return std::nullopt;
-    const std::vector<pdf_object>& items = box.items();
     // Only the first four count; a fifth is passed over, as viewers do.
-    if (items.size() < 4) return std::nullopt;
     std::array<double, 4> v{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto number = open(items[i]).number();
+    std::size_t found = 0;
+    for (const pdf_object& item : box.items()) {
+        if (found == v.size()) break;
+        if (past_stray_parens && item.kind() == object_kind::other && item.source() == "(") continue;
+        const auto number = open(item).number();
         if (!number || !std::isfinite(*number)) return std::nullopt;
-        v[i] = *number;
+        v[found++] = *number;
     }
+    if (found < v.size()) return std::nullopt;
     return geometry::rect(v[0], v[1], v[2], v[3]);
 }
 

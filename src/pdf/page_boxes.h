@@ -20,9 +20,13 @@ namespace orvane::pdf {
 std::optional<geometry::rect> read_rect(std::string_view value,
                                         const std::function<std::string(std::string_view)>& resolve = {});
 // The same for a parsed value: `open` gives the value that a reference (the
-// box, or one of its numbers) names, and any other value itself.
+// box, or one of its numbers) names, and any other value itself. With
+// `past_stray_parens`, a "(" that never closed (the parser's one-byte item)
+// is passed over, so a page box damaged that way ("[0 ( % lower left\n0 0
+// 612 792]") still gives the four numbers after it.
 std::optional<geometry::rect> read_rect(const pdf_object& value,
-                                        const std::function<const pdf_object&(const pdf_object&)>& open);
+                                        const std::function<const pdf_object&(const pdf_object&)>& open,
+                                        bool past_stray_parens = false);
 
 // The boxes of one page, each its own or its nearest ancestor's, and its
 // turn (/Rotate brought to 0, 90, 180 or 270).

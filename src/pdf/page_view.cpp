@@ -147,18 +147,12 @@ page_boxes page_view::boxes() const {
             get_object(state_, value.ref_number(), user_);
         return target;
     };
-    // A damaged box's stray "(" or comment must not hide the numbers after
-    // it: a value that reads as no box is read once more joined onto one
-    // line without them.
-    const auto resolve = [this](std::string_view item) {
-        const auto ref = as_reference(item);
-        return ref ? object_line(ref->number) : std::string(item);
-    };
+    // A damaged box's stray "(" must not hide the numbers after it (the
+    // parser has already passed over a comment).
     const auto box = [&](std::string_view key) -> std::optional<geometry::rect> {
         const pdf_object* value = inherited(key);
         if (!value) return std::nullopt;
-        if (auto r = read_rect(*value, open)) return r;
-        return read_rect(line_of(*value), resolve);
+        return read_rect(*value, open, true);
     };
     out.media = box("MediaBox");
     out.crop = box("CropBox");

@@ -39,8 +39,8 @@ tool_phase new_pages_phase(std::int64_t tree) {
             const std::string annots(dict_value(source, "Annots").value_or(""));
             const std::string draw = "q /P" + std::to_string(form) + " Do Q";
             objects.push_back(ref(page).substr(0, ref(page).size() - 1) + "obj\r<</Type /Page /Parent " +
-                              ref(tree) + " /MediaBox [0 0 " + geometry::short_number(c.forms[k].width) +
-                              " " + geometry::short_number(c.forms[k].height) +
+                              ref(tree) + " /MediaBox [0 0 " + geometry::short_number(c.forms[k].width()) +
+                              " " + geometry::short_number(c.forms[k].height()) +
                               "] /Resources <</XObject <</P" + std::to_string(form) + " " + ref(form) +
                               ">>>> /Contents " + ref(content) +
                               (annots.empty() ? "" : " /Annots " + annots) + ">>\rendobj");
@@ -224,8 +224,7 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
         if (items.empty()) continue;  // a named destination: qpdf's reading below checks it
         int page = 0;
         for (std::size_t k = 0; !items.empty() && k < back.state.pages.size(); ++k)
-            if (reference_number(items[0]) == back.state.pages[k].number)
-                page = static_cast<int>(k) + 1;
+            if (reference_number(items[0]) == back.state.pages[k].number) page = static_cast<int>(k) + 1;
         w.link_pages.push_back(page);
         EXPECT_NE(link.find("/Rect[38.35 "), std::string::npos) << link;
     }

@@ -64,10 +64,10 @@ TEST(FormObject, LayoutAWorkedExample) {
               "12 0 obj\r<</Type /XObject /Subtype /Form /FormType 1 /BBox [9.5 12.25 604.776 854.14] "
               "/Matrix [1 0 0 1 -9.5 -12.25] /Resources<</ProcSet [/PDF]>>/Filter /FlateDecode /Length " +
                   std::to_string(packed.size()) + ">>\rstream\r\n" + packed + "\rendstream\rendobj");
-    EXPECT_EQ(r.geometry.left, 9.5);
-    EXPECT_EQ(r.geometry.bottom, 12.25);
-    EXPECT_DOUBLE_EQ(r.geometry.width, 604.776 - 9.5);
-    EXPECT_DOUBLE_EQ(r.geometry.height, 854.14 - 12.25);
+    EXPECT_EQ(r.geometry.left(), 9.5);
+    EXPECT_EQ(r.geometry.bottom(), 12.25);
+    EXPECT_DOUBLE_EQ(r.geometry.width(), 604.776 - 9.5);
+    EXPECT_DOUBLE_EQ(r.geometry.height(), 854.14 - 12.25);
 }
 
 TEST(FormObject, LayoutBForAPageWithoutContents) {
@@ -86,8 +86,8 @@ TEST(FormObject, LayoutBForAPageWithoutContents) {
 }
 
 TEST(FormObject, RotationPrefixTable) {
-    const auto g = std::optional(box_geometry(geometry::rect(10, 20, 610, 820)));
-    ASSERT_TRUE(g);
+    // Corners given upper-right first: the turn reads the box put in order.
+    const auto g = std::optional(geometry::rect(610, 820, 10, 20));
     EXPECT_EQ(rotation_prefix(90, *g), "1 0 0 1 0 840 cm 0 -1 1 0 0 0 cm");
     EXPECT_EQ(rotation_prefix(270, *g), "1 0 0 1 620 0  cm 0 1 -1 0 0 0 cm");
     EXPECT_EQ(rotation_prefix(-90, *g), rotation_prefix(270, *g));

@@ -203,8 +203,8 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
             const std::string annots(dict_value(source, "Annots").value_or(""));
             const std::string draw = "q /P Do Q";
             c.out.write_object(page, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + ref(tree) +
-                                         " /MediaBox [0 0 " + geometry::short_number(c.forms[k].width) + " " +
-                                         geometry::short_number(c.forms[k].height) +
+                                         " /MediaBox [0 0 " + geometry::short_number(c.forms[k].width()) +
+                                         " " + geometry::short_number(c.forms[k].height()) +
                                          "] /Resources <</XObject <</P " + ref(form) + ">>>> /Contents " +
                                          ref(page + 1) + (annots.empty() ? "" : " /Annots " + annots) +
                                          ">>\rendobj");

@@ -70,8 +70,8 @@ inline orvane::pdf::tool_phase sheet_phase(std::int64_t tree, std::int64_t font_
             }
             resources += ">>";
             sheets.push_back(std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
-                             " 0 R /MediaBox [0 0 " + orvane::geometry::short_number(g.width) + " " +
-                             orvane::geometry::short_number(g.height) + "] /Resources " + resources +
+                             " 0 R /MediaBox [0 0 " + orvane::geometry::short_number(g.width()) + " " +
+                             orvane::geometry::short_number(g.height()) + "] /Resources " + resources +
                              " /Contents " + std::to_string(content) + " 0 R>>\rendobj");
             sheets.push_back(std::to_string(content) + " 0 obj\r<</Length " + std::to_string(draw.size()) +
                              ">>stream\r\n" + draw + "\rendstream\rendobj");

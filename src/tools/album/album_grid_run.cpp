@@ -110,8 +110,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
     const geometry::rect box =
         no_sheet ? pdf::sheet_box(pts(s.alb_wd), pts(s.alb_ht)) : pdf::sheet_box(pts(s.sh_wd), pts(s.sh_ht));
     const std::string flood = s.flood ? album_fill_colour(s.fill_col) + " k 0 0 " +
-                                            geometry::points(exact(s.sh_wd), unit) + " " +
-                                            geometry::points(exact(s.sh_ht), unit) + " re f\r"
+                                            geometry::stream_number(pts(s.sh_wd)) + " " +
+                                            geometry::stream_number(pts(s.sh_ht)) + " re f\r"
                                       : std::string();
     for (std::size_t k = 0; k < cells.size(); ++k) {
         std::vector<std::optional<album_grid_cell_image>> page_cells;

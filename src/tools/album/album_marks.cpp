@@ -24,12 +24,6 @@ std::string mark(double x1, double y1, double x2, double y2) {
            " l s\r";
 }
 
-// A sheet side as the page's box is written: two decimals of a point, so a
-// dot placed from the far edge stands that far from the edge a viewer shows.
-double box_side(const geometry::held_length& l, geometry::unit u) {
-    return geometry::round_decimal(std::fabs(geometry::to_points(l.number(u), u)), 2);
-}
-
 // The marks' length and the way the marks at the foot (fb) and the head (ft)
 // point: 1 away from the page, -1 into its description band.
 struct mark_lengths {
@@ -118,11 +112,13 @@ std::string album_cut_marks(const album_cut_mark_geometry& g) {
 }
 
 std::string album_opa_circles(const album_opa_settings& s) {
-    const double w = box_side(s.sh_wd, s.unit), h = box_side(s.sh_ht, s.unit);
     // The run has refused a margin or diameter that is no length or below 0.
+    // The sheet's sides are its box's exact points, so a dot placed from the
+    // far edge stands that far from the edge a viewer shows.
     auto exact = [&](const geometry::held_length& l) {
         return std::fabs(geometry::to_points(l.number(s.unit), s.unit));
     };
+    const double w = exact(s.sh_wd), h = exact(s.sh_ht);
     const double side = exact(s.s_margin), top = exact(s.t_margin);
     const double d = exact(s.opa_dia), m = exact(s.w_margin);
     const double a = w < h ? side : top;

@@ -20,11 +20,12 @@ namespace {
 // Computed numbers of the content: a length reached from millimetres,
 // centimetres or inches differs only in its last bits, which never show.
 std::string N(double v) { return geometry::stream_number(v); }
-// A sheet side as the page box shows it: two decimals of a point.
-std::string P(std::optional<double> v, geometry::unit u) { return geometry::points(v.value_or(0), u); }
 double pt(double v, geometry::unit u) { return geometry::to_points(v, u); }
+// A sheet side as the page box is written: its exact points.
+std::string P(std::optional<double> v, geometry::unit u) { return N(std::fabs(pt(v.value_or(0), u))); }
 // The fixed lengths of the logo's place, the same in every unit.
 const double one_mm = geometry::to_points(1, geometry::unit::mm);
+const double logo_foot = geometry::to_points(25, geometry::unit::mm);
 
 // The whole picture at its placed size, its lower left corner at x, y, inset
 // by the fit margins; the part's clip shows its share. The turn comes last,
@@ -117,7 +118,7 @@ std::string album_page_content(const album_page_geometry& g) {
     if (g.extend_image == 0 || g.parts == 1) {
         if (draw_logo) {
             const double xl = g.bmd > 0 ? g.bmd - g.logo_width - one_mm : w + g.bmd + one_mm;
-            t += "q /Perceptual ri 1 0 0 1 " + N(xl) + " " + geometry::mm(25) + " cm " + N(g.logo_width) +
+            t += "q /Perceptual ri 1 0 0 1 " + N(xl) + " " + N(logo_foot) + " cm " + N(g.logo_width) +
                  " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
         }
         t += g.cut_marks + " " + geometry::move(g.bmd, 0) + " " + g.description + " 0 0 " + N(w) + " " +
@@ -134,7 +135,7 @@ std::string album_page_content(const album_page_geometry& g) {
         t += g.description + "\r";
         if (draw_logo) {
             const double xl = g.bmd > 0 ? -g.logo_width - one_mm : w + one_mm;
-            t += "q /Perceptual ri 1 0 0 1 " + N(xl) + " " + geometry::mm(25) + " cm " + N(g.logo_width) +
+            t += "q /Perceptual ri 1 0 0 1 " + N(xl) + " " + N(logo_foot) + " cm " + N(g.logo_width) +
                  " 0 0 " + N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
         }
     }
@@ -189,7 +190,7 @@ std::string album_page_content_vertical(const album_page_geometry& g) {
     const std::string picture = picture_item(g, g.dm, -h * (parts - g.part));
     const bool draw_logo = g.logo && g.has_image;
     auto logo = [&](const std::string& y) {
-        return "q /Perceptual ri 1 0 0 1 " + geometry::mm(25) + " " + y + " cm " + N(g.logo_width) + " 0 0 " +
+        return "q /Perceptual ri 1 0 0 1 " + N(logo_foot) + " " + y + " cm " + N(g.logo_width) + " 0 0 " +
                N(g.logo_height) + " 0 0 cm /Im0 Do Q\r";
     };
     const double E = std::fabs(pt(g.extend_image, u));

@@ -120,20 +120,20 @@ bool page_has_size(double width, double height) {
 bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,
                       base::user_port& user, const form_pages_job& job) {
     const std::size_t n = reader.pages.size();
-    std::vector<pdf::form_geometry> boxes(n);
+    std::vector<geometry::rect> boxes(n);
     auto options = form_object_options(job.caption, state.filters);
     const std::vector<pdf::placement> forms = pdf::page_form_placements(reader, options.forms, user);
     pdf::link_options links;
     links.per_page.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const auto box = std::optional(pdf::box_geometry(reader.page_dim[k]));
-        if (!page_has_size(box->width, box->height)) {
+        const geometry::rect& box = reader.page_dim[k];
+        if (!page_has_size(box.width(), box.height())) {
             user.message("Page " + std::to_string(k + 1) + " has no width or height: the file is not " +
                          job.done + ".");
             return false;
         }
-        boxes[k] = *box;
-        const auto drawn = job.place(k, *box);
+        boxes[k] = box;
+        const auto drawn = job.place(k, box);
         if (!drawn) return false;
         links.per_page[k] = pdf::placed_link(pdf::then(forms[k], *drawn));
     }

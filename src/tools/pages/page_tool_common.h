@@ -49,7 +49,7 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
 // page's /Annots value (the source page's, or the carry-over's list with its
 // copies of annotations other pages share), when it has one, stands before
 // /Parent; the form is named "/P<src>" unless `src` is empty or reads 0. The
-// size is the MediaBox [0 0 width height], in points.
+// page is the sheet box of width by height points.
 std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double width,
                              double height, std::string_view src, std::int64_t contents);
 
@@ -90,13 +90,13 @@ struct form_pages_job {
     // the box's lower-left corner, lands on the new page), or nullopt after
     // telling the user why the file cannot be written. The page's
     // annotations follow the form's own turn and shift, then this matrix.
-    std::function<std::optional<pdf::placement>(std::size_t k, const pdf::form_geometry& box)> place;
+    std::function<std::optional<pdf::placement>(std::size_t k, const geometry::rect& box)> place;
     // The text of page k's page object (see form_page_object).
     std::function<std::string(std::size_t k, std::int64_t number, std::int64_t parent,
                               std::string_view annots, std::string_view src, std::int64_t contents)>
         page_object;
     // Page k's content stream drawing form `src`.
-    std::function<std::string(std::size_t k, std::string_view src, const pdf::form_geometry& box)> content;
+    std::function<std::string(std::size_t k, std::string_view src, const geometry::rect& box)> content;
 };
 
 // Writes `pdf_out` from the analysed file by `job`, carrying bookmarks and

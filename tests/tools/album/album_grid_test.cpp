@@ -297,13 +297,15 @@ TEST_F(AlbumGridFile, AFileThatCannotBeWrittenIsNamed) {
 }
 
 TEST_F(AlbumGridFile, FloodFillTakesASoundColourOnly) {
+    // The flood covers the A4 sheet's box to its exact points (210 and
+    // 297 mm are 595.2755906 and 841.8897638 pt), as the box is written.
     s.flood = true;
     s.fill_col = "0 0.5 0 0";
-    EXPECT_NE(run().find("0 0.5 0 0 k 0 0 595.28 841.89 re f\r"), std::string::npos);
+    EXPECT_NE(run().find("0 0.5 0 0 k 0 0 595.275591 841.889764 re f\r"), std::string::npos);
     // A colour that is no four numbers from 0 to 1 would break the content.
     s.fill_col = "0 0 0 1) Tj";
     const std::string bytes = run();
-    EXPECT_NE(bytes.find("0 0 0 1 k 0 0 595.28 841.89 re f\r"), std::string::npos);
+    EXPECT_NE(bytes.find("0 0 0 1 k 0 0 595.275591 841.889764 re f\r"), std::string::npos);
     EXPECT_EQ(bytes.find("1) Tj"), std::string::npos);
 }
 

@@ -90,16 +90,26 @@ TEST(AlbumOpa, WorkedExampleAndOrientation) {
     // centre 10 + 2.5 mm across (35.433) and 20 + 2.5 mm up (63.780); the
     // white disc 5 + 2 + 2 mm wide, radius 12.756, its curve's control
     // points 0.5523 of the radius (7.045) either side; the far centre from
-    // the page's box as written, 850.39 x 1133.86 pt (814.957, 1070.080).
+    // the page's box as written, its exact 850.393701 x 1133.858268 pt
+    // (814.961, 1070.079), never from its two-decimal 850.39 x 1133.86.
     EXPECT_EQ(l[1], "q 1 0 0 1 35.433 63.780 cm  1 0 0 1 -12.756 -12.756 cm");
     EXPECT_EQ(l[2], "0 12.756 m");
     EXPECT_EQ(l[3], "0 19.801 5.711 25.512 12.756 25.512 c");
     EXPECT_EQ(l[4], "19.801 25.512 25.512 19.801 25.512 12.756 c");
     EXPECT_EQ(l[5], "25.512 5.711 19.801 0 12.756 0 c");
     EXPECT_EQ(l[6], "5.711 0 0 5.711 0 12.756 c  f Q");
-    EXPECT_NE(text.find("q 1 0 0 1 814.957 1070.080 cm "), std::string::npos) << text;
+    EXPECT_NE(text.find("q 1 0 0 1 814.961 1070.079 cm "), std::string::npos) << text;
     EXPECT_NE(text.find("\r0 0 0 1 k\r"), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), 'Q'), 8);
+
+    // A side margin of 1.001 mm puts the first centre 3.501 mm in
+    // (9.924094 pt) and the far one at 850.393701 - 9.924094 = 840.470 pt
+    // (840.466 from the two-decimal box).
+    album_opa_settings fine = s;
+    fine.s_margin = "1.001";
+    const std::string fine_text = album_opa_circles(fine);
+    EXPECT_NE(fine_text.find("q 1 0 0 1 9.924 63.780 cm "), std::string::npos) << fine_text;
+    EXPECT_NE(fine_text.find("q 1 0 0 1 840.470 63.780 cm "), std::string::npos) << fine_text;
 
     album_opa_settings turned = s;
     turned.sh_wd = "400";

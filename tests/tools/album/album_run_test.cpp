@@ -344,7 +344,7 @@ TEST_F(AlbumRun, LogoIsObjectEightAndDrawnInTheBindingMargin) {
     const std::string bytes = test::read_bytes(out);
     EXPECT_NE(bytes.find("/Kids[10 0 R]"), std::string::npos);
     EXPECT_NE(bytes.find("/XObject <</Im1 9 0 R /Im0 8 0 R>>"), std::string::npos);
-    EXPECT_NE(bytes.find(" 70.87 cm 51.023622 0 0 25.511811 0 0 cm /Im0 Do Q"), std::string::npos);
+    EXPECT_NE(bytes.find(" 70.866142 cm 51.023622 0 0 25.511811 0 0 cm /Im0 Do Q"), std::string::npos);
 
     s.logo = (tmp / "missing.jpg").string();
     fs::remove(out);

@@ -254,7 +254,7 @@ TEST(viewer_document, loading_names_its_steps_and_keeps_the_copy_on_disk) {
     EXPECT_EQ(engine.page_count(), 2);
     EXPECT_EQ(test::read_bytes(main_copy), engine.copy().bytes);
     ASSERT_TRUE(engine.page_box(2).has_value());
-    EXPECT_DOUBLE_EQ(engine.page_box(2)->width, 575);
+    EXPECT_DOUBLE_EQ(engine.page_box(2)->width(), 575);
     EXPECT_FALSE(engine.page_box(3).has_value());
 
     // A refused file: the reader's message, the caption of the step reached,

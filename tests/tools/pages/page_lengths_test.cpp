@@ -50,11 +50,11 @@ TEST(page_lengths, a_job_in_any_unit_writes_the_millimetre_bytes_at_exact_points
         {"scale to exact size", "scale", "s_width~100|s_height~50|exact_size~1",
          "s_width~10|s_height~5|exact_size~1|pref_unit~cm",
          "s_width~100mm|s_height~5cm|exact_size~1|pref_unit~in", 100 * mm, 50 * mm, ""},
-        // 10 mm on each side.
+        // 10 mm on each side, the page moved by their exact 28.346457 pt.
         {"resize margins", "resize", "topm~10|leftm~10|rightm~10|bottomm~10",
          "topm~1|leftm~1|rightm~1|bottomm~1|pref_unit~cm",
          "topm~1cm|leftm~1cm|rightm~1cm|bottomm~1cm|pref_unit~in", a4w + 20 * mm, a4h + 20 * mm,
-         "1 0 0 1 28.35 28.35 cm"},
+         "1 0 0 1 28.346457 28.346457 cm"},
         {"resize to a size", "resize", "set_size~1|leftm~100|rightm~200",
          "set_size~1|leftm~10|rightm~20|pref_unit~cm", "set_size~1|leftm~10cm|rightm~20cm|pref_unit~in",
          100 * mm, 200 * mm, ""},

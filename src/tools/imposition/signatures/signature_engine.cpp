@@ -56,7 +56,7 @@ geometry::unit signature_engine::unit() const {
     return lite_ ? geometry::unit::mm : geometry::unit_from_text(state_.pref_unit);
 }
 
-signature_sheet_input signature_engine::sheet_input(const pdf::form_geometry& box) const {
+signature_sheet_input signature_engine::sheet_input(const geometry::rect& box) const {
     const geometry::unit u = unit();
     signature_sheet_input in;
     in.settings = settings_;
@@ -68,10 +68,10 @@ signature_sheet_input signature_engine::sheet_input(const pdf::form_geometry& bo
     // The cells step by the page's own size: a size rounded for display
     // would move them by another amount in each unit (A4 is no whole number
     // of hundredths of an inch).
-    in.card_wd = box.width / geometry::to_points(1, u);
-    in.card_ht = box.height / geometry::to_points(1, u);
-    in.pg_width = box.width;
-    in.pg_height = box.height;
+    in.card_wd = box.width() / geometry::to_points(1, u);
+    in.card_ht = box.height() / geometry::to_points(1, u);
+    in.pg_width = box.width();
+    in.pg_height = box.height();
     in.margins = signature_mark_margins(settings_, u);
     in.side_count = static_cast<std::int64_t>(sides_.size());
     return in;
@@ -104,8 +104,7 @@ bool signature_engine::check_file(base::user_port& user) {
         user.message(std::string(signature_different_sizes_text));
         return false;
     }
-    const auto box =
-        reader_.page_dim.empty() ? std::nullopt : std::optional(pdf::box_geometry(reader_.page_dim.front()));
+    const auto box = reader_.page_dim.empty() ? std::nullopt : std::optional(reader_.page_dim.front());
     if (reader_.pages.empty() || !box) {
         user.message("Not a valid PDF.");
         return false;
@@ -208,8 +207,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message("Not a valid PDF.");
         return outcome;
     }
-    const auto box =
-        reader_.page_dim.empty() ? std::nullopt : std::optional(pdf::box_geometry(reader_.page_dim.front()));
+    const auto box = reader_.page_dim.empty() ? std::nullopt : std::optional(reader_.page_dim.front());
     if (!box) {
         user.message("Not a valid PDF.");
         return outcome;
@@ -226,8 +224,8 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
         c.out.write_object(page_tree, pdf::without_final_cr(signature_page_tree(page_tree, count)));
 
         signature_sheet_input in = sheet_input(*box);
-        in.pg_width = c.last_form.width;
-        in.pg_height = c.last_form.height;
+        in.pg_width = c.last_form.width();
+        in.pg_height = c.last_form.height();
         in.file_name = pdf_in.filename().string();
         in.date = base::current_date_string(clock_);
         in.input_pages.reserve(reader_.pages.size());

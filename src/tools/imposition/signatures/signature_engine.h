@@ -72,7 +72,7 @@ private:
     bool lite_ = false;
     std::string missing_plate_;  // the replayed plate this machine lacks
 
-    signature_sheet_input sheet_input(const pdf::form_geometry& box) const;
+    signature_sheet_input sheet_input(const geometry::rect& box) const;
 };
 
 using signature_tool = engine_tool<signature_engine>;

@@ -86,8 +86,8 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         in.layout = plan.layout;
         in.unit = u;
         in.plate = plate_;
-        in.pg_width = c.last_form.width;
-        in.pg_height = c.last_form.height;
+        in.pg_width = c.last_form.width();
+        in.pg_height = c.last_form.height();
         in.file_name = pdf_in.filename().string();
         in.date = base::current_date_string(clock_);
         in.side_count = sides;

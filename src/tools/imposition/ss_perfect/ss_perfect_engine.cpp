@@ -46,8 +46,7 @@ ss_perfect_engine::ss_perfect_engine(app_state& state)
 write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                            base::user_port& user) {
     write_outcome outcome;
-    const auto box =
-        reader_.page_dim.empty() ? std::nullopt : std::optional(pdf::box_geometry(reader_.page_dim.front()));
+    const auto box = reader_.page_dim.empty() ? std::nullopt : std::optional(reader_.page_dim.front());
     if (reader_.pages.empty() || !box) {
         user.message("Not a valid PDF.");
         return outcome;
@@ -93,10 +92,9 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
             // Each spread is cut across its own box as it shows (turned),
             // which its form object draws: spreads of other sizes or turns
             // than the first keep both halves whole.
-            const pdf::form_geometry own =
-                spread < c.state.page_dim.size() ? pdf::box_geometry(c.state.page_dim[spread]) : *box;
-            in.spread_width = own.width;
-            in.spread_height = own.height;
+            const geometry::rect own = spread < c.state.page_dim.size() ? c.state.page_dim[spread] : *box;
+            in.spread_width = own.width();
+            in.spread_height = own.height();
             in.number = last + 2 + 2 * i;
             in.position = q;
             in.form = std::string_view(ref).substr(0, ref.find(' '));

@@ -56,8 +56,7 @@ void tile_engine::write_script(base::line_writer& script) { write_tile_step(scri
 write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                      base::user_port& user) {
     write_outcome outcome;
-    const auto box =
-        reader_.page_dim.empty() ? std::nullopt : std::optional(pdf::box_geometry(reader_.page_dim.front()));
+    const auto box = reader_.page_dim.empty() ? std::nullopt : std::optional(reader_.page_dim.front());
     if (reader_.pages.empty()) {
         user.message("Not a valid PDF.");
         return outcome;
@@ -65,7 +64,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     const geometry::unit u = unit();
     // The plan comes before anything is written, so a grid that cannot be
     // made leaves an earlier output as it was.
-    auto plan = plan_tile_grid(box ? box->width : 0, box ? box->height : 0, settings_, u);
+    auto plan = plan_tile_grid(box ? box->width() : 0, box ? box->height() : 0, settings_, u);
     if (!plan.grid) {
         user.message(plan.message);
         return outcome;

@@ -286,7 +286,7 @@ void pdf_viewer_window::render(std::int64_t page) {
     }
     // Fitting the page: its box gives the proportions and the paper size.
     const auto box = viewer().page_box(shown);
-    const double width = box ? box->width : 0, height = box ? box->height : 0;
+    const double width = box ? box->width() : 0, height = box ? box->height() : 0;
     fitted_ = picture_.isNull() ? inspect::fitted_size{} : inspect::fit_page(width, height);
     // A box without width or height shows nothing.
     if (fitted_.width == 0 || fitted_.height == 0) picture_ = QImage();

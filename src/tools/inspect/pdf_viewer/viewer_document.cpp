@@ -201,9 +201,9 @@ std::optional<std::string> viewer_engine::page_file(std::int64_t page) const {
     return one_page_file(copy_, reader_, page);
 }
 
-std::optional<pdf::form_geometry> viewer_engine::page_box(std::int64_t page) const {
+std::optional<geometry::rect> viewer_engine::page_box(std::int64_t page) const {
     if (page < 1 || page > page_count()) return std::nullopt;
-    return pdf::box_geometry(reader_.page_dim[static_cast<std::size_t>(page - 1)]);
+    return reader_.page_dim[static_cast<std::size_t>(page - 1)];
 }
 
 void viewer_engine::remove_main_copy() {

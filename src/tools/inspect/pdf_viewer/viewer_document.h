@@ -83,7 +83,7 @@ public:
     std::optional<std::string> page_file(std::int64_t page) const;
     // The page's box as the reader found it; nullopt outside the pages or
     // for a box that is not four numbers.
-    std::optional<pdf::form_geometry> page_box(std::int64_t page) const;
+    std::optional<geometry::rect> page_box(std::int64_t page) const;
     // Where the working copy was written; empty for none.
     const std::filesystem::path& main_copy() const { return main_copy_; }
     // Deletes the working copy from disk (the window closes).

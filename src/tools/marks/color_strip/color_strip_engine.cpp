@@ -88,10 +88,10 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
         c.out.write_object(numbers.page_tree, strip_page_tree(numbers, shown));
         for (const std::size_t k : shown) {
             const std::int64_t form = c.state.pages[k].number;
-            const pdf::form_geometry& g = c.forms[k];
+            const geometry::rect& g = c.forms[k];
             c.out.write_object(numbers.page(k),
-                               strip_page_object(numbers, k, form, font_object, g.width, g.height));
-            const std::string content = strip_page_content(form, settings_.rows, g.width, g.height);
+                               strip_page_object(numbers, k, form, font_object, g.width(), g.height()));
+            const std::string content = strip_page_content(form, settings_.rows, g.width(), g.height());
             c.out.write_object(numbers.content(k), strip_content_object(numbers, k, content));
             if (!c.out.ok()) break;
         }

@@ -71,9 +71,8 @@ std::optional<std::string> size_question(const opa_settings& s, double width, do
 
 opa_settings page_settings(const opa_settings& s, double width, double height) {
     opa_settings page = s;
-    const double w = geometry::pref_units(width, geometry::unit::mm);
-    const double h = geometry::pref_units(height, geometry::unit::mm);
-    if (h < w) std::swap(page.top_margin, page.side_margin);
+    // A landscape page by its exact sides, never by their two-decimal millimetres.
+    if (height < width) std::swap(page.top_margin, page.side_margin);
     return page;
 }
 

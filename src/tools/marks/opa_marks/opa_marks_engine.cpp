@@ -104,12 +104,13 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
         for (const std::size_t i : shown) {
             const std::int64_t page = tree + 1 + 2 * static_cast<std::int64_t>(i);
             const std::int64_t form = c.state.pages[i].number;
-            const pdf::form_geometry& g = c.forms[i];
-            c.out.write_object(page, opa_page_object(page, tree, form, g.width, g.height, spot, page + 1));
+            const geometry::rect& g = c.forms[i];
+            c.out.write_object(page,
+                               opa_page_object(page, tree, form, g.width(), g.height(), spot, page + 1));
             std::string content = "/P" + std::to_string(form) + " Do\r";
             const auto number = static_cast<std::int64_t>(i) + 1;
             if (s.ex_pages.empty() || geometry::fenced_selects(fenced, number)) {
-                content += page_marks(page_settings(s, g.width, g.height), g.width, g.height);
+                content += page_marks(page_settings(s, g.width(), g.height()), g.width(), g.height());
                 if (s.bar_code) {
                     const std::string text = batch_text(s, static_cast<std::int64_t>(i));
                     content += batch_barcode(s, 1, text);

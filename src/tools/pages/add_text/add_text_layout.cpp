@@ -57,14 +57,14 @@ std::string negated(const std::string& text) {
     return "-" + text;
 }
 
-// The advance of one character set at `size` points, rounded to two
-// decimals as the line width is.
+// The advance of one character set at `size` points, in exact points as
+// the line width is.
 double advance(const pdf::font_metrics& m, unsigned char code, double size) {
     const double w = m.width_of(code);
     const double v = size / 72;
     const double a = w / 1000;
     const double b = a * 25.4;
-    return read_number(geometry::mm(v * b));
+    return geometry::to_points(v * b, geometry::unit::mm);
 }
 
 std::vector<std::string_view> split(std::string_view text, char at) {
@@ -219,7 +219,7 @@ double add_text_line_width(const add_text_settings& s, const pdf::font_metrics& 
         const double v = z / 72;
         const double w = static_cast<double>(sum) / 1000;
         const double a = w * 25.4;
-        return read_number(geometry::mm(v * a));
+        return geometry::to_points(v * a, geometry::unit::mm);
     }
     double width = 0, growth = 0;
     for (char c : line) {
@@ -290,16 +290,16 @@ add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_me
     if (kern != 0) {
         // A pitch typed negative takes its magnitude and the left placement.
         const int placement = kern > 0 ? s.kern_align : 0;
-        if (placement == 1) out += "1 0 0 1 " + geometry::points(kern / 2, u) + " 0 cm" + cr;
-        if (placement == 2) out += "1 0 0 1 " + geometry::points(kern, u) + " 0 cm" + cr;
-        out += std::string("BT") + cr;
         const double pitch = std::fabs(geometry::to_points(kern, u));
+        if (placement == 1) out += "1 0 0 1 " + geometry::stream_number(pitch / 2) + " 0 cm" + cr;
+        if (placement == 2) out += "1 0 0 1 " + geometry::stream_number(pitch) + " 0 cm" + cr;
+        out += std::string("BT") + cr;
         double previous = 0;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const auto code = static_cast<unsigned char>(line[i]);
             const double current = advance(m, code, size);
-            // The moves add and halve two-decimal widths, whose binary noise
-            // the shared writer keeps off the page.
+            // The moves add and halve exact widths, whose binary noise the
+            // shared writer keeps off the page.
             std::string move;
             if (i == 0) {
                 move = placement == 0   ? "0"
@@ -323,8 +323,9 @@ add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_me
         for (std::size_t i = 0; i < line.size(); ++i) {
             const double previous =
                 i == 0 ? 0 : advance(m, static_cast<unsigned char>(line[i - 1]), size + growth - g);
-            out += "/Fpage " + N(size + growth) + " Tf 0 Tc 0 Tw " + render_ops + " " + N(previous) +
-                   " 0 Td (" + pdf::escape_page_char(line[i]) + ")Tj" + cr;
+            out += "/Fpage " + N(size + growth) + " Tf 0 Tc 0 Tw " + render_ops + " " +
+                   geometry::stream_number(previous) + " 0 Td (" + pdf::escape_page_char(line[i]) + ")Tj" +
+                   cr;
             growth += g;
         }
         out += std::string("ET") + cr;

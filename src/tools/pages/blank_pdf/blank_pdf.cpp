@@ -10,6 +10,7 @@
 #include "geometry/number_text.h"
 #include "geometry/units.h"
 #include "pdf/page_writer.h"
+#include "tools/pages/page_tool_common.h"
 
 namespace orvane {
 
@@ -98,8 +99,8 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
                                        const std::filesystem::path& folder, base::user_port& user) {
     scripts::tool_run_result result;
     const std::int64_t pages = blank_pdf_page_count(s.page_nos);
-    const std::string width = geometry::points(s.page_width.number(u), u);
-    const std::string height = geometry::points(s.page_height.number(u), u);
+    // The sides in exact points; a negative side counts by its size.
+    const double width = s.page_width.points(u), height = s.page_height.points(u);
     // A file without pages, or of pages no renderer shows, is no file to hand on.
     std::string refusal;
     if (auto m = blank_pdf_settings_table().number_refusal(s); !m.empty())
@@ -111,7 +112,7 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
             "The number of pages must not be above " + std::to_string(base::limits::max_user_count) + ".";
     else if (auto m = blank_pdf_settings_table().length_refusal(s, u); !m.empty())
         refusal = std::move(m);
-    else if (geometry::read_number(width) <= 0 || geometry::read_number(height) <= 0)
+    else if (!page_has_size(std::fabs(width), std::fabs(height)))
         refusal = "The page width and height must be above 0.";
     if (!refusal.empty()) {
         user.message(refusal);
@@ -122,9 +123,7 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
     if (!chosen) return result;
     user.set_caption("Writing Cross Reference Table");
     user.repaint();
-    const base::io_status written = base::write_file_atomic(
-        *chosen, blank_pdf_bytes(pages, geometry::to_points(s.page_width.number(u), u),
-                                 geometry::to_points(s.page_height.number(u), u)));
+    const base::io_status written = base::write_file_atomic(*chosen, blank_pdf_bytes(pages, width, height));
     if (!written.ok) {
         const std::string message =
             base::io_error_message("Unable to write " + chosen->filename().string(), written);

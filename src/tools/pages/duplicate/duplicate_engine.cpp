@@ -39,12 +39,11 @@ tool_description duplicate_tool_description() {
 
 std::string duplicate_page_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref,
                                 const geometry::rect& box) {
-    const auto g = std::optional(pdf::box_geometry(box));
     pdf::form_page_input page;
     page.number = last_obj + 2 * k;
     page.parent = last_obj + 1;
-    page.width = g ? g->width : 0;
-    page.height = g ? g->height : 0;
+    page.width = box.width();
+    page.height = box.height();
     page.form = page_number_text(page_ref);
     page.contents = page.number + 1;
     return pdf::form_page_text(page);

@@ -69,7 +69,7 @@ std::string first_field(std::string_view ref) { return std::string(ref.substr(0,
 
 // The box of the page the copy-writer converts last: it converts pages in
 // the order of the cross-reference entries, each number at its newest entry.
-std::optional<pdf::form_geometry> last_converted_box(const pdf::reader_state& r) {
+std::optional<geometry::rect> last_converted_box(const pdf::reader_state& r) {
     std::unordered_map<std::int64_t, std::size_t> page_of;
     for (std::size_t k = 0; k < r.pages.size(); ++k) page_of.emplace(r.pages[k].number, k);
     std::optional<std::size_t> last;
@@ -80,7 +80,7 @@ std::optional<pdf::form_geometry> last_converted_box(const pdf::reader_state& r)
         if (const auto page = page_of.find(e.number); page != page_of.end()) last = page->second;
     }
     if (!last || *last >= r.page_dim.size()) return std::nullopt;
-    return pdf::box_geometry(r.page_dim[*last]);
+    return r.page_dim[*last];
 }
 
 }  // namespace
@@ -146,8 +146,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
             if (entry == join_blank_place) {
                 // A blank place takes the size of the page converted last.
                 e.number = "0";
-                e.width = blank ? blank->width : 0;
-                e.height = blank ? blank->height : 0;
+                e.width = blank ? blank->width() : 0;
+                e.height = blank ? blank->height() : 0;
             } else if (const auto it = index.find(entry); it != index.end()) {
                 source = it->second;
                 const geometry::rect& box = reader_.page_dim[it->second];

@@ -105,12 +105,12 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count) {
 
 std::optional<std::string> pagebox_page(std::string_view page_text, const geometry::rect& base_box,
                                         const pagebox_settings& s, geometry::unit u, std::string& error) {
-    const auto g = std::optional(pdf::box_geometry(base_box));
     // The edits read the page without its comments; a box they replace can
     // take with it the "<" of a damaged string that held a "%", which would
     // then start a comment in the page written: the writer drops comments
     // from every dictionary it rewrites.
-    const double x0 = g->left, y0 = g->bottom, x1 = g->left + g->width, y1 = g->bottom + g->height;
+    const double x0 = base_box.left(), y0 = base_box.bottom(), x1 = base_box.left() + base_box.width(),
+                 y1 = base_box.bottom() + base_box.height();
     const pdf::pdf_object base_box_value = pdf::box_value(geometry::rect(x0, y0, x1, y1));
     const std::string clean = pdf::without_comments(page_text);
     pdf::object_text_parts parts = pdf::parse_object_text(clean);

@@ -66,8 +66,8 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     form_pages_job job;
     job.caption = "Resizing objects";
     job.done = "resized";
-    job.place = [&](std::size_t k, const pdf::form_geometry& box) -> std::optional<pdf::placement> {
-        pages[k] = resize_page(run, k, box.width, box.height);
+    job.place = [&](std::size_t k, const geometry::rect& box) -> std::optional<pdf::placement> {
+        pages[k] = resize_page(run, k, box.width(), box.height());
         const auto& g = pages[k];
         // An empty or zero size, or crop margins as wide as the page, would
         // give a page nothing can show.
@@ -88,8 +88,8 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     // A colour a hand-edited script left empty or malformed fills in black.
     drawing.fill_col = geometry::cmyk_or_black(settings_.fill_col);
     drawing.bleed = settings_.as_bleed;
-    job.content = [&](std::size_t k, std::string_view src, const pdf::form_geometry& box) {
-        return resize_content(pages[k], drawing, src, box.width, box.height);
+    job.content = [&](std::size_t k, std::string_view src, const geometry::rect& box) {
+        return resize_content(pages[k], drawing, src, box.width(), box.height());
     };
     if (!write_form_pages(pdf_out, reader_, state_, user, job)) return outcome;
     outcome.written = true;

@@ -66,8 +66,9 @@ resize_page_geometry resize_page(const resize_run& run, std::size_t index, doubl
                 const double y = base::same_text(s.pg_no, "Bottom,Top") && second ? t : b;
                 g.x_offset = geometry::to_points(x, u);
                 g.y_offset = geometry::to_points(y, u);
-                g.x_text = geometry::spoints(x, u);
-                g.y_text = geometry::spoints(y, u);
+                // The margin's exact points, as the links take them.
+                g.x_text = geometry::stream_number(g.x_offset);
+                g.y_text = geometry::stream_number(g.y_offset);
                 break;
             }
             case resize_mode::typed: {

@@ -93,14 +93,13 @@ std::string_view number_of_ref(std::string_view ref) { return ref.substr(0, ref.
 }  // namespace
 
 std::string rotate_page_text(const rotate_settings& s, const rotate_page_input& in) {
-    const auto g = std::optional(pdf::box_geometry(in.box));
     const std::int64_t p = in.last_obj + 2 + 2 * static_cast<std::int64_t>(in.index);
     pdf::form_page_input page;
     page.number = p;
     page.annots = in.annots;
     page.parent = in.last_obj + 1;
-    page.width = g ? g->width : 0;
-    page.height = g ? g->height : 0;
+    page.width = in.box.width();
+    page.height = in.box.height();
     page.form = number_of_ref(in.page_ref);
     page.contents = p + 1;
     if (s.rot_flip == 0 && in.changed)
@@ -110,21 +109,18 @@ std::string rotate_page_text(const rotate_settings& s, const rotate_page_input& 
 
 pdf::placement rotate_drawing(const rotate_settings& s, const geometry::rect& box, bool changed) {
     if (s.rot_flip == 0 || !changed) return {};
-    const auto g = std::optional(pdf::box_geometry(box));
     // The same rounding as the stream's matrix.
-    if (s.h_v == 0)
-        return {-1, 0, 0, 1, geometry::read_number(geometry::fixed_number(g ? g->width : 0, 2)), 0};
-    return {1, 0, 0, -1, 0, geometry::read_number(geometry::fixed_number(g ? g->height : 0, 2))};
+    if (s.h_v == 0) return {-1, 0, 0, 1, geometry::read_number(geometry::fixed_number(box.width(), 2)), 0};
+    return {1, 0, 0, -1, 0, geometry::read_number(geometry::fixed_number(box.height(), 2))};
 }
 
 std::string rotate_stream_text(const rotate_settings& s, const rotate_page_input& in) {
-    const auto g = std::optional(pdf::box_geometry(in.box));
     const std::string draw = "/P" + std::string(number_of_ref(in.page_ref)) + " Do\r";
     std::string line;
     if (s.rot_flip != 0 && in.changed && s.h_v == 0) {
-        line = "1 0 0 1 " + geometry::fixed_number(g ? g->width : 0, 2) + " 0 cm -1 0 0 1 0 0 cm " + draw;
+        line = "1 0 0 1 " + geometry::fixed_number(in.box.width(), 2) + " 0 cm -1 0 0 1 0 0 cm " + draw;
     } else if (s.rot_flip != 0 && in.changed) {
-        line = "1 0 0 1 0 " + geometry::fixed_number(g ? g->height : 0, 2) + " cm 1 0 0 -1 0 0 cm " + draw;
+        line = "1 0 0 1 0 " + geometry::fixed_number(in.box.height(), 2) + " cm 1 0 0 -1 0 0 cm " + draw;
     } else {
         line = "1 0 0 1 0 0 cm " + draw;
     }

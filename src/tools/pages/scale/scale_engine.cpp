@@ -82,9 +82,9 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
     form_pages_job job;
     job.caption = "Scaling objects";
     job.done = "scaled";
-    job.place = [&](std::size_t k, const pdf::form_geometry& box) -> std::optional<pdf::placement> {
+    job.place = [&](std::size_t k, const geometry::rect& box) -> std::optional<pdf::placement> {
         // Pages of one size under All Pages share the first page's geometry.
-        pages[k] = k > 0 && keep_first ? pages[0] : scale_page(run, k, box.width, box.height);
+        pages[k] = k > 0 && keep_first ? pages[0] : scale_page(run, k, box.width(), box.height());
         const auto& g = pages[k];
         if (!page_has_size(g.new_width, g.new_height)) {
             user.message("Page " + std::to_string(k + 1) +
@@ -106,8 +106,8 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
     };
     // A colour a hand-edited script left empty or malformed fills in black.
     const std::string fill_col = geometry::cmyk_or_black(settings_.fill_col);
-    job.content = [&](std::size_t k, std::string_view src, const pdf::form_geometry& box) {
-        return scale_content(pages[k], fill_col, src, box.width, box.height);
+    job.content = [&](std::size_t k, std::string_view src, const geometry::rect& box) {
+        return scale_content(pages[k], fill_col, src, box.width(), box.height());
     };
     if (!write_form_pages(pdf_out, reader_, state_, user, job)) return outcome;
     outcome.written = true;

@@ -159,15 +159,14 @@ scale_page_geometry scale_page(const scale_run& run, std::size_t index, double p
 
 std::optional<scale_factors> scale_factor(const geometry::rect& first_box, const scale_settings& s,
                                           geometry::unit u) {
-    const auto box = std::optional(pdf::box_geometry(first_box));
-    if (!(box->width > 0) || !(box->height > 0)) return std::nullopt;
+    if (!(first_box.width() > 0) || !(first_box.height() > 0)) return std::nullopt;
     scale_settings sizes;
     sizes.s_width = s.s_width;
     sizes.s_height = s.s_height;
     sizes.exact_size = s.exact_size;
     const scale_run run = start_scale_run(sizes, u, 1, 0, 0, 0, 0);
     if (!has_usable_size(run)) return std::nullopt;
-    const auto g = scale_page(run, 0, box->width, box->height);
+    const auto g = scale_page(run, 0, first_box.width(), first_box.height());
     return scale_factors{g.x_scale, g.y_scale, g.x_shift, g.y_shift};
 }
 

@@ -140,8 +140,6 @@ shapes_run_values shapes_run(const shapes_settings& s, geometry::unit u) {
     // Each offset without its sign.
     r.repeat_x = std::fabs(s.r_x.points(u));
     r.repeat_y = std::fabs(s.r_y.points(u));
-    r.repeat_dx = geometry::points(s.r_x.number(u), u);
-    r.repeat_dy = geometry::points(s.r_y.number(u), u);
     return r;
 }
 
@@ -171,7 +169,8 @@ namespace {
 std::string radial_radius(const shapes_paint& p, double width) {
     // The exact length in points, never its two-decimal text; its size, as
     // a run refuses a negative radius before it draws.
-    const double r = std::fabs(geometry::to_points(geometry::length_in(p.ang_rad, p.unit).value_or(0), p.unit));
+    const double r =
+        std::fabs(geometry::to_points(geometry::length_in(p.ang_rad, p.unit).value_or(0), p.unit));
     if (r != 0) return shapes_str(r);
     return shapes_str(std::abs(width) / 2.0);
 }
@@ -276,10 +275,11 @@ std::string shapes_unit_calls(std::string_view input) {
     std::string text(input);
     struct unit_call {
         std::string_view name;
-        std::string (*convert)(double);
+        geometry::unit unit;
     };
+    // Each call becomes its length's exact points, as the path writes them.
     static const unit_call calls[] = {
-        {"mm(", geometry::mm}, {"inch(", geometry::inch}, {"cms(", geometry::cms}};
+        {"mm(", geometry::unit::mm}, {"inch(", geometry::unit::in}, {"cms(", geometry::unit::cm}};
     for (const unit_call& call : calls) {
         std::size_t from = 0;
         while (true) {
@@ -289,8 +289,8 @@ std::string shapes_unit_calls(std::string_view input) {
             const std::size_t close = text.find(')', open);
             // Without its ")" the call and the rest stay as typed.
             if (close == std::string::npos) break;
-            const std::string value =
-                call.convert(read_number(std::string_view(text).substr(open, close - open)));
+            const std::string value = shapes_str(geometry::to_points(
+                read_number(std::string_view(text).substr(open, close - open)), call.unit));
             text.replace(at, close + 1 - at, value);
             from = at + value.size();
         }
@@ -442,7 +442,8 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
     p.clip = false;
     for (std::int64_t k = 0; k <= run.repeat_count; ++k) {
         if (known) text += one_shape(s, run, p, page.coords, free);
-        if (repeats) text += "1 0 0 1 " + run.repeat_dx + " " + run.repeat_dy + " cm" + cr;
+        if (repeats)
+            text += "1 0 0 1 " + shapes_str(run.repeat_x) + " " + shapes_str(run.repeat_y) + " cm" + cr;
     }
     if (repeats) text += std::string(1, cr) + "Q" + cr;
     // Drawn last, the page covers the shape; no clip is taken.

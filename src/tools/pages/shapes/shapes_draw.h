@@ -53,10 +53,8 @@ struct shapes_run_values {
     double radius = 0;   // signed points
     double radius_ctl = 0;
     std::int64_t repeat_count = 0;
-    // The offsets from one copy to the next in exact points, and as the
-    // copies' "cm" writes them.
+    // The offsets from one copy to the next in exact points.
     double repeat_x = 0, repeat_y = 0;
-    std::string repeat_dx = "0", repeat_dy = "0";
 };
 shapes_run_values shapes_run(const shapes_settings& s, geometry::unit u);
 

@@ -95,8 +95,9 @@ std::string slug_block(std::string_view desc, std::string_view font_size, bool h
     return t;
 }
 
-std::string part_placement(double w, double h, bool horizontal, double shift, std::string_view margin_text,
+std::string part_placement(double w, double h, bool horizontal, double shift, double margin,
                            std::string_view src) {
+    const std::string margin_text = geometry::stream_number(margin);
     const auto f3 = [](double v) { return geometry::fixed_number(v, 3); };
     // The translation undoes the shift: "-" and the shift, or a negative
     // shift's size alone.
@@ -104,9 +105,9 @@ std::string part_placement(double w, double h, bool horizontal, double shift, st
         shift >= 0 ? "-" + geometry::short_number(shift) : geometry::short_number(-shift);
     std::string t = "0 0 " + f3(w) + " " + f3(h) + " re W n\r";
     if (horizontal)
-        t += "q 1 0 0 1 " + back + " " + std::string(margin_text) + " cm /P" + std::string(src) + " Do Q\r";
+        t += "q 1 0 0 1 " + back + " " + margin_text + " cm /P" + std::string(src) + " Do Q\r";
     else
-        t += "q 1 0 0 1 " + std::string(margin_text) + " " + back + " cm /P" + std::string(src) + " Do Q\r";
+        t += "q 1 0 0 1 " + margin_text + " " + back + " cm /P" + std::string(src) + " Do Q\r";
     return t;
 }
 

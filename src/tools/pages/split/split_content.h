@@ -31,8 +31,8 @@ std::string slug_block(std::string_view desc, std::string_view font_size, bool h
                        double margin_points, const slug_fields& f);
 
 // The clip and placement lines of a part page of w × h points: the form
-// "/P<src>" moved back by the part's start and aside by the margin text.
-std::string part_placement(double w, double h, bool horizontal, double shift, std::string_view margin_text,
+// "/P<src>" moved back by the part's start and aside by the margin (points).
+std::string part_placement(double w, double h, bool horizontal, double shift, double margin,
                            std::string_view src);
 
 // The part page object, naming the slug font as /Tpage.

@@ -69,9 +69,8 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
         user.message(layout.message);
         return outcome;
     }
-    const double margin_value = s.margin.number(u);
-    const std::string margin_text = geometry::points(margin_value, u);
-    const double margin_points = geometry::read_number(margin_text);
+    // The margin beside the part, its size in exact points.
+    const double margin_points = s.margin.magnitude(u);
     const std::string date = base::current_date_string(clock_);
     const std::string file_name = pdf_in.filename().string();
 
@@ -122,8 +121,9 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
                 f.date = date;
                 f.var_page = &s.var_page;
                 f.var_data = &s.var_data;
-                const std::string content = part_placement(w, h, s.horizontal, part.shift, margin_text, src) +
-                                            slug_block(s.desc, s.font_size, s.horizontal, margin_points, f);
+                const std::string content =
+                    part_placement(w, h, s.horizontal, part.shift, margin_points, src) +
+                    slug_block(s.desc, s.font_size, s.horizontal, margin_points, f);
                 write_text_object(c.out, next + 1, content_stream_object(next + 1, content));
                 next += 2;
             }

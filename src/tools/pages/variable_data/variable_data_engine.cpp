@@ -125,8 +125,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         // Every output page shows one source page; links to it go to its
         // first copy, and destinations of the other pages, which the output
         // does not hold, are dropped.
-        const std::vector<std::string> shown(new_pages.size(),
-                                             reader_.pages[static_cast<std::size_t>(run.source_index)].text());
+        const std::vector<std::string> shown(
+            new_pages.size(), reader_.pages[static_cast<std::size_t>(run.source_index)].text());
         auto mapping = pdf::page_mapping::sheets(shown, new_pages);
         mapping.drop_unshown();
         carry.set_mapping(std::move(mapping));
@@ -223,7 +223,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         // References to no field of the data file, each named once a run.
         std::vector<std::string> unknown_fields;
         std::string annots;
-        std::optional<pdf::form_geometry> box;
+        std::optional<geometry::rect> box;
         for (std::int64_t k = 0; k < run.out_count; ++k) {
             show_page_progress(c.user, k);
             const auto index = static_cast<std::size_t>(source_page_of(run, k));
@@ -234,8 +234,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 source_form = form;
                 const std::string_view source = pdf::get_object(c.state, form, c.user);
                 annots = pdf::one_line_value(pdf::parse_object_text(source).value.text_of("Annots"));
-                box = pdf::box_geometry(index < c.state.page_dim.size() ? c.state.page_dim[index]
-                                                                        : geometry::rect());
+                box = index < c.state.page_dim.size() ? c.state.page_dim[index] : geometry::rect();
             }
             const std::string page_text = numbers.next(k);
             // A page past the last record takes an empty one.
@@ -249,8 +248,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             std::vector<std::int64_t> page_images;
             item_page item;
             item.pg_no = s.pg_no;
-            item.pg_width = box ? box->width : 0;
-            item.pg_height = box ? box->height : 0;
+            item.pg_width = box ? box->width() : 0;
+            item.pg_height = box ? box->height() : 0;
             item.out_index = k;
             item.on_page = item_on_page(s, run, k);
             item.unprintable = &unprintable_;
@@ -294,8 +293,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             refs.parent = n.pg_obj_no;
             refs.annots = placed_annots[static_cast<std::size_t>(k)].value_or(annots);
             refs.source = form;
-            refs.width = box ? box->width : 0;
-            refs.height = box ? box->height : 0;
+            refs.width = box ? box->width() : 0;
+            refs.height = box ? box->height() : 0;
             refs.images = page_images;
             refs.gobj = n.gobj;
             refs.fused = n.fused;

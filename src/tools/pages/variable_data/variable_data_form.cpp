@@ -37,8 +37,8 @@ std::string family_titles(variable_family family) {
 }
 
 std::string ean_size(std::string_view width_mm) {
-    const double w =
-        geometry::read_number(geometry::mm(geometry::length_in(width_mm, geometry::unit::mm).value_or(0)));
+    const double w = geometry::to_points(geometry::length_in(width_mm, geometry::unit::mm).value_or(0),
+                                         geometry::unit::mm);
     return geometry::fixed_number(w / 95 * 7 * 1.35, 0);
 }
 

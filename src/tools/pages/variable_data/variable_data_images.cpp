@@ -14,6 +14,10 @@ namespace {
 constexpr char cr = '\r';
 double num(std::string_view text) { return geometry::read_number(text); }
 double abs_points(double mm) { return std::fabs(geometry::to_points(mm, geometry::unit::mm)); }
+// Millimetres as the content writes them: their exact points.
+std::string points_text(double mm) {
+    return geometry::stream_number(geometry::to_points(mm, geometry::unit::mm));
+}
 }  // namespace
 
 bool safe_image_name(std::string_view name) {
@@ -60,7 +64,7 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
     const image_size size = image_item_size(row, px_width, px_height);
     auto anchor = [](const std::string& cell, double extent) {
         if (cell.empty()) return extent / 2;
-        const double v = num(geometry::spoints(num(cell), geometry::unit::mm));
+        const double v = geometry::to_points(num(cell), geometry::unit::mm);
         return cell.find('-') != std::string::npos ? v + extent : v;
     };
     std::string out = "q /Perceptual ri 1 0 0 1 " + geometry::stream_number(anchor(row[vcol_x], pg_width)) +
@@ -71,10 +75,10 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
     if (!align.empty()) {
         const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(align.front())));
         const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(align.back())));
-        if (first == 'C') out += "1 0 0 1 -" + geometry::mm(size.w / 2) + " 0 cm ";
-        if (first == 'R') out += "1 0 0 1 -" + geometry::mm(size.w) + " 0 cm ";
-        if (last == 'C') out += "1 0 0 1 0 -" + geometry::mm(size.h / 2) + " cm ";
-        if (last == 'T') out += "1 0 0 1 0 -" + geometry::mm(size.h) + " cm ";
+        if (first == 'C') out += "1 0 0 1 -" + points_text(size.w / 2) + " 0 cm ";
+        if (first == 'R') out += "1 0 0 1 -" + points_text(size.w) + " 0 cm ";
+        if (last == 'C') out += "1 0 0 1 0 -" + points_text(size.h / 2) + " cm ";
+        if (last == 'T') out += "1 0 0 1 0 -" + points_text(size.h) + " cm ";
     }
     const double radius_mm = geometry::length_in(row[vcol_size], geometry::unit::mm).value_or(0);
     const double w = abs_points(size.w), h = abs_points(size.h), r = abs_points(radius_mm);
@@ -83,7 +87,7 @@ std::string image_placement(const variable_item& row, std::int64_t image, int px
         out +=
             "1 0 0 1 " + geometry::stream_number(-w / 2) + " " + geometry::stream_number(-h / 2) + " cm" + cr;
     }
-    out += "q " + geometry::mm(size.w) + " 0 0 " + geometry::mm(size.h) + " 0 0 cm /Im" +
+    out += "q " + points_text(size.w) + " 0 0 " + points_text(size.h) + " 0 0 cm /Im" +
            std::to_string(image) + " Do Q" + cr;
     // The outline: fields 2 and 3 of the Outline cell.
     const std::string& color_cell = row[vcol_color];

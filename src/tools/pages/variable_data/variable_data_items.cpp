@@ -19,6 +19,8 @@ constexpr char cr = '\r';
 // Sums of rounded values carry binary noise (41.029999999999994); six
 // decimals keep every digit the arithmetic means.
 double num(std::string_view text) { return geometry::read_number(text); }
+// The table's millimetres (positions, glyph runs) in exact points.
+double points_of_mm(double millimetres) { return geometry::to_points(millimetres, geometry::unit::mm); }
 
 bool is_none(std::string_view colour) { return base::same_text(colour, "None"); }
 
@@ -33,7 +35,7 @@ std::string size_operand(std::string_view typed, double value) {
 }
 
 double char_points(const pdf::font_metrics& m, unsigned char code, double size) {
-    return mm_points(size / 72 * (m.width_of(code) / 1000.0 * 25.4));
+    return points_of_mm(size / 72 * (m.width_of(code) / 1000.0 * 25.4));
 }
 
 std::string font_prefix(int font, std::string_view size) {
@@ -51,8 +53,6 @@ std::string digit_object(int font, std::string_view size, std::string_view x, st
 }
 
 }  // namespace
-
-double mm_points(double millimetres) { return num(geometry::mm(millimetres)); }
 
 item_cells read_item_cells(const variable_item& row, int& cell_align) {
     item_cells c;
@@ -134,8 +134,8 @@ item_anchor place_item(std::string_view tp_x, std::string_view tp_y, std::string
                        double pg_height, std::int64_t out_index) {
     const bool right_left = base::same_text(pg_no, "Right,Left");
     const bool bottom_top = base::same_text(pg_no, "Bottom,Top");
-    double pos_x = num(geometry::spoints(num(tp_x), geometry::unit::mm));
-    double pos_y = num(geometry::spoints(num(tp_y), geometry::unit::mm));
+    double pos_x = points_of_mm(num(tp_x));
+    double pos_y = points_of_mm(num(tp_y));
     double mirror_x = -pos_x, mirror_y = -pos_y;
     if (tp_x.empty()) pos_x = mirror_x = pg_width / 2;
     if (tp_y.empty()) pos_y = mirror_y = pg_height / 2;
@@ -156,7 +156,7 @@ double line_width(const pdf::font_metrics& m, std::string_view line, double size
     if (inc == 0) {
         double w = 0;
         for (char ch : line) w += m.width_of(static_cast<unsigned char>(ch));
-        return mm_points(size / 72 * (w / 1000 * 25.4));
+        return points_of_mm(size / 72 * (w / 1000 * 25.4));
     }
     double total = 0, growth = 0;
     for (char ch : line) {
@@ -392,7 +392,7 @@ std::string draw_item(const item_page& p, int& cell_align,
                     }
                 }
                 if (ean && paint.fill && text.size() == 13) {
-                    const double w1 = mm_points(
+                    const double w1 = points_of_mm(
                         S / 72 * (m.width_of(static_cast<unsigned char>(text[0])) * 1.2 / 1000 * 25.4));
                     out += "1 0 0 1 " + geometry::stream_number(3 * mw) + " 0 cm" + cr;
                     out += "BT " + font_prefix(cells.font, s_text) + "-" +
@@ -414,9 +414,9 @@ std::string draw_item(const item_page& p, int& cell_align,
                         double w = 0;
                         for (std::size_t i = from; i < from + count; ++i)
                             w += m.width_of(static_cast<unsigned char>(text[i]));
-                        return mm_points(S / 72 * (w / 1000 * 25.4));
+                        return points_of_mm(S / 72 * (w / 1000 * 25.4));
                     };
-                    const double w1 = mm_points(
+                    const double w1 = points_of_mm(
                         S / 72 * (m.width_of(static_cast<unsigned char>(text[1])) * 1.2 / 1000 * 25.4));
                     const double g1 = group(2, 5), g2 = group(7, 5);
                     out += "1 0 0 1 " + geometry::stream_number(3 * mw) + " 0 cm" + cr;

@@ -48,10 +48,6 @@ struct item_paint {
 };
 item_paint item_colours(const variable_item& row, const item_colors& c);
 
-// A glyph run's millimetres to points rounded to two decimals, as a
-// number, as the text widths have always been measured.
-double mm_points(double millimetres);
-
 // The anchor of an item on one page.
 struct item_anchor {
     double x = 0, y = 0;

@@ -238,6 +238,12 @@ TEST(opa_marks_drawing, opa_dots_centres_halos_and_colour) {
     const opa_geometry turned = opa_dot_geometry(page_settings(s, a4_height, a4_width), a4_height, a4_width);
     EXPECT_NEAR(turned.centres[0].x, 15.5 * pt, 1e-9);
     EXPECT_NEAR(turned.centres[0].y, 5 * pt, 1e-9);
+    // A page 210.004 mm wide and 210.001 mm tall is wider than tall, though
+    // both show as 210.00 mm: its margins change places too.
+    const opa_settings nearly = page_settings(s, 210.004 * pt, 210.001 * pt);
+    EXPECT_EQ(nearly.top_margin.text(), s.side_margin.text());
+    EXPECT_EQ(nearly.side_margin.text(), s.top_margin.text());
+    EXPECT_NE(s.top_margin.text(), s.side_margin.text());
 
     opa_settings spot = s;
     spot.opa_color = 1;

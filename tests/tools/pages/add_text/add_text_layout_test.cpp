@@ -20,7 +20,18 @@ const pdf::font_metrics& regular() { return pdf::metrics_of(pdf::font_face::open
 
 TEST(add_text_measure, page_1_in_open_sans_regular) {
     add_text_settings s;
-    EXPECT_DOUBLE_EQ(add_text_line_width(s, regular(), "Page 1", unit::mm), 30.99);
+    // A line is as wide as its glyphs' advances at the size, exactly (the
+    // six advances of "Page 1" at 10 pt are 30.99 pt to two decimals), and a
+    // growing line's each character at its own size.
+    const std::string page_1 = "Page 1";
+    double exact = 0, growing = 0;
+    for (std::size_t i = 0; i < page_1.size(); ++i) {
+        const double w = regular().width_of(static_cast<unsigned char>(page_1[i]));
+        exact += w * 10 / 1000;
+        growing += w * (10 + static_cast<double>(i)) / 1000;
+    }
+    EXPECT_NEAR(exact, 30.99, 0.005);
+    EXPECT_NEAR(add_text_line_width(s, regular(), "Page 1", unit::mm), exact, 1e-9);
     s.text_align = 0;
     EXPECT_DOUBLE_EQ(add_text_align_offset(s, 30.99, 0), 0);
     s.text_align = 1;
@@ -34,7 +45,7 @@ TEST(add_text_measure, page_1_in_open_sans_regular) {
 
     add_text_settings grow;
     grow.increase_by = "1";
-    EXPECT_NEAR(add_text_line_width(grow, regular(), "Page 1", unit::mm), 38.23, 1e-9);
+    EXPECT_NEAR(add_text_line_width(grow, regular(), "Page 1", unit::mm), growing, 1e-9);
     add_text_settings kern;
     kern.p_kern = "3";
     // Six pitches of exactly 3 mm.
@@ -190,6 +201,28 @@ TEST(add_text_draw, render_operators) {
     }
 }
 
+// A pitched line's first move is half or all of the pitch in exact points,
+// in every unit: 0.3 cm halved is 0.15 / 2.54 x 72 = 4.2519685 pt (4.25
+// through two-decimal text), 0.123 in is 8.856 pt (8.86).
+TEST(add_text_draw, the_pitch_moves_by_its_exact_points_in_cm_and_in) {
+    struct pitch_case {
+        const char* kern;
+        int align;
+        unit u;
+        const char* move;
+    };
+    for (const pitch_case& c : {pitch_case{"0.3", 1, unit::cm, "1 0 0 1 4.251969 0 cm\r"},
+                                pitch_case{"0.123", 2, unit::in, "1 0 0 1 8.856 0 cm\r"},
+                                pitch_case{"1.001", 2, unit::mm, "1 0 0 1 2.83748 0 cm\r"}}) {
+        SCOPED_TRACE(c.kern);
+        add_text_settings s;
+        s.p_kern = c.kern;
+        s.kern_align = c.align;
+        const std::string text = add_text_draw_line(s, regular(), "Pa", 0, "0 Tr ", c.u).text;
+        EXPECT_EQ(text.substr(0, text.find("BT")), std::string("1 0 0 1 0 0 cm\r") + c.move);
+    }
+}
+
 TEST(add_text_draw, the_three_paths_for_pa) {
     const std::string R = "0 Tr ";
     add_text_settings whole;
@@ -208,10 +241,11 @@ TEST(add_text_draw, the_three_paths_for_pa) {
     add_text_settings kern;
     kern.p_kern = "3";
     kern.kern_align = 1;
-    EXPECT_EQ(add_text_draw_line(kern, regular(), "Pa", 0, R, unit::mm).text,
-              "1 0 0 1 0 0 cm\r1 0 0 1 4.25 0 cm\rBT\r/Fpage 10 Tf 0 Tc 0 Tw 0 Tr  -3.01 0 Td (P)Tj\r/Fpage "
-              "10 Tf 0 "
-              "Tc 0 Tw 0 Tr  8.733937 0 Td (a)Tj\rET\r");
+    EXPECT_EQ(
+        add_text_draw_line(kern, regular(), "Pa", 0, R, unit::mm).text,
+        "1 0 0 1 0 0 cm\r1 0 0 1 4.251969 0 cm\rBT\r/Fpage 10 Tf 0 Tc 0 Tw 0 Tr  -3.01 0 Td (P)Tj\r/Fpage "
+        "10 Tf 0 "
+        "Tc 0 Tw 0 Tr  8.733937 0 Td (a)Tj\rET\r");
 
     // An escape pair is one character of the per-character paths.
     const std::string paren = add_text_draw_line(grow, regular(), "(1)", 0, R, unit::mm).text;
@@ -231,13 +265,10 @@ TEST(add_text_draw, the_three_paths_for_pa) {
               std::string::npos);
 }
 
-// Every move of the per-character paths is a sum of two-decimal widths and
-// their halves, so it never needs more than three decimals; the sums' binary
-// noise (10.004999999999999) stays off the page.
 // The per-character moves of a pitched line set each character's centre
-// exactly one pitch after the last one's (the pitch in exact points, the
-// widths at two decimals), and carry no binary noise; the moves of a growing
-// line add two-decimal widths and have at most three decimals.
+// exactly one pitch after the last one's (the pitch and the widths in exact
+// points); no move carries binary noise (10.004999999999999) past the
+// writer's six decimals.
 TEST(add_text_draw, per_character_moves_carry_no_binary_noise) {
     struct row {
         const char* kern;
@@ -272,12 +303,11 @@ TEST(add_text_draw, per_character_moves_carry_no_binary_noise) {
             const std::string number = text.substr(begin, at - begin);
             const std::size_t point = number.find('.');
             const std::size_t decimals = point == std::string::npos ? 0 : number.size() - point - 1;
-            EXPECT_LE(decimals, r.pitch != 0 ? 6u : 3u) << number;
+            EXPECT_LE(decimals, 6u) << number;
             if (r.pitch == 0) continue;
             // Td moves from the start of the last character, not from its end.
             origin += std::stod(number);
-            const double width =
-                std::round(m.width_of(static_cast<unsigned char>(line[i])) * 11.5 / 1000 * 100) / 100;
+            const double width = m.width_of(static_cast<unsigned char>(line[i])) * 11.5 / 1000;
             const double centre = origin + width / 2;
             if (i == 0) first_centre = centre;
             EXPECT_NEAR(centre - first_centre, static_cast<double>(i) * r.pitch, 2e-5) << i;

@@ -121,6 +121,38 @@ TEST(BlankPdfRun, RefusalsCancelAndTheWrittenFile) {
     EXPECT_NE(user.messages.back().find("Unable to write x.pdf"), std::string::npos);
 }
 
+// A side is above 0 by its exact points, never by their two-decimal text:
+// 0.0001 cm is 0.0001 / 2.54 x 72 = 0.0028346 pt ("0" at two decimals) and
+// 0.00005 in 0.0036 pt; 10.001 cm is 283.4929134 pt. A side too small to
+// be written with three decimals (0.000001 cm, 0.0000283 pt) is still no side.
+TEST(BlankPdfRun, SidesInCentimetresAndInchesAreTheirExactPoints) {
+    struct side_case {
+        geometry::unit u;
+        const char *width, *height;
+        const char* box;  // empty: refused
+    };
+    const side_case cases[] = {
+        {geometry::unit::cm, "0.0001", "10.001", "/MediaBox [0 0 0.002835 283.492913]"},
+        {geometry::unit::in, "0.00005", "1", "/MediaBox [0 0 0.0036 72]"},
+        {geometry::unit::cm, "0.000001", "10", ""},
+    };
+    for (const side_case& c : cases) {
+        SCOPED_TRACE(c.width);
+        test::temp_folder dir;
+        answering_port user;
+        user.answer = dir / "side.pdf";
+        const auto r = run_blank_pdf(blank_pdf_settings{c.width, c.height, "1"}, c.u, dir.path(), user);
+        if (std::string(c.box).empty()) {
+            EXPECT_TRUE(r.outputs.empty());
+            EXPECT_EQ(r.summary, "The page width and height must be above 0.");
+            continue;
+        }
+        ASSERT_EQ(r.outputs.size(), 1u) << r.summary;
+        EXPECT_NE(test::read_bytes(dir / "side.pdf").find(c.box), std::string::npos);
+        EXPECT_QPDF_CHECK_OK(dir / "side.pdf");
+    }
+}
+
 TEST(BlankPdfRun, TheHeadlessStepWritesUntitledBesideTheFirstInput) {
     test::temp_folder dir;
     test::write_bytes(dir / "in.pdf", "%PDF-1.4\n");

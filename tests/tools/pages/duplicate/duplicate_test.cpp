@@ -93,11 +93,9 @@ TEST(DuplicatePages, PageAndStreamObjects) {
     EXPECT_NE(form.text.find("/BBox [12.5 30.25 607.75 872.14] /Matrix [1 0 0 1 -12.5 -30.25] "),
               std::string::npos)
         << form.text;
-    EXPECT_EQ(pdf::rotation_prefix(90, pdf::box_geometry(geometry::rect(0, 0, 842, 595))),
-              "1 0 0 1 0 595 cm 0 -1 1 0 0 0 cm");
-    EXPECT_EQ(pdf::rotation_prefix(270, pdf::box_geometry(geometry::rect(0, 0, 842, 595))),
-              "1 0 0 1 842 0  cm 0 1 -1 0 0 0 cm");
-    EXPECT_EQ(pdf::rotation_prefix(180, pdf::box_geometry(geometry::rect(0, 0, 595, 842))),
+    EXPECT_EQ(pdf::rotation_prefix(90, geometry::rect(0, 0, 842, 595)), "1 0 0 1 0 595 cm 0 -1 1 0 0 0 cm");
+    EXPECT_EQ(pdf::rotation_prefix(270, geometry::rect(0, 0, 842, 595)), "1 0 0 1 842 0  cm 0 1 -1 0 0 0 cm");
+    EXPECT_EQ(pdf::rotation_prefix(180, geometry::rect(0, 0, 595, 842)),
               "1 0 0 1 595 842 cm -1 0 0 -1 0 0 cm");
 }
 

@@ -68,19 +68,23 @@ TEST(resize_geometry, worked_pages) {
     largest.max = true;
     auto smallest = typed("min", "min", 8);
     smallest.min = true;
-    // The margins widen the page by their exact points (10 mm is 28.34646
-    // pt, 20 mm 56.69291 pt), not by their two-decimal points; the drawing
-    // offset is written with two decimals.
+    // The margins widen the page and move the drawing by their exact points
+    // (10 mm is 28.3464567 pt, 20 mm 56.6929134 pt, 5 mm 14.1732283 pt,
+    // 0.123 in 8.856 pt), never by their two-decimal points (28.35, 8.86).
+    // The offset is written to six decimals, the sizes with three.
     const geometry_case cases[] = {
-        {"margins 10", margins("10", "10", "10", "10"), unit::mm, 0, a4w, a4h, "651.969", "898.583", "28.35",
-         "28.35"},
-        {"Right,Left page 1", right_left, unit::mm, 0, a4w, a4h, "623.622", "841.890", "28.35", "0"},
+        {"margins 10", margins("10", "10", "10", "10"), unit::mm, 0, a4w, a4h, "651.969", "898.583",
+         "28.346457", "28.346457"},
+        {"Right,Left page 1", right_left, unit::mm, 0, a4w, a4h, "623.622", "841.890", "28.346457", "0"},
         {"Right,Left page 2", right_left, unit::mm, 1, a4w, a4h, "623.622", "841.890", "0", "0"},
-        {"Bottom,Top page 2", bottom_top, unit::mm, 1, a4w, a4h, "595.276", "856.063", "0", "14.17"},
-        {"crop 5", margins("-5", "-5", "-5", "-5"), unit::mm, 0, a4w, a4h, "566.930", "813.544", "-14.17",
-         "-14.17"},
+        {"Bottom,Top page 2", bottom_top, unit::mm, 1, a4w, a4h, "595.276", "856.063", "0", "14.173228"},
+        {"crop 5", margins("-5", "-5", "-5", "-5"), unit::mm, 0, a4w, a4h, "566.930", "813.544", "-14.173228",
+         "-14.173228"},
         {"margins 2cm under inches", margins("2cm", "0", "", ""), unit::in, 0, a4w, a4h, "651.969", "841.890",
-         "56.69", "0"},
+         "56.692913", "0"},
+        // 595.276 + 8.856 = 604.132 wide.
+        {"margin 0.123 in", margins("0.123", "0", "", ""), unit::in, 0, a4w, a4h, "604.132", "841.890",
+         "8.856", "0"},
         {"letter at the centre", typed("8.50", "11.00", 4), unit::in, 0, a4w, a4h, "612.000", "792.000",
          "8.362", "-24.945"},
         {"letter bottom right", typed("8.50", "11.00", 8), unit::in, 0, a4w, a4h, "612.000", "792.000",
@@ -378,6 +382,38 @@ TEST(resize_engine, margins_render_white_around_the_page) {
         EXPECT_TRUE(is_dark(page->at_point(28.35 + 14, 898.58 - 28.35 - 14)));
         EXPECT_TRUE(is_white(page->at_point(20, 898.58 - 20)));
     }
+}
+
+// A margin in inches lands at its exact points (0.123 in is 8.856 pt, 8.86
+// through two-decimal text), on a page whose box lists its upper-right
+// corner first and on the same page turned a quarter: the turned page is
+// 841.89 wide as shown, 850.746 with the margin.
+TEST(resize_engine, an_inch_margin_lands_at_exact_points_on_boxes_in_any_corner_order) {
+    test::pdf_builder b;
+    for (const int turn : {0, 90}) {
+        test::page_spec p;
+        p.media = test::box{a4w, a4h, 0, 0};
+        if (turn != 0) p.rotate = turn;
+        p.content = "1 0 0 rg 0 0 595.276 841.89 re f";
+        b.add_page(p);
+    }
+    test::temp_folder dir;
+    resized r;
+    resize_file(r, dir.path(), b.build(), "leftm~0.123|fill_color_picker~1", "_resized.pdf", "in");
+    ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const std::string bytes = test::read_bytes(r.out);
+    EXPECT_NE(bytes.find("/MediaBox [0 0 604.132 841.89]"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("/MediaBox [0 0 850.746 595.276]"), std::string::npos) << bytes;
+    int moves = 0;
+    for (auto at = bytes.find("\r1 0 0 1 8.856 0 cm /P"); at != std::string::npos;
+         at = bytes.find("\r1 0 0 1 8.856 0 cm /P", at + 1))
+        ++moves;
+    EXPECT_EQ(moves, 2) << bytes;
+    const auto page = test::render_page(r.out, 1);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(is_white(page->at_point(4, 400)));
+    EXPECT_TRUE(is_red(page->at_point(12, 400)));
 }
 
 // A fill colour a hand-edited script left empty or malformed fills in black

@@ -144,11 +144,9 @@ TEST(shapes_run_values, radius_repeats_and_colours) {
     s.r_x = "-10.00";
     s.r_n = "2.9";
     shapes_run_values r = shapes_run(s, unit::mm);
-    // The radius and offsets in exact points; the offset written with two
-    // decimals and without its sign.
+    // The radius and offsets in exact points, an offset without its sign.
     EXPECT_DOUBLE_EQ(r.radius, 5 / 25.4 * 72);
     EXPECT_NEAR(r.radius_ctl, 5 / 25.4 * 72 * 0.5523, 1e-9);
-    EXPECT_EQ(r.repeat_dx, "28.35");
     EXPECT_DOUBLE_EQ(r.repeat_x, 10 / 25.4 * 72);
     EXPECT_EQ(r.repeat_y, 0);
     EXPECT_EQ(r.repeat_count, 2);
@@ -235,10 +233,10 @@ TEST(shapes_paths, line_box_and_triangle) {
     shapes_paint radial;
     radial.gradient = true;
     radial.ang_rad = "10";
-    EXPECT_EQ(
-        shapes_triangle({100, 200, 80, 60}, radial),
-        crs("q 60 170 m 140 170 l 100 230 l 60 170 l\n\nq W n 1 0 0 1 100 194 cm 28.346457 0 0 28.346457 0 0 cm BX "
-            "/Shorvane sh EX Q Q\n"));
+    EXPECT_EQ(shapes_triangle({100, 200, 80, 60}, radial),
+              crs("q 60 170 m 140 170 l 100 230 l 60 170 l\n\nq W n 1 0 0 1 100 194 cm 28.346457 0 0 "
+                  "28.346457 0 0 cm BX "
+                  "/Shorvane sh EX Q Q\n"));
 }
 
 // An empty or zero radius would scale the shading to a point: the radial
@@ -317,7 +315,8 @@ TEST(shapes_free_path, worked_examples) {
     EXPECT_EQ(three.cy, 216);
     g.linear = false;
     g.ang_rad = "10";
-    EXPECT_NE(shapes_free(three, g).find("q W n 1 0 0 1 108 180 cm 1 0 0 1 36 36 cm 28.346457 0 0 28.346457 0 0 cm"),
+    EXPECT_NE(shapes_free(three, g).find(
+                  "q W n 1 0 0 1 108 180 cm 1 0 0 1 36 36 cm 28.346457 0 0 28.346457 0 0 cm"),
               std::string::npos);
 }
 
@@ -331,7 +330,7 @@ TEST(shapes_free_path, only_numbers_and_path_operators_pass) {
         {"0,0,0,0\n10 10 m Q BT (x) Tj 20 20 l S", "10 10 m 20 20 l"},
         {"0,0,0,0\n1 2 3 4 re f", "1 2 3 4 re"},
         {"0,0,0,0\nmm(10)mm(20) 0 m", "0 m"},
-        {"0,0,0,0\nmm(-10) 0 m", "-28.35 0 m"},
+        {"0,0,0,0\nmm(-10) 0 m", "-28.346457 0 m"},
         {"0,0,0,0\nmm(10 0 m", "0 m"},
         {"0,0,0,0\r\n5 5 m\r\n6 6 l", "5 5 m 6 6 l"},
         {"0,0,0,0|7 7 m|8 8 l", "7 7 m 8 8 l"},
@@ -339,9 +338,11 @@ TEST(shapes_free_path, only_numbers_and_path_operators_pass) {
     for (const row& r : rows) {
         EXPECT_EQ(shapes_parse_free(r.text).path, r.path) << r.text;
     }
-    EXPECT_EQ(shapes_unit_calls("mm(10)mm(20)"), "28.3556.69");
+    // Each call is its length's exact points, to six decimals: 10 mm is
+    // 10 / 25.4 x 72 = 28.3464567 pt, 20 mm 56.6929134 pt, 2.54 cm 72 pt.
+    EXPECT_EQ(shapes_unit_calls("mm(10)mm(20)"), "28.34645756.692913");
     EXPECT_EQ(shapes_unit_calls("mm(inch(1))"), "0)");
-    EXPECT_EQ(shapes_unit_calls("inch(1) mm(10)"), "72 28.35");
+    EXPECT_EQ(shapes_unit_calls("inch(1) mm(10) cms(2.54)"), "72 28.346457 72");
     EXPECT_EQ(shapes_unit_calls("a mm(10 b"), "a mm(10 b");
     // The template draws nothing and opens what it closes.
     EXPECT_EQ(shapes_free(shapes_parse_free("CX,CY,W,H\npath"), stroke_only()), crs("q \n Q\n"));
@@ -352,8 +353,6 @@ TEST(shapes_content, framing_repeats_background_and_clip) {
     s.line_box = static_cast<int>(shapes_kind::circle);
     shapes_run_values run = shapes_run(s, unit::mm);
     run.repeat_count = 1;
-    run.repeat_dx = "10";
-    run.repeat_dy = "0";
     run.repeat_x = 10;
     shapes_paint paint = shapes_paint_of(s, run, unit::mm);
     shapes_page_input page{12, false, {100, 200, 20, 20}};

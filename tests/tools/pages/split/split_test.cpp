@@ -189,13 +189,13 @@ TEST(split_layout, pages_the_values_miss_are_told_in_a_few_lines) {
 }
 
 TEST(split_content, placement_and_page_object) {
-    EXPECT_EQ(part_placement(595.276, 870.24, true, 0, "28.35", "12"),
+    EXPECT_EQ(part_placement(595.276, 870.24, true, 0, 28.35, "12"),
               "0 0 595.276 870.240 re W n\rq 1 0 0 1 -0 28.35 cm /P12 Do Q\r");
-    EXPECT_EQ(part_placement(297.638, 841.89, true, 297.638, "0", "12"),
+    EXPECT_EQ(part_placement(297.638, 841.89, true, 297.638, 0, "12"),
               "0 0 297.638 841.890 re W n\rq 1 0 0 1 -297.638 0 cm /P12 Do Q\r");
-    EXPECT_EQ(part_placement(623.626, 420.945, false, 420.945, "28.35", "12"),
+    EXPECT_EQ(part_placement(623.626, 420.945, false, 420.945, 28.35, "12"),
               "0 0 623.626 420.945 re W n\rq 1 0 0 1 28.35 -420.945 cm /P12 Do Q\r");
-    EXPECT_EQ(part_placement(100, 100, true, -5, "0", "7"),
+    EXPECT_EQ(part_placement(100, 100, true, -5, 0, "7"),
               "0 0 100.000 100.000 re W n\rq 1 0 0 1 5 0 cm /P7 Do Q\r");
     EXPECT_EQ(
         part_page_object(17, 16, 297.638, 841.89, 12, "3", 18),
@@ -355,9 +355,10 @@ struct split_result {
 };
 
 void split_file(split_result& r, const fs::path& dir, const std::string& pdf, const std::string& line,
-                const char* suffix = "_hsplit.pdf") {
+                const char* suffix = "_hsplit.pdf", const char* unit = "mm") {
     test::write_bytes(dir / "job.pdf", pdf);
     app_state state;
+    state.pref_unit = unit;
     state.files = {dir / "job.pdf"};
     fixed_clock clock;
     split_engine engine(state, clock);
@@ -393,6 +394,31 @@ TEST(split_engine, two_pages_halved_with_a_slug) {
         ASSERT_TRUE(first && second);
         EXPECT_TRUE(is_dark(first->at_point(10, 870.24 - 10)));
         EXPECT_TRUE(is_red(second->at_point(10, 870.24 - 10)));
+    }
+}
+
+// The margin goes from the field to the page box and the placement as its
+// exact points, in every unit: 1.001 cm is 1.001 / 2.54 x 72 = 28.3748031
+// pt (28.37 through two-decimal text), 0.123 in is 8.856 pt (8.86).
+TEST(split_engine, the_margin_is_its_exact_points_in_cm_and_in) {
+    struct margin_case {
+        const char* unit;
+        const char* margin;
+        const char* height;  // 841.89 and the margin
+        const char* shift;
+    };
+    for (const margin_case& c : {margin_case{"cm", "1.001", "870.264803", "28.374803"},
+                                 margin_case{"in", "0.123", "850.746", "8.856"}}) {
+        SCOPED_TRACE(c.unit);
+        test::temp_folder dir;
+        split_result r;
+        split_file(r, dir.path(), a4_colour_pdf(1), std::string("margin~") + c.margin, "_hsplit.pdf", c.unit);
+        ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+        EXPECT_QPDF_CHECK_OK(r.out);
+        const std::string bytes = test::read_bytes(r.out);
+        EXPECT_NE(bytes.find(std::string("/MediaBox [0 0 297.638 ") + c.height + "]"), std::string::npos)
+            << bytes;
+        EXPECT_NE(bytes.find(std::string("q 1 0 0 1 -0 ") + c.shift + " cm /P"), std::string::npos) << bytes;
     }
 }
 

@@ -38,17 +38,19 @@ variable_item image_item(std::string name, std::string align = "CT", std::string
 
 TEST(variable_data_images, placement_of_the_worked_example) {
     const std::string p = image_placement(image_item("x.jpg"), 40, 1200, 800, 595.28, 841.89);
-    EXPECT_EQ(p,
-              "q /Perceptual ri 1 0 0 1 56.69 85.04 cm 1 0 0 1 -70.87 0 cm 1 0 0 1 0 -94.49 cm q 141.73 0 0 "
-              "94.49 0 0 "
-              "cm /Im40 Do Q\rQ\r");
+    EXPECT_EQ(
+        p,
+        // 20 and 30 mm in, 50 x 33.333 mm, the anchor at the middle of
+        // the foot: every length its exact points (20 mm is 56.692913).
+        "q /Perceptual ri 1 0 0 1 56.692913 85.03937 cm 1 0 0 1 -70.866142 0 cm 1 0 0 1 0 -94.488189 cm "
+        "q 141.732283 0 0 94.488189 0 0 cm /Im40 Do Q\rQ\r");
     variable_item turned = image_item("x.jpg", "LB");
     turned[vcol_angle] = "90";
-    EXPECT_NE(image_placement(turned, 40, 1200, 800, 595.28, 841.89).find("85.04 cm 0 -1 1 0 0 0 cm  q"),
+    EXPECT_NE(image_placement(turned, 40, 1200, 800, 595.28, 841.89).find("85.03937 cm 0 -1 1 0 0 0 cm  q"),
               std::string::npos);
     variable_item from_top = image_item("x.jpg", "LB");
     from_top[vcol_y] = "-30";
-    EXPECT_NE(image_placement(from_top, 40, 1200, 800, 595.28, 841.89).find("1 0 0 1 56.69 756.85 cm"),
+    EXPECT_NE(image_placement(from_top, 40, 1200, 800, 595.28, 841.89).find("1 0 0 1 56.692913 756.85063 cm"),
               std::string::npos);
     variable_item sized = image_item("x.jpg");
     sized[vcol_width] = "0";

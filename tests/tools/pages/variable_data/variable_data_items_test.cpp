@@ -116,16 +116,19 @@ TEST(variable_data_items, positions_and_widths) {
         bool left;
     };
     const double w = 595.28, h = 841.89;
+    // The table's millimetres in exact points: 20 mm is 56.6929134 pt, 10 mm
+    // 28.3464567 pt (never 56.69 and 28.35).
+    const double x20 = 20 / 25.4 * 72, y10 = 10 / 25.4 * 72;
     for (const auto& c : std::vector<case_>{
-             {"20", "10", "", 0, 56.69, 28.35, false},
-             {"20", "10", "Right,Left", 1, 538.59, 28.35, true},
-             {"-20", "10", "right,left", 0, 538.59, 28.35, false},
-             {"-20", "10", "Right,Left", 1, 56.69, 28.35, true},
+             {"20", "10", "", 0, x20, y10, false},
+             {"20", "10", "Right,Left", 1, w - x20, y10, true},
+             {"-20", "10", "right,left", 0, w - x20, y10, false},
+             {"-20", "10", "Right,Left", 1, x20, y10, true},
              {"", "", "Right,Left", 1, w / 2, h / 2, true},
              {"0", "-0", "", 1, 0, h, false},
              {"0", "0", "Right,Left", 1, w, 0, true},
              {"-0", "0", "Right,Left", 1, 0, 0, true},
-             {"20", "10", "Bottom,Top", 1, 56.69, h - 28.35, false},
+             {"20", "10", "Bottom,Top", 1, x20, h - y10, false},
              {"abc", "", "1,3", 1, 0, h / 2, false},
          }) {
         SCOPED_TRACE(c.x + " " + c.y + " " + c.pg_no);
@@ -135,11 +138,11 @@ TEST(variable_data_items, positions_and_widths) {
         EXPECT_EQ(a.left_page, c.left);
     }
     const auto m = flat(556);
-    EXPECT_DOUBLE_EQ(line_width(m, "AB", 12, 0, 0), 13.34);
+    // Two advances of 556 at 12 pt: 2 x 6.672.
+    EXPECT_NEAR(line_width(m, "AB", 12, 0, 0), 13.344, 1e-9);
     EXPECT_DOUBLE_EQ(line_width(m, "AB", 12, 1, 0), 13.9);
     EXPECT_DOUBLE_EQ(line_width(m, "AB", 12, 1, 5.67), 11.34);
     EXPECT_DOUBLE_EQ(line_width(m, "", 12, 0, 0), 0);
-    EXPECT_DOUBLE_EQ(mm_points(50), 141.73);
     // A code past the end of the table measures 0 and reads nothing outside.
     pdf::font_metrics short_table = flat(500);
     short_table.widths.resize(10);
@@ -152,7 +155,7 @@ TEST(variable_data_items, text_objects) {
               "BT /Fpage1 12 Tf 0 Tc 0 Tw  0 0 Td (a\\(b\\)\\\\)Tj ET\r");
     const auto m = flat(556);
     EXPECT_EQ(growing_text_line(m, 1, 12, 1, "0 Tr ", "AB"),
-              "BT\r/Fpage1 12 Tf 0 Tc 0 Tw 0 Tr  0 0 Td (A)Tj\r/Fpage1 13 Tf 0 Tc 0 Tw 0 Tr  6.67 0 Td "
+              "BT\r/Fpage1 12 Tf 0 Tc 0 Tw 0 Tr  0 0 Td (A)Tj\r/Fpage1 13 Tf 0 Tc 0 Tw 0 Tr  6.672 0 Td "
               "(B)Tj\rET\r");
     EXPECT_EQ(growing_text_line(m, 1, 12, 1, "", "("), "BT\r/Fpage1 12 Tf 0 Tc 0 Tw  0 0 Td (\\()Tj\rET\r");
     // A falling size is written with one sign.
@@ -235,7 +238,8 @@ TEST(variable_data_items, barcode_frames_and_digits) {
     const std::string right =
         drawn(item("Code 39", "20", "20", "Left", "0", "50", "10", "", "8"), "A", 1, "Right,Left");
     // The symbol, 50 mm (141.732283 pt), and half a module (1.865 pt) left of X.
-    EXPECT_NE(right.find("q 1 0 0 1 538.59 56.69 cm\r1 0 0 1 -143.597283 0 cm\r"), std::string::npos)
+    // X from the right edge: 595.28 - 56.6929134 = 538.5870866 pt.
+    EXPECT_NE(right.find("q 1 0 0 1 538.587087 56.692913 cm\r1 0 0 1 -143.597283 0 cm\r"), std::string::npos)
         << right;
 }
 
