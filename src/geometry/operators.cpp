@@ -33,10 +33,6 @@ std::string move(double x, double y) {
     return "1 0 0 1 " + fixed_number(x, 3) + " " + fixed_number(y, 3) + " cm ";
 }
 
-std::string line(double x1, double y1, double x2, double y2, unit u) {
-    return spoints(x1, u) + " " + spoints(y1, u) + " m " + spoints(x2, u) + " " + spoints(y2, u) + " l s ";
-}
-
 std::string linep(double x1, double y1, double x2, double y2) {
     return short_number(x1) + " " + short_number(y1) + " m " + short_number(x2) + " " + short_number(y2) +
            " l s ";

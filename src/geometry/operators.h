@@ -27,11 +27,7 @@ std::string rotate_deg(double degrees);
 // move(12.5, -3) is "1 0 0 1 12.500 -3.000 cm ".
 std::string move(double x, double y);
 
-// "x1 y1 m x2 y2 l s " from a segment in the preferred unit, each coordinate
-// converted by spoints: line(10, 0, 10, 20, unit::mm) is
-// "28.35 0 m 28.35 56.69 l s ".
-std::string line(double x1, double y1, double x2, double y2, unit u);
-// The same from a segment in points, written without rounding.
+// "x1 y1 m x2 y2 l s " from a segment in points, written without rounding.
 std::string linep(double x1, double y1, double x2, double y2);
 
 }  // namespace orvane::geometry

@@ -27,15 +27,6 @@ std::optional<unit> unit_of_ending(std::string_view text);
 // (1.005, 2) gives 1 because 1.005 × 100 is 100.49999999999999.
 double round_decimal(double x, int n);
 
-// Fixed-unit lengths to points, as short number texts rounded to two decimals:
-// mm(210) "595.28", cms(21) "595.28", inch(8.5) "612".
-std::string mm(double millimetres);
-std::string cms(double centimetres);
-std::string inch(double inches);
-// Millimetres to points in the fixed form "-0.00", unrounded before the
-// pattern rounds: smm(-8) "-22.68", smm(25.4) "72.00".
-std::string smm(double millimetres);
-
 // A length from one of the user's units to another, by the factors the
 // length fields have always used (no rounding).
 double between_units(double v, unit from, unit to);
@@ -43,10 +34,6 @@ double between_units(double v, unit from, unit to);
 // A length in the given unit to points as a number (no rounding).
 double to_points(double length, unit u);
 
-// A length in the preferred unit to points, rounded to two decimals, as a
-// short number text; `points` gives the magnitude, `spoints` keeps the sign.
-std::string points(double length, unit u);
-std::string spoints(double length, unit u);
 // Points to the preferred unit, rounded to two decimals: for showing a
 // length only.
 double pref_units(double pts, unit u);
@@ -59,16 +46,5 @@ double from_points(double pts, unit u);
 // (297.77 is 10.50466 cm, never the 10.50 it shows as; 216.43 is 3.00597 in,
 // never 3.01).
 double page_side(double pts, unit u);
-// A length given in millimetres in the preferred unit, the way fixed lengths
-// are taken: to points rounded to two decimals, then to the unit.
-double mm_in_unit(double millimetres, unit u);
-
-// Normalises a typed length ("8.5in", "2.5 cm", "12") into the preferred unit
-// in the fixed form "-0.00": a text ending in a digit is a plain number in the
-// preferred unit; a bare unit name gives the empty text; an ending that is no
-// unit name gives "0".
-std::string convert_units(std::string_view text, unit u);
-// The same with `decimals` digits after the point (pattern "-0.000" for 3).
-std::string convert_unitsd(std::string_view text, int decimals, unit u);
 
 }  // namespace orvane::geometry

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "sheet_marks/sheet_text.h"
 
 namespace orvane::sheets {
 
-std::vector<placed_cell> grid_cells(geometry::unit u, double left, double bottom, double cell_wd,
+std::vector<placed_cell> grid_cells(double left, double bottom, double cell_wd,
                                     double cell_ht, double gx, double gy, std::int64_t rows,
                                     std::int64_t columns, bool rows_downward) {
     std::vector<placed_cell> cells;
@@ -16,12 +17,10 @@ std::vector<placed_cell> grid_cells(geometry::unit u, double left, double bottom
     cells.reserve(static_cast<std::size_t>(rows * columns));
     // Exact points: the count and the centring read the same lengths, and
     // only the content's number text rounds them.
-    const auto to = [u](double v) { return geometry::to_points(v, u); };
-    const double step_x = std::fabs(to(cell_wd)) + std::fabs(to(gx)),
-                 step_y = std::fabs(to(cell_ht)) + std::fabs(to(gy));
-    double y = to(bottom);
+    const double step_x = std::fabs(cell_wd) + std::fabs(gx), step_y = std::fabs(cell_ht) + std::fabs(gy);
+    double y = bottom;
     for (std::int64_t row = 1; row <= rows; ++row) {
-        double x = to(left);
+        double x = left;
         for (std::int64_t col = 1; col <= columns; ++col) {
             cells.push_back({x, y, row, col});
             x += step_x;
@@ -31,15 +30,14 @@ std::vector<placed_cell> grid_cells(geometry::unit u, double left, double bottom
     return cells;
 }
 
-std::string cell_edge_marks(geometry::unit u, const cell_mark_geometry& g, cell_edges edges,
+std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges,
                             edge_style style) {
     const bool single = style == edge_style::bottom_top_left_right;
     const char* end = single ? "\r" : " \r";
     std::string t;
-    auto along = [&](double v) {
-        return g.along_magnitude ? geometry::points(v, u) : geometry::spoints(v, u);
-    };
-    auto cross = [&](double v) { return geometry::spoints(v, u); };
+    // Two decimals of the exact points, written only here.
+    auto along = [&](double v) { return geometry::mark_number(g.along_magnitude ? std::fabs(v) : v); };
+    auto cross = [&](double v) { return geometry::mark_number(v); };
     // Vertical marks (along x fixed) and horizontal marks (along y fixed).
     auto mark_v = [&](double x, double y1, double y2) {
         t += along(x) + " " + cross(y1) + " m " + along(x) + " " + cross(y2) + " l s" + end;

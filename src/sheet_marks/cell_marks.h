@@ -22,15 +22,15 @@ struct placed_cell {
 };
 
 // The cells of a grid of `rows` x `columns`, row 1 first, each row from
-// column 1 at the left: the corner starts at the exact points of (left,
-// bottom), lengths in unit `u`, and each step adds the cell size and the
-// gutter as magnitudes (so a negative gutter advances by its size).
+// column 1 at the left: the corner starts at (left, bottom), lengths in
+// points, and each step adds the cell size and the gutter as magnitudes
+// (so a negative gutter advances by its size).
 // `rows_downward` walks from the top row down.
-std::vector<placed_cell> grid_cells(geometry::unit u, double left, double bottom, double cell_wd,
+std::vector<placed_cell> grid_cells(double left, double bottom, double cell_wd,
                                     double cell_ht, double gx, double gy, std::int64_t rows,
                                     std::int64_t columns, bool rows_downward = false);
 
-// What one cell's marks are made of, lengths in the preferred unit.
+// What one cell's marks are made of, lengths in points.
 struct cell_mark_geometry {
     double width = 0, height = 0;  // the cell, bleed included
     double bleed = 0, offset = 0, length = 0;
@@ -53,7 +53,7 @@ enum class edge_style { bottom_top_left_right, left_right_bottom_top };
 
 // The marks of the edges asked for, in the cell's own frame: each edge its
 // two corner marks, then its fold marks. No colour, no graphics state.
-std::string cell_edge_marks(geometry::unit u, const cell_mark_geometry& g, cell_edges edges,
+std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges,
                             edge_style style);
 
 // The outer edges of a grid cell: the first and last column and row.
@@ -63,14 +63,14 @@ cell_edges grid_outer_edges(const placed_cell& c, std::int64_t rows, std::int64_
 // move to the cell's corner, CR; with cut marks on the stroke colour (black
 // for an empty text) and the marks of the edges `edges` gives; "Q" CR.
 template <class EdgeTest>
-std::string cut_mark_pass(geometry::unit u, const std::vector<placed_cell>& cells,
+std::string cut_mark_pass(const std::vector<placed_cell>& cells,
                           const cell_mark_geometry& g, bool cut_marks, std::string_view cmyk, EdgeTest edges);
 
 std::string cell_group_start(double x, double y);
 std::string stroke_colour(std::string_view cmyk);
 
 template <class EdgeTest>
-std::string cut_mark_pass(geometry::unit u, const std::vector<placed_cell>& cells,
+std::string cut_mark_pass(const std::vector<placed_cell>& cells,
                           const cell_mark_geometry& g, bool cut_marks, std::string_view cmyk,
                           EdgeTest edges) {
     std::string t;
@@ -79,7 +79,7 @@ std::string cut_mark_pass(geometry::unit u, const std::vector<placed_cell>& cell
         t += cell_group_start(c.x, c.y);
         if (cut_marks) {
             t += colour;
-            t += cell_edge_marks(u, g, edges(c), edge_style::left_right_bottom_top);
+            t += cell_edge_marks(g, edges(c), edge_style::left_right_bottom_top);
         }
         t += "Q\r";
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <locale>
 
+#include "geometry/length.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -67,12 +68,9 @@ private:
 }  // namespace
 
 TEST_F(german_locale, number_texts_keep_the_point) {
-    EXPECT_EQ(mm(210), "595.28");
-    EXPECT_EQ(smm(-8), "-22.68");
-    EXPECT_EQ(points(8.5, unit::in), "612");
-    EXPECT_EQ(spoints(-5, unit::mm), "-14.17");
-    EXPECT_EQ(convert_units("8.5in", unit::mm), "215.90");
-    EXPECT_EQ(convert_unitsd("0.125in", 3, unit::mm), "3.175");
+    EXPECT_EQ(stream_number(to_points(210, unit::mm)), "595.275591");
+    EXPECT_EQ(fixed_number(to_points(-8, unit::mm), 2), "-22.68");
+    EXPECT_EQ(held_length::typed("8.5in", unit::mm).text(), "215.90");
     EXPECT_EQ(read_number("12.5mm"), 12.5);
     EXPECT_EQ(read_number("1,5"), 1);
     EXPECT_EQ(short_number(1234567.5), "1234567.5");

@@ -168,22 +168,23 @@ TEST(sheet_marks, colour_texts_that_are_not_four_numbers_paint_black) {
 }
 
 TEST(sheet_marks, cell_cut_and_fold_marks) {
-    // Bleed 3, offset 3, length 5, a 100 x 140 cell.
-    const cell_mark_geometry g{100, 140, 3, 3, 5, 94, 134, 2, 1};
+    // Bleed 3, offset 3, length 5, a 100 x 140 cell, in millimetres.
+    const auto mm = [](double v) { return v * 72 / 25.4; };
+    const cell_mark_geometry g{mm(100), mm(140), mm(3), mm(3), mm(5), mm(94), mm(134), 2, 1};
     const std::string left =
-        cell_edge_marks(unit::mm, g, {true, false, false, false}, edge_style::left_right_bottom_top);
+        cell_edge_marks(g, {true, false, false, false}, edge_style::left_right_bottom_top);
     EXPECT_EQ(left, "-8.5 8.5 m -22.68 8.5 l s \r-8.5 388.35 m -22.68 388.35 l s \r");
     const std::string right =
-        cell_edge_marks(unit::mm, g, {false, true, false, false}, edge_style::left_right_bottom_top);
+        cell_edge_marks(g, {false, true, false, false}, edge_style::left_right_bottom_top);
     EXPECT_EQ(right.rfind("291.97 8.5 m 306.14 8.5 l s \r", 0), 0u);
     // One fold across the width: a mark at the middle of the trim.
     const std::string bottom =
-        cell_edge_marks(unit::mm, g, {false, false, true, false}, edge_style::left_right_bottom_top);
+        cell_edge_marks(g, {false, false, true, false}, edge_style::left_right_bottom_top);
     EXPECT_EQ(occurrences(bottom, " m "), 3);
     EXPECT_NE(bottom.find("141.73 -8.5 m 141.73 -22.68 l s \r"), std::string::npos);
     // Single copy's order and line ends.
     const std::string both =
-        cell_edge_marks(unit::mm, g, {true, false, true, false}, edge_style::bottom_top_left_right);
+        cell_edge_marks(g, {true, false, true, false}, edge_style::bottom_top_left_right);
     EXPECT_EQ(both.rfind("8.5 -8.5 m 8.5 -22.68 l s\r", 0), 0u);
 
     EXPECT_EQ(fold_panels("0"), 1);
@@ -194,24 +195,25 @@ TEST(sheet_marks, cell_cut_and_fold_marks) {
 }
 
 TEST(sheet_marks, grid_walk_and_outer_edges) {
-    const auto cells = grid_cells(unit::mm, 10, 10, 100, 100, 5, -5, 2, 2);
+    const double mm = 72 / 25.4;
+    const auto cells = grid_cells(10 * mm, 10 * mm, 100 * mm, 100 * mm, 5 * mm, -5 * mm, 2, 2);
     ASSERT_EQ(cells.size(), 4u);
     // Exact points: 10 + 100 + 5 mm.
     EXPECT_NEAR(cells[1].x, 115 * 72 / 25.4, 1e-9);
     EXPECT_NEAR(cells[2].y, 115 * 72 / 25.4, 1e-9);  // a negative gutter advances by its size
     EXPECT_EQ(cells[3].row, 2);
     EXPECT_EQ(cells[3].col, 2);
-    EXPECT_TRUE(grid_cells(unit::mm, 0, 0, 1, 1, 0, 0, 0, 3).empty());
+    EXPECT_TRUE(grid_cells(0, 0, 1, 1, 0, 0, 0, 3).empty());
     const auto e = grid_outer_edges(cells[0], 2, 2, false);
     EXPECT_TRUE(e.left && e.bottom && !e.right && !e.top);
     const auto all = grid_outer_edges(cells[0], 2, 2, true);
     EXPECT_TRUE(all.left && all.bottom && all.right && all.top);
     const std::string pass =
-        cut_mark_pass(unit::mm, cells, {}, false, "", [](const placed_cell&) { return cell_edges{}; });
+        cut_mark_pass(cells, {}, false, "", [](const placed_cell&) { return cell_edges{}; });
     EXPECT_EQ(pass.rfind("q 1 0 0 1 28.346 28.346 cm \rQ\r", 0), 0u);
     EXPECT_EQ(occurrences(pass, "Q\r"), 4);
     const std::string black =
-        cut_mark_pass(unit::mm, cells, {}, true, " ", [](const placed_cell&) { return cell_edges{}; });
+        cut_mark_pass(cells, {}, true, " ", [](const placed_cell&) { return cell_edges{}; });
     EXPECT_EQ(occurrences(black, "0 0 0 1 K\r"), 4);
 }
 

@@ -426,8 +426,8 @@ TEST(fold_bound, mixed_layouts_bound_both_counts_by_the_shorter_trim) {
     s.cut_marks = true, s.bleed_offset = "2", s.bleed_length = "3", s.bleed = "0";
     s.auto_rotate = false;
     s.mixed = true;
-    const geometry::rect card{0, 0, geometry::read_number(geometry::mm(90)),
-                              geometry::read_number(geometry::mm(50))};
+    // 90 x 50 mm as a box written with two decimals of points.
+    const geometry::rect card{0, 0, 255.12, 141.73};
     for (const auto layout : {&ups_mixed_front_layout, &ups_mixed_back_layout}) {
         s.fold_h = "49", s.fold_v = "49";
         const auto fits = layout(s, card, geometry::unit::mm, {});

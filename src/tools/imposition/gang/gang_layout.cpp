@@ -306,17 +306,16 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
     if (!settings.cut_mark) return {};
     // The shared cell marks, every edge of the up: ups of many sizes butt
     // against one another, so no edge is known to be an outer one.
-    const double per = geometry::to_points(1, u);
     sheets::cell_mark_geometry g;
-    g.width = width / per;
-    g.height = height / per;
-    g.bleed = std::abs(settings.bleed.number(u));
-    g.offset = std::abs(settings.bleed_offset.number(u));
-    g.length = std::abs(settings.bleed_length.number(u));
+    g.width = width;
+    g.height = height;
+    g.bleed = settings.bleed.magnitude(u);
+    g.offset = settings.bleed_offset.magnitude(u);
+    g.length = settings.bleed_length.magnitude(u);
     g.trim_wd = g.width - 2 * g.bleed;
     g.trim_ht = g.height - 2 * g.bleed;
     return sheets::stroke_colour(settings.cut_mark_color) +
-           sheets::cell_edge_marks(u, g, {true, true, true, true}, sheets::edge_style::left_right_bottom_top);
+           sheets::cell_edge_marks(g, {true, true, true, true}, sheets::edge_style::left_right_bottom_top);
 }
 
 double gang_mark_reach(const gang_settings& settings, geometry::unit u) {

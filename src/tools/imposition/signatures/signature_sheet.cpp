@@ -310,12 +310,11 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
     }
 
     sheets::cell_mark_geometry cm;
-    // The shared cell marks take their lengths in the unit.
-    cm.width = geometry::from_points(g.pw, u);
-    cm.height = geometry::from_points(g.ph, u);
-    cm.bleed = in.margins.bl;
-    cm.offset = in.margins.blo;
-    cm.length = in.margins.bll;
+    cm.width = g.pw;
+    cm.height = g.ph;
+    cm.bleed = geometry::to_points(in.margins.bl, u);
+    cm.offset = geometry::to_points(in.margins.blo, u);
+    cm.length = geometry::to_points(in.margins.bll, u);
     cm.along_magnitude = true;
     cell_walk marks(g, in.ocol, in.orow);
     for (std::int64_t k = 1; k <= stacks; ++k) {
@@ -323,7 +322,7 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
         if (set.cut_marks) {
             t += sheets::stroke_colour(set.cut_mark_color);
             const sheets::placed_cell cell{0, 0, marks.r, marks.c};
-            t += sheets::cell_edge_marks(u, cm, sheets::grid_outer_edges(cell, in.orow, in.ocol, set.inner),
+            t += sheets::cell_edge_marks(cm, sheets::grid_outer_edges(cell, in.orow, in.ocol, set.inner),
                                          sheets::edge_style::bottom_top_left_right);
         }
         if (k == 1 && set.section && s % 2 == 1) {

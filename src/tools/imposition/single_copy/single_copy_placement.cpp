@@ -42,14 +42,10 @@ void grid_marks(std::string& t, const single_copy_sheet_context& c, const cursor
                 std::int64_t pu) {
     const auto& l = c.l;
     const bool inner = c.s().inner;
-    // The shared cell marks take their lengths in the unit.
-    const auto u = c.u();
-    const auto in_u = [u](double pts) { return geometry::from_points(pts, u); };
-    const sheets::cell_mark_geometry g{in_u(l.pw), in_u(l.ph),  in_u(l.bl), in_u(l.blo), in_u(l.bll),
-                                       in_u(l.twd), in_u(l.tht), pa,         pu};
+    const sheets::cell_mark_geometry g{l.pw, l.ph, l.bl, l.blo, l.bll, l.twd, l.tht, pa, pu};
     const sheets::cell_edges edges{at.col == 1 || inner, at.col == l.ocol || inner, at.row == l.orow || inner,
                                    at.row == 1 || inner};
-    t += sheets::cell_edge_marks(c.u(), g, edges, sheets::edge_style::bottom_top_left_right);
+    t += sheets::cell_edge_marks(g, edges, sheets::edge_style::bottom_top_left_right);
 }
 
 void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, std::int64_t n, double angle) {

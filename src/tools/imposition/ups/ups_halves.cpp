@@ -326,9 +326,9 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
     std::vector<sheets::placed_cell> at;
     at.reserve(cells.size());
     for (const auto& c : cells) at.push_back(c.at);
-    const auto g = ups_mark_geometry(u, l.cell_w, l.cell_h, l.bleed, l.bleed_offset, l.bleed_length,
-                                     l.cell_w - 2 * l.bleed, l.cell_h - 2 * l.bleed, 1, 1);
-    t += sheets::cut_mark_pass(u, at, g, s.cut_marks, s.cut_mark_color, [&](const sheets::placed_cell& c) {
+    const sheets::cell_mark_geometry g{l.cell_w, l.cell_h, l.bleed, l.bleed_offset, l.bleed_length,
+                                       l.cell_w - 2 * l.bleed, l.cell_h - 2 * l.bleed, 1, 1};
+    t += sheets::cut_mark_pass(at, g, s.cut_marks, s.cut_mark_color, [&](const sheets::placed_cell& c) {
         return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner);
     });
     if (s.sheet_centre)

@@ -118,22 +118,6 @@ std::optional<double> ups_typed_points(const geometry::held_length& field, geome
     return field.points(u);
 }
 
-std::vector<sheets::placed_cell> ups_grid(geometry::unit u, double left, double bottom, double cell_wd,
-                                          double cell_ht, double gx, double gy, std::int64_t rows,
-                                          std::int64_t columns) {
-    const auto in_unit = [u](double v) { return geometry::from_points(v, u); };
-    return sheets::grid_cells(u, in_unit(left), in_unit(bottom), in_unit(cell_wd), in_unit(cell_ht),
-                              in_unit(gx), in_unit(gy), rows, columns);
-}
-
-sheets::cell_mark_geometry ups_mark_geometry(geometry::unit u, double width, double height, double bleed,
-                                             double offset, double length, double trim_wd, double trim_ht,
-                                             std::int64_t across_panels, std::int64_t up_panels) {
-    const auto in_unit = [u](double v) { return geometry::from_points(v, u); };
-    return {in_unit(width),   in_unit(height),  in_unit(bleed), in_unit(offset), in_unit(length),
-            in_unit(trim_wd), in_unit(trim_ht), across_panels,  up_panels};
-}
-
 std::string ups_opa_marks(const ups_settings& s, geometry::unit u) {
     // Exact points, the magnitude: a negative entry counts by its size.
     auto p = [u](const geometry::held_length& field) { return std::fabs(field.points(u)); };

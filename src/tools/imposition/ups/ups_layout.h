@@ -182,19 +182,4 @@ inline constexpr const char* ups_page_size_text = "Page size exceeds print size.
 // sheet's sizes, given in the preferred unit.
 std::string ups_no_copy_text(double page_w, double page_h, double osx, double osy);
 
-// The cells of a grid of `rows` x `columns` whose lower-left cell stands
-// at (left, bottom), lengths in points, handed to the shared grid walk,
-// which takes them in the preferred unit `u`.
-std::vector<sheets::placed_cell> ups_grid(geometry::unit u, double left, double bottom, double cell_wd,
-                                          double cell_ht, double gx, double gy, std::int64_t rows,
-                                          std::int64_t columns);
-
-// What one cell's marks are made of, from lengths in points: the cell, the
-// bleed, the marks' offset and length and the trim; panels along the
-// bottom and top edges, and along the left and right. The shared marks
-// take it in the preferred unit `u`.
-sheets::cell_mark_geometry ups_mark_geometry(geometry::unit u, double width, double height, double bleed,
-                                             double offset, double length, double trim_wd, double trim_ht,
-                                             std::int64_t across_panels, std::int64_t up_panels);
-
 }  // namespace orvane

@@ -333,8 +333,9 @@ sheets::cell_mark_geometry mark_geometry(const ups_file_input& f, const mixed_la
                                          bool exchange_folds) {
     const auto& s = f.settings;
     const std::int64_t h = sheets::fold_panels(s.fold_h), v = sheets::fold_panels(s.fold_v);
-    return ups_mark_geometry(f.unit, l.w(), l.h(), l.bleed, l.bleed_offset, l.bleed_length, l.page.trim_wd,
-                             l.page.trim_ht, exchange_folds ? v : h, exchange_folds ? h : v);
+    return {l.w(),          l.h(),          l.bleed,
+            l.bleed_offset, l.bleed_length, l.page.trim_wd,
+            l.page.trim_ht, exchange_folds ? v : h, exchange_folds ? h : v};
 }
 
 // A cell's marks after its own "q" line: the colour and the sides asked
@@ -344,7 +345,7 @@ void cell_marks(std::string& t, const ups_file_input& f, const sheets::cell_mark
     const auto& s = f.settings;
     if (s.cut_marks) {
         t += sheets::stroke_colour(s.cut_mark_color);
-        t += sheets::cell_edge_marks(f.unit, g, edges, sheets::edge_style::left_right_bottom_top);
+        t += sheets::cell_edge_marks(g, edges, sheets::edge_style::left_right_bottom_top);
     }
     t += "Q\r";
 }
@@ -357,7 +358,7 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
     const std::string own = "/P" + std::to_string(sheet.form_no);
     std::string t;
     // The main grid: placements, then the marks over the same cells.
-    const auto cells = ups_grid(u, l.grid_left, l.grid_bottom, l.w(), l.h(), l.ogx, l.ogy, l.orow, l.ocol);
+    const auto cells = sheets::grid_cells(l.grid_left, l.grid_bottom, l.w(), l.h(), l.ogx, l.ogy, l.orow, l.ocol);
     for (const auto& c : cells) {
         const bool next_half = s.turn && double(c.col) > double(l.ocol) / 2;
         if (next_half) {

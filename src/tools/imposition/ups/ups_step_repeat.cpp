@@ -31,7 +31,7 @@ sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l
 }
 
 std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const ups_layout& l) {
-    return ups_grid(f.unit, l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.ogx, l.ogy, l.orow, l.ocol);
+    return sheets::grid_cells(l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.ogx, l.ogy, l.orow, l.ocol);
 }
 
 std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
@@ -81,10 +81,10 @@ std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
     const auto& s = f.settings;
     // A turned page keeps its fold counts on its own width and height.
     const std::int64_t h = sheets::fold_panels(s.fold_h), v = sheets::fold_panels(s.fold_v);
-    const auto g = ups_mark_geometry(f.unit, l.cell_wd, l.cell_ht, l.obleed, l.bleed_offset, l.bleed_length,
-                                     l.trim_wd, l.trim_ht, l.auto_rotated ? v : h, l.auto_rotated ? h : v);
+    const sheets::cell_mark_geometry g{l.cell_wd, l.cell_ht, l.obleed, l.bleed_offset, l.bleed_length,
+                                       l.trim_wd, l.trim_ht, l.auto_rotated ? v : h, l.auto_rotated ? h : v};
     return sheets::cut_mark_pass(
-        f.unit, cells, g, s.cut_marks, s.cut_mark_color,
+        cells, g, s.cut_marks, s.cut_mark_color,
         [&](const sheets::placed_cell& c) { return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner); });
 }
 

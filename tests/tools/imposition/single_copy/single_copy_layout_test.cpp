@@ -364,8 +364,8 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                 const auto points = [u](const geometry::held_length& f) {
                     return geometry::to_points(f.number(), u);
                 };
-                const double w = geometry::read_number(geometry::mm(page.w)),
-                             h = geometry::read_number(geometry::mm(page.h));
+                const double w = geometry::round_decimal(page.w / 25.4 * 72, 2),
+                             h = geometry::round_decimal(page.h / 25.4 * 72, 2);
                 // The card as the layout takes it: its sides to two decimals
                 // of the unit.
                 const double cw = geometry::to_points(geometry::pref_units(w, u), u),

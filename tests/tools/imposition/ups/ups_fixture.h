@@ -50,9 +50,10 @@ inline bool near_colour(const rgb& p, const colour& c) {
 }
 inline double pt(double mm) { return mm / 25.4 * 72; }
 
-// A page of w x h millimetres as the reader gives its box in points.
+// A page of w x h millimetres as the reader gives a box written with two
+// decimals of points.
 inline geometry::rect page_mm(double w, double h) {
-    return {0, 0, geometry::read_number(geometry::mm(w)), geometry::read_number(geometry::mm(h))};
+    return {0, 0, geometry::round_decimal(pt(w), 2), geometry::round_decimal(pt(h), 2)};
 }
 
 }  // namespace orvane::test

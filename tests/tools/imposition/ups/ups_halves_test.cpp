@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using geometry::unit;
 
 geometry::rect page_mm(double w, double h) {
-    return {0, 0, geometry::read_number(geometry::mm(w)), geometry::read_number(geometry::mm(h))};
+    return {0, 0, geometry::round_decimal(w / 25.4 * 72, 2), geometry::round_decimal(h / 25.4 * 72, 2)};
 }
 
 ups_settings count_settings() {

@@ -18,7 +18,7 @@ double pt(double mm) { return mm / 25.4 * 72; }
 
 // A page of w x h millimetres, as points the way a reader gives them.
 geometry::rect page_mm(double w, double h) {
-    return {0, 0, geometry::read_number(geometry::mm(w)), geometry::read_number(geometry::mm(h))};
+    return {0, 0, geometry::round_decimal(w / 25.4 * 72, 2), geometry::round_decimal(h / 25.4 * 72, 2)};
 }
 
 // Every mark off, no rotation: only what a case sets counts.
@@ -136,8 +136,8 @@ TEST(ups_layout, uniform_copies_fill_what_the_print_area_holds) {
                     return geometry::to_points(f.number(), u);
                 };
                 const double pw = points(s.prt_wd), ph = points(s.prt_ht), g = points(s.xg);
-                // The strips keep 5 mm free, taken to two decimals of the unit.
-                const double five = geometry::to_points(geometry::mm_in_unit(5, u), u);
+                // The strips keep 5 mm free, exactly.
+                const double five = 5 / 25.4 * 72;
                 const double side = strips ? 2 * five : 0, top = strips ? five : 0;
                 const std::int64_t upright = by_hand(pw - side, w, g) * by_hand(ph - top, h, g);
                 const std::int64_t turned = by_hand(pw - side, h, g) * by_hand(ph - top, w, g);
@@ -188,7 +188,7 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                 const double w = pt(page.w), h = pt(page.h);
                 const double sw = points(s.sh_wd), sh = points(s.sh_ht);
                 const double pw = points(s.prt_wd), ph = points(s.prt_ht), g = points(s.xg);
-                const double five = geometry::to_points(geometry::mm_in_unit(5, u), u);
+                const double five = 5 / 25.4 * 72;  // the strips keep 5 mm free, exactly
                 const double side = strips ? 2 * five : 0, top = strips ? five : 0;
                 const double lm = *m.left ? points(s.left_margin) : 0,
                              tm = *m.across ? points(s.top_margin) : 0;

@@ -55,7 +55,6 @@ TEST(BlankPdfSettings, DefaultsUnitsAndTheLine) {
     EXPECT_EQ(blank_pdf_page_count("2.5"), 2);
     EXPECT_EQ(blank_pdf_page_count("3x"), 3);
     EXPECT_EQ(blank_pdf_page_count("-3"), 0);
-    EXPECT_EQ(geometry::points(geometry::read_number("32.00"), geometry::unit::cm), "907.09");
 }
 
 class answering_port final : public base::user_port {

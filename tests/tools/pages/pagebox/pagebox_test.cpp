@@ -80,8 +80,6 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
         EXPECT_NE(a4->find("/TrimBox [56.692913 56.692913 538.583087 785.197087]"), std::string::npos) << *a4;
     }
 
-    EXPECT_EQ(geometry::points(0.125, unit::in), "9");
-    EXPECT_EQ(geometry::points(0.3, unit::cm), "8.5");
     select_preset(s, 0);
     s.leftm = s.rightm = "200";
     EXPECT_FALSE(pagebox_page("1 0 obj <</MediaBox [0 0 595 842]>> endobj", geometry::rect(0, 0, 595, 842), s,
