@@ -95,6 +95,7 @@ struct pdf_object_parts {
     // thousand come this way.
     static void write_made(const pdf_object& v, std::string& out);
     static void write_value(const pdf_object& v, std::string& out);
+    static pdf_object& take_inside(pdf_object& self, pdf_object& other) noexcept;
 
     template <typename T>
     static std::vector<T>& of(pdf_object& v) {
@@ -177,8 +178,10 @@ private:
 
 pdf_object::pdf_object() : owner_() {}
 
-pdf_object::~pdf_object() {
-    if (body_) container::give(std::move(body_), kind_ == object_kind::dictionary);
+[[gnu::always_inline]] pdf_object::~pdf_object() {
+    // Only a made container (no source bytes) is kept for the next one: a
+    // parsed one goes as it came, and the reader drops thousands of them.
+    if (body_ && text_.empty()) container::give(std::move(body_), kind_ == object_kind::dictionary);
     if (!text_inside_) owner_.~shared_ptr();
 }
 
@@ -222,31 +225,48 @@ pdf_object::pdf_object(pdf_object&& other) noexcept
     }
 }
 
-pdf_object& pdf_object::operator=(pdf_object&& other) noexcept {
-    if (this == &other) return *this;
-    kind_ = other.kind_;
-    flag_ = other.flag_;
-    edited_ = other.edited_;
-    whole_written_ = other.whole_written_;
-    nested_depth_ = other.nested_depth_;
-    integer_ = other.integer_;
-    generation_ = other.generation_;
+// Made inline where the parser assigns every value it reads, as the
+// member-wise move it stands for always was.
+[[gnu::always_inline]] pdf_object& pdf_object::operator=(pdf_object&& other) noexcept {
+    // The parser's way, every value it reads: neither keeps its text inside.
+    if (!text_inside_ && !other.text_inside_) {
+        kind_ = other.kind_;
+        flag_ = other.flag_;
+        edited_ = other.edited_;
+        whole_written_ = other.whole_written_;
+        nested_depth_ = other.nested_depth_;
+        integer_ = other.integer_;
+        generation_ = other.generation_;
+        text_ = other.text_;
+        owner_ = std::move(other.owner_);
+        body_ = std::move(other.body_);
+        return *this;
+    }
+    return pdf_object_parts::take_inside(*this, other);
+}
+
+// A move where either side keeps its text inside the value.
+pdf_object& pdf_object_parts::take_inside(pdf_object& self, pdf_object& other) noexcept {
+    if (&self == &other) return self;
+    self.kind_ = other.kind_;
+    self.flag_ = other.flag_;
+    self.edited_ = other.edited_;
+    self.whole_written_ = other.whole_written_;
+    self.nested_depth_ = other.nested_depth_;
+    self.integer_ = other.integer_;
+    self.generation_ = other.generation_;
     // The text before the body: a value handed in from inside this one's
     // body is gone once the body is replaced.
     if (other.text_inside_) {
-        if (!text_inside_) owner_.~shared_ptr();
-        hold_inside(other.text_);
+        if (!self.text_inside_) self.owner_.~shared_ptr();
+        self.hold_inside(other.text_);
     } else {
-        if (text_inside_) {
-            new (&owner_) std::shared_ptr<const std::string>(std::move(other.owner_));
-            text_inside_ = false;
-        } else {
-            owner_ = std::move(other.owner_);
-        }
-        text_ = other.text_;
+        new (&self.owner_) std::shared_ptr<const std::string>(std::move(other.owner_));
+        self.text_inside_ = false;
+        self.text_ = other.text_;
     }
-    body_ = std::move(other.body_);
-    return *this;
+    self.body_ = std::move(other.body_);
+    return self;
 }
 
 pdf_object& pdf_object::operator=(const pdf_object& other) {
@@ -742,10 +762,11 @@ void pdf_object::add(std::string_view key, pdf_object value) {
     if (kind_ != object_kind::dictionary) return;
     expand();
     edited_ = true;
-    dictionary_entry& entry = own().entries.emplace_back();
-    entry.key.append(key);
+    dictionary_entry entry;
+    entry.key.assign(key);
     entry.value = std::move(value);
     entry.changed = true;
+    own().entries.push_back(std::move(entry));
 }
 
 void pdf_object::set(std::string_view key, pdf_object value, blanks_after after) {
