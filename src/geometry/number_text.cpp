@@ -1,6 +1,7 @@
 #include "geometry/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -67,12 +68,93 @@ std::string stream_number(double value) {
     const double scaled = value * 1e6;
     // Beyond what six decimals can hold the value has no fraction to round.
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9e15) return short_number(value);
-    return short_number(std::round(scaled) / 1e6);
+    const double whole = std::round(scaled);
+    // Below 8e9 doubles lie closer together than a millionth, so no text
+    // shorter than the six decimals (trailing zeros dropped) reads back as
+    // the same double: the shortest text is those digits, written from the
+    // integer without a search for the shortest. The page writer writes four
+    // such numbers for each box of thousands of sheets.
+    if (std::fabs(whole) >= 8e15) return short_number(whole / 1e6);
+    const auto micro = static_cast<std::int64_t>(whole);
+    if (micro == 0) return "0";
+    std::uint64_t magnitude = static_cast<std::uint64_t>(micro < 0 ? -micro : micro);
+    char buf[32];
+    char* end = buf;
+    if (micro < 0) *end++ = '-';
+    end = std::to_chars(end, buf + sizeof(buf), magnitude / 1000000).ptr;
+    std::uint64_t fraction = magnitude % 1000000;
+    if (fraction != 0) {
+        int digits = 6;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        *end++ = '.';
+        for (int k = digits; k-- > 0;) {
+            end[k] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        end += digits;
+    }
+    return std::string(buf, end);
 }
+
+namespace {
+
+constexpr std::uint64_t powers_of_ten[] = {1,       10,       100,       1000,       10000,
+                                           100000,  1000000,  10000000,  100000000,  1000000000};
+
+// `value` (below 1e9 in size) at `decimals` (at most 9) rounded to the
+// nearest, a tie to the even last digit: what the library's fixed form
+// writes, found from the double's exact bits in integers, without its
+// general search. Content streams write a dozen such numbers per sheet.
+std::string fixed_small(double value, int decimals) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = bits >> 63;
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;
+    if (biased != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biased - 1075;
+    }
+    // |value| * 10^decimals is mantissa * 10^decimals * 2^exponent exactly.
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * powers_of_ten[decimals];
+    std::uint64_t units = 0;
+    if (exponent >= 0) {
+        units = static_cast<std::uint64_t>(scaled << exponent);
+    } else if (exponent > -100) {
+        const int shift = -exponent;
+        const unsigned __int128 whole = scaled >> shift;
+        const unsigned __int128 rest = scaled - (whole << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        units = static_cast<std::uint64_t>(whole);
+        if (rest > half || (rest == half && (units & 1))) ++units;
+    }  // else below 2^-99 it rounds to 0 at any of these decimals
+    char buf[48];
+    char* end = buf;
+    // A value that rounds to zero is written without a minus sign.
+    if (negative && units != 0) *end++ = '-';
+    const std::uint64_t unit = powers_of_ten[decimals];
+    end = std::to_chars(end, buf + sizeof(buf), units / unit).ptr;
+    if (decimals > 0) {
+        *end++ = '.';
+        std::uint64_t fraction = units % unit;
+        for (int k = decimals; k-- > 0;) {
+            end[k] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        end += decimals;
+    }
+    return std::string(buf, end);
+}
+
+}  // namespace
 
 std::string fixed_number(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 17);
     if (!std::isfinite(value)) value = 0;
+    if (decimals <= 9 && std::fabs(value) < 1e9) return fixed_small(value, decimals);
     std::array<char, 400> buf;
     const auto r =
         std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);

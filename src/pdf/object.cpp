@@ -1,6 +1,9 @@
 #include "pdf/object.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <new>
 #include <type_traits>
 
 #include "base/limits.h"
@@ -21,10 +24,79 @@ struct pdf_object::container {
     std::vector<std::pair<std::size_t, std::size_t>> item_at;
     void place_items(std::string_view text);
     made_blanks blanks = made_blanks::none;  // a made container's
+
+    // Containers dropped with little room in them are kept, their room
+    // with them, for the next made dictionary or array to take: a page
+    // writer makes and drops half a dozen for each of thousands of sheets,
+    // and the two allocations of each, made and freed again, were much of
+    // what a written page cost. Only made values take them; a parsed value
+    // gets room for exactly what it holds, as it may be kept long.
+    static std::unique_ptr<container> take(bool dictionary);
+    static void give(std::unique_ptr<container> c, bool dictionary);
+    struct spare_list {
+        static constexpr std::size_t most = 32;
+        container* kept[2][most];
+        std::size_t count[2];
+        bool armed;   // the thread's closer is set to free them
+        bool closed;  // the thread is ending: nothing more is kept
+    };
+    struct spare_closer {
+        ~spare_closer();
+        void arm() {}
+    };
+    static thread_local spare_list spares;
+    static thread_local spare_closer close_spares;
 };
 
-// The parser's way into the parts of a value it fills.
+thread_local pdf_object::container::spare_list pdf_object::container::spares{};
+thread_local pdf_object::container::spare_closer pdf_object::container::close_spares;
+
+pdf_object::container::spare_closer::~spare_closer() {
+    spare_list& s = spares;
+    s.closed = true;
+    for (std::size_t k = 0; k < 2; ++k) {
+        for (std::size_t i = 0; i < s.count[k]; ++i) delete s.kept[k][i];
+        s.count[k] = 0;
+    }
+}
+
+std::unique_ptr<pdf_object::container> pdf_object::container::take(bool dictionary) {
+    spare_list& s = spares;
+    std::size_t& count = s.count[dictionary];
+    if (count > 0) return std::unique_ptr<container>(s.kept[dictionary][--count]);
+    return std::make_unique<container>();
+}
+
+void pdf_object::container::give(std::unique_ptr<container> c, bool dictionary) {
+    // More room than a page's dictionaries and boxes take is let go.
+    if (c->items.capacity() > 16 || c->entries.capacity() > 8 || c->erased.capacity() > 0 ||
+        c->item_at.capacity() > 0)
+        return;
+    // Dropping what it holds may give back the containers inside it.
+    c->items.clear();
+    c->entries.clear();
+    c->items_placed = false;
+    c->blanks = made_blanks::none;
+    spare_list& s = spares;
+    if (s.closed || s.count[dictionary] == spare_list::most) return;
+    if (!s.armed) {
+        close_spares.arm();
+        s.armed = true;
+    }
+    s.kept[dictionary][s.count[dictionary]++] = c.release();
+}
+
+// The parser's way into the parts of a value it fills, and the writer's
+// into a made container's.
 struct pdf_object_parts {
+    // A dictionary or array a writer made (none of its bytes were parsed):
+    // its entries or items in order, with the blanks it was made with. Kept
+    // apart from the writer of edited source values, as pages made by the
+    // thousand come this way.
+    static void write_made(const pdf_object& v, std::string& out);
+    static void write_value(const pdf_object& v, std::string& out);
+    static pdf_object& take_inside(pdf_object& self, pdf_object& other) noexcept;
+
     template <typename T>
     static std::vector<T>& of(pdf_object& v) {
         if constexpr (std::is_same_v<T, pdf_object>) {
@@ -49,7 +121,7 @@ bool at_dictionary_end(std::string_view text, std::size_t j) {
 
 // `piece` after `out`, with a blank between them where two ordinary
 // characters would otherwise run together.
-void append_piece(std::string& out, std::string_view piece) {
+inline void append_piece(std::string& out, std::string_view piece) {
     if (!out.empty() && !piece.empty() && is_regular(static_cast<unsigned char>(out.back())) &&
         is_regular(static_cast<unsigned char>(piece.front())))
         out += ' ';
@@ -104,10 +176,20 @@ private:
 
 }  // namespace
 
-pdf_object::pdf_object() = default;
-pdf_object::~pdf_object() = default;
-pdf_object::pdf_object(pdf_object&& other) noexcept = default;
-pdf_object& pdf_object::operator=(pdf_object&& other) noexcept = default;
+pdf_object::pdf_object() : owner_() {}
+
+[[gnu::always_inline]] pdf_object::~pdf_object() {
+    // Only a made container (no source bytes) is kept for the next one: a
+    // parsed one goes as it came, and the reader drops thousands of them.
+    if (body_ && text_.empty()) container::give(std::move(body_), kind_ == object_kind::dictionary);
+    if (!text_inside_) owner_.~shared_ptr();
+}
+
+void pdf_object::hold_inside(std::string_view text) {
+    std::memcpy(inside_, text.data(), text.size());
+    text_ = std::string_view(inside_, text.size());
+    text_inside_ = true;
+}
 
 pdf_object::pdf_object(const pdf_object& other)
     : kind_(other.kind_),
@@ -118,8 +200,74 @@ pdf_object::pdf_object(const pdf_object& other)
       integer_(other.integer_),
       generation_(other.generation_),
       text_(other.text_),
-      body_(other.body_ ? std::make_unique<container>(*other.body_) : nullptr),
-      owner_(other.owner_) {}
+      body_(other.body_ ? std::make_unique<container>(*other.body_) : nullptr) {
+    if (other.text_inside_) {
+        hold_inside(other.text_);
+    } else {
+        new (&owner_) std::shared_ptr<const std::string>(other.owner_);
+    }
+}
+
+pdf_object::pdf_object(pdf_object&& other) noexcept
+    : kind_(other.kind_),
+      flag_(other.flag_),
+      edited_(other.edited_),
+      whole_written_(other.whole_written_),
+      nested_depth_(other.nested_depth_),
+      integer_(other.integer_),
+      generation_(other.generation_),
+      text_(other.text_),
+      body_(std::move(other.body_)) {
+    if (other.text_inside_) {
+        hold_inside(other.text_);
+    } else {
+        new (&owner_) std::shared_ptr<const std::string>(std::move(other.owner_));
+    }
+}
+
+// Made inline where the parser assigns every value it reads, as the
+// member-wise move it stands for always was.
+[[gnu::always_inline]] pdf_object& pdf_object::operator=(pdf_object&& other) noexcept {
+    // The parser's way, every value it reads: neither keeps its text inside.
+    if (!text_inside_ && !other.text_inside_) {
+        kind_ = other.kind_;
+        flag_ = other.flag_;
+        edited_ = other.edited_;
+        whole_written_ = other.whole_written_;
+        nested_depth_ = other.nested_depth_;
+        integer_ = other.integer_;
+        generation_ = other.generation_;
+        text_ = other.text_;
+        owner_ = std::move(other.owner_);
+        body_ = std::move(other.body_);
+        return *this;
+    }
+    return pdf_object_parts::take_inside(*this, other);
+}
+
+// A move where either side keeps its text inside the value.
+pdf_object& pdf_object_parts::take_inside(pdf_object& self, pdf_object& other) noexcept {
+    if (&self == &other) return self;
+    self.kind_ = other.kind_;
+    self.flag_ = other.flag_;
+    self.edited_ = other.edited_;
+    self.whole_written_ = other.whole_written_;
+    self.nested_depth_ = other.nested_depth_;
+    self.integer_ = other.integer_;
+    self.generation_ = other.generation_;
+    // The text before the body: a value handed in from inside this one's
+    // body is gone once the body is replaced.
+    if (other.text_inside_) {
+        if (!self.text_inside_) self.owner_.~shared_ptr();
+        self.hold_inside(other.text_);
+    } else {
+        new (&self.owner_) std::shared_ptr<const std::string>(std::move(other.owner_));
+        self.text_inside_ = false;
+        self.text_ = other.text_;
+    }
+    self.body_ = std::move(other.body_);
+    return self;
+}
 
 pdf_object& pdf_object::operator=(const pdf_object& other) {
     if (this != &other) *this = pdf_object(other);
@@ -388,7 +536,7 @@ void pdf_object::expand_nested() const {
     const int depth = nested_depth_;
     nested_depth_ = -1;
     std::size_t end = 0;
-    pdf_object full = object_parser(text_, owner_, depth).value(0, end, depth);
+    pdf_object full = object_parser(text_, text_inside_ ? nullptr : owner_, depth).value(0, end, depth);
     body_ = std::move(full.body_);
 }
 
@@ -412,65 +560,104 @@ pdf_object pdf_object::of(std::string text) { return parse_owned(std::move(text)
 // A scalar whose text a writer made is what the parser would read from it:
 // made here without a parse, as the page writer makes a dozen for each of
 // thousands of pages.
-pdf_object pdf_object::made_scalar(object_kind kind, std::string text, std::int64_t integer,
+pdf_object pdf_object::made_scalar(object_kind kind, std::string_view text, std::int64_t integer,
                                    std::int64_t generation) {
     pdf_object v;
-    auto owner = std::make_shared<const std::string>(std::move(text));
     v.kind_ = kind;
     v.flag_ = kind == object_kind::number;
     v.integer_ = integer;
     v.generation_ = generation;
-    v.text_ = *owner;
-    v.owner_ = std::move(owner);
+    if (text.size() <= sizeof(v.inside_)) {
+        v.owner_.~shared_ptr();
+        v.hold_inside(text);
+    } else {
+        auto owner = std::make_shared<const std::string>(text);
+        v.text_ = *owner;
+        v.owner_ = std::move(owner);
+    }
     v.whole_written_ = true;
     return v;
 }
 
+namespace {
+
+// Room for "N G R" with both numbers at their longest.
+constexpr std::size_t number_room = 48;
+
+char* put_integer(char* at, std::int64_t value) {
+    return std::to_chars(at, at + 20, value).ptr;
+}
+
+}  // namespace
+
 pdf_object pdf_object::integer(std::int64_t value) {
-    return made_scalar(object_kind::number, std::to_string(value), value, 0);
+    char text[number_room];
+    return made_scalar(object_kind::number, std::string_view(text, put_integer(text, value) - text), value, 0);
 }
 
 pdf_object pdf_object::real(double value) { return of(geometry::short_number(value)); }
 
 pdf_object pdf_object::number_text(std::string text) {
-    const std::optional<std::int64_t> whole = as_integer(text);
-    pdf_object v = made_scalar(object_kind::number, std::move(text), whole.value_or(0), 0);
+    // A writer's number with a point is no integer: no need to read it as one.
+    const std::optional<std::int64_t> whole =
+        text.find('.') == std::string::npos ? as_integer(text) : std::nullopt;
+    pdf_object v = made_scalar(object_kind::number, text, whole.value_or(0), 0);
     v.flag_ = whole.has_value();
     return v;
 }
 
 pdf_object pdf_object::name(std::string_view name_without_slash) {
+    char small[sizeof(inside_)];
+    if (name_without_slash.size() < sizeof(small)) {
+        small[0] = '/';
+        std::memcpy(small + 1, name_without_slash.data(), name_without_slash.size());
+        return made_scalar(object_kind::name, std::string_view(small, name_without_slash.size() + 1), 0, 0);
+    }
     std::string text;
     text.reserve(name_without_slash.size() + 1);
     text += '/';
     text += name_without_slash;
-    return made_scalar(object_kind::name, std::move(text), 0, 0);
+    return made_scalar(object_kind::name, text, 0, 0);
 }
 
 pdf_object pdf_object::reference_to(std::int64_t number, std::int64_t generation) {
+    char text[number_room];
+    char* end = put_integer(text, number);
+    *end++ = ' ';
+    end = put_integer(end, generation);
+    *end++ = ' ';
+    *end++ = 'R';
+    const std::string_view written(text, static_cast<std::size_t>(end - text));
     if (number < 0 || generation < 0)  // no reference: read as the parser reads such text
-        return of(std::to_string(number) + " " + std::to_string(generation) + " R");
-    return made_scalar(object_kind::reference, std::to_string(number) + " " + std::to_string(generation) + " R",
-                       number, generation);
+        return of(std::string(written));
+    return made_scalar(object_kind::reference, written, number, generation);
 }
 
-pdf_object pdf_object::dictionary(made_blanks blanks) {
+// Room for the entries of a page or its resources, so that they are not
+// moved as the dictionary grows.
+pdf_object pdf_object::dictionary(made_blanks blanks) { return dictionary(blanks, 8); }
+
+pdf_object pdf_object::array(made_blanks blanks) { return array(blanks, 4); }
+
+pdf_object pdf_object::dictionary(made_blanks blanks, std::size_t room) {
     pdf_object v;
     v.kind_ = object_kind::dictionary;
     v.edited_ = true;
-    // Room for the entries of a page or its resources, so that they are not
-    // moved as the dictionary grows.
-    v.own().entries.reserve(8);
-    v.own().blanks = blanks;
+    v.body_ = container::take(true);
+    container& c = *v.body_;
+    c.entries.reserve(room);
+    c.blanks = blanks;
     return v;
 }
 
-pdf_object pdf_object::array(made_blanks blanks) {
+pdf_object pdf_object::array(made_blanks blanks, std::size_t room) {
     pdf_object v;
     v.kind_ = object_kind::array;
     v.edited_ = true;
-    v.own().items.reserve(4);
-    v.own().blanks = blanks;
+    v.body_ = container::take(false);
+    container& c = *v.body_;
+    c.items.reserve(room);
+    c.blanks = blanks;
     return v;
 }
 
@@ -652,11 +839,16 @@ void write_entry(std::string& out, const dictionary_entry& e) {
 
 void pdf_object::write_to(std::string& out) const {
     if (!edited_) {
-        if (whole_written_ && owner_ && !owner_->empty()) {
-            append_piece(out, *owner_);
+        const std::string* whole = whole_written_ ? owner_text() : nullptr;
+        if (whole && !whole->empty()) {
+            append_piece(out, *whole);
         } else {
             append_piece(out, text_.empty() && kind_ == object_kind::null ? std::string_view("null") : text_);
         }
+        return;
+    }
+    if (text_.empty() && body_ && (kind_ == object_kind::array || kind_ == object_kind::dictionary)) {
+        pdf_object_parts::write_made(*this, out);
         return;
     }
     // An edited value was read in full before it changed.
@@ -754,6 +946,45 @@ void pdf_object::write_to(std::string& out) const {
     append_piece(own, text_.substr(pos));
     if (rewritten && own.find('%') != std::string::npos) own = without_comments(own);
     append_piece(out, own);
+}
+
+// A made scalar straight from where it is kept; anything else by the writer.
+inline void pdf_object_parts::write_value(const pdf_object& v, std::string& out) {
+    if (!v.edited_ && v.text_inside_) {
+        append_piece(out, v.text_);
+    } else {
+        v.write_to(out);
+    }
+}
+
+void pdf_object_parts::write_made(const pdf_object& v, std::string& out) {
+    const pdf_object::container& c = *v.body_;
+    const bool between = c.blanks == made_blanks::between;
+    const bool after_each = c.blanks == made_blanks::after_each;
+    if (v.kind_ == object_kind::array) {
+        out += '[';
+        bool first = true;
+        for (const pdf_object& item : c.items) {
+            if (between && !first) out += ' ';
+            first = false;
+            write_value(item, out);
+            if (after_each) out += ' ';
+        }
+        out += ']';
+        return;
+    }
+    out += "<<";
+    bool first = true;
+    for (const dictionary_entry& e : c.entries) {
+        if (between && !first) out += ' ';
+        first = false;
+        out += '/';
+        out += e.key;
+        if (e.end == 0) out += ' ';
+        write_value(e.value, out);
+        if (after_each) out += ' ';
+    }
+    out += ">>";
 }
 
 // A source array edited item by item: its own bytes, each item written in

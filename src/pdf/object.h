@@ -79,6 +79,11 @@ public:
     static pdf_object reference_to(std::int64_t number, std::int64_t generation = 0);
     static pdf_object dictionary(made_blanks blanks = made_blanks::none);
     static pdf_object array(made_blanks blanks = made_blanks::none);
+    // The same with room made for exactly `room` entries or items: a writer
+    // that knows how many it adds (a page's boxes, its few resources) asks
+    // for no more memory than they take.
+    static pdf_object dictionary(made_blanks blanks, std::size_t room);
+    static pdf_object array(made_blanks blanks, std::size_t room);
 
     object_kind kind() const { return kind_; }
     bool is_null() const { return kind_ == object_kind::null; }
@@ -165,8 +170,13 @@ private:
     }
     void expand_nested() const;
     void write_placed_items(std::string& out) const;
-    static pdf_object made_scalar(object_kind kind, std::string text, std::int64_t integer,
+    static pdf_object made_scalar(object_kind kind, std::string_view text, std::int64_t integer,
                                   std::int64_t generation);
+    // Takes `text` (at most the size of `inside_`) into the value; the shared
+    // text, when one was held, must be gone already.
+    void hold_inside(std::string_view text);
+    // The text a value was parsed from, when it holds one.
+    const std::string* owner_text() const { return text_inside_ ? nullptr : owner_.get(); }
 
     // What a dictionary or an array holds, kept apart: a scalar, by far the
     // most common value of a long form, is a few words and needs no heap.
@@ -182,12 +192,20 @@ private:
     bool flag_ = false;              // a boolean's value; a number that is an integer
     bool edited_ = false;            // changed since it was parsed (or made)
     bool whole_written_ = false;     // made from a caller's text: written as that whole text, blanks included
+    // A made scalar's text ("/Page", "12 0 R", "595.275591") kept in the
+    // value itself: a page writer makes a dozen of them for each of thousands
+    // of pages, and a text of its own on the heap for each was most of the
+    // cost. `text_` then views `inside_`, and a copy or a move views its own.
+    bool text_inside_ = false;
     mutable int nested_depth_ = -1;  // not yet read: the depth it stands at
     std::int64_t integer_ = 0;       // an integer, or a reference's number
     std::int64_t generation_ = 0;    // a reference's generation
     std::string_view text_;          // the source bytes (made values: their own text)
     mutable std::unique_ptr<container> body_;
-    std::shared_ptr<const std::string> owner_;  // the text a made value was parsed from
+    union {
+        std::shared_ptr<const std::string> owner_;  // the text a made value was parsed from (!text_inside_)
+        char inside_[16];                           // (text_inside_)
+    };
 };
 
 struct dictionary_entry {

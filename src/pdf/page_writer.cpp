@@ -1,6 +1,8 @@
 #include "pdf/page_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <unordered_set>
 
@@ -13,35 +15,45 @@ geometry::rect sheet_box(double width, double height) {
 }
 
 pdf_object box_value(const geometry::rect& box) {
-    pdf_object a = pdf_object::array(made_blanks::between);
+    pdf_object a = pdf_object::array(made_blanks::between, 4);
     for (const double v : {box.left(), box.bottom(), box.right(), box.top()})
         a.push_back(pdf_object::number_text(geometry::stream_number(v)));
     return a;
 }
 
 pdf_object named_references(std::string_view prefix, std::span<const std::int64_t> numbers) {
-    pdf_object d = pdf_object::dictionary(made_blanks::after_each);
-    // A sheet shows a few forms: a look along the list beats a hash set.
-    std::vector<std::int64_t> listed;
+    // A sheet shows a few forms: a look along the first of them beats a
+    // hash set, which only a long list pays for.
+    constexpr std::size_t few = 16;
+    std::array<std::int64_t, few> first{};
+    std::size_t firsts = 0;
+    std::vector<std::int64_t> rest;
     std::unordered_set<std::int64_t> many;
-    listed.reserve(std::min<std::size_t>(numbers.size(), 16));
     for (const std::int64_t n : numbers) {
-        if (n == 0) continue;
-        if (listed.size() < 16) {
-            if (std::find(listed.begin(), listed.end(), n) != listed.end()) continue;
-            listed.push_back(n);
-        } else if (std::find(listed.begin(), listed.end(), n) != listed.end() || !many.insert(n).second) {
-            continue;
+        if (n == 0 || std::find(first.begin(), first.begin() + firsts, n) != first.begin() + firsts) continue;
+        if (firsts < few) {
+            first[firsts++] = n;
+        } else if (many.insert(n).second) {
+            rest.push_back(n);
         }
-        d.add(std::string(prefix) + std::to_string(n), pdf_object::reference_to(n));
     }
+    pdf_object d = pdf_object::dictionary(made_blanks::after_each, firsts + rest.size());
+    std::string key(prefix);
+    const auto add = [&](std::int64_t n) {
+        key.resize(prefix.size());
+        char digits[24];
+        key.append(digits, std::to_chars(digits, digits + sizeof(digits), n).ptr);
+        d.add(key, pdf_object::reference_to(n));
+    };
+    std::for_each(first.begin(), first.begin() + firsts, add);
+    std::for_each(rest.begin(), rest.end(), add);
     return d;
 }
 
 pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects) {
-    pdf_object r = pdf_object::dictionary(made_blanks::between);
+    pdf_object r = pdf_object::dictionary(made_blanks::between, tpage_font > 0 ? 2 : 1);
     if (tpage_font > 0) {
-        pdf_object font = pdf_object::dictionary();
+        pdf_object font = pdf_object::dictionary(made_blanks::none, 1);
         font.add("Tpage", pdf_object::reference_to(tpage_font));
         r.add("Font", std::move(font));
     }
@@ -49,11 +61,17 @@ pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects) {
     return r;
 }
 
-pdf_object page_dictionary(new_page page) {
+namespace {
+
+// The dictionary made from `page`, whose values it takes.
+pdf_object dictionary_of(new_page& page) {
     // A new page's keys are its own and each comes once: added, not looked
     // for first. Extra entries go through set, so one of them may stand in
     // for a key already made.
-    pdf_object d = pdf_object::dictionary(made_blanks::between);
+    const std::size_t room = 4 + !page.annots.is_null() + page.crop.has_value() + page.bleed.has_value() +
+                             page.trim.has_value() + !page.resources.is_null() + (page.rotate != 0) +
+                             page.extra.size();
+    pdf_object d = pdf_object::dictionary(made_blanks::between, room);
     d.add("Type", pdf_object::name("Page"));
     if (!page.annots.is_null()) d.add("Annots", std::move(page.annots));
     d.add("Parent", pdf_object::reference_to(page.parent));
@@ -62,7 +80,7 @@ pdf_object page_dictionary(new_page page) {
     if (page.bleed) d.add("BleedBox", box_value(*page.bleed));
     if (page.trim) d.add("TrimBox", box_value(*page.trim));
     if (!page.resources.is_null()) d.add("Resources", std::move(page.resources));
-    pdf_object contents = pdf_object::array(made_blanks::after_each);
+    pdf_object contents = pdf_object::array(made_blanks::after_each, page.contents.size());
     for (const std::int64_t c : page.contents) contents.push_back(pdf_object::reference_to(c));
     d.add("Contents", std::move(contents));
     if (page.rotate != 0) d.add("Rotate", pdf_object::integer(page.rotate));
@@ -70,14 +88,19 @@ pdf_object page_dictionary(new_page page) {
     return d;
 }
 
+}  // namespace
+
+pdf_object page_dictionary(new_page page) { return dictionary_of(page); }
+
 std::string page_object_text(new_page page) {
     std::string out;
     // A sheet's dictionary with its boxes and a few resources: written once
     // into room made for it.
     out.reserve(320);
-    out += std::to_string(page.number);
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof(digits), page.number).ptr);
     out += " 0 obj\r";
-    page_dictionary(std::move(page)).write_to(out);
+    dictionary_of(page).write_to(out);
     out += "\rendobj";
     return out;
 }

@@ -35,6 +35,51 @@ TEST(short_number, writes_no_trailing_zeros_no_exponent_and_no_negative_zero) {
     for (const auto& r : rows) EXPECT_EQ(short_number(r.value), r.text) << r.value;
 }
 
+TEST(stream_number, rounds_to_six_decimals_then_writes_the_shortest_text) {
+    struct row {
+        double value;
+        const char* text;
+    };
+    const row rows[] = {
+        {595.275590551181, "595.275591"},  // A4's 210 mm in points
+        {841.8897637795276, "841.889764"},
+        {10.004999999999999, "10.005"},  // a sum's binary noise
+        {612, "612"},
+        {-14.1700004, "-14.17"},
+        {0.0000004, "0"},
+        {-0.0000004, "0"},
+        {0.0000005, "0.000001"},
+        {-0.0000005, "-0.000001"},
+        {7999999999.999999, "7999999999.999999"},
+        {123456789012.25, "123456789012.25"},  // too large to round: the shortest text of the value
+        {1e20, "100000000000000000000"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(stream_number(r.value), r.text) << r.value;
+}
+
+TEST(stream_number, matches_the_shortest_fixed_text_of_the_rounded_value) {
+    // The oracle: the rounded value written by the library's shortest fixed
+    // form, over sheet-sized values, millimetre steps and large ones.
+    std::mt19937_64 random(20261229);
+    const auto oracle = [](double v) {
+        const double rounded = std::fabs(v * 1e6) >= 9e15 ? v : std::round(v * 1e6) / 1e6;
+        if (rounded == 0) return std::string("0");
+        char buf[400];
+        return std::string(buf, std::to_chars(buf, buf + sizeof(buf), rounded, std::chars_format::fixed).ptr);
+    };
+    std::uniform_real_distribution<double> sheet(-5000, 5000);
+    std::uniform_int_distribution<int> exponent(-8, 9);
+    std::uniform_int_distribution<std::int64_t> micro(-8'000'000'000'000'000, 8'000'000'000'000'000);
+    for (int k = 0; k < 200'000; ++k) {
+        const double a = sheet(random);
+        const double b = sheet(random) * std::pow(10.0, exponent(random));
+        const double c = static_cast<double>(micro(random)) / 1e6;
+        const double d = static_cast<double>(k) * 72 / 25.4;
+        for (const double v : {a, b, c, d}) ASSERT_EQ(stream_number(v), oracle(v)) << v;
+    }
+}
+
 TEST(fixed_number, pads_and_rounds_to_the_pattern) {
     struct row {
         double value;
@@ -53,10 +98,40 @@ TEST(fixed_number, pads_and_rounds_to_the_pattern) {
         {1.23456, 3, "1.235"},
         {0.2, 3, "0.200"},
         {12.4, 0, "12"},
+        {0.125, 2, "0.12"},  // an exact half goes to the even digit
+        {0.375, 2, "0.38"},
+        {-0.125, 2, "-0.12"},
+        {2.5, 0, "2"},
+        {3.5, 0, "4"},
+        {1.005, 2, "1.00"},  // just below the half, as a double
         {1e20, 2, "100000000000000000000.00"},
         {std::numeric_limits<double>::quiet_NaN(), 3, "0.000"},
     };
     for (const auto& r : rows) EXPECT_EQ(fixed_number(r.value, r.decimals), r.text) << r.value;
+}
+
+TEST(fixed_number, matches_the_library_fixed_form_with_ties_to_even) {
+    // The oracle: the library's own fixed form at the same decimals, with the
+    // minus of a value that rounds to zero dropped.
+    const auto oracle = [](double v, int decimals) {
+        char buf[400];
+        std::string text(buf, std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::fixed, decimals).ptr);
+        if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+        return text;
+    };
+    std::mt19937_64 random(1229);
+    std::uniform_real_distribution<double> sheet(-3000, 3000);
+    std::uniform_int_distribution<int> exponent(-12, 8);
+    std::uniform_int_distribution<std::int64_t> eighths(-8'000'000'000, 8'000'000'000);
+    for (int k = 0; k < 100'000; ++k) {
+        const double a = sheet(random);
+        const double b = sheet(random) * std::pow(10.0, exponent(random));
+        const double tie = static_cast<double>(eighths(random)) / 8;  // exact halves at 0, 1 and 2 decimals
+        const double mm = static_cast<double>(k) * 72 / 25.4;
+        for (const double v : {a, b, tie, mm, -mm, 999999999.99, 5e-324}) {
+            for (int d = 0; d <= 9; ++d) ASSERT_EQ(fixed_number(v, d), oracle(v, d)) << v << " at " << d;
+        }
+    }
 }
 
 TEST(read_number, takes_the_leading_decimal_number_or_zero) {
