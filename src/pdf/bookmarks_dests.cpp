@@ -214,7 +214,7 @@ void carry_over::read_named_pages() {
         named_pages_.emplace(std::move(key), std::move(page));
     };
     const std::int64_t catalog_ref = catalog_number(state_);
-    const pdf_object catalog = value_of(state_.root_object);
+    const pdf_object& catalog = catalog_object(state_);
     if (const pdf_object* names = catalog.get("Names")) {
         const auto names_ref = reference_of(*names);
         const pdf_object& names_dict = direct_value(state_, names, user_);
@@ -305,7 +305,7 @@ std::optional<std::string> carry_over::without_dropped_names(std::int64_t n, std
     // The /Dests dictionary may be an object of its own: its entries are
     // the names.
     const bool catalog = catalog_number(state_) == n;
-    const pdf_object catalog_value = value_of(state_.root_object);
+    const pdf_object& catalog_value = catalog_object(state_);
     const pdf_object* old = catalog_value.get("Dests");
     const auto old_ref = reference_of(old);
     const bool is_dests = !catalog && old_ref && old_ref->number == n;
@@ -326,7 +326,7 @@ void carry_over::get_dests(bool progress_bar) {
     dest_names.clear();
     dest_objects.clear();
     dest_index_.clear();
-    const pdf_object catalog = value_of(state_.root_object);
+    const pdf_object& catalog = catalog_object(state_);
     std::string tree_root;
     if (const pdf_object* names = catalog.get("Names")) {
         const pdf_object& names_dict = direct_value(state_, names, user_);

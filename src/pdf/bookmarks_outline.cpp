@@ -64,10 +64,8 @@ const pdf_object& carry_over::cached_value(std::int64_t n) {
 }
 
 pdf_object carry_over::value_once(std::int64_t n) {
-    const std::string_view text = object_text(n);
-    const auto kept = state_.parsed_objects.find(n);
-    if (kept != state_.parsed_objects.end()) return kept->second;
-    return text.empty() ? pdf_object() : std::move(parse_object_text(text).value);
+    object_text(n);
+    return parsed_object(state_, n);
 }
 
 // Follows a destination value to the object that holds the page reference.
@@ -115,7 +113,7 @@ void carry_over::get_level(std::string_view first, std::vector<std::string>& fir
         // A chain that returns to an item already walked ends there.
         if (!ref || ref->number <= 0 || !visited.insert(ref->number).second) return;
         const std::string item(object_text(ref->number));
-        const pdf_object value = std::move(parse_object_text(item).value);
+        const pdf_object& value = cached_object(state_, ref->number);
         bmo.push_back(next);
         firsts.emplace_back(value.text_of("First"));
 
@@ -123,8 +121,8 @@ void carry_over::get_level(std::string_view first, std::vector<std::string>& fir
         const std::string_view dest = destination_in(item);
         if (!dest.empty()) {
             found = resolve(next, dest, true, 0);
-        } else if (const std::string_view action = value.text_of("A"); as_reference(action)) {
-            found = resolve(next, action, false, 0);
+        } else if (const pdf_object* action = value.get("A"); action && action->is_reference()) {
+            found = resolve(next, action->source(), false, 0);
         }
         bmo_pages.push_back(found ? found->second : std::string());
         bmo_titles.emplace_back(value.text_of("Title"));
@@ -148,7 +146,7 @@ void carry_over::import_bm() {
     bmo_titles.clear();
     bmo_parents.clear();
     carrier_index_.clear();
-    const pdf_object catalog = std::move(parse_object_text(state_.root_object).value);
+    const pdf_object& catalog = catalog_object(state_);
     const auto ref = reference_of(catalog.get("Outlines"));
     if (!ref) return;
     const pdf_object& outline_value = cached_value(ref->number);

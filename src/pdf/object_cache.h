@@ -21,6 +21,15 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number);
 // walk reads once (a page's widgets and their appearance streams), which
 // the cache would only hold for the rest of the file.
 pdf_object parsed_object(reader_state& state, std::int64_t number);
+// The same without the copy of a kept value: the kept one, or the object
+// parsed into `own`.
+const pdf_object& object_once(reader_state& state, std::int64_t number, pdf_object& own);
+
+// The catalog (the object `root_object` holds) and the page-tree root (the
+// one `pages_object` holds), from the cache: every tool that looks into
+// them reads the one value the analysis read. Null when the file has none.
+const pdf_object& catalog_object(reader_state& state);
+const pdf_object& page_tree_object(reader_state& state);
 
 // `value`, or the cached object it refers to.
 const pdf_object& resolved(reader_state& state, const pdf_object& value);
