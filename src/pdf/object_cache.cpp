@@ -4,6 +4,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_view.h"
 
 namespace orvane::pdf {
 
@@ -51,6 +52,19 @@ const pdf_object& held_object(reader_state& state, std::string_view text) {
 const pdf_object& catalog_object(reader_state& state) { return held_object(state, state.root_object); }
 
 const pdf_object& page_tree_object(reader_state& state) { return held_object(state, state.pages_object); }
+
+const pdf_object& page_resources(reader_state& state, std::int64_t number, base::user_port& user) {
+    static const pdf_object none;
+    const page_view view(state, number, user);
+    // The attribute stays in the cache when the view is gone.
+    const pdf_object* value = view.inherited("Resources");
+    if (!value) return none;
+    if (!value->is_reference()) return *value;
+    const pdf_object& target = cached_object(state, value->ref_number());
+    if (target.is_null() && find_object(state, value->ref_number()).empty())
+        get_object(state, value->ref_number(), user);
+    return target;
+}
 
 const pdf_object& resolved(reader_state& state, const pdf_object& value) {
     if (!value.is_reference()) return value;

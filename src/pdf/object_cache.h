@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/ports.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/reader_state.h"
@@ -30,6 +31,12 @@ const pdf_object& object_once(reader_state& state, std::int64_t number, pdf_obje
 // them reads the one value the analysis read. Null when the file has none.
 const pdf_object& catalog_object(reader_state& state);
 const pdf_object& page_tree_object(reader_state& state);
+
+// The resources of object `number` (a page, those it inherits included, or
+// a form), a reference opened; null when it has none. A missing resource
+// object is reported each time, as every reading of a page's resources
+// reports it.
+const pdf_object& page_resources(reader_state& state, std::int64_t number, base::user_port& user);
 
 // `value`, or the cached object it refers to.
 const pdf_object& resolved(reader_state& state, const pdf_object& value);

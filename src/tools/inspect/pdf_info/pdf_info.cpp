@@ -198,12 +198,8 @@ public:
             page_ = i;
             walked_.clear();
             const std::int64_t number = state_.pages[i].number;
-            const std::string page_text(pdf::get_object(state_, number, user_));
-            if (page_text.empty()) continue;
-            const std::string resources = pdf::get_resource(state_, page_text, user_);
-            constexpr std::string_view key = "/Resources";
-            if (resources.size() > key.size())
-                walk(pdf::pdf_object::parse(std::string_view(resources).substr(key.size())), 0);
+            if (pdf::get_object(state_, number, user_).empty()) continue;
+            walk(pdf::page_resources(state_, number, user_), 0);
             // A filled field or a stamp prints with the fonts and images of
             // its appearances, which the page's own resources need not name.
             // The reader has parsed every page already: its value is kept.

@@ -33,22 +33,6 @@ struct state_entry {
     const pdf::pdf_object* value;  // a reference, or an inline dictionary
 };
 
-// The resources of object `number` (a page, those it inherits included, or
-// a form), a reference opened; null when it has none. A missing resource
-// object is reported each time, as every reading of a page's resources
-// reports it.
-const pdf::pdf_object& resources_of(pdf::reader_state& state, std::int64_t number, base::user_port& user) {
-    static const pdf::pdf_object none;
-    const pdf::page_view view(state, number, user);
-    const pdf::pdf_object* value = view.inherited("Resources");
-    if (!value) return none;
-    if (!value->is_reference()) return *value;
-    const pdf::pdf_object& target = pdf::cached_object(state, value->ref_number());
-    if (target.is_null() && pdf::find_object(state, value->ref_number()).empty())
-        pdf::get_object(state, value->ref_number(), user);
-    return target;
-}
-
 // The entries of a resource dictionary's /ExtGState; a dictionary kept in
 // an object of its own is read through the reader. The values stay in
 // `resources` or in the cache.
@@ -68,7 +52,7 @@ std::vector<state_entry> state_entries(pdf::reader_state& state, const pdf::pdf_
 
 void collect_forms(pdf::reader_state& state, opacity_plan& plan, std::int64_t number, base::user_port& user,
                    std::unordered_set<std::int64_t>& visited) {
-    const pdf::pdf_object* xobjects = resources_of(state, number, user).get("XObject");
+    const pdf::pdf_object* xobjects = pdf::page_resources(state, number, user).get("XObject");
     if (!xobjects) return;
     std::vector<std::int64_t> numbers;
     for (const pdf::dictionary_entry& e : xobjects->entries()) {
@@ -78,7 +62,7 @@ void collect_forms(pdf::reader_state& state, opacity_plan& plan, std::int64_t nu
         // Each form is examined once, so forms that use each other end.
         if (!visited.insert(n).second) continue;
         if (pdf::get_object(state, n, user).empty()) continue;
-        const pdf::pdf_object& form_dict = resources_of(state, n, user);
+        const pdf::pdf_object& form_dict = pdf::page_resources(state, n, user);
         if (form_dict.has("ExtGState") && plan.form_set.insert(n).second) plan.forms.push_back(n);
         if (form_dict.has("XObject")) collect_forms(state, plan, n, user, visited);
     }
@@ -107,9 +91,9 @@ std::int64_t plan_opacity(pdf::reader_state& state, opacity_plan& plan, std::int
         const std::int64_t page = state.pages[p].number;
         if (pdf::get_object(state, page, user).empty()) continue;
         collect_forms(state, plan, page, user, visited);
-        dicts.push_back(&resources_of(state, page, user));
+        dicts.push_back(&pdf::page_resources(state, page, user));
     }
-    for (const std::int64_t f : plan.forms) dicts.push_back(&resources_of(state, f, user));
+    for (const std::int64_t f : plan.forms) dicts.push_back(&pdf::page_resources(state, f, user));
 
     std::unordered_set<std::string> names;
     for (const pdf::pdf_object* d : dicts) {
