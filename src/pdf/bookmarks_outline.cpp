@@ -84,8 +84,9 @@ std::optional<std::pair<std::string, std::string>> carry_over::resolve(std::stri
         return std::make_pair(std::move(carrier), page->text());
     }
     if (const auto ref = as_reference(dest)) {
+        if (ref->number <= 0) return std::nullopt;
         const std::string held(object_text(ref->number));
-        const std::string_view inner = destination_in(held);
+        const std::string_view inner = destination_in(held, cached_object(state_, ref->number));
         if (!inner.empty()) {
             if (auto found = resolve(reference_text(ref->number), inner, false, depth + 1)) return found;
         }
@@ -97,8 +98,10 @@ std::optional<std::pair<std::string, std::string>> carry_over::resolve(std::stri
         const auto it = dest_index_.find(destination_name_key(dest));
         if (it == dest_index_.end()) return std::nullopt;
         const std::string target = dest_objects[it->second];
-        const std::string held(object_text(reference_number(target)));
-        const std::string_view inner = destination_in(held);
+        const std::int64_t number = reference_number(target);
+        if (number <= 0) return std::nullopt;
+        const std::string held(object_text(number));
+        const std::string_view inner = destination_in(held, cached_object(state_, number));
         if (inner.empty()) return std::nullopt;
         return resolve(target, inner, false, depth + 1);
     }
@@ -118,7 +121,7 @@ void carry_over::get_level(std::string_view first, std::vector<std::string>& fir
         firsts.emplace_back(value.text_of("First"));
 
         std::optional<std::pair<std::string, std::string>> found;
-        const std::string_view dest = destination_in(item);
+        const std::string_view dest = destination_in(item, value);
         if (!dest.empty()) {
             found = resolve(next, dest, true, 0);
         } else if (const pdf_object* action = value.get("A"); action && action->is_reference()) {
