@@ -68,7 +68,7 @@ bool describes_source_layout(reader_state& state, std::int64_t number, std::stri
         text.find("Linearized") == std::string_view::npos)
         return false;
     pdf_object own;
-    return describes_layout(object_once(state, number, own));
+    return describes_layout(object_once(state, number, text, own));
 }
 
 // `value` after `out` in at least `width` digits, zeros in front, as

@@ -112,7 +112,7 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             const std::string_view text = get_object(state, entry.number, user);
             if (text.empty()) continue;
             pdf_object own;
-            const pdf_object& value = object_once(state, entry.number, own);
+            const pdf_object& value = object_once(state, entry.number, text, own);
             const pdf_object* type = value.get("Type");
             if (type && (type->is_name("XRef") || type->is_name("ObjStm"))) continue;
             if (value.has("Linearized")) continue;

@@ -25,6 +25,10 @@ pdf_object parsed_object(reader_state& state, std::int64_t number);
 // The same without the copy of a kept value: the kept one, or the object
 // parsed into `own`.
 const pdf_object& object_once(reader_state& state, std::int64_t number, pdf_object& own);
+// The same for a caller that holds the object's text already (fetched
+// through get_object for its message): it is not looked up again.
+const pdf_object& object_once(reader_state& state, std::int64_t number, std::string_view text,
+                              pdf_object& own);
 
 // The catalog (the object `root_object` holds) and the page-tree root (the
 // one `pages_object` holds), from the cache: every tool that looks into

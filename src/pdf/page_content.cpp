@@ -32,7 +32,7 @@ void collect_streams(reader_state& state, std::int64_t number, base::user_port& 
     const std::string_view text = get_object(state, number, user);
     if (text.empty()) return;
     pdf_object own;
-    const pdf_object& array = object_once(state, number, own);
+    const pdf_object& array = object_once(state, number, text, own);
     if (is_stream(array, text)) {
         out.push_back(number);
         return;
@@ -64,7 +64,7 @@ bool is_page_tree_node(reader_state& state, std::int64_t number, base::user_port
     if (cached != state.parsed_objects.end()) return is_pages_type(cached->second);
     if (text.size() < short_text && text.find("Pages") == std::string_view::npos) return false;
     pdf_object own;
-    return is_pages_type(object_once(state, number, own));
+    return is_pages_type(object_once(state, number, text, own));
 }
 
 }  // namespace
