@@ -3,6 +3,7 @@
 
 #include "pdf/field_appearance.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -48,8 +49,7 @@ bool analyze(reader_state& state, base::user_port& user) {
     const std::int64_t root_number = reference_in(parse_object_text(state.trailer_object).value, "Root");
     state.root_object.assign(root_number ? get_object(state, root_number, user) : std::string_view{});
     if (state.root_object.empty()) return refuse(user, state.options.root_message);
-    // Views into root_object, which stays as it is until the next file.
-    const pdf_object catalog = parse_object_text(state.root_object).value;
+    const pdf_object& catalog = cached_object(state, root_number);
     const std::int64_t pages_number = reference_in(catalog, "Pages");
     state.pages_object.assign(pages_number ? get_object(state, pages_number, user) : std::string_view{});
     if (state.pages_object.empty()) {
@@ -61,7 +61,7 @@ bool analyze(reader_state& state, base::user_port& user) {
         state.diff_size = state.diff_rot = false;
         return true;
     }
-    const pdf_object tree = parse_object_text(state.pages_object).value;
+    const pdf_object& tree = cached_object(state, pages_number);
     const pdf_object* count = tree.get("Count");
     state.page_count = count ? count->as_int().value_or(0) : 0;
 

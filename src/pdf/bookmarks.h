@@ -247,16 +247,16 @@ private:
     std::optional<std::pair<std::string, std::string>> resolve(std::string carrier, std::string_view dest,
                                                                bool bare_page, int depth);
     void add_dest(std::string name, std::string reference);
-    void read_name_tree(std::string_view root, bool progress_bar);
+    void read_name_tree(const pdf_object& root, bool progress_bar);
     void read_old_dests(const pdf_object& dests);
-    // The leaves of a name tree, in left-to-right order, each as its text
-    // with the object that holds it (`owner` for one inside the root's
-    // holder).
+    // The leaves of a name tree, in left-to-right order, each as its value
+    // (in the cache, or inside the value that holds it) with the object
+    // that holds it (`owner` for one inside the root's holder).
     struct name_leaf {
         std::int64_t owner = 0;
-        std::string text;
+        const pdf_object* value = nullptr;
     };
-    std::vector<name_leaf> name_tree_leaves(std::string_view root, std::int64_t owner);
+    std::vector<name_leaf> name_tree_leaves(const pdf_object& root, std::int64_t owner);
     // Each named destination's page ("N 0 R"), by destination_name_key;
     // filled by set_mapping for a mapping that drops unshown pages.
     void read_named_pages();

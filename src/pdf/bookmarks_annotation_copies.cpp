@@ -188,7 +188,8 @@ std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies(
     for (const annotation_copy& copy : annotation_copies_) {
         // Copied: a later lookup may replace the buffer it is read from.
         const std::string text(object_text(copy.source));
-        const pdf_object value = std::move(parse_object_text(text).value);
+        pdf_object own;
+        const pdf_object& value = object_once(state_, copy.source, own);
         const link_rectangle* step = copy.step.how == link_rectangle::kind::none ? nullptr : &copy.step;
         const auto placed = placed_annotation_text(text, value, step, copy.page, copy.owner, true);
         const std::string& body = placed ? *placed : text;

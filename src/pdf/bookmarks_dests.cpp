@@ -35,9 +35,6 @@ const pdf_object& direct_value(reader_state& state, const pdf_object* value, bas
     return *value;
 }
 
-// The value of an object text, or of a value's own text.
-pdf_object value_of(std::string_view text) { return std::move(parse_object_text(text).value); }
-
 // The catalog's object number; 0 when the trailer names none.
 std::int64_t catalog_number(const reader_state& state) {
     const auto root = trailer_root(state.trailer_object);
@@ -56,48 +53,48 @@ void carry_over::add_dest(std::string name, std::string reference) {
     dest_objects.push_back(std::move(reference));
 }
 
-std::vector<carry_over::name_leaf> carry_over::name_tree_leaves(std::string_view root, std::int64_t owner) {
+std::vector<carry_over::name_leaf> carry_over::name_tree_leaves(const pdf_object& root, std::int64_t owner) {
     // Leaves in left-to-right order: a depth-first walk with its own stack.
     // A node met a second time (a cycle, or a node listed twice) is passed
     // over, and nodes deeper than any real tree are not followed.
     std::vector<name_leaf> leaves;
     std::unordered_set<std::int64_t> visited;
     struct pending {
-        std::string value;
+        const pdf_object* value;
         int depth;
         std::int64_t owner;
     };
-    std::vector<pending> stack{{std::string(root), 0, owner}};
+    std::vector<pending> stack{{&root, 0, owner}};
     while (!stack.empty()) {
-        pending node = std::move(stack.back());
+        pending node = stack.back();
         stack.pop_back();
-        std::string text;
-        if (const auto ref = as_reference(node.value)) {
+        // A node of its own is read through the cache: its leaf is read
+        // again for its names.
+        const pdf_object* value = node.value;
+        if (const auto ref = reference_of(*value)) {
             if (!visited.insert(ref->number).second) continue;
-            text = std::string(get_object(state_, ref->number, user_));
+            if (get_object(state_, ref->number, user_).empty()) continue;
+            value = &cached_object(state_, ref->number);
             node.owner = ref->number;
-        } else {
-            text = std::move(node.value);
+        } else if (value->source().empty()) {
+            continue;
         }
-        if (text.empty()) continue;
-        const pdf_object node_value = value_of(text);
-        const pdf_object& kids = direct_value(state_, node_value.get("Kids"), user_);
+        const pdf_object& kids = direct_value(state_, value->get("Kids"), user_);
         const std::vector<pdf_object>& items = kids.items();
         if (items.empty()) {
             // A node without kids is a leaf; so is a root that holds /Names itself.
-            leaves.push_back({node.owner, std::move(text)});
+            leaves.push_back({node.owner, value});
             continue;
         }
         if (node.depth >= base::limits::max_tree_depth) continue;
-        for (auto it = items.rbegin(); it != items.rend(); ++it)
-            stack.push_back({std::string(it->source()), node.depth + 1, node.owner});
+        for (auto it = items.rbegin(); it != items.rend(); ++it) stack.push_back({&*it, node.depth + 1, node.owner});
     }
     return leaves;
 }
 
-void carry_over::read_name_tree(std::string_view root, bool progress_bar) {
-    std::vector<std::string> leaves;
-    for (name_leaf& leaf : name_tree_leaves(root, 0)) leaves.push_back(std::move(leaf.text));
+void carry_over::read_name_tree(const pdf_object& root, bool progress_bar) {
+    std::vector<const pdf_object*> leaves;
+    for (const name_leaf& leaf : name_tree_leaves(root, 0)) leaves.push_back(leaf.value);
     if (progress_bar) {
         const std::size_t top = leaves.empty() ? 0 : leaves.size() - 1;
         user_.set_progress_maximum(top > INT_MAX ? INT_MAX : static_cast<int>(top));
@@ -110,8 +107,7 @@ void carry_over::read_name_tree(std::string_view root, bool progress_bar) {
             user_.set_progress_value(static_cast<int>(i));
             user_.repaint();
         }
-        const pdf_object leaf = value_of(leaves[i]);
-        const pdf_object& names = direct_value(state_, leaf.get("Names"), user_);
+        const pdf_object& names = direct_value(state_, leaves[i]->get("Names"), user_);
         const std::vector<pdf_object>& items = names.items();
         for (std::size_t k = 0; k + 1 < items.size(); k += 2) {
             if (!is_string_token(items[k].source())) continue;
@@ -214,15 +210,13 @@ void carry_over::read_named_pages() {
         named_pages_.emplace(std::move(key), std::move(page));
     };
     const std::int64_t catalog_ref = catalog_number(state_);
-    const pdf_object catalog = value_of(state_.root_object);
+    const pdf_object& catalog = catalog_object(state_);
     if (const pdf_object* names = catalog.get("Names")) {
         const auto names_ref = reference_of(*names);
         const pdf_object& names_dict = direct_value(state_, names, user_);
         if (const pdf_object* root = names_dict.get("Dests")) {
-            for (const name_leaf& leaf :
-                 name_tree_leaves(root->source(), names_ref ? names_ref->number : catalog_ref)) {
-                const pdf_object leaf_value = value_of(leaf.text);
-                const pdf_object* pairs_value = leaf_value.get("Names");
+            for (const name_leaf& leaf : name_tree_leaves(*root, names_ref ? names_ref->number : catalog_ref)) {
+                const pdf_object* pairs_value = leaf.value->get("Names");
                 const auto pairs_ref = reference_of(pairs_value);
                 const pdf_object& pairs = direct_value(state_, pairs_value, user_);
                 const std::vector<pdf_object>& items = pairs.items();
@@ -305,7 +299,7 @@ std::optional<std::string> carry_over::without_dropped_names(std::int64_t n, std
     // The /Dests dictionary may be an object of its own: its entries are
     // the names.
     const bool catalog = catalog_number(state_) == n;
-    const pdf_object catalog_value = value_of(state_.root_object);
+    const pdf_object& catalog_value = catalog_object(state_);
     const pdf_object* old = catalog_value.get("Dests");
     const auto old_ref = reference_of(old);
     const bool is_dests = !catalog && old_ref && old_ref->number == n;
@@ -326,16 +320,16 @@ void carry_over::get_dests(bool progress_bar) {
     dest_names.clear();
     dest_objects.clear();
     dest_index_.clear();
-    const pdf_object catalog = value_of(state_.root_object);
-    std::string tree_root;
+    const pdf_object& catalog = catalog_object(state_);
+    const pdf_object* tree_root = nullptr;
     if (const pdf_object* names = catalog.get("Names")) {
         const pdf_object& names_dict = direct_value(state_, names, user_);
-        tree_root = std::string(names_dict.text_of("Dests"));
+        tree_root = names_dict.get("Dests");
     }
     user_.set_caption("Reading Destinations");
     user_.repaint();
-    if (!tree_root.empty()) {
-        read_name_tree(tree_root, progress_bar);
+    if (tree_root && !tree_root->source().empty()) {
+        read_name_tree(*tree_root, progress_bar);
     } else if (progress_bar) {
         user_.set_progress_maximum(0);
         user_.set_progress_value(0);

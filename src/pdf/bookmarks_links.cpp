@@ -237,7 +237,8 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
         std::string_view annots = cached_object(state_, number).text_of("Annots");
         // An /Annots array kept as an object of its own lists the page's
         // annotations all the same.
-        if (const auto ref = as_reference(annots)) annots = object_value(object_text(ref->number));
+        if (const auto ref = reference_of(cached_object(state_, number).get("Annots")))
+            annots = object_value(object_text(ref->number));
         if (annots.empty() || annots.front() != '[') continue;
         const std::vector<std::string_view> items = array_items(annots);
         annotation_items_[k].reserve(items.size());
@@ -316,8 +317,8 @@ void carry_over::find_turned_appearances() {
         const pdf_object* ap = value.get("AP");
         if (!ap || !ap->is_dictionary()) continue;
         const std::string_view as = value.text_of("AS");
-        const auto note = [&](std::string_view stream, bool now) {
-            const auto ref = as_reference(stream);
+        const auto note = [&](const pdf_object& stream, bool now) {
+            const auto ref = reference_of(stream);
             if (!ref) return;
             pages_of[ref->number].push_back(page);
             if (now) shown.insert(ref->number);
@@ -328,11 +329,11 @@ void carry_over::find_turned_appearances() {
             const std::string& kind = streams.key;
             if (kind != "N" && kind != "R" && kind != "D") continue;
             if (!streams.value.is_dictionary()) {
-                note(streams.value.source(), kind == "N");
+                note(streams.value, kind == "N");
                 continue;
             }
             for (const dictionary_entry& stream : streams.value.entries())
-                note(stream.value.source(),
+                note(stream.value,
                      kind == "N" && as.size() == stream.key.size() + 1 && as.substr(1) == stream.key);
         }
     }
@@ -561,7 +562,7 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
                 annotation.set("Dest", pdf_object::of(array.write()));
                 changed = true;
             }
-        } else if (const auto ref = as_reference(spaced); ref && ref->generation == 0) {
+        } else if (const auto ref = reference_of(*dest); ref && ref->generation == 0) {
             // A page reference written without its array.
             if (const auto new_ref = mapping_.find(std::to_string(ref->number) + " 0 R")) {
                 annotation.set("Dest", pdf_object::of(std::string(*new_ref)));
@@ -596,7 +597,7 @@ std::string carry_over::with_own_da(std::string text, const link_rectangle& step
     if (!scales_text(step.matrix)) return text;
     object_text_parts parts = parse_object_text(text);
     if (parts.value.has("DA") || parts.value.text_of("Subtype") != "/Widget") return text;
-    std::optional<std::string> da = inherited_field_da(state_, text);
+    std::optional<std::string> da = inherited_field_da(state_, parts.value);
     if (!da) {
         if (!form_da_) {
             const form_defaults& form = read_form_defaults(state_);

@@ -64,10 +64,8 @@ const pdf_object& carry_over::cached_value(std::int64_t n) {
 }
 
 pdf_object carry_over::value_once(std::int64_t n) {
-    const std::string_view text = object_text(n);
-    const auto kept = state_.parsed_objects.find(n);
-    if (kept != state_.parsed_objects.end()) return kept->second;
-    return text.empty() ? pdf_object() : std::move(parse_object_text(text).value);
+    object_text(n);
+    return parsed_object(state_, n);
 }
 
 // Follows a destination value to the object that holds the page reference.
@@ -86,8 +84,9 @@ std::optional<std::pair<std::string, std::string>> carry_over::resolve(std::stri
         return std::make_pair(std::move(carrier), page->text());
     }
     if (const auto ref = as_reference(dest)) {
+        if (ref->number <= 0) return std::nullopt;
         const std::string held(object_text(ref->number));
-        const std::string_view inner = destination_in(held);
+        const std::string_view inner = destination_in(held, cached_object(state_, ref->number));
         if (!inner.empty()) {
             if (auto found = resolve(reference_text(ref->number), inner, false, depth + 1)) return found;
         }
@@ -99,8 +98,10 @@ std::optional<std::pair<std::string, std::string>> carry_over::resolve(std::stri
         const auto it = dest_index_.find(destination_name_key(dest));
         if (it == dest_index_.end()) return std::nullopt;
         const std::string target = dest_objects[it->second];
-        const std::string held(object_text(reference_number(target)));
-        const std::string_view inner = destination_in(held);
+        const std::int64_t number = reference_number(target);
+        if (number <= 0) return std::nullopt;
+        const std::string held(object_text(number));
+        const std::string_view inner = destination_in(held, cached_object(state_, number));
         if (inner.empty()) return std::nullopt;
         return resolve(target, inner, false, depth + 1);
     }
@@ -115,16 +116,16 @@ void carry_over::get_level(std::string_view first, std::vector<std::string>& fir
         // A chain that returns to an item already walked ends there.
         if (!ref || ref->number <= 0 || !visited.insert(ref->number).second) return;
         const std::string item(object_text(ref->number));
-        const pdf_object value = std::move(parse_object_text(item).value);
+        const pdf_object& value = cached_object(state_, ref->number);
         bmo.push_back(next);
         firsts.emplace_back(value.text_of("First"));
 
         std::optional<std::pair<std::string, std::string>> found;
-        const std::string_view dest = destination_in(item);
+        const std::string_view dest = destination_in(item, value);
         if (!dest.empty()) {
             found = resolve(next, dest, true, 0);
-        } else if (const std::string_view action = value.text_of("A"); as_reference(action)) {
-            found = resolve(next, action, false, 0);
+        } else if (const pdf_object* action = value.get("A"); action && action->is_reference()) {
+            found = resolve(next, action->source(), false, 0);
         }
         bmo_pages.push_back(found ? found->second : std::string());
         bmo_titles.emplace_back(value.text_of("Title"));
@@ -148,7 +149,7 @@ void carry_over::import_bm() {
     bmo_titles.clear();
     bmo_parents.clear();
     carrier_index_.clear();
-    const pdf_object catalog = std::move(parse_object_text(state_.root_object).value);
+    const pdf_object& catalog = catalog_object(state_);
     const auto ref = reference_of(catalog.get("Outlines"));
     if (!ref) return;
     const pdf_object& outline_value = cached_value(ref->number);

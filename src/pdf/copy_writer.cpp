@@ -67,7 +67,8 @@ bool describes_source_layout(reader_state& state, std::int64_t number, std::stri
     if (text.size() < short_text && text.find("XRef") == std::string_view::npos &&
         text.find("Linearized") == std::string_view::npos)
         return false;
-    return describes_layout(parse_object_text(text).value);
+    pdf_object own;
+    return describes_layout(object_once(state, number, text, own));
 }
 
 // `value` after `out` in at least `width` digits, zeros in front, as

@@ -21,28 +21,52 @@ bool is_fit_name(std::string_view value) {
     return false;
 }
 
-pdf_object* destination_of(pdf_object& holder) {
-    if (holder.is_array()) return &holder;
-    if (!holder.is_dictionary()) return nullptr;
+namespace {
+
+// Where a holder keeps its destination: itself (no key), under a key of
+// its own, or under its inline action's /D.
+struct destination_place {
+    bool found = false;
+    std::string_view key;
+    bool in_action = false;
+};
+
+destination_place place_of(const pdf_object& holder) {
+    if (holder.is_array()) return {true, {}, false};
+    if (!holder.is_dictionary()) return {};
     // An action of another kind (a go-to into another file) names no page here.
-    if (const pdf_object* kind = holder.get("S"); kind && kind->source() != "/GoTo") return nullptr;
+    if (const pdf_object* kind = holder.get("S"); kind && kind->source() != "/GoTo") return {};
     for (std::string_view key : {"Dest", "D"}) {
-        if (!holder.text_of(key).empty()) return holder.edit(key);
+        if (!holder.text_of(key).empty()) return {true, key, false};
     }
     const pdf_object* action = holder.get("A");
     if (action && action->is_dictionary()) {
-        if (action->text_of("S") != "/GoTo" || !action->has("D")) return nullptr;
-        return holder.edit("A")->edit("D");
+        if (action->text_of("S") != "/GoTo" || !action->has("D")) return {};
+        return {true, "D", true};
     }
-    return nullptr;
+    return {};
 }
 
-std::string_view destination_in(std::string_view object_text) {
+}  // namespace
+
+pdf_object* destination_of(pdf_object& holder) {
+    const destination_place place = place_of(holder);
+    if (!place.found) return nullptr;
+    if (place.key.empty()) return &holder;
+    return place.in_action ? holder.edit("A")->edit("D") : holder.edit(place.key);
+}
+
+const pdf_object* destination_value(const pdf_object& holder) {
+    const destination_place place = place_of(holder);
+    if (!place.found) return nullptr;
+    if (place.key.empty()) return &holder;
+    return place.in_action ? holder.get("A")->get("D") : holder.get(place.key);
+}
+
+std::string_view destination_in(std::string_view object_text, const pdf_object& value) {
     const std::string_view text = object_value(object_text);
     if (!text.empty() && text.front() == '[') return text;
-    pdf_object value = pdf_object::parse(text);
-    const pdf_object* destination = destination_of(value);
-    // Its bytes stand in the caller's text, not in the value.
+    const pdf_object* destination = destination_value(value);
     return destination ? destination->source() : std::string_view{};
 }
 

@@ -28,10 +28,12 @@ bool is_fit_name(std::string_view value);
 // Where a holder object (an outline item, a go-to action, a destination
 // object) keeps its destination value: the object's own value when it is an
 // array; else its /Dest, else its /D, else the /D of an inline /A action.
-// Empty when there is none.
-std::string_view destination_in(std::string_view object_text);
-// The same place in a holder object's value, handed out to be edited where
-// it stands; nullptr when there is none.
+// Empty when there is none. `value` is the object's parsed value (the
+// cache's, whose views stand in the same bytes as `object_text`).
+std::string_view destination_in(std::string_view object_text, const pdf_object& value);
+// The same place in a holder object's value; nullptr when there is none.
+const pdf_object* destination_value(const pdf_object& holder);
+// The same, handed out to be edited where it stands.
 pdf_object* destination_of(pdf_object& holder);
 
 // A name as destinations are looked up: line ends removed, square brackets

@@ -623,7 +623,7 @@ namespace {
 
 form_defaults form_defaults_of(reader_state& state) {
     form_defaults form;
-    const pdf_object catalog = parse_object_text(state.root_object).value;
+    const pdf_object& catalog = catalog_object(state);
     const pdf_object* acro = resolved_entry(state, catalog, "AcroForm");
     if (!acro || !acro->is_dictionary()) return form;
     form.present = true;
@@ -646,8 +646,7 @@ const form_defaults& read_form_defaults(reader_state& state) {
     return *state.form;
 }
 
-std::optional<std::string> inherited_field_da(reader_state& state, std::string_view annotation) {
-    const pdf_object widget = parse_object_text(annotation).value;
+std::optional<std::string> inherited_field_da(reader_state& state, const pdf_object& widget) {
     const auto da = field_view(state, widget).appearance_string();
     if (!da) return std::nullopt;
     return std::string(*da);
@@ -664,12 +663,6 @@ void field_drawing::append_content(std::string& out, std::string_view font_name)
     if (!uses_font()) return;
     out += font_name;
     out += tail;
-}
-
-std::optional<field_drawing> field_appearance(reader_state& state, std::string_view annotation,
-                                              const form_defaults& form, bool has_appearance, double width,
-                                              double height) {
-    return field_appearance(state, parse_object_text(annotation).value, form, has_appearance, width, height);
 }
 
 std::optional<field_drawing> field_appearance(reader_state& state, const pdf_object& annotation,

@@ -55,7 +55,7 @@ const form_defaults& read_form_defaults(reader_state& state);
 // The default appearance string a widget inherits from its field: the /DA
 // of the nearest node up its /Parent chain, as its string token; nullopt
 // when none has one (the form's own /DA then applies).
-std::optional<std::string> inherited_field_da(reader_state& state, std::string_view annotation);
+std::optional<std::string> inherited_field_da(reader_state& state, const pdf_object& widget);
 
 // A field's drawing: content before the font's resource name, and after it.
 // A drawing without text (a check mark) has no font.
@@ -73,16 +73,12 @@ struct field_drawing {
     void append_content(std::string& out, std::string_view font_name) const;
 };
 
-// The drawing of widget `annotation` (its dictionary text) of size
+// The drawing of widget `annotation` (its dictionary, a cached object: its
+// fields' values are looked up without reading its text again) of size
 // width x height, or nullopt when the writer leaves it as it is: not a
 // field it draws, a current appearance that the form does not ask to
 // renew, or nothing to show. `has_appearance`: the widget has a normal
 // appearance for its current state.
-std::optional<field_drawing> field_appearance(reader_state& state, std::string_view annotation,
-                                              const form_defaults& form, bool has_appearance, double width,
-                                              double height);
-// The same for a widget read as a value (a cached object: its fields'
-// values are looked up without reading its text again).
 std::optional<field_drawing> field_appearance(reader_state& state, const pdf_object& annotation,
                                               const form_defaults& form, bool has_appearance, double width,
                                               double height);

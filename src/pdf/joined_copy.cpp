@@ -8,6 +8,7 @@
 #include "base/file_io.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -110,7 +111,8 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
                 continue;
             const std::string_view text = get_object(state, entry.number, user);
             if (text.empty()) continue;
-            const pdf_object value = parse_object_text(text).value;
+            pdf_object own;
+            const pdf_object& value = object_once(state, entry.number, text, own);
             const pdf_object* type = value.get("Type");
             if (type && (type->is_name("XRef") || type->is_name("ObjStm"))) continue;
             if (value.has("Linearized")) continue;

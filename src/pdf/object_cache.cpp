@@ -4,6 +4,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_view.h"
 
 namespace orvane::pdf {
 
@@ -20,12 +21,55 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number) {
     return value;
 }
 
+const pdf_object& object_once(reader_state& state, std::int64_t number, std::string_view text,
+                              pdf_object& own) {
+    const auto found = state.parsed_objects.find(number);
+    if (found != state.parsed_objects.end()) return found->second;
+    own = text.empty() ? pdf_object() : std::move(parse_object_text(text).value);
+    return own;
+}
+
+const pdf_object& object_once(reader_state& state, std::int64_t number, pdf_object& own) {
+    const auto found = state.parsed_objects.find(number);
+    if (found != state.parsed_objects.end()) return found->second;
+    return object_once(state, number, find_object(state, number), own);
+}
+
 pdf_object parsed_object(reader_state& state, std::int64_t number) {
     const auto found = state.parsed_objects.find(number);
     if (found != state.parsed_objects.end()) return found->second;
-    const std::string_view text = find_object(state, number);
-    if (text.empty()) return {};
-    return std::move(parse_object_text(text).value);
+    pdf_object own;
+    object_once(state, number, own);
+    return own;
+}
+
+namespace {
+
+// The object an object text held by the state stands for, by its header.
+const pdf_object& held_object(reader_state& state, std::string_view text) {
+    static const pdf_object none;
+    const auto header = read_object_header(text, 0);
+    if (!header || header->number <= 0) return none;
+    return cached_object(state, header->number);
+}
+
+}  // namespace
+
+const pdf_object& catalog_object(reader_state& state) { return held_object(state, state.root_object); }
+
+const pdf_object& page_tree_object(reader_state& state) { return held_object(state, state.pages_object); }
+
+const pdf_object& page_resources(reader_state& state, std::int64_t number, base::user_port& user) {
+    static const pdf_object none;
+    const page_view view(state, number, user);
+    // The attribute stays in the cache when the view is gone.
+    const pdf_object* value = view.inherited("Resources");
+    if (!value) return none;
+    if (!value->is_reference()) return *value;
+    const pdf_object& target = cached_object(state, value->ref_number());
+    if (target.is_null() && find_object(state, value->ref_number()).empty())
+        get_object(state, value->ref_number(), user);
+    return target;
 }
 
 const pdf_object& resolved(reader_state& state, const pdf_object& value) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/ports.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/reader_state.h"
@@ -21,6 +22,25 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number);
 // walk reads once (a page's widgets and their appearance streams), which
 // the cache would only hold for the rest of the file.
 pdf_object parsed_object(reader_state& state, std::int64_t number);
+// The same without the copy of a kept value: the kept one, or the object
+// parsed into `own`.
+const pdf_object& object_once(reader_state& state, std::int64_t number, pdf_object& own);
+// The same for a caller that holds the object's text already (fetched
+// through get_object for its message): it is not looked up again.
+const pdf_object& object_once(reader_state& state, std::int64_t number, std::string_view text,
+                              pdf_object& own);
+
+// The catalog (the object `root_object` holds) and the page-tree root (the
+// one `pages_object` holds), from the cache: every tool that looks into
+// them reads the one value the analysis read. Null when the file has none.
+const pdf_object& catalog_object(reader_state& state);
+const pdf_object& page_tree_object(reader_state& state);
+
+// The resources of object `number` (a page, those it inherits included, or
+// a form), a reference opened; null when it has none. A missing resource
+// object is reported each time, as every reading of a page's resources
+// reports it.
+const pdf_object& page_resources(reader_state& state, std::int64_t number, base::user_port& user);
 
 // `value`, or the cached object it refers to.
 const pdf_object& resolved(reader_state& state, const pdf_object& value);

@@ -10,6 +10,7 @@
 #include "base/limits.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -20,8 +21,8 @@ namespace orvane::pdf {
 namespace {
 
 // Read once and not kept: a content stream's dictionary is asked one key.
-bool is_stream(std::string_view object_text) {
-    return parse_object_text(object_text).value.has("Length") || find_stream_data(object_text).has_value();
+bool is_stream(const pdf_object& value, std::string_view object_text) {
+    return value.has("Length") || find_stream_data(object_text).has_value();
 }
 
 // Appends the streams that `ref` leads to, opening array objects in place.
@@ -30,13 +31,14 @@ void collect_streams(reader_state& state, std::int64_t number, base::user_port& 
                      std::vector<std::int64_t>& out, std::unordered_set<std::int64_t>& open) {
     const std::string_view text = get_object(state, number, user);
     if (text.empty()) return;
-    if (is_stream(text)) {
+    pdf_object own;
+    const pdf_object& array = object_once(state, number, text, own);
+    if (is_stream(array, text)) {
         out.push_back(number);
         return;
     }
     if (open.size() >= static_cast<std::size_t>(base::limits::max_tree_depth) || !open.insert(number).second)
         return;
-    const pdf_object array = parse_object_text(text).value;
     if (array.is_array())
         for (const pdf_object& item : array.items())
             if (item.is_reference()) collect_streams(state, item.ref_number(), user, out, open);
@@ -61,7 +63,8 @@ bool is_page_tree_node(reader_state& state, std::int64_t number, base::user_port
     const auto cached = state.parsed_objects.find(number);
     if (cached != state.parsed_objects.end()) return is_pages_type(cached->second);
     if (text.size() < short_text && text.find("Pages") == std::string_view::npos) return false;
-    return is_pages_type(parse_object_text(text).value);
+    pdf_object own;
+    return is_pages_type(object_once(state, number, text, own));
 }
 
 }  // namespace

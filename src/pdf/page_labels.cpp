@@ -76,7 +76,7 @@ std::vector<std::size_t> label_range_starts(const std::vector<page_label>& label
 }
 
 std::optional<std::vector<page_label>> read_page_labels(reader_state& state) {
-    const pdf_object catalog = pdf_object::parse(object_value(state.root_object));
+    const pdf_object& catalog = catalog_object(state);
     const pdf_object* entry = catalog.get("PageLabels");
     if (!entry) return std::nullopt;
     const pdf_object& root = resolved(state, *entry);

@@ -97,8 +97,13 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     std::vector<frame> path;
     std::unordered_set<std::int64_t> expanded;
     bool has_kids = false;
-    path.push_back({kids_of(state, parse_object_text(root).value, user, has_kids), 0});
-    expanded.insert(header_number(root));
+    // The root is the object its header names, read through the cache as
+    // every other node is; a bare dictionary has no number to be kept by.
+    const std::int64_t root_number = header_number(root);
+    const pdf_object parsed_root = root_number > 0 ? pdf_object() : parse_object_text(root).value;
+    const pdf_object& root_value = root_number > 0 ? cached_object(state, root_number) : parsed_root;
+    path.push_back({kids_of(state, root_value, user, has_kids), 0});
+    expanded.insert(root_number);
     while (!path.empty() && static_cast<std::int64_t>(found.size()) < base::limits::max_document_pages) {
         frame& top = path.back();
         if (top.next >= top.kids.size()) {

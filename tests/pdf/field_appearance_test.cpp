@@ -80,7 +80,8 @@ const std::string needed = helv + " /NeedAppearances true";
 
 std::optional<field_drawing> draw(one_widget& w, bool has_appearance, double width = 150,
                                   double height = 20) {
-    return field_appearance(w.r.read.state, w.widget, w.form, has_appearance, width, height);
+    return field_appearance(w.r.read.state, parse_object_text(w.widget).value, w.form, has_appearance, width,
+                            height);
 }
 
 int count_of(const std::string& text, const std::string& word) {

@@ -143,8 +143,8 @@ TEST(FieldView, TheInheritedAppearanceStringOfAWidgetText) {
     ASSERT_TRUE(read.r.read.ok);
     reader_state& state = read.state;
     const numbers& f = read.f;
-    EXPECT_EQ(inherited_field_da(state, find_object(state, f.first)), "(/Caps 9 Tf 0 g)");
-    EXPECT_EQ(inherited_field_da(state, find_object(state, f.looped)), std::nullopt);
+    EXPECT_EQ(inherited_field_da(state, cached_object(state, f.first)), "(/Caps 9 Tf 0 g)");
+    EXPECT_EQ(inherited_field_da(state, cached_object(state, f.looped)), std::nullopt);
 }
 
 TEST(FontView, AFormFontIsReadOnceWhateverNumberOfWidgetsIsDrawnInIt) {

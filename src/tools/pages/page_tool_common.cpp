@@ -5,6 +5,7 @@
 
 #include "geometry/number_text.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -17,9 +18,9 @@ namespace orvane {
 namespace {
 
 // A page's /Annots on one line, as the page object written names it.
-std::string annots_of(std::string_view page_text) {
-    const pdf::pdf_object page = pdf::parse_object_text(page_text).value;
-    const pdf::pdf_object* annots = page.get("Annots");
+std::string annots_of(pdf::reader_state& state, std::int64_t number, base::user_port& user) {
+    if (pdf::get_object(state, number, user).empty()) return {};
+    const pdf::pdf_object* annots = pdf::cached_object(state, number).get("Annots");
     return annots ? pdf::one_line_value(annots->source()) : std::string();
 }
 
@@ -152,11 +153,10 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         write_kids_tree(c.out, tree, new_pages);
         for (std::size_t k = 0; k < n; ++k) {
-            const std::string ref = c.state.pages[k].text();
-            const std::string src = ref.substr(0, ref.find(' '));
+            const std::int64_t source = c.state.pages[k].number;
+            const std::string src = std::to_string(source);
             const std::string annots =
-                placed_annots[k] ? *placed_annots[k]
-                                 : annots_of(pdf::get_object(c.state, pdf::reference_number(ref), c.user));
+                placed_annots[k] ? *placed_annots[k] : annots_of(c.state, source, c.user);
             const std::int64_t page_number = tree + 1 + 2 * static_cast<std::int64_t>(k);
             write_text_object(c.out, page_number,
                               job.page_object(k, page_number, tree, annots, src, page_number + 1));

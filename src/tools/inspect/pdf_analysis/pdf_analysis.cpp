@@ -8,6 +8,7 @@
 #include "pdf/filters.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_closure.h"
@@ -137,25 +138,29 @@ std::vector<std::string> get_obj_refs(std::string_view object_text) {
 }
 
 std::string labels_text(pdf::reader_state& state, base::user_port& user) {
-    const pdf::pdf_object catalog = pdf::parse_object_text(state.root_object).value;
+    const pdf::pdf_object& catalog = pdf::catalog_object(state);
     const pdf::pdf_object* labels_ref = catalog.get("PageLabels");
     if (!labels_ref || !labels_ref->is_reference()) return {};
-    const std::string text(pdf::get_object(state, labels_ref->ref_number(), user));
+    // A view into the file (or its object streams), as the cached value's
+    // are: each reference is found where it stands in this text.
+    const std::string_view text = pdf::get_object(state, labels_ref->ref_number(), user);
     if (text.empty()) return {};
+    const pdf::pdf_object& tree = pdf::cached_object(state, labels_ref->ref_number());
     // Each reference of the tree's root, where it stands, gives way to the
     // object it names; a string that holds such words is no reference.
     std::string out;
     std::size_t from = 0;
-    pdf::for_each_reference_value(pdf::parse_object_text(text).value, [&](const pdf::pdf_object& ref) {
+    pdf::for_each_reference_value(tree, [&](const pdf::pdf_object& ref) {
         if (ref.ref_generation() != 0) return;
+        if (ref.source().data() < text.data() + from || ref.source().data() >= text.data() + text.size()) return;
         const std::string_view target = pdf::get_object(state, ref.ref_number(), user);
         if (target.empty()) return;
         const auto at = static_cast<std::size_t>(ref.source().data() - text.data());
-        out.append(text, from, at - from);
+        out.append(text.substr(from, at - from));
         out += pdf::get_object_content(target);
         from = at + ref.source().size();
     });
-    out.append(text, from, std::string::npos);
+    out.append(text.substr(from));
     return pdf::get_object_content(out);
 }
 

@@ -198,12 +198,8 @@ public:
             page_ = i;
             walked_.clear();
             const std::int64_t number = state_.pages[i].number;
-            const std::string page_text(pdf::get_object(state_, number, user_));
-            if (page_text.empty()) continue;
-            const std::string resources = pdf::get_resource(state_, page_text, user_);
-            constexpr std::string_view key = "/Resources";
-            if (resources.size() > key.size())
-                walk(pdf::pdf_object::parse(std::string_view(resources).substr(key.size())), 0);
+            if (pdf::get_object(state_, number, user_).empty()) continue;
+            walk(pdf::page_resources(state_, number, user_), 0);
             // A filled field or a stamp prints with the fonts and images of
             // its appearances, which the page's own resources need not name.
             // The reader has parsed every page already: its value is kept.
@@ -220,7 +216,7 @@ public:
         // The form's default resources belong to no page.
         page_ = no_page;
         walked_.clear();
-        const pdf::pdf_object catalog = pdf::parse_object_text(state_.root_object).value;
+        const pdf::pdf_object& catalog = pdf::catalog_object(state_);
         if (const pdf::pdf_object* acroform = entry(catalog, "AcroForm")) {
             if (const pdf::pdf_object* dr = acroform->get("DR")) walk(*dr, 0);
         }
@@ -286,16 +282,8 @@ private:
     // `own` and not kept. A long form's widgets and appearances kept for
     // the whole pass would cost more to hold and free than to read.
     const pdf::pdf_object& read_once(std::int64_t number, pdf::pdf_object& own) {
-        const bool first = met(number);
-        const auto kept = state_.parsed_objects.find(number);
-        if (kept != state_.parsed_objects.end()) {
-            if (first) pdf::get_object(state_, number, user_);
-            return kept->second;
-        }
-        const std::string_view text =
-            first ? pdf::get_object(state_, number, user_) : pdf::find_object(state_, number);
-        own = text.empty() ? pdf::pdf_object() : std::move(pdf::parse_object_text(text).value);
-        return own;
+        if (met(number)) pdf::get_object(state_, number, user_);
+        return pdf::object_once(state_, number, own);
     }
 
     const pdf::pdf_object* entry(const pdf::pdf_object& dict, std::string_view key) {

@@ -13,6 +13,7 @@
 #include "pdf/gradient.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/opacity.h"
@@ -112,9 +113,9 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             const auto i = static_cast<std::size_t>(index);
             add_text_page_refs refs;
             refs.form = c.state.pages[i].number;
-            const std::string_view source = pdf::get_object(c.state, refs.form, c.user);
+            pdf::get_object(c.state, refs.form, c.user);
             refs.annots = placed_annots[static_cast<std::size_t>(k)].value_or(
-                pdf::one_line_value(pdf::parse_object_text(source).value.text_of("Annots")));
+                pdf::one_line_value(pdf::cached_object(c.state, refs.form).text_of("Annots")));
             const geometry::rect box = i < c.state.page_dim.size() ? c.state.page_dim[i] : geometry::rect();
             refs.width = box.width();
             refs.height = box.height();

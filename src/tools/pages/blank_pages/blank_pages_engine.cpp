@@ -7,6 +7,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_labels.h"
@@ -81,9 +82,9 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
     }
     // The first page's own /Rotate, written unchanged on every blank page;
     // an inherited one is not looked up.
-    const std::string_view first =
-        pdf::get_object(reader_, reader_.pages.front().number, user);
-    const std::string rot = pdf::one_line_value(pdf::parse_object_text(first).value.text_of("Rotate"));
+    pdf::get_object(reader_, reader_.pages.front().number, user);
+    const std::string rot =
+        pdf::one_line_value(pdf::cached_object(reader_, reader_.pages.front().number).text_of("Rotate"));
     const geometry::rect box = reader_.page_dim.front();
 
     pdf::copy_writer_options options;

@@ -9,6 +9,7 @@
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_view.h"
 #include "tools/pages/opacity/opacity_settings.h"
 
 namespace orvane {
@@ -29,15 +30,15 @@ std::string scale_key(std::string_view dict, std::string_view key, double percen
 
 struct state_entry {
     std::string name;
-    std::string value;  // a reference, or an inline dictionary
+    const pdf::pdf_object* value;  // a reference, or an inline dictionary
 };
 
 // The entries of a resource dictionary's /ExtGState; a dictionary kept in
-// an object of its own is read through the reader.
-std::vector<state_entry> state_entries(pdf::reader_state& state, std::string_view dict,
+// an object of its own is read through the reader. The values stay in
+// `resources` or in the cache.
+std::vector<state_entry> state_entries(pdf::reader_state& state, const pdf::pdf_object& resources,
                                        base::user_port& user) {
     std::vector<state_entry> out;
-    const pdf::pdf_object resources = pdf::pdf_object::parse(dict);
     const pdf::pdf_object* value = resources.get("ExtGState");
     if (!value) return out;
     // Fetched first so that a state dictionary the file lacks is reported;
@@ -45,15 +46,13 @@ std::vector<state_entry> state_entries(pdf::reader_state& state, std::string_vie
     if (value->is_reference() && pdf::get_object(state, value->ref_number(), user).empty()) return out;
     const pdf::pdf_object& states = pdf::resolved(state, *value);
     for (const pdf::dictionary_entry& e : states.entries())
-        out.push_back({e.key, std::string(e.value.source())});
+        out.push_back({e.key, &e.value});
     return out;
 }
 
-void collect_forms(pdf::reader_state& state, opacity_plan& plan, std::string_view text, base::user_port& user,
+void collect_forms(pdf::reader_state& state, opacity_plan& plan, std::int64_t number, base::user_port& user,
                    std::unordered_set<std::int64_t>& visited) {
-    const std::string dict = resource_dict(state, text, user);
-    const pdf::pdf_object resources = pdf::pdf_object::parse(dict);
-    const pdf::pdf_object* xobjects = resources.get("XObject");
+    const pdf::pdf_object* xobjects = pdf::page_resources(state, number, user).get("XObject");
     if (!xobjects) return;
     std::vector<std::int64_t> numbers;
     for (const pdf::dictionary_entry& e : xobjects->entries()) {
@@ -62,12 +61,10 @@ void collect_forms(pdf::reader_state& state, opacity_plan& plan, std::string_vie
     for (const std::int64_t n : numbers) {
         // Each form is examined once, so forms that use each other end.
         if (!visited.insert(n).second) continue;
-        const std::string form(pdf::get_object(state, n, user));
-        if (form.empty()) continue;
-        const std::string form_resources = resource_dict(state, form, user);
-        const pdf::pdf_object form_dict = pdf::pdf_object::parse(form_resources);
+        if (pdf::get_object(state, n, user).empty()) continue;
+        const pdf::pdf_object& form_dict = pdf::page_resources(state, n, user);
         if (form_dict.has("ExtGState") && plan.form_set.insert(n).second) plan.forms.push_back(n);
-        if (form_dict.has("XObject")) collect_forms(state, plan, form, user, visited);
+        if (form_dict.has("XObject")) collect_forms(state, plan, n, user, visited);
     }
 }
 
@@ -88,22 +85,21 @@ std::string resource_dict(pdf::reader_state& state, std::string_view object_text
 std::int64_t plan_opacity(pdf::reader_state& state, opacity_plan& plan, std::int64_t next,
                           base::user_port& user) {
     std::unordered_set<std::int64_t> visited;
-    std::vector<std::string> dicts;
+    std::vector<const pdf::pdf_object*> dicts;
     for (std::size_t p = 0; p < state.pages.size() && p < plan.selected.size(); ++p) {
         if (!plan.selected[p]) continue;
-        const std::string page(pdf::get_object(state, state.pages[p].number, user));
-        if (page.empty()) continue;
+        const std::int64_t page = state.pages[p].number;
+        if (pdf::get_object(state, page, user).empty()) continue;
         collect_forms(state, plan, page, user, visited);
-        dicts.push_back(resource_dict(state, page, user));
+        dicts.push_back(&pdf::page_resources(state, page, user));
     }
-    for (const std::int64_t f : plan.forms)
-        dicts.push_back(resource_dict(state, pdf::get_object(state, f, user), user));
+    for (const std::int64_t f : plan.forms) dicts.push_back(&pdf::page_resources(state, f, user));
 
     std::unordered_set<std::string> names;
-    for (const auto& d : dicts) {
-        for (const auto& e : state_entries(state, d, user)) {
+    for (const pdf::pdf_object* d : dicts) {
+        for (const auto& e : state_entries(state, *d, user)) {
             names.insert(e.name);
-            const auto ref = pdf::as_reference(e.value);
+            const auto ref = pdf::reference_of(*e.value);
             if (!ref || ref->generation != 0 || plan.copies.count(ref->number)) continue;
             // A state the reader cannot deliver keeps its reference rather
             // than naming a number no object is written under.
@@ -134,20 +130,22 @@ std::string opacity_resources(pdf::reader_state& state, const opacity_plan& plan
                               base::user_port& user) {
     const std::string base = dict.empty() ? std::string("<<>>") : std::string(dict);
     const std::string own = "/" + plan.state_name + " " + std::to_string(plan.state) + " 0 R";
-    if (!pdf::pdf_object::parse(base).has("ExtGState"))
+    const pdf::pdf_object resources = pdf::pdf_object::parse(base);
+    if (!resources.has("ExtGState"))
         return pdf::with_entry(base, "ExtGState", pdf::pdf_object::of("<<" + own + ">>"));
     std::string value = "<<" + own + " ";
-    for (const auto& e : state_entries(state, base, user)) {
-        if (const auto ref = pdf::as_reference(e.value)) {
+    for (const auto& e : state_entries(state, resources, user)) {
+        const std::string_view text = e.value->source();
+        if (const auto ref = pdf::reference_of(*e.value)) {
             const auto copy = plan.copies.find(ref->number);
             const std::string target = copy != plan.copies.end() && ref->generation == 0
                                            ? std::to_string(copy->second) + " 0 R"
-                                           : pdf::one_line_value(e.value);
+                                           : pdf::one_line_value(text);
             value += "/" + e.name + " " + target + " ";
-        } else if (pdf::pdf_object::parse(e.value).is_dictionary()) {
-            value += "/" + e.name + " " + scale_state(e.value, plan.stroke, plan.fill) + " ";
+        } else if (e.value->is_dictionary()) {
+            value += "/" + e.name + " " + scale_state(text, plan.stroke, plan.fill) + " ";
         } else {
-            value += "/" + e.name + " " + pdf::one_line_value(e.value) + " ";
+            value += "/" + e.name + " " + pdf::one_line_value(text) + " ";
         }
     }
     value += ">>";
@@ -161,18 +159,20 @@ std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std
     // The tool's stream goes first; an array object of streams is opened
     // into the streams it lists.
     std::vector<std::string> refs;
-    const pdf::pdf_object page = pdf::parse_object_text(page_text).value;
-    if (const pdf::pdf_object* contents = page.get("Contents")) {
-        std::string_view list = contents->source();
-        if (const auto ref = pdf::as_reference(list)) {
-            const std::string_view target = pdf::object_value(pdf::get_object(state, ref->number, user));
-            if (!target.empty() && target.front() == '[')
-                list = target;
+    // The page's own value in the cache: the copy hands over the indexed text.
+    const pdf::page_view page(state, page_text, user);
+    if (const pdf::pdf_object* contents = page.dictionary().get("Contents")) {
+        const pdf::pdf_object* list = contents;
+        if (const auto ref = pdf::reference_of(*contents)) {
+            pdf::get_object(state, ref->number, user);
+            const pdf::pdf_object& target = pdf::cached_object(state, ref->number);
+            if (target.is_array())
+                list = &target;
             else
                 refs.push_back(pdf::one_line_value(contents->source()));
         }
-        if (!list.empty() && list.front() == '[') {
-            for (const auto item : pdf::array_items(list)) refs.push_back(pdf::one_line_value(item));
+        if (list->is_array()) {
+            for (const pdf::pdf_object& item : list->items()) refs.push_back(pdf::one_line_value(item.source()));
         }
     }
     std::string array = "[" + std::to_string(plan.state + 1) + " 0 R ";

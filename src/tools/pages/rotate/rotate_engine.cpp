@@ -8,6 +8,7 @@
 #include "pdf/form_page.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -77,9 +78,8 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
         c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2,
                                                               static_cast<std::int64_t>(new_pages.size())));
         for (std::size_t j = 0; j < c.state.pages.size(); ++j) {
-            const std::string_view page =
-                pdf::get_object(c.state, c.state.pages[j].number, c.user);
-            const std::string_view annots = pdf::parse_object_text(page).value.text_of("Annots");
+            pdf::get_object(c.state, c.state.pages[j].number, c.user);
+            const std::string_view annots = pdf::cached_object(c.state, c.state.pages[j].number).text_of("Annots");
             rotate_page_input in;
             in.last_obj = last;
             in.index = j;

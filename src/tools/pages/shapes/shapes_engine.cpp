@@ -11,6 +11,7 @@
 #include "pdf/form_object.h"
 #include "pdf/gradient.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -130,8 +131,9 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             page.coords = coords;
             // Each page keeps its annotations (links, filled fields,
             // comments), placed as its form draws the page.
-            const std::string annots = placed_annots[i].value_or(pdf::one_line_value(
-                pdf::parse_object_text(pdf::get_object(c.state, page.form, c.user)).value.text_of("Annots")));
+            pdf::get_object(c.state, page.form, c.user);
+            const std::string annots = placed_annots[i].value_or(
+                pdf::one_line_value(pdf::cached_object(c.state, page.form).text_of("Annots")));
             c.out.write_object(n.page(k), shapes_page_object(n, k, page.form, width, height, s, annots));
             c.out.write_object(n.content(k),
                                shapes_content_object(n.content(k), shapes_content(s, run, paint, page)));

@@ -18,6 +18,7 @@
 #include "pdf/gradient.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_labels.h"
@@ -232,8 +233,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 // In quantity mode every page shows the same source page:
                 // it is read once.
                 source_form = form;
-                const std::string_view source = pdf::get_object(c.state, form, c.user);
-                annots = pdf::one_line_value(pdf::parse_object_text(source).value.text_of("Annots"));
+                pdf::get_object(c.state, form, c.user);
+                annots = pdf::one_line_value(pdf::cached_object(c.state, form).text_of("Annots"));
                 box = index < c.state.page_dim.size() ? c.state.page_dim[index] : geometry::rect();
             }
             const std::string page_text = numbers.next(k);

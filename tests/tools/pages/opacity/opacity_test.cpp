@@ -89,6 +89,39 @@ TEST(OpacityResources, StatesOfADictionaryInItsOwnObject) {
     EXPECT_EQ(user.messages, (std::vector<std::string>{"99 Object not found"}));
 }
 
+// Resources that pages share through their tree, and the form and state
+// they name, are planned once; a page or form whose resources object is
+// missing is reported where its resources are read (for the forms it uses,
+// and again for its states), and adds nothing.
+TEST(OpacityResources, SharedResourcesArePlannedOnceAndMissingOnesReported) {
+    const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 10 10]";
+    const std::string file = test::classic_pdf(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /Resources 9 0 R >>"},
+         {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"},
+         {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"},
+         {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources 99 0 R >>"},
+         {9, "<< /ExtGState << /GS0 10 0 R >> /XObject << /Fa 11 0 R /Fb 12 0 R >> >>"},
+         {10, "<< /Type /ExtGState /CA 0.8 >>"},
+         {11, "<< " + form + " /Resources << /ExtGState << /GS1 10 0 R >> >> /Length 0 >>\nstream\n\nendstream"},
+         {12, "<< " + form + " /Resources 98 0 R /Length 0 >>\nstream\n\nendstream"}},
+        1);
+    pdf::reader_state state;
+    state.mb = base::file_bytes(std::string(file));
+    test::recording_user_port user;
+    ASSERT_TRUE(pdf::analyze(state, user));
+    user.messages.clear();
+    opacity_plan plan;
+    plan.selected = {true, true, true};
+    // One copy for the one state, however many pages and forms name it.
+    EXPECT_EQ(plan_opacity(state, plan, 20, user), 21);
+    EXPECT_EQ(plan.forms, (std::vector<std::int64_t>{11}));
+    EXPECT_EQ(plan.gstates, (std::vector<std::int64_t>{10}));
+    EXPECT_EQ(plan.copies.at(10), 20);
+    EXPECT_EQ(user.messages,
+              (std::vector<std::string>{"98 Object not found", "99 Object not found", "99 Object not found"}));
+}
+
 TEST(OpacityResources, RebuiltStatesAndContents) {
     pdf::reader_state state;
     base::silent_user_port user;
