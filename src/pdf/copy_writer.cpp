@@ -447,7 +447,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     pdf_output out(file, state.mb);
     file.expect_size(static_cast<std::int64_t>(state.mb.view().size()));
     output_version version;
-    version.add_input(state.mb.view(), state.root_object);
+    version.add_input(state.mb.view(), catalog_object(state));
     file.write(version.header() + "\r");
 
     std::string root_reference = trailer_root_text(state.trailer_object);

@@ -29,9 +29,11 @@ std::string matrix_number(std::string_view box_number, double value) {
 
 // The filter names of a stream: "/FlateDecode" gives one, an array gives
 // them in order. A /Filter that names another object is read from it.
-std::vector<std::string> filter_names(reader_state& state, std::string_view object_text) {
+// `object_text` is object `number`'s text, fetched for its message.
+std::vector<std::string> filter_names(reader_state& state, std::int64_t number, std::string_view object_text) {
     std::vector<std::string> names;
-    const pdf_object stream = parse_object_text(object_text).value;
+    pdf_object own;
+    const pdf_object& stream = object_once(state, number, object_text, own);
     const pdf_object* filter = resolved_entry(state, stream, "Filter");
     if (!filter) return names;
     if (filter->is_name()) names.emplace_back(filter->name_text());
@@ -110,7 +112,7 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
         if (!number) continue;
         const std::string_view text = get_object(state, *number, user);
         if (text.empty()) continue;
-        std::vector<std::string> names = filter_names(state, text);
+        std::vector<std::string> names = filter_names(state, *number, text);
         for (const std::string& name : names) {
             const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
                                             [&](const std::string& f) { return base::same_text(f, name); });

@@ -80,7 +80,7 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
         return fail(base::io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
     pdf_output out(file);
     output_version version;
-    for (const reader_state& input : inputs) version.add_input(input.mb.view(), input.root_object);
+    for (reader_state& input : inputs) version.add_input(input.mb.view(), catalog_object(input));
     file.write(version.header() + "\r");
 
     std::string kids;

@@ -26,13 +26,6 @@ void collect(const pdf_object& value, int depth, Found& found) {
 
 }  // namespace
 
-std::vector<std::int64_t> references_in(std::string_view value) {
-    std::vector<std::int64_t> out;
-    auto add = [&out](const pdf_object& reference) { out.push_back(reference.ref_number()); };
-    collect(pdf_object::parse(value), 0, add);
-    return out;
-}
-
 void for_each_reference_value(const pdf_object& value, const std::function<void(const pdf_object&)>& found) {
     collect(value, 0, found);
 }
@@ -49,12 +42,11 @@ void add_page_closure(reader_state& state, std::int64_t page, base::user_port& u
     const std::string_view text = get_object(state, page, user);
     // The reader has parsed every page already: its value is kept.
     if (text.empty() || cached_object(state, page).has("Resources")) return;
-    std::string resources = get_resource(state, text, user);
-    constexpr std::string_view key = "/Resources";
-    if (resources.rfind(key, 0) == 0) resources.erase(0, key.size());
-    for (const std::int64_t n : references_in(resources)) {
-        if (keep.count(n) == 0) add_closure(state, n, user, keep);
-    }
+    // What the inherited dictionary names (a dictionary by reference opened).
+    auto add = [&](const pdf_object& reference) {
+        if (keep.count(reference.ref_number()) == 0) add_closure(state, reference.ref_number(), user, keep);
+    };
+    collect(page_resources(state, page, user), 0, add);
 }
 
 }  // namespace orvane::pdf

@@ -14,10 +14,8 @@
 
 namespace orvane::pdf {
 
-// The object numbers of every reference in a value, inside nested
+// Every reference of a parsed value, in the order they stand, inside nested
 // dictionaries and arrays too; strings are never searched.
-std::vector<std::int64_t> references_in(std::string_view value);
-// Every reference of a parsed value, in the order they stand, the same way.
 void for_each_reference_value(const pdf_object& value, const std::function<void(const pdf_object&)>& found);
 
 // Adds the closure of object `start` (page_objects of get_page_objects) to

@@ -1,6 +1,5 @@
 #include "pdf/pdf_version.h"
 
-#include "pdf/lexer.h"
 #include "pdf/object.h"
 
 namespace orvane::pdf {
@@ -24,7 +23,7 @@ void output_version::add(std::string_view text) {
     if (const auto parsed = parse_version(text); parsed && *parsed > best_) best_ = *parsed;
 }
 
-void output_version::add_input(std::string_view file, std::string_view catalog) {
+void output_version::add_input(std::string_view file, const pdf_object& catalog) {
     constexpr std::string_view magic = "%PDF-";
     if (file.substr(0, magic.size()) == magic) {
         // The version runs to the first byte that is neither digit nor dot.
@@ -34,8 +33,7 @@ void output_version::add_input(std::string_view file, std::string_view catalog) 
             ++end;
         add(file.substr(magic.size(), end - magic.size()));
     }
-    const pdf_object value = parse_object_text(catalog).value;
-    const pdf_object* version = value.get("Version");
+    const pdf_object* version = catalog.get("Version");
     if (version && version->is_name()) add(version->name_text());
 }
 

@@ -12,6 +12,8 @@
 
 namespace orvane::pdf {
 
+class pdf_object;
+
 // "1.7" as its two numbers; nullopt for a text that is no version.
 std::optional<std::pair<int, int>> parse_version(std::string_view text);
 
@@ -22,8 +24,8 @@ public:
     void add(std::string_view text);
     // The version of an input read by the application's reader: its header
     // (`file` from its first byte) and its catalog's /Version (`catalog`,
-    // the catalog's object text).
-    void add_input(std::string_view file, std::string_view catalog);
+    // the parsed catalog).
+    void add_input(std::string_view file, const pdf_object& catalog);
     // The highest version added, at least 1.4: "1.7".
     std::string text() const;
     // The header line's text: "%PDF-1.7".

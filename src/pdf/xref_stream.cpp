@@ -10,6 +10,7 @@
 #include "base/text_compare.h"
 #include "pdf/filters.h"
 #include "pdf/lexer.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/xref_reader.h"
@@ -155,8 +156,9 @@ void unpack_object_streams(reader_state& state) {
         const std::string_view whole = find_object(state, stream_number);
         if (whole.empty()) continue;
         std::optional<std::int64_t> length;
-        if (const auto value = dict_value(dictionary_of(whole), "Length"); value && as_reference(*value))
-            length = as_integer(object_value(find_object(state, as_reference(*value)->number)));
+        pdf_object own, own_length;
+        if (const auto ref = reference_of(object_once(state, stream_number, whole, own).get("Length")))
+            length = object_once(state, ref->number, own_length).as_int();
         // Cut within the object's own text, so a damaged stream cannot send
         // the search for "endstream" through the rest of the file.
         const auto s = cut_stream_object(whole, 0, length);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/object.h"
 #include "pdf/pdf_version.h"
 #include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
@@ -35,7 +36,8 @@ TEST(OutputVersion, IsTheHighestNamedAndAtLeastOnePointFour) {
     };
     for (const version_case& c : cases) {
         pdf::output_version v;
-        v.add_input(c.header + "1 0 obj\n" + c.catalog + "\nendobj\n", "1 0 obj\n" + c.catalog + "\nendobj");
+        const std::string catalog = "1 0 obj\n" + c.catalog + "\nendobj";
+        v.add_input(c.header + catalog + "\n", pdf::parse_object_text(catalog).value);
         EXPECT_EQ(v.text(), c.want) << c.header << " " << c.catalog;
         EXPECT_EQ(v.header(), "%PDF-" + c.want);
     }
