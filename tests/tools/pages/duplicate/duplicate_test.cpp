@@ -118,11 +118,14 @@ const char* colours[4] = {"1 0 0", "0 1 0", "0 0 1", "1 1 0"};
 const int rgb[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
 
 // Four coloured pages; the font of their text lives only in the resources
-// the page tree node gives them.
-std::string coloured_file() {
+// the page tree node gives them, written in the node or, `by_reference`,
+// as an object of their own.
+std::string coloured_file(bool by_reference = false) {
     test::pdf_builder b;
     const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    b.set_root_attributes("/Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>");
+    const std::string resources = "<< /Font << /F1 " + std::to_string(font) + " 0 R >> >>";
+    b.set_root_attributes("/Resources " +
+                          (by_reference ? std::to_string(b.add_object(resources)) + " 0 R" : resources));
     for (int i = 0; i < 4; ++i) {
         test::page_spec p;
         p.media = test::box{0, 0, 300, 400};
@@ -142,8 +145,11 @@ protected:
 
 TEST_F(DuplicateRun, OutputsShowTheirPagesInOrderWithInheritedFonts) {
     const auto in = dir / "report.pdf";
-    for (const auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
-        test::write_bytes(in, test::to_form(coloured_file(), form));
+    for (const auto& [form, by_reference] :
+         {std::pair{test::pdf_form::classic, false}, std::pair{test::pdf_form::object_streams, false},
+          std::pair{test::pdf_form::classic, true}, std::pair{test::pdf_form::object_streams, true}}) {
+        SCOPED_TRACE(by_reference ? "resources by reference" : "resources in the node");
+        test::write_bytes(in, test::to_form(coloured_file(by_reference), form));
         duplicate_engine e(state);
         apply_duplicate_line(e.settings(), "pg_no~2,3|delete_others~1|times~2|page_wise~1");
         ASSERT_TRUE(e.analyze(test::read_bytes(in), user));
