@@ -198,16 +198,8 @@ double read_number(std::string_view text) {
         }
     }
     if (!digits) return 0;
-    // An integer below 2^53 and a power of ten up to 10^22 are both exact
-    // doubles, and one division of exact operands is rounded correctly:
-    // the value from_chars gives, without its general reading.
-    static constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (read_digits <= 19 && mantissa <= (std::uint64_t{1} << 53) && fraction_digits <= 22) {
-        const double value = static_cast<double>(mantissa) / powers_of_ten[fraction_digits];
-        return negative ? -value : value;
-    }
+    // Most numbers of a file are short: read without from_chars.
+    if (const auto value = short_decimal(mantissa, read_digits, fraction_digits)) return negative ? -*value : *value;
     double value = 0;
     const auto r = std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed);
     if (r.ec == std::errc::result_out_of_range) {

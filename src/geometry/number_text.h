@@ -51,6 +51,18 @@ std::string default_number(double value);
 // "abc" 0, "" 0). A number too large for a double reads as the largest one.
 double read_number(std::string_view text);
 
+// The value of the decimal `mantissa` / 10^`fraction_digits`, read from
+// `digits` digits, when both operands are exact doubles: one division of
+// exact operands is rounded correctly, the value from_chars gives for the
+// digits. nullopt when they are too many for that (read_number reads those).
+inline std::optional<double> short_decimal(std::uint64_t mantissa, int digits, int fraction_digits) {
+    static constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits > 19 || mantissa > (std::uint64_t{1} << 53) || fraction_digits > 22) return std::nullopt;
+    return static_cast<double>(mantissa) / powers_of_ten[fraction_digits];
+}
+
 // The value of a text that is one decimal number and nothing else (blanks at
 // either end aside): an optional sign, digits with at most one point, at
 // least one digit, no exponent, as PDF writes numbers ("0.50", ".5", "-3").

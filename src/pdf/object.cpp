@@ -1,6 +1,7 @@
 #include "pdf/object.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <new>
@@ -31,8 +32,8 @@ struct pdf_object::container {
     // and the two allocations of each, made and freed again, were much of
     // what a written page cost. Only made values take them; a parsed value
     // gets room for exactly what it holds, as it may be kept long.
-    static std::unique_ptr<container> take(bool dictionary);
-    static void give(std::unique_ptr<container> c, bool dictionary);
+    static body_ptr take(bool dictionary);
+    static void give(body_ptr c, bool dictionary);
     struct spare_list {
         static constexpr std::size_t most = 32;
         container* kept[2][most];
@@ -60,14 +61,14 @@ pdf_object::container::spare_closer::~spare_closer() {
     }
 }
 
-std::unique_ptr<pdf_object::container> pdf_object::container::take(bool dictionary) {
+pdf_object::body_ptr pdf_object::container::take(bool dictionary) {
     spare_list& s = spares;
     std::size_t& count = s.count[dictionary];
-    if (count > 0) return std::unique_ptr<container>(s.kept[dictionary][--count]);
-    return std::make_unique<container>();
+    if (count > 0) return body_ptr(s.kept[dictionary][--count]);
+    return body_ptr(new container());
 }
 
-void pdf_object::container::give(std::unique_ptr<container> c, bool dictionary) {
+void pdf_object::container::give(body_ptr c, bool dictionary) {
     // More room than a page's dictionaries and boxes take is let go.
     if (c->items.capacity() > 16 || c->entries.capacity() > 8 || c->erased.capacity() > 0 ||
         c->item_at.capacity() > 0)
@@ -114,6 +115,77 @@ bool is_regular(unsigned char byte) { return is_pdf_regular(byte); }
 std::size_t token_end(std::string_view text, std::size_t pos) { return regular_run_end(text, pos); }
 
 bool all_digits(std::string_view token) { return is_digit_run(token); }
+
+// A token as the number grammar reads it: an optional sign, then digits
+// with at most one point among them, at least one digit. Read in one pass,
+// as the parser meets hundreds of thousands of them in a long form.
+struct number_token {
+    bool number = false;           // of the grammar at all
+    bool unsigned_digits = false;  // digits only, as an object number is written
+    bool integer = false;          // no point, and within range
+    std::int64_t value = 0;        // the integer's value
+    double real = 0;               // any other number's value, as read_number reads it
+};
+
+inline bool is_decimal_digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+number_token read_number_token(std::string_view token) {
+    number_token r;
+    const char* p = token.data();
+    const char* const e = p + token.size();
+    bool negative = false;
+    if (p < e && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    const bool signed_token = p != token.data();
+    // The digits as one integer, while they fit, and how many there are, as
+    // read_number takes them.
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    const auto take = [&](char c) {
+        if (++digits <= 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    };
+    const char* const whole_begin = p;
+    for (; p < e && is_decimal_digit(*p); ++p) take(*p);
+    const char* const whole_end = p;
+    const bool point = p < e && *p == '.';
+    if (point) {
+        for (++p; p < e && is_decimal_digit(*p); ++p) take(*p);
+    }
+    if (p != e || digits == 0) return r;
+    r.number = true;
+    r.unsigned_digits = !signed_token && !point;
+    if (point) {
+        const auto value = geometry::short_decimal(mantissa, digits, static_cast<int>(e - whole_end - 1));
+        r.real = value ? (negative ? -*value : *value) : geometry::read_number(token);
+        return r;
+    }
+    if (digits > 18) {
+        // Read digit by digit against the limit, leading zeros and all.
+        std::int64_t value = 0;
+        for (const char* d = whole_begin; d < whole_end; ++d) {
+            if (value > (INT64_MAX - 9) / 10) {
+                r.real = geometry::read_number(token);
+                return r;
+            }
+            value = value * 10 + (*d - '0');
+        }
+        mantissa = static_cast<std::uint64_t>(value);
+    }
+    r.integer = true;
+    r.value = negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
+    return r;
+}
+
+// The value of a run of digits known to be one (a reference's generation):
+// most are "0".
+inline std::int64_t digits_value(std::string_view run) {
+    if (run.size() > 18) return read_number_token(run).value;
+    std::int64_t value = 0;
+    for (const char c : run) value = value * 10 + (c - '0');
+    return value;
+}
 
 bool at_dictionary_end(std::string_view text, std::size_t j) {
     return j + 1 < text.size() && text[j] == '>' && text[j + 1] == '>';
@@ -176,19 +248,16 @@ private:
 
 }  // namespace
 
-pdf_object::pdf_object() : owner_() {}
+void pdf_object::container_delete::operator()(container* c) const noexcept { delete c; }
 
-[[gnu::always_inline]] pdf_object::~pdf_object() {
-    // Only a made container (no source bytes) is kept for the next one: a
-    // parsed one goes as it came, and the reader drops thousands of them.
-    if (body_ && text_.empty()) container::give(std::move(body_), kind_ == object_kind::dictionary);
-    if (!text_inside_) owner_.~shared_ptr();
-}
-
-void pdf_object::hold_inside(std::string_view text) {
-    std::memcpy(inside_, text.data(), text.size());
-    text_ = std::string_view(inside_, text.size());
-    text_inside_ = true;
+// Only a made container (no source bytes) is kept for the next one: a parsed
+// one goes as it came, and the reader drops thousands of them.
+void pdf_object::drop_body(container* c) const noexcept {
+    if (text_.empty()) {
+        container::give(body_ptr(c), kind_ == object_kind::dictionary);
+    } else {
+        delete c;
+    }
 }
 
 pdf_object::pdf_object(const pdf_object& other)
@@ -200,28 +269,11 @@ pdf_object::pdf_object(const pdf_object& other)
       integer_(other.integer_),
       generation_(other.generation_),
       text_(other.text_),
-      body_(other.body_ ? std::make_unique<container>(*other.body_) : nullptr) {
+      body_(other.body_ ? new container(*other.body_) : nullptr) {
     if (other.text_inside_) {
         hold_inside(other.text_);
     } else {
         new (&owner_) std::shared_ptr<const std::string>(other.owner_);
-    }
-}
-
-pdf_object::pdf_object(pdf_object&& other) noexcept
-    : kind_(other.kind_),
-      flag_(other.flag_),
-      edited_(other.edited_),
-      whole_written_(other.whole_written_),
-      nested_depth_(other.nested_depth_),
-      integer_(other.integer_),
-      generation_(other.generation_),
-      text_(other.text_),
-      body_(std::move(other.body_)) {
-    if (other.text_inside_) {
-        hold_inside(other.text_);
-    } else {
-        new (&owner_) std::shared_ptr<const std::string>(std::move(other.owner_));
     }
 }
 
@@ -275,7 +327,7 @@ pdf_object& pdf_object::operator=(const pdf_object& other) {
 }
 
 pdf_object::container& pdf_object::own() {
-    if (!body_) body_ = std::make_unique<container>();
+    if (!body_) body_.reset(new container());
     return *body_;
 }
 
@@ -300,54 +352,61 @@ public:
 
     // The value at or after `pos`; `end` receives the offset just past it.
     pdf_object value(std::size_t pos, std::size_t& end, int depth) {
+        pdf_object v;
+        read(v, pos, end, depth);
+        return v;
+    }
+
+    // The same read into `v`, a null value as made: an item or an entry is
+    // read where it stays, neither moved nor dropped on the way.
+    void read(pdf_object& v, std::size_t pos, std::size_t& end, int depth) {
         const std::size_t n = text_.size();
         const std::size_t i = skip_white_space(text_, pos);
-        pdf_object v;
         // A value stepped over is dropped: it needs no hold on the text.
         if (skipping_ == 0) v.owner_ = owner_;
         if (i >= n) {
             end = n;
-            return v;
+            return;
         }
         // Deeper nesting than any real file holds is read as running to the end.
         if (depth > base::limits::max_tree_depth) {
             other(v, i, end = n);
-            return v;
+            return;
         }
         const char c = text_[i];
         if (c == '<' && i + 1 < n && text_[i + 1] == '<') {
             nested(v, i, end, depth,
                    [this](pdf_object& o, std::size_t at, std::size_t& e, int d) { dictionary(o, at, e, d); });
-            return v;
+            return;
         }
         if (c == '<') {
             const std::size_t close = text_.find('>', i + 1);
             end = close == std::string_view::npos ? n : close + 1;
             made(v, object_kind::string, i, end);
-            return v;
+            return;
         }
         if (c == '[') {
             nested(v, i, end, depth,
                    [this](pdf_object& o, std::size_t at, std::size_t& e, int d) { array(o, at, e, d); });
-            return v;
+            return;
         }
         if (c == '(') {
             const std::size_t close = strings_.end_of(i);
             // A "(" that never closes opens no string: one byte, as the lexer reads it.
             if (close == std::string_view::npos) {
                 other(v, i, end = i + 1);
-                return v;
+                return;
             }
             made(v, object_kind::string, i, end = close);
-            return v;
+            return;
         }
         if (c == '/') {
             made(v, object_kind::name, i, end = token_end(text_, i + 1));
-            return v;
+            return;
         }
         if (is_pdf_delimiter(static_cast<unsigned char>(c))) {
             other(v, i, end = i + 1);
-            return v;
+            return;
         }
         end = token_end(text_, i);
         const std::string_view token = text_.substr(i, end - i);
@@ -358,40 +417,40 @@ public:
                 if (const auto tail = reference_tail(end)) end = tail->first;
             }
             other(v, i, end);
-            return v;
+            return;
         }
-        if (all_digits(token)) {
+        // Only a digit, a sign or a point opens a number ("null", "true" and
+        // the like are looked at no further).
+        const bool may_be_number = is_decimal_digit(c) || c == '-' || c == '+' || c == '.';
+        const number_token number = may_be_number ? read_number_token(token) : number_token{};
+        if (number.unsigned_digits) {
             if (const auto tail = reference_tail(end)) {
                 v.kind_ = object_kind::reference;
-                v.integer_ = as_integer(token).value_or(0);
+                v.integer_ = number.value;
                 v.generation_ = tail->second;
                 v.text_ = text_.substr(i, tail->first - i);
                 end = tail->first;
-                return v;
+                return;
             }
+        }
+        if (number.number) {
+            made(v, object_kind::number, i, end);
+            v.flag_ = number.integer;
+            v.integer_ = number.integer ? number.value : std::bit_cast<std::int64_t>(number.real);
+            return;
         }
         if (token == "true" || token == "false") {
             made(v, object_kind::boolean, i, end);
             v.flag_ = token == "true";
-            return v;
+            return;
         }
         if (token == "null") {
             made(v, object_kind::null, i, end);
-            return v;
-        }
-        if (const auto whole = as_integer(token)) {
-            made(v, object_kind::number, i, end);
-            v.flag_ = true;
-            v.integer_ = *whole;
-            return v;
-        }
-        if (geometry::whole_number(token)) {
-            made(v, object_kind::number, i, end);
-            return v;
+            return;
         }
         {
             other(v, i, end);
-            return v;
+            return;
         }
     }
 
@@ -412,11 +471,14 @@ private:
         if (g == end || g >= text_.size()) return std::nullopt;
         const std::size_t g_end = token_end(text_, g);
         const std::string_view generation = text_.substr(g, g_end - g);
+        // Most numbers are followed by another that closes no reference
+        // ("0 0 612 792"): the generation's value is read only once the "R"
+        // is there.
         if (!all_digits(generation)) return std::nullopt;
         const std::size_t r = skip_white_space(text_, g_end);
         if (r == g_end || r >= text_.size() || text_[r] != 'R') return std::nullopt;
         if (r + 1 < text_.size() && is_regular(static_cast<unsigned char>(text_[r + 1]))) return std::nullopt;
-        return std::make_pair(r + 1, as_integer(generation).value_or(0));
+        return std::make_pair(r + 1, digits_value(generation));
     }
 
     pdf_object& array(pdf_object& v, std::size_t i, std::size_t& end, int depth) {
@@ -438,9 +500,8 @@ private:
             if (skipping_ > 0) {
                 value(j, k, depth + 1);
             } else {
-                // Read before the level is looked up: a deeper read may move the levels.
-                pdf_object item = value(j, k, depth + 1);
-                items->push_back(std::move(item));
+                // A deeper read may move the levels, but not the items a level holds.
+                read(items->emplace_back(), j, k, depth + 1);
             }
             j = k > j ? k : j + 1;
         }
@@ -499,7 +560,7 @@ private:
                 continue;
             }
             std::size_t k = at;
-            entry.value = value(at, k, depth + 1);
+            read(entry.value, at, k, depth + 1);
             entry.end = k - i;
             j = k > j ? k : j + 1;
         }
@@ -669,6 +730,9 @@ std::string_view pdf_object::name_text() const {
 std::optional<double> pdf_object::number() const {
     if (kind_ != object_kind::number) return std::nullopt;
     if (flag_) return static_cast<double>(integer_);
+    // The parser read a real's value as it read the number; a writer's own
+    // text is read as any typed number is.
+    if (!whole_written_) return std::bit_cast<double>(integer_);
     return geometry::whole_number(text_);
 }
 

@@ -23,7 +23,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,10 +54,30 @@ enum class made_blanks { none, between, after_each };
 class pdf_object {
 public:
     // null.
-    pdf_object();
-    ~pdf_object();
+    pdf_object() noexcept : owner_() {}
+    ~pdf_object() {
+        if (container* c = body_.release()) drop_body(c);
+        if (!text_inside_) owner_.~shared_ptr();
+    }
     pdf_object(const pdf_object& other);
-    pdf_object(pdf_object&& other) noexcept;
+    // Inline, as the parser and every vector of values move values by the
+    // million.
+    pdf_object(pdf_object&& other) noexcept
+        : kind_(other.kind_),
+          flag_(other.flag_),
+          edited_(other.edited_),
+          whole_written_(other.whole_written_),
+          nested_depth_(other.nested_depth_),
+          integer_(other.integer_),
+          generation_(other.generation_),
+          text_(other.text_),
+          body_(std::move(other.body_)) {
+        if (other.text_inside_) {
+            hold_inside(other.text_);
+        } else {
+            new (&owner_) std::shared_ptr<const std::string>(std::move(other.owner_));
+        }
+    }
     pdf_object& operator=(const pdf_object& other);
     pdf_object& operator=(pdf_object&& other) noexcept;
 
@@ -174,7 +196,11 @@ private:
                                   std::int64_t generation);
     // Takes `text` (at most the size of `inside_`) into the value; the shared
     // text, when one was held, must be gone already.
-    void hold_inside(std::string_view text);
+    void hold_inside(std::string_view text) {
+        std::memcpy(inside_, text.data(), text.size());
+        text_ = std::string_view(inside_, text.size());
+        text_inside_ = true;
+    }
     // The text a value was parsed from, when it holds one.
     const std::string* owner_text() const { return text_inside_ ? nullptr : owner_.get(); }
 
@@ -185,6 +211,13 @@ private:
         bool drop_blanks;
     };
     struct container;
+    // Deletes a container; a value's own destructor first offers a made one
+    // back for reuse (`drop_body`).
+    struct container_delete {
+        void operator()(container* c) const noexcept;
+    };
+    using body_ptr = std::unique_ptr<container, container_delete>;
+    void drop_body(container* c) const noexcept;
     container& own();
     const container& held() const;
 
@@ -198,10 +231,10 @@ private:
     // cost. `text_` then views `inside_`, and a copy or a move views its own.
     bool text_inside_ = false;
     mutable int nested_depth_ = -1;  // not yet read: the depth it stands at
-    std::int64_t integer_ = 0;       // an integer, or a reference's number
+    std::int64_t integer_ = 0;       // an integer, a reference's number, or a parsed real's bits
     std::int64_t generation_ = 0;    // a reference's generation
     std::string_view text_;          // the source bytes (made values: their own text)
-    mutable std::unique_ptr<container> body_;
+    mutable body_ptr body_;
     union {
         std::shared_ptr<const std::string> owner_;  // the text a made value was parsed from (!text_inside_)
         char inside_[16];                           // (text_inside_)

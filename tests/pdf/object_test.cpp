@@ -1,9 +1,11 @@
 // One PDF object as a value: what the parser reads, what an edit changes,
 // and what the writer gives back.
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "geometry/number_text.h"
 #include "pdf/object.h"
 
 namespace orvane::pdf {
@@ -71,6 +73,81 @@ TEST(pdf_object, knows_each_kind_of_value) {
     EXPECT_EQ(v.get("Ref")->ref_number(), 12);
     EXPECT_EQ(v.get("Ref")->ref_generation(), 3);
     EXPECT_EQ(v.get("Missing"), nullptr);
+}
+
+// A token is a number when it is an optional sign, then digits with at most
+// one point among them, at least one digit; an integer when it has no point
+// and fits. Anything else is kept as it stands, of no kind the reader knows.
+TEST(pdf_object, reads_the_number_grammar_token_by_token) {
+    const struct {
+        const char* text;
+        object_kind kind;
+        std::optional<std::int64_t> integer;
+        std::optional<double> number;
+    } rows[] = {
+        {"12", object_kind::number, 12, 12},
+        {"+5", object_kind::number, 5, 5},
+        {"-0", object_kind::number, 0, 0},
+        {"-17", object_kind::number, -17, -17},
+        {"1.", object_kind::number, std::nullopt, 1},
+        {".5", object_kind::number, std::nullopt, 0.5},
+        {"-.25", object_kind::number, std::nullopt, -0.25},
+        {"595.275591", object_kind::number, std::nullopt, 595.275591},
+        {"9223372036854775799", object_kind::number, 9223372036854775799, 9223372036854775799.0},
+        {"0000000000000000000000001", object_kind::number, 1, 1},
+        {"99999999999999999999", object_kind::number, std::nullopt, 1e20},
+        {"1.2.3", object_kind::other, std::nullopt, std::nullopt},
+        {".", object_kind::other, std::nullopt, std::nullopt},
+        {"+", object_kind::other, std::nullopt, std::nullopt},
+        {"-.", object_kind::other, std::nullopt, std::nullopt},
+        {"1e5", object_kind::other, std::nullopt, std::nullopt},
+        {"--5", object_kind::other, std::nullopt, std::nullopt},
+        {"5-", object_kind::other, std::nullopt, std::nullopt},
+    };
+    for (const auto& r : rows) {
+        // Inside an array too, where the reader meets most of a file's numbers.
+        const std::string in_array = std::string("[") + r.text + " 1]";
+        const pdf_object bare = pdf_object::parse(r.text);
+        const pdf_object array = pdf_object::parse(in_array);
+        ASSERT_EQ(array.items().size(), 2u) << r.text;
+        for (const pdf_object* v : {&bare, &array.items()[0]}) {
+            EXPECT_EQ(v->kind(), r.kind) << r.text;
+            EXPECT_EQ(v->as_int(), r.integer) << r.text;
+            EXPECT_EQ(v->number(), r.number) << r.text;
+            EXPECT_EQ(v->source(), r.text);
+        }
+    }
+    // A real reads as every typed number does, however many its digits.
+    for (const char* text : {"0.1", "-0.3", "612.0000000000000000001", "0.12345678901234567890123456",
+                             "12345678901234567890.5", "9007199254740993.5", "1.00000000000000000000000001",
+                             "99999999999999999999", "-0.0000000000000000000000001"}) {
+        const pdf_object v = pdf_object::parse(text);
+        EXPECT_EQ(v.number(), geometry::read_number(text)) << text;
+        const std::string in_array = std::string("[") + text + "]";
+        const pdf_object array = pdf_object::parse(in_array);
+        EXPECT_EQ(array.items()[0].number(), geometry::read_number(text)) << text;
+    }
+    // A reference's numbers are digits only; one past the integers' range
+    // still closes a reference, numbered 0 as no object is.
+    const struct {
+        const char* text;
+        object_kind kind;
+        std::int64_t number, generation;
+    } references[] = {
+        {"12 0 R", object_kind::reference, 12, 0},
+        {"7 65535 R", object_kind::reference, 7, 65535},
+        {"99999999999999999999 0 R", object_kind::reference, 0, 0},
+        {"+12 0 R", object_kind::number, 0, 0},
+        {"12 +0 R", object_kind::number, 0, 0},
+        {"12 0.0 R", object_kind::number, 0, 0},
+        {"12 0 Rx", object_kind::number, 0, 0},
+    };
+    for (const auto& r : references) {
+        const pdf_object v = pdf_object::parse(r.text);
+        EXPECT_EQ(v.kind(), r.kind) << r.text;
+        EXPECT_EQ(v.ref_number(), r.number) << r.text;
+        EXPECT_EQ(v.ref_generation(), r.generation) << r.text;
+    }
 }
 
 // The object text's value is the one after its header, not the first "<<"
