@@ -233,19 +233,15 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
         // The reader has read every page already: its parsed value is kept.
         const std::int64_t number = state_.pages[k].number;
         if (object_text(number).empty()) continue;
-        // Views into the file's bytes, which outlive the walk.
-        std::string_view annots = cached_object(state_, number).text_of("Annots");
+        const pdf_object* annots = cached_object(state_, number).get("Annots");
         // An /Annots array kept as an object of its own lists the page's
         // annotations all the same.
-        if (const auto ref = reference_of(cached_object(state_, number).get("Annots")))
-            annots = object_value(object_text(ref->number));
-        if (annots.empty() || annots.front() != '[') continue;
-        const std::vector<std::string_view> items = array_items(annots);
-        annotation_items_[k].reserve(items.size());
-        for (std::string_view item : items) {
-            annotation_items_[k].push_back(single_space(item));
-            if (const auto ref = as_reference(item))
-                found.emplace_back(ref->number, static_cast<std::int64_t>(k));
+        if (const auto ref = reference_of(annots)) annots = &cached_object(state_, ref->number);
+        if (!annots || !annots->is_array()) continue;
+        annotation_items_[k].reserve(annots->items().size());
+        for (const pdf_object& item : annots->items()) {
+            annotation_items_[k].push_back(single_space(item.source()));
+            if (item.is_reference()) found.emplace_back(item.ref_number(), static_cast<std::int64_t>(k));
         }
     }
     annotation_pages_->reserve(found.size());
