@@ -53,23 +53,18 @@ std::string matrix_text(const std::array<double, 6>& m) {
     return text;
 }
 
-// A reference on one line, however the source spaced it.
-std::string reference_text(const reference& ref) {
-    return std::to_string(ref.number) + " " + std::to_string(ref.generation) + " R";
-}
-
 bool is_stream(reader_state& state, const pdf_object& value) {
     return value.is_reference() && find_stream_data(find_object(state, value.ref_number()));
 }
 
-// The normal appearance stream of an annotation, as a reference; empty when
-// it has none a viewer would draw.
-std::string normal_appearance(reader_state& state, const pdf_object& annotation) {
+// The normal appearance stream of an annotation; nullopt when it has none a
+// viewer would draw.
+std::optional<reference> normal_appearance(reader_state& state, const pdf_object& annotation) {
     const pdf_object* ap = resolved_entry(state, annotation, "AP");
     if (!ap || !ap->is_dictionary()) return {};
     const pdf_object* n = ap->get("N");
     if (!n) return {};
-    if (is_stream(state, *n)) return reference_text({n->ref_number(), n->ref_generation()});
+    if (is_stream(state, *n)) return reference{n->ref_number(), n->ref_generation()};
     // A state dictionary (check boxes, radio buttons): the appearance state
     // /AS chooses; without one nothing is shown.
     const pdf_object& states = resolved(state, *n);
@@ -78,7 +73,7 @@ std::string normal_appearance(reader_state& state, const pdf_object& annotation)
     if (!as || !as->is_name()) return {};
     const pdf_object* chosen = states.get(as->name_text());
     if (!chosen || !is_stream(state, *chosen)) return {};
-    return reference_text({chosen->ref_number(), chosen->ref_generation()});
+    return reference{chosen->ref_number(), chosen->ref_generation()};
 }
 
 }  // namespace
@@ -127,10 +122,10 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         if (!flags || (*flags & flag_print) == 0 || (*flags & flag_hidden) != 0) continue;
         const auto rect = box_of(state, annotation.get("Rect"));
         if (!rect) continue;
-        const std::string stream = normal_appearance(state, annotation);
+        const std::optional<reference> stream = normal_appearance(state, annotation);
         if (subtype && subtype->is_name("Widget") && form.present) {
             const double w = rect->width(), h = rect->height();
-            if (auto drawing = field_appearance(state, annotation, form, !stream.empty(), w, h)) {
+            if (auto drawing = field_appearance(state, annotation, form, stream.has_value(), w, h)) {
                 // A field that shows nothing (a password, an empty value)
                 // prints nothing, not a stale appearance either.
                 if (drawing->head.empty()) continue;
@@ -149,8 +144,8 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
                 continue;
             }
         }
-        if (stream.empty()) continue;
-        const pdf_object stream_dict = parsed_object(state, as_reference(stream)->number);
+        if (!stream) continue;
+        const pdf_object stream_dict = parsed_object(state, stream->number);
         std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
         if (const pdf_object* given = stream_dict.get("Matrix")) {
             const auto m = number_array<6>(state, *given);
@@ -179,7 +174,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
 void note_drawn_appearances(const std::vector<form_annotation>& annotations,
                             std::unordered_map<std::int64_t, appearance_repair>& drawn) {
     for (const form_annotation& a : annotations) {
-        if (const auto ref = as_reference(a.stream)) drawn.emplace(ref->number, a.repair);
+        if (a.stream) drawn.emplace(a.stream->number, a.repair);
     }
 }
 
@@ -276,9 +271,10 @@ std::string with_annotation_xobjects(reader_state& state, std::string_view resou
             a.name = it->second;
             continue;
         }
+        if (!a.stream) continue;
         while (used.count("Annot" + std::to_string(next)) != 0) ++next;
         a.name = "Annot" + std::to_string(next++);
-        added += " /" + a.name + " " + a.stream;
+        added += " /" + a.name + " " + a.stream->text();
     }
 
     std::string out = "<<";

@@ -16,6 +16,7 @@
 
 #include "geometry/rect.h"
 #include "pdf/field_appearance.h"
+#include "pdf/lexer.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -34,7 +35,7 @@ struct appearance_repair {
 // drawing the appearance writer made for a field that has none (or whose
 // form asks for fresh ones).
 struct form_annotation {
-    std::string stream;  // the normal appearance stream's reference ("12 0 R"); empty for a drawing
+    std::optional<reference> stream;  // the normal appearance stream; none for a drawing
     std::string name;    // its name in the form's /XObject resources (its font's in /Font), without "/"
     std::string matrix;  // "a b c d e f": the appearance onto the annotation's /Rect
     appearance_repair repair;

@@ -143,7 +143,8 @@ TEST(PrintableAnnotations, WhatAViewerPrints) {
             continue;
         }
         ASSERT_EQ(got.size(), 1u) << r.name;
-        EXPECT_EQ(got[0].stream, std::string(r.want) == "S" ? s : t) << r.name;
+        ASSERT_TRUE(got[0].stream) << r.name;
+        EXPECT_EQ(got[0].stream->text(), std::string(r.want) == "S" ? s : t) << r.name;
         EXPECT_EQ(got[0].matrix, "1 0 0 1 100 100") << r.name;
     }
 }
@@ -254,12 +255,12 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
          "<</Font << >> /XObject <</Im1 8 0 R  /Annot1 20 0 R /Annot2 21 0 R>>>>"},
     };
     for (const row& w : rows) {
-        std::vector<form_annotation> annotations{{"20 0 R", "", "1 0 0 1 0 0", {}, {}},
-                                                 {"21 0 R", "", "1 0 0 1 0 0", {}, {}}};
+        std::vector<form_annotation> annotations{{reference{20, 0}, "", "1 0 0 1 0 0", {}, {}},
+                                                 {reference{21, 0}, "", "1 0 0 1 0 0", {}, {}}};
         EXPECT_EQ(with_annotation_xobjects(r.read.state, w.resources, annotations), w.want) << w.name;
     }
-    std::vector<form_annotation> two{{"20 0 R", "A", "1 0 0 1 5 6", {}, {}},
-                                     {"21 0 R", "B", "2 0 0 2 0 0", {}, {}}};
+    std::vector<form_annotation> two{{reference{20, 0}, "A", "1 0 0 1 5 6", {}, {}},
+                                     {reference{21, 0}, "B", "2 0 0 2 0 0", {}, {}}};
     EXPECT_EQ(annotation_content(two), "q 1 0 0 1 5 6 cm /A Do Q\rq 2 0 0 2 0 0 cm /B Do Q\r");
 }
 
