@@ -94,19 +94,12 @@ bool analyze(reader_state& state, base::user_port& user) {
         }
         const std::string_view page = get_object(state, state.pages[i].number, user);
         const std::string resources = get_resource(state, page, user);
-        const std::string contents = get_contents(state, page, user);
-        std::string joined;
-        std::size_t from = 0;
-        while (from < contents.size()) {
-            std::size_t r = contents.find(" R", from);
-            r = r == std::string::npos ? contents.size() : r + 2;
-            const std::string_view one = std::string_view(contents).substr(from, r - from);
-            joined += (joined.empty() ? "" : ",") + std::string(one);
-            state.cstream.push_back(reference_number(one));
+        std::vector<std::int64_t> contents = get_contents(state, page, user);
+        for (const std::int64_t number : contents) {
+            state.cstream.push_back(number);
             state.cres.push_back(resources);
-            from = r + 1;
         }
-        state.cxstream.push_back(joined);
+        state.cxstream.push_back(std::move(contents));
         if (state.options.reserve_page_numbers) state.ccobj.push_back(++state.last_obj);
     }
     return true;

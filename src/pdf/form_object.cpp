@@ -107,12 +107,10 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
     if (!job.page.box) {
         return fail("Page object " + std::to_string(job.page.number) + " has no usable page box.");
     }
-    for (const std::string_view ref : base::split_text(job.page.content_refs, ',')) {
-        const auto number = as_integer(single_space(ref).substr(0, single_space(ref).find(' ')));
-        if (!number) continue;
-        const std::string_view text = get_object(state, *number, user);
+    for (const std::int64_t number : job.page.contents) {
+        const std::string_view text = get_object(state, number, user);
         if (text.empty()) continue;
-        std::vector<std::string> names = filter_names(state, *number, text);
+        std::vector<std::string> names = filter_names(state, number, text);
         for (const std::string& name : names) {
             const bool listed = std::any_of(options.filters.begin(), options.filters.end(),
                                             [&](const std::string& f) { return base::same_text(f, name); });
@@ -124,7 +122,7 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
                 filter_warning = true;
             }
         }
-        job.contents.push_back({*number, get_stream_data(state, text), std::move(names)});
+        job.contents.push_back({number, get_stream_data(state, text), std::move(names)});
     }
     if (options.draw_annotations) {
         job.annotations = printable_annotations(state, job.page.number);
@@ -153,7 +151,7 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
                        matrix_number(fields[0], g.left()) + " " + matrix_number(fields[1], g.bottom()) + "] ";
 
     const bool annotations = !job.annotations.empty();
-    if (page.content_refs.empty() && !annotations) {
+    if (page.contents.empty() && !annotations) {
         result.text = head + " /Length 0>>" + cr + "stream" + cr + "\nendstream" + cr + "endobj";
         result.ok = true;
         return result;
@@ -230,7 +228,7 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     form_input page;
     page.number = n;
     if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index];
-    if (page_index < state.cxstream.size()) page.content_refs = state.cxstream[page_index];
+    if (page_index < state.cxstream.size()) page.contents = state.cxstream[page_index];
     if (options.rotation == rotation_source::page_tree) {
         if (inherited) page.rotation = rotation_of(inherited(n, "Rotate"));
     } else {

@@ -48,7 +48,7 @@ struct form_options {
 struct form_input {
     std::int64_t number = 0;            // the page object's number, the form's too
     std::optional<geometry::rect> box;  // page_dim: the displayed box
-    std::string content_refs;           // cxstream: "12 0 R,13 0 R", or empty
+    std::vector<std::int64_t> contents;  // cxstream: the content streams, by number
     std::string resources;              // the resource dictionary ("<<...>>"), or empty
     int rotation = 0;
 };

@@ -75,7 +75,7 @@ std::string get_resource(reader_state& state, std::string_view page_text, base::
     return "/Resources" + page.inherited_text("Resources");
 }
 
-std::string get_contents(reader_state& state, std::string_view page_text, base::user_port& user) {
+std::vector<std::int64_t> get_contents(reader_state& state, std::string_view page_text, base::user_port& user) {
     const page_view page(state, page_text, user);
     const pdf_object* value = page.dictionary().get("Contents");
     if (!value) return {};
@@ -87,9 +87,7 @@ std::string get_contents(reader_state& state, std::string_view page_text, base::
         for (const pdf_object& item : value->items())
             if (item.is_reference()) collect_streams(state, item.ref_number(), user, streams, open);
     }
-    std::string out;
-    for (const std::int64_t n : streams) out += (out.empty() ? "" : " ") + std::to_string(n) + " 0 R";
-    return out;
+    return streams;
 }
 
 namespace {

@@ -48,9 +48,9 @@ std::string get_dimension(reader_state& state, std::int64_t n, base::user_port& 
 // "" when no node has one.
 std::string get_resource(reader_state& state, std::string_view page_text, base::user_port& user);
 
-// The page's content streams in drawing order, "N 0 R" joined by blanks,
-// with array objects opened; "" when there are none.
-std::string get_contents(reader_state& state, std::string_view page_text, base::user_port& user);
+// The page's content streams in drawing order, by number, with array
+// objects opened; none when there are none.
+std::vector<std::int64_t> get_contents(reader_state& state, std::string_view page_text, base::user_port& user);
 
 // Calls `found` with the object number of every reference "n g R" in the
 // text, in order, outside strings.

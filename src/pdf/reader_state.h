@@ -209,7 +209,7 @@ struct reader_state {
     object_number_set got_set;
 
     // Per page, built by the analysis.
-    std::vector<std::string> cxstream;  // content references joined by ","
+    std::vector<std::vector<std::int64_t>> cxstream;  // each page's content streams, by number
     std::vector<std::int64_t> cstream;  // content stream numbers, all pages
     std::vector<std::string> cres;      // parallel to cstream: the page's resource text
     std::vector<std::int64_t> ccobj;    // one reserved object number per page

@@ -54,7 +54,7 @@ TEST(FormObject, LayoutAWorkedExample) {
     form_input page;
     page.number = 12;
     page.box = geometry::rect(9.5, 12.25, 604.776, 854.14);
-    page.content_refs = std::to_string(content) + " 0 R";
+    page.contents = {content};
     page.resources = "<</ProcSet [/PDF]>>";
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok) << r.error;
@@ -115,9 +115,7 @@ TEST(FormObject, StreamsDecodedInFilterOrderAndJoinedWithCR) {
     page.number = 30;
     page.box = geometry::rect(0, 0, 100, 100);
     page.rotation = 90;
-    page.content_refs = std::to_string(flate) + " 0 R," + std::to_string(plain) + " 0 R,99 0 R," +
-                        std::to_string(empty) + " 0 R," + std::to_string(chained) + " 0 R," +
-                        std::to_string(indirect_length) + " 0 R";
+    page.contents = {flate, plain, 99, empty, chained, indirect_length};
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(split_a(r.text).content,
@@ -135,7 +133,7 @@ TEST(FormObject, LzwStreamsDecodeAfterTheNoticeShownOnce) {
     form_input page;
     page.number = 50;
     page.box = geometry::rect(0, 0, 10, 10);
-    page.content_refs = std::to_string(a) + " 0 R," + std::to_string(b) + " 0 R";
+    page.contents = {a, b};
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(split_a(r.text).content, "0 0 1 rg\r5 5 m\r");
@@ -162,7 +160,7 @@ TEST(FormObject, AFilterOutsideTheListStopsTheConversion) {
         form_input page;
         page.number = 40;
         page.box = geometry::rect(0, 0, 10, 10);
-        page.content_refs = std::to_string(s) + " 0 R";
+        page.contents = {s};
         form_options options;
         options.filters = r.filters;
         const form_result out = f.convert(page, options);
@@ -180,7 +178,7 @@ TEST(FormObject, AFilterNamedByReferenceIsReadFromItsObject) {
     form_input page;
     page.number = 40;
     page.box = geometry::rect(0, 0, 10, 10);
-    page.content_refs = std::to_string(s) + " 0 R";
+    page.contents = {s};
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(split_a(r.text).content, "0 g\r");

@@ -353,15 +353,16 @@ TEST(page_content, contents_open_array_objects_in_drawing_order) {
                              1));
     ASSERT_TRUE(r.ok);
     auto contents = [&](const std::string& page_text) { return get_contents(r.state, page_text, r.port); };
-    EXPECT_EQ(contents(std::string(get_object(r.state, 3, r.port))), "4 0 R 6 0 R 7 0 R 5 0 R");
-    EXPECT_EQ(contents("<< /Contents 4 0 R >>"), "4 0 R");
-    EXPECT_EQ(contents("<< /Contents [4 0 R 4 0 R] >>"), "4 0 R 4 0 R");
-    EXPECT_EQ(contents("<< /Contents 21 0 R >>"), "6 0 R");  // an array that lists itself
-    EXPECT_EQ(contents("<< /Type /Page >>"), "");
-    EXPECT_EQ(contents("<< /Contents 99 0 R >>"), "");
-    EXPECT_EQ(contents(std::string(get_object(r.state, 40, r.port))), "4 0 R");
+    using numbers = std::vector<std::int64_t>;
+    EXPECT_EQ(contents(std::string(get_object(r.state, 3, r.port))), (numbers{4, 6, 7, 5}));
+    EXPECT_EQ(contents("<< /Contents 4 0 R >>"), numbers{4});
+    EXPECT_EQ(contents("<< /Contents [4 0 R 4 0 R] >>"), (numbers{4, 4}));
+    EXPECT_EQ(contents("<< /Contents 21 0 R >>"), numbers{6});  // an array that lists itself
+    EXPECT_EQ(contents("<< /Type /Page >>"), numbers{});
+    EXPECT_EQ(contents("<< /Contents 99 0 R >>"), numbers{});
+    EXPECT_EQ(contents(std::string(get_object(r.state, 40, r.port))), numbers{4});
     // analyze stored the page's lists.
-    EXPECT_EQ(r.state.cxstream, std::vector<std::string>{"4 0 R,6 0 R,7 0 R,5 0 R"});
+    EXPECT_EQ(r.state.cxstream, std::vector<numbers>{(numbers{4, 6, 7, 5})});
     EXPECT_EQ(r.state.cstream, (std::vector<std::int64_t>{4, 6, 7, 5}));
     EXPECT_EQ(r.state.cres, std::vector<std::string>(4, ""));
 }
@@ -445,7 +446,7 @@ TEST(analyze, captions_progress_and_reserved_numbers) {
     EXPECT_EQ(r.state.ccobj.back(), 362);
     EXPECT_EQ(r.state.last_obj, 362);
     EXPECT_EQ(r.state.cres.front(), "/Resources<< /A 1 >>");
-    EXPECT_EQ(r.state.cxstream[1], "6 0 R");
+    EXPECT_EQ(r.state.cxstream[1], std::vector<std::int64_t>{6});
 
     read_result quiet;
     quiet.state.options.captions = false;

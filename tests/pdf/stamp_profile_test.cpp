@@ -152,7 +152,7 @@ TEST(stamp_profile, one_number_is_reserved_per_page_above_the_highest) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.state.ccobj, (std::vector<std::int64_t>{41, 42, 43}));
     EXPECT_EQ(r.state.last_obj, 43);
-    EXPECT_EQ(r.state.cxstream, (std::vector<std::string>{"6 0 R", "", ""}));
+    EXPECT_EQ(r.state.cxstream, (std::vector<std::vector<std::int64_t>>{{6}, {}, {}}));
 }
 
 TEST(stamp_profile, page_tree_offsets_by_tool) {
