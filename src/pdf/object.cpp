@@ -261,15 +261,8 @@ void pdf_object::drop_body(container* c) const noexcept {
 }
 
 pdf_object::pdf_object(const pdf_object& other)
-    : kind_(other.kind_),
-      flag_(other.flag_),
-      edited_(other.edited_),
-      whole_written_(other.whole_written_),
-      nested_depth_(other.nested_depth_),
-      integer_(other.integer_),
-      generation_(other.generation_),
-      text_(other.text_),
-      body_(other.body_ ? new container(*other.body_) : nullptr) {
+    : text_(other.text_), body_(other.body_ ? new container(*other.body_) : nullptr) {
+    take_facts(other);
     if (other.text_inside_) {
         hold_inside(other.text_);
     } else {
@@ -282,13 +275,7 @@ pdf_object::pdf_object(const pdf_object& other)
 [[gnu::always_inline]] pdf_object& pdf_object::operator=(pdf_object&& other) noexcept {
     // The parser's way, every value it reads: neither keeps its text inside.
     if (!text_inside_ && !other.text_inside_) {
-        kind_ = other.kind_;
-        flag_ = other.flag_;
-        edited_ = other.edited_;
-        whole_written_ = other.whole_written_;
-        nested_depth_ = other.nested_depth_;
-        integer_ = other.integer_;
-        generation_ = other.generation_;
+        take_facts(other);
         text_ = other.text_;
         owner_ = std::move(other.owner_);
         body_ = std::move(other.body_);
@@ -300,13 +287,7 @@ pdf_object::pdf_object(const pdf_object& other)
 // A move where either side keeps its text inside the value.
 pdf_object& pdf_object_parts::take_inside(pdf_object& self, pdf_object& other) noexcept {
     if (&self == &other) return self;
-    self.kind_ = other.kind_;
-    self.flag_ = other.flag_;
-    self.edited_ = other.edited_;
-    self.whole_written_ = other.whole_written_;
-    self.nested_depth_ = other.nested_depth_;
-    self.integer_ = other.integer_;
-    self.generation_ = other.generation_;
+    self.take_facts(other);
     // The text before the body: a value handed in from inside this one's
     // body is gone once the body is replaced.
     if (other.text_inside_) {

@@ -62,16 +62,8 @@ public:
     pdf_object(const pdf_object& other);
     // Inline, as the parser and every vector of values move values by the
     // million.
-    pdf_object(pdf_object&& other) noexcept
-        : kind_(other.kind_),
-          flag_(other.flag_),
-          edited_(other.edited_),
-          whole_written_(other.whole_written_),
-          nested_depth_(other.nested_depth_),
-          integer_(other.integer_),
-          generation_(other.generation_),
-          text_(other.text_),
-          body_(std::move(other.body_)) {
+    pdf_object(pdf_object&& other) noexcept : text_(other.text_), body_(std::move(other.body_)) {
+        take_facts(other);
         if (other.text_inside_) {
             hold_inside(other.text_);
         } else {
@@ -194,6 +186,16 @@ private:
     void write_placed_items(std::string& out) const;
     static pdf_object made_scalar(object_kind kind, std::string_view text, std::int64_t integer,
                                   std::int64_t generation);
+    // What a value is, apart from its text and what it holds.
+    void take_facts(const pdf_object& other) {
+        kind_ = other.kind_;
+        flag_ = other.flag_;
+        edited_ = other.edited_;
+        whole_written_ = other.whole_written_;
+        nested_depth_ = other.nested_depth_;
+        integer_ = other.integer_;
+        generation_ = other.generation_;
+    }
     // Takes `text` (at most the size of `inside_`) into the value; the shared
     // text, when one was held, must be gone already.
     void hold_inside(std::string_view text) {
