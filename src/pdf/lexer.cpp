@@ -12,8 +12,6 @@ namespace {
 
 bool is_regular(unsigned char byte) { return is_pdf_regular(byte); }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 std::size_t token_end(std::string_view text, std::size_t pos) { return regular_run_end(text, pos); }
 
 bool all_digits(std::string_view token) { return is_digit_run(token); }
@@ -140,21 +138,11 @@ std::size_t value_end_at(std::string_view text, std::size_t pos, int depth, stri
 }
 
 std::optional<std::int64_t> parse_integer(std::string_view token) {
-    if (token.empty()) return std::nullopt;
-    std::size_t i = 0;
-    bool negative = false;
-    if (token[0] == '+' || token[0] == '-') {
-        negative = token[0] == '-';
-        i = 1;
-    }
-    if (i >= token.size()) return std::nullopt;
-    std::int64_t value = 0;
-    for (; i < token.size(); ++i) {
-        if (!is_digit(token[i])) return std::nullopt;
-        if (value > (INT64_MAX - 9) / 10) return std::nullopt;
-        value = value * 10 + (token[i] - '0');
-    }
-    return negative ? -value : value;
+    const bool negative = !token.empty() && token[0] == '-';
+    if (!token.empty() && (token[0] == '+' || token[0] == '-')) token.remove_prefix(1);
+    const auto value = digit_run_value(token);
+    if (!value) return std::nullopt;
+    return negative ? -*value : *value;
 }
 
 }  // namespace

@@ -55,6 +55,17 @@ inline bool is_digit_run(std::string_view token) {
         if (c < '0' || c > '9') return false;
     return true;
 }
+// The number a run of digits spells; nullopt for any other token and for a
+// number too long for 64 bits.
+inline std::optional<std::int64_t> digit_run_value(std::string_view token) {
+    if (token.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : token) {
+        if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
 
 // The first offset at or after `pos` that is neither white space nor part of
 // a comment; the view's size when there is none.

@@ -163,28 +163,17 @@ number_token read_number_token(std::string_view token) {
     }
     if (digits > 18) {
         // Read digit by digit against the limit, leading zeros and all.
-        std::int64_t value = 0;
-        for (const char* d = whole_begin; d < whole_end; ++d) {
-            if (value > (INT64_MAX - 9) / 10) {
-                r.real = geometry::read_number(token);
-                return r;
-            }
-            value = value * 10 + (*d - '0');
+        const auto value =
+            digit_run_value(std::string_view(whole_begin, static_cast<std::size_t>(whole_end - whole_begin)));
+        if (!value) {
+            r.real = geometry::read_number(token);
+            return r;
         }
-        mantissa = static_cast<std::uint64_t>(value);
+        mantissa = static_cast<std::uint64_t>(*value);
     }
     r.integer = true;
     r.value = negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
     return r;
-}
-
-// The value of a run of digits known to be one (a reference's generation):
-// most are "0".
-inline std::int64_t digits_value(std::string_view run) {
-    if (run.size() > 18) return read_number_token(run).value;
-    std::int64_t value = 0;
-    for (const char c : run) value = value * 10 + (c - '0');
-    return value;
 }
 
 bool at_dictionary_end(std::string_view text, std::size_t j) {
@@ -459,7 +448,7 @@ private:
         const std::size_t r = skip_white_space(text_, g_end);
         if (r == g_end || r >= text_.size() || text_[r] != 'R') return std::nullopt;
         if (r + 1 < text_.size() && is_regular(static_cast<unsigned char>(text_[r + 1]))) return std::nullopt;
-        return std::make_pair(r + 1, digits_value(generation));
+        return std::make_pair(r + 1, digit_run_value(generation).value_or(0));
     }
 
     pdf_object& array(pdf_object& v, std::size_t i, std::size_t& end, int depth) {
@@ -626,15 +615,14 @@ namespace {
 // Room for "N G R" with both numbers at their longest.
 constexpr std::size_t number_room = 48;
 
-char* put_integer(char* at, std::int64_t value) {
-    return std::to_chars(at, at + 20, value).ptr;
-}
+char* put_integer(char* at, std::int64_t value) { return std::to_chars(at, at + 20, value).ptr; }
 
 }  // namespace
 
 pdf_object pdf_object::integer(std::int64_t value) {
     char text[number_room];
-    return made_scalar(object_kind::number, std::string_view(text, put_integer(text, value) - text), value, 0);
+    return made_scalar(object_kind::number, std::string_view(text, put_integer(text, value) - text), value,
+                       0);
 }
 
 pdf_object pdf_object::real(double value) { return of(geometry::short_number(value)); }

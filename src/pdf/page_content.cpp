@@ -75,7 +75,8 @@ std::string get_resource(reader_state& state, std::string_view page_text, base::
     return "/Resources" + page.inherited_text("Resources");
 }
 
-std::vector<std::int64_t> get_contents(reader_state& state, std::string_view page_text, base::user_port& user) {
+std::vector<std::int64_t> get_contents(reader_state& state, std::string_view page_text,
+                                       base::user_port& user) {
     const page_view page(state, page_text, user);
     const pdf_object* value = page.dictionary().get("Contents");
     if (!value) return {};
@@ -91,18 +92,6 @@ std::vector<std::int64_t> get_contents(reader_state& state, std::string_view pag
 }
 
 namespace {
-
-// The number a run of digits spells; nullopt for any other token and for a
-// number too long for 64 bits.
-std::optional<std::int64_t> digit_run_value(std::string_view token) {
-    if (token.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : token) {
-        if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10) return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
 
 // Every "n g R" outside strings, in order; a header's "n g obj" is no
 // reference. A template, so that the closure walk, which calls it for every

@@ -33,16 +33,6 @@ std::string size_text(const geometry::rect& box, geometry::unit u) {
 
 std::string encryption_notice(bool encrypted) { return encrypted ? "Encrypted File.\r\r" : ""; }
 
-std::int64_t leading_integer(std::string_view text) {
-    text = base::trim_blanks(text);
-    std::int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10) break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 }  // namespace
 
 pdf::reader_options information_options(geometry::unit preferred) {

@@ -36,12 +36,6 @@ bookmark_grid grid_of(std::int64_t columns, rows_t rows) {
     return g;
 }
 
-std::vector<std::string> texts(const std::vector<outline_object>& objects) {
-    std::vector<std::string> out;
-    for (const auto& o : objects) out.push_back(o.text);
-    return out;
-}
-
 // The dictionary of each object, keyed by number.
 std::map<std::int64_t, std::string> dictionaries(const std::vector<outline_object>& objects) {
     std::map<std::int64_t, std::string> out;

@@ -62,31 +62,41 @@ TEST(OpacityStates, ObjectsAndScaling) {
     EXPECT_EQ(scale_state("<</BM/CAx/CA 0.5>>", 50, 100), "<</ca  1.00000/BM/CAx/CA 0.25000>>");
 }
 
+// A file analysed, the messages of its reading dropped, and a plan that
+// takes every opacity.
+struct planned_file {
+    explicit planned_file(const std::string& file) {
+        state.mb = base::file_bytes(std::string(file));
+        analyzed = pdf::analyze(state, user);
+        user.messages.clear();
+        plan.selected = {true, true, true};
+    }
+    pdf::reader_state state;
+    test::recording_user_port user;
+    opacity_plan plan;
+    bool analyzed = false;
+};
+
 // An /ExtGState dictionary of its own object is read for its states, on
 // each page that names it; one the file lacks is reported and adds none.
 TEST(OpacityResources, StatesOfADictionaryInItsOwnObject) {
-    const std::string file =
-        test::classic_pdf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                           {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
-                           {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /ExtGState 9 0 R >> >>"},
-                           {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /ExtGState 9 0 R >> >>"},
-                           {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /ExtGState 99 0 R >> >>"},
-                           {9, "<< /GST 10 0 R /GS1 11 0 R /GS2 << /CA 0.5 >> >>"},
-                           {10, "<< /Type /ExtGState /CA 0.8 >>"},
-                           {11, "<< /Type /ExtGState /ca 0.4 >>"}},
-                          1);
-    pdf::reader_state state;
-    state.mb = base::file_bytes(std::string(file));
-    test::recording_user_port user;
-    ASSERT_TRUE(pdf::analyze(state, user));
-    user.messages.clear();
-    opacity_plan plan;
-    plan.selected = {true, true, true};
-    EXPECT_EQ(plan_opacity(state, plan, 20, user), 22);
-    EXPECT_EQ(plan.gstates, (std::vector<std::int64_t>{10, 11}));
+    const std::string file = test::classic_pdf(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
+         {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /ExtGState 9 0 R >> >>"},
+         {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /ExtGState 9 0 R >> >>"},
+         {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /ExtGState 99 0 R >> >>"},
+         {9, "<< /GST 10 0 R /GS1 11 0 R /GS2 << /CA 0.5 >> >>"},
+         {10, "<< /Type /ExtGState /CA 0.8 >>"},
+         {11, "<< /Type /ExtGState /ca 0.4 >>"}},
+        1);
+    planned_file f(file);
+    ASSERT_TRUE(f.analyzed);
+    EXPECT_EQ(plan_opacity(f.state, f.plan, 20, f.user), 22);
+    EXPECT_EQ(f.plan.gstates, (std::vector<std::int64_t>{10, 11}));
     // GST is taken by the file's own states.
-    EXPECT_EQ(plan.state_name, "GST1");
-    EXPECT_EQ(user.messages, (std::vector<std::string>{"99 Object not found"}));
+    EXPECT_EQ(f.plan.state_name, "GST1");
+    EXPECT_EQ(f.user.messages, (std::vector<std::string>{"99 Object not found"}));
 }
 
 // Resources that pages share through their tree, and the form and state
@@ -103,23 +113,19 @@ TEST(OpacityResources, SharedResourcesArePlannedOnceAndMissingOnesReported) {
          {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources 99 0 R >>"},
          {9, "<< /ExtGState << /GS0 10 0 R >> /XObject << /Fa 11 0 R /Fb 12 0 R >> >>"},
          {10, "<< /Type /ExtGState /CA 0.8 >>"},
-         {11, "<< " + form + " /Resources << /ExtGState << /GS1 10 0 R >> >> /Length 0 >>\nstream\n\nendstream"},
+         {11,
+          "<< " + form + " /Resources << /ExtGState << /GS1 10 0 R >> >> /Length 0 >>\nstream\n\nendstream"},
          {12, "<< " + form + " /Resources 98 0 R /Length 0 >>\nstream\n\nendstream"}},
         1);
-    pdf::reader_state state;
-    state.mb = base::file_bytes(std::string(file));
-    test::recording_user_port user;
-    ASSERT_TRUE(pdf::analyze(state, user));
-    user.messages.clear();
-    opacity_plan plan;
-    plan.selected = {true, true, true};
+    planned_file f(file);
+    ASSERT_TRUE(f.analyzed);
     // One copy for the one state, however many pages and forms name it.
-    EXPECT_EQ(plan_opacity(state, plan, 20, user), 21);
-    EXPECT_EQ(plan.forms, (std::vector<std::int64_t>{11}));
-    EXPECT_EQ(plan.gstates, (std::vector<std::int64_t>{10}));
-    EXPECT_EQ(plan.copies.at(10), 20);
-    EXPECT_EQ(user.messages,
-              (std::vector<std::string>{"98 Object not found", "99 Object not found", "99 Object not found"}));
+    EXPECT_EQ(plan_opacity(f.state, f.plan, 20, f.user), 21);
+    EXPECT_EQ(f.plan.forms, (std::vector<std::int64_t>{11}));
+    EXPECT_EQ(f.plan.gstates, (std::vector<std::int64_t>{10}));
+    EXPECT_EQ(f.plan.copies.at(10), 20);
+    EXPECT_EQ(f.user.messages, (std::vector<std::string>{"98 Object not found", "99 Object not found",
+                                                         "99 Object not found"}));
 }
 
 TEST(OpacityResources, RebuiltStatesAndContents) {
