@@ -18,12 +18,10 @@
 
 #include "base/file_io.h"
 #include "base/ports.h"
-#include "bench_user_port.h"
+#include "bench_step.h"
 #include "generated_pdf.h"
 #include "pdf/library/pdf_library.h"
-#include "scripts/headless_host.h"
 #include "tools/pages/document_pages/document_pages_engine.h"
-#include "tools/tool_engines.h"
 
 namespace {
 
@@ -50,19 +48,6 @@ int tool_reverse_once(const std::filesystem::path& in) {
         bool open(const std::filesystem::path&) override { return false; }
     } opener;
     return orvane::run_tool(tool.description, *tool.engine, state, user, opener).written == 1 ? 0 : 1;
-}
-
-// One script step on `in`, as a replayed script runs it.
-int run_step(const char* word, const std::string& line, const std::filesystem::path& in) {
-    bench::bench_user_port user(true);
-    const auto run = orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), word, line, {in}, user,
-                                                       orvane::scripts::last_engine::left_to_process_end);
-    if (!run.error.empty() || run.reports.empty() || !run.reports[0].ok) {
-        std::fprintf(stderr, "%s: %s%s\n", word, run.error.c_str(),
-                     run.reports.empty() ? "" : run.reports[0].text.c_str());
-        return 1;
-    }
-    return 0;
 }
 
 constexpr int name_width = 36;
@@ -96,10 +81,11 @@ int main(int argc, char** argv) {
     orvane::base::write_file_atomic(form, bench::generate_form_pdf(pages, 13, true, true));
     std::printf("\nthe filled form: %d pages of 13 fields, %.1f MB\n", pages, bench::megabytes(form));
     const std::string every_page = "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-" + std::to_string(pages);
-    const auto selected = bench::run_in_child([&] { return run_step("page", every_page, form); });
+    const auto selected = bench::run_in_child([&] { return bench::run_step("page", every_page, form); });
     bench::report("document pages, every page selected", selected, folder / "form_Selected.pdf", name_width);
     check(folder / "form_Selected.pdf");
-    const auto duplicated = bench::run_in_child([&] { return run_step("duplicate", "times~2", form); });
+    const auto duplicated =
+        bench::run_in_child([&] { return bench::run_step("duplicate", "times~2", form); });
     bench::report("duplicate pages, twice", duplicated, folder / "form_duplicated.pdf", name_width);
     const auto copied = folder / "qpdf_form.pdf";
     const auto qf =
