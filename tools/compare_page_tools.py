@@ -369,15 +369,20 @@ def main():
         differences += 1
         print("DIFFERS", what)
 
+    # Combine takes each file with a copy of itself (kept in the work folder,
+    # never beside the inputs) and with the next file.
+    partners = os.path.join(work, "partners")
+    os.makedirs(partners, exist_ok=True)
     jobs = []
     for k, path in enumerate(inputs):
         for name, line in PAGE_STEPS:
             jobs.append(("page", name, line.replace("{list}", "2,1,3-4,1"), [path]))
-        partner = inputs[(k + 1) % len(inputs)]
-        for second in ([path], [partner]) if partner != path else ([path],):
-            pair = [path, path + ".copy.pdf"] if second == [path] else [path, partner]
-            if second == [path] and not os.path.exists(pair[1]):
-                shutil.copy(path, pair[1])
+        copy = os.path.join(partners, "copy_of_" + os.path.basename(path))
+        shutil.copy(path, copy)
+        pairs = [[path, copy]]
+        if len(inputs) > 1:
+            pairs.append([path, inputs[(k + 1) % len(inputs)]])
+        for pair in pairs:
             for name, line in COMBINE_STEPS:
                 jobs.append(("combine", name, line, pair))
     for word, name, line, files in jobs:
