@@ -1,8 +1,16 @@
 // Joins generated files (default 20 files of 100 pages) into one through the
 // combine tool's join mode, beside `qpdf --empty --pages *.pdf -- out.pdf`.
-// Each run happens in a child process so that its peak memory is its own.
+// Then two files each combined with a copy of itself, beside
+// `qpdf --empty --pages a.pdf b.pdf -- out.pdf`: the filled form of
+// `pair pages` pages (13 fields a page, each widget with /MK and /BS) and
+// A4 pages of set text of as many. Each run happens in a child process so
+// that its peak memory is its own.
 //
-//   combine_bench [files] [pages]
+//   combine_bench [files] [pages] [pair pages] [form|a4]
+//
+// Run the pairs at 2,000 and at 20,000 pages: a path that is linear in pages
+// takes ten times as long on the larger files, not a hundred. The last word
+// keeps one pair only (the form pair of 20,000 pages takes gigabytes).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +22,59 @@
 #include "generated_pdf.h"
 #include "tools/pages/combine/combine_engine.h"
 
+namespace {
+
+constexpr int name_width = 36;
+
+// The combine tool's join mode over `inputs`; its output is the first
+// input's name with "_Combined.pdf".
+bench::child_run combine(const std::vector<std::filesystem::path>& inputs) {
+    return bench::run_in_child([&] {
+        orvane::combine_settings settings;
+        orvane::combine_file_list list;
+        list.add_chosen(inputs, false);
+        orvane::base::silent_user_port user;
+        return orvane::run_combine(settings, list, user).ok ? 0 : 1;
+    });
+}
+
+bench::child_run qpdf_join(const std::vector<std::filesystem::path>& inputs,
+                           const std::filesystem::path& out) {
+    std::vector<std::string> argv{"qpdf", "--empty", "--pages"};
+    for (const auto& in : inputs) argv.push_back(in.string());
+    argv.push_back("--");
+    argv.push_back(out.string());
+    return bench::run(argv);
+}
+
+void check(const std::filesystem::path& out) {
+    const auto r = bench::run({"qpdf", "--check", out.string()});
+    std::printf("%-*s qpdf --check exit %d\n", name_width, "", r.status);
+}
+
+// A file combined with a copy of itself, beside qpdf doing the same.
+void pair(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
+    const auto a = folder / (name + "_a.pdf");
+    const auto b = folder / (name + "_b.pdf");
+    orvane::base::write_file_atomic(a, bytes);
+    orvane::base::write_file_atomic(b, bytes);
+    std::printf("\n%s with itself, %.1f MB each\n", name.c_str(), bench::megabytes(a));
+    const auto ours = combine({a, b});
+    const auto joined = folder / (name + "_a_Combined.pdf");
+    bench::report("combine " + name + " with itself", ours, joined, name_width);
+    check(joined);
+    const auto out = folder / (name + "_qpdf.pdf");
+    const auto q = qpdf_join({a, b}, out);
+    bench::report("qpdf --empty --pages a.pdf b.pdf", q, out, name_width);
+    std::printf("%-*s qpdf / combine %.2f\n", name_width, "", ours.ms > 0 ? q.ms / ours.ms : 0.0);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const int pages = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
+    const int pair_pages = argc > 3 ? std::max(1, std::atoi(argv[3])) : 2'000;
     const auto folder =
         std::filesystem::temp_directory_path() / ("orvane_combine_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -30,25 +88,19 @@ int main(int argc, char** argv) {
     }
     std::printf("%d files of %d pages, %.1f MB each\n", files, pages, bench::megabytes(inputs.front()));
 
-    const auto ours = bench::run_in_child([&] {
-        orvane::combine_settings settings;
-        orvane::combine_file_list list;
-        list.add_chosen(inputs, false);
-        orvane::base::silent_user_port user;
-        return orvane::run_combine(settings, list, user).ok ? 0 : 1;
-    });
+    const auto ours = combine(inputs);
     const auto joined = folder / "in000_Combined.pdf";
-    std::printf("combine join              %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", ours.ms,
-                ours.peak_kb / 1024, ours.status, bench::megabytes(joined));
-    std::vector<std::string> argv_q{"qpdf", "--empty", "--pages"};
-    for (const auto& in : inputs) argv_q.push_back(in.string());
-    argv_q.push_back("--");
-    argv_q.push_back((folder / "qpdf.pdf").string());
-    const auto q = bench::run(argv_q);
-    std::printf("qpdf --empty --pages ...  %9.1f ms  peak %5ld MB  exit %d  output %.1f MB\n", q.ms,
-                q.peak_kb / 1024, q.status, bench::megabytes(folder / "qpdf.pdf"));
-    const auto check = bench::run({"qpdf", "--check", joined.string()});
-    std::printf("qpdf --check of the joined output: exit %d\n", check.status);
+    bench::report("combine join", ours, joined, name_width);
+    check(joined);
+    const auto q = qpdf_join(inputs, folder / "qpdf.pdf");
+    bench::report("qpdf --empty --pages ...", q, folder / "qpdf.pdf", name_width);
+
+    const std::string only = argc > 4 ? argv[4] : "";
+    if (only.empty() || only == "form")
+        pair(folder, "form-" + std::to_string(pair_pages),
+             bench::generate_form_pdf(pair_pages, 13, true, true));
+    if (only.empty() || only == "a4")
+        pair(folder, "a4-" + std::to_string(pair_pages), bench::generate_text_pdf(pair_pages));
     std::filesystem::remove_all(folder);
     return 0;
 }

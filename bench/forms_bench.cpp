@@ -19,10 +19,8 @@
 #include <vector>
 
 #include "base/file_io.h"
-#include "bench_user_port.h"
+#include "bench_step.h"
 #include "generated_pdf.h"
-#include "scripts/headless_host.h"
-#include "tools/tool_engines.h"
 
 namespace {
 
@@ -30,18 +28,6 @@ struct tool_row {
     const char* word;
     const char* line;
 };
-
-int run_step(const char* word, const std::string& line, const std::filesystem::path& in) {
-    bench::bench_user_port user(true);
-    const auto run = orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), word, line, {in}, user,
-                                                       orvane::scripts::last_engine::left_to_process_end);
-    if (!run.error.empty() || run.reports.empty() || !run.reports[0].ok) {
-        std::fprintf(stderr, "%s: %s%s\n", word, run.error.c_str(),
-                     run.reports.empty() ? "" : run.reports[0].text.c_str());
-        return 1;
-    }
-    return 0;
-}
 
 // FNV-1a of a file's bytes: two builds' outputs compared by one number.
 std::uint64_t checksum(const std::filesystem::path& file) {
@@ -109,8 +95,8 @@ int main(int argc, char** argv) {
             const auto before = std::filesystem::directory_iterator(folder);
             std::vector<std::filesystem::path> had;
             for (const auto& e : before) had.push_back(e.path());
-            const auto r =
-                bench::run_in_child([&] { return run_step(row.word, row.line ? row.line : every_page, in); });
+            const auto r = bench::run_in_child(
+                [&] { return bench::run_step(row.word, row.line ? row.line : every_page, in); });
             ms[form] = r.ms;
             // The output is whatever the step wrote beside its input.
             std::filesystem::path out;

@@ -115,7 +115,9 @@ inline std::string generate_image_pdf(int pages, int image_kb) {
 // for the writer to draw, all listed in one /AcroForm object whose /Fields
 // array holds every field of the file and whose /DR, /DA and /Q every field
 // takes. Without `form` the same pages carry no annotations and no form.
-inline std::string generate_form_pdf(int pages, int fields, bool form) {
+// With `styled`, every widget also holds its look and border (/MK, /BS), as
+// form editors write them.
+inline std::string generate_form_pdf(int pages, int fields, bool form, bool styled = false) {
     fields = std::max(fields, 2);
     const int merged = fields - 2;
     const int stored = (merged + 1) / 2;  // merged fields with an appearance
@@ -131,6 +133,7 @@ inline std::string generate_form_pdf(int pages, int fields, bool form) {
                       "] >>");
     pdf.object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     const double width = 250, height = 20;
+    const std::string look = styled ? " /MK << /BC [0 0 0] /BG [1 1 1] >> /BS << /W 1 /S /S >>" : "";
     for (int i = 0; i < pages; ++i) {
         const int page = first + per_page * i;
         const std::string page_ref = std::to_string(page) + " 0 R";
@@ -146,7 +149,7 @@ inline std::string generate_form_pdf(int pages, int fields, bool form) {
                 const std::string value = "Value " + std::to_string(i + 1) + "." + std::to_string(k);
                 std::string entries = "/Type /Annot /Subtype /Widget /FT /Tx /F 4 /T (p" + std::to_string(i) +
                                       "f" + std::to_string(k) + ") /V (" + value + ") /Rect " + rect(k) +
-                                      " /P " + page_ref;
+                                      " /P " + page_ref + look;
                 if (k % 2 == 0) {
                     const int ap = appearances + k / 2;
                     entries += " /AP << /N " + std::to_string(ap) + " 0 R >>";
@@ -168,7 +171,7 @@ inline std::string generate_form_pdf(int pages, int fields, bool form) {
                                        ") /V (Kid " + std::to_string(i + 1) + "." + std::to_string(k) +
                                        ") /Kids [" + std::to_string(kid) + " 0 R] >>");
                 pdf.object(kid, "<< /Type /Annot /Subtype /Widget /F 4 /Parent " + std::to_string(parent) +
-                                    " 0 R /Rect " + rect(merged + k) + " /P " + page_ref + " >>");
+                                    " 0 R /Rect " + rect(merged + k) + " /P " + page_ref + look + " >>");
                 annots += std::to_string(kid) + " 0 R ";
                 all_fields += std::to_string(parent) + " 0 R ";
             }

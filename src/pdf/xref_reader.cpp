@@ -29,7 +29,22 @@ bool classic_section_at(std::string_view mb, std::int64_t offset) {
 }
 
 const char* encrypted_refusal_for(std::string_view mb) {
-    return holds_classic_section(mb, find_xref_start(mb)) ? encrypted_file_refusal : encrypted_stream_refusal;
+    return holds_classic_section(mb, newest_section_offset(mb)) ? encrypted_file_refusal
+                                                                : encrypted_stream_refusal;
+}
+
+std::int64_t newest_section_offset(std::string_view mb) {
+    const std::int64_t named = find_xref_start(mb);
+    if (holds_classic_section(mb, named) || holds_object(mb, named)) return named;
+    // The search passes over "startxref": its "xref" follows no delimiter.
+    for (std::int64_t end = 0;;) {
+        const std::int64_t at = string_search_rev(mb, "xref", end);
+        if (at < 0) return named;
+        if (holds_classic_section(mb, at)) return at;
+        // An end of 0 would mean the whole file again.
+        if (at < 2) return named;
+        end = at - 1;
+    }
 }
 
 std::int64_t find_xref_start(std::string_view mb) {
@@ -89,7 +104,7 @@ bool get_xref_stream(reader_state& state, base::user_port& user) {
 }
 
 bool read_xref_index(reader_state& state, base::user_port& user) {
-    state.xref_start = find_xref_start(state.mb);
+    state.xref_start = newest_section_offset(state.mb);
     if (!read_cross_references(state, user)) return false;
     if (state.options.refuse_encrypted_classic && holds_classic_section(state.mb, state.xref_start)) {
         // Any spelling of "Encrypt" in the trailer refuses: the reader

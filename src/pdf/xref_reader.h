@@ -57,6 +57,12 @@ xref_stream_decoding decode_xref_stream_object(std::string_view object_text,
 // there is none). Without "startxref" the number is looked for from offset 8.
 std::int64_t find_xref_start(std::string_view mb);
 
+// The offset of the newest cross-reference section: find_xref_start's, when
+// a classic section or an object stands there; else, for a file cut after
+// its trailer or whose "startxref" names nothing, the last classic "xref"
+// section of the file (as readers recover such files); else find_xref_start's.
+std::int64_t newest_section_offset(std::string_view mb);
+
 // Whether a classic "xref" section stands at the offset (blanks before the
 // keyword allowed); false for an offset outside the file.
 bool classic_section_at(std::string_view mb, std::int64_t offset);

@@ -200,6 +200,54 @@ TEST(find_xref_start, reads_the_number_after_the_last_startxref) {
     EXPECT_EQ(find_xref_start("startxref 99999999999999999999999"), 0);
 }
 
+// A file cut after its trailer, or whose "startxref" names no section, is
+// read from its last classic table, as other readers recover it; a
+// "startxref" that names a section or an object stands, and a file without
+// any table keeps the offset it names.
+TEST(newest_section_offset, a_lost_startxref_falls_back_to_the_last_table) {
+    // An object between the header and the tables, as in every real file.
+    std::string both = "%PDF-1.4\n";
+    const auto catalog = static_cast<long>(both.size());
+    both += "1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+    const auto older = static_cast<std::int64_t>(both.size());
+    both += "xref\n0 2\n" + entry(0, 65535, 'f', " \n") + entry(catalog, 0, 'n', " \n") +
+            "trailer\n<</Size 3/Root 1 0 R>>\n";
+    const auto newer = static_cast<std::int64_t>(both.size());
+    both += "xref\n0 1\n" + entry(0, 65535, 'f', " \n") + "2 1\n" + entry(77, 0, 'n', " \n") +
+            "trailer\n<</Size 3/Root 1 0 R/Prev " + std::to_string(older) + ">>\nstartxref\n" +
+            std::to_string(newer) + "\n%%EOF\n";
+    const std::string cut = both.substr(0, both.rfind("startxref"));
+    std::string wrong = both;
+    wrong.replace(wrong.rfind(std::to_string(newer)), std::to_string(newer).size(), "3");
+    const auto no_table = std::string("%PDF-1.4\n1 0 obj\n<< >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n");
+    struct row {
+        const char* name;
+        std::string file;
+        std::int64_t offset;
+    };
+    for (const auto& r : std::vector<row>{
+             {"whole", both, newer},
+             {"cut after the trailer", cut, newer},
+             {"startxref names nothing", wrong, newer},
+             {"startxref names an object", "%PDF-1.4\n1 0 obj\n<< >>\nendobj\nstartxref\n9\n%%EOF", 9},
+             {"no table", no_table, find_xref_start(no_table)},
+             {"a table word in a string only", "%PDF-1.4\n(xref)", find_xref_start("%PDF-1.4\n(xref)")},
+         }) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(newest_section_offset(r.file), r.offset);
+    }
+
+    // The cut file reads as the whole one: both sections through /Prev.
+    read_result whole, recovered;
+    read_index(whole, both);
+    read_index(recovered, cut);
+    ASSERT_TRUE(whole.ok);
+    ASSERT_TRUE(recovered.ok) << (recovered.port.messages.empty() ? "" : recovered.port.messages.front());
+    EXPECT_EQ(locations(recovered.state), locations(whole.state));
+    EXPECT_EQ(locations(recovered.state).at(2), 77);
+    EXPECT_EQ(recovered.state.trailer_object, whole.state.trailer_object);
+}
+
 // A file indexed by one cross-reference stream: objects 1 to 3 whole, 4 and
 // 5 in object stream 6, the stream itself 7.
 struct stream_file {

@@ -112,6 +112,30 @@ std::string to_form(const std::string& classic_pdf, pdf_form form) {
     return read_bytes(out);
 }
 
+std::string damaged(const std::string& classic_pdf, pdf_damage damage) {
+    if (damage == pdf_damage::no_startxref) return classic_pdf.substr(0, classic_pdf.rfind("startxref"));
+    // The entries' lines are 20 bytes: ten digits of offset, a space, five
+    // of generation, a space, the kind and two bytes of line end.
+    const std::size_t table = classic_pdf.rfind("\nxref") + 1;
+    const std::size_t trailer = classic_pdf.find("trailer", table);
+    std::string out = classic_pdf.substr(0, table);
+    std::istringstream lines(classic_pdf.substr(table, trailer - table));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.size() >= 18 && line[10] == ' ' && line[17] == 'n') {
+            char moved[11];
+            std::snprintf(moved, sizeof moved, "%010ld", std::stol(line.substr(0, 10)) + 7);
+            line.replace(0, 10, moved);
+        }
+        out += line + "\n";
+    }
+    return out + classic_pdf.substr(trailer);
+}
+
+const char* damage_name(pdf_damage damage) {
+    return damage == pdf_damage::offsets_moved ? "offsets_moved" : "no_startxref";
+}
+
 run_result qpdf_check(const fs::path& file) { return run_program({"qpdf", "--check", file.string()}); }
 
 std::vector<page_size> pdfinfo_page_sizes(const fs::path& file) {

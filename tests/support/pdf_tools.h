@@ -40,6 +40,15 @@ enum class pdf_form { classic, xref_stream, object_streams, linearized, encrypte
 std::string to_form(const std::string& classic_pdf, pdf_form form);
 const char* form_name(pdf_form form);
 
+// A classic file damaged as broken writers and cut downloads leave them, in
+// ways a reader recovers from by searching the file for its objects:
+// every offset of the last table moved `offsets_moved` bytes past its
+// object's header, or the file cut after its trailer's dictionary (no
+// "startxref", no "%%EOF").
+enum class pdf_damage { offsets_moved, no_startxref };
+std::string damaged(const std::string& classic_pdf, pdf_damage damage);
+const char* damage_name(pdf_damage damage);
+
 // `qpdf --check` on a file; the output is returned for the failure message.
 run_result qpdf_check(const std::filesystem::path& file);
 

@@ -120,6 +120,12 @@ TEST(information_reading, the_copy_is_offered_for_cross_reference_streams_only) 
         EXPECT_EQ(r.state.pages.size(), 2u);
         EXPECT_TRUE(r.user.messages.empty());
     }
+    // A classic file cut after its trailer is read from its table, and is
+    // told as the classic file it is.
+    read_file cut(test::damaged(classic, test::pdf_damage::no_startxref), information_options(unit::mm));
+    EXPECT_TRUE(cut.result.read);
+    EXPECT_FALSE(cut.result.offer_standard_copy());
+    EXPECT_EQ(cut.state.pages.size(), 2u);
 }
 
 TEST(information_reading, a_trailer_nesting_a_dictionary_before_root_is_read_whole) {

@@ -68,7 +68,7 @@ reading read_document(pdf::reader_state& state, base::user_port& user) {
     reading r;
     const std::string_view mb = state.mb.view();
     if (mb.compare(0, 4, "%PDF") == 0) {
-        r.xref_stream = !pdf::classic_section_at(mb, pdf::find_xref_start(mb));
+        r.xref_stream = !pdf::classic_section_at(mb, pdf::newest_section_offset(mb));
     }
     r.read = pdf::analyze(state, user);
     r.encrypted = r.read && !r.xref_stream &&

@@ -562,6 +562,78 @@ TEST_F(combine_fixture, pages_of_a_file_without_labels_keep_their_numbers) {
     EXPECT_EQ(parts.fields, test::expected_fields({0, 0, 0, 1, 2, 3, 4, 5, 6}));
 }
 
+// A field whose name an earlier file's fields in the output hold takes the
+// first "+n" that neither those nor its own file's fields hold, so filling
+// one never fills another: three copies of a form list "name", "name+1" and
+// "name+2"; a third file whose own field is called "name+1" keeps it apart
+// as "name+1+1" and gives its "name" the next free number.
+TEST_F(combine_fixture, clashing_field_names_take_the_first_number_no_field_holds) {
+    std::string own_plus = test::manual_form_pdf();
+    own_plus.replace(own_plus.find("/T (city)"), 9, "/T (name+1)");
+    // The edit moved every later object: qpdf writes the file again.
+    own_plus = test::to_form(own_plus, test::pdf_form::xref_stream);
+    const fs::path c = folder / "c.pdf";
+    struct row {
+        const char* name;
+        std::string third;
+        std::map<std::string, std::string> third_names;  // field -> name in the output
+    };
+    const std::vector<row> rows{
+        {"three copies",
+         test::manual_form_pdf(),
+         {{"name", "name+2"}, {"city", "city+2"}, {"agree", "agree+2"}, {"notes", "notes+2"}}},
+        {"a field named as a renamed one",
+         own_plus,
+         {{"name", "name+2"}, {"city", "name+1+1"}, {"agree", "agree+2"}, {"notes", "notes+2"}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        test::write_bytes(a, test::manual_form_pdf());
+        test::write_bytes(b, test::manual_form_pdf());
+        test::write_bytes(c, r.third);
+        settings = {};
+        user.messages.clear();
+        ASSERT_TRUE(run({a, b, c}).ok) << user.messages.front();
+        std::vector<test::placed_field> fields;
+        for (int file = 0; file < 3; ++file) {
+            for (int page = 1; page <= 6; ++page) {
+                for (auto f : test::manual_form_widgets(page, 6 * file + page)) {
+                    if (file == 1) f.name += "+1";
+                    if (file == 2) f.name = r.third_names.at(f.name);
+                    fields.push_back(f);
+                }
+            }
+        }
+        std::sort(fields.begin(), fields.end());
+        const fs::path out = folder / "a_Combined.pdf";
+        const auto parts = test::read_document_parts(out);
+        ASSERT_TRUE(parts.read);
+        EXPECT_EQ(parts.fields, fields);
+        EXPECT_QPDF_CHECK_OK(out);
+    }
+}
+
+// A damaged file that readers recover (its table's offsets wrong, or the
+// file cut after its trailer) is combined whole: every page, field and
+// label it gives stands in the output beside the other file's.
+TEST_F(combine_fixture, a_damaged_file_readers_recover_is_combined_whole) {
+    for (const auto damage : {test::pdf_damage::offsets_moved, test::pdf_damage::no_startxref}) {
+        SCOPED_TRACE(test::damage_name(damage));
+        test::write_bytes(b, test::damaged(test::manual_form_pdf(), damage));
+        ASSERT_NE(test::qpdf_check(b).output.find("damaged"), std::string::npos);
+        settings = {};
+        user.messages.clear();
+        ASSERT_TRUE(run({a, b}).ok) << user.messages.front();
+        const fs::path out = folder / "a_Combined.pdf";
+        EXPECT_EQ(widths(out), (std::vector<int>{101, 102, 103, 300, 300, 300, 300, 300, 300}));
+        const auto parts = test::read_document_parts(out);
+        ASSERT_TRUE(parts.read);
+        EXPECT_EQ(parts.labels, (std::vector<std::string>{"1", "2", "3", "i", "ii", "1", "2", "A-1", "A-2"}));
+        EXPECT_EQ(parts.fields, test::expected_fields({0, 0, 0, 1, 2, 3, 4, 5, 6}));
+        EXPECT_QPDF_CHECK_OK(out);
+    }
+}
+
 TEST_F(combine_fixture, an_input_may_be_the_output) {
     const fs::path joined = folder / "a_Combined.pdf";
     test::write_bytes(joined, sized(1, 300, 300));

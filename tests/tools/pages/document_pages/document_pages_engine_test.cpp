@@ -285,6 +285,50 @@ TEST_F(pages_fixture, refused_files_show_both_messages_and_write_nothing) {
     EXPECT_EQ(state.files, (std::vector<fs::path>{folder / "seven.pdf", folder / "broken.pdf"}));
 }
 
+// A damaged file that readers recover (its table's offsets wrong, or the
+// file cut after its trailer) is opened by every operation, and its output
+// holds the pages, fields and labels the whole file gives; the other tools'
+// reader opens the same file.
+TEST_F(pages_fixture, a_damaged_file_readers_recover_keeps_its_pages_fields_and_labels) {
+    const auto tools = tools::builtin_tools();
+    for (const auto damage : {test::pdf_damage::offsets_moved, test::pdf_damage::no_startxref}) {
+        SCOPED_TRACE(test::damage_name(damage));
+        test::temp_folder f;
+        const fs::path manual = f / "manual.pdf";
+        test::write_bytes(manual, test::damaged(test::manual_form_pdf(), damage));
+        ASSERT_NE(test::qpdf_check(manual).output.find("damaged"), std::string::npos);
+        {
+            test::recording_user_port other;
+            const auto turned = scripts::run_step_on_each(tools, "rotate", "", {manual}, other);
+            ASSERT_FALSE(turned.reports.empty());
+            EXPECT_TRUE(turned.reports[0].ok) << turned.reports[0].text;
+        }
+        struct row {
+            page_operation op;
+            const char* list;
+            const char* output;
+            std::vector<int> order;
+        };
+        for (const auto& r : std::vector<row>{
+                 {page_operation::select, "5,2,2", "manual_Selected.pdf", {5, 2, 2}},
+                 {page_operation::reverse, "", "manual_Reverse.pdf", {6, 5, 4, 3, 2, 1}},
+                 {page_operation::split, "4", "manual_5-6.pdf", {5, 6}},
+             }) {
+            SCOPED_TRACE(r.output);
+            choose(r.op);
+            settings().ex_pages = r.list;
+            run({manual});
+            const fs::path out = f / r.output;
+            ASSERT_TRUE(fs::exists(out));
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto parts = test::read_document_parts(out);
+            ASSERT_TRUE(parts.read);
+            EXPECT_EQ(parts.fields, test::expected_fields(r.order));
+            EXPECT_EQ(parts.labels, test::expected_labels(r.order));
+        }
+    }
+}
+
 // Select Pages and Delete Pages with nothing in the page list say so once,
 // before any file is read, and write nothing; the other operations read no
 // list and run.
