@@ -297,8 +297,7 @@ TEST(number_walk, every_number_row_of_every_table_is_declared) {
           std::pair{"single_copy", "job_desc_size"}, std::pair{"signature", "job_desc_size"},
           std::pair{"signature", "plate_desc_size"}, std::pair{"gang", "job_desc_size"},
           std::pair{"gang", "plate_desc_size"}, std::pair{"centre_pin", "note_size"},
-          std::pair{"jpeg_pdf", "font_size"}, std::pair{"join", "jpages"}, std::pair{"combine", "after"},
-          std::pair{"blank_page", "pg_after"}, std::pair{"split", "font_size"},
+          std::pair{"jpeg_pdf", "font_size"}, std::pair{"join", "jpages"}, std::pair{"blank_page", "pg_after"}, std::pair{"split", "font_size"},
           std::pair{"variable_data", "stroke_width"}}) {
         ASSERT_TRUE(fields.count(word)) << word;
         bool found = false;
@@ -324,7 +323,7 @@ TEST(number_walk, the_fields_once_read_by_their_leading_number_are_refused_by_na
         {"add_text", "text~Hi|text_size~", "Size is empty."},
         {"add_text", "text~Hi|increase_by~2,5", "Increase by \"2,5\" is not a number."},
         {"add_text", "text~Hi|increase_by~-5", "Increase by \"-5\" is less than 0."},
-        {"add_text", "text~Hi|odd_even~0,0,0,1|pg_no~2.5|pg_qty~3", "Pages \"2.5\" is not a whole number."},
+        {"add_text", "text~Hi|odd_even~0,0,0,1|pg_no~2.5|pg_qty~3", "Selected \"2.5\" is not a whole number."},
         {"ups", "job_desc~Hello|job_desc_size~2,5", "Job description size \"2,5\" is not a number."},
         {"ups", "job_desc~Hello|job_desc_size~2abc", "Job description size \"2abc\" is not a number."},
         {"ups", "job_desc~Hello|job_desc_size~1e999", "Job description size \"1e999\" is not a number."},

@@ -112,7 +112,7 @@ std::optional<std::string> add_text_check(const add_text_settings& s, std::int64
     }
     // The field holds the one page to repeat: a whole number, never the
     // page its text begins with ("2.5" is no page 2).
-    if (auto r = geometry::read_whole_number("Pages", s.pg_no, geometry::any_length); !r.refusal.empty())
+    if (auto r = geometry::read_whole_number("Selected", s.pg_no, geometry::any_length); !r.refusal.empty())
         return std::move(r.refusal);
     const std::int64_t page = whole(read_number(s.pg_no));
     if (page < 1 || page > source_pages) {

@@ -84,10 +84,11 @@ const scripts::settings_table<blank_pages_settings, scripts::no_form>& blank_pag
                   [](S& s, const std::string& v) { set_blank_field(s, blank_field::ablanks, v); })
             .counted("Pages after", geometry::zero_or_more),
         // The pages the blanks follow: one page or a list "1,3"; an empty
-        // field adds none there (0 is in front of the first page).
+        // field adds none there (0 is in front of the first page), and a
+        // page out of the file's range is refused by the order.
         t::number("pg_after", &S::pg_after,
                   [](S& s, const std::string& v) { set_blank_field(s, blank_field::pg_after, v); })
-            .counted_or_listed("After pages", geometry::zero_or_more),
+            .counted_or_listed("After pages", geometry::any_length),
         t::number("vblanks", &S::vblanks,
                   [](S& s, const std::string& v) { set_blank_field(s, blank_field::vblanks, v); })
             .counted("Pages after every", geometry::zero_or_more),
@@ -156,7 +157,7 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
                 std::string_view(s.pg_after)
                     .substr(from, comma == std::string::npos ? std::string::npos : comma - from);
             // Each page of the list whole, as the field alone is.
-            if (auto r = geometry::read_whole_number("After pages", item, geometry::zero_or_more);
+            if (auto r = geometry::read_whole_number("After pages", item, geometry::any_length);
                 !r.refusal.empty()) {
                 o.error = std::move(r.refusal);
                 return o;

@@ -187,7 +187,7 @@ fs::path combine_output_name(const fs::path& input, const std::string& suffix) {
 combine_outcome run_combine(const combine_settings& s, combine_file_list& list, base::user_port& user) {
     const int choice = combine_choice(s);
     combine_outcome out;
-    if (auto refused = combine_page_refusal(s)) {
+    if (auto refused = combine_page_refusal(s, choice)) {
         user.message(*refused);
         return out;
     }

@@ -93,13 +93,14 @@ void apply_file_list(combine_replay& replay, const std::string& value) {
 
 }  // namespace
 
-std::optional<std::string> combine_page_refusal(const combine_settings& s) {
-    if (auto m = scripts::number_refusal_of(combine_settings_table(), s)) return m;
+std::optional<std::string> combine_page_refusal(const combine_settings& s, int choice) {
     const auto whole = [](std::string_view caption, std::string_view text) -> std::optional<std::string> {
         auto r = geometry::read_whole_number(caption, text, geometry::zero_or_more);
         if (r.refusal.empty()) return std::nullopt;
         return std::move(r.refusal);
     };
+    if (choice == 4) return whole("Insert after page", s.after);
+    if (choice != 5) return std::nullopt;
     // "2-4": each end a page; a text that is no range is refused whole.
     const std::string_view pages = s.replace_page;
     const auto dash = pages.find('-', pages.find_first_not_of(' ') == std::string_view::npos
@@ -124,9 +125,9 @@ const scripts::settings_table<combine_settings, combine_replay>& combine_setting
         t::tick("last_interleave", &S::last_interleave),
         t::tick("last_pdf", &S::last_pdf),
         t::tick("last_insert", &S::last_insert),
-        // Read only by the insert, where an empty field is page 0: the
-        // second file goes in front.
-        t::number("after", &S::after).counted("Insert after page", geometry::zero_or_more),
+        // Read only by the insert, where an empty field is page 0 (the
+        // second file goes in front), by combine_page_refusal.
+        t::number("after", &S::after).read_by_tool("Insert after page"),
         t::tick("last_replace", &S::last_replace),
         // A page or a range of pages, read by combine_page_refusal.
         t::number("replace_page", &S::replace_page).read_by_tool("Replace page"),
