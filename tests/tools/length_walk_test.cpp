@@ -356,6 +356,9 @@ TEST(number_walk, the_fields_once_read_by_their_leading_number_are_refused_by_na
         {"color_strip", strip + "0|12abc|Hi|TEXT", "Row 1 Size \"12abc\" is not a whole number."},
         {"color_strip", strip + "0|2,5|Hi|TEXT", "Row 1 Size \"2,5\" is not a whole number."},
         {"split", "font_size~2,5", "Font Size \"2,5\" is not a number."},
+        // A linear gradient's typed angle, once drawn at the 2 it begins with.
+        {"shapes", "line_box~0,1,0,0,0,0|gradient_box~0 0 0 1^$1 0 0 0^|linear~1|ang_rad~2,5",
+         "Angle \"2,5\" is not a number."},
         {"split", "font_size~2abc", "Font Size \"2abc\" is not a number."},
         {"split", "font_size~1e999", "Font Size \"1e999\" is not a number."},
     };
@@ -385,6 +388,7 @@ TEST(number_walk, the_same_fields_read_whole_still_write) {
         {"blank_page", "ablanks~1|pg_after~1,3"},
         {"color_strip", "strip_box~10|10|Centre|30|12|Hi|TEXT"},
         {"split", "font_size~10.5"},
+        {"shapes", "line_box~0,1,0,0,0,0|gradient_box~0 0 0 1^$1 0 0 0^|linear~1|ang_rad~22.5"},
     };
     const auto tools = tools::builtin_tools();
     for (const auto& c : cases) {
