@@ -91,7 +91,9 @@ length_reading read_whole_number(std::string_view field, std::string_view typed,
 
 length_reading read_typed_number(number_kind kind, std::string_view field, std::string_view typed,
                                  length_allowance a) {
-    if (kind == number_kind::whole) return read_whole_number(field, typed, a);
+    if (kind == number_kind::whole_or_list && typed.find_first_of(",;") != std::string_view::npos) return {};
+    if (kind == number_kind::whole || kind == number_kind::whole_or_list)
+        return read_whole_number(field, typed, a);
     if (kind == number_kind::any) return read_plain_number(field, typed, a);
     return {};
 }

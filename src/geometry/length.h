@@ -29,6 +29,8 @@ inline constexpr length_allowance any_length{true, true, true, false};
 // Any number, but never an empty field: a percentage, which its writer
 // holds to 0..100, or an angle that has no default.
 inline constexpr length_allowance any_number{false, true, true, false};
+// 0 or more, never an empty field: a text size in points.
+inline constexpr length_allowance typed_zero_or_more{false, true, false, false};
 
 // What is wrong with a length field's text for a field allowing `a`.
 enum class length_fault { none, empty, not_a_number, not_above_zero, below_zero, not_whole };
@@ -64,7 +66,9 @@ length_reading read_whole_number(std::string_view field, std::string_view typed,
 // What a field holding a number that is no length must read as: a count
 // (a whole number) or any number (an angle, a percentage, a size in
 // points).
-enum class number_kind { none, whole, any };
+// A count may also stand beside a list of pages its tool reads itself
+// (a text holding "," or ";").
+enum class number_kind { none, whole, any, whole_or_list };
 // The reading of such a field by its kind; nothing refused for `none`.
 length_reading read_typed_number(number_kind kind, std::string_view field, std::string_view typed,
                                  length_allowance a);

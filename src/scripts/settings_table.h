@@ -398,9 +398,42 @@ struct setting_rows {
         r.apply = [rule](Form& f, S& s, const std::string& v, geometry::unit) { run(rule, f, s, v); };
         return r;
     }
+    // A row holding a number that is no length is no row until it says
+    // what its field holds, as its window captions it and what it allows
+    // (a count, or any number: a size in points, an angle, a percentage),
+    // so that no run reads it by the number its text begins with. A row
+    // whose field allows the empty text says beside it what empty means.
+    struct number_row {
+        row r;
+        row counted(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
+            return std::move(r).counted(c, a);
+        }
+        row numbered(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
+            return std::move(r).numbered(c, a);
+        }
+        // A count or, where the text holds "," or ";", a list its tool
+        // reads itself.
+        row counted_or_listed(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
+            row out = std::move(r).counted(c, a);
+            out.reads = geometry::number_kind::whole_or_list;
+            return out;
+        }
+        // A field its tool reads and refuses itself, by a rule that hangs on
+        // other fields (a radius where a radial gradient reads it, an angle
+        // else; a scale beside the sheet's lengths).
+        row read_by_tool(std::string_view c) && {
+            r.caption = c;
+            return std::move(r);
+        }
+    };
     template <typename... Rule>
-    static row number(std::string_view key, std::string S::*m, Rule... rule) {
-        return text(key, m, rule..., setting_kind::number);
+    static number_row number(std::string_view key, std::string S::*m, Rule... rule) {
+        return {text(key, m, rule..., setting_kind::number)};
+    }
+    // The same for a carried member (see `carried`).
+    template <typename M>
+    static number_row carried_number(std::string_view key, M S::*m) {
+        return {carried(key, m, setting_kind::number)};
     }
     template <typename... Rule>
     static row colour(std::string_view key, std::string S::*m, Rule... rule) {

@@ -4,19 +4,24 @@
 #include "tools/imposition/centre_pin/centre_pin_form.h"
 #include "tools/imposition/gang/gang_form.h"
 #include "tools/imposition/signatures/signature_settings.h"
+#include "tools/document/bookmarks/bookmarks_grid.h"
+#include "tools/document/page_labels/page_labels_settings.h"
 #include "tools/imposition/single_copy/single_copy_form.h"
+#include "tools/imposition/ss_perfect/ss_perfect_settings.h"
 #include "tools/imposition/tile/tile_settings.h"
 #include "tools/imposition/ups/ups_form.h"
 #include "tools/marks/opa_marks/opa_marks_settings.h"
 #include "tools/pages/add_text/add_text_form.h"
 #include "tools/pages/blank_pages/blank_pages_settings.h"
 #include "tools/pages/blank_pdf/blank_pdf.h"
+#include "tools/pages/combine/combine_settings.h"
 #include "tools/pages/document_pages/document_pages_settings.h"
 #include "tools/pages/duplicate/duplicate_settings.h"
 #include "tools/pages/join/join_settings.h"
 #include "tools/pages/opacity/opacity_settings.h"
 #include "tools/pages/pagebox/pagebox_settings.h"
 #include "tools/pages/resize/resize_settings.h"
+#include "tools/pages/rotate/rotate_settings.h"
 #include "tools/pages/scale/scale_settings.h"
 #include "tools/pages/shapes/shapes_form.h"
 #include "tools/pages/split/split_settings.h"
@@ -54,7 +59,9 @@ void each_table(Each&& each) {
     each("add_text", add_text_form::table());
     each("blank_page", blank_pages_settings_table());
     each("blank_pdf", blank_pdf_settings_table());
+    each("bookmarks", bookmarks_settings_table());
     each("centre_pin", centre_pin_form::table());
+    each("combine", combine_settings_table());
     each("duplicate", duplicate_settings_table());
     each("gang", gang_form::table());
     each("jpeg_pdf", album_settings_table());
@@ -62,13 +69,16 @@ void each_table(Each&& each) {
     each("opa_marks", opa_settings_table());
     each("opacity", opacity_settings_table());
     each("page", document_pages_settings_table());
+    each("page_labels", page_labels_settings_table());
     each("pagebox", pagebox_settings_table());
     each("resize", resize_form::table());
+    each("rotate", rotate_settings_table());
     each("scale", scale_form::table());
     each("shapes", shapes_form::table());
     each("signature", signature_settings_table());
     each("single_copy", single_copy_form::table());
     each("split", split_form::table());
+    each("ss_perfect", ss_perfect_settings_table());
     each("tile", tile_settings_table());
     each("ups", ups_form::table());
     each("variable_data", variable_data_settings_table());
@@ -84,6 +94,18 @@ std::map<std::string, std::vector<length_field>> length_fields() {
         // their refusal would read them in.
         if (word == "jpeg_pdf" || word == "opa_marks") return;
         if (auto rows = lengths_of(table); !rows.empty()) out[std::string(word)] = std::move(rows);
+    });
+    return out;
+}
+
+std::vector<std::string> undeclared_number_rows() {
+    std::vector<std::string> out;
+    each_table([&](std::string_view word, const auto& table) {
+        for (const auto& r : table.rows()) {
+            if (r.kind == scripts::setting_kind::number && r.reads == geometry::number_kind::none &&
+                r.caption.empty())
+                out.push_back(std::string(word) + " " + std::string(r.key));
+        }
     });
     return out;
 }

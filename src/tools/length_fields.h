@@ -38,4 +38,9 @@ struct number_field {
 // table's order: the walks over every count, angle and percentage.
 std::map<std::string, std::vector<number_field>> number_fields();
 
+// Every row of every tool's table that holds a number but declares neither
+// what it reads as nor, for a field its tool reads itself, its caption:
+// "step_word key". Empty where every number row is declared.
+std::vector<std::string> undeclared_number_rows();
+
 }  // namespace orvane::tools

@@ -30,7 +30,10 @@ ran run_line(const scripts::tool_registry& tools, const std::string& word, const
              bool check = false) {
     test::temp_folder dir;
     const fs::path in = dir / "job.pdf";
-    const std::string input = test::simple_pdf(4);
+    // Pages of 10 in, whose sides are exact in every unit (254 mm, 25.4
+    // cm): a layout that counts a page's side to two decimals of the unit
+    // counts the same side in each.
+    const std::string input = test::simple_pdf(4, 720, 720);
     test::write_bytes(in, input);
     test::recording_user_port user;
     user.answers = {true, true, true, true};
@@ -88,31 +91,26 @@ TEST(step_unit_walk, the_unit_item_first_in_the_middle_or_last_reads_every_lengt
             return line;
         };
         const ran millimetres = run_line(tools, word, joined(mm));
+        // Each tool's own job writes, so its lines are compared by bytes,
+        // not by messages only.
+        EXPECT_FALSE(millimetres.written.empty()) << said_text(millimetres);
         if (!millimetres.written.empty()) ++wrote;
-        // Multiple copies count a page's side as the length of two decimals
-        // in the preferred unit its box was made from (842 pt is 297.04 mm
-        // but no 29.70 cm), so its copies stand a few thousandths of a
-        // point apart between units: there the line with the item last is
-        // the job the other two must write.
-        const bool page_sides_in_unit = word == "ups";
         for (const auto& [unit, items] : {std::pair{"cm", cm}, std::pair{"in", in}}) {
             const std::string item = std::string("pref_unit~") + unit;
             std::vector<std::string> middle = items;
             middle.insert(middle.begin() + static_cast<std::ptrdiff_t>(middle.size() / 2), item);
             const std::vector<std::string> lines{item + "|" + joined(items), joined(middle),
                                                  joined(items) + "|" + item};
-            const ran last = page_sides_in_unit ? run_line(tools, word, lines.back()) : millimetres;
             for (const std::string& line : lines) {
                 SCOPED_TRACE(line);
                 const ran r = run_line(tools, word, line);
-                EXPECT_TRUE(r.written == last.written) << said_text(r) << " | against: " << said_text(last);
+                EXPECT_TRUE(r.written == millimetres.written)
+                    << said_text(r) << " | against: " << said_text(millimetres);
                 EXPECT_EQ(r.said, millimetres.said);
             }
         }
     }
-    // Most tools place or draw with these lengths; a walk that wrote
-    // nothing would compare messages only.
-    EXPECT_GE(wrote, 10u);
+    EXPECT_EQ(wrote, tools::length_fields().size());
 }
 
 // The lines of the fault, each against the same line with the item last,

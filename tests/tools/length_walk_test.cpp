@@ -230,8 +230,12 @@ const std::vector<std::string> number_texts{"2,5", "0.8", "abc", "1e999", "-5", 
 // any number; empty where the text reads whole.
 std::string expected_refusal(const tools::number_field& f, const std::string& text) {
     const std::string name(f.caption);
-    const bool whole = f.reads == geometry::number_kind::whole;
+    const bool listed = f.reads == geometry::number_kind::whole_or_list;
+    const bool whole = f.reads == geometry::number_kind::whole || listed;
     if (text.empty()) return f.allows.empty ? "" : name + " is empty.";
+    // A text holding "," is a list of pages its tool reads ("2,5": pages 2
+    // and 5).
+    if (listed && text == "2,5") return {};
     if (text == "2,5" || text == "abc" || text == "1e999" || (whole && text == "0.8"))
         return name + " \"" + text + (whole ? "\" is not a whole number." : "\" is not a number.");
     if (text == "-5" && !f.allows.negative)
@@ -275,6 +279,122 @@ TEST(number_walk, every_count_angle_and_percentage_reads_whole_or_is_refused_nam
                 }
             }
         }
+    }
+}
+
+// No table declares a number row without saying what it holds: a row that
+// holds a number is no row until it is counted or numbered, captioned and
+// allowing (a compile error), and a number kept in a row of another shape
+// (a carried member, a list's cell read by its tool) is declared as well.
+TEST(number_walk, every_number_row_of_every_table_is_declared) {
+    EXPECT_EQ(tools::undeclared_number_rows(), std::vector<std::string>{});
+    // Every step word with a settings table is walked: the number rows of
+    // the tools whose fields were read by their leading number.
+    const auto fields = tools::number_fields();
+    for (const auto& [word, key] :
+         {std::pair{"add_text", "text_size"}, std::pair{"add_text", "increase_by"},
+          std::pair{"ups", "job_desc_size"}, std::pair{"ups", "plate_desc_size"},
+          std::pair{"single_copy", "job_desc_size"}, std::pair{"signature", "job_desc_size"},
+          std::pair{"signature", "plate_desc_size"}, std::pair{"gang", "job_desc_size"},
+          std::pair{"gang", "plate_desc_size"}, std::pair{"centre_pin", "note_size"},
+          std::pair{"jpeg_pdf", "font_size"}, std::pair{"join", "jpages"}, std::pair{"blank_page", "pg_after"}, std::pair{"split", "font_size"},
+          std::pair{"variable_data", "stroke_width"}}) {
+        ASSERT_TRUE(fields.count(word)) << word;
+        bool found = false;
+        for (const auto& f : fields.at(word)) found = found || f.key == key;
+        EXPECT_TRUE(found) << word << " " << key;
+    }
+}
+
+// The fields that were read by the number their text begins with, each as
+// the report of it ran: every case reported "created" before. Each is now
+// refused naming the field and the text, nothing written; the refusals are
+// written out here by hand.
+TEST(number_walk, the_fields_once_read_by_their_leading_number_are_refused_by_name) {
+    const std::string item = "variable_box~Text^10^10^Left^0^0^4^HW^1^10^0 0 0 1,None,";
+    const std::string strip = "strip_box~10|10|Centre|";
+    const struct {
+        std::string word, line, refusal;
+    } cases[] = {
+        {"add_text", "text~Hi|text_size~2,5", "Size \"2,5\" is not a number."},
+        {"add_text", "text~Hi|text_size~2abc", "Size \"2abc\" is not a number."},
+        {"add_text", "text~Hi|text_size~1e999", "Size \"1e999\" is not a number."},
+        {"add_text", "text~Hi|text_size~-5", "Size \"-5\" is less than 0."},
+        {"add_text", "text~Hi|text_size~", "Size is empty."},
+        {"add_text", "text~Hi|increase_by~2,5", "Increase by \"2,5\" is not a number."},
+        {"add_text", "text~Hi|increase_by~-5", "Increase by \"-5\" is less than 0."},
+        {"add_text", "text~Hi|odd_even~0,0,0,1|pg_no~2.5|pg_qty~3", "Selected \"2.5\" is not a whole number."},
+        {"ups", "job_desc~Hello|job_desc_size~2,5", "Job description size \"2,5\" is not a number."},
+        {"ups", "job_desc~Hello|job_desc_size~2abc", "Job description size \"2abc\" is not a number."},
+        {"ups", "job_desc~Hello|job_desc_size~1e999", "Job description size \"1e999\" is not a number."},
+        {"ups", "job_desc~Hello|job_desc_size~-5", "Job description size \"-5\" is less than 0."},
+        {"single_copy", "job_desc~Hello|job_desc_size~2,5", "Job description size \"2,5\" is not a number."},
+        {"signature", "job_desc~Hello|job_desc_size~-5", "Job description size \"-5\" is less than 0."},
+        {"gang", "job_desc~Hello|job_desc_size~2abc", "Job description size \"2abc\" is not a number."},
+        {"centre_pin", "note_text~Hello|note_size~2,5", "Size \"2,5\" is not a number."},
+        {"jpeg_pdf", "font_size~10,5", "Font Size \"10,5\" is not a number."},
+        {"jpeg_pdf", "font_size~1e999", "Font Size \"1e999\" is not a number."},
+        {"jpeg_pdf", "font_size~-5", "Font Size \"-5\" is less than 0."},
+        {"variable_data", item + "1abc,100,100", "Row 1 Stroke Width \"1abc\" is not a number."},
+        {"variable_data", item + "-5,100,100", "Row 1 Stroke Width \"-5\" is less than 0."},
+        {"variable_data", item + ".25,50abc,100", "Row 1 Fill Opacity \"50abc\" is not a number."},
+        {"variable_data", item + ".25,100,1e999", "Row 1 Stroke Opacity \"1e999\" is not a number."},
+        {"join", "jpages~2.5", "Pages to join \"2.5\" is not a whole number."},
+        {"join", "jpages~1e999", "Pages to join \"1e999\" is not a whole number."},
+        {"join", "jpages~abc", "Pages to join \"abc\" is not a whole number."},
+        {"join", "jpages~1,2.5", "Pages to join \"2.5\" is not a whole number."},
+        {"combine", "last_insert~1|after~1,5", "Insert after page \"1,5\" is not a whole number."},
+        {"combine", "last_insert~1|after~abc", "Insert after page \"abc\" is not a whole number."},
+        {"combine", "last_replace~1|replace_page~2.5", "Replace page \"2.5\" is not a whole number."},
+        {"combine", "last_replace~1|replace_page~abc", "Replace page \"abc\" is not a whole number."},
+        {"combine", "last_replace~1|replace_page~1-2.5", "Replace page \"1-2.5\" is not a whole number."},
+        {"blank_page", "ablanks~1|pg_after~2.5", "After pages \"2.5\" is not a whole number."},
+        {"blank_page", "ablanks~1|pg_after~abc", "After pages \"abc\" is not a whole number."},
+        {"blank_page", "ablanks~1|pg_after~1,2.5", "After pages \"2.5\" is not a whole number."},
+        {"color_strip", strip + "2,5|12|Hi|TEXT", "Row 1 Angle \"2,5\" is not a number."},
+        {"color_strip", strip + "-5|12|Hi|TEXT", "Row 1 Angle \"-5\" is less than 0."},
+        {"color_strip", strip + "0|12abc|Hi|TEXT", "Row 1 Size \"12abc\" is not a whole number."},
+        {"color_strip", strip + "0|2,5|Hi|TEXT", "Row 1 Size \"2,5\" is not a whole number."},
+        {"split", "font_size~2,5", "Font Size \"2,5\" is not a number."},
+        // A linear gradient's typed angle, once drawn at the 2 it begins with.
+        {"shapes", "line_box~0,1,0,0,0,0|gradient_box~0 0 0 1^$1 0 0 0^|linear~1|ang_rad~2,5",
+         "Angle \"2,5\" is not a number."},
+        {"split", "font_size~2abc", "Font Size \"2abc\" is not a number."},
+        {"split", "font_size~1e999", "Font Size \"1e999\" is not a number."},
+    };
+    const auto tools = tools::builtin_tools();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word + " " + c.line);
+        const walked w = run_once(tools, c.word, c.line, unit::mm);
+        ASSERT_FALSE(w.said.empty());
+        EXPECT_EQ(w.said.front(), c.refusal) << said_text(w);
+        EXPECT_TRUE(w.written.empty()) << w.written.begin()->first;
+    }
+}
+
+// What those fields read whole still runs, and each tool writes: a size
+// with a fraction, a page in range, a list of pages, a range to replace.
+TEST(number_walk, the_same_fields_read_whole_still_write) {
+    const std::string item = "variable_box~Text^10^10^Left^0^0^4^HW^1^10^0 0 0 1,None,";
+    const struct {
+        std::string word, line;
+    } cases[] = {
+        {"add_text", "text~Hi|text_size~12.5|increase_by~0.5"},
+        {"ups", "job_desc~Hello|job_desc_size~12.5"},
+        {"single_copy", "job_desc~Hello|job_desc_size~"},
+        {"variable_data", item + ".5,50,100"},
+        {"join", "jpages~2"},
+        {"join", "jpages~1,2;3,4"},
+        {"blank_page", "ablanks~1|pg_after~1,3"},
+        {"color_strip", "strip_box~10|10|Centre|30|12|Hi|TEXT"},
+        {"split", "font_size~10.5"},
+        {"shapes", "line_box~0,1,0,0,0,0|gradient_box~0 0 0 1^$1 0 0 0^|linear~1|ang_rad~22.5"},
+    };
+    const auto tools = tools::builtin_tools();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word + " " + c.line);
+        const walked w = run_once(tools, c.word, c.line, unit::mm);
+        EXPECT_FALSE(w.written.empty()) << said_text(w);
     }
 }
 

@@ -27,11 +27,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
 #include "base/text_streams.h"
+#include "scripts/headless_host.h"
 #include "scripts/recorder.h"
 #include "scripts/settings_table.h"
 #include "support/pdf_builder.h"
@@ -40,6 +42,7 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/recording_user_port.h"
 #include "support/unit_fields.h"
 #include "tools/album/album_frames.h"
 #include "tools/album/album_name_dialog.h"
@@ -49,6 +52,7 @@
 #include "tools/imposition/ups/ups_window.h"
 #include "geometry/length.h"
 #include "tools/length_fields.h"
+#include "tools/tool_engines.h"
 #include "tools/window_registry.h"
 #include "ui/length_field.h"
 #include "ui/reporting_line_edit.h"
@@ -844,7 +848,7 @@ private slots:
         const auto fields = orvane::tools::number_fields().at(key.toStdString());
         QStringList faults, unreached;
         test::temp_folder t;
-        int walked = 0;
+        int walked = 0, compared = 0;
         for (const orvane::tools::number_field& f : fields) {
             const std::string name(f.key);
             walked_window w(key.toStdString(), "mm", t / name);
@@ -874,10 +878,8 @@ private slots:
                 // A field that takes only digits keeps the keys it takes
                 // ("2,5" typed is "25"): the run reads what it holds.
                 const QString held = field->validator() ? run.shown : typed;
-                const auto read = orvane::geometry::read_typed_number(f.reads, f.caption,
-                                                                      held.toStdString(), f.allows);
-                if (!read.refusal.empty()) {
-                    const QString refusal = QString::fromStdString(read.refusal);
+                const QString refusal = expected_refusal(f, held);
+                if (!refusal.isEmpty()) {
                     const bool refused = run.outputs.empty() && run.step.empty() &&
                                          run.messages.contains(refusal) && run.shown == held;
                     if (!refused) faults << where + describe(run) + QStringLiteral("; wanted: ") + refusal;
@@ -886,6 +888,14 @@ private slots:
                         if (m.startsWith(caption + QStringLiteral(" \"")) ||
                             m.startsWith(caption + QStringLiteral(" is empty.")))
                             faults << where + describe(run);
+                    // What the window wrote is what the headless job of
+                    // the step it recorded writes.
+                    // (The album's photos are its window's own list.)
+                    if (!run.outputs.empty() && !run.step.empty() &&
+                        !dynamic_cast<orvane::ui::album_window*>(w.tool) &&
+                        ++compared && headless_job(run.step, w.input, t / (name + "_headless")) != run.outputs)
+                        faults << where + QStringLiteral("the headless job of the step writes otherwise: ") +
+                                      QString::fromStdString(run.step).trimmed();
                 }
                 set_heard(field, opening);
             }
@@ -893,10 +903,53 @@ private slots:
         if (!unreached.isEmpty()) qInfo("no click shows: %s", qPrintable(unreached.join(u',')));
         for (const QString& f : faults) qWarning("%s", qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 runs went wrong").arg(faults.size())));
+        qInfo("%d runs compared with their headless jobs", compared);
         if (walked == 0) QSKIP("no number field of this window takes typing");
     }
 
 private:
+    // What a number field must say of a text, written out by hand from what
+    // it holds and allows: a count takes only a whole number (a page list
+    // beside it takes "2,5" as pages 2 and 5), anything else any number;
+    // empty where the text reads whole.
+    static QString expected_refusal(const orvane::tools::number_field& f, const QString& text) {
+        using orvane::geometry::number_kind;
+        const QString name = QString::fromUtf8(f.caption.data(), static_cast<int>(f.caption.size()));
+        const bool listed = f.reads == number_kind::whole_or_list;
+        const bool whole = f.reads == number_kind::whole || listed;
+        if (text.isEmpty()) return f.allows.empty ? QString() : name + QStringLiteral(" is empty.");
+        if (listed && text.contains(u',')) return {};
+        // Plain digits with at most one point: what a field that takes only
+        // digits leaves of a typed text ("25" of "2,5") reads.
+        static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)$"));
+        const bool number = plain.match(text).hasMatch();
+        const bool fraction = text.contains(u'.') && !QRegularExpression(QStringLiteral("[.]0*$")).match(text).hasMatch();
+        if (!number || (whole && fraction))
+            return name + QStringLiteral(" \"") + text +
+                   (whole ? QStringLiteral("\" is not a whole number.") : QStringLiteral("\" is not a number."));
+        if (text.startsWith(u'-') && !f.allows.negative)
+            return name + QStringLiteral(" \"") + text +
+                   (f.allows.zero ? QStringLiteral("\" is less than 0.") : QStringLiteral("\" is not more than 0."));
+        return {};
+    }
+
+    // The files the headless job of a recorded step ("word" and its
+    // settings line) writes beside a copy of `input` in `at`.
+    static std::map<std::string, std::string> headless_job(const std::string& step, const fs::path& input,
+                                                           const fs::path& at) {
+        const auto lines = orvane::base::split_lines(step);
+        if (lines.size() < 2) return {};
+        fs::create_directories(at);
+        const fs::path copy = at / input.filename();
+        test::write_bytes(copy, test::read_bytes(input));
+        test::recording_user_port user;
+        user.answers = {true, true, true, true};
+        orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), lines[0], lines[1], {copy}, user);
+        auto out = take_outputs(at, copy);
+        fs::remove_all(at);
+        return out;
+    }
+
     // Each text typed into each field in turn, the fields put back to what
     // they showed as opened after each run.
     static void walk(walked_window& w, const std::vector<std::pair<std::string, QLineEdit*>>& fields,

@@ -6,10 +6,12 @@
 #include "base/setting_flags.h"
 #include "base/text_compare.h"
 #include "geometry/field_text.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
 #include "state/open_windows.h"
 #include "tools/album/album_formats.h"
+#include "tools/album/album_settings.h"
 
 namespace orvane {
 
@@ -321,6 +323,17 @@ std::string album_format_editor::length_refusal() const {
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     for (const auto& [f, name, allows] : fields)
         if (auto r = geometry::read_length(name, text(f), u, allows); !r.refusal.empty()) return r.refusal;
+    // The numbers read as the album's run reads them, by its table's rows.
+    const struct {
+        album_field f;
+        std::string_view key, name;
+    } numbers[] = {{album_field::font_size, "font_size", "Desc. Point Size"},
+                   {album_field::min_res, "min_res", "Min. Resolution"}};
+    for (const auto& [f, key, name] : numbers) {
+        const auto* row = album_settings_table().find(key);
+        if (auto r = geometry::read_typed_number(row->reads, name, text(f), row->allows); !r.refusal.empty())
+            return r.refusal;
+    }
     return {};
 }
 

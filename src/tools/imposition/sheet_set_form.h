@@ -138,7 +138,9 @@ protected:
                 .captioned(sheets::left_margin_field, geometry::zero_or_more),
             t::length("top_margin", &S::top_margin).captioned(top, geometry::zero_or_more),
             t::text("job_desc", &S::job_desc),
-            t::number("job_desc_size", &S::job_desc_size),
+            // An empty size is the description's default size.
+            t::number("job_desc_size", &S::job_desc_size)
+                .numbered("Job description size", geometry::zero_or_more),
         };
     }
     // The OPA marks and the sheet centre mark, added to the step after its

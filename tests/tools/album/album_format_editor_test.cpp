@@ -79,11 +79,21 @@ TEST_F(AlbumFormatEditor, AddRefusesALengthThatIsNoLength) {
         {F::extend_image, " ", "Extend Image is empty."},
         {F::sh_ht, "", "Sheet height is empty."},
         {F::alb_wd, "", "Album width is empty."},
+        // Saved without a word, and every album printed its description at
+        // 10 pt: the numbers are refused as the album's run refuses them.
+        {F::font_size, "10,5", "Desc. Point Size \"10,5\" is not a number."},
+        {F::font_size, "1e999", "Desc. Point Size \"1e999\" is not a number."},
+        {F::font_size, "-5", "Desc. Point Size \"-5\" is less than 0."},
+        {F::min_res, "150.5", "Min. Resolution \"150.5\" is not a whole number."},
+        {F::min_res, "abc", "Min. Resolution \"abc\" is not a whole number."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         editor.edit(F::set_name, "Wedding");
         fill_lengths();
+        for (const auto& [f, t] : {std::pair{F::left_margin, ""}, std::pair{F::top_margin, ""},
+                                   std::pair{F::font_size, "10"}, std::pair{F::min_res, "150"}})
+            editor.edit(f, t);
         editor.edit(c.field, c.typed);
         user.messages.clear();
         editor.add();
@@ -95,6 +105,8 @@ TEST_F(AlbumFormatEditor, AddRefusesALengthThatIsNoLength) {
     // Sizes left empty both ways follow the photos, and empty margins
     // centre the page: a format may leave them so.
     fill_lengths();
+    editor.edit(F::font_size, "10.5");
+    editor.edit(F::min_res, "150");
     for (F f : {F::sh_wd, F::sh_ht, F::alb_wd, F::alb_ht, F::left_margin, F::top_margin}) editor.edit(f, "");
     user.messages.clear();
     editor.add();

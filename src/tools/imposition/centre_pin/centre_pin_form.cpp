@@ -305,7 +305,7 @@ const scripts::settings_table<centre_pin_settings, centre_pin_form>& centre_pin_
         t::index("scut_color_picker", &S::scut_color_picker, colour_row(&F::set_scut_color), colour_rows),
         t::colour("scut_color", &S::scut_color),
         t::text("note_text", &S::note_text),
-        t::number("note_size", &S::note_size),
+        t::number("note_size", &S::note_size).numbered("Size", geometry::zero_or_more),
         t::length("note_x", &S::note_x).captioned("Note X", geometry::any_length),
         t::length("note_y", &S::note_y).captioned("Note Y", geometry::any_length),
     }};

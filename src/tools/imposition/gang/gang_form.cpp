@@ -266,9 +266,11 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
             static_cast<int>(geometry::color_rows.size())),
         t::colour("cut_mark_color", &S::cut_mark_color),
         t::text("job_desc", &S::job_desc),
-        t::number("job_desc_size", &S::job_desc_size),
+        // An empty size is the description's default size.
+        t::number("job_desc_size", &S::job_desc_size).numbered("Job description size", geometry::zero_or_more),
         t::text("plate_desc", &S::plate_desc),
-        t::number("plate_desc_size", &S::plate_desc_size),
+        t::number("plate_desc_size", &S::plate_desc_size)
+            .numbered("Plate description size", geometry::zero_or_more),
         t::length("xg", &S::xg).captioned("Gutter X", geometry::zero_or_more),
         t::length("yg", &S::yg).captioned("Gutter Y", geometry::zero_or_more),
         t::length("left_margin", &S::left_margin).captioned(sheets::left_margin_field, geometry::any_length),

@@ -108,9 +108,11 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
                 s.custom = base::replace_all(v, "^", "\r");
             }),
         t::text("job_desc", &S::job_desc),
-        t::number("job_desc_size", &S::job_desc_size),
+        // An empty size is the description's default size.
+        t::number("job_desc_size", &S::job_desc_size).numbered("Job description size", geometry::zero_or_more),
         t::text("plate_desc", &S::plate_desc),
-        t::number("plate_desc_size", &S::plate_desc_size),
+        t::number("plate_desc_size", &S::plate_desc_size)
+            .numbered("Plate description size", geometry::zero_or_more),
         // The sheet's sizes are refused as sizes only where a sheet set is
         // chosen (signature_sheet_check); with none, only a text that is no
         // length.

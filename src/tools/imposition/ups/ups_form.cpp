@@ -345,7 +345,8 @@ const scripts::settings_table<ups_settings, ups_form>& ups_form::table() {
                       if (const auto row = geometry::popup_row(v, f.set_rows_count())) f.select_set(*row);
                   })},
         sheet_rows(),
-        {t::number("scale_x", &S::scale_x), t::number("scale_y", &S::scale_y),
+        {t::number("scale_x", &S::scale_x).read_by_tool("Scale X"),
+         t::number("scale_y", &S::scale_y).read_by_tool("Scale Y"),
          t::tick("percent", &S::percent, &ups_form::set_percent),
          t::tick("centre_page", &S::centre_page, &ups_form::set_centre_page),
          t::tick("equal_margins", &S::equal_margins, &ups_form::set_equal_margins)},
@@ -376,7 +377,7 @@ const scripts::settings_table<ups_settings, ups_form>& ups_form::table() {
         // description then take their recorded values.
         {plate_name_row(), t::carried("sheet_outline", &S::sheet_outline),
          t::carried("side_lay", &S::side_lay), t::carried("plate_desc", &S::plate_desc),
-         t::carried("plate_desc_size", &S::plate_desc_size, scripts::setting_kind::number)},
+         t::carried_number("plate_desc_size", &S::plate_desc_size).numbered("Plate description size", geometry::zero_or_more)},
     })};
     return rows;
 }

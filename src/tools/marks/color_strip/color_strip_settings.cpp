@@ -67,6 +67,18 @@ std::optional<std::string> strip_position_refusal(const std::vector<strip_item>&
                 geometry::read_length(name, rows[k].cell(column), geometry::unit::mm, geometry::any_length);
             if (!r.refusal.empty()) return std::move(r.refusal);
         }
+        // The angle turns the mark anticlockwise (an empty one not at all);
+        // a TEXT row's size is whole points, an empty one 0.
+        const std::string row_name = "Row " + std::to_string(k + 1) + " ";
+        if (auto r = geometry::read_plain_number(row_name + std::string(strip_headings[3]), rows[k].angle,
+                                                 geometry::zero_or_more);
+            !r.refusal.empty())
+            return std::move(r.refusal);
+        if (!base::same_text(rows[k].type, "TEXT")) continue;
+        if (auto r = geometry::read_whole_number(row_name + std::string(strip_headings[4]), rows[k].size,
+                                                 geometry::zero_or_more);
+            !r.refusal.empty())
+            return std::move(r.refusal);
     }
     return std::nullopt;
 }

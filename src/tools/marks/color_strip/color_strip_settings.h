@@ -67,7 +67,9 @@ void convert_strip_units(std::vector<strip_item>& rows);
 // The first X or Y cell that is no length in millimetres, named by its row
 // and heading: "Row 2 X (mm) "70,5" is not a number."; empty or "-0" (from
 // the far edge) read. Asked after the conversion, so a unit's name is read
-// as the exact length it names.
+// as the exact length it names. Then each row's Angle, any number of 0 or
+// more, and a TEXT row's Size, a whole number: "Row 1 Size "2,5" is not a
+// whole number.".
 std::optional<std::string> strip_position_refusal(const std::vector<strip_item>& rows);
 
 // "strip_box~" and every cell, row by row, joined by "|", "*" for an empty

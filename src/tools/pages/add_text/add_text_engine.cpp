@@ -37,10 +37,11 @@ pdf::font_face face_of(int row) {
 add_text_engine::add_text_engine(app_state& state) : held_form_engine(state, pdf::stamp_reader_options()) {}
 
 std::optional<std::string> add_text_radius_refusal(const add_text_settings& s) {
-    // The field holds the menu's angle for a linear gradient, and is read
-    // only where a gradient is drawn.
-    if (s.linear || s.gradient.size() < 2) return std::nullopt;
-    auto r = geometry::read_plain_number("Radius", s.ang_rad, geometry::zero_or_more);
+    // The field holds the menu's angle (or one typed) for a linear
+    // gradient, and is read only where a gradient is drawn.
+    if (s.gradient.size() < 2) return std::nullopt;
+    auto r = s.linear ? geometry::read_plain_number("Angle", s.ang_rad, geometry::any_length)
+                      : geometry::read_plain_number("Radius", s.ang_rad, geometry::zero_or_more);
     if (r.refusal.empty()) return std::nullopt;
     return std::move(r.refusal);
 }

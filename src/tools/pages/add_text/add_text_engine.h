@@ -36,8 +36,9 @@ private:
 };
 
 // "Radius "20,5" is not a number." where a radial gradient reads a radius
-// (in points) that is no number of 0 or more; an empty one is half the
-// line's width.
+// (in points) that is no number of 0 or more (an empty one is half the
+// line's width), and "Angle "2,5" is not a number." where a linear one
+// reads an angle that is no number (an empty one is 0).
 std::optional<std::string> add_text_radius_refusal(const add_text_settings& s);
 
 using add_text_tool = engine_tool<add_text_engine>;

@@ -395,8 +395,10 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
             geometry::none_row + 1);
     };
     static const scripts::settings_table<add_text_settings, add_text_form> rows{{
-        t::text("field", &S::field),
-        t::text("d_page", &S::d_page),
+        // The data file's field stamped on each page, and the field that
+        // names each record's page; an empty one names none.
+        t::number("field", &S::field).counted("Field", geometry::zero_or_more),
+        t::number("d_page", &S::d_page).counted("Pages", geometry::zero_or_more),
         t::number("num_start", &S::num_start, &F::set_num_start).counted("Number Start", geometry::any_length),
         t::tick("of_pages", &S::of_pages),
         t::number("digits", &S::digits).counted("Min. Digits", geometry::zero_or_more),
@@ -410,8 +412,9 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
         t::length("p_kern", &S::p_kern, &F::set_p_kern).captioned("Kern", geometry::any_length),
         plain_row("kern_align", &S::kern_align, 3),
         plain_row("font_name", &S::font_name, 8),
-        t::number("text_size", &S::text_size),
-        t::number("increase_by", &S::increase_by),
+        t::number("text_size", &S::text_size).numbered("Size", geometry::typed_zero_or_more),
+        // An empty increase grows the size by nothing.
+        t::number("increase_by", &S::increase_by).numbered("Increase by", geometry::zero_or_more),
         colour_row("text_color_picker", &S::text_color_picker, &F::set_text_color),
         t::colour("text_col", &S::text_col),
         t::number("fill_opacity", &S::fill_opacity, &F::set_fill_opacity)

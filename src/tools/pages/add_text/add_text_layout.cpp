@@ -7,6 +7,7 @@
 #include "base/limits.h"
 #include "base/text_compare.h"
 #include "geometry/colors.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "geometry/page_list.h"
@@ -109,6 +110,10 @@ std::optional<std::string> add_text_check(const add_text_settings& s, std::int64
     if (qty(s) > static_cast<double>(base::limits::max_user_count)) {
         return "Qty can be at most " + std::to_string(base::limits::max_user_count) + ".";
     }
+    // The field holds the one page to repeat: a whole number, never the
+    // page its text begins with ("2.5" is no page 2).
+    if (auto r = geometry::read_whole_number("Selected", s.pg_no, geometry::any_length); !r.refusal.empty())
+        return std::move(r.refusal);
     const std::int64_t page = whole(read_number(s.pg_no));
     if (page < 1 || page > source_pages) {
         return "Page " + N(read_number(s.pg_no)) + " to repeat is not in this file.";

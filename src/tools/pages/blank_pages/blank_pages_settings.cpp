@@ -6,6 +6,7 @@
 #include "base/limits.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "pdf/page_writer.h"
 
@@ -82,8 +83,12 @@ const scripts::settings_table<blank_pages_settings, scripts::no_form>& blank_pag
         t::number("ablanks", &S::ablanks,
                   [](S& s, const std::string& v) { set_blank_field(s, blank_field::ablanks, v); })
             .counted("Pages after", geometry::zero_or_more),
-        t::text("pg_after", &S::pg_after,
-                [](S& s, const std::string& v) { set_blank_field(s, blank_field::pg_after, v); }),
+        // The pages the blanks follow: one page or a list "1,3"; an empty
+        // field adds none there (0 is in front of the first page), and a
+        // page out of the file's range is refused by the order.
+        t::number("pg_after", &S::pg_after,
+                  [](S& s, const std::string& v) { set_blank_field(s, blank_field::pg_after, v); })
+            .counted_or_listed("After pages", geometry::any_length),
         t::number("vblanks", &S::vblanks,
                   [](S& s, const std::string& v) { set_blank_field(s, blank_field::vblanks, v); })
             .counted("Pages after every", geometry::zero_or_more),
@@ -151,6 +156,12 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
             const std::string_view item =
                 std::string_view(s.pg_after)
                     .substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            // Each page of the list whole, as the field alone is.
+            if (auto r = geometry::read_whole_number("After pages", item, geometry::any_length);
+                !r.refusal.empty()) {
+                o.error = std::move(r.refusal);
+                return o;
+            }
             const double t = std::trunc(number_of(item));
             if (t < 0 || t > static_cast<double>(pages)) {
                 o.error = "Page " + geometry::short_number(t) + " is out of range.";

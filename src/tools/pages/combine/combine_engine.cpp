@@ -186,8 +186,12 @@ fs::path combine_output_name(const fs::path& input, const std::string& suffix) {
 
 combine_outcome run_combine(const combine_settings& s, combine_file_list& list, base::user_port& user) {
     const int choice = combine_choice(s);
-    const mode_result r = run_mode(choice, s, list, user);
     combine_outcome out;
+    if (auto refused = combine_page_refusal(s, choice)) {
+        user.message(*refused);
+        return out;
+    }
+    const mode_result r = run_mode(choice, s, list, user);
     out.ok = r.ok;
     out.output = r.output;
     out.outputs = r.outputs;

@@ -3,6 +3,7 @@
 #include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
+#include "geometry/length.h"
 
 namespace orvane {
 
@@ -92,6 +93,26 @@ void apply_file_list(combine_replay& replay, const std::string& value) {
 
 }  // namespace
 
+std::optional<std::string> combine_page_refusal(const combine_settings& s, int choice) {
+    const auto whole = [](std::string_view caption, std::string_view text) -> std::optional<std::string> {
+        auto r = geometry::read_whole_number(caption, text, geometry::zero_or_more);
+        if (r.refusal.empty()) return std::nullopt;
+        return std::move(r.refusal);
+    };
+    if (choice == 4) return whole("Insert after page", s.after);
+    if (choice != 5) return std::nullopt;
+    // "2-4": each end a page; a text that is no range is refused whole.
+    const std::string_view pages = s.replace_page;
+    const auto dash = pages.find('-', pages.find_first_not_of(' ') == std::string_view::npos
+                                          ? 0
+                                          : pages.find_first_not_of(' ') + 1);
+    if (dash == std::string_view::npos || pages.find('-', dash + 1) != std::string_view::npos)
+        return whole("Replace page", pages);
+    if (whole("Replace page", pages.substr(0, dash)) || whole("Replace page", pages.substr(dash + 1)))
+        return whole("Replace page", pages);
+    return std::nullopt;
+}
+
 const scripts::settings_table<combine_settings, combine_replay>& combine_settings_table() {
     using t = scripts::setting_rows<combine_settings, combine_replay>;
     using S = combine_settings;
@@ -104,9 +125,12 @@ const scripts::settings_table<combine_settings, combine_replay>& combine_setting
         t::tick("last_interleave", &S::last_interleave),
         t::tick("last_pdf", &S::last_pdf),
         t::tick("last_insert", &S::last_insert),
-        t::text("after", &S::after),
+        // Read only by the insert, where an empty field is page 0 (the
+        // second file goes in front), by combine_page_refusal.
+        t::number("after", &S::after).read_by_tool("Insert after page"),
         t::tick("last_replace", &S::last_replace),
-        t::text("replace_page", &S::replace_page),
+        // A page or a range of pages, read by combine_page_refusal.
+        t::number("replace_page", &S::replace_page).read_by_tool("Replace page"),
         // Not in the step: replayed boxes stand as loaded, and their fields
         // take typing.
         t::kept_out("after_enabled", &S::after_enabled),

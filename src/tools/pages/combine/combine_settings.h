@@ -38,6 +38,11 @@ struct combine_settings {
 // file; 3 each file with the last; 4 insert; 5 replace. A later box of this
 // order wins when several are ticked.
 int combine_choice(const combine_settings& s);
+// The refusal of the page field the mode `choice` reads, naming it and the
+// text: the page to insert after (0 inserts in front), the page or the
+// range "2-4" to replace, each a whole number of 0 or more; nothing when it
+// reads whole or the mode reads none.
+std::optional<std::string> combine_page_refusal(const combine_settings& s, int choice);
 
 // A click (or a change from code) that ticks or unticks a mode box, outside
 // a replay: a refused tick is undone and its message returned. An accepted

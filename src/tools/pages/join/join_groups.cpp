@@ -4,6 +4,7 @@
 
 #include "base/limits.h"
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 
 namespace orvane {
@@ -86,6 +87,11 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
                 const auto comma = items.find(',');
                 const std::string item = trimmed(items.substr(0, comma));
                 if (item.empty()) break;
+                if (auto w = geometry::read_whole_number("Pages to join", item, geometry::zero_or_more);
+                    !w.refusal.empty()) {
+                    r.message = std::move(w.refusal);
+                    return r;
+                }
                 const double number = std::trunc(geometry::read_number(item));
                 if (!(number >= 1 && number <= static_cast<double>(n))) {
                     r.message =

@@ -155,7 +155,9 @@ const scripts::settings_table<join_settings, join_form>& join_form::table() {
     using F = join_form;
     using scripts::setting_kind;
     static const scripts::settings_table<join_settings, join_form> rows{{
-        t::text("jpages", &S::jpages, &F::set_jpages),
+        // A count, or a list of groups "1,2;3,4" join_groups reads; an
+        // empty field joins all pages, once the user agrees.
+        t::number("jpages", &S::jpages, &F::set_jpages).counted_or_listed("Pages to join", geometry::zero_or_more),
         t::tick("left_right", &S::left_right, &F::set_left_right),
         t::tick("right_left", &S::right_left, &F::set_right_left),
         t::tick("facing", &S::facing, &F::set_facing),

@@ -46,10 +46,11 @@ std::optional<std::string> shapes_check(const shapes_settings& s) {
 }
 
 std::optional<std::string> shapes_radius_refusal(const shapes_settings& s, geometry::unit u) {
-    // The field holds the menu's angle for a linear gradient, and is read
-    // only where a gradient is drawn.
-    if (s.linear || s.gradient.size() < 2) return std::nullopt;
-    auto r = geometry::read_length("Radius", s.ang_rad, u, geometry::zero_or_more);
+    // The field holds the menu's angle (or one typed) for a linear
+    // gradient, and is read only where a gradient is drawn.
+    if (s.gradient.size() < 2) return std::nullopt;
+    auto r = s.linear ? geometry::read_plain_number("Angle", s.ang_rad, geometry::any_length)
+                      : geometry::read_length("Radius", s.ang_rad, u, geometry::zero_or_more);
     if (r.refusal.empty()) return std::nullopt;
     return std::move(r.refusal);
 }

@@ -24,8 +24,9 @@ tool_description shapes_tool_description();
 // beyond the house bound.
 std::optional<std::string> shapes_check(const shapes_settings& s);
 // "Radius "20,5" is not a number." where a radial gradient reads a radius
-// that is no length of 0 or more in the preferred unit `u`; an empty one is
-// half the shape's width.
+// that is no length of 0 or more in the preferred unit `u` (an empty one is
+// half the shape's width), and "Angle "2,5" is not a number." where a
+// linear one reads an angle that is no number (an empty one is 0).
 std::optional<std::string> shapes_radius_refusal(const shapes_settings& s, geometry::unit u);
 
 class shapes_engine final

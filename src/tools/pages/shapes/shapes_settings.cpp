@@ -169,7 +169,7 @@ const scripts::settings_table<shapes_settings, shapes_form>& shapes_form::table(
         popup("ang_menu", &S::ang_menu, 4, &F::set_ang_menu),
         // The angle the menu copies in, or a radius typed in the preferred
         // unit (read by shapes_check where a radial gradient reads it).
-        t::number("ang_rad", &S::ang_rad),
+        t::number("ang_rad", &S::ang_rad).read_by_tool("Radius"),
         // Rows are restored as stored: no button rules, the boxes keep their
         // ticks and enabled state.
         t::custom(

@@ -1,6 +1,7 @@
 #include "tools/pages/variable_data/variable_data_settings.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "base/setting_flags.h"
 #include "base/settings_line.h"
@@ -9,6 +10,7 @@
 #include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
+#include "tools/pages/variable_data/variable_data_color.h"
 
 namespace orvane {
 
@@ -157,6 +159,21 @@ std::optional<std::string> variable_cell_refusal(std::vector<variable_item>& ite
         } else if (auto r = size_refusal(row[vcol_size], size_name)) {
             return r;
         }
+        // The colour cell's stroke width in points (an empty one the
+        // default) and, in its comma form, its opacities in percent, held
+        // to 0..100 as the step's own opacities are.
+        item_colors c;
+        load_color(c, row[vcol_color], {});
+        const bool keyed = is_keyed_cell(row[vcol_color]);
+        const std::string row_name = "Row " + std::to_string(k + 1) + " ";
+        for (const auto& [caption, text, allows] :
+             {std::tuple{"Stroke Width", &c.swidth, geometry::zero_or_more},
+              std::tuple{"Fill Opacity", &c.fopa, geometry::any_number},
+              std::tuple{"Stroke Opacity", &c.sopa, geometry::any_number}}) {
+            if (keyed && text != &c.swidth) continue;
+            if (auto r = geometry::read_plain_number(row_name + caption, *text, allows); !r.refusal.empty())
+                return std::move(r.refusal);
+        }
     }
     return std::nullopt;
 }
@@ -223,7 +240,8 @@ const scripts::settings_table<variable_data_settings, scripts::no_form>& variabl
         t::number("fill_opacity", &S::fill_opacity).numbered("Text Opacity", geometry::any_number),
         row("stroke_color_picker", &S::stroke_color_picker),
         t::colour("stroke_col", &S::stroke_col),
-        t::number("stroke_width", &S::stroke_width),
+        // An empty width sets none.
+        t::number("stroke_width", &S::stroke_width).numbered("Width", geometry::zero_or_more),
         // Members set in order; the last ticked one is the choice, as radio
         // buttons set one after the other leave it.
         t::radio("odd_even", &S::odd_even, 4),

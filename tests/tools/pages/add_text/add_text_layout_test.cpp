@@ -360,7 +360,8 @@ TEST(add_text_draw, gradient_painting_texts) {
               "\r1 0 0 1 15.495 -0 cm 15.495 0 0 15.495 0 0 cm BX /Shorvane sh EX\r");
     EXPECT_FALSE(add_text_radius_refusal(s));
     // A radius the run cannot read whole is refused naming it, never drawn
-    // as the 20 it begins with; a linear gradient's angle is no radius.
+    // as the 20 it begins with; a linear gradient's angle is no radius, and
+    // is refused as an angle.
     for (const char* typed : {"20,5", "20abc", "1e999"}) {
         s.ang_rad = typed;
         EXPECT_EQ(add_text_radius_refusal(s), "Radius \"" + std::string(typed) + "\" is not a number.");
@@ -372,8 +373,10 @@ TEST(add_text_draw, gradient_painting_texts) {
     EXPECT_EQ(add_text_gradient_paint(s, regular(), 30.99, 10, "10"),
               "\r1 0 0 1 15.495 -0 cm 20.5 0 0 20.5 0 0 cm BX /Shorvane sh EX\r");
     s.linear = true;
-    s.ang_rad = "abc";
+    s.ang_rad = "-22.5";
     EXPECT_FALSE(add_text_radius_refusal(s));
+    s.ang_rad = "2,5";
+    EXPECT_EQ(add_text_radius_refusal(s), "Angle \"2,5\" is not a number.");
     s.linear = false;
 
     // A font without ascent and descent: no descender shift.
