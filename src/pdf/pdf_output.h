@@ -1,16 +1,16 @@
 #pragma once
-// The output document: every object of a file the tools write goes through
-// it, and it alone writes object syntax. Objects copied from a source keep
-// their own numbers and text (`write_object`); every new object is a value
-// handed to `add` (a dictionary, an array), `add_stream` (a dictionary and
-// the stream's bytes, /Length set here), `add_page` (a page by the one page
-// writer) or `add_page_tree` (a flat tree from its kids), each giving the
-// reference it was written under. New numbers are handed out one after the
-// other from the first that the file leaves free (`number_from`); an object
-// that must be named before it is written (a page tree its pages point at,
-// a page before its content) takes its number by `reserve` and is written
-// under it later. `close` ends the file: the cross-reference table of every
-// object written, the trailer, "startxref" and "%%EOF".
+// The output document of a file being written. Objects copied from a
+// source keep their own numbers and text (`write_object`); a new object is
+// a value handed to `add` (a dictionary, an array), `add_stream` (a
+// dictionary and the stream's bytes, /Length set here), `add_page` (a page
+// by the one page writer) or `add_page_tree` (a flat tree from its kids),
+// which write its header and "endobj" around it, under the number `add`
+// gives back or the one reserved for it. New numbers are handed out one
+// after the other from the first that the file leaves free (`number_from`);
+// an object that must be named before it is written (a page tree its pages
+// point at, a page before its content) takes its number by `reserve` and
+// is written under it later. `close` ends the file: the cross-reference
+// table of every object written, the trailer, "startxref" and "%%EOF".
 //
 // The written forms:
 //   object:    "N 0 obj" CR value CR "endobj" CR
