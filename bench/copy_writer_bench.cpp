@@ -72,13 +72,12 @@ int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
         pages == pdf::page_handling::form_object ? pdf::imposition_catalog(3) : pdf::document_pages_catalog();
     const std::int64_t tree = state.last_obj + options.catalog.page_tree_offset;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        std::string kids;
-        std::int64_t next = tree + 1, count = 0;
+        std::vector<pdf::reference> kids;
+        std::int64_t next = tree + 1;
         for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
             if (!c.page_written[i]) continue;
             if (pages != pdf::page_handling::form_object) {
-                kids += c.state.pages[i].text() + " ";
-                ++count;
+                kids.push_back(c.state.pages[i]);
                 continue;
             }
             // One sheet per page drawing its form, as a one-up imposition would.
@@ -92,10 +91,9 @@ int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
             c.out.write_object(content, std::to_string(content) + " 0 obj\r<</Length " +
                                             std::to_string(draw.size()) + ">>stream\r\n" + draw +
                                             "\rendstream\rendobj");
-            kids += std::to_string(page) + " 0 R ";
-            ++count;
+            kids.push_back({page, 0});
         }
-        pdf::write_page_tree(c.out, tree, kids, count);
+        c.out.add_page_tree(c.page_tree, kids);
         return std::nullopt;
     };
     bool warned = false;

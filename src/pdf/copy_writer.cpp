@@ -27,12 +27,8 @@ namespace orvane::pdf {
 
 namespace {
 
-constexpr char cr = '\r';
 // The progress bar moves every this many index entries.
 constexpr std::size_t progress_interval = 50;
-// Objects from this size on are copied file to file: below it the system
-// call costs more than the copy through the output buffer.
-constexpr std::size_t range_copy_size = 64 * 1024;
 // Encoded page content per thread of the form pool: below it, handing a
 // page to another thread costs more than converting it here.
 constexpr std::size_t bytes_per_form_thread = 64 * 1024;
@@ -69,23 +65,6 @@ bool describes_source_layout(reader_state& state, std::int64_t number, std::stri
         return false;
     pdf_object own;
     return describes_layout(object_once(state, number, text, own));
-}
-
-// `value` after `out` in at least `width` digits, zeros in front, as
-// "%0*lld" writes it; written here, as a cross-reference table of a long
-// file has a row for every object.
-void append_padded(std::string& out, std::int64_t value, int width) {
-    if (value < 0) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
-        out += buffer;
-        return;
-    }
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const auto count = static_cast<std::size_t>(end - digits);
-    if (count < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - count, '0');
-    out.append(digits, count);
 }
 
 // `value`, or the object it refers to (null when the object cannot be
@@ -287,23 +266,6 @@ bool sequential_forms_requested() {
     return value != nullptr && std::string_view(value) == "1";
 }
 
-void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
-    entries_.push_back({number, generation, file_.position()});
-}
-
-void pdf_output::write_object(std::int64_t number, std::string_view text, std::int64_t generation) {
-    register_object(number, generation);
-    if (source_ != nullptr && source_->descriptor() >= 0 && text.size() >= range_copy_size) {
-        if (const auto offset = source_->offset_of(text)) {
-            file_.copy_range(text, source_->descriptor(), *offset);
-            file_.write(std::string_view(&cr, 1));
-            return;
-        }
-    }
-    file_.write(text);
-    file_.write(std::string_view(&cr, 1));
-}
-
 std::optional<reference> trailer_root(std::string_view trailer) {
     const pdf_object dictionary = parse_object_text(trailer).value;
     const pdf_object* root = dictionary.get("Root");
@@ -338,98 +300,6 @@ std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf
     return kept;
 }
 
-namespace {
-
-std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::string_view root_reference,
-                                   xref_layout layout, std::int64_t xref_offset,
-                                   const std::function<void(std::string_view)>& put,
-                                   std::string_view trailer_extra = {}) {
-    std::sort(entries.begin(), entries.end(),
-              [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].number <= 0 || (i > 0 && entries[i].number == entries[i - 1].number)) {
-            return "Object " + std::to_string(entries[i].number) + " was written twice.";
-        }
-    }
-    const std::int64_t highest = entries.empty() ? 0 : entries.back().number;
-    if (highest > base::limits::max_output_object_number) {
-        return "Object number " + std::to_string(highest) + " is too large for the output file.";
-    }
-    const std::int64_t size = highest + 1;
-
-    std::string chunk;
-    chunk.reserve(20 * 4096);
-    auto flush_full = [&] {
-        if (chunk.size() >= 20 * 4096) {
-            put(chunk);
-            chunk.clear();
-        }
-    };
-    // Generations above five digits cannot be listed; such a header is no
-    // valid PDF object and the reader never hands one over.
-    auto in_use = [&chunk](const pdf_output::entry& e) {
-        append_padded(chunk, e.offset, 10);
-        chunk += ' ';
-        append_padded(chunk, std::clamp<std::int64_t>(e.generation, 0, 65535), 5);
-        chunk += " n \r";
-    };
-    if (layout == xref_layout::complete) {
-        put("xref\r0 " + std::to_string(size) + "\n");
-        chunk += "0000000000 65535 f \r";
-        std::size_t c = 0;
-        for (std::int64_t k = 1; k <= highest; ++k) {
-            if (c < entries.size() && entries[c].number == k) {
-                in_use(entries[c++]);
-            } else {
-                chunk += "0000000000 00000 f \r";
-            }
-            flush_full();
-        }
-    } else {
-        put("xref\r");
-        // Object 0 opens the first run.
-        std::size_t c = 0;
-        bool first = true;
-        while (first || c < entries.size()) {
-            const std::int64_t run_start = first ? 0 : entries[c].number;
-            std::int64_t next = first ? 1 : run_start;
-            std::size_t end = c;
-            while (end < entries.size() && entries[end].number == next) {
-                ++end;
-                ++next;
-            }
-            chunk += std::to_string(run_start) + " " + std::to_string(next - run_start) + "\r";
-            if (first) chunk += "0000000000 65535 f \r";
-            for (; c < end; ++c) {
-                in_use(entries[c]);
-                flush_full();
-            }
-            first = false;
-        }
-    }
-    put(chunk);
-    put("trailer\r<</Size " + std::to_string(size) + " /Root " + std::string(root_reference) +
-        std::string(trailer_extra) + ">>\rstartxref\r" + std::to_string(xref_offset) + "\r%%EOF");
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
-                                         std::string_view root_reference, xref_layout layout,
-                                         std::string_view trailer_extra) {
-    return closing(
-        std::move(entries), root_reference, layout, file.position(),
-        [&file](std::string_view bytes) { file.write(bytes); }, trailer_extra);
-}
-
-std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries,
-                                        std::string_view root_reference, xref_layout layout,
-                                        std::int64_t xref_offset, std::string& out) {
-    return closing(std::move(entries), root_reference, layout, xref_offset,
-                   [&out](std::string_view bytes) { out.append(bytes); });
-}
-
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
                        const copy_writer_options& options, const page_attribute_lookup& inherited,
                        const tool_phase& phase, base::user_port& user, bool& filter_warning) {
@@ -450,12 +320,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     version.add_input(state.mb.view(), catalog_object(state));
     file.write(version.header() + "\r");
 
-    std::string root_reference = trailer_root_text(state.trailer_object);
+    std::optional<reference> root = trailer_root(state.trailer_object);
     std::optional<std::int64_t> catalog = leading_number(state.root_object);
-    if (!catalog) {
-        if (const auto ref = trailer_root(state.trailer_object)) catalog = ref->number;
-    }
-    if (root_reference.empty() && catalog) root_reference = std::to_string(*catalog) + " 0 R";
+    if (!catalog && root) catalog = root->number;
+    if (!root && catalog) root = reference{*catalog, 0};
 
     std::unordered_map<std::int64_t, std::size_t> page_index;
     page_index.reserve(state.pages.size());
@@ -693,7 +561,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (!options.layout_caption.empty()) user.set_caption(options.layout_caption);
         user.set_caption(options.tool_caption);
         user.repaint();
-        tool_phase_context context{out, state, forms, page_written, last_form, user};
+        out.number_from(page_tree + 1);
+        tool_phase_context context{out, state, forms, page_written, last_form, user, {page_tree, 0}};
         if (auto message = phase(context)) return fail(std::move(*message));
     }
 
@@ -702,7 +571,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         user.repaint();
         // The document's information and identifier stay with it.
         const std::string kept = kept_trailer_entries(state.trailer_object, out.entries());
-        if (auto message = write_closing(file, out.entries(), root_reference, xref_layout::complete, kept))
+        if (auto message = out.close(root.value_or(reference{}), xref_layout::complete, kept))
             return fail(std::move(*message));
     }
     // A mapped input cut short during the run has given zeros for what was

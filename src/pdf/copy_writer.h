@@ -28,6 +28,7 @@
 #include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/page_rewrite.h"
+#include "pdf/pdf_output.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -98,39 +99,6 @@ struct copy_writer_options {
     std::function<std::optional<std::string>()> before_commit;
 };
 
-// The output as the tool's phase sees it: every object goes through
-// write_object, which registers the number at the current offset first.
-class pdf_output {
-public:
-    explicit pdf_output(base::atomic_output& file) : file_(file) {}
-    // The mapped input that copied objects are views into: a large one is
-    // then copied file to file rather than through this process.
-    pdf_output(base::atomic_output& file, const base::file_bytes& source) : file_(file), source_(&source) {}
-
-    // Registers `number` at the current offset and writes the object text
-    // (header to "endobj") followed by CR. Numbers must be above 0 and each
-    // written once; a breach fails the file when the table is built.
-    void write_object(std::int64_t number, std::string_view text, std::int64_t generation = 0);
-    // Registers an object whose bytes the caller then writes with write_raw
-    // (for an object assembled in pieces, such as a large stream).
-    void register_object(std::int64_t number, std::int64_t generation = 0);
-    void write_raw(std::string_view bytes) { file_.write(bytes); }
-    std::int64_t position() const { return file_.position(); }
-    bool ok() const { return file_.ok(); }
-
-    struct entry {
-        std::int64_t number = 0;
-        std::int64_t generation = 0;
-        std::int64_t offset = 0;
-    };
-    const std::vector<entry>& entries() const { return entries_; }
-
-private:
-    base::atomic_output& file_;
-    const base::file_bytes* source_ = nullptr;
-    std::vector<entry> entries_;
-};
-
 // What the tool's phase is handed.
 struct tool_phase_context {
     pdf_output& out;
@@ -142,6 +110,9 @@ struct tool_phase_context {
     // The geometry of the last page converted (the window's pg_* fields).
     const geometry::rect& last_form;
     base::user_port& user;
+    // The new page tree the catalog points at; the output's new numbers
+    // follow it.
+    reference page_tree;
 };
 
 // Writes the tool's own objects; a message stops the file.
@@ -184,31 +155,11 @@ std::optional<reference> trailer_root(std::string_view trailer);
 // for none.
 std::string trailer_root_text(std::string_view trailer);
 
-// How the cross-reference table lists the objects: one subsection from 0
-// with a free entry for every number not written (its head line ends with
-// LF), or one subsection per run of consecutive numbers (head lines end with
-// CR) and no entries for the numbers between runs.
-enum class xref_layout { complete, grouped };
-
 // The entries of the source's trailer that the output keeps beside /Size
 // and /Root: its document information (a reference only when that object
 // is among `entries`, the objects written) and its /ID, each led by a
 // space (" /Info 9 0 R /ID [<...> <...>]"), comments dropped and strings
 // kept byte for byte; empty when it has neither.
 std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries);
-
-// Writes the cross-reference table of the objects written, the trailer,
-// "startxref" and "%%EOF". A message when two objects share a number or the
-// numbers run past limits::max_output_object_number. `trailer_extra`
-// (kept_trailer_entries) follows /Root in the trailer.
-std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
-                                         std::string_view root_reference,
-                                         xref_layout layout = xref_layout::complete,
-                                         std::string_view trailer_extra = {});
-// The same closing appended to `out`, for a table that stands at
-// `xref_offset` of a file built in memory.
-std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries,
-                                        std::string_view root_reference, xref_layout layout,
-                                        std::int64_t xref_offset, std::string& out);
 
 }  // namespace orvane::pdf

@@ -28,28 +28,6 @@ std::string form_page_text(const form_page_input& in) {
     return page_object_text(std::move(page));
 }
 
-std::string page_tree_text(std::int64_t number, const std::vector<std::int64_t>& kids) {
-    std::string list;
-    list.reserve(kids.size() * 10);
-    for (std::size_t i = 0; i < kids.size(); ++i) {
-        if (i) list += ' ';
-        list += std::to_string(kids[i]) + " 0 R";
-    }
-    return std::to_string(number) + " 0 obj\r<</Type /Pages /Count " + std::to_string(kids.size()) +
-           " /Kids [\r" + list + "]>>\rendobj";
-}
-
-std::string flat_page_tree_text(std::int64_t number, std::int64_t first_page, std::int64_t count) {
-    std::string kids;
-    kids.reserve(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)) * 10);
-    for (std::int64_t i = 0; i < count; ++i) {
-        if (i) kids += ' ';
-        kids += std::to_string(first_page + 2 * i) + " 0 R";
-    }
-    return std::to_string(number) + " 0 obj\r<</Type /Pages /Count " + std::to_string(count) + " /Kids [\r" +
-           kids + "]>>\rendobj";
-}
-
 std::string stream_object_text(std::int64_t number, std::string_view data, std::string_view after_data) {
     std::string t =
         std::to_string(number) + " 0 obj\r<</Length " + std::to_string(data.size()) + ">>\rstream\r\n";

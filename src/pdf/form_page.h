@@ -30,15 +30,6 @@ struct form_page_input {
 // <</Pn n 0 R >>>> /Contents [C 0 R ][ /Rotate R]>>" CR "endobj".
 std::string form_page_text(const form_page_input& in);
 
-// A flat page tree listing `kids` in order:
-// "N 0 obj" CR "<</Type /Pages /Count C /Kids [" CR "K1 0 R K2 0 R ..." "]>>" CR "endobj".
-std::string page_tree_text(std::int64_t number, const std::vector<std::int64_t>& kids);
-
-// A flat page tree whose kids are every second number from `first_page`:
-// "N 0 obj" CR "<</Type /Pages /Count C /Kids [" CR "F 0 R F+2 0 R ..." "]>>"
-// CR "endobj".
-std::string flat_page_tree_text(std::int64_t number, std::int64_t first_page, std::int64_t count);
-
 // "N 0 obj" CR "<</Length L>>" CR "stream" CR LF, the data, `after_data`
 // (a line end /Length does not count), "endstream" CR "endobj". "stream" is
 // followed by CR LF: readers accept CR LF or LF there, never CR alone. No

@@ -9,77 +9,65 @@
 
 namespace orvane::pdf {
 
-std::string page_tree_text(std::int64_t number, std::int64_t count, std::string_view kids) {
-    return std::to_string(number) + " 0 obj\r<</Type /Pages /Count " + std::to_string(count) + " /Kids [" +
-           std::string(kids) + "]>>\rendobj";
+namespace {
+
+// The object of a page rewritten from the source's `source` as a value.
+pdf_object rewritten_page(tool_phase_context& c, std::int64_t source, const page_rewrite_input& input,
+                          page_object_form form) {
+    return pdf_object::parse_owned(
+        get_object_content(new_object(get_object(c.state, source, c.user), input, form)));
 }
 
-void write_page_tree(pdf_output& out, std::int64_t tree, std::string_view kids, std::int64_t count) {
-    out.write_object(tree, page_tree_text(tree, count, kids));
-}
+}  // namespace
 
-void write_last_page_tree(tool_phase_context& c, std::int64_t tree, const page_attribute_lookup& inherited) {
+void write_last_page_tree(tool_phase_context& c, const page_attribute_lookup& inherited) {
     const auto& pages = c.state.pages;
-    if (pages.empty()) {
-        write_page_tree(c.out, tree, "", 0);
+    if (pages.size() <= 1) {
+        c.out.add_page_tree(c.page_tree, pages);
         return;
     }
-    const std::int64_t last = pages.back().number;
-    if (pages.size() == 1) {
-        write_page_tree(c.out, tree, pages.back().text() + " ", 1);
-        return;
-    }
-    std::string kids;
+    std::vector<reference> kids, copies;
+    kids.reserve(2 * (pages.size() - 1));
     for (std::size_t j = 0; j + 1 < pages.size(); ++j) {
-        kids += pages[j].text() + " " + std::to_string(tree + 1 + static_cast<std::int64_t>(j)) + " 0 R ";
+        copies.push_back(c.out.reserve());
+        kids.push_back(pages[j]);
+        kids.push_back(copies.back());
     }
-    const auto count = static_cast<std::int64_t>(2 * (pages.size() - 1));
-    write_page_tree(c.out, tree, kids, count);
+    c.out.add_page_tree(c.page_tree, kids);
 
     page_rewrite_input input;
-    input.parent = tree;
+    input.parent = c.page_tree.number;
     input.inherited = inherited;
-    input.page = last;
-    const std::string content = get_object_content(
-        new_object(get_object(c.state, last, c.user), input, page_object_form::parent_only));
-    for (std::size_t j = 0; j + 1 < pages.size(); ++j) {
-        const std::int64_t n = tree + 1 + static_cast<std::int64_t>(j);
-        c.out.write_object(n, std::to_string(n) + " 0 obj\r" + content + "\rendobj");
-    }
+    input.page = pages.back().number;
+    const pdf_object copy = rewritten_page(c, input.page, input, page_object_form::parent_only);
+    for (const reference at : copies) c.out.add(at, copy);
 }
 
-std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree,
-                                     const std::vector<std::size_t>& order,
+std::int64_t write_ordered_page_tree(tool_phase_context& c, const std::vector<std::size_t>& order,
                                      const page_attribute_lookup& inherited) {
     const auto& pages = c.state.pages;
     std::vector<bool> placed(pages.size(), false);
-    std::vector<std::pair<std::int64_t, std::size_t>> copies;  // number, page index
-    std::string kids;
-    std::int64_t count = 0;
+    std::vector<std::pair<reference, std::size_t>> copies;  // the copy, its page index
+    std::vector<reference> kids;
     for (const std::size_t p : order) {
         if (p >= pages.size()) continue;
-        ++count;
         if (!placed[p]) {
             placed[p] = true;
-            kids += pages[p].text() + " ";
+            kids.push_back(pages[p]);
             continue;
         }
-        const std::int64_t n = tree + 1 + static_cast<std::int64_t>(copies.size());
-        copies.emplace_back(n, p);
-        kids += std::to_string(n) + " 0 R ";
+        copies.emplace_back(c.out.reserve(), p);
+        kids.push_back(copies.back().first);
     }
-    write_page_tree(c.out, tree, kids, count);
-    for (const auto& [n, p] : copies) {
-        const std::int64_t source = pages[p].number;
+    c.out.add_page_tree(c.page_tree, kids);
+    for (const auto& [at, p] : copies) {
         page_rewrite_input input;
-        input.parent = tree;
+        input.parent = c.page_tree.number;
         if (p < c.state.page_dim.size()) input.box = c.state.page_dim[p];
         input.box_exchanged = c.state.options.rotation_swap;
         input.inherited = inherited;
-        input.page = source;
-        const std::string content = get_object_content(
-            new_object(get_object(c.state, source, c.user), input, page_object_form::full));
-        c.out.write_object(n, std::to_string(n) + " 0 obj\r" + content + "\rendobj");
+        input.page = pages[p].number;
+        c.out.add(at, rewritten_page(c, input.page, input, page_object_form::full));
     }
     return static_cast<std::int64_t>(copies.size());
 }
@@ -124,9 +112,8 @@ copy_result write_page_order_copy(const std::filesystem::path& pdf_out, reader_s
     options.pages = page_handling::page_full;
     options.catalog = document_pages_catalog();
     options.keep_object = [&needed](std::int64_t n) { return needed.count(n) != 0; };
-    const std::int64_t tree = state.last_obj + options.catalog.page_tree_offset;
     const tool_phase phase = [&](tool_phase_context& c) -> std::optional<std::string> {
-        write_ordered_page_tree(c, tree, order, inherited);
+        write_ordered_page_tree(c, order, inherited);
         return std::nullopt;
     };
     bool warned = false;

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
-#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -14,27 +12,20 @@
 
 namespace orvane::pdf {
 
-// "N 0 obj" CR "<</Type /Pages /Count C /Kids [LIST]>>" CR "endobj".
-std::string page_tree_text(std::int64_t number, std::int64_t count, std::string_view kids);
-
-// Writes the page tree at `tree` with the kids given (references separated
-// by blanks) and their count.
-void write_page_tree(pdf_output& out, std::int64_t tree, std::string_view kids, std::int64_t count);
-
-// The "Last Page" form: kids are every page but the last, each followed by a
-// copy of the last page numbered tree + 1 + j; the copies take the last
-// page's object with /Parent set to the tree and what it inherited made its
-// own. /Count is the number of kids listed. Nothing is written for a file
-// of one page but the tree with that page alone.
-void write_last_page_tree(tool_phase_context& c, std::int64_t tree, const page_attribute_lookup& inherited);
+// The "Last Page" form of the page tree the catalog points at: kids are
+// every page but the last, each followed by a copy of the last page, the
+// copies numbered in order after the tree; they take the last page's object
+// with /Parent set to the tree and what it inherited made its own. /Count
+// is the number of kids listed. Nothing is written for a file of one page
+// but the tree with that page alone.
+void write_last_page_tree(tool_phase_context& c, const page_attribute_lookup& inherited);
 
 // The page tree of an output page order (page indexes, repeats allowed):
 // the first place of a page lists its own object; every later place lists a
-// copy of it numbered tree + 1, tree + 2, ... in order, written in the full
-// page form under the tree, since one object cannot stand twice in a tree.
-// Returns the number of copies written.
-std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree,
-                                     const std::vector<std::size_t>& order,
+// copy of it numbered in order after the tree, written in the full page form
+// under the tree, since one object cannot stand twice in a tree. Returns the
+// number of copies written.
+std::int64_t write_ordered_page_tree(tool_phase_context& c, const std::vector<std::size_t>& order,
                                      const page_attribute_lookup& inherited);
 
 // The objects an output of the given pages needs: what each page reaches

@@ -1,5 +1,5 @@
-// The copied file's page tree: the usual form byte for byte, and the "Last
-// Page" form with a copy of the last page after every other page.
+// The copied file's page tree in the "Last Page" form, with a copy of the
+// last page after every other page.
 #include <gtest/gtest.h>
 
 #include "pdf/page_tree_writer.h"
@@ -9,10 +9,6 @@
 
 namespace orvane::pdf {
 namespace {
-
-TEST(PageTree, UsualFormText) {
-    EXPECT_EQ(page_tree_text(41, 1, "12 0 R"), "41 0 obj\r<</Type /Pages /Count 1 /Kids [12 0 R]>>\rendobj");
-}
 
 TEST(PageTree, LastPageFormPutsACopyOfTheLastPageAfterEveryOtherPage) {
     test::pdf_builder b;
@@ -31,7 +27,7 @@ TEST(PageTree, LastPageFormPutsACopyOfTheLastPageAfterEveryOtherPage) {
     const std::int64_t tree = r.read.state.last_obj + 1;
     const auto lookup = r.lookup();
     const tool_phase phase = [&](tool_phase_context& c) -> std::optional<std::string> {
-        write_last_page_tree(c, tree, lookup);
+        write_last_page_tree(c, lookup);
         return std::nullopt;
     };
     test::temp_folder dir;
@@ -49,8 +45,8 @@ TEST(PageTree, LastPageFormPutsACopyOfTheLastPageAfterEveryOtherPage) {
     const std::string bytes = test::read_bytes(dir / "last.pdf");
     const auto& pages = r.read.state.pages;
     EXPECT_NE(
-        bytes.find("/Count 6 /Kids [" + pages[0].text() + " " + std::to_string(tree + 1) + " 0 R " + pages[1].text() + " " +
-                   std::to_string(tree + 2) + " 0 R " + pages[2].text() + " " + std::to_string(tree + 3) + " 0 R ]"),
+        bytes.find("/Count 6 /Kids [\r" + pages[0].text() + " " + std::to_string(tree + 1) + " 0 R " + pages[1].text() + " " +
+                   std::to_string(tree + 2) + " 0 R " + pages[2].text() + " " + std::to_string(tree + 3) + " 0 R]"),
         std::string::npos);
     EXPECT_NE(bytes.find("/Size " + std::to_string(tree + 4) + " "), std::string::npos);
 }

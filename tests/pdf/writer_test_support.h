@@ -34,14 +34,11 @@ inline void read_with_pages(read_pages& r, const std::string& file) {
 // kids are the source pages written.
 inline orvane::pdf::tool_phase page_tree_phase(std::int64_t tree) {
     return [tree](orvane::pdf::tool_phase_context& c) -> std::optional<std::string> {
-        std::string kids;
-        int count = 0;
+        std::vector<orvane::pdf::reference> kids;
         for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
-            if (!c.page_written[i]) continue;
-            kids += c.state.pages[i].text() + " ";
-            ++count;
+            if (c.page_written[i]) kids.push_back(c.state.pages[i]);
         }
-        orvane::pdf::write_page_tree(c.out, tree, kids, count);
+        c.out.add_page_tree({tree, 0}, kids);
         return std::nullopt;
     };
 }
@@ -53,8 +50,7 @@ inline orvane::pdf::tool_phase page_tree_phase(std::int64_t tree) {
 inline orvane::pdf::tool_phase sheet_phase(std::int64_t tree, std::int64_t font_object = 0) {
     return [tree, font_object](orvane::pdf::tool_phase_context& c) -> std::optional<std::string> {
         std::int64_t next = tree + 1;
-        std::string kids;
-        int count = 0;
+        std::vector<orvane::pdf::reference> kids;
         std::vector<std::string> sheets;
         for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
             if (!c.page_written[i]) continue;
@@ -75,10 +71,9 @@ inline orvane::pdf::tool_phase sheet_phase(std::int64_t tree, std::int64_t font_
                              " /Contents " + std::to_string(content) + " 0 R>>\rendobj");
             sheets.push_back(std::to_string(content) + " 0 obj\r<</Length " + std::to_string(draw.size()) +
                              ">>stream\r\n" + draw + "\rendstream\rendobj");
-            kids += std::to_string(page) + " 0 R ";
-            ++count;
+            kids.push_back({page, 0});
         }
-        orvane::pdf::write_page_tree(c.out, tree, kids, count);
+        c.out.add_page_tree({tree, 0}, kids);
         for (const auto& text : sheets) c.out.write_object(std::stoll(text), text);
         return std::nullopt;
     };

@@ -17,6 +17,9 @@ namespace orvane {
 
 namespace {
 
+// The album's catalog and page tree take the first two numbers.
+constexpr pdf::reference album_catalog{1, 0}, album_tree{2, 0};
+
 // Computed numbers of the content: a length reached from millimetres,
 // centimetres or inches differs only in its last bits, which never show.
 std::string N(double v) { return geometry::stream_number(v); }
@@ -243,25 +246,22 @@ album_logo_size album_logo_drawing_size(const album_logo& logo, double bind_marg
 }
 
 void album_file::page_tree(const std::vector<std::int64_t>& page_refs) {
-    std::string kids;
-    for (std::size_t i = 0; i < page_refs.size(); ++i) {
-        if (i > 0) kids += ' ';
-        kids += std::to_string(page_refs[i]) + " 0 R";
-    }
-    out_.write_object(2, "2 0 obj\r<</Count " + std::to_string(page_refs.size()) + "/Type/Pages/Kids[" +
-                             kids + "]>>\rendobj");
+    std::vector<pdf::reference> kids;
+    kids.reserve(page_refs.size());
+    for (const std::int64_t page : page_refs) kids.push_back({page, 0});
+    out_.add_page_tree(album_tree, kids);
 }
 
 void album_file::open(const std::vector<std::int64_t>& page_refs, const album_logo* logo, bool srgb) {
     out_.write_raw("%PDF-1.4\r");
-    out_.write_object(1, "1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj");
+    out_.add_catalog(album_catalog, album_tree);
     page_tree(page_refs);
     write_fixed(logo, srgb);
 }
 
 void album_file::open_without_tree(const album_logo* logo, bool srgb) {
     out_.write_raw("%PDF-1.4\r");
-    out_.write_object(1, "1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj");
+    out_.add_catalog(album_catalog, album_tree);
     write_fixed(logo, srgb);
 }
 
@@ -294,10 +294,9 @@ pdf::new_page album_page_object(std::int64_t n, const geometry::rect& box,
 
 void album_file::page_with(const geometry::rect& box, pdf::pdf_object xobjects, std::string_view content) {
     const std::int64_t n = ++last_obj_;
-    out_.write_object(n, pdf::page_object_text(album_page_object(n, box, std::move(xobjects))));
+    out_.add_page({n, 0}, album_page_object(n, box, std::move(xobjects)));
     const std::int64_t c = ++last_obj_;
-    out_.write_object(c, std::to_string(c) + " 0 obj\r<</Length " + std::to_string(content.size()) +
-                             ">>stream\r\n" + std::string(content) + "\rendstream\rendobj");
+    out_.add_stream({c, 0}, {}, content);
 }
 
 void album_file::write_fixed(const album_logo* logo, bool srgb) {
@@ -325,14 +324,13 @@ void album_file::page(const geometry::rect& box, int file_no, std::optional<std:
         xobjects->set("Im" + std::to_string(file_no + 1), pdf::pdf_object::reference_to(*image));
         if (logo) xobjects->set("Im0", pdf::pdf_object::reference_to(8));
     }
-    out_.write_object(n, pdf::page_object_text(album_page_object(n, box, std::move(xobjects))));
+    out_.add_page({n, 0}, album_page_object(n, box, std::move(xobjects)));
     const std::int64_t c = ++last_obj_;
-    out_.write_object(c, std::to_string(c) + " 0 obj\r<</Length " + std::to_string(content.size()) +
-                             ">>stream\r\n" + std::string(content) + "\rendstream\rendobj");
+    out_.add_stream({c, 0}, {}, content);
 }
 
 std::optional<std::string> album_file::close() {
-    if (auto error = pdf::write_closing(file_, out_.entries(), "1 0 R")) {
+    if (auto error = out_.close(album_catalog)) {
         file_.abandon();
         return error;
     }

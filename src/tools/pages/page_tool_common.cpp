@@ -1,6 +1,7 @@
 #include "tools/pages/page_tool_common.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "geometry/number_text.h"
@@ -42,9 +43,14 @@ pdf::copy_writer_options form_object_options(std::string caption, const std::vec
 }
 
 void write_kids_tree(pdf::pdf_output& out, std::int64_t tree, const std::vector<std::string>& pages) {
-    std::string kids;
-    for (std::size_t k = 0; k < pages.size(); ++k) kids += (k ? " " : "") + pages[k];
-    pdf::write_page_tree(out, tree, kids, static_cast<std::int64_t>(pages.size()));
+    std::vector<pdf::reference> kids;
+    kids.reserve(pages.size());
+    for (const std::string& page : pages) {
+        pdf::reference kid;
+        std::from_chars(page.data(), page.data() + page.size(), kid.number);
+        kids.push_back(kid);
+    }
+    out.add_page_tree({tree, 0}, kids);
 }
 
 std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, base::user_port& user,
@@ -82,13 +88,6 @@ std::string form_page_object(std::int64_t number, std::int64_t parent, std::stri
     const std::int64_t form = src.empty() ? 0 : static_cast<std::int64_t>(geometry::read_number(src));
     return forms_page_object(number, parent, annots, width, height,
                              pdf::named_references("P", std::array{form}), contents);
-}
-
-std::string content_stream_object(std::int64_t number, std::string_view content) {
-    // The LF after "stream" keeps readers from taking a CR of the content
-    // for the end of the keyword's line.
-    return std::to_string(number) + " 0 obj\r<</Length " + std::to_string(content.size()) + ">>\rstream\r\n" +
-           std::string(content) + "endstream\rendobj\r";
 }
 
 std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count) {
@@ -160,8 +159,8 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
             const std::int64_t page_number = tree + 1 + 2 * static_cast<std::int64_t>(k);
             write_text_object(c.out, page_number,
                               job.page_object(k, page_number, tree, annots, src, page_number + 1));
-            write_text_object(c.out, page_number + 1,
-                              content_stream_object(page_number + 1, job.content(k, src, boxes[k])));
+            c.out.add_stream({page_number + 1, 0}, {}, job.content(k, src, boxes[k]),
+                             pdf::stream_line_end::in_bytes);
         }
         return std::nullopt;
     };

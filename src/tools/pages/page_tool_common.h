@@ -58,10 +58,6 @@ std::string form_page_object(std::int64_t number, std::int64_t parent, std::stri
 std::string forms_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double width,
                               double height, pdf::pdf_object xobjects, std::int64_t contents);
 
-// "N 0 obj" CR "<</Length L>>" CR "stream" CR LF content "endstream" CR
-// "endobj" CR: uncompressed; L counts the content alone.
-std::string content_stream_object(std::int64_t number, std::string_view content);
-
 // "N 0 R" for first, first + step, ... one per page.
 std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count);
 

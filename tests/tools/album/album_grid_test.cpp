@@ -126,7 +126,7 @@ TEST(AlbumGrid, FourImagesOnATwoByTwoGrid) {
     EXPECT_QPDF_CHECK_OK(out);
     EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
     const std::string bytes = test::read_bytes(out);
-    EXPECT_NE(bytes.find("/Count 1/Type/Pages/Kids[12 0 R]"), std::string::npos);
+    EXPECT_NE(bytes.find("/Count 1 /Kids [\r12 0 R]"), std::string::npos);
     EXPECT_NE(bytes.find("/MediaBox [0 0 595.275591 841.889764]"), std::string::npos);
     const auto page = test::render_page(out, 1, 72);
     ASSERT_TRUE(page);
@@ -190,7 +190,7 @@ protected:
 
 TEST_F(AlbumGridFile, PageTreeAndPageObjects) {
     const std::string bytes = run();
-    EXPECT_NE(bytes.find("2 0 obj\r<</Count 2/Type/Pages/Kids[10 0 R 12 0 R]>>\rendobj"), std::string::npos);
+    EXPECT_NE(bytes.find("2 0 obj\r<</Type /Pages /Count 2 /Kids [\r10 0 R 12 0 R]>>\rendobj"), std::string::npos);
     EXPECT_NE(bytes.find("10 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 595.275591 841.889764] "
                          "/Resources <</Font <</Tpage 5 0 R>> /XObject <</Im0 8 0 R /Im1 9 0 R >> "
                          "/ProcSet [/PDF /ImageC]>> /Contents [11 0 R ]>>\rendobj"),
@@ -234,7 +234,7 @@ TEST_F(AlbumGridFile, LogoIsWrittenButNeverListed) {
     s.logo = (tmp / "a.jpg").string();
     const std::string bytes = run();
     EXPECT_NE(bytes.find("\r8 0 obj\r<</Subtype/Image"), std::string::npos);
-    EXPECT_NE(bytes.find("/Kids[11 0 R 13 0 R]"), std::string::npos);
+    EXPECT_NE(bytes.find("/Kids [\r11 0 R 13 0 R]"), std::string::npos);
     EXPECT_NE(bytes.find("/XObject <</Im0 9 0 R /Im1 10 0 R >> "), std::string::npos);
     EXPECT_EQ(bytes.find(" 8 0 R"), std::string::npos);
     EXPECT_NE(bytes.find("<</Size 15 /Root 1 0 R>>"), std::string::npos);
@@ -263,7 +263,7 @@ TEST_F(AlbumGridFile, WithoutASheetEachPageTakesTheAlbumSize) {
     s.sh_ht.clear();
     const std::string bytes = run();
     // One album page per grid page, every selected page drawn once.
-    EXPECT_NE(bytes.find("/Count 3/Type/Pages"), std::string::npos);
+    EXPECT_NE(bytes.find("/Type /Pages /Count 3 "), std::string::npos);
     EXPECT_NE(bytes.find("/MediaBox [0 0 283.464567 396.850394]"), std::string::npos);
     EXPECT_EQ(test::run_program({"qpdf", "--show-npages", (tmp / "grid_All.pdf").string()}).output, "3\n");
 }
@@ -276,7 +276,7 @@ TEST_F(AlbumGridFile, TheEngineRunsTheGridWhenTheFieldsAskForIt) {
     const auto r = engine.run(user, [](const std::string&) { return std::string("grid"); });
     ASSERT_EQ(r.written, std::vector<std::filesystem::path>{tmp / "grid_All.pdf"});
     EXPECT_QPDF_CHECK_OK(tmp / "grid_All.pdf");
-    EXPECT_NE(test::read_bytes(tmp / "grid_All.pdf").find("/Count 2/Type/Pages"), std::string::npos);
+    EXPECT_NE(test::read_bytes(tmp / "grid_All.pdf").find("/Type /Pages /Count 2 "), std::string::npos);
     EXPECT_TRUE(user.messages.empty());
 }
 
@@ -329,7 +329,7 @@ TEST_F(AlbumGridFile, OpaMarksOnTheGridPagesListed) {
 TEST_F(AlbumGridFile, EmptyCellsForPagesBeyondTheListAndBlankRows) {
     s.select_pages = "1,9";
     std::string bytes = run();
-    EXPECT_NE(bytes.find("/Count 1/Type/Pages/Kids[9 0 R]"), std::string::npos);
+    EXPECT_NE(bytes.find("/Count 1 /Kids [\r9 0 R]"), std::string::npos);
     EXPECT_NE(bytes.find("/XObject <</Im0 8 0 R >> "), std::string::npos);
     EXPECT_EQ(test::mutool_draw(tmp / "grid_1_9.pdf").exit_code, 0);
 

@@ -274,12 +274,15 @@ TEST_F(AlbumRun, CombinedAlbumWithASplitImage) {
     EXPECT_QPDF_CHECK_OK(out);
     EXPECT_EQ(test::mutool_draw(out).exit_code, 0);
     const std::string bytes = test::read_bytes(out);
-    EXPECT_NE(bytes.find("/Count 4/Type/Pages/Kids[9 0 R 11 0 R 14 0 R 17 0 R]"), std::string::npos);
+    EXPECT_NE(bytes.find("/Count 4 /Kids [\r9 0 R 11 0 R 14 0 R 17 0 R]"), std::string::npos);
     EXPECT_EQ(bytes.find("stream\r%"), std::string::npos);
     // Every stream's data begins after CR LF: images, profile, font, pages.
     std::size_t streams = 0;
-    for (std::size_t at = 0; (at = bytes.find(">>stream", at)) != std::string::npos; at += 8, ++streams)
-        EXPECT_EQ(bytes.substr(at + 8, 2), "\r\n") << at;
+    for (std::size_t at = 0; (at = bytes.find("stream", at)) != std::string::npos; at += 6) {
+        if (at >= 3 && bytes.compare(at - 3, 3, "end") == 0) continue;
+        EXPECT_EQ(bytes.substr(at + 6, 2), "\r\n") << at;
+        ++streams;
+    }
     EXPECT_EQ(streams, 3u + 1u + 1u + 4u);  // three images, profile, font file, four pages
     // The split image: page 1 shows its left (red) half, page 2 its right (white) half.
     const auto p1 = test::render_page(out, 1, 72);
@@ -342,7 +345,7 @@ TEST_F(AlbumRun, LogoIsObjectEightAndDrawnInTheBindingMargin) {
     const fs::path out = tmp / "album_All.pdf";
     EXPECT_QPDF_CHECK_OK(out);
     const std::string bytes = test::read_bytes(out);
-    EXPECT_NE(bytes.find("/Kids[10 0 R]"), std::string::npos);
+    EXPECT_NE(bytes.find("/Kids [\r10 0 R]"), std::string::npos);
     EXPECT_NE(bytes.find("/XObject <</Im1 9 0 R /Im0 8 0 R>>"), std::string::npos);
     EXPECT_NE(bytes.find(" 70.866142 cm 51.023622 0 0 25.511811 0 0 cm /Im0 Do Q"), std::string::npos);
 

@@ -13,10 +13,10 @@ TEST(one_page_file, the_worked_ending) {
     ASSERT_TRUE(ending.has_value());
     EXPECT_EQ(
         *ending,
-        "7 0 obj\r<</Type /Pages /Count 1 /Kids [5 0 R]>>\rendobj\r"
+        "7 0 obj\r<</Type /Pages /Count 1 /Kids [\r5 0 R]>>\rendobj\r"
         "xref\r0 4\r0000000000 65535 f \r0000000009 00000 n \r0000000080 00000 n \r0000000160 00000 n \r"
         "5 3\r0000000240 00000 n \r0000000400 00000 n \r0000000500 00000 n \r"
-        "trailer\r<</Size 8 /Root 1 0 R>>\rstartxref\r555\r%%EOF");
+        "trailer\r<</Size 8 /Root 1 0 R>>\rstartxref\r556\r%%EOF");
     std::string error;
     EXPECT_FALSE(one_page_ending({{3, 0, 9}, {3, 0, 20}}, 30, 3, "3 0 R", "1 0 R", &error).has_value());
     EXPECT_EQ(error, "Object 3 was written twice.");

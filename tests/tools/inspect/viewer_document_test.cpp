@@ -208,10 +208,10 @@ TEST(viewer_document, the_working_copy_byte_for_byte) {
     ASSERT_TRUE(page2.has_value());
     ASSERT_EQ(page2->compare(0, copy.bytes.size(), copy.bytes), 0);
     const std::string ending = page2->substr(copy.bytes.size());
-    const std::size_t xref = copy.bytes.size() + 55;
+    const std::size_t xref = copy.bytes.size() + 56;
     char line[64];
     std::string table =
-        "9 0 obj\r<</Type /Pages /Count 1 /Kids [5 0 R]>>\rendobj\rxref\r0 2\r"
+        "9 0 obj\r<</Type /Pages /Count 1 /Kids [\r5 0 R]>>\rendobj\rxref\r0 2\r"
         "0000000000 65535 f \r0000000009 00000 n \r3 5\r";
     for (std::size_t i = 1; i < copy.objects.size(); ++i) {
         std::snprintf(line, sizeof line, "%010lld 00000 n \r", static_cast<long long>(offsets[i]));

@@ -2,6 +2,7 @@
 
 #include "base/file_io.h"
 #include "pdf/copy_writer.h"
+#include "pdf/object.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/short_analysis.h"
@@ -61,7 +62,8 @@ write_outcome bookmarks_engine::write_pdf(const std::filesystem::path& pdf_in,
     options.leave_out_content_streams = false;
     options.tool_caption = "Writing Bookmarks";
     const pdf::tool_phase phase = [&outline](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        for (const outline_object& o : outline) c.out.write_object(o.number, o.text);
+        for (const outline_object& o : outline)
+            c.out.add({o.number, 0}, pdf::pdf_object::parse(o.dictionary));
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user,

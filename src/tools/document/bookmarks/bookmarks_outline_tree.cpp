@@ -11,10 +11,6 @@ namespace {
 
 std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
 
-std::string object(std::int64_t n, const std::string& dictionary) {
-    return std::to_string(n) + " 0 obj\r" + dictionary + "\rendobj";
-}
-
 }  // namespace
 
 std::optional<std::string> check_outline_grid(const bookmark_grid& grid) {
@@ -128,8 +124,8 @@ std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std
     std::vector<outline_object> out;
     out.reserve(items.size() + 1);
     out.push_back(
-        {root, object(root, "<</Type /Outlines /First " + ref(number(top.front())) + " /Last " +
-                                ref(number(top.back())) + " /Count " + std::to_string(items.size()) + ">>")});
+        {root, "<</Type /Outlines /First " + ref(number(top.front())) + " /Last " + ref(number(top.back())) +
+                   " /Count " + std::to_string(items.size()) + ">>"});
     for (std::size_t i = 0; i < items.size(); ++i) {
         const outline_item& item = items[i];
         std::string d = "<</Parent " +
@@ -146,7 +142,7 @@ std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std
             d += "/Count " + std::to_string(descendants[i]) + " /First " + ref(number(children[i].front())) +
                  " /Last " + ref(number(children[i].back())) + ">>";
         }
-        out.push_back({number(i), object(number(i), d)});
+        out.push_back({number(i), std::move(d)});
     }
     return out;
 }

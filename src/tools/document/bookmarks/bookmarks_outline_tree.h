@@ -46,7 +46,7 @@ std::optional<std::string> check_outline_pages(const bookmark_grid& grid, std::s
 
 struct outline_object {
     std::int64_t number = 0;
-    std::string text;  // "N 0 obj" CR dictionary CR "endobj"
+    std::string dictionary;  // "<<...>>"
 };
 
 // The root (last_obj + 1) and one item per outline_items entry after it.

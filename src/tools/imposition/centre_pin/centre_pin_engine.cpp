@@ -125,12 +125,10 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj = pdf::write_font(c.out, pdf::regular_mark_font(),
                                                       pdf::font_numbering::centre_pin, c.state.last_obj);
-        const std::int64_t page_tree = c.state.last_obj + 1;
         const auto sides = static_cast<std::int64_t>(plan_.sides.size());
-        c.out.write_object(page_tree, pdf::without_final_cr(centre_pin_page_tree(page_tree, sides)));
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(sides - 1, 1'000'000'000)));
-        centre_pin_sheet_input in{settings_, frame, plan_, page_tree, font_obj, {}};
+        centre_pin_sheet_input in{settings_, frame, plan_, c.page_tree.number, font_obj, {}};
         if (frame.horizontal) {
             if (const auto note = measure_note(settings_, unit, frame.pg_width, frame.pg_height))
                 in.note = draw_note(*note);
@@ -141,14 +139,11 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
             marks.append(content, side, section);
         };
         write_centre_pin_sheets(
-            in,
-            [&](std::int64_t number, std::string_view text) {
-                const std::int64_t side = (number - page_tree - 1) / 2;
-                if ((number - page_tree) % 2 == 1 && side % 50 == 0) {
-                    c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(side, 1'000'000'000)));
-                    c.user.repaint();
-                }
-                c.out.write_object(number, pdf::without_final_cr(text));
+            in, c.out,
+            [&](std::int64_t side) {
+                if (side % 50 != 0) return;
+                c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(side, 1'000'000'000)));
+                c.user.repaint();
             },
             blocks);
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
+#include "pdf/object_text.h"
 #include "pdf/page_writer.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
@@ -193,38 +194,22 @@ std::string centre_pin_page_object(std::int64_t number, std::int64_t parent, con
     return pdf::page_object_text(std::move(page)) + "\r";
 }
 
-std::string centre_pin_content_object(std::int64_t number, std::string_view content) {
-    std::string t =
-        std::to_string(number) + " 0 obj\r<</Length " + std::to_string(content.size()) + ">>\rstream\r\n";
-    t += content;
-    t += "\rendstream\rendobj\r";
-    return t;
-}
-
-std::string centre_pin_page_tree(std::int64_t number, std::int64_t sides) {
-    std::string kids;
-    for (std::int64_t i = 0; i < sides; ++i) {
-        if (i > 0) kids += ' ';
-        kids += std::to_string(number + 1 + 2 * i) + " 0 R";
-    }
-    return std::to_string(number) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sides) + " /Kids [\r" +
-           kids + "]>>\rendobj\r";
-}
-
-void write_centre_pin_sheets(const centre_pin_sheet_input& in,
-                             const std::function<void(std::int64_t, std::string_view)>& write,
+void write_centre_pin_sheets(const centre_pin_sheet_input& in, pdf::pdf_output& out,
+                             const std::function<void(std::int64_t side)>& on_side,
                              const centre_pin_side_blocks& blocks) {
     const centre_pin_frame& f = in.frame;
     const auto& sides = in.plan.sides;
     const std::int64_t last_page = in.plan.pages.empty() ? -1 : in.plan.pages.back();
-    std::int64_t next_obj = in.page_tree + 1;
+    const auto [pages, contents] = out.reserve_sheets(sides.size());
+    out.add_page_tree({in.page_tree, 0}, pages);
     double creep = -f.thick_pt;
     std::string content;
     for (std::size_t i = 0; i < sides.size(); ++i) {
         const auto index = static_cast<std::int64_t>(i);
         const centre_pin_side& side = sides[i];
-        write(next_obj, centre_pin_page_object(next_obj, in.page_tree, f, in.font_obj, side));
-        ++next_obj;
+        if (on_side) on_side(index);
+        out.write_object(pages[i].number, pdf::without_final_cr(centre_pin_page_object(
+                                              pages[i].number, in.page_tree, f, in.font_obj, side)));
         creep = next_creep(creep, index, in.plan.sec_marker, f.thick_pt);
         content = "q 1 0 0 1 " + f.origin + " " + f.origin + " cm\r";
         if (f.horizontal) {
@@ -242,8 +227,7 @@ void write_centre_pin_sheets(const centre_pin_sheet_input& in,
                        ? -1
                        : static_cast<std::int64_t>(at - in.plan.sec_marker.begin()));
         }
-        write(next_obj, centre_pin_content_object(next_obj, content));
-        ++next_obj;
+        out.add_stream(contents[i], {}, content);
     }
 }
 

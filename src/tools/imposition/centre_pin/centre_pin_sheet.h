@@ -13,6 +13,7 @@
 
 #include "geometry/rect.h"
 #include "geometry/units.h"
+#include "pdf/pdf_output.h"
 #include "tools/imposition/centre_pin/centre_pin_plan.h"
 #include "tools/imposition/centre_pin/centre_pin_settings.h"
 
@@ -74,11 +75,6 @@ std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& si
 // The side's page object (ends with CR after "endobj").
 std::string centre_pin_page_object(std::int64_t number, std::int64_t parent, const centre_pin_frame& f,
                                    std::int64_t font_obj, const centre_pin_side& side);
-// The side's content stream object, uncompressed.
-std::string centre_pin_content_object(std::int64_t number, std::string_view content);
-
-// The page tree node of the sheets, kids from `number` + 1 on, two apart.
-std::string centre_pin_page_tree(std::int64_t number, std::int64_t sides);
 
 struct centre_pin_sheet_input {
     const centre_pin_settings& settings;
@@ -97,10 +93,11 @@ struct centre_pin_sheet_input {
 using centre_pin_side_blocks =
     std::function<void(std::string& content, std::int64_t side_index, std::int64_t section)>;
 
-// Writes every side: its page object, then its content stream object,
-// through `write` (number, text).
-void write_centre_pin_sheets(const centre_pin_sheet_input& in,
-                             const std::function<void(std::int64_t, std::string_view)>& write,
+// Writes the page tree at `in.page_tree` listing every side, then every
+// side: its page object, then its content stream, numbered in that order
+// after the tree; `on_side` (when given) is told each side first.
+void write_centre_pin_sheets(const centre_pin_sheet_input& in, pdf::pdf_output& out,
+                             const std::function<void(std::int64_t side)>& on_side = {},
                              const centre_pin_side_blocks& blocks = {});
 
 }  // namespace orvane

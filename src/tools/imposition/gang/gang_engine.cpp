@@ -366,11 +366,11 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
                 extras.plate_y = options.plate.pl_y;
             }
         }
-        c.out.write_object(tree, pdf::without_final_cr(gang_page_tree_text(tree)));
-        c.out.write_object(tree + 1,
+        const pdf::reference sheet = c.out.reserve(), content = c.out.reserve();
+        c.out.add_page_tree(c.page_tree, std::array{sheet});
+        c.out.write_object(sheet.number,
                            pdf::without_final_cr(gang_sheet_page_text(laid, u, tree, pages, extras)));
-        c.out.write_object(tree + 2,
-                           pdf::without_final_cr(gang_content_object_text(tree + 2, result.sheet.content)));
+        c.out.add_stream(content, {}, result.sheet.content, pdf::stream_line_end::in_bytes);
         return std::nullopt;
     };
     const auto written = pdf::write_copy(result.output, reader, copy, phase, user, filter_warning);

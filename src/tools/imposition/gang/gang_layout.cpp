@@ -412,11 +412,6 @@ std::string gang_left_off_text(const std::filesystem::path& output,
            " and were left off: " + base::number_ranges_text(std::move(numbers)) + ".";
 }
 
-std::string gang_page_tree_text(std::int64_t tree) {
-    return std::to_string(tree) + " 0 obj\r<</Type /Pages /Count 1 /Kids [\r" + std::to_string(tree + 1) +
-           " 0 R]>>\rendobj\r";
-}
-
 std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u, std::int64_t tree,
                                  const std::vector<gang_page>& pages, const gang_page_extras& extras) {
     const bool on_plate = extras.plate_x > 0 && extras.plate_y > 0;

@@ -88,10 +88,6 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
 // offset and length; 0 with "Cut Marks" unticked.
 double gang_mark_reach(const gang_settings& settings, geometry::unit u);
 
-// The page tree node under `tree` with its one kid, tree + 1; every line
-// ends with CR.
-std::string gang_page_tree_text(std::int64_t tree);
-
 // The sheet page object under `tree` + 1 (parent `tree`, contents tree + 2)
 // naming the form object of every page with a number, once each.
 // The size-wise sheet also names the mark font (/Tpage, `font_object`

@@ -142,11 +142,7 @@ std::filesystem::path manual_engine::create_pdf(base::user_port& user) {
     const manual_layout& l = layout_;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
-        const std::int64_t tree = c.state.last_obj;
-        c.out.write_object(tree, manual_page_tree_text(tree, l.sheet_count));
-        write_manual_sheets(l, page_numbers, tree, [&](std::int64_t number, std::string_view text) {
-            c.out.write_object(number, pdf::without_final_cr(text));
-        });
+        write_manual_sheets(l, page_numbers, c.out, c.page_tree);
         return std::nullopt;
     };
     bool filter_warning = false;

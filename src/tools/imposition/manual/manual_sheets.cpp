@@ -105,22 +105,12 @@ bool manual_on_sheet(const manual_row& row, int sheet) {
     return cell_value(row[col_sheet]) == static_cast<double>(sheet);
 }
 
-std::string manual_page_tree_text(std::int64_t tree, int sheet_count) {
-    std::string kids;
-    for (int i = 1; i <= sheet_count; ++i) {
-        if (i > 1) kids += ' ';
-        kids += std::to_string(tree + 2 * i - 1) + " 0 R";
-    }
-    return std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
-           std::to_string(std::max(sheet_count, 0)) + " /Kids [\r" + kids + "]>>\rendobj";
-}
-
 void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>& page_numbers,
-                         std::int64_t tree,
-                         const std::function<void(std::int64_t, std::string_view)>& write) {
+                         pdf::pdf_output& out, pdf::reference tree) {
     const geometry::rect media(0, 0, pts(l.sh_wd.number(manual_unit)), pts(l.sh_ht.number(manual_unit)));
+    const auto [pages, contents] = out.reserve_sheets(static_cast<std::size_t>(std::max(l.sheet_count, 0)));
+    out.add_page_tree(tree, pages);
     for (int i = 1; i <= l.sheet_count; ++i) {
-        const std::int64_t page = tree + 2 * i - 1, contents = tree + 2 * i;
         std::string content;
         std::vector<std::int64_t> forms;
         for (const manual_row& row : l.rows) {
@@ -130,16 +120,13 @@ void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>
             content += manual_placement_block(row, l, n);
         }
         pdf::new_page sheet;
-        sheet.number = page;
-        sheet.parent = tree;
+        sheet.parent = tree.number;
         sheet.media = media;
         sheet.resources = pdf::page_resources(0, pdf::named_references("P", forms));
-        sheet.contents = {contents};
-        write(page, pdf::page_object_text(std::move(sheet)));
-        // A lone CR after "stream" is no valid end of line for a reader
-        // there: CR LF is.
-        write(contents, std::to_string(contents) + " 0 obj\r<</Length " + std::to_string(content.size()) +
-                            ">>\rstream\r\n" + content + "\rendstream\rendobj");
+        const auto k = static_cast<std::size_t>(i - 1);
+        sheet.contents = {contents[k].number};
+        out.add_page(pages[k], std::move(sheet));
+        out.add_stream(contents[k], {}, content);
     }
 }
 

@@ -5,11 +5,11 @@
 // say, with its cut marks; mirrored for the back of the sheet.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pdf/pdf_output.h"
 #include "tools/imposition/manual/manual_layout.h"
 
 namespace orvane {
@@ -40,12 +40,9 @@ struct manual_numbering {
     std::int64_t sheet_content(int sheet) const { return page_tree() + 2 * sheet; }
 };
 
-// The page tree object, "44 0 obj\r<</Type /Pages /Count 2 /Kids [\r45 0 R 47 0 R]>>\rendobj".
-std::string manual_page_tree_text(std::int64_t tree, int sheet_count);
-
-// Writes every sheet, page object then content stream, through `write`
-// (number, object text from its header to "endobj").
+// Writes the page tree at `tree`, then every sheet, page object then
+// content stream, numbered in that order after the tree.
 void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>& page_numbers,
-                         std::int64_t tree, const std::function<void(std::int64_t, std::string_view)>& write);
+                         pdf::pdf_output& out, pdf::reference tree);
 
 }  // namespace orvane

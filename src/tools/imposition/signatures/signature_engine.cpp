@@ -219,9 +219,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font(),
                                                          pdf::font_numbering::signature, c.state.last_obj);
-        const std::int64_t page_tree = c.state.last_obj + 1;
         const auto count = static_cast<std::int64_t>(sides_.size());
-        c.out.write_object(page_tree, pdf::without_final_cr(signature_page_tree(page_tree, count)));
 
         signature_sheet_input in = sheet_input(*box);
         in.pg_width = c.last_form.width();
@@ -235,15 +233,11 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
         in.turn_note = signature_turn_note(backing, "  ");
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(count, 1'000'000'000)));
-        write_signature_sides(
-            in, g, sides_, page_tree, font_object, [&](std::int64_t number, std::string_view text) {
-                const std::int64_t side = (number - page_tree - 1) / 2;
-                if ((number - page_tree) % 2 == 1 && side % 50 == 0) {
-                    c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(side, 1'000'000'000)));
-                    c.user.repaint();
-                }
-                c.out.write_object(number, pdf::without_final_cr(text));
-            });
+        write_signature_sides(in, g, sides_, c.out, c.page_tree, font_object, [&](std::int64_t side) {
+            if (side % 50 != 0) return;
+            c.user.set_progress_value(static_cast<int>(std::min<std::int64_t>(side, 1'000'000'000)));
+            c.user.repaint();
+        });
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user, [&](const std::string& name) {

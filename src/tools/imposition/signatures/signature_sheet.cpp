@@ -12,6 +12,7 @@
 #include "geometry/operators.h"
 #include "geometry/page_box.h"
 #include "pdf/fonts.h"
+#include "pdf/object_text.h"
 #include "pdf/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/descriptions.h"
@@ -434,33 +435,20 @@ std::string signature_job_description(const signature_sheet_input& in, const sig
            " Tf 0 Tc 0 Tw 0 0 Td " + sheets::description_string(text) + "Tj ET Q\r";
 }
 
-std::string signature_content_object(std::int64_t number, std::string_view content) {
-    // "stream" ends with CR LF: a lone CR there is not a valid stream start.
-    return sheets::content_object_text(number, content, true);
-}
-
-std::string signature_page_tree(std::int64_t page_tree, std::int64_t sides) {
-    std::string kids;
-    for (std::int64_t i = 0; i < sides; ++i) {
-        if (i) kids += ' ';
-        kids += std::to_string(page_tree + 1 + 2 * i) + " 0 R";
-    }
-    return std::to_string(page_tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sides) +
-           " /Kids [\r" + kids + "]>>\rendobj\r";
-}
-
 void write_signature_sides(const signature_sheet_input& in, const signature_geometry& g,
-                           const std::vector<signature_side>& sides, std::int64_t page_tree,
-                           std::int64_t font_object,
-                           const std::function<void(std::int64_t, std::string_view)>& write) {
+                           const std::vector<signature_side>& sides, pdf::pdf_output& out,
+                           pdf::reference page_tree, std::int64_t font_object,
+                           const std::function<void(std::int64_t side)>& on_side) {
+    const auto [pages, contents] = out.reserve_sheets(sides.size());
+    out.add_page_tree(page_tree, pages);
     double marker_pos = 0;
     const signature_labels labels(in.input_pages);
     for (std::size_t i = 0; i < sides.size(); ++i) {
         const auto s = static_cast<std::int64_t>(i);
-        const std::int64_t number = page_tree + 1 + 2 * s;
-        write(number, signature_page_object(in, g, sides[i], s, page_tree, font_object));
-        write(number + 1, signature_content_object(
-                              number + 1, signature_side_content(in, g, sides[i], s, marker_pos, labels)));
+        on_side(s);
+        out.write_object(pages[i].number, pdf::without_final_cr(signature_page_object(
+                                              in, g, sides[i], s, page_tree.number, font_object)));
+        out.add_stream(contents[i], {}, signature_side_content(in, g, sides[i], s, marker_pos, labels));
     }
 }
 

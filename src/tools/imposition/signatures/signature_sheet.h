@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geometry/units.h"
+#include "pdf/pdf_output.h"
 #include "tools/imposition/signatures/signature_order.h"
 #include "tools/imposition/signatures/signature_settings.h"
 
@@ -125,19 +126,12 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
                                    const signature_side& side, std::int64_t s, double& marker_pos,
                                    const signature_labels& labels);
 
-// The uncompressed content stream object "n 0 obj" ... "endobj" CR, with a
-// CR that /Length does not count before "endstream".
-std::string signature_content_object(std::int64_t number, std::string_view content);
-
-// The page tree object of the sheet sides, CR line ends, ending with CR:
-// "35 0 obj\r<</Type /Pages /Count 4 /Kids [\r36 0 R 38 0 R 40 0 R 42 0 R]>>\rendobj\r".
-std::string signature_page_tree(std::int64_t page_tree, std::int64_t sides);
-
-// Writes every side: page object, then content stream object, through
-// `write(number, text)`.
+// Writes the page tree at `page_tree` listing every side, then every side:
+// page object, then its content stream, numbered in that order after the
+// tree; `on_side` is told each side before it is written.
 void write_signature_sides(const signature_sheet_input& in, const signature_geometry& g,
-                           const std::vector<signature_side>& sides, std::int64_t page_tree,
-                           std::int64_t font_object,
-                           const std::function<void(std::int64_t, std::string_view)>& write);
+                           const std::vector<signature_side>& sides, pdf::pdf_output& out,
+                           pdf::reference page_tree, std::int64_t font_object,
+                           const std::function<void(std::int64_t side)>& on_side);
 
 }  // namespace orvane

@@ -79,7 +79,10 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         const std::int64_t font_object =
             pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
         const auto sides = static_cast<std::int64_t>(plan.sides.size());
-        c.out.write_object(n.page_tree(), pdf::without_final_cr(single_copy_page_tree_text(n, sides)));
+        std::vector<pdf::reference> kids;
+        kids.reserve(plan.sides.size());
+        for (std::int64_t k = 0; k < sides; ++k) kids.push_back({n.sheet_page(k), 0});
+        c.out.add_page_tree(c.page_tree, kids);
 
         single_copy_sheet_input in;
         in.settings = settings_;

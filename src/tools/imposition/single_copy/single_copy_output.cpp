@@ -20,16 +20,6 @@ tool_description single_copy_tool_description() {
     return t;
 }
 
-std::string single_copy_page_tree_text(const single_copy_numbering& n, std::int64_t sides) {
-    std::string kids;
-    for (std::int64_t k = 0; k < sides; ++k) {
-        if (k) kids += ' ';
-        kids += std::to_string(n.sheet_page(k)) + " 0 R";
-    }
-    return std::to_string(n.page_tree()) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sides) +
-           " /Kids [\r" + kids + "]>>\rendobj\r";
-}
-
 std::string single_copy_created_text(std::string_view output_name) {
     return "Single Copy " + std::string(output_name) + " file created.";
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The fixed parts of a single-copy output file that do not need the file
-// itself: its name, the object numbers of what the writer adds, the page
-// tree text, and the texts the run shows.
+// itself: its name, the object numbers of what the writer adds and the texts
+// the run shows.
 
 #include <cstdint>
 #include <string>
@@ -29,10 +29,6 @@ struct single_copy_numbering {
     // One more than the largest number written, the table's size.
     std::int64_t size(std::int64_t sides) const { return base + 5 + 2 * sides; }
 };
-
-// The page tree object, CR line ends, ending with CR after "endobj":
-// "27 0 obj\r<</Type /Pages /Count 2 /Kids [\r28 0 R 30 0 R]>>\rendobj\r".
-std::string single_copy_page_tree_text(const single_copy_numbering& n, std::int64_t sides);
 
 // The result text of one written file: "Single Copy x_single.pdf file created."
 std::string single_copy_created_text(std::string_view output_name);

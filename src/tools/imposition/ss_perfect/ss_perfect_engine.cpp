@@ -81,7 +81,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(c.state.entries.empty() ? 0
                                                             : static_cast<int>(c.state.entries.size() - 1));
-        c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2, count));
+        write_kids_tree(c.out, last + 1, numbered_references(last + 2, 2, order.size()));
         half_page_input in;
         in.parent = last + 1;
         in.split = split;

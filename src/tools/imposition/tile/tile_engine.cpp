@@ -94,8 +94,10 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
             pdf::write_font(c.out, pdf::regular_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
         const std::int64_t tree = c.state.last_obj;
         const auto pages = static_cast<std::int64_t>(c.state.pages.size());
-        c.out.write_object(tree, pdf::page_tree_text(
-                                     tree, tile_kids(tree, pages, grid_.cols, grid_.rows, settings_.duplex)));
+        std::vector<pdf::reference> kids;
+        for (const std::int64_t kid : tile_kids(tree, pages, grid_.cols, grid_.rows, settings_.duplex))
+            kids.push_back({kid, 0});
+        c.out.add_page_tree(c.page_tree, kids);
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(c.state.entries.empty() ? 0
                                                             : static_cast<int>(c.state.entries.size() - 1));
@@ -106,8 +108,8 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
             for (std::int64_t r = 0; r < grid_.rows; ++r) {
                 for (std::int64_t col = 0; col < grid_.cols; ++col) {
                     c.out.write_object(next, tile_page_object(next, tree, font, sheet, form));
-                    c.out.write_object(next + 1, pdf::stream_object_text(
-                                                     next + 1, tile_content(grid_, sheet, form, p, r, col)));
+                    c.out.add_stream({next + 1, 0}, {}, tile_content(grid_, sheet, form, p, r, col),
+                                     pdf::stream_line_end::in_bytes);
                     next += 2;
                 }
             }

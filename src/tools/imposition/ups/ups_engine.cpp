@@ -178,8 +178,10 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         const ups_numbering n{c.state.last_obj};
         const std::int64_t font_object =
             pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
-        c.out.write_object(n.page_tree(),
-                           pdf::without_final_cr(ups_page_tree_text(n.page_tree(), file.sheet_count)));
+        std::vector<pdf::reference> kids;
+        kids.reserve(static_cast<std::size_t>(file.sheet_count));
+        for (std::int64_t k = 0; k < file.sheet_count; ++k) kids.push_back({n.sheet_page(k), 0});
+        c.out.add_page_tree(c.page_tree, kids);
         const auto emit = [&](std::int64_t number, std::string_view text) {
             c.out.write_object(number, pdf::without_final_cr(text));
         };

@@ -18,17 +18,6 @@ tool_description ups_tool_description() {
     return t;
 }
 
-std::string ups_page_tree_text(std::int64_t tree, std::int64_t sheets) {
-    std::string kids;
-    kids.reserve(static_cast<std::size_t>(sheets) * 10);
-    for (std::int64_t k = 0; k < sheets; ++k) {
-        if (k) kids += ' ';
-        kids += std::to_string(tree + 1 + 2 * k) + " 0 R";
-    }
-    return std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(sheets) + " /Kids [\r" +
-           kids + "]>>\rendobj\r";
-}
-
 std::string ups_created_text(std::string_view output_name, std::int64_t ocol, std::int64_t orow, char pmode) {
     const bool upright = pmode == 'P' || pmode == 'p';
     return std::string(output_name) + " file created with " + std::to_string(upright ? ocol : orow) +

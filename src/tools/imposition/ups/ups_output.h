@@ -1,7 +1,7 @@
 #pragma once
 // The fixed parts of a multiple-copies output file that do not need the
 // file itself: the tool's description for the run frame, the object numbers
-// of what the writer adds, the page tree and the texts the run shows.
+// of what the writer adds and the texts the run shows.
 
 #include <cstdint>
 #include <string>
@@ -24,10 +24,6 @@ struct ups_numbering {
     std::int64_t sheet_page(std::int64_t sheet) const { return base + 4 + 2 * sheet; }
     std::int64_t sheet_content(std::int64_t sheet) const { return base + 5 + 2 * sheet; }
 };
-
-// The page tree under `tree`, its kids tree + 1, tree + 3, ...:
-// "40 0 obj\r<</Type /Pages /Count 3 /Kids [\r41 0 R 43 0 R 45 0 R]>>\rendobj\r".
-std::string ups_page_tree_text(std::int64_t tree, std::int64_t sheets);
 
 // The sentence after one file: "x_ups.pdf file created with 2 columns and 2
 // rows." (the counts exchanged for a turned page mode), or with the mixed

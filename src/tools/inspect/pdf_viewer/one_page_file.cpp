@@ -1,9 +1,11 @@
 #include "tools/inspect/pdf_viewer/one_page_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
-#include "pdf/page_tree_writer.h"
+#include "pdf/object.h"
+#include "pdf/pdf_output.h"
 
 namespace orvane::inspect {
 
@@ -12,7 +14,9 @@ std::optional<std::string> one_page_ending(std::vector<pdf::pdf_output::entry> w
                                            std::string_view page_reference, std::string_view root_reference,
                                            std::string* error) {
     const std::int64_t root = last_obj + 1;
-    std::string out = pdf::page_tree_text(root, 1, page_reference) + "\r";
+    const pdf::pdf_object page = pdf::pdf_object::parse(page_reference);
+    std::string out =
+        pdf::page_tree_object({root, 0}, std::array{pdf::reference{page.ref_number(), page.ref_generation()}});
     working_objects.push_back({root, 0, working_size});
     const std::int64_t xref_offset = working_size + static_cast<std::int64_t>(out.size());
     if (auto message = pdf::closing_text(std::move(working_objects), root_reference,

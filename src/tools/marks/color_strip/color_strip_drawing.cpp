@@ -78,16 +78,6 @@ std::string strip_item_fragment(const strip_item& item, double page_width, doubl
     return {};
 }
 
-std::string strip_page_tree(const strip_numbering& n, const std::vector<std::size_t>& pages) {
-    std::string kids;
-    for (const std::size_t k : pages) {
-        if (!kids.empty()) kids += ' ';
-        kids += std::to_string(n.page(k)) + " 0 R";
-    }
-    return std::to_string(n.page_tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(pages.size()) +
-           " /Kids [\r" + kids + "]>>\rendobj";
-}
-
 std::string strip_page_object(const strip_numbering& n, std::size_t k, std::int64_t form_number,
                               std::int64_t font_object, double width, double height) {
     pdf::new_page page;
@@ -104,11 +94,6 @@ std::string strip_page_content(std::int64_t form_number, const std::vector<strip
     std::string content = "/P" + std::to_string(form_number) + " Do\r";
     for (const strip_item& item : items) content += strip_item_fragment(item, width, height);
     return content;
-}
-
-std::string strip_content_object(const strip_numbering& n, std::size_t k, std::string_view content) {
-    return std::to_string(n.content(k)) + " 0 obj\r<</Length " + std::to_string(content.size()) +
-           ">>\rstream\r\n" + std::string(content) + "\rendstream\rendobj";
 }
 
 }  // namespace orvane

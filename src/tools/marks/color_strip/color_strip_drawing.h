@@ -46,10 +46,6 @@ struct strip_numbering {
     std::int64_t content(std::size_t k) const { return page(k) + 1; }
 };
 
-// The page tree object, header to "endobj" (no line end after it), listing
-// the new pages given by index.
-std::string strip_page_tree(const strip_numbering& n, const std::vector<std::size_t>& pages);
-
 // New page k showing the form object `form_number` under the font /Tpage.
 std::string strip_page_object(const strip_numbering& n, std::size_t k, std::int64_t form_number,
                               std::int64_t font_object, double width, double height);
@@ -57,8 +53,5 @@ std::string strip_page_object(const strip_numbering& n, std::size_t k, std::int6
 // The content of a page: the form drawn at the origin, then every item.
 std::string strip_page_content(std::int64_t form_number, const std::vector<strip_item>& items, double width,
                                double height);
-
-// The content stream object k holding `content`, unfiltered.
-std::string strip_content_object(const strip_numbering& n, std::size_t k, std::string_view content);
 
 }  // namespace orvane

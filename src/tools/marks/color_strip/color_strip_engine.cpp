@@ -82,17 +82,21 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
         // Only pages that became forms get a page; a page object the file
         // lacks would leave a page showing nothing that exists.
         std::vector<std::size_t> shown;
+        std::vector<pdf::reference> kids;
         for (std::size_t k = 0; k < c.state.pages.size(); ++k) {
-            if (k < c.page_written.size() && c.page_written[k]) shown.push_back(k);
+            if (k < c.page_written.size() && c.page_written[k]) {
+                shown.push_back(k);
+                kids.push_back({numbers.page(k), 0});
+            }
         }
-        c.out.write_object(numbers.page_tree, strip_page_tree(numbers, shown));
+        c.out.add_page_tree(c.page_tree, kids);
         for (const std::size_t k : shown) {
             const std::int64_t form = c.state.pages[k].number;
             const geometry::rect& g = c.forms[k];
             c.out.write_object(numbers.page(k),
                                strip_page_object(numbers, k, form, font_object, g.width(), g.height()));
             const std::string content = strip_page_content(form, settings_.rows, g.width(), g.height());
-            c.out.write_object(numbers.content(k), strip_content_object(numbers, k, content));
+            c.out.add_stream({numbers.content(k), 0}, {}, content);
             if (!c.out.ok()) break;
         }
         return std::nullopt;

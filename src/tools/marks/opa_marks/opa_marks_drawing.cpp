@@ -206,26 +206,16 @@ std::string_view list_line_end() {
 #endif
 }
 
-std::string spot_colour_object(std::int64_t number, const opa_settings& s) {
+pdf::pdf_object spot_colour_value(const opa_settings& s) {
     const auto fields = base::blank_fields(s.opa_value);
     std::string tints;
     for (std::size_t k = 0; k < 4; ++k) {
         if (k) tints += ' ';
         tints += geometry::fixed_number(k < fields.size() ? read_number(fields[k]) : 0, 1);
     }
-    return std::to_string(number) + " 0 obj\r[/Separation/" + std::string(opa_color_names[1]) +
-           "/DeviceCMYK<</C0[0.0 0.0 0.0 0.0]/C1[" + tints +
-           "]/FunctionType 2/N 1.0/Domain[0 1]/Range[0.0 1.0 0.0 1.0 0.0 1.0 0.0 1.0]>>]\rendobj";
-}
-
-std::string opa_page_tree(std::int64_t tree, const std::vector<std::size_t>& pages) {
-    std::string kids;
-    for (const std::size_t i : pages) {
-        if (!kids.empty()) kids += ' ';
-        kids += std::to_string(tree + 1 + 2 * static_cast<std::int64_t>(i)) + " 0 R";
-    }
-    return std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " + std::to_string(pages.size()) +
-           " /Kids [\r" + kids + "]>>\rendobj";
+    return pdf::pdf_object::parse_owned("[/Separation/" + std::string(opa_color_names[1]) +
+                                        "/DeviceCMYK<</C0[0.0 0.0 0.0 0.0]/C1[" + tints +
+                                        "]/FunctionType 2/N 1.0/Domain[0 1]/Range[0.0 1.0 0.0 1.0 0.0 1.0 0.0 1.0]>>]");
 }
 
 std::string opa_page_object(std::int64_t number, std::int64_t tree, std::int64_t form, double width,
@@ -244,10 +234,12 @@ std::string opa_page_object(std::int64_t number, std::int64_t tree, std::int64_t
     return pdf::page_object_text(std::move(page));
 }
 
-std::string opa_content_object(std::int64_t number, std::string_view content) {
-    const std::string data = pdf::deflate(content);
-    return std::to_string(number) + " 0 obj\r<</Length " + std::to_string(data.size()) +
-           " /Filter /FlateDecode>>\rstream\r\n" + data + "\rendstream\rendobj";
+pdf::pdf_object opa_content_dictionary() {
+    pdf::pdf_object d = pdf::pdf_object::dictionary(pdf::made_blanks::between, 2);
+    // /Length, which the output sets, stands first.
+    d.add("Length", pdf::pdf_object::integer(0));
+    d.add("Filter", pdf::pdf_object::name("FlateDecode"));
+    return d;
 }
 
 }  // namespace orvane

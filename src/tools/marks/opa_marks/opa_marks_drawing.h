@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/object.h"
 #include "tools/marks/opa_marks/opa_marks_settings.h"
 
 namespace orvane {
@@ -62,12 +63,12 @@ std::string batch_barcode(const opa_settings& s, int column, std::string_view te
 inline constexpr std::string_view barcode_list_heading = "ScodixPage,ScodixBarcode";
 std::string_view list_line_end();
 
-// Object texts, header to "endobj", no line end after it.
-std::string spot_colour_object(std::int64_t number, const opa_settings& s);
-std::string opa_page_tree(std::int64_t tree, const std::vector<std::size_t>& pages);
+// The spot colour space of the OPA marks.
+pdf::pdf_object spot_colour_value(const opa_settings& s);
+// The page object text, header to "endobj", no line end after it.
 std::string opa_page_object(std::int64_t number, std::int64_t tree, std::int64_t form, double width,
                             double height, std::optional<std::int64_t> scodix, std::int64_t contents);
-// The compressed content stream object.
-std::string opa_content_object(std::int64_t number, std::string_view content);
+// The dictionary of a page's content stream, which is compressed.
+pdf::pdf_object opa_content_dictionary();
 
 }  // namespace orvane

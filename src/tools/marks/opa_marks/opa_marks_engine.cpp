@@ -6,6 +6,7 @@
 #include "base/text_compare.h"
 #include "geometry/page_list.h"
 #include "pdf/copy_writer.h"
+#include "pdf/filters.h"
 #include "pdf/form_object.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
@@ -92,14 +93,18 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
         std::optional<std::int64_t> spot;
         if (scodix) {
             spot = ++c.state.last_obj;
-            c.out.write_object(*spot, spot_colour_object(*spot, s));
+            c.out.add({*spot, 0}, spot_colour_value(s));
         }
-        const std::int64_t tree = c.state.last_obj + 1;
+        const std::int64_t tree = c.page_tree.number;
         std::vector<std::size_t> shown;
+        std::vector<pdf::reference> kids;
         for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
-            if (i < c.page_written.size() && c.page_written[i]) shown.push_back(i);
+            if (i < c.page_written.size() && c.page_written[i]) {
+                shown.push_back(i);
+                kids.push_back({tree + 1 + 2 * static_cast<std::int64_t>(i), 0});
+            }
         }
-        c.out.write_object(tree, opa_page_tree(tree, shown));
+        c.out.add_page_tree(c.page_tree, kids);
         if (with_list) list = std::string(barcode_list_heading) + std::string(list_line_end());
         for (const std::size_t i : shown) {
             const std::int64_t page = tree + 1 + 2 * static_cast<std::int64_t>(i);
@@ -119,7 +124,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
                     list += std::to_string(number) + "," + text;
                 }
             }
-            c.out.write_object(page + 1, opa_content_object(page + 1, content));
+            c.out.add_stream({page + 1, 0}, opa_content_dictionary(), pdf::deflate(content));
             if (!c.out.ok()) break;
         }
         return std::nullopt;

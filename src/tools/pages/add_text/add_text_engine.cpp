@@ -1,6 +1,8 @@
 #include "tools/pages/add_text/add_text_engine.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "geometry/length.h"
 #include "geometry/number_text.h"
@@ -96,14 +98,16 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     const bool shading = s.gradient.size() >= 2;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.write_object(n.opacity(), std::to_string(n.opacity()) + " 0 obj\r" +
-                                            pdf::ext_gstate_dictionary(s.stroke_opacity, s.fill_opacity) +
-                                            "\rendobj");
+        c.out.add({n.opacity(), 0},
+                  pdf::pdf_object::parse_owned(pdf::ext_gstate_dictionary(s.stroke_opacity, s.fill_opacity)));
         std::int64_t last = n.opacity();
         pdf::write_font(c.out, pdf::load_mark_font(face), pdf::font_numbering::signature, last);
-        c.out.write_object(n.q_stream(), add_text_one_operator_stream(n.q_stream(), 'q'));
-        c.out.write_object(n.q_stream() + 1, add_text_one_operator_stream(n.q_stream() + 1, 'Q'));
-        c.out.write_object(n.page_tree(), add_text_page_tree(n));
+        c.out.add_stream({n.q_stream(), 0}, {}, "q");
+        c.out.add_stream({n.q_stream() + 1, 0}, {}, "Q");
+        std::vector<pdf::reference> kids;
+        kids.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n.pages, 0)));
+        for (std::int64_t k = 0; k < n.pages; ++k) kids.push_back({n.page(k), 0});
+        c.out.add_page_tree({n.page_tree(), 0}, kids);
 
         const std::string selection = add_text_selection(s, source_pages);
         add_text_composer composer(s, source_pages, &unprintable_);
@@ -127,8 +131,8 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             const std::string lines =
                 add_text_page_lines(s, metrics, stamp, p, k, add_text_stamps(s, selection, k), u);
             c.out.write_object(n.page(k), add_text_page_object(n, k, refs));
-            c.out.write_object(
-                n.content(k), add_text_content_object(n.content(k), add_text_page_content(refs.form, lines)));
+            c.out.add_stream({n.content(k), 0}, add_text_content_dictionary(),
+                             add_text_page_content(refs.form, lines));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
         if (shading) {

@@ -10,7 +10,6 @@ namespace orvane {
 namespace {
 constexpr char cr = '\r';
 std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
-std::string header(std::int64_t n) { return std::to_string(n) + " 0 obj" + cr; }
 }  // namespace
 
 std::vector<std::string> add_text_numbering::new_pages() const {
@@ -36,20 +35,6 @@ tool_description add_text_tool_description() {
 
 std::string add_text_created_text(std::string_view file_name) {
     return std::string(file_name) + " file created.";
-}
-
-std::string add_text_one_operator_stream(std::int64_t number, char op) {
-    return header(number) + "<</Length 1>>" + cr + "stream\r\n" + op + cr + "endstream" + cr + "endobj";
-}
-
-std::string add_text_page_tree(const add_text_numbering& n) {
-    std::string kids;
-    for (std::int64_t i = 0; i < n.pages; ++i) {
-        if (i) kids += ' ';
-        kids += ref(n.page(i));
-    }
-    return header(n.page_tree()) + "<</Type /Pages /Count " + std::to_string(n.pages) + " /Kids [" + cr +
-           kids + "]>>" + cr + "endobj";
 }
 
 std::string add_text_page_object(const add_text_numbering& n, std::int64_t i, const add_text_page_refs& r) {
@@ -81,9 +66,8 @@ std::string add_text_page_content(std::int64_t form, std::string_view lines) {
     return out;
 }
 
-std::string add_text_content_object(std::int64_t number, std::string_view content) {
-    return header(number) + "<</Length " + std::to_string(content.size()) + " >>" + cr + "stream\r\n" +
-           std::string(content) + cr + "endstream" + cr + "endobj";
+pdf::pdf_object add_text_content_dictionary() {
+    return pdf::pdf_object::dictionary(pdf::made_blanks::after_each, 1);
 }
 
 }  // namespace orvane

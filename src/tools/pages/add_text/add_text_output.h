@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/object.h"
 #include "tools/frame/tool_run.h"
 
 namespace orvane {
@@ -32,10 +33,6 @@ tool_description add_text_tool_description();
 // "<name> file created."
 std::string add_text_created_text(std::string_view file_name);
 
-// Whole objects, header to "endobj", no line end after it.
-std::string add_text_one_operator_stream(std::int64_t number, char op);
-std::string add_text_page_tree(const add_text_numbering& n);
-
 // What one output page's dictionary names.
 struct add_text_page_refs {
     std::int64_t form = 0;  // the source page's form object; 0: none
@@ -46,6 +43,7 @@ struct add_text_page_refs {
 std::string add_text_page_object(const add_text_numbering& n, std::int64_t i, const add_text_page_refs& r);
 // The page content: the form drawn, the stamp's state selected, the lines.
 std::string add_text_page_content(std::int64_t form, std::string_view lines);
-std::string add_text_content_object(std::int64_t number, std::string_view content);
+// The dictionary of a page's content stream: "<</Length L >>".
+pdf::pdf_object add_text_content_dictionary();
 
 }  // namespace orvane

@@ -97,10 +97,17 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
     options.ignore_bookmarks = state_.ignore_bookmarks;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t tree = c.state.last_obj + 1;
-        c.out.write_object(tree, blank_pages_tree(tree, order, pdf::texts_of(c.state.pages)));
-        for (std::int64_t k = 1; k <= order.blanks; ++k)
-            c.out.write_object(tree + k, blank_page_text(tree + k, tree, box, rot));
+        // The kids are the source pages and the blanks, which are numbered
+        // after the tree in kid order.
+        std::vector<pdf::reference> kids, blanks;
+        kids.reserve(order.kids.size());
+        for (const std::int64_t k : order.kids) {
+            if (k < 0) blanks.push_back(c.out.reserve());
+            kids.push_back(k < 0 ? blanks.back() : c.state.pages[static_cast<std::size_t>(k)]);
+        }
+        c.out.add_page_tree(c.page_tree, kids);
+        for (const pdf::reference blank : blanks)
+            c.out.write_object(blank.number, blank_page_text(blank.number, c.page_tree.number, box, rot));
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user,

@@ -126,7 +126,6 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
         for (std::int64_t p = from; p <= to; ++p) o.kids.push_back(p - 1);
     };
     if (number_of(s.vblanks) > 0) {
-        o.interval = true;
         const std::int64_t v = count_of(s.vblanks);
         const double pv = std::trunc(number_of(s.vpage));
         const std::int64_t p = pv >= 1 ? static_cast<std::int64_t>(std::min(pv, 1e15)) : 1;
@@ -189,21 +188,6 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
     source(c + 1, pages);
     blanks(l);
     return o;
-}
-
-std::string blank_pages_tree(std::int64_t tree, const blank_order& order,
-                             const std::vector<std::string>& pages) {
-    std::string text = std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
-                       std::to_string(order.kids.size()) + " /Kids [\r";
-    std::int64_t blank = 0;
-    for (std::size_t i = 0; i < order.kids.size(); ++i) {
-        if (!order.interval && i > 0 && i % 9 == 0) text += '\r';
-        const std::int64_t k = order.kids[i];
-        text += k < 0 ? std::to_string(tree + 1 + blank++) + " 0 R" : pages[static_cast<std::size_t>(k)];
-        text += ' ';
-    }
-    text += "]>>\rendobj";
-    return text;
 }
 
 std::string blank_page_text(std::int64_t number, std::int64_t tree, const geometry::rect& box,

@@ -50,17 +50,9 @@ void write_blank_pages_step(base::line_writer& script, const blank_pages_setting
 struct blank_order {
     std::vector<std::int64_t> kids;
     std::int64_t blanks = 0;
-    bool interval = false;  // all kids on one line
     std::string error;      // a page of the list outside the file, or a count too large
 };
 blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages);
-
-// The page tree object (no line end after "endobj"): kids are the source
-// references and the blanks numbered tree + 1, tree + 2 ... in kid order;
-// in fixed-position mode a CR stands before every ninth kid after the first
-// nine.
-std::string blank_pages_tree(std::int64_t tree, const blank_order& order,
-                             const std::vector<std::string>& pages);
 
 // A blank page: the first page's box and, when its own object has one, its
 // /Rotate, an empty /Contents and no resources.

@@ -1,8 +1,10 @@
 #include "tools/pages/blank_pdf/blank_pdf.h"
 
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <vector>
 
+#include "base/atomic_output.h"
 #include "base/file_io.h"
 #include "base/limits.h"
 #include "base/text_compare.h"
@@ -10,19 +12,12 @@
 #include "geometry/number_text.h"
 #include "geometry/units.h"
 #include "pdf/page_writer.h"
+#include "pdf/pdf_output.h"
 #include "tools/pages/page_tool_common.h"
 
 namespace orvane {
 
 namespace {
-
-constexpr char cr = '\r';
-
-std::string ten_digits(std::size_t v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%010zu", v);
-    return b;
-}
 
 }  // namespace
 
@@ -64,35 +59,26 @@ std::int64_t blank_pdf_page_count(std::string_view page_nos) {
     return static_cast<std::int64_t>(std::min(std::floor(v), 1e15));
 }
 
-std::string blank_pdf_bytes(std::int64_t pages, double width, double height) {
-    std::string out;
-    std::vector<std::size_t> offsets;
-    out += "%PDF-1.5";
-    out += cr;
-    offsets.push_back(out.size());
-    out += "1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj\r";
-    offsets.push_back(out.size());
-    out += "2 0 obj\r<</Count " + std::to_string(pages) + "/Type/Pages/Kids[";
-    for (std::int64_t k = 3; k < pages + 3; ++k) {
-        if (k > 3) out += ' ';
-        out += std::to_string(k) + " 0 R";
-    }
-    out += "]>>\rendobj\r";
+base::io_status write_blank_pdf(const std::filesystem::path& file, std::int64_t pages, double width,
+                                double height) {
+    base::atomic_output out_file(file);
+    if (!out_file.ok()) return out_file.status();
+    pdf::pdf_output out(out_file);
+    out_file.write("%PDF-1.5\r");
+    const pdf::reference catalog = out.reserve(), tree = out.reserve();
+    std::vector<pdf::reference> kids;
+    kids.reserve(static_cast<std::size_t>(pages));
+    for (std::int64_t k = 0; k < pages; ++k) kids.push_back(out.reserve());
+    out.add_catalog(catalog, tree);
+    out.add_page_tree(tree, kids);
     pdf::new_page page;
-    page.parent = 2;
+    page.parent = tree.number;
     page.media = pdf::sheet_box(width, height);
-    // Every page is the same dictionary: it is written once.
-    const std::string page_body = " 0 obj\r" + pdf::page_dictionary(std::move(page)).write() + "\rendobj\r";
-    for (std::int64_t k = 3; k < pages + 3; ++k) {
-        offsets.push_back(out.size());
-        out += std::to_string(k) + page_body;
-    }
-    const std::size_t xref = out.size();
-    out += "xref\r0 " + std::to_string(pages + 3) + "\n0000000000 65535 f \r";
-    for (const std::size_t o : offsets) out += ten_digits(o) + " 00000 n \r";
-    out += "trailer\r<</Size " + std::to_string(pages + 3) + " /Root 1 0 R>>\rstartxref\r" +
-           std::to_string(xref) + "\r%%EOF";
-    return out;
+    // Every page is the same dictionary: it is made once.
+    const pdf::pdf_object dictionary = pdf::page_dictionary(std::move(page));
+    for (const pdf::reference kid : kids) out.add(kid, dictionary);
+    if (out.close(catalog)) return {false, EOVERFLOW, false};
+    return out_file.commit();
 }
 
 scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::unit u,
@@ -123,7 +109,7 @@ scripts::tool_run_result run_blank_pdf(const blank_pdf_settings& s, geometry::un
     if (!chosen) return result;
     user.set_caption("Writing Cross Reference Table");
     user.repaint();
-    const base::io_status written = base::write_file_atomic(*chosen, blank_pdf_bytes(pages, width, height));
+    const base::io_status written = write_blank_pdf(*chosen, pages, width, height);
     if (!written.ok) {
         const std::string message =
             base::io_error_message("Unable to write " + chosen->filename().string(), written);

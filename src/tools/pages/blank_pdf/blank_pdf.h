@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_io.h"
 #include "base/ports.h"
 #include "base/settings_line.h"
 #include "base/text_streams.h"
@@ -42,10 +43,11 @@ void write_blank_pdf_step(base::line_writer& script, const blank_pdf_settings& s
 // The pages a count text asks for: the whole part of its number, 0 below 1.
 std::int64_t blank_pdf_page_count(std::string_view page_nos);
 
-// The whole file: header "%PDF-1.5", catalog 1, page tree 2, pages 3 to
-// N + 2 of width by height points (by the one page writer), the table and
-// trailer.
-std::string blank_pdf_bytes(std::int64_t pages, double width, double height);
+// Writes the whole file: header "%PDF-1.5", catalog 1, page tree 2, pages 3
+// to N + 2 of width by height points (by the one page writer), the table
+// and trailer.
+base::io_status write_blank_pdf(const std::filesystem::path& file, std::int64_t pages, double width,
+                                double height);
 
 // Checks the settings, asks where the file goes (proposing "Untitled.pdf"
 // in `folder`) and writes it. A message and no file for a count below 1, a

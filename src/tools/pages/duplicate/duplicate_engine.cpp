@@ -98,7 +98,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t last = c.state.last_obj;
         const auto total = static_cast<std::int64_t>(order.size());
-        c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2, total));
+        write_kids_tree(c.out, last + 1, new_pages);
         for (std::int64_t k = 1; k <= total; ++k) {
             const std::size_t p = order[static_cast<std::size_t>(k - 1)];
             c.out.write_object(last + 2 * k,

@@ -217,7 +217,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
             write_text_object(
                 c.out, number,
                 forms_page_object(number, tree, sheet_annots[i], w, h, join_xobjects(p, extra), number + 1));
-            write_text_object(c.out, number + 1, content_stream_object(number + 1, join_content(p)));
+            c.out.add_stream({number + 1, 0}, {}, join_content(p), pdf::stream_line_end::in_bytes);
         }
         return std::nullopt;
     };

@@ -75,8 +75,7 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
         placed_annots[j] = carry->page_annotations(j, new_pages[j]);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.write_object(last + 1, pdf::flat_page_tree_text(last + 1, last + 2,
-                                                              static_cast<std::int64_t>(new_pages.size())));
+        write_kids_tree(c.out, last + 1, new_pages);
         for (std::size_t j = 0; j < c.state.pages.size(); ++j) {
             pdf::get_object(c.state, c.state.pages[j].number, c.user);
             const std::string_view annots = pdf::cached_object(c.state, c.state.pages[j].number).text_of("Annots");

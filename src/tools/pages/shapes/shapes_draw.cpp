@@ -20,7 +20,6 @@ constexpr char cr = '\r';
 using geometry::read_number;
 
 std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
-std::string header(std::int64_t n) { return std::to_string(n) + " 0 obj" + cr; }
 
 double resolve(std::string_view text, double extent, double value) {
     if (text.empty()) return extent / 2.0;
@@ -72,16 +71,6 @@ std::vector<std::string> shapes_numbering::new_pages() const {
     out.reserve(static_cast<std::size_t>(pages > 0 ? pages : 0));
     for (std::int64_t k = 0; k < pages; ++k) out.push_back(ref(page(k)));
     return out;
-}
-
-std::string shapes_page_tree(const shapes_numbering& n) {
-    std::string kids;
-    for (std::int64_t k = 0; k < n.pages; ++k) {
-        if (k) kids += ' ';
-        kids += ref(n.page(k));
-    }
-    return header(n.page_tree()) + "<</Type /Pages /Count " + std::to_string(n.pages) + " /Kids [" + cr +
-           kids + "]>>" + cr + "endobj";
 }
 
 std::vector<std::int64_t> shapes_selected_pages(const shapes_settings& s, std::int64_t count) {
@@ -449,11 +438,6 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
     // Drawn last, the page covers the shape; no clip is taken.
     if (last) text += "/orvanen gs " + draw + cr;
     return text;
-}
-
-std::string shapes_content_object(std::int64_t number, std::string_view content) {
-    return header(number) + "<</Length " + std::to_string(content.size()) + ">>" + cr + "stream\r\n" +
-           std::string(content) + cr + "endstream" + cr + "endobj";
 }
 
 std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::int64_t form, double width,

@@ -33,9 +33,6 @@ struct shapes_numbering {
     std::vector<std::string> new_pages() const;
 };
 
-// The page tree object, header to "endobj".
-std::string shapes_page_tree(const shapes_numbering& n);
-
 // The page indexes (from 0) that get the shape, for `count` source pages.
 std::vector<std::int64_t> shapes_selected_pages(const shapes_settings& s, std::int64_t count);
 
@@ -107,7 +104,6 @@ struct shapes_page_input {
 };
 std::string shapes_content(const shapes_settings& s, const shapes_run_values& run, const shapes_paint& paint,
                            const shapes_page_input& page);
-std::string shapes_content_object(std::int64_t number, std::string_view content);
 // `annots`: the page's /Annots value (empty: none).
 std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::int64_t form, double width,
                                double height, const shapes_settings& s, std::string_view annots = {});

@@ -104,7 +104,10 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             carry.page_annotations(static_cast<std::size_t>(k), new_pages[static_cast<std::size_t>(k)]);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.write_object(n.page_tree(), shapes_page_tree(n));
+        std::vector<pdf::reference> kids;
+        kids.reserve(static_cast<std::size_t>(source_pages));
+        for (std::int64_t k = 0; k < source_pages; ++k) kids.push_back({n.page(k), 0});
+        c.out.add_page_tree(c.page_tree, kids);
         std::vector<bool> selected(static_cast<std::size_t>(source_pages), false);
         for (std::int64_t i : shapes_selected_pages(s, source_pages))
             selected[static_cast<std::size_t>(i)] = true;
@@ -136,8 +139,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             const std::string annots = placed_annots[i].value_or(
                 pdf::one_line_value(pdf::cached_object(c.state, page.form).text_of("Annots")));
             c.out.write_object(n.page(k), shapes_page_object(n, k, page.form, width, height, s, annots));
-            c.out.write_object(n.content(k),
-                               shapes_content_object(n.content(k), shapes_content(s, run, paint, page)));
+            c.out.add_stream({n.content(k), 0}, {}, shapes_content(s, run, paint, page));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
         if (s.gradient.size() >= 2) {

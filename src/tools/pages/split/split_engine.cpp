@@ -97,14 +97,11 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
             pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
         const std::int64_t base = c.state.last_obj;  // the font left it at L + 3
         const std::int64_t tree = base + 1;
-        const auto count = static_cast<std::int64_t>(layout.part_pages);
         // The kids are exactly the part pages written; with a cover the
         // first one written goes last.
         std::vector<std::string> kids = numbered_references(base + 2, 2, layout.part_pages);
         if (s.cover && !kids.empty()) std::rotate(kids.begin(), kids.begin() + 1, kids.end());
-        std::string kid_text;
-        for (std::size_t k = 0; k < kids.size(); ++k) kid_text += (k ? " " : "") + kids[k];
-        pdf::write_page_tree(c.out, tree, kid_text, count);
+        write_kids_tree(c.out, tree, kids);
         std::int64_t next = base + 2;
         std::int64_t counter = 0;
         for (const auto& page : layout.pages) {
@@ -124,7 +121,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
                 const std::string content =
                     part_placement(w, h, s.horizontal, part.shift, margin_points, src) +
                     slug_block(s.desc, s.font_size, s.horizontal, margin_points, f);
-                write_text_object(c.out, next + 1, content_stream_object(next + 1, content));
+                c.out.add_stream({next + 1, 0}, {}, content, pdf::stream_line_end::in_bytes);
                 next += 2;
             }
         }

@@ -161,8 +161,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         image_refusals image_messages;
         for (std::size_t i = 0; i < s.items.size(); ++i)
-            c.out.write_object(n.opacity_object[i],
-                               gstate_object(n.opacity_object[i], s.items[i][vcol_color]));
+            c.out.add({n.opacity_object[i], 0}, gstate_value(s.items[i][vcol_color]));
         for (std::size_t i = 0; i < s.items.size(); ++i) {
             if (n.gobj[i] == 0) continue;
             write_fill_gradient(c.out, n.gobj[i], colors[i].lin_val, colors[i].stops());
@@ -175,8 +174,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         if (n.icc_object != 0) images::write_srgb_colour_space(c.out, n.icc_object);
 
         page_number_text numbers(s, run);
-        std::vector<std::int64_t> page_nos;
-        page_nos.reserve(static_cast<std::size_t>(run.out_count));
+        std::vector<pdf::reference> kids;
+        kids.reserve(static_cast<std::size_t>(run.out_count));
         start_page_progress(c.user, run.out_count);
         std::int64_t source_form = -1;
         int cell_align = 0;
@@ -302,13 +301,12 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             refs.font_objects = font_objects;
             refs.opacity_object = n.opacity_object;
             refs.content = n.content(k);
-            c.out.write_object(n.content(k), content_object(n.content(k), content));
-            c.out.write_object(n.page(k),
-                               std::to_string(n.page(k)) + " 0 obj\r" + page_dictionary(refs) + "\rendobj");
-            page_nos.push_back(n.page(k));
+            c.out.add_stream({n.content(k), 0}, content_dictionary(), content);
+            c.out.add({n.page(k), 0}, page_dictionary(refs));
+            kids.push_back({n.page(k), 0});
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
-        c.out.write_object(n.pg_obj_no, page_tree_object(n.pg_obj_no, page_nos));
+        c.out.add_page_tree({n.pg_obj_no, 0}, kids);
         // Once for the run: an image missing or a value refused on every
         // record would otherwise ask for one box per page.
         if (const std::string images = image_messages.text(s.data.datacount > 0); !images.empty())

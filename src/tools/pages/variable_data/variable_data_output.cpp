@@ -15,9 +15,7 @@
 namespace orvane {
 
 namespace {
-constexpr char cr = '\r';
 std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
-std::string header(std::int64_t n) { return std::to_string(n) + " 0 obj" + cr; }
 
 bool quantity_mode(const variable_data_settings& s) {
     return s.odd_even == variable_data_pages::selected && geometry::read_number(s.pg_qty) > 0;
@@ -87,22 +85,12 @@ tool_description variable_data_tool_description() {
     return t;
 }
 
-std::string gstate_object(std::int64_t number, std::string_view color_cell) {
+pdf::pdf_object gstate_value(std::string_view color_cell) {
     const item_opacities o = opacities_of(color_cell);
-    return header(number) + pdf::ext_gstate_dictionary(o.stroke, o.fill) + cr + "endobj";
+    return pdf::pdf_object::parse_owned(pdf::ext_gstate_dictionary(o.stroke, o.fill));
 }
 
-std::string page_tree_object(std::int64_t number, const std::vector<std::int64_t>& page_nos) {
-    std::string kids;
-    for (std::size_t i = 0; i < page_nos.size(); ++i) {
-        if (i) kids += ' ';
-        kids += ref(page_nos[i]);
-    }
-    return header(number) + "<</Type /Pages /Count " + std::to_string(page_nos.size()) + " /Kids [" + cr +
-           kids + "]>>" + cr + "endobj";
-}
-
-std::string page_dictionary(const variable_page_refs& r) {
+pdf::pdf_object page_dictionary(const variable_page_refs& r) {
     using pdf::pdf_object;
     const auto named = [] { return pdf_object::dictionary(pdf::made_blanks::after_each); };
     pdf_object xobjects = pdf::named_references("P", std::array{r.source});
@@ -127,14 +115,11 @@ std::string page_dictionary(const variable_page_refs& r) {
         states.set("GST" + std::to_string(i), pdf_object::reference_to(r.opacity_object[i]));
     page.resources.set("ExtGState", std::move(states));
     page.contents = {r.content};
-    return pdf::page_dictionary(std::move(page)).write();
+    return pdf::page_dictionary(std::move(page));
 }
 
-std::string content_object(std::int64_t number, std::string_view content) {
-    // "stream" ends with CR LF: a lone CR there is read as part of the data
-    // by strict readers.
-    return header(number) + "<</Length " + std::to_string(content.size()) + " >>" + cr + "stream\r\n" +
-           std::string(content) + cr + "endstream" + cr + "endobj";
+pdf::pdf_object content_dictionary() {
+    return pdf::pdf_object::dictionary(pdf::made_blanks::after_each, 1);
 }
 
 std::optional<std::string> plan_pages(const variable_data_settings& s, std::int64_t source_pages,

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/object.h"
 #include "tools/frame/tool_run.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_settings.h"
@@ -45,9 +46,8 @@ variable_data_numbering number_objects(std::int64_t last_obj, const std::vector<
 
 tool_description variable_data_tool_description();
 
-// Whole objects, header to "endobj".
-std::string gstate_object(std::int64_t number, std::string_view color_cell);
-std::string page_tree_object(std::int64_t number, const std::vector<std::int64_t>& page_nos);
+// The graphics state of a row's opacities.
+pdf::pdf_object gstate_value(std::string_view color_cell);
 
 // What one output page's dictionary names.
 struct variable_page_refs {
@@ -62,8 +62,9 @@ struct variable_page_refs {
     std::vector<std::int64_t> opacity_object;  // per row
     std::int64_t content = 0;
 };
-std::string page_dictionary(const variable_page_refs& r);
-std::string content_object(std::int64_t number, std::string_view content);
+pdf::pdf_object page_dictionary(const variable_page_refs& r);
+// The dictionary of a page's content stream: "<</Length L >>".
+pdf::pdf_object content_dictionary();
 
 // The run's page plan.
 struct variable_page_run {

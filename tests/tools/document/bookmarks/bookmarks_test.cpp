@@ -39,12 +39,7 @@ bookmark_grid grid_of(std::int64_t columns, rows_t rows) {
 // The dictionary of each object, keyed by number.
 std::map<std::int64_t, std::string> dictionaries(const std::vector<outline_object>& objects) {
     std::map<std::int64_t, std::string> out;
-    for (const auto& o : objects) {
-        const std::string head = std::to_string(o.number) + " 0 obj\r";
-        EXPECT_EQ(o.text.substr(0, head.size()), head);
-        EXPECT_EQ(o.text.substr(o.text.size() - 7), "\rendobj");
-        out[o.number] = o.text.substr(head.size(), o.text.size() - head.size() - 7);
-    }
+    for (const auto& o : objects) out[o.number] = o.dictionary;
     return out;
 }
 

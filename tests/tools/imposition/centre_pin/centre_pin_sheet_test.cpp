@@ -2,9 +2,11 @@
 // and the page placement of horizontal and vertical sides with creep, spine
 // bleed and the turned last page, byte for byte.
 #include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
+#include "pdf/output_test_support.h"
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
 
 namespace orvane {
@@ -180,10 +182,6 @@ TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
               "61 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.2418 898.58] /Resources <</Font "
               "<</Tpage 55 "
               "0 R>> /XObject <<>>>> /Contents [62 0 R ]>>\rendobj\r");
-    EXPECT_EQ(centre_pin_content_object(60, "q Q\r"),
-              "60 0 obj\r<</Length 4>>\rstream\r\nq Q\r\rendstream\rendobj\r");
-    EXPECT_EQ(centre_pin_page_tree(24, 3),
-              "24 0 obj\r<</Type /Pages /Count 3 /Kids [\r25 0 R 27 0 R 29 0 R]>>\rendobj\r");
 
     // Side by side through the loop: the opening with D, page then content.
     centre_pin_settings s;
@@ -195,16 +193,20 @@ TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
     centre_pin_plan plan;
     plan.pages = {12, 30};
     plan.sides = {{12, 30}, {0, 0}};
-    std::vector<std::pair<std::int64_t, std::string>> written;
-    write_centre_pin_sheets({s, frame, plan, 58, 55}, [&](std::int64_t n, std::string_view t) {
-        written.emplace_back(n, std::string(t));
+    const std::string bytes = test::output_bytes([&](pdf::pdf_output& out) {
+        out.number_from(59);
+        write_centre_pin_sheets({s, frame, plan, 58, 55}, out);
     });
-    ASSERT_EQ(written.size(), 4u);
-    EXPECT_EQ(written[0].first, 59);
-    EXPECT_EQ(written[1].first, 60);
-    EXPECT_EQ(written[3].first, 62);
-    EXPECT_NE(written[1].second.find(
-                  "stream\r\nq 1 0 0 1 14.17322835 14.17322835 cm\rq 0 0 100 200 re W n /P12  Do Q "),
+    const std::size_t tree = bytes.find("58 0 obj\r<</Type /Pages /Count 2 /Kids [\r59 0 R 61 0 R]>>\rendobj\r");
+    const std::size_t first = bytes.find("59 0 obj\r<</Type /Page /Parent 58 0 R ");
+    const std::size_t content = bytes.find("60 0 obj\r<</Length ");
+    const std::size_t second = bytes.find("61 0 obj\r"), last = bytes.find("62 0 obj\r");
+    EXPECT_EQ(tree, 0u);
+    EXPECT_LT(tree, first);
+    EXPECT_LT(first, content);
+    EXPECT_LT(content, second);
+    EXPECT_LT(second, last);
+    EXPECT_NE(bytes.find("stream\r\nq 1 0 0 1 14.17322835 14.17322835 cm\rq 0 0 100 200 re W n /P12  Do Q ", content),
               std::string::npos);
 }
 

@@ -173,8 +173,7 @@ TEST(gang_cut_marks, in_the_chosen_colour_beyond_the_chosen_offset) {
     }
 }
 
-TEST(gang_objects, page_tree_and_sheet_page) {
-    EXPECT_EQ(gang_page_tree_text(41), "41 0 obj\r<</Type /Pages /Count 1 /Kids [\r42 0 R]>>\rendobj\r");
+TEST(gang_objects, sheet_page) {
     gang_settings s;
     EXPECT_EQ(
         gang_sheet_page_text(s, unit::mm, 41, {page(1, 1, 4), page(1, 1, 0), page(1, 1, 9)}),

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/output_test_support.h"
 #include "support/box_texts.h"
 #include "tools/imposition/manual/manual_engine.h"
 #include "tools/imposition/manual/manual_layout.h"
@@ -255,13 +256,15 @@ TEST(ManualSheets, RowOfAMissingPageKeepsBlockAndMarksWithoutTheDraw) {
     l.sh_ht = "297";
     l.sheet_count = 1;
     l.rows = {row("1", "100", "150", "1", "", "0", "0", "1"), row("7", "100", "150", "1", "", "0", "0", "1")};
-    std::vector<std::pair<std::int64_t, std::string>> objects;
-    write_manual_sheets(l, {5}, 44, [&](std::int64_t n, std::string_view t) { objects.emplace_back(n, t); });
-    ASSERT_EQ(objects.size(), 2u);
-    EXPECT_EQ(objects[0].first, 45);
-    EXPECT_NE(objects[0].second.find("/XObject <</P5 5 0 R >>>>"), std::string::npos) << objects[0].second;
-    EXPECT_EQ(objects[1].first, 46);
-    const std::string& content = objects[1].second;
+    const std::string bytes = test::output_bytes([&](pdf::pdf_output& out) {
+        out.number_from(45);
+        write_manual_sheets(l, {5}, out, {44, 0});
+    });
+    const std::size_t page = bytes.find("45 0 obj\r"), stream = bytes.find("46 0 obj\r");
+    ASSERT_NE(page, std::string::npos);
+    ASSERT_NE(stream, std::string::npos);
+    EXPECT_NE(bytes.substr(page, stream - page).find("/XObject <</P5 5 0 R >>>>"), std::string::npos) << bytes;
+    const std::string content = bytes.substr(stream);
     EXPECT_EQ(content.find("/P7"), std::string::npos);
     std::size_t qs = 0;
     for (std::size_t at = content.find(" Q\r"); at != std::string::npos; at = content.find(" Q\r", at + 1))
@@ -276,17 +279,24 @@ TEST(ManualSheets, EmptySheetIsABlankPageAndSheetCellsMatchExactly) {
     l.sheet_count = 2;
     l.rows = {row("1", "100", "150", "1.5", "", "0", "0", "1"),
               row("1", "100", "150", "", "", "0", "0", "1")};
-    std::vector<std::string> objects;
-    write_manual_sheets(l, {5}, 44, [&](std::int64_t, std::string_view t) { objects.emplace_back(t); });
-    ASSERT_EQ(objects.size(), 4u);
-    EXPECT_EQ(objects[0],
+    const std::string bytes = test::output_bytes([&](pdf::pdf_output& out) {
+        out.number_from(45);
+        write_manual_sheets(l, {5}, out, {44, 0});
+    });
+    EXPECT_EQ(bytes,
+              "44 0 obj\r<</Type /Pages /Count 2 /Kids [\r45 0 R 47 0 R]>>\rendobj\r"
               "45 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 595.275591 841.889764] /Resources "
-              "<</XObject <<>>>> "
-              "/Contents [46 0 R ]>>\rendobj");
-    EXPECT_EQ(objects[1], "46 0 obj\r<</Length 0>>\rstream\r\n\rendstream\rendobj");
-    EXPECT_EQ(manual_page_tree_text(44, 2),
-              "44 0 obj\r<</Type /Pages /Count 2 /Kids [\r45 0 R 47 0 R]>>\rendobj");
-    EXPECT_EQ(manual_page_tree_text(44, 0), "44 0 obj\r<</Type /Pages /Count 0 /Kids [\r]>>\rendobj");
+              "<</XObject <<>>>> /Contents [46 0 R ]>>\rendobj\r"
+              "46 0 obj\r<</Length 0>>\rstream\r\n\rendstream\rendobj\r"
+              "47 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 595.275591 841.889764] /Resources "
+              "<</XObject <<>>>> /Contents [48 0 R ]>>\rendobj\r"
+              "48 0 obj\r<</Length 0>>\rstream\r\n\rendstream\rendobj\r");
+    const std::string none = test::output_bytes([&](pdf::pdf_output& out) {
+        l.sheet_count = 0;
+        out.number_from(45);
+        write_manual_sheets(l, {5}, out, {44, 0});
+    });
+    EXPECT_EQ(none, "44 0 obj\r<</Type /Pages /Count 0 /Kids [\r]>>\rendobj\r");
 }
 
 }  // namespace

@@ -41,12 +41,6 @@ TEST(signature_sheet, text_margin_holds_its_text_in_every_unit) {
     }
 }
 
-TEST(signature_sheet, page_tree_lists_every_side) {
-    EXPECT_EQ(signature_page_tree(35, 4),
-              "35 0 obj\r<</Type /Pages /Count 4 /Kids [\r36 0 R 38 0 R 40 0 R 42 0 R]>>\rendobj\r");
-    EXPECT_EQ(signature_page_tree(9, 1), "9 0 obj\r<</Type /Pages /Count 1 /Kids [\r10 0 R]>>\rendobj\r");
-}
-
 signature_sheet_input four_by_six_inches() {
     signature_sheet_input in;
     in.unit = geometry::unit::in;
@@ -405,13 +399,6 @@ TEST(signature_sheet, one_row_cells_get_both_labels_blank_cells_none) {
     EXPECT_EQ(t.find("(Page 2)"), std::string::npos);  // a page listed twice takes its first place
     EXPECT_NE(t.find("(Page 1)"), std::string::npos);
     EXPECT_EQ(t.find("(Page 0)"), std::string::npos);
-}
-
-TEST(signature_sheet, content_stream_object) {
-    EXPECT_EQ(signature_content_object(43, "q Q\r"),
-              "43 0 obj\r<</Length 4>>\rstream\r\nq Q\r\rendstream\rendobj\r");
-    EXPECT_EQ(signature_content_object(7, "\xc3\xa9\r"),
-              "7 0 obj\r<</Length 3>>\rstream\r\n\xc3\xa9\r\rendstream\rendobj\r");
 }
 
 }  // namespace

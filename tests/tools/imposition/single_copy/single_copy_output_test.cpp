@@ -34,8 +34,6 @@ TEST(single_copy_numbering, places_font_tree_and_sheets_behind_the_source) {
     EXPECT_EQ(n.sheet_page(1), 30);
     EXPECT_EQ(n.sheet_content(1), 31);
     EXPECT_EQ(n.size(2), 32);
-    EXPECT_EQ(single_copy_page_tree_text(n, 2),
-              "27 0 obj\r<</Type /Pages /Count 2 /Kids [\r28 0 R 30 0 R]>>\rendobj\r");
 }
 
 TEST(single_copy_texts, result_and_refusal_texts) {

@@ -146,8 +146,6 @@ TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
 
     in.form = "0";  // no form: the XObject dictionary stays empty
     EXPECT_NE(half_page_object(in).find("<</XObject <<>>>>"), std::string::npos);
-    EXPECT_EQ(pdf::flat_page_tree_text(21, 22, 2),
-              "21 0 obj\r<</Type /Pages /Count 2 /Kids [\r22 0 R 24 0 R]>>\rendobj");
 }
 
 TEST(SsPerfectSettings, HandlersAndTheSettingsLine) {

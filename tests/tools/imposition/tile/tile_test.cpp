@@ -118,8 +118,7 @@ TEST(TileKids, PlainAndDuplexOrders) {
     // An odd last page follows the pairs in its own order.
     EXPECT_EQ(tile_kids(20, 3, 2, 1, true), (std::vector<std::int64_t>{21, 27, 23, 25, 29, 31}));
     EXPECT_EQ(tile_kids(20, 1, 3, 1, true), (std::vector<std::int64_t>{21, 23, 25}));
-    EXPECT_EQ(pdf::page_tree_text(20, tile_kids(20, 1, 2, 1, false)),
-              "20 0 obj\r<</Type /Pages /Count 2 /Kids [\r21 0 R 23 0 R]>>\rendobj");
+    EXPECT_EQ(tile_kids(20, 1, 2, 1, false), (std::vector<std::int64_t>{21, 23}));
 }
 
 tile_sheet worked_sheet(bool labels) {

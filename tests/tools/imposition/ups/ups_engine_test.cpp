@@ -104,7 +104,10 @@ TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
     EXPECT_EQ(bytes.find("/Outlines"), std::string::npos);
     // The page tree follows the three font objects; the sheets follow it.
     const std::int64_t tree = r.last_obj + 3;
-    EXPECT_NE(bytes.find(ups_page_tree_text(tree, 3)), std::string::npos);
+    EXPECT_NE(bytes.find(std::to_string(tree) + " 0 obj\r<</Type /Pages /Count 3 /Kids [\r" +
+                         std::to_string(tree + 1) + " 0 R " + std::to_string(tree + 3) + " 0 R " +
+                         std::to_string(tree + 5) + " 0 R]>>\rendobj\r"),
+              std::string::npos);
     EXPECT_NE(bytes.find("\rstream\r\n"), std::string::npos);
     for (int sheet = 0; sheet < 3; ++sheet) {
         SCOPED_TRACE(sheet);
@@ -182,8 +185,6 @@ TEST(ups_engine, object_texts_of_the_sheet) {
     ups_layout l;
     l.osx = test::pt(320), l.osy = test::pt(450);
     const ups_numbering n{37};
-    EXPECT_EQ(ups_page_tree_text(40, 3),
-              "40 0 obj\r<</Type /Pages /Count 3 /Kids [\r41 0 R 43 0 R 45 0 R]>>\rendobj\r");
     EXPECT_EQ(n.page_tree(), 40);
     EXPECT_EQ(
         ups_sheet_page_text(f, {0, 12, &l}, n, 37),

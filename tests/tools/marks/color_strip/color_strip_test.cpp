@@ -89,16 +89,12 @@ TEST(color_strip_drawing, item_types_ignore_case_and_unknown_draw_nothing) {
 
 TEST(color_strip_drawing, page_objects_and_numbering) {
     const strip_numbering n{40};
-    EXPECT_EQ(strip_page_tree(n, {0, 1, 2}),
-              "40 0 obj\r<</Type /Pages /Count 3 /Kids [\r41 0 R 43 0 R 45 0 R]>>\rendobj");
     EXPECT_EQ(strip_page_object(n, 1, 5, 30, 595.2756, 841.8898),
               "43 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.2756 841.8898] /Resources <</Font "
               "<</Tpage "
               "30 0 R>> /XObject <</P5 5 0 R >>>> /Contents [44 0 R ]>>\rendobj");
     const std::string content = strip_page_content(5, {}, 100, 100);
     EXPECT_EQ(content, "/P5 Do\r");
-    EXPECT_EQ(strip_content_object(n, 2, content),
-              "46 0 obj\r<</Length 7>>\rstream\r\n/P5 Do\r\rendstream\rendobj");
 }
 
 TEST(color_strip_settings, editing_rules) {

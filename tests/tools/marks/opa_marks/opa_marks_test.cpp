@@ -304,8 +304,6 @@ TEST(opa_marks_drawing, batch_barcode_encodes_with_the_one_code_128_table) {
 }
 
 TEST(opa_marks_drawing, objects_of_the_marked_file) {
-    EXPECT_EQ(opa_page_tree(41, {0, 1, 2}),
-              "41 0 obj\r<</Type /Pages /Count 3 /Kids [\r42 0 R 44 0 R 46 0 R]>>\rendobj");
     EXPECT_EQ(opa_page_object(42, 41, 7, a4_width, a4_height, std::nullopt, 43),
               "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "
               "<</P7 7 "
@@ -317,11 +315,11 @@ TEST(opa_marks_drawing, objects_of_the_marked_file) {
     opa_settings s;
     s.opa_value = "0 1 0 0";
     EXPECT_EQ(
-        spot_colour_object(40, s),
-        "40 0 obj\r[/Separation/Scodix/DeviceCMYK<</C0[0.0 0.0 0.0 0.0]/C1[0.0 1.0 0.0 0.0]/FunctionType 2/N "
-        "1.0/Domain[0 1]/Range[0.0 1.0 0.0 1.0 0.0 1.0 0.0 1.0]>>]\rendobj");
+        spot_colour_value(s).write(),
+        "[/Separation/Scodix/DeviceCMYK<</C0[0.0 0.0 0.0 0.0]/C1[0.0 1.0 0.0 0.0]/FunctionType 2/N "
+        "1.0/Domain[0 1]/Range[0.0 1.0 0.0 1.0 0.0 1.0 0.0 1.0]>>]");
     s.opa_value = "1  .55";
-    EXPECT_NE(spot_colour_object(40, s).find("/C1[1.0 0.6 0.0 0.0]"), std::string::npos);
+    EXPECT_NE(spot_colour_value(s).write().find("/C1[1.0 0.6 0.0 0.0]"), std::string::npos);
 }
 
 // A file of `pages` A4 pages, each filled grey so that the white halos show.

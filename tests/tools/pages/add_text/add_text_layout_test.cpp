@@ -416,10 +416,6 @@ TEST(add_text_output, numbers_from_last_obj_40) {
     EXPECT_EQ(n.page_tree(), 46);
     EXPECT_EQ(n.new_pages(), (std::vector<std::string>{"47 0 R", "49 0 R", "51 0 R"}));
     EXPECT_EQ(n.shading(), 53);
-    EXPECT_EQ(add_text_page_tree(n),
-              "46 0 obj\r<</Type /Pages /Count 3 /Kids [\r47 0 R 49 0 R 51 0 R]>>\rendobj");
-    EXPECT_EQ(add_text_one_operator_stream(44, 'q'),
-              "44 0 obj\r<</Length 1>>\rstream\r\nq\rendstream\rendobj");
 
     add_text_settings s;
     s.pg_qty = "5";
@@ -429,7 +425,6 @@ TEST(add_text_output, numbers_from_last_obj_40) {
     s.pg_qty = "2.5";
     EXPECT_EQ(add_text_output_pages(s, 3), 2);
     n.pages = 0;
-    EXPECT_EQ(add_text_page_tree(n), "46 0 obj\r<</Type /Pages /Count 0 /Kids [\r]>>\rendobj");
     EXPECT_EQ(n.shading(), 47);
 }
 
@@ -451,8 +446,6 @@ TEST(add_text_output, page_object_forms) {
     const std::string content = add_text_page_content(12, "");
     EXPECT_EQ(content, "/P12 Do\r/GST gs\r");
     EXPECT_EQ(content.size(), 16u);
-    EXPECT_EQ(add_text_content_object(48, content),
-              "48 0 obj\r<</Length 16 >>\rstream\r\n/P12 Do\r/GST gs\r\rendstream\rendobj");
 }
 
 }  // namespace

@@ -91,17 +91,10 @@ TEST(BlankPagesSettings, FieldRulesKeepTheModesApart) {
     EXPECT_EQ(with("FBLANKS~1|vblanks~2").fblanks, "");
 }
 
-TEST(BlankPagesTexts, TreeAndBlankPage) {
-    blank_order o = blank_pages_order(with("fblanks~1|ablanks~2|pg_after~4,2|lblanks~1"), 5);
-    const std::vector<std::string> pages{"3 0 R", "5 0 R", "7 0 R", "9 0 R", "11 0 R"};
-    EXPECT_EQ(blank_pages_tree(40, o, pages),
-              "40 0 obj\r<</Type /Pages /Count 11 /Kids [\r41 0 R 3 0 R 5 0 R 42 0 R 43 0 R 7 0 R 9 0 R 44 0 "
-              "R 45 0 R "
-              "\r11 0 R 46 0 R ]>>\rendobj");
-    o = blank_pages_order(with("vblanks~1|vpage~1"), 5);
-    const std::string one_line = blank_pages_tree(40, o, pages);
-    const std::size_t kids = one_line.find("[\r") + 2;
-    EXPECT_EQ(one_line.find('\r', kids), one_line.find("]>>\r") + 3);  // the interval mode keeps one line
+TEST(BlankPagesTexts, OrderAndBlankPage) {
+    const blank_order o = blank_pages_order(with("fblanks~1|ablanks~2|pg_after~4,2|lblanks~1"), 5);
+    EXPECT_EQ(o.kids, (std::vector<std::int64_t>{-1, 0, 1, -1, -1, 2, 3, -1, -1, 4, -1}));
+    EXPECT_EQ(o.blanks, 6);
     EXPECT_EQ(blank_page_text(41, 40, geometry::rect(10, 10, 600, 780), ""),
               "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [10 10 600 780] /Contents []>>\rendobj");
     EXPECT_EQ(

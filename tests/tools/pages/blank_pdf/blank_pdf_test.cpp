@@ -15,22 +15,25 @@ namespace orvane {
 namespace {
 
 TEST(BlankPdfFile, TheWorkedExampleByteForByte) {
-    const std::string two = blank_pdf_bytes(2, 907.09, 1346.46);
-    EXPECT_EQ(two.size(), 451u);
+    test::temp_folder dir;
+    ASSERT_TRUE(write_blank_pdf(dir / "two.pdf", 2, 907.09, 1346.46).ok);
+    const std::string two = test::read_bytes(dir / "two.pdf");
+    // The objects stand at 9, 9 + 47, 56 + 62 and 118 + 89; the table at
+    // 207 + 89.
+    EXPECT_EQ(two.size(), 456u);
     EXPECT_EQ(
         two,
-        "%PDF-1.5\r1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj\r2 0 obj\r<</Count 2/Type/Pages/Kids[3 0 "
-        "R 4 0 "
-        "R]>>\rendobj\r3 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 907.09 1346.46] /Contents "
-        "[]>>\rendobj\r4 0 "
-        "obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 907.09 1346.46] /Contents []>>\rendobj\rxref\r0 "
-        "5\n0000000000 65535 f \r0000000009 00000 n \r0000000056 00000 n \r0000000113 00000 n \r0000000202 "
-        "00000 n "
-        "\rtrailer\r<</Size 5 /Root 1 0 R>>\rstartxref\r291\r%%EOF");
-    const std::string one = blank_pdf_bytes(1, 907.09, 1346.46);
+        "%PDF-1.5\r1 0 obj\r<</Type /Catalog /Pages 2 0 R>>\rendobj\r2 0 obj\r<</Type /Pages /Count 2 /Kids "
+        "[\r3 0 R 4 0 R]>>\rendobj\r3 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 907.09 1346.46] "
+        "/Contents []>>\rendobj\r4 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 907.09 1346.46] "
+        "/Contents []>>\rendobj\rxref\r0 5\n0000000000 65535 f \r0000000009 00000 n \r0000000056 00000 n "
+        "\r0000000118 00000 n \r0000000207 00000 n \rtrailer\r<</Size 5 /Root 1 0 R>>\rstartxref\r296\r%%EOF");
+    EXPECT_QPDF_CHECK_OK(dir / "two.pdf");
+    ASSERT_TRUE(write_blank_pdf(dir / "one.pdf", 1, 907.09, 1346.46).ok);
+    const std::string one = test::read_bytes(dir / "one.pdf");
     EXPECT_EQ(one.find("1 0 obj"), 9u);
     EXPECT_EQ(one.find("2 0 obj"), 56u);
-    EXPECT_NE(one.find("Kids[3 0 R]"), std::string::npos);
+    EXPECT_NE(one.find("/Kids [\r3 0 R]"), std::string::npos);
     EXPECT_NE(one.find("/Size 4 "), std::string::npos);
 }
 
@@ -94,7 +97,9 @@ TEST(BlankPdfRun, RefusalsCancelAndTheWrittenFile) {
     EXPECT_EQ(user.messages.back(), "PDF cards.pdf file created.");
     // The page is the typed 320 x 475 mm at its exact points.
     const std::string written = test::read_bytes(dir / "cards.pdf");
-    EXPECT_EQ(written, blank_pdf_bytes(2, 320 * 72 / 25.4, 475 * 72 / 25.4));
+    ASSERT_TRUE(write_blank_pdf(dir / "expected.pdf", 2, 320 * 72 / 25.4, 475 * 72 / 25.4).ok);
+    EXPECT_EQ(written, test::read_bytes(dir / "expected.pdf"));
+    std::filesystem::remove(dir / "expected.pdf");
     EXPECT_NE(written.find("/MediaBox [0 0 907.086614 1346.456693]"), std::string::npos);
     EXPECT_QPDF_CHECK_OK(dir / "cards.pdf");
     // Opened under inches or centimetres, the same 320 x 475 mm page.

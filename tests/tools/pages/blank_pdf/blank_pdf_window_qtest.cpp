@@ -115,7 +115,7 @@ void blank_pdf_window_test::a_cancelled_dialog_writes_nothing_and_a_saved_one_wr
     // The two pages of 320 x 475 mm at their exact points,
     // "[0 0 907.086614 1346.456693]".
     const std::string cards = test::read_bytes(t / "cards.pdf");
-    QCOMPARE(cards.size(), std::size_t{467});
+    QCOMPARE(cards.size(), std::size_t{472});
     QVERIFY(cards.find("/MediaBox [0 0 907.086614 1346.456693]") != std::string::npos);
     QVERIFY_QPDF_CHECK_OK(t / "cards.pdf");
     QCOMPARE(state.files, std::vector<fs::path>{t / "cards.pdf"});

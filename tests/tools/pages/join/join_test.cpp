@@ -217,8 +217,6 @@ TEST(join_pages, content_lines) {
     one.entries = {{"12", 612, 792}};
     const std::string single = join_content(one);
     EXPECT_EQ(single, "q 1 0 0 1 0.000 0.000 cm /P12 Do Q\r");
-    EXPECT_EQ(content_stream_object(41, single),
-              "41 0 obj\r<</Length 35>>\rstream\r\n" + single + "endstream\rendobj\r");
     join_page v;
     v.layout = join_layout::vertical;
     v.entries = {{"1", 100, 100}, {"2", 100, 200}, {"3", 100, 300}};

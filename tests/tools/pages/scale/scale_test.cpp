@@ -207,8 +207,6 @@ TEST(scale_content, page_object_texts) {
     EXPECT_EQ(scale_page_object(5, 4, "", 1, 1, "0", 6),
               "5 0 obj\r<</Type /Page /Parent 4 0 R /MediaBox [0 0 1 1] /Resources <</XObject <<>>>> "
               "/Contents [6 0 R ]>>\rendobj\r");
-    EXPECT_EQ(content_stream_object(124, "ab\r"),
-              "124 0 obj\r<</Length 3>>\rstream\r\nab\rendstream\rendobj\r");
 }
 
 TEST(scale_content, content_texts_by_mode) {
@@ -660,7 +658,7 @@ TEST(scale_engine, object_numbers_follow_last_obj) {
     // simple_pdf numbers the catalog, the tree and two objects per page:
     // last_obj is 8 plus one per page.
     const std::string bytes = test::read_bytes(r.out);
-    EXPECT_NE(bytes.find("12 0 obj\r<</Type /Pages /Count 3 /Kids [13 0 R 15 0 R 17 0 R]>>"),
+    EXPECT_NE(bytes.find("12 0 obj\r<</Type /Pages /Count 3 /Kids [\r13 0 R 15 0 R 17 0 R]>>"),
               std::string::npos);
     EXPECT_NE(bytes.find("13 0 obj\r<</Type /Page /Parent 12 0 R /MediaBox [0 0 306 396]"),
               std::string::npos);

@@ -26,9 +26,9 @@ shapes_paint stroke_only() {
     return p;
 }
 
-TEST(shapes_numbering, page_tree_and_object_numbers) {
+TEST(shapes_numbering, object_numbers) {
     shapes_numbering n{8, 2};
-    EXPECT_EQ(shapes_page_tree(n), crs("9 0 obj\n<</Type /Pages /Count 2 /Kids [\n10 0 R 12 0 R]>>\nendobj"));
+    EXPECT_EQ(n.page_tree(), 9);
     EXPECT_EQ(n.shading(), 14);
     EXPECT_EQ(n.new_pages(), (std::vector<std::string>{"10 0 R", "12 0 R"}));
 
@@ -39,9 +39,6 @@ TEST(shapes_numbering, page_tree_and_object_numbers) {
     EXPECT_EQ(m.content(0), 42);
     EXPECT_EQ(m.content(2), 46);
     EXPECT_EQ(m.shading(), 47);
-
-    EXPECT_EQ(shapes_page_tree(shapes_numbering{4, 0}),
-              crs("5 0 obj\n<</Type /Pages /Count 0 /Kids [\n]>>\nendobj"));
 }
 
 TEST(shapes_page_object, resources_and_opacities) {

@@ -457,7 +457,7 @@ TEST(split_engine, numbering_of_the_output) {
     // The font at L, L + 1, L + 2; the tree at L + 4; four part pages from
     // L + 5, the first written standing last with a cover.
     EXPECT_NE(bytes.find("\r" + std::to_string(l) + " 0 obj"), std::string::npos);
-    EXPECT_NE(bytes.find(std::to_string(l + 4) + " 0 obj\r<</Type /Pages /Count 4 /Kids [" + ref(l + 7) +
+    EXPECT_NE(bytes.find(std::to_string(l + 4) + " 0 obj\r<</Type /Pages /Count 4 /Kids [\r" + ref(l + 7) +
                          " " + ref(l + 9) + " " + ref(l + 11) + " " + ref(l + 5) + "]>>"),
               std::string::npos);
     EXPECT_NE(bytes.find("xref\r0 " + std::to_string(l + 13) + "\n"), std::string::npos);

@@ -187,14 +187,14 @@ TEST(variable_data_color, missing_comma_fields_keep_the_item_visible) {
     EXPECT_EQ(c.sopa, "100");
     load_color(c, "0 0 0 1");
     EXPECT_EQ(c.scol, "None");
-    EXPECT_EQ(gstate_object(20, "0 0 0 1,0 0 0 1"),
-              "20 0 obj\r<</OPM 1/BM/Normal/CA 1.00000/OP false/SMask/None/ca 1.00000/AIS false/op "
-              "false/Type/ExtGState/SA true>>\rendobj");
-    EXPECT_NE(gstate_object(1, "x,y,.25,50,100").find("/CA 1.00000/OP false/SMask/None/ca 0.50000/"),
+    EXPECT_EQ(gstate_value("0 0 0 1,0 0 0 1").write(),
+              "<</OPM 1/BM/Normal/CA 1.00000/OP false/SMask/None/ca 1.00000/AIS false/op "
+              "false/Type/ExtGState/SA true>>");
+    EXPECT_NE(gstate_value("x,y,.25,50,100").write().find("/CA 1.00000/OP false/SMask/None/ca 0.50000/"),
               std::string::npos);
-    EXPECT_NE(gstate_object(1, "x,y,.25,150,-20").find("/CA 0.00000/OP false/SMask/None/ca 1.00000/"),
+    EXPECT_NE(gstate_value("x,y,.25,150,-20").write().find("/CA 0.00000/OP false/SMask/None/ca 1.00000/"),
               std::string::npos);
-    EXPECT_NE(gstate_object(1, keyed_example).find("/CA 1.00000/OP false/SMask/None/ca 1.00000/"),
+    EXPECT_NE(gstate_value(keyed_example).write().find("/CA 1.00000/OP false/SMask/None/ca 1.00000/"),
               std::string::npos);
 }
 
@@ -269,7 +269,7 @@ TEST(variable_data_output, gradient_objects_of_the_worked_example) {
     EXPECT_EQ(number_objects(20, items, colors, 1).gobj, (std::vector<std::int64_t>{0}));
 }
 
-TEST(variable_data_output, page_dictionary_and_tree) {
+TEST(variable_data_output, page_dictionary) {
     variable_page_refs r;
     r.parent = 7;
     r.source = 12;
@@ -282,27 +282,22 @@ TEST(variable_data_output, page_dictionary_and_tree) {
     r.gobj = {0, 0};
     r.content = 32;
     EXPECT_EQ(
-        page_dictionary(r),
+        page_dictionary(r).write(),
         "<</Type /Page /Parent 7 0 R /MediaBox [0 0 600 800] /Resources <</XObject <</P12 12 0 R "
         "/Im31 31 0 R >> /Font <</Fpage1 9 0 R >> /ExtGState <</GST0 20 0 R /GST1 21 0 R >>>> /Contents "
         "[32 0 R ]>>");
     r.gobj = {0, 25};
-    EXPECT_NE(page_dictionary(r).find(">> /Shading <</Grad1 25 0 R >> /Font <<"), std::string::npos);
+    EXPECT_NE(page_dictionary(r).write().find(">> /Shading <</Grad1 25 0 R >> /Font <<"), std::string::npos);
     r.annots = "[5 0 R 6 0 R]";
     r.width = 595.2756;
     EXPECT_NE(
-        page_dictionary(r).find("<</Type /Page /Annots [5 0 R 6 0 R] /Parent 7 0 R /MediaBox [0 0 595.2756 "),
+        page_dictionary(r).write().find("<</Type /Page /Annots [5 0 R 6 0 R] /Parent 7 0 R /MediaBox [0 0 595.2756 "),
         std::string::npos);
     variable_page_refs bare;
     bare.parent = 3;
     bare.content = 5;
-    EXPECT_NE(page_dictionary(bare).find("<</XObject <<>> /Font <<>> /ExtGState <<>>>>"), std::string::npos);
-
-    EXPECT_EQ(page_tree_object(7, {30, 33, 36}),
-              "7 0 obj\r<</Type /Pages /Count 3 /Kids [\r30 0 R 33 0 R 36 0 R]>>\rendobj");
-    EXPECT_EQ(page_tree_object(7, {}), "7 0 obj\r<</Type /Pages /Count 0 /Kids [\r]>>\rendobj");
-    EXPECT_EQ(content_object(32, "/P12 Do\r"),
-              "32 0 obj\r<</Length 8 >>\rstream\r\n/P12 Do\r\rendstream\rendobj");
+    EXPECT_NE(page_dictionary(bare).write().find("<</XObject <<>> /Font <<>> /ExtGState <<>>>>"),
+              std::string::npos);
 }
 
 TEST(variable_data_output, page_plan) {

@@ -1,0 +1,232 @@
+#include "pdf/pdf_output.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <functional>
+
+#include "base/limits.h"
+
+namespace orvane::pdf {
+
+namespace {
+
+constexpr char cr = '\r';
+// Objects from this size on are copied file to file: below it the system
+// call costs more than the copy through the output buffer.
+constexpr std::size_t range_copy_size = 64 * 1024;
+
+// `value` after `out` in at least `width` digits, zeros in front, as
+// "%0*lld" writes it; written here, as a cross-reference table of a long
+// file has a row for every object.
+void append_padded(std::string& out, std::int64_t value, int width) {
+    if (value < 0) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
+        out += buffer;
+        return;
+    }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    if (count < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - count, '0');
+    out.append(digits, count);
+}
+
+std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::string_view root_reference,
+                                   xref_layout layout, std::int64_t xref_offset,
+                                   const std::function<void(std::string_view)>& put,
+                                   std::string_view trailer_extra = {}) {
+    std::sort(entries.begin(), entries.end(),
+              [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].number <= 0 || (i > 0 && entries[i].number == entries[i - 1].number)) {
+            return "Object " + std::to_string(entries[i].number) + " was written twice.";
+        }
+    }
+    const std::int64_t highest = entries.empty() ? 0 : entries.back().number;
+    if (highest > base::limits::max_output_object_number) {
+        return "Object number " + std::to_string(highest) + " is too large for the output file.";
+    }
+    const std::int64_t size = highest + 1;
+
+    std::string chunk;
+    chunk.reserve(20 * 4096);
+    auto flush_full = [&] {
+        if (chunk.size() >= 20 * 4096) {
+            put(chunk);
+            chunk.clear();
+        }
+    };
+    // Generations above five digits cannot be listed; such a header is no
+    // valid PDF object and the reader never hands one over.
+    auto in_use = [&chunk](const pdf_output::entry& e) {
+        append_padded(chunk, e.offset, 10);
+        chunk += ' ';
+        append_padded(chunk, std::clamp<std::int64_t>(e.generation, 0, 65535), 5);
+        chunk += " n \r";
+    };
+    if (layout == xref_layout::complete) {
+        put("xref\r0 " + std::to_string(size) + "\n");
+        chunk += "0000000000 65535 f \r";
+        std::size_t c = 0;
+        for (std::int64_t k = 1; k <= highest; ++k) {
+            if (c < entries.size() && entries[c].number == k) {
+                in_use(entries[c++]);
+            } else {
+                chunk += "0000000000 00000 f \r";
+            }
+            flush_full();
+        }
+    } else {
+        put("xref\r");
+        // Object 0 opens the first run.
+        std::size_t c = 0;
+        bool first = true;
+        while (first || c < entries.size()) {
+            const std::int64_t run_start = first ? 0 : entries[c].number;
+            std::int64_t next = first ? 1 : run_start;
+            std::size_t end = c;
+            while (end < entries.size() && entries[end].number == next) {
+                ++end;
+                ++next;
+            }
+            chunk += std::to_string(run_start) + " " + std::to_string(next - run_start) + "\r";
+            if (first) chunk += "0000000000 65535 f \r";
+            for (; c < end; ++c) {
+                in_use(entries[c]);
+                flush_full();
+            }
+            first = false;
+        }
+    }
+    put(chunk);
+    put("trailer\r<</Size " + std::to_string(size) + " /Root " + std::string(root_reference) +
+        std::string(trailer_extra) + ">>\rstartxref\r" + std::to_string(xref_offset) + "\r%%EOF");
+    return std::nullopt;
+}
+
+}  // namespace
+
+void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
+    entries_.push_back({number, generation, file_.position()});
+}
+
+void pdf_output::write_object(std::int64_t number, std::string_view text, std::int64_t generation) {
+    register_object(number, generation);
+    if (source_ != nullptr && source_->descriptor() >= 0 && text.size() >= range_copy_size) {
+        if (const auto offset = source_->offset_of(text)) {
+            file_.copy_range(text, source_->descriptor(), *offset);
+            file_.write(std::string_view(&cr, 1));
+            return;
+        }
+    }
+    file_.write(text);
+    file_.write(std::string_view(&cr, 1));
+}
+
+pdf_output::sheet_numbers pdf_output::reserve_sheets(std::size_t count) {
+    sheet_numbers numbers;
+    numbers.pages.reserve(count);
+    numbers.contents.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        numbers.pages.push_back(reserve());
+        numbers.contents.push_back(reserve());
+    }
+    return numbers;
+}
+
+void pdf_output::open_object(std::int64_t number) {
+    register_object(number);
+    text_.clear();
+    char digits[24];
+    text_.append(digits, std::to_chars(digits, digits + sizeof(digits), number).ptr);
+    text_ += " 0 obj\r";
+}
+
+void pdf_output::add(reference at, const pdf_object& value) {
+    open_object(at.number);
+    value.write_to(text_);
+    text_ += "\rendobj\r";
+    file_.write(text_);
+}
+
+reference pdf_output::add(const pdf_object& value) {
+    const reference at = reserve();
+    add(at, value);
+    return at;
+}
+
+void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_view bytes, stream_line_end end) {
+    if (dictionary.is_null()) dictionary = pdf_object::dictionary(made_blanks::none, 1);
+    dictionary.set("Length", pdf_object::integer(static_cast<std::int64_t>(bytes.size())));
+    open_object(at.number);
+    dictionary.write_to(text_);
+    text_ += "\rstream\r\n";
+    file_.write(text_);
+    file_.write(bytes);
+    file_.write(end == stream_line_end::added ? "\rendstream\rendobj\r" : "endstream\rendobj\r");
+}
+
+reference pdf_output::add_stream(pdf_object dictionary, std::string_view bytes, stream_line_end end) {
+    const reference at = reserve();
+    add_stream(at, std::move(dictionary), bytes, end);
+    return at;
+}
+
+void pdf_output::add_page(reference at, new_page page) { add(at, page_dictionary(std::move(page))); }
+
+reference pdf_output::add_page(new_page page) {
+    const reference at = reserve();
+    add_page(at, std::move(page));
+    return at;
+}
+
+void pdf_output::add_page_tree(reference at, std::span<const reference> kids) {
+    register_object(at.number);
+    file_.write(page_tree_object(at, kids));
+}
+
+void pdf_output::add_catalog(reference at, reference pages) {
+    pdf_object catalog = pdf_object::dictionary(made_blanks::between, 2);
+    catalog.add("Type", pdf_object::name("Catalog"));
+    catalog.add("Pages", pdf_object::reference_to(pages.number, pages.generation));
+    add(at, catalog);
+}
+
+std::optional<std::string> pdf_output::close(reference root, xref_layout layout, std::string_view trailer_extra) {
+    return write_closing(file_, entries_, pdf_object::reference_to(root.number, root.generation).write(), layout,
+                         trailer_extra);
+}
+
+std::string page_tree_object(reference at, std::span<const reference> kids) {
+    std::string text;
+    text.reserve(64 + kids.size() * 10);
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof(digits), at.number).ptr);
+    text += " 0 obj\r<</Type /Pages /Count ";
+    text.append(digits, std::to_chars(digits, digits + sizeof(digits), kids.size()).ptr);
+    text += " /Kids [\r";
+    for (std::size_t k = 0; k < kids.size(); ++k) {
+        if (k) text += ' ';
+        pdf_object::reference_to(kids[k].number, kids[k].generation).write_to(text);
+    }
+    text += "]>>\rendobj\r";
+    return text;
+}
+
+std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
+                                         std::string_view root_reference, xref_layout layout,
+                                         std::string_view trailer_extra) {
+    return closing(
+        std::move(entries), root_reference, layout, file.position(),
+        [&file](std::string_view bytes) { file.write(bytes); }, trailer_extra);
+}
+
+std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries,
+                                        std::string_view root_reference, xref_layout layout,
+                                        std::int64_t xref_offset, std::string& out) {
+    return closing(std::move(entries), root_reference, layout, xref_offset,
+                   [&out](std::string_view bytes) { out.append(bytes); });
+}
+}  // namespace orvane::pdf

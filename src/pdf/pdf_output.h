@@ -1,0 +1,142 @@
+#pragma once
+// The output document of a file being written. Objects copied from a
+// source keep their own numbers and text (`write_object`); a new object is
+// a value handed to `add` (a dictionary, an array), `add_stream` (a
+// dictionary and the stream's bytes, /Length set here), `add_page` (a page
+// by the one page writer) or `add_page_tree` (a flat tree from its kids),
+// which write its header and "endobj" around it, under the number `add`
+// gives back or the one reserved for it. New numbers are handed out one
+// after the other from the first that the file leaves free (`number_from`);
+// an object that must be named before it is written (a page tree its pages
+// point at, a page before its content) takes its number by `reserve` and
+// is written under it later. `close` ends the file: the cross-reference
+// table of every object written, the trailer, "startxref" and "%%EOF".
+//
+// The written forms:
+//   object:    "N 0 obj" CR value CR "endobj" CR
+//   stream:    "N 0 obj" CR "<<... /Length L>>" CR "stream" CR LF bytes
+//              [CR] "endstream" CR "endobj" CR ("stream" is followed by CR
+//              LF: readers accept CR LF or LF there, never CR alone)
+//   page tree: "N 0 obj" CR "<</Type /Pages /Count C /Kids [" CR
+//              "K1 0 R K2 0 R ..." "]>>" CR "endobj" CR
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/atomic_output.h"
+#include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/page_writer.h"
+
+namespace orvane::pdf {
+
+// How the cross-reference table lists the objects: one subsection from 0
+// with a free entry for every number not written (its head line ends with
+// LF), or one subsection per run of consecutive numbers (head lines end with
+// CR) and no entries for the numbers between runs.
+enum class xref_layout { complete, grouped };
+
+// What ends the line of a stream's bytes before "endstream": the bytes'
+// own last line end (a content that ends every operator with CR), or a CR
+// added that /Length does not count.
+enum class stream_line_end { in_bytes, added };
+
+class pdf_output {
+public:
+    explicit pdf_output(base::atomic_output& file) : file_(file) {}
+    // The mapped input that copied objects are views into: a large one is
+    // then copied file to file rather than through this process.
+    pdf_output(base::atomic_output& file, const base::file_bytes& source) : file_(file), source_(&source) {}
+
+    // New objects are numbered from `first` up, in the order they are
+    // reserved or added.
+    void number_from(std::int64_t first) { next_ = first; }
+    // The number the next new object takes.
+    std::int64_t next_number() const { return next_; }
+    // A number for an object written later by `add`, `add_stream`,
+    // `add_page` or `add_page_tree` under it.
+    reference reserve() { return {next_++, 0}; }
+    // Numbers for `count` sheets written in turn, each page followed by its
+    // content stream.
+    struct sheet_numbers {
+        std::vector<reference> pages, contents;
+    };
+    sheet_numbers reserve_sheets(std::size_t count);
+
+    reference add(const pdf_object& value);
+    void add(reference at, const pdf_object& value);
+    // A stream of `bytes`: `dictionary` (null for one of /Length alone)
+    // with /Length set to their size, in place of its own /Length or added
+    // at its end.
+    reference add_stream(pdf_object dictionary, std::string_view bytes,
+                         stream_line_end end = stream_line_end::added);
+    void add_stream(reference at, pdf_object dictionary, std::string_view bytes,
+                    stream_line_end end = stream_line_end::added);
+    // A page by the one page writer (its `number` is `at`'s).
+    void add_page(reference at, new_page page);
+    reference add_page(new_page page);
+    // A flat page tree listing `kids` in order.
+    void add_page_tree(reference at, std::span<const reference> kids);
+    // The catalog of a file made from nothing: "<</Type /Catalog /Pages P>>".
+    void add_catalog(reference at, reference pages);
+
+    // Registers `number` at the current offset and writes the object text
+    // (header to "endobj") followed by CR: a source object copied. Numbers
+    // must be above 0 and each written once; a breach fails the file when
+    // the table is built.
+    void write_object(std::int64_t number, std::string_view text, std::int64_t generation = 0);
+    // Registers an object whose bytes the caller then writes with write_raw
+    // (for an object assembled in pieces, such as a large stream).
+    void register_object(std::int64_t number, std::int64_t generation = 0);
+    void write_raw(std::string_view bytes) { file_.write(bytes); }
+    std::int64_t position() const { return file_.position(); }
+    bool ok() const { return file_.ok(); }
+
+    // Writes the cross-reference table of the objects written, the trailer
+    // with /Size, /Root `root` and `trailer_extra` (kept_trailer_entries),
+    // "startxref" and "%%EOF". A message when two objects share a number or
+    // the numbers run past limits::max_output_object_number.
+    std::optional<std::string> close(reference root, xref_layout layout = xref_layout::complete,
+                                     std::string_view trailer_extra = {});
+
+    struct entry {
+        std::int64_t number = 0;
+        std::int64_t generation = 0;
+        std::int64_t offset = 0;
+    };
+    const std::vector<entry>& entries() const { return entries_; }
+
+private:
+    // "N 0 obj" CR, the number registered.
+    void open_object(std::int64_t number);
+
+    base::atomic_output& file_;
+    const base::file_bytes* source_ = nullptr;
+    std::vector<entry> entries_;
+    std::int64_t next_ = 1;
+    // The text of the object being written, kept for its room.
+    std::string text_;
+};
+
+// The page tree object `add_page_tree` writes, for a file built in memory.
+std::string page_tree_object(reference at, std::span<const reference> kids);
+
+// Writes the cross-reference table of the objects written, the trailer,
+// "startxref" and "%%EOF". A message when two objects share a number or the
+// numbers run past limits::max_output_object_number. `trailer_extra`
+// (kept_trailer_entries) follows /Root in the trailer.
+std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
+                                         std::string_view root_reference,
+                                         xref_layout layout = xref_layout::complete,
+                                         std::string_view trailer_extra = {});
+// The same closing appended to `out`, for a table that stands at
+// `xref_offset` of a file built in memory.
+std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries,
+                                        std::string_view root_reference, xref_layout layout,
+                                        std::int64_t xref_offset, std::string& out);
+
+}  // namespace orvane::pdf
