@@ -138,6 +138,7 @@ void carry_over::set_mapping(page_mapping mapping) {
     dead_links_.clear();
     if (!mapping_.drops_unshown()) return;
     read_named_pages();
+    prune_form();
     // A link whose go-to action is an object of its own leads nowhere once
     // that action's page or name is gone; the copy reads no object, so such
     // links are found now, as are the links left with no destination.

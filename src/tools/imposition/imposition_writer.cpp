@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pdf/bookmarks.h"
+#include "pdf/form_object.h"
 #include "pdf/page_rewrite.h"
 
 namespace orvane {
@@ -35,15 +36,19 @@ bool holds_name(std::string_view text, std::string_view name) {
 
 void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
                               base::user_port& user, const std::vector<std::int64_t>& shown,
-                              const std::vector<std::string>& new_pages) {
-    std::vector<std::string> ipage, pages;
+                              const std::vector<std::string>& new_pages, const std::vector<drawn_page>& drawn) {
+    const std::vector<pdf::placement> forms =
+        drawn.empty() ? std::vector<pdf::placement>() : pdf::page_form_placements(state, options.forms, user);
+    pdf::page_mapping mapping;
     for (std::size_t k = 0; k < shown.size() && k < new_pages.size(); ++k) {
         const auto p = static_cast<std::size_t>(shown[k]);
         if (shown[k] < 0 || p >= state.pages.size()) continue;
-        ipage.push_back(state.pages[p].text());
-        pages.push_back(new_pages[k]);
+        if (k < drawn.size() && p < forms.size())
+            mapping.place(state.pages[p].text(), new_pages[k], pdf::then(forms[p], drawn[k].matrix),
+                          drawn[k].visible);
+        else
+            mapping.place(state.pages[p].text(), new_pages[k], pdf::placement{});
     }
-    auto mapping = pdf::page_mapping::sheets(ipage, pages);
     mapping.drop_unshown();
     auto carry = std::make_shared<pdf::carry_over>(state, user);
     carry->set_mapping(std::move(mapping));
