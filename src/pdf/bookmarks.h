@@ -200,6 +200,11 @@ public:
         std::unordered_set<std::string> in_tree, in_dests;
     };
 
+    // The objects that list named destinations: the name tree's leaves and
+    // arrays of pairs, the /Dests dictionary, the catalog or /Names
+    // dictionary that holds one in place.
+    std::unordered_set<std::int64_t> name_holders();
+
     // Whether object n lists names that the output drops (see set_mapping).
     bool lists_dropped_names(std::int64_t n) const { return dropped_names_.count(n) != 0; }
 
@@ -380,6 +385,7 @@ private:
     link_options links_;
     std::unordered_map<std::string, std::size_t> dest_index_;   // first entry of each name
     std::unordered_map<std::string, std::string> named_pages_;  // read_named_pages
+    std::unordered_set<std::int64_t> name_holders_;             // read_named_pages
     std::unordered_map<std::int64_t, dropped_names> dropped_names_;
     // Links whose go-to action, an object of its own, leads to a page or a
     // name the output drops (set_mapping).

@@ -45,4 +45,13 @@ void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_sta
                               const std::vector<std::string>& new_pages,
                               const std::vector<drawn_page>& drawn = {});
 
+// The same for a tool whose phase lays out its sheets while it writes
+// them (multiple copies, tile, gang, registration marks): the objects that
+// hold destinations wait until the sheets are written, and each sheet's
+// content tells which pages it draws, where and within which clip. A
+// destination opens the first sheet that shows its spot, placed as its page
+// is there, or goes when no sheet shows its page.
+void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
+                              base::user_port& user);
+
 }  // namespace orvane
