@@ -199,6 +199,22 @@ variable_item text_row() {
     return item;
 }
 
+// Variable data on page 2 alone, three copies (`input` the bytes of `in`):
+// true when it wrote `out`.
+bool copies_of_page_two(const std::filesystem::path& in, const std::string& input,
+                        const std::filesystem::path& out, bool ignore_bookmarks = false) {
+    app_state state;
+    state.ignore_bookmarks = ignore_bookmarks;
+    variable_data_engine engine(state);
+    auto& s = engine.settings();
+    s.items = {text_row()};
+    s.odd_even = variable_data_pages::selected;
+    s.pg_no = "2";
+    s.pg_qty = "3";
+    test::recording_user_port user;
+    return engine.analyze(input, user) && engine.write_pdf(in, out, user).written;
+}
+
 // Variable data on a selected page writes copies of that page alone: a name
 // of another page is gone, and so are the links on the copies by that name
 // (a link to no destination makes MuPDF warn); a link by the name of the
@@ -214,18 +230,8 @@ TEST(NamedDestinations, VariableDataOnSelectedPagesDropsLinksByNamesItEmptied) {
         const auto in = dir / "in.pdf";
         const std::string input = named_pdf(list);
         test::write_bytes(in, input);
-        app_state state;
-        state.ignore_bookmarks = ignore;
-        variable_data_engine engine(state);
-        auto& s = engine.settings();
-        s.items = {text_row()};
-        s.odd_even = variable_data_pages::selected;
-        s.pg_no = "2";
-        s.pg_qty = "3";
-        test::recording_user_port user;
-        ASSERT_TRUE(engine.analyze(input, user));
         const auto out = dir / "in_variable.pdf";
-        ASSERT_TRUE(engine.write_pdf(in, out, user).written);
+        ASSERT_TRUE(copies_of_page_two(in, input, out, ignore));
         expect_destinations(out, {{"two", 1}});
         // Of the six links on each copy, only the one by "two" leads anywhere.
         EXPECT_EQ(test::mutool_links(out), (std::vector<test::resolved_link>{{1, 1}, {2, 1}, {3, 1}}));
@@ -411,17 +417,8 @@ TEST(links_on_copies, variable_data_copies_of_a_selected_page_carry_their_own_fi
             ASSERT_EQ(test::mutool_links(in).size(), 12u);
             expect_destinations_on_marks(in, {1, 2, 3, 4});
         }
-        app_state state;
-        variable_data_engine engine(state);
-        auto& s = engine.settings();
-        s.items = {text_row()};
-        s.odd_even = variable_data_pages::selected;
-        s.pg_no = "2";
-        s.pg_qty = "3";
-        test::recording_user_port user;
-        ASSERT_TRUE(engine.analyze(input, user));
         const auto out = dir / "in_variable.pdf";
-        ASSERT_TRUE(engine.write_pdf(in, out, user).written);
+        ASSERT_TRUE(copies_of_page_two(in, input, out));
         EXPECT_QPDF_CHECK_OK(out);
         const auto doc = test::qpdf_json(out);
         ASSERT_TRUE(doc);
@@ -440,6 +437,18 @@ TEST(links_on_copies, variable_data_copies_of_a_selected_page_carry_their_own_fi
     }
 }
 
+// A step's output on a copy of `source`, checked as every output here is:
+// qpdf finds no fault and no reader warns of a destination. Empty when the
+// step wrote none.
+std::filesystem::path checked_output(const scripts::tool_registry& tools, const char* word, const char* line,
+                                     const std::filesystem::path& source, const std::filesystem::path& folder) {
+    const auto out = test::step_output_of_copy(tools, word, line, source, folder);
+    if (out.empty()) return out;
+    EXPECT_QPDF_CHECK_OK(out);
+    EXPECT_EQ(test::destination_warnings(out), "");
+    return out;
+}
+
 // Duplicate and split on the selected page: the pages draw their fields
 // and links into their forms and carry none, so the form goes; the name of
 // the page shown opens its first copy at its mark, the others are gone.
@@ -453,14 +462,12 @@ TEST(links_on_copies, duplicate_and_split_of_a_selected_page_open_names_at_their
         for (const auto& [word, line] : {std::pair{"duplicate", "pg_no~2|times~3|delete_others~1"},
                                          std::pair{"split", "sides~0,0,0,1|pg_no~2|ignore_other_pages~1"}}) {
             SCOPED_TRACE(std::string(word) + " " + line + ", page 2 turned " + std::to_string(turn));
-            const auto out = test::step_output_of_copy(tools, word, line, source, dir / std::to_string(++run));
+            const auto out = checked_output(tools, word, line, source, dir / std::to_string(++run));
             ASSERT_FALSE(out.empty());
-            EXPECT_QPDF_CHECK_OK(out);
             const auto doc = test::qpdf_json(out);
             ASSERT_TRUE(doc);
             const test::form_widgets form = test::qpdf_form_widgets(*doc);
             EXPECT_EQ(form.listed, form.on_pages);
-            EXPECT_EQ(test::destination_warnings(out), "");
             expect_destinations_on_marks(out, {2});
         }
     }
@@ -484,13 +491,11 @@ TEST(links_on_copies, sheet_tools_open_every_name_on_a_sheet_at_its_mark) {
               std::pair{"tile", "sh_wd~80|sh_ht~80|prt_wd~60|prt_ht~60|overlap~0|auto_rotate~0"},
               std::pair{"gang", ""}, std::pair{"opa_marks", ""}}) {
             SCOPED_TRACE(std::string(word) + " " + line + ", page 2 turned " + std::to_string(turn));
-            const auto out = test::step_output_of_copy(tools, word, line, source, dir / std::to_string(++run));
+            const auto out = checked_output(tools, word, line, source, dir / std::to_string(++run));
             ASSERT_FALSE(out.empty());
-            EXPECT_QPDF_CHECK_OK(out);
             const names named = named_pages(out);
             EXPECT_EQ(named.size(), 8u);
             for (const auto& [name, page] : named) EXPECT_GT(page, 0) << name;
-            EXPECT_EQ(test::destination_warnings(out), "");
             expect_destinations_on_marks(out, {1, 2, 3, 4});
         }
     }
