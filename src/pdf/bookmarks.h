@@ -48,7 +48,8 @@ public:
                                    const std::vector<std::string>& new_pages);
     // The same with each page shown by its step (link_options::per_page):
     // destinations to it are placed as its content is.
-    static page_mapping one_to_one(const std::vector<reference>& pages, const std::vector<std::string>& new_pages,
+    static page_mapping one_to_one(const std::vector<reference>& pages,
+                                   const std::vector<std::string>& new_pages,
                                    const std::vector<link_rectangle>& steps);
     // Output page k shows the source pages that ipage[k] lists, joined by ","
     // ("3 0 R,5 0 R"); a source page takes the first sheet that lists it.

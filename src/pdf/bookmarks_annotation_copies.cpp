@@ -200,11 +200,10 @@ std::optional<std::string> appended_array(std::string_view array, const std::vec
     if (array.empty() || array.front() != '[' || close == std::string_view::npos) return std::nullopt;
     std::string out;
     const pdf_object value = pdf_object::parse(array);
-    const bool removes = value.is_array() && std::any_of(value.items().begin(), value.items().end(),
-                                                         [&](const pdf_object& item) {
-                                                             return item.is_reference() &&
-                                                                    removed.count(item.ref_number()) != 0;
-                                                         });
+    const bool removes = value.is_array() &&
+                         std::any_of(value.items().begin(), value.items().end(), [&](const pdf_object& item) {
+                             return item.is_reference() && removed.count(item.ref_number()) != 0;
+                         });
     if (removes) {
         out = "[";
         for (const pdf_object& item : value.items()) {
@@ -226,7 +225,8 @@ std::string carry_over::with_appended(std::int64_t n, std::string text) const {
     for (const array_addition& a : it->second) {
         if (a.key.empty()) {
             const std::string_view value = object_value(text);
-            if (const auto array = appended_array(value, a.numbers, removed_fields_)) text = splice(text, value, *array);
+            if (const auto array = appended_array(value, a.numbers, removed_fields_))
+                text = splice(text, value, *array);
             continue;
         }
         object_text_parts parts = parse_object_text(text);

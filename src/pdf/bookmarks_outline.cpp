@@ -35,7 +35,8 @@ page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
     return m;
 }
 
-page_mapping page_mapping::one_to_one(const std::vector<reference>& pages, const std::vector<std::string>& new_pages,
+page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
+                                      const std::vector<std::string>& new_pages,
                                       const std::vector<link_rectangle>& steps) {
     page_mapping m;
     const std::size_t n = std::min(pages.size(), new_pages.size());

@@ -39,7 +39,9 @@ pdf_object coordinate_value(std::optional<double> v) {
 
 // Whether the matrix exchanges the axes (a quarter turn, with or without a
 // mirror): x then follows y and y follows x.
-bool swaps_axes(const placement& m) { return std::fabs(m.a) + std::fabs(m.d) < std::fabs(m.b) + std::fabs(m.c); }
+bool swaps_axes(const placement& m) {
+    return std::fabs(m.a) + std::fabs(m.d) < std::fabs(m.b) + std::fabs(m.c);
+}
 
 }  // namespace
 
@@ -94,7 +96,8 @@ void place_destination(pdf_object& array, std::string_view new_page, const place
         const auto v = coordinate(array, 2);
         const bool bounded = view == "/FitBH" || view == "/FitBV";
         if (swap) {
-            *array.edit_item(1) = pdf_object::name(std::string(bounded ? "FitB" : "Fit") + (horizontal ? "V" : "H"));
+            *array.edit_item(1) =
+                pdf_object::name(std::string(bounded ? "FitB" : "Fit") + (horizontal ? "V" : "H"));
             if (v) set(2, horizontal ? x_from_y(*v) : y_from_x(*v));
         } else if (v) {
             set(2, horizontal ? y_of(*v) : x_of(*v));

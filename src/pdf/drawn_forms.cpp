@@ -1,7 +1,10 @@
 #include "pdf/drawn_forms.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "pdf/lexer.h"
 
@@ -19,15 +22,14 @@ struct graphics_state {
 constexpr std::size_t max_saved_states = 256;
 
 std::optional<double> number_of(std::string_view token) {
-    if (token.empty()) return std::nullopt;
-    std::size_t used = 0;
-    try {
-        const double v = std::stod(std::string(token), &used);
-        if (used != token.size() || !std::isfinite(v)) return std::nullopt;
-        return v;
-    } catch (...) {
+    if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+    if (token.empty() ||
+        !(token.front() == '-' || token.front() == '.' || (token.front() >= '0' && token.front() <= '9')))
         return std::nullopt;
-    }
+    double v = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), v);
+    if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 }  // namespace
@@ -97,12 +99,14 @@ std::vector<drawn_form> drawn_forms(std::string_view content) {
                 saved.pop_back();
             }
         } else if (token == "cm") {
-            if (const auto v = numbers(6)) gs.ctm = then(placement{(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]}, gs.ctm);
+            if (const auto v = numbers(6))
+                gs.ctm = then(placement{(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]}, gs.ctm);
         } else if (token == "re") {
             if (const auto v = numbers(4)) {
                 const geometry::rect r((*v)[0], (*v)[1], (*v)[0] + (*v)[2], (*v)[1] + (*v)[3]);
                 const placement& m = gs.ctm;
-                const geometry::rect placed = r.transform(std::array<double, 6>{m.a, m.b, m.c, m.d, m.e, m.f});
+                const geometry::rect placed =
+                    r.transform(std::array<double, 6>{m.a, m.b, m.c, m.d, m.e, m.f});
                 path_box = path_box ? geometry::rect(std::min(path_box->left(), placed.left()),
                                                      std::min(path_box->bottom(), placed.bottom()),
                                                      std::max(path_box->right(), placed.right()),
@@ -117,13 +121,14 @@ std::vector<drawn_form> drawn_forms(std::string_view content) {
         } else if (token == "BI") {
             // An inline image's data may hold anything: it runs to "EI".
             std::size_t at = content.find("EI", pos);
-            while (at != std::string_view::npos &&
-                   !(is_pdf_white_space(static_cast<unsigned char>(content[at - 1])) &&
-                     (at + 2 >= content.size() || !is_pdf_regular(static_cast<unsigned char>(content[at + 2])))))
+            while (
+                at != std::string_view::npos &&
+                !(is_pdf_white_space(static_cast<unsigned char>(content[at - 1])) &&
+                  (at + 2 >= content.size() || !is_pdf_regular(static_cast<unsigned char>(content[at + 2])))))
                 at = content.find("EI", at + 2);
             pos = at == std::string_view::npos ? content.size() : at + 2;
-        } else if (token == "n" || token == "f" || token == "F" || token == "f*" || token == "S" || token == "s" ||
-                   token == "B" || token == "B*" || token == "b" || token == "b*") {
+        } else if (token == "n" || token == "f" || token == "F" || token == "f*" || token == "S" ||
+                   token == "s" || token == "B" || token == "B*" || token == "b" || token == "b*") {
             // A path ends: the clip it was marked for takes effect.
             if (clipping && path_box) gs.clip = gs.clip ? gs.clip->intersect(*path_box) : *path_box;
             clipping = false;

@@ -57,8 +57,10 @@ void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, re
         for (std::size_t k = 0; k < shown.size() && k < new_pages.size(); ++k) {
             const auto p = static_cast<std::size_t>(shown[k]);
             if (shown[k] < 0 || p >= state.pages.size()) continue;
-            const bool placed = p < links.per_page.size() && links.per_page[p].how == link_rectangle::kind::place;
-            mapping.place(state.pages[p].text(), new_pages[k], placed ? links.per_page[p].matrix : placement{});
+            const bool placed =
+                p < links.per_page.size() && links.per_page[p].how == link_rectangle::kind::place;
+            mapping.place(state.pages[p].text(), new_pages[k],
+                          placed ? links.per_page[p].matrix : placement{});
         }
         mapping.drop_unshown();
         carry.set_mapping(std::move(mapping));

@@ -8,9 +8,9 @@
 #include "pdf/bookmarks.h"
 #include "pdf/drawn_forms.h"
 #include "pdf/filters.h"
+#include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
-#include "pdf/form_object.h"
 #include "pdf/page_rewrite.h"
 
 namespace orvane {
@@ -42,7 +42,8 @@ bool holds_name(std::string_view text, std::string_view name) {
 
 void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
                               base::user_port& user, const std::vector<std::int64_t>& shown,
-                              const std::vector<std::string>& new_pages, const std::vector<drawn_page>& drawn) {
+                              const std::vector<std::string>& new_pages,
+                              const std::vector<drawn_page>& drawn) {
     const std::vector<pdf::placement> forms =
         drawn.empty() ? std::vector<pdf::placement>() : pdf::page_form_placements(state, options.forms, user);
     pdf::page_mapping mapping;
@@ -137,7 +138,8 @@ void map_sheets(sheets_written& seen, pdf::reader_state& state, base::user_port&
         const pdf::pdf_object* xobjects = resources ? direct(resources->get("XObject")) : nullptr;
         if (!xobjects || !xobjects->is_dictionary()) continue;
         std::optional<geometry::rect> box;
-        if (const pdf::pdf_object* media = sheet.get("MediaBox"); media && media->is_array() && media->items().size() >= 4) {
+        if (const pdf::pdf_object* media = sheet.get("MediaBox");
+            media && media->is_array() && media->items().size() >= 4) {
             double v[4] = {0, 0, 0, 0};
             for (std::size_t k = 0; k < 4; ++k) v[k] = media->items()[k].number().value_or(0);
             box = geometry::rect(v[0], v[1], v[2], v[3]);
@@ -185,7 +187,7 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
         if (!seen->waiting.empty()) note_written(*seen, n, text);
     };
     options.copy_object = [seen, &state, &user](std::int64_t n,
-                                               std::string_view text) -> std::optional<std::string> {
+                                                std::string_view text) -> std::optional<std::string> {
         if (seen->waiting.count(n) == 0) return std::nullopt;
         if (!seen->mapped) map_sheets(*seen, state, user);
         return seen->carry->copy_object(n, text);

@@ -287,8 +287,8 @@ std::string linked_form_pdf(int turn, bool old_dests = false) {
         fields += ref(o.text) + " " + ref(o.group) + " ";
         b.set_object(o.self, "<< " + link + "[10 10 40 40] /Dest [" + page + " /XYZ 50 150 0] >>");
         // A comment inside, as some producers write one.
-        b.set_object(o.action, "<< " + link + "[10 50 40 80] % to the mark's line\n/A << /S /GoTo /D [" + page +
-                                   " /FitH 150] >> >>");
+        b.set_object(o.action, "<< " + link + "[10 50 40 80] % to the mark's line\n/A << /S /GoTo /D [" +
+                                   page + " /FitH 150] >> >>");
         b.set_object(o.next, "<< " + link + "[10 90 40 120] /Dest [" +
                                  ref(pages[static_cast<std::size_t>((i + 1) % 4)]) + " /Fit] >>");
         names += "(p" + n + ") [" + page + " /XYZ 50 150 0] ";
@@ -340,7 +340,7 @@ std::vector<destination> destinations_of(const test::json_value& doc) {
     };
     const test::json_value& sections = doc["qpdf"];
     walk(sections.type == test::json_value::kind::array && sections.items.size() > 1 ? sections.items[1]
-                                                                                    : doc["objects"],
+                                                                                     : doc["objects"],
          walk);
     return out;
 }
@@ -441,7 +441,8 @@ TEST(links_on_copies, variable_data_copies_of_a_selected_page_carry_their_own_fi
 // qpdf finds no fault and no reader warns of a destination. Empty when the
 // step wrote none.
 std::filesystem::path checked_output(const scripts::tool_registry& tools, const char* word, const char* line,
-                                     const std::filesystem::path& source, const std::filesystem::path& folder) {
+                                     const std::filesystem::path& source,
+                                     const std::filesystem::path& folder) {
     const auto out = test::step_output_of_copy(tools, word, line, source, folder);
     if (out.empty()) return out;
     EXPECT_QPDF_CHECK_OK(out);

@@ -189,8 +189,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         for (const auto& [k, step] : sheet_places[i])
             mapping.place(reader_.pages[k].text(), new_pages[i],
                           step.how == pdf::link_rectangle::kind::place ? step.matrix : pdf::placement{});
-    const auto carry =
-        page_tool_carry_over(reader_, user, state_.ignore_bookmarks, std::move(mapping), std::move(links), options);
+    const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks, std::move(mapping),
+                                            std::move(links), options);
     // Every placed page lists its annotations on its sheet, placed with it.
     carry->number_copies_from(tree + 1 + 2 * static_cast<std::int64_t>(sheets.size()));
     std::vector<std::string> sheet_annots;

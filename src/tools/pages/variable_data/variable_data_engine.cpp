@@ -126,7 +126,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     // that copy, and destinations and fields of the other pages, which the
     // output does not hold, are dropped.
     const std::vector<std::int64_t> shown =
-        run.quantity ? std::vector<std::int64_t>(new_pages.size(), run.source_index) : std::vector<std::int64_t>();
+        run.quantity ? std::vector<std::int64_t>(new_pages.size(), run.source_index)
+                     : std::vector<std::int64_t>();
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user, shown);
     pdf::copy_writer_options options =
         pdf::stamp_writer_options(pdf::stamp_tool::variable_data, bookmarks, n.pg_obj_no - n.last_obj);
