@@ -29,11 +29,15 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/annotation_placement.h"
+#include "pdf/object.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
+
+struct link_rectangle;
 
 // Which new page object shows a source page.
 class page_mapping {
@@ -42,6 +46,11 @@ public:
     // Source page k (pages[k]) is shown by new_pages[k].
     static page_mapping one_to_one(const std::vector<reference>& pages,
                                    const std::vector<std::string>& new_pages);
+    // The same with each page shown by its step (link_options::per_page):
+    // destinations to it are placed as its content is.
+    static page_mapping one_to_one(const std::vector<reference>& pages,
+                                   const std::vector<std::string>& new_pages,
+                                   const std::vector<link_rectangle>& steps);
     // Output page k shows the source pages that ipage[k] lists, joined by ","
     // ("3 0 R,5 0 R"); a source page takes the first sheet that lists it.
     static page_mapping sheets(const std::vector<std::string>& ipage,
@@ -57,8 +66,26 @@ public:
     void drop_unshown() { drop_unshown_ = true; }
     bool drops_unshown() const { return drop_unshown_; }
 
+    // New page `new_page` shows source page `source_page` drawn by `m`
+    // (the form's own turn and shift followed by the tool's), within
+    // `visible` of the new page (everything when nullopt). A page shown
+    // more than once is found at the first new page that shows it (find);
+    // a destination opens the first that shows its point (point).
+    void place(std::string_view source_page, std::string_view new_page, const placement& m,
+               std::optional<geometry::rect> visible = std::nullopt);
+    // A destination array pointed at the new page that shows its page,
+    // its coordinates placed as the page is; false when no new page shows
+    // it (the array is then unchanged).
+    bool point(pdf_object& array) const;
+
 private:
+    struct shown_at {
+        std::string new_page;
+        placement matrix;
+        std::optional<geometry::rect> visible;
+    };
     std::unordered_map<std::string, std::string> map_;
+    std::unordered_map<std::string, std::vector<shown_at>> places_;
     bool drop_unshown_ = false;
 };
 
@@ -173,6 +200,11 @@ public:
     struct dropped_names {
         std::unordered_set<std::string> in_tree, in_dests;
     };
+
+    // The objects that list named destinations: the name tree's leaves and
+    // arrays of pairs, the /Dests dictionary, the catalog or /Names
+    // dictionary that holds one in place.
+    std::unordered_set<std::int64_t> name_holders();
 
     // Whether object n lists names that the output drops (see set_mapping).
     bool lists_dropped_names(std::int64_t n) const { return dropped_names_.count(n) != 0; }
@@ -312,6 +344,11 @@ private:
     std::optional<std::string> placed_annotation_text(std::string_view text, const pdf_object& value,
                                                       const link_rectangle* step, std::int64_t page,
                                                       std::string_view owner, bool listed);
+    // A link's destination array pointed at its new page: on a copy
+    // (`owner` not empty) showing `page`, one to that page leads to the
+    // copy, placed by `step`; any other by the mapping. False: unchanged.
+    bool point_link(pdf_object& array, std::int64_t page, std::string_view owner,
+                    const link_rectangle* step) const;
     // A widget that a step scales and that takes its /DA from its field or
     // the form, with that /DA on itself, so that its font size can scale
     // with its box; otherwise the text as it stands.
@@ -322,7 +359,14 @@ private:
     // reach it: appended to its parent's /Kids, or to the form's /Fields
     // when it is a field of its own.
     void join_form(std::int64_t source, std::int64_t copy);
-    void append_to_array(std::int64_t holder, std::string key, std::string within, std::int64_t number);
+    // `number` nullopt: the array is only marked, so that the fields taken
+    // out of the form leave it when its holder is copied.
+    void append_to_array(std::int64_t holder, std::string key, std::string within,
+                         std::optional<std::int64_t> number);
+    // For a mapping that drops pages: the form's fields whose widgets stand
+    // only on pages no new page shows leave /Fields and their parents'
+    // /Kids, so the form lists the widgets the pages carry.
+    void prune_form();
     // Where copies of a widget join: the array that holds its siblings.
     struct array_place {
         std::int64_t holder = 0;
@@ -342,6 +386,7 @@ private:
     link_options links_;
     std::unordered_map<std::string, std::size_t> dest_index_;   // first entry of each name
     std::unordered_map<std::string, std::string> named_pages_;  // read_named_pages
+    std::unordered_set<std::int64_t> name_holders_;             // read_named_pages
     std::unordered_map<std::int64_t, dropped_names> dropped_names_;
     // Links whose go-to action, an object of its own, leads to a page or a
     // name the output drops (set_mapping).
@@ -380,6 +425,8 @@ private:
     };
     std::unordered_map<std::int64_t, std::vector<array_addition>> appended_;
     std::unordered_map<std::int64_t, std::optional<array_place>> form_arrays_;
+    // The fields prune_form takes out of the arrays that list them.
+    std::unordered_set<std::int64_t> removed_fields_;
     std::unordered_map<std::int64_t, std::int64_t> appearance_pages_;
     struct appearance_copy {
         std::int64_t stream = 0;  // the appearance copied

@@ -3,8 +3,11 @@
 // gets one annotation per placement. A copied field widget joins its form,
 // so the form still reaches every widget it shows.
 
+#include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
+#include "base/limits.h"
 #include "base/text_compare.h"
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
@@ -55,7 +58,10 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
             if (step_key(own < links_.per_page.size() ? links_.per_page[own] : none) == key)
                 use.number = ref->number;
         }
-        if (use.number != 0 && use.pages.insert(std::string(new_page)).second) {
+        // One annotation stands on one page: every other new page that
+        // shows it, by the same step or not, takes a copy of its own.
+        if (use.number != 0 && use.pages.empty()) {
+            use.pages.insert(std::string(new_page));
             items.push_back(use.number == ref->number ? item : std::to_string(use.number) + " 0 R");
             continue;
         }
@@ -116,25 +122,98 @@ const std::optional<carry_over::array_place>& carry_over::form_array(std::int64_
 }
 
 void carry_over::append_to_array(std::int64_t holder, std::string key, std::string within,
-                                 std::int64_t number) {
+                                 std::optional<std::int64_t> number) {
     auto& additions = appended_[holder];
     for (array_addition& a : additions) {
         if (a.key == key && a.within == within) {
-            a.numbers.push_back(number);
+            if (number) a.numbers.push_back(*number);
             return;
         }
     }
-    additions.push_back({std::move(key), std::move(within), {number}});
+    additions.push_back({std::move(key), std::move(within), {}});
+    if (number) additions.back().numbers.push_back(*number);
+}
+
+void carry_over::prune_form() {
+    removed_fields_.clear();
+    const auto& top = form_array(0);
+    if (!top) return;
+    const auto& on = annotation_pages();
+    // A widget stays when a new page shows the page that carries it, or
+    // when no page carries it (as the source has it).
+    const auto shown = [&](std::int64_t widget) {
+        const auto it = on.find(widget);
+        if (it == on.end()) return true;
+        const auto page = static_cast<std::size_t>(it->second);
+        return page < state_.pages.size() && mapping_.find(state_.pages[page].text()).has_value();
+    };
+    // The array a place names: an object of its own, or a dictionary's entry.
+    const auto array_at = [&](const array_place& place) -> const pdf_object* {
+        const pdf_object& holder = cached_value(place.holder);
+        if (place.key.empty()) return &holder;
+        const pdf_object* dictionary = place.within.empty() ? &holder : holder.get(place.within);
+        return dictionary ? dictionary->get(place.key) : nullptr;
+    };
+    std::unordered_set<std::int64_t> visited;
+    // Whether field `n` keeps a widget; its kids that keep none are taken
+    // out of its /Kids.
+    const auto keeps = [&](std::int64_t n, int depth, const auto& self) -> bool {
+        if (!visited.insert(n).second || depth > base::limits::max_tree_depth) return true;
+        const pdf_object& field = cached_value(n);
+        if (!field.has("Kids")) return !base::same_text(field.text_of("Subtype"), "/Widget") || shown(n);
+        const auto& place = form_array(n);
+        const pdf_object* kids = place ? array_at(*place) : nullptr;
+        if (!kids || !kids->is_array()) return true;
+        std::vector<std::int64_t> kid_numbers;
+        for (const pdf_object& kid : kids->items())
+            if (kid.is_reference()) kid_numbers.push_back(kid.ref_number());
+        bool any = kid_numbers.size() < kids->items().size();
+        for (const std::int64_t kid : kid_numbers) {
+            if (self(kid, depth + 1, self)) {
+                any = true;
+                continue;
+            }
+            removed_fields_.insert(kid);
+            append_to_array(place->holder, place->key, place->within, std::nullopt);
+        }
+        return any;
+    };
+    const pdf_object* fields = array_at(*top);
+    if (!fields || !fields->is_array()) return;
+    std::vector<std::int64_t> top_numbers;
+    for (const pdf_object& field : fields->items())
+        if (field.is_reference()) top_numbers.push_back(field.ref_number());
+    for (const std::int64_t field : top_numbers) {
+        if (keeps(field, 0, keeps)) continue;
+        removed_fields_.insert(field);
+        append_to_array(top->holder, top->key, top->within, std::nullopt);
+    }
 }
 
 namespace {
 
-// The array value with the references appended; nullopt when it is no array.
-std::optional<std::string> appended_array(std::string_view array, const std::vector<std::int64_t>& numbers) {
+// The array value without the references in `removed` and with those of
+// `numbers` appended; nullopt when it is no array.
+std::optional<std::string> appended_array(std::string_view array, const std::vector<std::int64_t>& numbers,
+                                          const std::unordered_set<std::int64_t>& removed) {
     const std::size_t close = array.rfind(']');
     if (array.empty() || array.front() != '[' || close == std::string_view::npos) return std::nullopt;
-    std::string out(array.substr(0, close));
-    for (const std::int64_t n : numbers) out += " " + std::to_string(n) + " 0 R";
+    std::string out;
+    const pdf_object value = pdf_object::parse(array);
+    const bool removes = value.is_array() &&
+                         std::any_of(value.items().begin(), value.items().end(), [&](const pdf_object& item) {
+                             return item.is_reference() && removed.count(item.ref_number()) != 0;
+                         });
+    if (removes) {
+        out = "[";
+        for (const pdf_object& item : value.items()) {
+            if (item.is_reference() && removed.count(item.ref_number()) != 0) continue;
+            out += (out.size() > 1 ? " " : "") + item.write();
+        }
+    } else {
+        out = std::string(array.substr(0, close));
+    }
+    for (const std::int64_t n : numbers) out += (out.size() > 1 ? " " : "") + std::to_string(n) + " 0 R";
     return out + "]";
 }
 
@@ -146,14 +225,15 @@ std::string carry_over::with_appended(std::int64_t n, std::string text) const {
     for (const array_addition& a : it->second) {
         if (a.key.empty()) {
             const std::string_view value = object_value(text);
-            if (const auto array = appended_array(value, a.numbers)) text = splice(text, value, *array);
+            if (const auto array = appended_array(value, a.numbers, removed_fields_))
+                text = splice(text, value, *array);
             continue;
         }
         object_text_parts parts = parse_object_text(text);
         if (a.within.empty()) {
             const pdf_object* value = parts.value.get(a.key);
             if (!value) continue;
-            if (auto array = appended_array(value->source(), a.numbers)) {
+            if (auto array = appended_array(value->source(), a.numbers, removed_fields_)) {
                 parts.value.set(a.key, pdf_object::of(std::move(*array)));
                 text = parts.write();
             }
@@ -164,7 +244,7 @@ std::string carry_over::with_appended(std::int64_t n, std::string text) const {
         pdf_object dictionary = *inner;
         const pdf_object* value = dictionary.get(a.key);
         if (!value) continue;
-        if (auto array = appended_array(value->source(), a.numbers)) {
+        if (auto array = appended_array(value->source(), a.numbers, removed_fields_)) {
             dictionary.set(a.key, pdf_object::of(std::move(*array)));
             parts.value.set(a.within, std::move(dictionary));
             text = parts.write();

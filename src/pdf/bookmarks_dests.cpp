@@ -138,6 +138,7 @@ void carry_over::set_mapping(page_mapping mapping) {
     dead_links_.clear();
     if (!mapping_.drops_unshown()) return;
     read_named_pages();
+    prune_form();
     // A link whose go-to action is an object of its own leads nowhere once
     // that action's page or name is gone; the copy reads no object, so such
     // links are found now, as are the links left with no destination.
@@ -203,6 +204,7 @@ void carry_over::read_named_pages() {
     // A name whose page no new page shows is left out of the object that
     // lists it: a name written as null is one a reader warns of.
     const auto note = [this](std::string key, std::string page, std::int64_t holder, bool in_tree) {
+        if (holder > 0) name_holders_.insert(holder);
         if (!page.empty() && !mapping_.find(page) && holder > 0) {
             auto& dropped = dropped_names_[holder];
             (in_tree ? dropped.in_tree : dropped.in_dests).insert(key);
@@ -306,6 +308,16 @@ std::optional<std::string> carry_over::without_dropped_names(std::int64_t n, std
     object_text_parts parts = parse_object_text(text);
     if (!drop_names(parts.value, it->second, is_dests, catalog, 0)) return std::nullopt;
     return parts.write();
+}
+
+std::unordered_set<std::int64_t> carry_over::name_holders() {
+    name_holders_.clear();
+    read_named_pages();
+    // Read for the holders alone: the names' pages are read again once the
+    // mapping is set.
+    named_pages_.clear();
+    dropped_names_.clear();
+    return name_holders_;
 }
 
 bool carry_over::lost_named_destination(std::string_view name) const {

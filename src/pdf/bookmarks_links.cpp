@@ -27,12 +27,8 @@ namespace {
 // The destination array's page pointed at its new page, in place; false
 // when the array names no page that a new page shows.
 bool repoint(pdf_object& array, const page_mapping& mapping) {
-    const auto page = page_of_destination(array.source());
-    if (!page) return false;
-    const auto new_ref = mapping.find(page->text());
-    if (!new_ref) return false;
-    *array.edit_item(0) = pdf_object::of(std::string(*new_ref));
-    return true;
+    if (!page_of_destination(array.source())) return false;
+    return mapping.point(array);
 }
 
 }  // namespace
@@ -74,10 +70,7 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     bool changed = false;
     if (value.is_array()) {
         if (const auto page = destination_array_page(value)) {
-            if (const auto new_ref = mapping.find(page->text())) {
-                *value.edit_item(0) = pdf_object::of(std::string(*new_ref));
-                return true;
-            }
+            if (mapping.point(value)) return true;
             if (!mapping.drops_unshown()) return false;
             value = pdf_object::of("null");
             return true;
@@ -554,7 +547,7 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
             changed = true;
         } else if (!spaced.empty() && spaced.front() == '[') {
             pdf_object array = pdf_object::parse(spaced);
-            if (repoint(array, mapping_)) {
+            if (point_link(array, page, owner, step)) {
                 annotation.set("Dest", pdf_object::of(array.write()));
                 changed = true;
             }
@@ -576,7 +569,7 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
                     changed = true;
                 } else if (d->is_array()) {
                     pdf_object moved = *d;
-                    if (repoint(moved, mapping_)) {
+                    if (point_link(moved, page, owner, step)) {
                         *annotation.edit("A")->edit("D") = std::move(moved);
                         changed = true;
                     }
@@ -587,6 +580,22 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
     if (new_owner(annotation)) changed = true;
     if (!changed) return std::nullopt;
     return parts.write();
+}
+
+bool carry_over::point_link(pdf_object& array, std::int64_t page, std::string_view owner,
+                            const link_rectangle* step) const {
+    // A copy's link to the page it stands on leads to that copy, placed as
+    // the copy is, not to the first page that shows the page.
+    const auto k = static_cast<std::size_t>(page);
+    if (!owner.empty() && page >= 0 && k < state_.pages.size()) {
+        const auto target = page_of_destination(array.source());
+        if (target && target->number == state_.pages[k].number) {
+            place_destination(array, owner,
+                              step && step->how == link_rectangle::kind::place ? step->matrix : placement{});
+            return true;
+        }
+    }
+    return repoint(array, mapping_);
 }
 
 std::string carry_over::with_own_da(std::string text, const link_rectangle& step) {

@@ -1,6 +1,7 @@
 // The outline walk (import_bm), the rewrite of destination carriers (new_bm)
 // and the page mappings.
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "pdf/bookmarks.h"
@@ -34,6 +35,18 @@ page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
     return m;
 }
 
+page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
+                                      const std::vector<std::string>& new_pages,
+                                      const std::vector<link_rectangle>& steps) {
+    page_mapping m;
+    const std::size_t n = std::min(pages.size(), new_pages.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool placed = k < steps.size() && steps[k].how == link_rectangle::kind::place;
+        m.place(pages[k].text(), new_pages[k], placed ? steps[k].matrix : placement{});
+    }
+    return m;
+}
+
 page_mapping page_mapping::sheets(const std::vector<std::string>& ipage,
                                   const std::vector<std::string>& new_pages) {
     page_mapping m;
@@ -54,6 +67,43 @@ std::optional<std::string_view> page_mapping::find(std::string_view source_page)
     const auto it = map_.find(std::string(source_page));
     if (it == map_.end()) return std::nullopt;
     return std::string_view(it->second);
+}
+
+void page_mapping::place(std::string_view source_page, std::string_view new_page, const placement& m,
+                         std::optional<geometry::rect> visible) {
+    map_.emplace(std::string(source_page), std::string(new_page));
+    places_[std::string(source_page)].push_back({std::string(new_page), m, visible});
+}
+
+bool page_mapping::point(pdf_object& array) const {
+    if (!array.is_array() || array.items().empty()) return false;
+    const pdf_object& first = array.items().front();
+    if (!first.is_reference() || first.ref_generation() != 0 || first.ref_number() <= 0) return false;
+    const std::string page = std::to_string(first.ref_number()) + " 0 R";
+    const auto placed = places_.find(page);
+    if (placed == places_.end()) {
+        const auto new_ref = find(page);
+        if (!new_ref) return false;
+        *array.edit_item(0) = pdf_object::of(std::string(*new_ref));
+        return true;
+    }
+    // A page cut over several new pages opens on the one that shows the
+    // destination's spot (its point, or its line); the first that shows
+    // the page when none shows the spot.
+    const auto shows = [&](const shown_at& at) {
+        if (!at.visible) return true;
+        pdf_object placed_array = array;
+        place_destination(placed_array, at.new_page, at.matrix);
+        const destination_spot spot = spot_of_destination(placed_array);
+        const geometry::rect& v = *at.visible;
+        return (!spot.x || (*spot.x >= v.left() && *spot.x <= v.right())) &&
+               (!spot.y || (*spot.y >= v.bottom() && *spot.y <= v.top()));
+    };
+    const std::vector<shown_at>& showings = placed->second;
+    const auto it = std::find_if(showings.begin(), showings.end(), shows);
+    const shown_at& chosen = it == showings.end() ? showings.front() : *it;
+    place_destination(array, chosen.new_page, chosen.matrix);
+    return true;
 }
 
 std::string_view carry_over::object_text(std::int64_t n) { return get_object(state_, n, user_); }
@@ -191,7 +241,7 @@ std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view s
     // spelt ("3  0 R", "3 0\rR").
     const auto first = dest->is_array() ? page_of_destination(dest->source()) : std::nullopt;
     if (!first || first->text() != page) return std::nullopt;
-    *dest->edit_item(0) = pdf_object::of(std::string(*new_ref));
+    if (!mapping_.point(*dest)) return std::nullopt;
     return parts.write();
 }
 

@@ -432,6 +432,17 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         state.entries.empty() ? 0
                               : static_cast<int>(std::min<std::size_t>(state.entries.size() - 1, INT32_MAX)));
 
+    // Whether a page the catalog's open action names is gone from the output.
+    const auto lost_page = [&](std::int64_t number) {
+        const auto page = page_index.find(number);
+        if (page == page_index.end()) return false;
+        return options.pages == page_handling::form_object ||
+               (options.keep_page && !options.keep_page(page->second)) ||
+               (options.keep_object && !options.keep_object(number));
+    };
+    // The objects that wait for the tool's phase (after_phase).
+    std::vector<std::int64_t> waiting;
+    std::optional<std::string> waiting_catalog;
     for (std::size_t i = 0; i < state.entries.size(); ++i) {
         if (i % progress_interval == 0) {
             user.set_progress_value(static_cast<int>(std::min<std::size_t>(i, INT32_MAX)));
@@ -447,19 +458,15 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (catalog && n == *catalog) {
             std::string text = new_root(state, n, root_options, options.ignore_bookmarks, user);
             if (text.empty()) continue;
+            if (options.after_phase && options.after_phase(n, text)) {
+                waiting_catalog = std::move(text);
+                continue;
+            }
             if (options.copy_object) {
                 if (auto carried = options.copy_object(n, text)) text = std::move(*carried);
             }
-            if (options.catalog.drop_stale_open_action) {
-                const auto lost_page = [&](std::int64_t number) {
-                    const auto page = page_index.find(number);
-                    if (page == page_index.end()) return false;
-                    return options.pages == page_handling::form_object ||
-                           (options.keep_page && !options.keep_page(page->second)) ||
-                           (options.keep_object && !options.keep_object(number));
-                };
+            if (options.catalog.drop_stale_open_action)
                 text = without_stale_open_action(text, state, lost_page, user);
-            }
             const auto header = read_object_header(text, skip_white_space(text, 0));
             out.write_object(n, text, header ? header->generation : 0);
             continue;
@@ -518,6 +525,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         // An object the reader could not deliver stays a free entry.
         if (text.empty()) continue;
         if (describes_source_layout(state, n, text)) continue;
+        if (options.after_phase && options.after_phase(n, text)) {
+            waiting.push_back(n);
+            continue;
+        }
         const auto header = read_object_header(text, 0);
         const std::int64_t generation = header ? header->generation : 0;
         if (appearance != drawn.end()) {
@@ -563,7 +574,29 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         user.repaint();
         out.number_from(page_tree + 1);
         tool_phase_context context{out, state, forms, page_written, last_form, user, {page_tree, 0}};
-        if (auto message = phase(context)) return fail(std::move(*message));
+        if (options.phase_object) out.watch(options.phase_object);
+        auto message = phase(context);
+        out.watch(nullptr);
+        if (message) return fail(std::move(*message));
+    }
+
+    for (const std::int64_t n : waiting) {
+        if (!file.ok()) break;
+        const std::string_view text = get_object(state, n, user);
+        if (text.empty()) continue;
+        const auto header = read_object_header(text, 0);
+        const auto carried = options.copy_object ? options.copy_object(n, text) : std::nullopt;
+        out.write_object(n, carried ? std::string_view(*carried) : text, header ? header->generation : 0);
+    }
+    if (waiting_catalog && file.ok()) {
+        std::string text = std::move(*waiting_catalog);
+        if (options.copy_object) {
+            if (auto carried = options.copy_object(*catalog, text)) text = std::move(*carried);
+        }
+        if (options.catalog.drop_stale_open_action)
+            text = without_stale_open_action(text, state, lost_page, user);
+        const auto header = read_object_header(text, skip_white_space(text, 0));
+        out.write_object(*catalog, text, header ? header->generation : 0);
     }
 
     if (file.ok()) {

@@ -1,7 +1,10 @@
 #include "pdf/destination_value.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "geometry/number_text.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
 
@@ -19,6 +22,99 @@ bool is_fit_name(std::string_view value) {
     for (std::string_view fit : {"/XYZ", "/Fit", "/FitH", "/FitV", "/FitR", "/FitB", "/FitBH", "/FitBV"})
         if (value == fit) return true;
     return false;
+}
+
+namespace {
+
+std::optional<double> coordinate(const pdf_object& array, std::size_t k) {
+    const std::vector<pdf_object>& items = array.items();
+    if (k >= items.size()) return std::nullopt;
+    return items[k].number();
+}
+
+pdf_object coordinate_value(std::optional<double> v) {
+    if (!v || !std::isfinite(*v)) return pdf_object::of("null");
+    return pdf_object::number_text(geometry::fixed_number(*v, 2));
+}
+
+// Whether the matrix exchanges the axes (a quarter turn, with or without a
+// mirror): x then follows y and y follows x.
+bool swaps_axes(const placement& m) {
+    return std::fabs(m.a) + std::fabs(m.d) < std::fabs(m.b) + std::fabs(m.c);
+}
+
+}  // namespace
+
+destination_spot spot_of_destination(const pdf_object& array) {
+    if (!array.is_array() || array.items().size() < 2) return {};
+    const std::string_view view = array.items()[1].source();
+    if (view == "/XYZ") return {coordinate(array, 2), coordinate(array, 3)};
+    if (view == "/FitH" || view == "/FitBH") return {std::nullopt, coordinate(array, 2)};
+    if (view == "/FitV" || view == "/FitBV") return {coordinate(array, 2), std::nullopt};
+    if (view == "/FitR") {
+        const auto l = coordinate(array, 2), b = coordinate(array, 3), r = coordinate(array, 4),
+                   t = coordinate(array, 5);
+        if (l && b && r && t) return {(*l + *r) / 2, (*b + *t) / 2};
+    }
+    return {};
+}
+
+void place_destination(pdf_object& array, std::string_view new_page, const placement& m) {
+    if (!array.is_array() || array.items().empty()) return;
+    *array.edit_item(0) = pdf_object::of(std::string(new_page));
+    if (array.items().size() < 2 || m == placement{} || !is_usable(m)) return;
+    const std::string view(array.items()[1].source());
+    const bool swap = swaps_axes(m);
+    // One coordinate of a line or a corner whose other coordinate is
+    // unknown: an axis-true matrix places each on its own, a turned one
+    // puts the x of the page on the y of the sheet and back.
+    const auto x_of = [&](double x) { return m.a * x + m.e; };
+    const auto y_of = [&](double y) { return m.d * y + m.f; };
+    const auto x_from_y = [&](double y) { return m.c * y + m.e; };
+    const auto y_from_x = [&](double x) { return m.b * x + m.f; };
+    const auto set = [&](std::size_t k, std::optional<double> v) {
+        if (k < array.items().size()) *array.edit_item(k) = coordinate_value(v);
+    };
+    if (view == "/XYZ") {
+        const auto x = coordinate(array, 2), y = coordinate(array, 3);
+        if (x && y) {
+            double px = *x, py = *y;
+            place_point(m, px, py);
+            set(2, px);
+            set(3, py);
+        } else if (swap) {
+            set(2, y ? std::optional<double>(x_from_y(*y)) : std::nullopt);
+            set(3, x ? std::optional<double>(y_from_x(*x)) : std::nullopt);
+        } else {
+            if (x) set(2, x_of(*x));
+            if (y) set(3, y_of(*y));
+        }
+        return;
+    }
+    const bool horizontal = view == "/FitH" || view == "/FitBH";
+    if (horizontal || view == "/FitV" || view == "/FitBV") {
+        const auto v = coordinate(array, 2);
+        const bool bounded = view == "/FitBH" || view == "/FitBV";
+        if (swap) {
+            *array.edit_item(1) =
+                pdf_object::name(std::string(bounded ? "FitB" : "Fit") + (horizontal ? "V" : "H"));
+            if (v) set(2, horizontal ? x_from_y(*v) : y_from_x(*v));
+        } else if (v) {
+            set(2, horizontal ? y_of(*v) : x_of(*v));
+        }
+        return;
+    }
+    if (view == "/FitR") {
+        const auto l = coordinate(array, 2), b = coordinate(array, 3), r = coordinate(array, 4),
+                   t = coordinate(array, 5);
+        if (!(l && b && r && t)) return;
+        double xs[4] = {*l, *r, *l, *r}, ys[4] = {*b, *b, *t, *t};
+        for (int k = 0; k < 4; ++k) place_point(m, xs[k], ys[k]);
+        set(2, std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3])));
+        set(3, std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3])));
+        set(4, std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3])));
+        set(5, std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3])));
+    }
 }
 
 namespace {

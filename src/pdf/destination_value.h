@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/annotation_placement.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 
@@ -24,6 +25,22 @@ std::optional<destination_page> page_of_destination(std::string_view array);
 
 // "/XYZ", "/Fit", "/FitH", "/FitV", "/FitR", "/FitB", "/FitBH", "/FitBV".
 bool is_fit_name(std::string_view value);
+
+// The spot a destination array opens its page at: /XYZ's left and top,
+// the line of /FitH or /FitV (one coordinate), the middle of /FitR's box;
+// neither for /Fit or null coordinates.
+struct destination_spot {
+    std::optional<double> x, y;
+};
+destination_spot spot_of_destination(const pdf_object& array);
+
+// A destination array (page, view name, coordinates) pointed at `new_page`
+// ("N 0 R") with its coordinates placed by `m`, the matrix that draws the
+// page's content on the new page: a jump target stays on the spot it
+// marked wherever the page lands, turned, moved or scaled. A line of /FitH
+// or /FitBH that a quarter turn stands upright becomes the line of /FitV or
+// /FitBV, and back; a null coordinate stays null.
+void place_destination(pdf_object& array, std::string_view new_page, const placement& m);
 
 // Where a holder object (an outline item, a go-to action, a destination
 // object) keeps its destination value: the object's own value when it is an

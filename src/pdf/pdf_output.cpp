@@ -113,6 +113,7 @@ void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
 }
 
 void pdf_output::write_object(std::int64_t number, std::string_view text, std::int64_t generation) {
+    if (watcher_) watcher_(number, text);
     register_object(number, generation);
     if (source_ != nullptr && source_->descriptor() >= 0 && text.size() >= range_copy_size) {
         if (const auto offset = source_->offset_of(text)) {
@@ -148,6 +149,7 @@ void pdf_output::add(reference at, const pdf_object& value) {
     open_object(at.number);
     value.write_to(text_);
     text_ += "\rendobj\r";
+    if (watcher_) watcher_(at.number, text_);
     file_.write(text_);
 }
 
@@ -163,9 +165,11 @@ void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_vie
     open_object(at.number);
     dictionary.write_to(text_);
     text_ += "\rstream\r\n";
+    const std::string_view closing = end == stream_line_end::added ? "\rendstream\rendobj\r" : "endstream\rendobj\r";
+    if (watcher_) watcher_(at.number, text_ + std::string(bytes) + std::string(closing));
     file_.write(text_);
     file_.write(bytes);
-    file_.write(end == stream_line_end::added ? "\rendstream\rendobj\r" : "endstream\rendobj\r");
+    file_.write(closing);
 }
 
 reference pdf_output::add_stream(pdf_object dictionary, std::string_view bytes, stream_line_end end) {
@@ -184,7 +188,9 @@ reference pdf_output::add_page(new_page page) {
 
 void pdf_output::add_page_tree(reference at, std::span<const reference> kids) {
     register_object(at.number);
-    file_.write(page_tree_object(at, kids));
+    const std::string text = page_tree_object(at, kids);
+    if (watcher_) watcher_(at.number, text);
+    file_.write(text);
 }
 
 void pdf_output::add_catalog(reference at, reference pages) {

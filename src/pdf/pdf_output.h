@@ -21,6 +21,7 @@
 //              "K1 0 R K2 0 R ..." "]>>" CR "endobj" CR
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -109,11 +110,17 @@ public:
         std::int64_t offset = 0;
     };
     const std::vector<entry>& entries() const { return entries_; }
+    // Told the text of every object written from now on, copied or new
+    // (empty: none).
+    void watch(std::function<void(std::int64_t number, std::string_view text)> watcher) {
+        watcher_ = std::move(watcher);
+    }
 
 private:
     // "N 0 obj" CR, the number registered.
     void open_object(std::int64_t number);
 
+    std::function<void(std::int64_t, std::string_view)> watcher_;
     base::atomic_output& file_;
     const base::file_bytes* source_ = nullptr;
     std::vector<entry> entries_;

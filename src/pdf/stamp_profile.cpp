@@ -39,17 +39,32 @@ copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks&
 }
 
 void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, reader_state& state,
-                         const std::vector<std::string>& new_pages, base::user_port& user) {
+                         const std::vector<std::string>& new_pages, base::user_port& user,
+                         const std::vector<std::int64_t>& shown) {
     if (bookmarks.read_outline()) {
         carry.get_dests(false);
         carry.import_bm();
     }
-    carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages));
-    // Each page's form is drawn where it stands; its annotations take the
-    // form's own turn and shift.
+    // Each page's form is drawn where it stands; its annotations and the
+    // destinations to it take the form's own turn and shift.
     link_options links;
     for (const placement& m : page_form_placements(state, form_options{}, user))
         links.per_page.push_back(placed_link(m));
+    if (shown.empty()) {
+        carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages, links.per_page));
+    } else {
+        page_mapping mapping;
+        for (std::size_t k = 0; k < shown.size() && k < new_pages.size(); ++k) {
+            const auto p = static_cast<std::size_t>(shown[k]);
+            if (shown[k] < 0 || p >= state.pages.size()) continue;
+            const bool placed =
+                p < links.per_page.size() && links.per_page[p].how == link_rectangle::kind::place;
+            mapping.place(state.pages[p].text(), new_pages[k],
+                          placed ? links.per_page[p].matrix : placement{});
+        }
+        mapping.drop_unshown();
+        carry.set_mapping(std::move(mapping));
+    }
     carry.set_link_options(std::move(links));
 }
 

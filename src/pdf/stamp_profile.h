@@ -52,10 +52,14 @@ copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks&
 
 // Readies the carry-over for a file: destinations and outline read when the
 // run keeps them, the mapping of source page k (state.pages[k]) to
-// new_pages[k], and every annotation placed as its page's form object draws
-// the page (turned pages and boxes away from the origin move them).
+// new_pages[k], and every annotation and destination placed as its page's
+// form object draws the page (turned pages and boxes away from the origin
+// move them). With `shown`, new page k shows source page shown[k] instead
+// (copies of one page): a destination opens the first copy of its page, and
+// those of pages no new page shows are dropped.
 void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, reader_state& state,
-                         const std::vector<std::string>& new_pages, base::user_port& user);
+                         const std::vector<std::string>& new_pages, base::user_port& user,
+                         const std::vector<std::int64_t>& shown = {});
 
 // The writer's copy_object for a stamping run: outline items through the
 // carry-over, or in quantity mode (whose catalog leaves the outline out)

@@ -140,8 +140,8 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
 
     const std::int64_t tree = reader.last_obj + 1;
     const auto new_pages = numbered_references(tree + 1, 2, n);
-    const auto carry = page_tool_carry_over(reader, user, state.ignore_bookmarks,
-                                            pdf::page_mapping::one_to_one(reader.pages, new_pages),
+    auto mapping = pdf::page_mapping::one_to_one(reader.pages, new_pages, links.per_page);
+    const auto carry = page_tool_carry_over(reader, user, state.ignore_bookmarks, std::move(mapping),
                                             std::move(links), options);
     // An annotation that pages placed differently share takes a copy per
     // placement, numbered after the new pages.

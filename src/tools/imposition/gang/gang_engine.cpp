@@ -14,6 +14,7 @@
 #include "pdf/page_rewrite.h"
 #include "tools/frame/tool_run.h"
 #include "tools/imposition/gang/gang_sizes.h"
+#include "tools/imposition/imposition_writer.h"
 
 namespace orvane {
 
@@ -352,6 +353,7 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     copy.tool_caption = "Creating Ups";
     copy.ignore_bookmarks = options.ignore_bookmarks;
     if (!options.filters.empty()) copy.forms.filters = options.filters;
+    carry_sheet_destinations(copy, reader, user);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         std::int64_t last = c.state.last_obj + shift;

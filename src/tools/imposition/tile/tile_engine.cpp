@@ -87,6 +87,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
 
     // The mark font takes three numbers before the page tree.
     pdf::copy_writer_options options = imposition_writer_options(state_, 3, "Writing Tile objects.");
+    carry_sheet_destinations(options, reader_, user);
 
     const tile_sheet sheet = tile_sheet_values(settings_, u);
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

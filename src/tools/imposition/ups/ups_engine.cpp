@@ -164,6 +164,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     }
 
     pdf::copy_writer_options options = imposition_writer_options(state_, 3, "Creating Ups");
+    carry_sheet_destinations(options, reader_, user);
 
     ups_file_input file;
     file.settings = settings_;

@@ -10,6 +10,7 @@
 #include "pdf/form_object.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "tools/imposition/imposition_writer.h"
 #include "tools/marks/opa_marks/opa_marks_drawing.h"
 
 namespace orvane {
@@ -82,6 +83,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
     options.pages = pdf::page_handling::form_object;
     options.tool_caption = "Adding Registration Marks";
     options.forms.filters = opa_filters(state_.filters);
+    carry_sheet_destinations(options, reader_, user);
 
     const std::int64_t page_count = static_cast<std::int64_t>(reader_.pages.size());
     const std::string fenced =

@@ -92,8 +92,9 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
     // New page k (from 1) is object last + 2k.
     const std::vector<std::string> new_pages = numbered_references(reader_.last_obj + 2, 2, order.size());
+    // Each copy draws its page's form where it stands.
     carry_named_destinations(options, reader_, user, std::vector<std::int64_t>(order.begin(), order.end()),
-                             new_pages);
+                             new_pages, std::vector<drawn_page>(order.size()));
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t last = c.state.last_obj;

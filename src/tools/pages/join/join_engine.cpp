@@ -182,9 +182,15 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
     const std::int64_t tree = reader_.last_obj + 1;
     const auto new_pages = numbered_references(tree + 1, 2, grouping.ipage.size());
-    const auto carry =
-        page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
-                             pdf::page_mapping::sheets(grouping.ipage, new_pages), std::move(links), options);
+    // A destination opens the first sheet that shows its page, placed as
+    // the page is there.
+    pdf::page_mapping mapping;
+    for (std::size_t i = 0; i < sheet_places.size() && i < new_pages.size(); ++i)
+        for (const auto& [k, step] : sheet_places[i])
+            mapping.place(reader_.pages[k].text(), new_pages[i],
+                          step.how == pdf::link_rectangle::kind::place ? step.matrix : pdf::placement{});
+    const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks, std::move(mapping),
+                                            std::move(links), options);
     // Every placed page lists its annotations on its sheet, placed with it.
     carry->number_copies_from(tree + 1 + 2 * static_cast<std::int64_t>(sheets.size()));
     std::vector<std::string> sheet_annots;

@@ -64,8 +64,8 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
         links.per_page.push_back(
             pdf::placed_link(pdf::then(forms[j], rotate_drawing(settings_, box, j < req.size() && req[j]))));
     }
-    const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks,
-                                            pdf::page_mapping::one_to_one(reader_.pages, new_pages),
+    auto mapping = pdf::page_mapping::one_to_one(reader_.pages, new_pages, links.per_page);
+    const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks, std::move(mapping),
                                             std::move(links), options);
     // An annotation that pages placed differently share takes a copy per
     // placement, numbered after the new pages.

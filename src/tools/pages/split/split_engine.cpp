@@ -81,16 +81,30 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
         };
     // Every part carries the label of the page it was cut from.
     std::vector<std::int64_t> shown;
-    for (const auto& page : layout.pages)
+    // Each part draws its page's form moved back by the part's start and
+    // aside by the margin, clipped to the part.
+    std::vector<drawn_page> drawn;
+    for (const auto& page : layout.pages) {
         shown.insert(shown.end(), page.parts.size(), static_cast<std::int64_t>(page.index));
-    if (s.cover && !shown.empty()) std::rotate(shown.begin(), shown.begin() + 1, shown.end());
+        for (const auto& part : page.parts) {
+            const double w = s.horizontal ? part.length : page.pg_width + margin_points;
+            const double h = s.horizontal ? page.pg_height + margin_points : part.length;
+            drawn.push_back({s.horizontal ? pdf::translation(-part.shift, margin_points)
+                                          : pdf::translation(margin_points, -part.shift),
+                             geometry::rect(0, 0, w, h)});
+        }
+    }
+    if (s.cover && !shown.empty()) {
+        std::rotate(shown.begin(), shown.begin() + 1, shown.end());
+        std::rotate(drawn.begin(), drawn.begin() + 1, drawn.end());
+    }
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
     // The font takes the three numbers after the source's; the part pages
     // follow, every other number, in writing order.
     std::vector<std::string> new_pages = numbered_references(reader_.last_obj + 5, 2, shown.size());
     if (s.cover && !new_pages.empty()) std::rotate(new_pages.begin(), new_pages.begin() + 1, new_pages.end());
-    carry_named_destinations(options, reader_, user, shown, new_pages);
+    carry_named_destinations(options, reader_, user, shown, new_pages, drawn);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj =

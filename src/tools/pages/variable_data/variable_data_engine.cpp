@@ -121,17 +121,14 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
     bookmarks.quantity_mode = run.quantity;
     pdf::carry_over carry(reader_, user);
-    pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
-    if (run.quantity) {
-        // Every output page shows one source page; links to it go to its
-        // first copy, and destinations of the other pages, which the output
-        // does not hold, are dropped.
-        const std::vector<std::string> shown(
-            new_pages.size(), reader_.pages[static_cast<std::size_t>(run.source_index)].text());
-        auto mapping = pdf::page_mapping::sheets(shown, new_pages);
-        mapping.drop_unshown();
-        carry.set_mapping(std::move(mapping));
-    }
+    // In quantity mode every output page shows one source page: a
+    // destination to it opens its first copy, a link on a copy leads to
+    // that copy, and destinations and fields of the other pages, which the
+    // output does not hold, are dropped.
+    const std::vector<std::int64_t> shown =
+        run.quantity ? std::vector<std::int64_t>(new_pages.size(), run.source_index)
+                     : std::vector<std::int64_t>();
+    pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user, shown);
     pdf::copy_writer_options options =
         pdf::stamp_writer_options(pdf::stamp_tool::variable_data, bookmarks, n.pg_obj_no - n.last_obj);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
