@@ -135,14 +135,14 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     if (settings.two_sided() && side == gang_side::back) backing.partner = 1;
     // A typed margin is refused where neither way round of the sheet holds
     // it: then the sheet lies the way that holds it, else either way.
-    gang_settings whole = settings;
-    turn_sheet(whole);
-    const gang_settings turned_pass =
-        settings.two_sided() ? gang_pass_settings(whole, side, u) : [&] {
-            gang_settings t = pass.settings;
-            turn_sheet(t);
-            return t;
-        }();
+    gang_settings turned_pass = pass.settings;
+    if (settings.two_sided()) {
+        gang_settings whole = settings;
+        turn_sheet(whole);
+        turned_pass = gang_pass_settings(whole, side, u);
+    } else {
+        turn_sheet(turned_pass);
+    }
     // A margin past which the sheet as typed leaves no room is refused as
     // it always was, whatever the other way round holds.
     const gang_margin_check typed = gang_check_margins(pass.settings, u, plate);
@@ -312,7 +312,8 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
         // before no longer finds): a page placed is never lost so, and the
         // sheet stays as it was.
         if (!again.details.error.empty() || placed(again) == 0 ||
-            gang_placed_area(pass.sheet, job, backing) > gang_placed_area(again.sheet, fewer, backing) * (1 + 1e-9))
+            gang_placed_area(pass.sheet, job, backing) >
+                gang_placed_area(again.sheet, fewer, backing) * (1 + 1e-9))
             break;
         for (std::size_t k = 0; k < job.size(); ++k)
             if (job[k].form != 0 && fewer[k].form == 0) dropped[k] = 1;

@@ -330,7 +330,8 @@ sheet_turn gang_sheet_turn(const gang_settings& settings) {
 
 double gang_strip_room(const gang_settings& s, geometry::unit u) {
     if (!s.color_strip) return 0;
-    return geometry::to_points(geometry::round_decimal(geometry::between_units(10, geometry::unit::mm, u), 2), u);
+    return geometry::to_points(geometry::round_decimal(geometry::between_units(10, geometry::unit::mm, u), 2),
+                               u);
 }
 
 double gang_mark_reach(const gang_settings& settings, geometry::unit u) {
@@ -519,8 +520,8 @@ gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std
                             geometry::fits_within(fit_place_line + fit_across, across_room);
         const double up = rows ? place_line : place;
         const double y = hangs ? room.top - up - p.box.height() : room.bottom + up;
-        if (inside && place_up(sheet, settings, u, f, pages, i, room.left + (rows ? place : place_line), y,
-                               backing)) {
+        if (inside &&
+            place_up(sheet, settings, u, f, pages, i, room.left + (rows ? place : place_line), y, backing)) {
             if (breaks) line = 0, fit_line = 0;
             line_at = place_line, fit_line_at = fit_place_line;
             line = std::max(line, across), fit_line = std::max(fit_line, fit_across);

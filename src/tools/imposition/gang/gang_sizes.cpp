@@ -113,8 +113,7 @@ gang_block with_room(gang_block block, const page_room& room, const std::vector<
         need_h = std::max(need_h, p.box.height());
     }
     if (across && need_w > room.right - block.left) block.left = room.centre_x - need_w / 2;
-    if (up && need_h > 0 && !(room.top - block.bottom > need_h))
-        block.bottom = room.centre_y - need_h / 2;
+    if (up && need_h > 0 && !(room.top - block.bottom > need_h)) block.bottom = room.centre_y - need_h / 2;
     return block;
 }
 
@@ -179,9 +178,10 @@ std::int64_t gang_block_rows(const gang_settings& s, geometry::unit u, const gan
     // strip's room: below a typed top margin's line, or centred.
     const geometry::rect area = gang_print_area(s, u);
     const double down = room_inset_down(s, u);
-    const double room = hangs_from_margin(s, plate) ? margin_line(s, u) - area.bottom() - down
-                                                    : area.height() - 2 * down;
-    const std::int64_t rows = std::min(d.cell_ver, geometry::fitting_count(room, gang_fit_side(d.cell_height, u)));
+    const double room =
+        hangs_from_margin(s, plate) ? margin_line(s, u) - area.bottom() - down : area.height() - 2 * down;
+    const std::int64_t rows =
+        std::min(d.cell_ver, geometry::fitting_count(room, gang_fit_side(d.cell_height, u)));
     if (rows * d.cell_hor > base::limits::max_gang_grid_cells) return d.cell_ver;
     return rows;
 }
@@ -210,8 +210,9 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
     const double sheet_h = s.sh_ht.magnitude(u);
     if (!s.left_margin.empty()) {
         const double margin = s.left_margin.magnitude(u);
-        c.outside = sheets::margin_edge_refusal({gang_left_margin_field, s.left_margin.text()}, margin,
-                                                {area.left(), reach, true}, sheets::outside_print_area::pages, u);
+        c.outside =
+            sheets::margin_edge_refusal({gang_left_margin_field, s.left_margin.text()}, margin,
+                                        {area.left(), reach, true}, sheets::outside_print_area::pages, u);
         if (c.outside.empty() && !(margin < area.right() - reach - fit_slack))
             c.no_room = no_room(gang_left_margin_field, s.left_margin);
     }
@@ -329,8 +330,9 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         // The front's place keeps to the room as the front lies; a back
         // mirrors it into the mirrored room.
         using geometry::fits_within;
-        if (!plain && !(fits_within(lie.left, block.left + bx) && fits_within(lie.bottom, block.bottom + by) &&
-                        fits_within(block.left + bx + fw, lie.right) && fits_within(block.bottom + by + fh, lie.top)))
+        if (!plain &&
+            !(fits_within(lie.left, block.left + bx) && fits_within(lie.bottom, block.bottom + by) &&
+              fits_within(block.left + bx + fw, lie.right) && fits_within(block.bottom + by + fh, lie.top)))
             return false;
         if (!gang_on_sheet(origin_x + place, block.bottom + by, origin_x + place + fw, block.bottom + by + fh,
                            sheet_w, top_edge) ||
@@ -514,8 +516,8 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
     std::string job = s.job_desc;
     const std::string_view turn = sheet_turn_text(gang_sheet_turn(s));
     if (!job.empty() && !turn.empty()) job += "  " + std::string(turn);
-    t += sheets::job_description(frame, job, s.job_desc_size, fields,
-                                 sheets::point_form::signed_points, "0 0 0 1");
+    t += sheets::job_description(frame, job, s.job_desc_size, fields, sheets::point_form::signed_points,
+                                 "0 0 0 1");
     return t;
 }
 

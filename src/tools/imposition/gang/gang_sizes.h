@@ -92,7 +92,8 @@ struct gang_margin_check {
     std::string outside, no_room;
     bool held() const { return outside.empty() && no_room.empty(); }
 };
-gang_margin_check gang_check_margins(const gang_settings& settings, geometry::unit u, const sheets::plate& plate);
+gang_margin_check gang_check_margins(const gang_settings& settings, geometry::unit u,
+                                     const sheets::plate& plate);
 
 // How a size-wise sheet is written. The live writer opens a save at the
 // block's edges, mirrors a back sheet (Back ticked: the block and every

@@ -154,13 +154,14 @@ TEST(gang_print_area_rules, work_and_turn_keeps_the_joined_sheets_print_edge) {
         double print_w, front_left, marks_left, marks_right;  // mm
     };
     const row rows[] = {
-        {"Height Wise", "sh_wd~340|sh_ht~475|prt_wd~300|prt_ht~450|gang_type~0,1,0|turn~1|cut_mark~1", "height",
-         300, 22, 20, 320},
+        {"Height Wise", "sh_wd~340|sh_ht~475|prt_wd~300|prt_ht~450|gang_type~0,1,0|turn~1|cut_mark~1",
+         "height", 300, 22, 20, 320},
         {"Width Wise", "sh_wd~340|sh_ht~475|prt_wd~300|prt_ht~450|gang_type~0,0,1|turn~1|cut_mark~1", "width",
          300, 22, 20, 320},
-        {"Size Wise", "sh_wd~340|sh_ht~475|prt_wd~300|prt_ht~450|gang_type~1,0,0|turn~1|cut_mark~1", "size", 300,
-         50, 48, 292},
-        {"Height Wise, the default sheet", "gang_type~0,1,0|turn~1|cut_mark~1", "height", 315, 4.5, 2.5, 317.5},
+        {"Size Wise", "sh_wd~340|sh_ht~475|prt_wd~300|prt_ht~450|gang_type~1,0,0|turn~1|cut_mark~1", "size",
+         300, 50, 48, 292},
+        {"Height Wise, the default sheet", "gang_type~0,1,0|turn~1|cut_mark~1", "height", 315, 4.5, 2.5,
+         317.5},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -200,7 +201,8 @@ TEST(gang_print_area_rules, size_wise_gives_a_wide_page_room_inside_the_print_ar
     rules.print_w = mm(300), rules.print_h = mm(450);
     {
         test::temp_folder dir;
-        const gang_files f = run_line(dir, "pages.pdf", test::sized_cards({{299, 100}, {40, 100}}, false), line);
+        const gang_files f =
+            run_line(dir, "pages.pdf", test::sized_cards({{299, 100}, {40, 100}}, false), line);
         ASSERT_EQ(f.outputs.size(), 1u);
         EXPECT_EQ(f.messages.back(), "Ganged up file pages_gang_size.pdf created.");
         EXPECT_QPDF_CHECK_OK(f.outputs[0]);
@@ -209,13 +211,12 @@ TEST(gang_print_area_rules, size_wise_gives_a_wide_page_room_inside_the_print_ar
         EXPECT_EQ(report.pages, std::vector<int>{2});
         const auto cards = test::card_words(test::words_of(f.outputs[0]).pages[0], true);
         ASSERT_EQ(cards.size(), 2u);
-        for (const auto& c : cards)
-            EXPECT_NEAR(to_mm(c.cx), c.card == "1" ? 170 : 40.5, 0.5) << c.card;
+        for (const auto& c : cards) EXPECT_NEAR(to_mm(c.cx), c.card == "1" ? 170 : 40.5, 0.5) << c.card;
     }
     {
         test::temp_folder dir;
-        const gang_files f =
-            run_line(dir, "pages.pdf", test::sized_cards({{299, 100}, {40, 100}}, true), line + "|frontback~1");
+        const gang_files f = run_line(dir, "pages.pdf", test::sized_cards({{299, 100}, {40, 100}}, true),
+                                      line + "|frontback~1");
         ASSERT_EQ(f.outputs.size(), 2u);
         EXPECT_EQ(f.messages.back(),
                   "Ganged up files pages_gang_size_front.pdf and pages_gang_size_back.pdf created.\r"
@@ -234,8 +235,9 @@ TEST(gang_print_area_rules, size_wise_gives_a_wide_page_room_inside_the_print_ar
 // The eight mixed pages on A4 in inches, their sides in millimetres
 // as their media boxes stand, each with its /Rotate.
 std::string eight_mixed_pages() {
-    const double pages[][3] = {{126.6, 159.1, 90}, {283.6, 88.3, 270}, {153.3, 118.3, 180}, {286.1, 76.2, 270},
-                               {64.9, 81.3, 0},    {131, 49.5, 0},     {147.9, 32.9, 0},    {151.5, 88.5, 90}};
+    const double pages[][3] = {{126.6, 159.1, 90}, {283.6, 88.3, 270}, {153.3, 118.3, 180},
+                               {286.1, 76.2, 270}, {64.9, 81.3, 0},    {131, 49.5, 0},
+                               {147.9, 32.9, 0},   {151.5, 88.5, 90}};
     test::pdf_builder b;
     for (const auto& p : pages) {
         test::page_spec s;
@@ -275,21 +277,20 @@ TEST(gang_print_area_rules, a_page_placed_in_a_set_is_placed_alone) {
     EXPECT_TRUE(report.inside()) << report.text();
     EXPECT_EQ(report.pages, std::vector<int>{2});
     // Page 2 alone, and page 3 alone, on the same sheet.
-    test::temp_folder one;
-    test::pdf_builder p2;
-    test::page_spec s;
-    s.media = test::box{0, 0, mm(283.6), mm(88.3)};
-    s.rotate = 270;
-    p2.add_page(s);
-    const gang_files refused = run_line(one, "p2.pdf", p2.build(), line);
+    const auto one_page = [](double w, double h, int rotate) {
+        test::pdf_builder b;
+        test::page_spec s;
+        s.media = test::box{0, 0, mm(w), mm(h)};
+        s.rotate = rotate;
+        b.add_page(s);
+        return b.build();
+    };
+    test::temp_folder one, three;
+    const gang_files refused = run_line(one, "p2.pdf", one_page(283.6, 88.3, 270), line);
     EXPECT_TRUE(refused.outputs.empty());
-    EXPECT_EQ(refused.messages.back(), "No page of p2.pdf fits on the sheet, so p2_gang_size.pdf was not written.");
-    test::temp_folder three;
-    test::pdf_builder p3;
-    s.media = test::box{0, 0, mm(153.3), mm(118.3)};
-    s.rotate = 180;
-    p3.add_page(s);
-    const gang_files placed = run_line(three, "p3.pdf", p3.build(), line);
+    EXPECT_EQ(refused.messages.back(),
+              "No page of p2.pdf fits on the sheet, so p2_gang_size.pdf was not written.");
+    const gang_files placed = run_line(three, "p3.pdf", one_page(153.3, 118.3, 180), line);
     EXPECT_EQ(placed.outputs.size(), 1u);
     EXPECT_EQ(placed.messages.back(), "Ganged up file p3_gang_size.pdf created.");
 }
@@ -327,7 +328,8 @@ TEST(gang_print_area_rules, height_and_width_wise_keep_a_typed_margin) {
                                       std::string(r.line) + "|cut_mark~1|bleed_offset~1|bleed_length~1");
         ASSERT_EQ(f.outputs.size(), 2u);
         const std::string w = r.word;
-        const std::string last_front = std::to_string(2 * r.pairs - 1), last_back = std::to_string(2 * r.pairs);
+        const std::string last_front = std::to_string(2 * r.pairs - 1),
+                          last_back = std::to_string(2 * r.pairs);
         EXPECT_EQ(f.messages.back(), "Ganged up files cards_gang_" + w + "_front.pdf and cards_gang_" + w +
                                          "_back.pdf created.\rTurn over the side edge.\r"
                                          "These pages do not fit on the sheet of cards_gang_" +
@@ -387,10 +389,12 @@ TEST(gang_print_area_rules, a_margin_outside_the_print_area_is_refused_with_the_
          "Top margin \"1\" puts the pages outside the print area; the least is 14.5 mm."},
         {"top_margin~1|cut_mark~1|gang_type~1,0,0|color_strip~1",
          "Top margin \"1\" puts the pages outside the print area; the least is 12.5 mm."},
-        {"pref_unit~cm|left_margin~0.1|cut_mark~1|bleed_offset~0.1|bleed_length~0.1|gang_type~0,1,0|frontback~1",
+        {"pref_unit~cm|left_margin~0.1|cut_mark~1|bleed_offset~0.1|bleed_length~0.1|gang_type~0,1,0|"
+         "frontback~1",
          "Left margin \"0.1\" puts the pages outside the print area; the least is 0.45 cm."},
         {"left_margin~318|cut_mark~1|gang_type~0,1,0", "Left margin \"318\" leaves no room on the sheet."},
-        {"top_margin~470|cut_mark~1|gang_type~0,0,1|frontback~1", "Top margin \"470\" leaves no room on the sheet."},
+        {"top_margin~470|cut_mark~1|gang_type~0,0,1|frontback~1",
+         "Top margin \"470\" leaves no room on the sheet."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -442,7 +446,8 @@ TEST(gang_print_area_rules, the_job_description_says_how_the_sheet_turns) {
         const bool two = std::string(sides) != "frontback~0";
         for (const auto& o : f.outputs) {
             const std::string bytes = test::read_bytes(o);
-            EXPECT_EQ(bytes.find("(Job 7  Turn over the side edge)Tj") != std::string::npos, two) << o.filename();
+            EXPECT_EQ(bytes.find("(Job 7  Turn over the side edge)Tj") != std::string::npos, two)
+                << o.filename();
             EXPECT_NE(bytes.find("(Job 7"), std::string::npos) << o.filename();
         }
     }
@@ -477,23 +482,26 @@ TEST(gang_print_area_rules, every_layout_and_side_mode_keeps_to_the_print_area) 
                     const double reach = marks ? 2 : 0, margin = inset + reach + 3;
                     std::string line = std::string("pref_unit~") + unit_name(u) + "|sh_wd~" + typed(320, u) +
                                        "|sh_ht~" + typed(475, u) + "|prt_wd~" + typed(320 - 2 * inset, u) +
-                                       "|prt_ht~" + typed(475 - 2 * inset, u) + "|bleed_offset~" + typed(1, u) +
-                                       "|bleed_length~" + typed(1, u) + "|cut_mark~" + (marks ? "1" : "0") +
-                                       "|color_strip~" + (i % 3 == 0 ? "1" : "0") + "|gang_type~" + members;
+                                       "|prt_ht~" + typed(475 - 2 * inset, u) + "|bleed_offset~" +
+                                       typed(1, u) + "|bleed_length~" + typed(1, u) + "|cut_mark~" +
+                                       (marks ? "1" : "0") + "|color_strip~" + (i % 3 == 0 ? "1" : "0") +
+                                       "|gang_type~" + members;
                     if (margins & 1) line += "|left_margin~" + typed(margin, u);
                     if (margins & 2) line += "|top_margin~" + typed(margin, u);
                     if (mode == front_and_back) line += "|frontback~1";
                     if (mode == work_and_turn) line += "|turn~1";
-                    SCOPED_TRACE(std::string(side_names[mode]) + ", /Rotate " + std::to_string(rotate) + ": " + line);
+                    SCOPED_TRACE(std::string(side_names[mode]) + ", /Rotate " + std::to_string(rotate) +
+                                 ": " + line);
                     test::temp_folder dir;
-                    const gang_files f = run_line(dir, "cards.pdf", test::front_back_cards(8, 90, 55, rotate), line);
+                    const gang_files f =
+                        run_line(dir, "cards.pdf", test::front_back_cards(8, 90, 55, rotate), line);
                     ASSERT_EQ(f.outputs.size(), two ? 2u : 1u);
                     ASSERT_FALSE(f.messages.empty());
                     const std::string w = word;
-                    const std::string created =
-                        two ? "Ganged up files cards_gang_" + w + "_front.pdf and cards_gang_" + w +
-                                  "_back.pdf created.\rTurn over the side edge."
-                            : "Ganged up file cards_gang_" + w + ".pdf created.";
+                    const std::string created = two ? "Ganged up files cards_gang_" + w +
+                                                          "_front.pdf and cards_gang_" + w +
+                                                          "_back.pdf created.\rTurn over the side edge."
+                                                    : "Ganged up file cards_gang_" + w + ".pdf created.";
                     const std::string said = f.messages.back();
                     EXPECT_EQ(said.substr(0, created.size()), created);
                     EXPECT_TRUE(said.size() == created.size() || said[created.size()] == '\r') << said;
@@ -538,7 +546,7 @@ TEST(gang_print_area_rules, random_sets_keep_to_the_print_area_and_place_complet
     struct sheet {
         double sw, sh, inset_w, inset_h;  // mm
     };
-    const sheet sheets[] = {{320, 475, 2.5, 12.5}, {340, 475, 20, 12.5}, {297, 420, 5, 5},
+    const sheet sheets[] = {{320, 475, 2.5, 12.5}, {340, 475, 20, 12.5},  {297, 420, 5, 5},
                             {320, 450, 10, 10},    {475, 320, 12.5, 2.5}, {500, 707, 20, 20}};
     const gang_type types[] = {gang_type::size_wise, gang_type::height_wise, gang_type::width_wise};
     const unit units[] = {unit::mm, unit::cm, unit::in};
@@ -574,17 +582,20 @@ TEST(gang_print_area_rules, random_sets_keep_to_the_print_area_and_place_complet
                 continue;
             }
             const int big = next(8);
-            sizes.push_back({big == 0 ? 150.0 + next(200) : 20.0 + next(130), big == 1 ? 150.0 + next(320) : 20.0 + next(130)});
+            sizes.push_back({big == 0 ? 150.0 + next(200) : 20.0 + next(130),
+                             big == 1 ? 150.0 + next(320) : 20.0 + next(130)});
         }
         std::vector<gang_page> pages;
         for (std::size_t k = 0; k < sizes.size(); ++k)
             pages.push_back({std::int64_t(4 + 2 * k), {0, 0, mm(sizes[k].first), mm(sizes[k].second)}});
         std::string what = "set " + std::to_string(n) + ", " + unit_name(u) + ", " +
-                           std::string(gang_type_captions[std::size_t(s.type)]) + ", " + side_names[mode] + ", " +
-                           geometry::fixed_number(sh.sw, 0) + " x " + geometry::fixed_number(sh.sh, 0) +
-                           (s.cut_mark ? ", marks" : "") + (s.color_strip ? ", strip" : "") + ", margins " +
-                           s.left_margin.text() + "/" + s.top_margin.text() + ":";
-        for (const auto& [pw, ph] : sizes) what += " " + geometry::fixed_number(pw, 0) + "x" + geometry::fixed_number(ph, 0);
+                           std::string(gang_type_captions[std::size_t(s.type)]) + ", " + side_names[mode] +
+                           ", " + geometry::fixed_number(sh.sw, 0) + " x " +
+                           geometry::fixed_number(sh.sh, 0) + (s.cut_mark ? ", marks" : "") +
+                           (s.color_strip ? ", strip" : "") + ", margins " + s.left_margin.text() + "/" +
+                           s.top_margin.text() + ":";
+        for (const auto& [pw, ph] : sizes)
+            what += " " + geometry::fixed_number(pw, 0) + "x" + geometry::fixed_number(ph, 0);
         SCOPED_TRACE(what);
         ++sets;
         two_sided += two;
@@ -604,8 +615,8 @@ TEST(gang_print_area_rules, random_sets_keep_to_the_print_area_and_place_complet
             const test::drawn_sheet d = test::drawn_content(pass.sheet.content, pages);
             for (const auto& [index, b] : d.boxes)
                 EXPECT_TRUE(inside(b.left, b.bottom) && inside(b.right, b.top))
-                    << (is_back ? "back " : "") << "page " << index + 1 << " at " << to_mm(b.left + shift) << ".."
-                    << to_mm(b.right + shift) << " x " << to_mm(b.bottom) << ".." << to_mm(b.top);
+                    << (is_back ? "back " : "") << "page " << index + 1 << " at " << to_mm(b.left + shift)
+                    << ".." << to_mm(b.right + shift) << " x " << to_mm(b.bottom) << ".." << to_mm(b.top);
             for (const auto& l : d.lines)
                 EXPECT_TRUE(inside(l.x1, l.y1) && inside(l.x2, l.y2))
                     << (is_back ? "back " : "") << "mark at " << to_mm(l.x1 + shift) << "," << to_mm(l.y1);
@@ -633,7 +644,8 @@ TEST(gang_print_area_rules, random_sets_keep_to_the_print_area_and_place_complet
         };
         std::set<std::int64_t> placed;
         for (const gang_up& up : front.sheet.ups) placed.insert(up.page_index);
-        for (const std::int64_t k : placed) EXPECT_TRUE(fits_alone(std::size_t(k))) << "page " << k + 1 << " placed, alone not";
+        for (const std::int64_t k : placed)
+            EXPECT_TRUE(fits_alone(std::size_t(k))) << "page " << k + 1 << " placed, alone not";
         std::vector<gang_page> fitting_left_off;
         bool any_fits = false;
         for (std::size_t k = 0; k < pages.size(); k += two ? 2 : 1) {
@@ -648,7 +660,8 @@ TEST(gang_print_area_rules, random_sets_keep_to_the_print_area_and_place_complet
         if (!fitting_left_off.empty()) {
             ++left_off_sets;
             const auto rest = lay_out_gang_pass(s, u, fitting_left_off, gang_side::front, {});
-            EXPECT_FALSE(rest.sheet.ups.empty()) << "the pages left off that fit alone place none by themselves";
+            EXPECT_FALSE(rest.sheet.ups.empty())
+                << "the pages left off that fit alone place none by themselves";
         }
         if (n % 25 != 0 || front.sheet.ups.empty()) continue;
         // Written and read back from the files.
