@@ -504,7 +504,9 @@ TEST(gang_print_area_rules, every_layout_and_side_mode_keeps_to_the_print_area) 
                                                     : "Ganged up file cards_gang_" + w + ".pdf created.";
                     const std::string said = f.messages.back();
                     EXPECT_EQ(said.substr(0, created.size()), created);
-                    EXPECT_TRUE(said.size() == created.size() || said[created.size()] == '\r') << said;
+                    EXPECT_TRUE(said.size() == created.size() ||
+                                (said.size() > created.size() && said[created.size()] == '\r'))
+                        << said;
                     for (const auto& o : f.outputs) EXPECT_QPDF_CHECK_OK(o);
                     if (mode == work_and_turn) {
                         const joined_reading j =
