@@ -156,7 +156,10 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
     const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
     const double block_w = static_cast<double>(d.cell_hor) * d.cell_width;
     if (plate.chosen()) {
-        b.bottom = geometry::to_points(plate.pl_g + 5, u);
+        // Above the gripper, and no lower than the print area lets the
+        // pages and their marks print.
+        b.bottom = std::max(geometry::to_points(plate.pl_g + 5, u),
+                            gang_print_area(s, u).bottom() + room_inset_down(s, u));
     } else if (hangs_from_margin(s, plate)) {
         const double line = margin_line(s, u);
         const std::int64_t rows =

@@ -47,11 +47,12 @@ gang_room gang_mark_cells(gang_grid& grid, double x, double y, double w, double 
 
 // Where the block of ups lies on the sheet, points from its lower left
 // corner: under the top margin (5 mm lower with the colour strip) or
-// centred in height, above the plate's gripper when a plate is chosen;
-// after the left margin or centred in width. A typed margin is measured
-// from that edge of the printed sheet, and the block hangs from the top
-// margin by as many rows as the sheet holds below it, so it never reaches
-// off the sheet's bottom edge.
+// centred in height, above the plate's gripper (and inside the print area
+// with its marks) when a plate is chosen; after the left margin or centred
+// in the print area's width. A typed margin is measured from that edge of
+// the printed sheet, and the block hangs from the top margin by as many
+// rows as the print area holds below it, so it never reaches past its
+// bottom edge.
 struct gang_block {
     double left = 0, bottom = 0;
     // Where a typed top margin stops the pages, points from the sheet's

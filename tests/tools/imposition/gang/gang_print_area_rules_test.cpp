@@ -695,5 +695,35 @@ TEST(gang_print_area_rules, random_sets_keep_to_the_print_area_and_place_complet
     EXPECT_GT(written, 5);
 }
 
+// On a plate the size-wise block stands above the gripper, but no lower
+// than the print area keeps its pages and marks: with a gripper of 0 mm the
+// block would stand 5 mm up, inside the 12.5 mm the default sheet's print
+// area leaves below; it stands at 12.5 + 5 mm (half the strip's 10 mm,
+// more than the marks' 2 mm), and 24 cards fill its 3 by 8 cells.
+TEST(gang_print_area_rules, a_plate_block_stands_inside_the_print_area) {
+    gang_settings s;
+    s.type = gang_type::size_wise;
+    s.color_strip = true;
+    s.cut_mark = true;
+    s.bleed_offset = s.bleed_length = "1";
+    sheets::plate plate;
+    plate.name = "Press";
+    plate.pl_x = 1030, plate.pl_y = 790, plate.pl_g = 0;
+    std::vector<gang_page> pages;
+    for (int k = 0; k < 24; ++k) pages.push_back({4 + 2 * k, {0, 0, mm(90), mm(55)}});
+    const auto pass = lay_out_gang_pass(s, unit::mm, pages, gang_side::front, plate);
+    ASSERT_TRUE(pass.details.error.empty()) << pass.details.error;
+    EXPECT_FALSE(pass.details.switched);
+    EXPECT_EQ(pass.sheet.ups.size(), 24u);
+    EXPECT_TRUE(pass.sheet.left_off.empty());
+    EXPECT_NEAR(to_mm(pass.block.bottom), 12.5 + 5, 0.01);
+    const test::drawn_sheet d = test::drawn_content(pass.sheet.content, pages);
+    for (const auto& [index, b] : d.boxes) {
+        EXPECT_GE(to_mm(b.bottom), 12.5 + 2 - 0.01) << "page " << index + 1;
+        EXPECT_LE(to_mm(b.top), 462.5 - 2 + 0.01) << "page " << index + 1;
+    }
+    for (const auto& l : d.lines) EXPECT_GE(to_mm(std::min(l.y1, l.y2)), 12.5 - 0.01);
+}
+
 }  // namespace
 }  // namespace orvane
