@@ -134,37 +134,62 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     gang_backing backing;
     backing.paired = settings.two_sided();
     if (settings.two_sided() && side == gang_side::back) backing.partner = 1;
-    if (pass.settings.type == gang_type::size_wise) {
-        pass.details.error = gang_margin_refusal(pass.settings, u, plate);
-        if (!pass.details.error.empty()) return pass;
+    // A typed margin is refused where neither way round of the sheet holds
+    // it: then the sheet lies the way that holds it, else either way.
+    gang_settings turned_pass = pass.settings;
+    if (settings.two_sided()) {
+        gang_settings whole = settings;
+        turn_sheet(whole);
+        turned_pass = gang_pass_settings(whole, side, u);
+    } else {
+        turn_sheet(turned_pass);
+    }
+    // A margin past which the sheet as typed leaves no room is refused as
+    // it always was, whatever the other way round holds.
+    const gang_margin_check typed = gang_check_margins(pass.settings, u, plate);
+    const gang_margin_check other_way = gang_check_margins(turned_pass, u, plate);
+    const bool refused = !typed.held(), turned_refused = !other_way.held();
+    if (!typed.no_room.empty() || (refused && turned_refused)) {
+        pass.details.error = typed.no_room.empty() ? typed.outside : typed.no_room;
+        return pass;
     }
     pass.details = get_gang_details(pass.settings, pages, backing.partner != 0 ? gang_side::front : side, u);
     if (!pass.details.error.empty()) return pass;
+    // The count turns a one-sided sheet by its cells alone; a typed margin
+    // turns it back, or round, to the way that holds the margin.
+    const bool held = pass.details.switched ? !turned_refused : !refused;
+    if (!held) {
+        if (settings.two_sided()) {
+            pass.settings = turned_pass;
+            pass.details = gang_details_on(pass.details, pass.settings, u);
+            pass.details.switched = true;
+        } else {
+            pass.details = gang_turned_details(pass.details, pass.settings, u);
+        }
+        pass.details.switched_by_cells = pass.details.switched;
+        if (!pass.details.error.empty()) return pass;
+    }
     // The count of bare cells cannot see what the gutters, the strip, the
     // margins and the packing itself leave room for, so the sheet is laid
     // out both ways round and lies the way that places more of the print
     // area, then more pages; where both place as much, as the count turned
-    // it (a two-sided sheet: as typed).
+    // it (a two-sided sheet: as typed). A way round whose print area the
+    // typed margins leave is not laid out.
     // A two-sided sheet turns whole, front and back together: each back
     // still lies behind its front, mirrored across the turned sheet, and
     // Work & Turn halves the turned sheet, so its halves join into it.
     gang_pass_layout other;
-    bool both_ways = true;
-    if (!settings.two_sided()) {
+    const bool both_ways = !refused && !turned_refused;
+    if (both_ways && !settings.two_sided()) {
         other.settings = pass.settings;
         other.details = gang_turned_details(pass.details, other.settings, u);
-    } else {
-        gang_settings whole = settings;
-        turn_sheet(whole);
-        other.settings = gang_pass_settings(whole, side, u);
-        if (other.settings.type == gang_type::size_wise)
-            other.details.error = gang_margin_refusal(other.settings, u, plate);
-        if (other.details.error.empty()) other.details = gang_details_on(pass.details, other.settings, u);
+    } else if (both_ways) {
+        other.settings = turned_pass;
+        other.details = gang_details_on(pass.details, other.settings, u);
         other.details.switched = true;
     }
-    both_ways = other.details.error.empty();
     pack(pass, u, pages, backing, plate);
-    if (both_ways) {
+    if (both_ways && other.details.error.empty()) {
         pack(other, u, pages, backing, plate);
         if (gang_places_more(other.sheet, pass.sheet, pages, backing)) pass = std::move(other);
     }
@@ -238,6 +263,9 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     // names what the sheet written cannot hold. A layout that places no page
     // is never taken.
     const std::int64_t partner = settings.two_sided() && side == gang_side::back ? 1 : 0;
+    gang_backing backing;
+    backing.paired = settings.two_sided();
+    backing.partner = partner;
     std::vector<gang_page> job = pages;
     std::vector<char> dropped(pages.size(), 0);
     gang_pass_layout pass = lay_out_once(settings, u, job, side, plate);
@@ -280,7 +308,14 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
         }
         if (!any || same_rows_and_columns(settings, fewer, side, pass.details)) break;
         gang_pass_layout again = lay_out_once(settings, u, fewer, side, plate);
-        if (!again.details.error.empty() || placed(again) == 0) break;
+        // The sheet without them may be shaped worse for the pages it kept
+        // (a larger size-wise cell, whose grid a page placed on a shelf
+        // before no longer finds): a page placed is never lost so, and the
+        // sheet stays as it was.
+        if (!again.details.error.empty() || placed(again) == 0 ||
+            gang_placed_area(pass.sheet, job, backing) >
+                gang_placed_area(again.sheet, fewer, backing) * (1 + 1e-9))
+            break;
         for (std::size_t k = 0; k < job.size(); ++k)
             if (job[k].form != 0 && fewer[k].form == 0) dropped[k] = 1;
         job = std::move(fewer);

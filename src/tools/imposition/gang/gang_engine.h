@@ -56,9 +56,11 @@ gang_settings gang_pass_settings(const gang_settings& settings, gang_side side, 
 // without the size-wise sheet's furniture. The back of a two-sided run is
 // packed as its front, each place taking the page after its front's. A pass
 // that leaves pages off is laid out again without them (while that places
-// any page), so that a page left off is one the sheet cannot hold, not one
-// that only shaped it. A size-wise margin the sheet cannot hold stops the
-// pass with its refusal in the details' error.
+// any page and no less of the print area), so that a page left off is one
+// the sheet cannot hold, not one that only shaped it, and a page placed is
+// never lost to a sheet shaped without its neighbours. A typed margin that
+// neither way round of the sheet holds stops the pass with its refusal in
+// the details' error; one that only one way round holds lays the sheet so.
 struct gang_pass_layout {
     gang_settings settings;
     gang_details details;

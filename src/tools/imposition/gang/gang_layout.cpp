@@ -41,17 +41,11 @@ std::int64_t cells_in(double room, double cell) {
 std::string num(double v) { return gang_number(v); }
 
 // The cells of `d` across and down the print area of `s` as it stands, at
-// exact points: the strip's allowance (10 mm in the run's unit to two
-// decimals, 0.39 in, as the counts have always taken it) comes off the
-// print height.
+// exact points: the strip's allowance comes off the print height.
 std::pair<std::int64_t, std::int64_t> cells_on(const gang_details& d, const gang_settings& s,
                                                geometry::unit u) {
-    const double strip =
-        s.color_strip
-            ? geometry::to_points(geometry::round_decimal(geometry::between_units(10, geometry::unit::mm, u), 2), u)
-            : 0;
     return {cells_in(s.prt_wd.magnitude(u), gang_fit_side(d.cell_width, u)),
-            cells_in(std::fabs(s.prt_ht.points(u) - strip), gang_fit_side(d.cell_height, u))};
+            cells_in(std::fabs(s.prt_ht.points(u) - gang_strip_room(s, u)), gang_fit_side(d.cell_height, u))};
 }
 
 // A size-wise grid too large to hold is refused as a page too small.
@@ -60,20 +54,22 @@ void check_grid(gang_details& d, const gang_settings& s) {
         d.error = gang_too_small_text;
 }
 
-// The print area centred on the sheet, points: the frame the height-wise
-// and width-wise packings place in.
+// The print area of the side written, points: the frame the height-wise
+// and width-wise packings place in. `dx` is its left edge on the sheet: on
+// a back the mirror of the front's.
 struct print_frame {
     double sheet_w = 0, sheet_h = 0, print_w = 0, print_h = 0, dx = 0, dy = 0;
 };
 
 print_frame frame_of(const gang_settings& s, geometry::unit u) {
     print_frame f;
+    const geometry::rect area = gang_print_area(s, u);
     f.sheet_w = s.sh_wd.magnitude(u);
     f.sheet_h = s.sh_ht.magnitude(u);
-    f.print_w = s.prt_wd.magnitude(u);
-    f.print_h = s.prt_ht.magnitude(u);
-    f.dx = (f.sheet_w - f.print_w) / 2;
-    f.dy = (f.sheet_h - f.print_h) / 2;
+    f.print_w = area.width();
+    f.print_h = area.height();
+    f.dx = s.back ? f.sheet_w - area.right() : area.left();
+    f.dy = area.bottom();
     return f;
 }
 
@@ -318,6 +314,26 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
            sheets::cell_edge_marks(g, {true, true, true, true}, sheets::edge_style::left_right_bottom_top);
 }
 
+geometry::rect gang_print_area(const gang_settings& s, geometry::unit u) {
+    const double sheet_w = s.sh_wd.magnitude(u), sheet_h = s.sh_ht.magnitude(u);
+    const double print_w = s.prt_wd.magnitude(u), print_h = s.prt_ht.magnitude(u);
+    const double bottom = (sheet_h - print_h) / 2;
+    // The front half's outer edge is the joined sheet's left edge; its
+    // print area reaches the joint.
+    const double left = s.turn ? sheet_w - print_w : (sheet_w - print_w) / 2;
+    return {left, bottom, left + print_w, bottom + print_h};
+}
+
+sheet_turn gang_sheet_turn(const gang_settings& settings) {
+    return settings.two_sided() ? sheet_turn::side : sheet_turn::none;
+}
+
+double gang_strip_room(const gang_settings& s, geometry::unit u) {
+    if (!s.color_strip) return 0;
+    return geometry::to_points(geometry::round_decimal(geometry::between_units(10, geometry::unit::mm, u), 2),
+                               u);
+}
+
 double gang_mark_reach(const gang_settings& settings, geometry::unit u) {
     if (!settings.cut_mark) return 0;
     return geometry::to_points(
@@ -447,15 +463,34 @@ namespace {
 // each side: the outermost marks then end on its edges at most.
 enum class pack_axis { rows, columns };
 
+// Where the lines run, points from the print area's lower left corner as
+// the front lies: the print area less the marks' reach on each side, a
+// typed left margin moving its left edge and a typed top margin its top
+// edge to the margin's distance from that edge of the sheet.
+struct line_room {
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+line_room line_room_of(const gang_settings& s, geometry::unit u, const print_frame& f, double reach) {
+    line_room r{reach, reach, f.print_w - reach, f.print_h - reach};
+    const double front_dx = s.back ? f.sheet_w - f.print_w - f.dx : f.dx;
+    if (!s.left_margin.empty()) r.left = s.left_margin.magnitude(u) - front_dx;
+    if (!s.top_margin.empty()) r.top = f.sheet_h - s.top_margin.magnitude(u) - f.dy;
+    return r;
+}
+
 gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
                       const std::vector<std::int64_t>& pages_no, gang_backing backing, pack_axis axis) {
     gang_sheet sheet;
     const print_frame f = frame_of(settings, u);
     sheet.content = centring_line(f);
     const bool rows = axis == pack_axis::rows;
-    const double reach = gang_mark_reach(settings, u);
-    const double along_room = (rows ? f.print_w : f.print_h) - 2 * reach;
-    const double across_room = (rows ? f.print_h : f.print_w) - 2 * reach;
+    const line_room room = line_room_of(settings, u, f, gang_mark_reach(settings, u));
+    const double along_room = rows ? room.right - room.left : room.top - room.bottom;
+    const double across_room = rows ? room.top - room.bottom : room.right - room.left;
+    // Under a typed top margin the lines hang from it: rows stack downwards
+    // and columns run down from it.
+    const bool hangs = !settings.top_margin.empty();
     const double along_gap = rows ? settings.xg.points(u) : settings.yg.points(u);
     const double across_gap = rows ? settings.yg.points(u) : settings.xg.points(u);
     // Where the ups are drawn (their boxes' sides) and how far the line and
@@ -478,8 +513,10 @@ gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std
         const double fit_place_line = breaks ? fit_line_at + fit_line + across_gap : fit_line_at;
         const bool inside = geometry::fits_within(fit_along, along_room) &&
                             geometry::fits_within(fit_place_line + fit_across, across_room);
-        if (inside && place_up(sheet, settings, u, f, pages, i, reach + (rows ? place : place_line),
-                               reach + (rows ? place_line : place), backing)) {
+        const double up = rows ? place_line : place;
+        const double y = hangs ? room.top - up - p.box.height() : room.bottom + up;
+        if (inside &&
+            place_up(sheet, settings, u, f, pages, i, room.left + (rows ? place : place_line), y, backing)) {
             if (breaks) line = 0, fit_line = 0;
             line_at = place_line, fit_line_at = fit_place_line;
             line = std::max(line, across), fit_line = std::max(fit_line, fit_across);

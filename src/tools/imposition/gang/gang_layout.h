@@ -14,6 +14,7 @@
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "tools/imposition/gang/gang_settings.h"
+#include "tools/imposition/sheet_turn.h"
 
 namespace orvane {
 
@@ -87,6 +88,25 @@ std::string gang_cut_marks(const gang_settings& settings, geometry::unit u, doub
 // How far beyond an up's edges its cut marks reach, points: the cut mark
 // offset and length; 0 with "Cut Marks" unticked.
 double gang_mark_reach(const gang_settings& settings, geometry::unit u);
+
+// The print area of the sheet a pass lays out, points from the sheet's
+// lower left corner, as the front of that sheet lies: centred on the
+// sheet, but on a Work & Turn half sheet (gang_pass_settings halves the
+// widths) the joined sheet's print area keeps its own edge on the half's
+// outer side, the left one of the front half, and runs to the joint on its
+// inner side. A back is laid out as its front and mirrored across the
+// sheet, and so is this area: the back half's outer side is its right.
+geometry::rect gang_print_area(const gang_settings& settings, geometry::unit u);
+
+// How a two-sided sheet goes back into the press: every back is its
+// front's place mirrored across the sheet's width (the joined sheet's, in
+// Work & Turn), so the sheet turns over its side edge. None one-sided.
+sheet_turn gang_sheet_turn(const gang_settings& settings);
+
+// The room the colour strip keeps off the print height, points: 10 mm in
+// the run's unit to two decimals (0.39 in), as the counts have always
+// taken it; 0 without the strip.
+double gang_strip_room(const gang_settings& settings, geometry::unit u);
 
 // The sheet page object under `tree` + 1 (parent `tree`, contents tree + 2)
 // naming the form object of every page with a number, once each.

@@ -47,6 +47,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     scripts::tool_run_result run;
     if (stopped) *stopped = false;
     std::size_t written = 0;
+    bool backs_written = false;
     std::vector<std::filesystem::path> last_outputs;
     std::vector<std::string> left_off;  // a line per sheet that left pages off
     const auto note_left_off = [&](const gang_file_result& file) {
@@ -110,6 +111,7 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
                 run.outputs.push_back(back.output);
                 last_outputs.push_back(back.output);
                 note_left_off(back);
+                backs_written = true;
             }
         }
         ++written;
@@ -119,6 +121,9 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     // The field shows no file once the run is over, in every run mode.
     user.set_file_name("");
     run.summary = gang_result_text(written, last_outputs);
+    // Both sides go to press: the press is told how the sheet goes back.
+    const std::string_view turn = sheet_turn_text(gang_sheet_turn(settings));
+    if (!run.summary.empty() && backs_written && !turn.empty()) run.summary += "\r" + std::string(turn) + ".";
     if (!run.summary.empty())
         run.summary = with_summary_note(run.summary + gang_left_off_lines(left_off), options.summary_note);
     if (!run.summary.empty()) user.message(run.summary);

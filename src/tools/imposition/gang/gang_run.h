@@ -45,7 +45,9 @@ inline constexpr std::string_view gang_work_and_turn_script =
     "hor_ver~1,0|bleed~0|cut_marks~0";
 
 // The run over `files`. Stops at a two-sided input with an odd page count,
-// keeping what was written before it; `stopped` then becomes true.
+// keeping what was written before it; `stopped` then becomes true. Where a
+// back file was written, the summary's result sentence is followed by how
+// the sheet goes back for its second side: "Turn over the side edge.".
 scripts::tool_run_result run_gang(const gang_settings& settings,
                                   const std::vector<std::filesystem::path>& files, geometry::unit u,
                                   const gang_file_options& options, base::user_port& user,

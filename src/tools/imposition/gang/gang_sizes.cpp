@@ -10,6 +10,7 @@
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "sheet_marks/sheet_marks.h"
+#include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
@@ -44,16 +45,62 @@ struct spare_strip {
     double x = 0, y = 0, w = 0, h = 0;
 };
 
+// How far inside the print area's top and bottom edges the live sheet's
+// pages end, points: the cut marks' reach, or half the strip's room where
+// that is more (the strip stands clear of the marks above the block, and
+// the centred block keeps its room half above and half below).
+double room_inset_down(const gang_settings& s, geometry::unit u) {
+    return std::max(gang_mark_reach(s, u), gang_strip_room(s, u) / 2);
+}
+
+// Where the pages of a size-wise sheet may lie, points from the sheet's
+// lower left corner as the front lies. The live sheet keeps its pages and
+// their cut marks inside the print area, and the strip's room off its
+// height; a typed top margin's line is its top. The plain sheet keeps to
+// the sheet and the print area's size.
+struct page_room {
+    double left = 0, bottom = 0, right = 0, top = 0;
+    double most_w = 0, most_h = 0;      // the largest page the room takes
+    double centre_x = 0, centre_y = 0;  // where a page given room is centred
+};
+
+page_room page_room_of(const gang_settings& s, geometry::unit u, const gang_block& block, bool plain) {
+    const double sheet_w = s.sh_wd.magnitude(u), sheet_h = s.sh_ht.magnitude(u);
+    const double print_w = s.prt_wd.magnitude(u), print_h = s.prt_ht.magnitude(u);
+    page_room r;
+    if (plain) {
+        r = {block.left,
+             block.bottom,
+             std::min(block.left + print_w, sheet_w),
+             std::min(block.bottom + print_h, sheet_h),
+             std::min(print_w, sheet_w),
+             std::min(print_h, sheet_h),
+             sheet_w / 2,
+             sheet_h / 2};
+        return r;
+    }
+    const geometry::rect area = gang_print_area(s, u);
+    const double reach = gang_mark_reach(s, u), down = room_inset_down(s, u);
+    r.left = area.left() + reach;
+    r.right = area.right() - reach;
+    r.bottom = area.bottom() + down;
+    r.top = block.ceiling ? *block.ceiling : area.top() - down;
+    r.most_w = r.right - r.left;
+    r.most_h = area.height() - 2 * down;
+    r.centre_x = (area.left() + area.right()) / 2;
+    r.centre_y = (area.bottom() + area.top()) / 2;
+    return r;
+}
+
 // The block moved towards the sheet's lower left corner, across and up as
-// allowed, when a shelf page that fits the print area finds no room beside
-// or above it: far enough that the widest (tallest) such page, centred on
-// the sheet, has its room. A block that leaves the room already stays.
-gang_block with_room(gang_block block, double sheet_w, double sheet_h, double print_w, double print_h,
-                     const std::vector<gang_page>& pages, const gang_details& d, gang_backing backing,
-                     bool across, bool up) {
+// allowed, when a shelf page that fits the room finds no room beside or
+// above the block: far enough that the widest (tallest) such page, centred
+// in the room, has its room. A block that leaves the room already stays.
+gang_block with_room(gang_block block, const page_room& room, const std::vector<gang_page>& pages,
+                     const gang_details& d, gang_backing backing, bool across, bool up) {
     if (d.page_area.empty()) return block;
     const std::string& smallest = d.page_area.front();
-    const double most_w = std::min(print_w, sheet_w), most_h = std::min(print_h, sheet_h);
+    const double most_w = room.most_w, most_h = room.most_h;
     double need_w = 0, need_h = 0;
     for (const auto& key : d.page_area_str) {
         const entry e = split_entry(key);
@@ -65,9 +112,8 @@ gang_block with_room(gang_block block, double sheet_w, double sheet_h, double pr
         need_w = std::max(need_w, p.box.width());
         need_h = std::max(need_h, p.box.height());
     }
-    if (across && need_w > std::min(print_w, sheet_w - block.left)) block.left = (sheet_w - need_w) / 2;
-    if (up && need_h > 0 && !(std::min(print_h, sheet_h - block.bottom) > need_h))
-        block.bottom = (sheet_h - need_h) / 2;
+    if (across && need_w > room.right - block.left) block.left = room.centre_x - need_w / 2;
+    if (up && need_h > 0 && !(room.top - block.bottom > need_h)) block.bottom = room.centre_y - need_h / 2;
     return block;
 }
 
@@ -110,7 +156,10 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
     const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
     const double block_w = static_cast<double>(d.cell_hor) * d.cell_width;
     if (plate.chosen()) {
-        b.bottom = geometry::to_points(plate.pl_g + 5, u);
+        // Above the gripper, and no lower than the print area lets the
+        // pages and their marks print.
+        b.bottom = std::max(geometry::to_points(plate.pl_g + 5, u),
+                            gang_print_area(s, u).bottom() + room_inset_down(s, u));
     } else if (hangs_from_margin(s, plate)) {
         const double line = margin_line(s, u);
         const std::int64_t rows =
@@ -120,46 +169,81 @@ gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang
     } else {
         b.bottom = (s.sh_ht.magnitude(u) - block_h) / 2;
     }
-    b.left = !s.left_margin.empty() ? s.left_margin.magnitude(u) : (s.sh_wd.magnitude(u) - block_w) / 2;
+    const geometry::rect area = gang_print_area(s, u);
+    b.left = !s.left_margin.empty() ? s.left_margin.magnitude(u) : area.left() + (area.width() - block_w) / 2;
     return b;
 }
 
 std::int64_t gang_block_rows(const gang_settings& s, geometry::unit u, const gang_details& d,
                              const sheets::plate& plate) {
-    if (!hangs_from_margin(s, plate)) return d.cell_ver;
-    // The rows get_gang_details counted keep the strip's room off the print
-    // height, as a block centred in height does; below the margin they end
-    // inside the print area, which lies centred on the sheet.
-    const double print_bottom = (s.sh_ht.magnitude(u) - s.prt_ht.magnitude(u)) / 2;
-    const std::int64_t rows = std::min(d.cell_ver, geometry::fitting_count(margin_line(s, u) - print_bottom,
-                                                                           gang_fit_side(d.cell_height, u)));
+    if (plate.chosen()) return d.cell_ver;
+    // The rows end inside the print area with their cut marks and keep the
+    // strip's room: below a typed top margin's line, or centred.
+    const geometry::rect area = gang_print_area(s, u);
+    const double down = room_inset_down(s, u);
+    const double room =
+        hangs_from_margin(s, plate) ? margin_line(s, u) - area.bottom() - down : area.height() - 2 * down;
+    const std::int64_t rows =
+        std::min(d.cell_ver, geometry::fitting_count(room, gang_fit_side(d.cell_height, u)));
     if (rows * d.cell_hor > base::limits::max_gang_grid_cells) return d.cell_ver;
     return rows;
 }
 
 std::int64_t gang_block_cols(const gang_settings& s, geometry::unit u, const gang_details& d) {
-    if (s.left_margin.empty()) return d.cell_hor;
-    // Beside a typed left margin the columns end inside the print area,
-    // which lies centred on the sheet.
-    const double print_right = (s.sh_wd.magnitude(u) + s.prt_wd.magnitude(u)) / 2;
+    // The columns end inside the print area with their cut marks: beside a
+    // typed left margin, or centred.
+    const geometry::rect area = gang_print_area(s, u);
+    const double reach = gang_mark_reach(s, u);
+    const double left = s.left_margin.empty() ? area.left() + reach : s.left_margin.magnitude(u);
     const std::int64_t cols = std::min(
-        d.cell_hor,
-        geometry::fitting_count(print_right - s.left_margin.magnitude(u), gang_fit_side(d.cell_width, u)));
+        d.cell_hor, geometry::fitting_count(area.right() - reach - left, gang_fit_side(d.cell_width, u)));
     if (cols * d.cell_ver > base::limits::max_gang_grid_cells) return d.cell_hor;
     return cols;
 }
 
-std::string gang_margin_refusal(const gang_settings& s, geometry::unit u, const sheets::plate& plate) {
+gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, const sheets::plate& plate) {
     using geometry::fit_slack;
-    const auto refusal = [](std::string_view field, const geometry::held_length& typed) {
+    const auto no_room = [](std::string_view field, const geometry::held_length& typed) {
         return std::string(field) + " \"" + std::string(base::trim_blanks(typed.text())) +
                "\" leaves no room on the sheet.";
     };
-    if (!s.left_margin.empty() && !(s.left_margin.magnitude(u) < s.sh_wd.magnitude(u) - fit_slack))
-        return refusal(gang_left_margin_field, s.left_margin);
-    if (hangs_from_margin(s, plate) && !(margin_line(s, u) > fit_slack))
-        return refusal(gang_top_margin_field, s.top_margin);
-    return {};
+    gang_margin_check c;
+    const geometry::rect area = gang_print_area(s, u);
+    const double reach = gang_mark_reach(s, u);
+    const double sheet_h = s.sh_ht.magnitude(u);
+    if (!s.left_margin.empty()) {
+        const double margin = s.left_margin.magnitude(u);
+        c.outside =
+            sheets::margin_edge_refusal({gang_left_margin_field, s.left_margin.text()}, margin,
+                                        {area.left(), reach, true}, sheets::outside_print_area::pages, u);
+        if (c.outside.empty() && !(margin < area.right() - reach - fit_slack))
+            c.no_room = no_room(gang_left_margin_field, s.left_margin);
+    }
+    // On a plate the size-wise block stands on the gripper: the top margin
+    // plays no part there.
+    const bool sized = s.type == gang_type::size_wise;
+    if (!c.held() || s.top_margin.empty() || (sized && !hangs_from_margin(s, plate))) return c;
+    const double margin = s.top_margin.magnitude(u), inset = sheet_h - area.top();
+    const sheets::named_length field{gang_top_margin_field, s.top_margin.text()};
+    if (sized && s.color_strip) {
+        // The size-wise strip stands in the 5 mm above the pages: it keeps
+        // to the print area itself, and the marks' reach past it.
+        const double strip = geometry::to_points(5, geometry::unit::mm);
+        const double least = inset + std::max(reach - strip, 0.0);
+        if (!geometry::fits_within(least, margin))
+            c.outside = sheets::margin_outside_refusal(field,
+                                                       geometry::fits_within(inset, margin + strip)
+                                                           ? sheets::outside_print_area::marks
+                                                           : sheets::outside_print_area::pages,
+                                                       least, u);
+    } else {
+        c.outside = sheets::margin_edge_refusal(field, margin, {inset, reach, true},
+                                                sheets::outside_print_area::pages, u);
+    }
+    const double strip = sized && s.color_strip ? geometry::to_points(5, geometry::unit::mm) : 0;
+    if (c.outside.empty() && !(sheet_h - margin - strip > area.bottom() + reach + fit_slack))
+        c.no_room = no_room(gang_top_margin_field, s.top_margin);
+    return c;
 }
 
 gang_block gang_make_room(const gang_settings& s, geometry::unit u, const std::vector<gang_page>& pages,
@@ -167,8 +251,7 @@ gang_block gang_make_room(const gang_settings& s, geometry::unit u, const std::v
                           const gang_size_options& options) {
     const bool across = options.plain || s.left_margin.empty();
     const bool up = options.plain || (s.top_margin.empty() && !plate.chosen());
-    return with_room(block, s.sh_wd.magnitude(u), s.sh_ht.magnitude(u), s.prt_wd.magnitude(u),
-                     s.prt_ht.magnitude(u), pages, d, options.backing, across, up);
+    return with_room(block, page_room_of(s, u, block, options.plain), pages, d, options.backing, across, up);
 }
 
 gang_size_sheet gang_pack_sizes_with_room(const gang_settings& s, geometry::unit u,
@@ -194,7 +277,6 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     const std::int64_t partner = options.backing.partner;
     const std::string close = plain ? "Q\r" : " Q\r";
     const double sheet_w = s.sh_wd.magnitude(u), sheet_h = s.sh_ht.magnitude(u);
-    const double print_w = s.prt_wd.magnitude(u), print_h = s.prt_ht.magnitude(u);
     const double cw = d.cell_width, ch = d.cell_height;
     const std::string& smallest = d.page_area.front();
     const double smallest_value = geometry::read_number(smallest);
@@ -221,9 +303,10 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     // beside and above the block: a block centred on its cells starts well
     // inside the sheet, and a full print area from there runs off its edge.
     // A typed top margin keeps the room above it free.
+    const page_room lie = page_room_of(s, u, block, plain);
     const double top_edge = block.ceiling && !plain ? *block.ceiling : sheet_h;
-    const double room_w = std::min(print_w, sheet_w - block.left);
-    const double room_h = std::min(print_h, top_edge - block.bottom);
+    const double room_w = lie.right - block.left;
+    const double room_h = lie.top - block.bottom;
 
     std::vector<char> drawn_front(pages.size(), 0);
     // Draws the page for the place the packing gave page `index`: a box of
@@ -247,6 +330,13 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             place = sheet_w - place - fw;
         }
         const double at_x = origin_x + left, at_y = block.bottom + bottom;
+        // The front's place keeps to the room as the front lies; a back
+        // mirrors it into the mirrored room.
+        using geometry::fits_within;
+        if (!plain &&
+            !(fits_within(lie.left, block.left + bx) && fits_within(lie.bottom, block.bottom + by) &&
+              fits_within(block.left + bx + fw, lie.right) && fits_within(block.bottom + by + fh, lie.top)))
+            return false;
         if (!gang_on_sheet(origin_x + place, block.bottom + by, origin_x + place + fw, block.bottom + by + fh,
                            sheet_w, top_edge) ||
             !gang_on_sheet(at_x, at_y, at_x + pw, at_y + ph, sheet_w, top_edge))
@@ -425,8 +515,12 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
         t += geometry::register_mcmykd(mid, block.bottom + block_h + three, 0, sheet_w - 2 * block.left) +
              "\r";
     }
-    t += sheets::job_description(frame, s.job_desc, s.job_desc_size, fields,
-                                 sheets::point_form::signed_points, "0 0 0 1");
+    // The press reads how a two-sided sheet goes back at the job line.
+    std::string job = s.job_desc;
+    const std::string_view turn = sheet_turn_text(gang_sheet_turn(s));
+    if (!job.empty() && !turn.empty()) job += "  " + std::string(turn);
+    t += sheets::job_description(frame, job, s.job_desc_size, fields, sheets::point_form::signed_points,
+                                 "0 0 0 1");
     return t;
 }
 

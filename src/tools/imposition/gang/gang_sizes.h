@@ -47,11 +47,12 @@ gang_room gang_mark_cells(gang_grid& grid, double x, double y, double w, double 
 
 // Where the block of ups lies on the sheet, points from its lower left
 // corner: under the top margin (5 mm lower with the colour strip) or
-// centred in height, above the plate's gripper when a plate is chosen;
-// after the left margin or centred in width. A typed margin is measured
-// from that edge of the printed sheet, and the block hangs from the top
-// margin by as many rows as the sheet holds below it, so it never reaches
-// off the sheet's bottom edge.
+// centred in height, above the plate's gripper (and inside the print area
+// with its marks) when a plate is chosen; after the left margin or centred
+// in the print area's width. A typed margin is measured from that edge of
+// the printed sheet, and the block hangs from the top margin by as many
+// rows as the print area holds below it, so it never reaches past its
+// bottom edge.
 struct gang_block {
     double left = 0, bottom = 0;
     // Where a typed top margin stops the pages, points from the sheet's
@@ -61,26 +62,39 @@ struct gang_block {
 gang_block gang_block_edges(const gang_settings& settings, geometry::unit u, const gang_details& details,
                             const sheets::plate& plate);
 
-// The rows of the block: the rows get_gang_details counted on the print
-// height less the strip's room, and under a typed top margin (without a
-// plate) no more than end inside the print area below the line the block
-// hangs from.
+// The rows of the block: no more than get_gang_details counted on the
+// print height less the strip's room, and (without a plate) no more than
+// end inside the print area with their cut marks, below the line a typed
+// top margin hangs the block from or centred; the marks' reach stands in
+// the strip's room where that is larger.
 std::int64_t gang_block_rows(const gang_settings& settings, geometry::unit u, const gang_details& details,
                              const sheets::plate& plate);
 
-// The columns of the block: the columns get_gang_details counted on the
-// print width, and beside a typed left margin no more than end inside the
-// print area.
+// The columns of the block: no more than get_gang_details counted on the
+// print width, and no more than end inside the print area with their cut
+// marks, beside a typed left margin or centred.
 std::int64_t gang_block_cols(const gang_settings& settings, geometry::unit u, const gang_details& details);
 
 // The names of the margin fields in the refusals.
 inline constexpr std::string_view gang_left_margin_field = "Left margin",
                                   gang_top_margin_field = "Top margin";
-// "Top margin "500" leaves no room on the sheet.": the refusal of a typed
-// margin that reaches the sheet's far edge (the top one 5 mm further with
-// the strip; on a plate the top margin plays no part). Empty when the
-// sheet holds both margins.
-std::string gang_margin_refusal(const gang_settings& settings, geometry::unit u, const sheets::plate& plate);
+// The refusal of a typed margin in every packing. A margin is the
+// distance of the pages from its own edge of the sheet (a back mirrors it
+// on the opposite edge), so one nearer that edge than the print area's
+// edge and the cut marks' reach would print where the press cannot: it is
+// refused naming the least that keeps them in ("Left margin "4" puts the
+// cut marks outside the print area; the least is 4.5 mm."); the size-wise
+// strip stands in the 5 mm above the pages and keeps to the print area
+// itself. One that leaves no room inside the print area past it is
+// refused so: "Top margin "500" leaves no room on the sheet." On a plate
+// the size-wise top margin plays no part. Both empty when the sheet holds
+// both margins.
+struct gang_margin_check {
+    std::string outside, no_room;
+    bool held() const { return outside.empty() && no_room.empty(); }
+};
+gang_margin_check gang_check_margins(const gang_settings& settings, geometry::unit u,
+                                     const sheets::plate& plate);
 
 // How a size-wise sheet is written. The live writer opens a save at the
 // block's edges, mirrors a back sheet (Back ticked: the block and every

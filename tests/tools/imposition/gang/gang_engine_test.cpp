@@ -225,8 +225,10 @@ TEST(gang_files, lengths_typed_in_another_unit_are_written_in_that_unit) {
         named.sh_ht = "27.6in";
         named.prt_wd = "50cm";
         named.prt_ht = "650mm";
-        named.left_margin = "3cm";
-        named.top_margin = "1in";
+        // Margins past the print area's edge and the marks' reach (100 and
+        // 25.52 mm in, 6 mm): 110 and 38.1 mm.
+        named.left_margin = "11cm";
+        named.top_margin = "1.5in";
         named.xg = "0.5cm";
         named.yg = "0.2in";
         named.cut_mark = true;
@@ -238,8 +240,8 @@ TEST(gang_files, lengths_typed_in_another_unit_are_written_in_that_unit) {
         plain.sh_ht = "701.04";
         plain.prt_wd = "500";
         plain.prt_ht = "650";
-        plain.left_margin = "30";
-        plain.top_margin = "25.4";
+        plain.left_margin = "110";
+        plain.top_margin = "38.1";
         plain.xg = "5";
         plain.yg = "5.08";
         plain.bleed = "3";

@@ -59,6 +59,7 @@ const area_case cases[] = {
      "sh_wd~305|sh_ht~457|prt_wd~295|prt_ht~445|xg~3|gang_type~0,0,1|frontback~1",
      {"1"},
      "Ganged up files cards_gang_width_front.pdf and cards_gang_width_back.pdf created.\r"
+     "Turn over the side edge.\r"
      "These pages do not fit on the sheet of cards_gang_width_front.pdf and were left off: 3.\r"
      "These pages do not fit on the sheet of cards_gang_width_back.pdf and were left off: 4."},
     {"wider than the print area, Height Wise",
@@ -80,7 +81,8 @@ const area_case cases[] = {
      true,
      "sh_wd~305|sh_ht~457|prt_wd~295|prt_ht~445|gang_type~0,1,0|frontback~1",
      {"1", "2"},
-     "Ganged up files cards_gang_height_front.pdf and cards_gang_height_back.pdf created."},
+     "Ganged up files cards_gang_height_front.pdf and cards_gang_height_back.pdf created.\r"
+     "Turn over the side edge."},
     // Work & Turn: each half of the 320 mm sheet (print 157.5 x 450) takes
     // one 150 mm wide page across; 210 + 210 of the 450 mm height: two a
     // half. A 160 mm wide pair fits no half and is left off and named.
@@ -90,6 +92,7 @@ const area_case cases[] = {
      "gang_type~0,1,0|turn~1",
      {"1", "2"},
      "Ganged up files cards_gang_height_front.pdf and cards_gang_height_back.pdf created.\r"
+     "Turn over the side edge.\r"
      "These pages do not fit on the sheet of cards_gang_height_front.pdf and were left off: 5.\r"
      "These pages do not fit on the sheet of cards_gang_height_back.pdf and were left off: 6."},
 };
@@ -120,7 +123,10 @@ TEST(gang_print_area, pages_past_the_print_area_are_left_off_and_named) {
             // The print area keeps its sides to the sheet's: turned with it.
             const std::string line = c.line;
             // A field the line leaves out keeps the window's default; Work
-            // & Turn prints each half of the sheet with half the print width.
+            // & Turn prints each half of the sheet with its half of the
+            // joined sheet's print area: from the joined sheet's own edge on
+            // the half's outer side (the front's left, the back's right) to
+            // the joint.
             const auto field = [&](const std::string& key, double fallback) {
                 const auto at = line.find(key + "~");
                 return at == std::string::npos ? fallback : std::stod(line.substr(at + key.size() + 1));
@@ -131,6 +137,7 @@ TEST(gang_print_area, pages_past_the_print_area_are_left_off_and_named) {
             if ((sw > sh) != (lw > lh)) std::swap(pw, ph);
             const auto words = test::words_of(outs[k]);
             const bool fronts = !c.paired || outs[k].string().find("_front") != std::string::npos;
+            const double print_left = halves ? (fronts ? sw - pw : 0) : (sw - pw) / 2;
             const auto cards = test::card_words(words.pages[0], fronts);
             std::vector<std::string> labels;
             for (const auto& w : cards) {
@@ -140,8 +147,8 @@ TEST(gang_print_area, pages_past_the_print_area_are_left_off_and_named) {
                 // The head word says which way the page stands on the sheet.
                 const bool upright = std::fabs(w.hy) > std::fabs(w.hx);
                 const double half_w = mm(upright ? cw : ch) / 2, half_h = mm(upright ? ch : cw) / 2;
-                EXPECT_GE(w.cx - half_w, (sw - pw) / 2 - 1) << w.card << " at x " << to_mm(w.cx);
-                EXPECT_LE(w.cx + half_w, (sw + pw) / 2 + 1) << w.card << " at x " << to_mm(w.cx);
+                EXPECT_GE(w.cx - half_w, print_left - 1) << w.card << " at x " << to_mm(w.cx);
+                EXPECT_LE(w.cx + half_w, print_left + pw + 1) << w.card << " at x " << to_mm(w.cx);
                 EXPECT_GE(w.cy - half_h, (sh - ph) / 2 - 1) << w.card << " at y " << to_mm(w.cy);
                 EXPECT_LE(w.cy + half_h, (sh + ph) / 2 + 1) << w.card << " at y " << to_mm(w.cy);
             }
@@ -281,6 +288,7 @@ const marks_case marks_cases[] = {
      "gang_type~0,0,1|frontback~1|cut_mark~1",
      {0},
      "Ganged up files cards_gang_width_front.pdf and cards_gang_width_back.pdf created.\r"
+     "Turn over the side edge.\r"
      "These pages do not fit on the sheet of cards_gang_width_front.pdf and were left off: 3.\r"
      "These pages do not fit on the sheet of cards_gang_width_back.pdf and were left off: 4."},
     {"pairs on half sheets, Height Wise, Work & Turn",
@@ -295,6 +303,7 @@ const marks_case marks_cases[] = {
      "gang_type~0,1,0|turn~1|cut_mark~1",
      {2, 4},
      "Ganged up files cards_gang_height_front.pdf and cards_gang_height_back.pdf created.\r"
+     "Turn over the side edge.\r"
      "These pages do not fit on the sheet of cards_gang_height_front.pdf and were left off: 1.\r"
      "These pages do not fit on the sheet of cards_gang_height_back.pdf and were left off: 2."},
 };
@@ -340,11 +349,12 @@ TEST(gang_print_area, cut_marks_lie_inside_the_print_area) {
                     ASSERT_EQ(sizes.size(), 1u);
                     const double sw = sizes[0].width, sh = sizes[0].height;
                     // The print area turns with the sheet; Work & Turn prints
-                    // each half sheet with half the print width.
+                    // each half sheet with its half of the joined sheet's
+                    // print area, from the joined sheet's edge to the joint.
                     double pw = mm(typed["prt_wd"]) / (halves ? 2 : 1), ph = mm(typed["prt_ht"]);
                     const double lw = mm(typed["sh_wd"]) / (halves ? 2 : 1), lh = mm(typed["sh_ht"]);
                     if ((sw > sh) != (lw > lh)) std::swap(pw, ph);
-                    const double left = (sw - pw) / 2, right = (sw + pw) / 2;
+                    const double left = halves ? (back ? 0 : sw - pw) : (sw - pw) / 2, right = left + pw;
                     const double bottom = (sh - ph) / 2, top = (sh + ph) / 2;
                     // Numbers are written to two decimals of a point.
                     constexpr double slack = 0.02;

@@ -81,7 +81,8 @@ TEST(gang_run, three_inputs_front_and_back_give_six_files) {
               (std::vector<std::string>{"a_gang_height_front.pdf", "a_gang_height_back.pdf",
                                         "b_gang_height_front.pdf", "b_gang_height_back.pdf",
                                         "c_gang_height_front.pdf", "c_gang_height_back.pdf"}));
-    EXPECT_EQ(run.summary, "3 ganged files created.");
+    // Both sides go to press: the run says how the sheet goes back.
+    EXPECT_EQ(run.summary, "3 ganged files created.\rTurn over the side edge.");
 }
 
 TEST(gang_run, an_odd_second_input_stops_after_the_first_files) {

@@ -66,6 +66,7 @@ struct laid_sheet {
     double sw = 0, sh = 0, pw = 0, ph = 0;
     double gutter = 0, strip = 0, marks = 0;
     double left = -1, top = -1;
+    bool half = false;  // a Work & Turn half: its print area reaches the joint
     laid_sheet turned() const {
         laid_sheet t = *this;
         std::swap(t.sw, t.sh);
@@ -86,25 +87,35 @@ laid_sheet laid_of(const gang_settings& s, unit u) {
     if (s.cut_mark) l.marks = points_of(s.bleed_offset, u) + points_of(s.bleed_length, u);
     if (!s.left_margin.empty()) l.left = points_of(s.left_margin, u);
     if (!s.top_margin.empty()) l.top = points_of(s.top_margin, u);
+    l.half = s.turn;
     return l;
 }
 
 // How many pages of `w` by `h` points one way round of the sheet holds.
-// Height Wise and Width Wise: rows and columns of the print area less the
-// marks' reach on each side, with the gutters between them. Size Wise: cells of the page without gutters; the
-// strip's 10 mm come off the print height; a block hung from a typed top
-// margin (5 mm lower with the strip) has no more rows than end inside the
-// print area, centred on the sheet, below it; beside a typed left margin
-// no more columns than end inside the print area right of it.
+// Everything keeps inside the print area with its cut marks: centred on
+// the sheet, a Work & Turn half's from the joined sheet's edge to the
+// joint. Height Wise and Width Wise: rows and columns of the print area
+// less the marks' reach on each side, with the gutters between them, from
+// a typed left margin and down from a typed top margin. Size Wise: cells of
+// the page without gutters in the print area less the marks' reach across
+// and, down, less the reach or half the strip's 10 mm where that is more,
+// at each edge; a block hung from a typed top margin (5 mm lower with the
+// strip) has no more rows than end inside that below it; beside a typed
+// left margin no more columns than end inside it right of the margin.
 std::int64_t uniform_by_hand(gang_type type, const laid_sheet& s, double w, double h) {
-    if (type != gang_type::size_wise)
-        return by_hand(s.pw - 2 * s.marks, w, s.gutter) * by_hand(s.ph - 2 * s.marks, h, s.gutter);
-    std::int64_t across = by_hand(s.pw, w);
-    if (s.left >= 0) across = std::min(across, by_hand((s.sw + s.pw) / 2 - s.left, w));
-    std::int64_t down = by_hand(s.ph - s.strip, h);
+    const double print_right = s.half ? s.sw : (s.sw + s.pw) / 2, print_bottom = (s.sh - s.ph) / 2;
+    if (type != gang_type::size_wise) {
+        const double across = s.left >= 0 ? print_right - s.marks - s.left : s.pw - 2 * s.marks;
+        const double down = s.top >= 0 ? s.sh - s.top - print_bottom - s.marks : s.ph - 2 * s.marks;
+        return by_hand(across, w, s.gutter) * by_hand(down, h, s.gutter);
+    }
+    const double v = std::max(s.marks, s.strip / 2);
+    std::int64_t across = by_hand(s.pw - 2 * s.marks, w);
+    if (s.left >= 0) across = std::min(across, by_hand(print_right - s.marks - s.left, w));
+    std::int64_t down = by_hand(s.ph - 2 * v, h);
     if (s.top >= 0) {
-        const double line = s.sh - s.top - (s.strip > 0 ? mm_pt(5) : 0), print_bottom = (s.sh - s.ph) / 2;
-        down = std::min(down, by_hand(line - print_bottom, h));
+        const double line = s.sh - s.top - (s.strip > 0 ? mm_pt(5) : 0);
+        down = std::min(down, by_hand(line - print_bottom - v, h));
     }
     return across * down;
 }
@@ -167,7 +178,9 @@ TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
     struct margins {
         double left, top;  // millimetres, below 0 empty
     };
-    const margins margin_rows[] = {{-1, -1}, {-1, 20}, {20, -1}, {12, 45}, {-1, 60}};
+    // Each at least the print area's inset and the marks' reach from its
+    // edge, either way round of every sheet.
+    const margins margin_rows[] = {{-1, -1}, {-1, 20}, {20, -1}, {15, 45}, {-1, 60}};
     int cases = 0, at = 0, cells_pick_fewer = 0, turned_better = 0, typed_better = 0, two_sided_turned = 0;
     for (const auto& page : uniform_sizes) {
         for (const auto& sheet : sheet_sizes) {
@@ -183,6 +196,7 @@ TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
                 s.prt_wd = typed(sheet.pw, u), s.prt_ht = typed(sheet.ph, u);
                 s.color_strip = strip;
                 s.cut_mark = true;
+                s.bleed_offset = s.bleed_length = typed(1, u);
                 s.xg = s.yg = typed(gutter ? 5 : 0, u);
                 s.bleed = typed(bleed ? 3 : 0, u);
                 if (m.left >= 0) s.left_margin = typed(m.left, u);
@@ -406,9 +420,11 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          3,
          {3}},
         // Eight A6 under a top margin of 20 mm, 5 mm lower with the strip:
-        // the print height less the strip's 10 mm, 440 mm, holds 2 rows of 3
-        // (and 437.5 mm are left down to the print area's edge); turned, 295
-        // mm less the 2.5 mm below the print area hold one row of 4.
+        // the print height less the strip's 10 mm, 440 mm, holds 2 rows
+        // (and 437.5 - 4.95 mm are left down to the print area's edge), and
+        // the 315 mm print width less the marks' 2 mm at each side 2 of 105;
+        // turned, 295 mm less the 2.5 + 4.95 mm below hold one row of 4
+        // across 450 - 4 mm: 4 either way.
         {"eight A6, Top Margin 20 mm",
          gang_type::size_wise,
          unit::mm,
@@ -420,13 +436,14 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          true,
          "20",
          repeated(8, 105, 148),
-         6,
-         {6, 7}},
-        // On 9 x 13 in, print 8 x 12 in: the 4.5 x 8 in page and the 4 x 3 in
-        // cards' cells beside and above it hold the page and four cards
-        // (two in the grid, two turned beside it), 87.5% of the print area;
-        // the cards' grid alone holds all six (2 by 4), turned 3 by 2, but
-        // only 75% of it.
+         4,
+         {4, 5, 6, 7}},
+        // On 9 x 13 in, print 8 x 12 in: two 4 in cells would reach the
+        // print area's edges and their marks 2 mm past them, so one column
+        // of 3 cards' cells lies centred, and the 4.5 x 8 in page on its
+        // shelf covers them all: 36 sq in. Turned, 12 x 8 in less the marks
+        // hold 2 by 2 cards, 48 sq in, and the page (8 in + 4 mm high) none:
+        // the four cards, the page left off.
         {"a large page and six cards",
          gang_type::size_wise,
          unit::in,
@@ -444,10 +461,10 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
           {101.6, 76.2},
           {101.6, 76.2},
           {101.6, 76.2}},
-         5,
-         {5, 6}},
-        // 410 mm less the 12.5 mm below the print area holds 2 rows of 3;
-        // turned, 255 mm one row of 4.
+         4,
+         {0, 5, 6}},
+        // 410 mm less the 12.5 + 4.95 mm below the print area holds 2 rows
+        // of 2 (315 - 4 mm across); turned, 255 - 7.45 mm one row of 4.
         {"eight A6, Top Margin 60 mm",
          gang_type::size_wise,
          unit::mm,
@@ -459,8 +476,8 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          true,
          "60",
          repeated(8, 105, 148),
-         6,
-         {6, 7}},
+         4,
+         {4, 5, 6, 7}},
     };
     for (const auto& r : rows) {
         gang_settings s;
@@ -915,7 +932,7 @@ TEST(gang_completeness, a_page_left_off_is_one_that_cannot_be_placed) {
             out[pages[static_cast<std::size_t>(index)].form] = b;
         return out;
     };
-    int runs = 0, left_off_runs = 0, grid_changed = 0;
+    int runs = 0, left_off_runs = 0, grid_changed = 0, shaped_better = 0;
     for (int trial = 0; trial < 9; ++trial) {
         for (const unit u : units) {
             for (const gang_type type : types) {
@@ -929,9 +946,11 @@ TEST(gang_completeness, a_page_left_off_is_one_that_cannot_be_placed) {
                     s.prt_wd = typed(sheet.pw, u), s.prt_ht = typed(sheet.ph, u);
                     s.color_strip = next(2) == 0;
                     s.xg = s.yg = typed(std::vector<double>{0, 3, 5}[static_cast<std::size_t>(next(3))], u);
+                    // Margins the print area holds either way round.
                     const int margins = next(4);
-                    if (margins & 1) s.left_margin = typed(5 + next(40), u);
-                    if (margins & 2) s.top_margin = typed(5 + next(60), u);
+                    const double inset = std::max(sheet.sw - sheet.pw, sheet.sh - sheet.ph) / 2 + 0.1;
+                    if (margins & 1) s.left_margin = typed(inset + next(40), u);
+                    if (margins & 2) s.top_margin = typed(inset + next(60), u);
                     const bool two = s.two_sided();
                     std::vector<gang_page> pages;
                     const int count = 2 * (1 + next(8));
@@ -976,8 +995,17 @@ TEST(gang_completeness, a_page_left_off_is_one_that_cannot_be_placed) {
                     std::vector<gang_page> kept;
                     for (std::size_t k = 0; k < pages.size(); ++k)
                         if (!dropped.count(static_cast<std::int64_t>(k))) kept.push_back(pages[k]);
-                    if (!kept.empty()) {
-                        const auto again = pass_of(kept, gang_side::front);
+                    // A sheet shaped better by the pages it left off (a smaller
+                    // size-wise cell, beside which a larger page found its
+                    // shelf) keeps them: without them the pages it placed
+                    // would lose places.
+                    const auto again_front = kept.empty() ? front : pass_of(kept, gang_side::front);
+                    const gang_backing paired{0, two};
+                    if (!kept.empty() && gang_placed_area(front.sheet, pages, paired) >
+                                             gang_placed_area(again_front.sheet, kept, paired) * (1 + 1e-9))
+                        ++shaped_better;
+                    else if (!kept.empty()) {
+                        const auto& again = again_front;
                         EXPECT_TRUE(again.sheet.left_off.empty()) << what;
                         const auto was = boxes_by_form(front, pages), now = boxes_by_form(again, kept);
                         EXPECT_EQ(was.size(), now.size()) << what;

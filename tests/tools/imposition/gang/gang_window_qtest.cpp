@@ -352,8 +352,9 @@ void gang_window_test::run_from_the_window() {
         test::close_modal(box);
     });
     w.do_action();
-    QCOMPARE(shown,
-             QStringLiteral("Ganged up files a_gang_height_front.pdf and a_gang_height_back.pdf created."));
+    // Both sides go to press: the message says how the sheet goes back.
+    QCOMPARE(shown, QStringLiteral("Ganged up files a_gang_height_front.pdf and a_gang_height_back.pdf "
+                                   "created.\nTurn over the side edge."));
     QVERIFY(fs::exists(dir / "a_gang_height_front.pdf"));
     QVERIFY(fs::exists(dir / "a_gang_height_back.pdf"));
     // The run leaves the form as it was typed.
@@ -392,7 +393,8 @@ void gang_window_test::work_and_turn_from_the_window() {
     QVERIFY(!shown.isEmpty());
     QCOMPARE(shown.front(),
              QStringLiteral(
-                 "Ganged up files report_gang_height_front.pdf and report_gang_height_back.pdf created."));
+                 "Ganged up files report_gang_height_front.pdf and report_gang_height_back.pdf created.\n"
+                 "Turn over the side edge."));
     QVERIFY2(state.files.size() == 1, qPrintable(shown.join(QStringLiteral(" | "))));
     QCOMPARE(QString::fromStdString(state.files[0].filename().string()),
              QStringLiteral("report_gang_height_front_Combined_joined.pdf"));
