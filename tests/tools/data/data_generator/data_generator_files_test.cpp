@@ -396,7 +396,9 @@ TEST(split_file, headings_labels_and_empty_inputs) {
         const auto folder = t / "Split Files from in";
         EXPECT_TRUE(std::filesystem::is_directory(folder));
         EXPECT_EQ(names_in(folder), r.files);
-        if (!r.files.empty()) EXPECT_EQ(test::read_bytes(folder / r.files.front()), r.first);
+        if (!r.files.empty()) {
+            EXPECT_EQ(test::read_bytes(folder / r.files.front()), r.first);
+        }
         // Nothing is written outside the folder.
         EXPECT_EQ(names_in(t.path()), strings{"in.txt"});
     }

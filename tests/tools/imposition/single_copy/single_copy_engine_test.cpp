@@ -416,8 +416,12 @@ TEST(single_copy_engine, typed_margins_keep_every_card_whole_on_the_sheet) {
             EXPECT_GE(y, -0.02);
             EXPECT_LE(x + card_w, sheet_w + 0.02);
             EXPECT_LE(y + card_h, sheet_h + 0.02);
-            if (*k.left) EXPECT_GE(x, pt(std::stod(k.left)) - 0.02);
-            if (*k.bottom) EXPECT_GE(y, pt(std::stod(k.bottom)) - 0.02);
+            if (*k.left) {
+                EXPECT_GE(x, pt(std::stod(k.left)) - 0.02);
+            }
+            if (*k.bottom) {
+                EXPECT_GE(y, pt(std::stod(k.bottom)) - 0.02);
+            }
             EXPECT_LE(x + card_w, pt(317.5) + 0.02);
             EXPECT_LE(y + card_h, pt(462.5) + 0.02);
         }

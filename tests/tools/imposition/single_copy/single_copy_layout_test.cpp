@@ -413,11 +413,19 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                     EXPECT_GE(c.y * to_pt, -0.01) << what;
                     EXPECT_LE((c.x + l.pw) * to_pt, sw + 0.01) << what;
                     EXPECT_LE((c.y + l.ph) * to_pt, sh + 0.01) << what;
-                    if (*m.left) EXPECT_LE((c.x + l.pw) * to_pt + mark, print_right + 0.01) << what;
-                    if (*m.across) EXPECT_LE((c.y + l.ph) * to_pt + above, print_top + 0.01) << what;
+                    if (*m.left) {
+                        EXPECT_LE((c.x + l.pw) * to_pt + mark, print_right + 0.01) << what;
+                    }
+                    if (*m.across) {
+                        EXPECT_LE((c.y + l.ph) * to_pt + above, print_top + 0.01) << what;
+                    }
                 }
-                if (*m.left) EXPECT_NEAR(least_x, lm, 0.01) << what;
-                if (*m.across) EXPECT_NEAR(least_y, bm, 0.01) << what;
+                if (*m.left) {
+                    EXPECT_NEAR(least_x, lm, 0.01) << what;
+                }
+                if (*m.across) {
+                    EXPECT_NEAR(least_y, bm, 0.01) << what;
+                }
             }
         }
     }

@@ -326,8 +326,12 @@ TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
             EXPECT_GE(c.y, -0.02);
             EXPECT_LE(c.x + card_w, sheet_w + 0.02);
             EXPECT_LE(c.y + card_h, sheet_h + 0.02);
-            if (*k.left) EXPECT_GE(c.x, pt(std::stod(k.left)) - 0.02);
-            if (*k.top) EXPECT_LE(c.y + card_h, sheet_h - pt(std::stod(k.top)) + 0.02);
+            if (*k.left) {
+                EXPECT_GE(c.x, pt(std::stod(k.left)) - 0.02);
+            }
+            if (*k.top) {
+                EXPECT_LE(c.y + card_h, sheet_h - pt(std::stod(k.top)) + 0.02);
+            }
             EXPECT_LE(c.x + card_w, pt(315) + 0.02);
             EXPECT_GE(c.y, pt(12.5) - 0.02);
         }

@@ -161,7 +161,9 @@ TEST_F(pages_fixture, bookmarks_and_links_follow_their_pages_in_every_output) {
             EXPECT_QPDF_CHECK_OK(out);
             EXPECT_EQ(test::destination_warnings(out), "") << name;
         }
-        if (!r.outline.empty()) EXPECT_EQ(test::mutool_outline(folder / r.outputs.front()), r.outline);
+        if (!r.outline.empty()) {
+            EXPECT_EQ(test::mutool_outline(folder / r.outputs.front()), r.outline);
+        }
     }
     // The separated pages keep what the whole file had.
     EXPECT_EQ(test::mutool_outline(folder / "manual_Black.pdf"),
