@@ -643,7 +643,7 @@ TEST(single_copy_engine, refusals_leave_no_file) {
     impose(r, coloured_pages(3), s);
     EXPECT_FALSE(r.outcome.written);
     ASSERT_EQ(r.user.questions.size(), 1u);
-    EXPECT_EQ(r.user.messages.back(), "Please add 1 blanks.");
+    EXPECT_EQ(r.user.messages.back(), "Please add 1 blank.");
     EXPECT_FALSE(std::filesystem::exists(r.out));
 
     // A page (100 by 150 mm) that fits the sheet but the print area neither way.

@@ -500,7 +500,7 @@ TEST(single_copy_blanks, fills_the_last_sheet) {
     };
     const row rows[] = {
         {5, true, false, 3, 3, "Add 3 blanks at end and proceed ?"},
-        {5, false, false, 1, 1, "Add 1 blanks at end and proceed ?"},
+        {5, false, false, 1, 1, "Add 1 blank at end and proceed ?"},
         {5, true, true, 3, 0, "Repeat pages to fill 3 blanks ?"},
         {8, true, false, 0, 0, ""},
         {4, false, true, 0, 0, ""},
