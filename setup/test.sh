@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash setup/install_deps.sh
 cmake -S . -B build/asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DORVANE_SANITIZE=ON -DORVANE_SHARED_LIBS=ON -DORVANE_FUZZ=ON
+  -DORVANE_SANITIZE=ON -DORVANE_SHARED_LIBS=ON -DORVANE_FUZZ=ON -DORVANE_WERROR=ON
 cmake --build build/asan
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

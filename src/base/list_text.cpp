@@ -26,6 +26,10 @@ std::string with_left_out_line(const cut_list& cut, std::string_view one, std::s
            std::string(cut.left_out == 1 ? one : many);
 }
 
+std::string counted(std::int64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 std::string number_ranges_text(std::vector<std::int64_t> numbers) {
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());

@@ -33,6 +33,10 @@ cut_list cut_list_text(const std::vector<std::string>& parts, std::string_view s
 std::string with_left_out_line(const cut_list& cut, std::string_view one, std::string_view many,
                                std::string_view before = {});
 
+// A count and its noun, the singular for one: "1 column", "2 columns",
+// "1 page half", "3 page halves".
+std::string counted(std::int64_t count, std::string_view one, std::string_view many);
+
 // "3, 7, 8, 10–3000": the numbers ascending without repeats, each run of
 // three or more consecutive numbers as its first and last joined by the en
 // dash. A list

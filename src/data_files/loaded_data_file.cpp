@@ -25,8 +25,13 @@ std::string load_data_file(loaded_data_file& data, const std::filesystem::path& 
     std::vector<std::string> head;
     std::size_t first_fields = 0;
     std::string line;
+    // A comma-separated file is read whole into one field a line: the user
+    // is told, with the separator the fields are read by.
+    bool separated = false, any_line = false;
     // An empty file has no first line to ask about and loads without records.
     if (in.read_line(line)) {
+        any_line = true;
+        separated = line.find('\t') != std::string::npos;
         if (user.question(line + "\rIs this a heading ?")) {
             for (std::string_view f : split_fields(line)) head.emplace_back(f);
         } else {
@@ -39,6 +44,7 @@ std::string load_data_file(loaded_data_file& data, const std::filesystem::path& 
             status = {false, EFBIG};
             break;
         }
+        separated = separated || line.find('\t') != std::string::npos;
         records.push_back(line);
     }
     if (status.ok) status = in.status();
@@ -55,7 +61,13 @@ std::string load_data_file(loaded_data_file& data, const std::filesystem::path& 
     data.file_name = file.filename().string();
     // The records load; the lines that hold no text are named, so a stray
     // byte is not taken for a character the font lacks.
-    if (const std::string notice = bad_text_notice(file, in); !notice.empty()) user.message(notice);
+    std::string notice = bad_text_notice(file, in);
+    if (any_line && !separated) {
+        if (!notice.empty()) notice += '\r';
+        notice += "No line of " + data.file_name + " holds a tab, the separator its fields are read by: " +
+                  "each line is read as one field.";
+    }
+    if (!notice.empty()) user.message(notice);
     return {};
 }
 

@@ -35,7 +35,8 @@ void clear_data_file(loaded_data_file& data);
 // (the line, CR, "Is this a heading ?"). On a file that cannot be read the
 // data stays empty and the message to show is returned; otherwise the
 // empty text. Lines that are no text in the file's encoding are named in
-// a message and load with U+FFFD in place of their stray bytes.
+// a message and load with U+FFFD in place of their stray bytes; a file no
+// line of which holds a tab is named in the same message.
 std::string load_data_file(loaded_data_file& data, const std::filesystem::path& file, base::user_port& user);
 
 // The data button's caption: "Select Data File", or "Clear Data File" while

@@ -13,19 +13,24 @@ bool is_max_or_min_text(std::string_view t) { return base::same_text(t, "max") |
 
 std::string refusal_text(std::string_view field, std::string_view t, length_fault fault) {
     if (fault == length_fault::empty) return std::string(field) + " is empty.";
+    const char* what = fault == length_fault::not_a_number ? " is not a number."
+                       : fault == length_fault::not_whole  ? " is not a whole number."
+                       : fault == length_fault::below_zero ? " is less than 0."
+                                                           : " is not more than 0.";
+    return field_and_typed(field, t) + what;
+}
+
+}  // namespace
+
+std::string field_and_typed(std::string_view field, std::string_view typed) {
+    const std::string_view t = base::trim_blanks(typed);
     // A pasted page of text would not fit on the screen; the cut falls
     // between two characters, never inside one.
     std::size_t shown = 24;
     while (shown < t.size() && (static_cast<unsigned char>(t[shown]) & 0xC0) == 0x80) --shown;
-    const std::string typed = t.size() > 24 ? std::string(t.substr(0, shown)) + "..." : std::string(t);
-    const char* what = fault == length_fault::not_a_number ? "\" is not a number."
-                       : fault == length_fault::not_whole  ? "\" is not a whole number."
-                       : fault == length_fault::below_zero ? "\" is less than 0."
-                                                           : "\" is not more than 0.";
-    return std::string(field) + " \"" + typed + what;
+    const std::string cut = t.size() > 24 ? std::string(t.substr(0, shown)) + "..." : std::string(t);
+    return std::string(field) + " \"" + cut + "\"";
 }
-
-}  // namespace
 
 std::optional<double> length_in(std::string_view typed, unit u) {
     const std::string_view t = base::trim_blanks(typed);

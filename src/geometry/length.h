@@ -73,6 +73,10 @@ enum class number_kind { none, whole, any, whole_or_list };
 length_reading read_typed_number(number_kind kind, std::string_view field, std::string_view typed,
                                  length_allowance a);
 
+// A field and the text typed into it as every refusal names them: Rows
+// "2,5", blanks trimmed, a pasted page of text cut short.
+std::string field_and_typed(std::string_view field, std::string_view typed);
+
 // The exact value `typed` stands for in the unit `u`, as read_length reads
 // it; nothing for a text that is no length (an empty text included).
 std::optional<double> length_in(std::string_view typed, unit u);

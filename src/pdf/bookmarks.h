@@ -99,7 +99,7 @@ struct link_rectangle {
     kind how = kind::none;
     double dx = 0, dy = 0;  // points, for shift
     double sx = 1, sy = 1;  // factors, for scale
-    placement matrix;       // for place
+    placement matrix{};     // for place
 };
 
 // A page placed by `m` as a link rectangle; kind none when the matrix

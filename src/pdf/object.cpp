@@ -260,7 +260,12 @@ pdf_object::pdf_object(const pdf_object& other)
 }
 
 // Made inline where the parser assigns every value it reads, as the
-// member-wise move it stands for always was.
+// member-wise move it stands for always was. GCC warns that the calls of
+// other files cannot be inlined; they take the function as it is.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+#endif
 [[gnu::always_inline]] pdf_object& pdf_object::operator=(pdf_object&& other) noexcept {
     // The parser's way, every value it reads: neither keeps its text inside.
     if (!text_inside_ && !other.text_inside_) {
@@ -272,6 +277,9 @@ pdf_object::pdf_object(const pdf_object& other)
     }
     return pdf_object_parts::take_inside(*this, other);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // A move where either side keeps its text inside the value.
 pdf_object& pdf_object_parts::take_inside(pdf_object& self, pdf_object& other) noexcept {

@@ -112,6 +112,38 @@ bool find_header(std::string_view mb, std::int64_t loc, std::int64_t number, std
     return true;
 }
 
+// The header of `number` as find_header finds it, or else its last header
+// anywhere in the file: a damaged table whose offsets are far off is read
+// as other readers rebuild it. The file is listed once, on the first object
+// that is not near its offset, so a table wrong throughout costs one pass.
+bool find_header_in(reader_state& state, std::int64_t loc, std::int64_t number, std::size_t& start,
+                    std::size_t& body) {
+    const std::string_view mb = state.mb;
+    if (find_header(mb, loc, number, start, body)) return true;
+    if (!state.headers_indexed) {
+        state.headers_indexed = true;
+        const auto digit = [&](std::size_t k) { return mb[k] >= '0' && mb[k] <= '9'; };
+        const auto blank = [&](std::size_t k) { return is_pdf_white_space(static_cast<unsigned char>(mb[k])); };
+        for (std::int64_t at = string_search(mb, "obj", 0); at >= 0; at = string_search(mb, "obj", at + 1)) {
+            // Back over "N G " before the keyword.
+            auto k = static_cast<std::size_t>(at);
+            while (k > 0 && blank(k - 1)) --k;
+            std::size_t digits = 0;
+            while (k > 0 && digit(k - 1)) --k, ++digits;
+            if (digits == 0 || k == 0 || !blank(k - 1)) continue;
+            while (k > 0 && blank(k - 1)) --k;
+            digits = 0;
+            while (k > 0 && digit(k - 1)) --k, ++digits;
+            if (digits == 0) continue;
+            if (k > 0 && !blank(k - 1) && !is_pdf_delimiter(static_cast<unsigned char>(mb[k - 1]))) continue;
+            if (const auto header = read_object_header(mb, k))
+                state.header_offsets[header->number] = static_cast<std::int64_t>(k);
+        }
+    }
+    const auto found = state.header_offsets.find(number);
+    return found != state.header_offsets.end() && header_is(mb, found->second, number, start, body);
+}
+
 // How far past an object's start its "endobj" is looked for directly.
 // Objects of sound files end well within it; the first miss lists the file.
 constexpr std::size_t endobj_search_window = 64 * 1024;
@@ -273,7 +305,7 @@ std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t nu
         text = find_object(state, number);
     } else if (e.type == 'n') {
         std::size_t s = 0, body = 0;
-        if (!find_header(state.mb, e.loc, number, s, body)) return std::nullopt;
+        if (!find_header_in(state, e.loc, number, s, body)) return std::nullopt;
         const std::int64_t end = object_end_of(state, s, body, false);
         if (end < 0) return std::nullopt;
         text = std::string_view(state.mb).substr(s, static_cast<std::size_t>(end) - s);
@@ -299,7 +331,7 @@ lookup locate(reader_state& state, std::int64_t number) {
     }
     if (state.object_end[k] == 0) {
         std::size_t start = 0, body = 0;
-        if (!find_header(state.mb, entry.loc, number, start, body)) return {};
+        if (!find_header_in(state, entry.loc, number, start, body)) return {};
         const std::int64_t end = object_end_of(state, start, body, true);
         if (end < 0) return {};
         state.object_start[k] = static_cast<std::int64_t>(start);

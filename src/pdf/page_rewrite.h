@@ -35,7 +35,7 @@ struct catalog_options {
     bool keep_pages = false;
     // Entries set after the removals, each replacing the key's old value (a
     // dictionary or a reference) or added after the dictionary's "<<".
-    std::vector<std::pair<std::string, std::string>> set_entries;
+    std::vector<std::pair<std::string, std::string>> set_entries{};
 };
 
 // The catalog profiles of the tools, by the keys they drop.

@@ -141,6 +141,11 @@ struct reader_state {
     // Every delimited "endobj" of the file, listed on the first lookup.
     std::vector<std::int64_t> endobj_offsets;
     bool endobj_indexed = false;
+    // Where each object's last header stands in the file, listed on the
+    // first object found neither at nor near its recorded offset (a table
+    // whose offsets are off by more than a few bytes).
+    std::unordered_map<std::int64_t, std::int64_t> header_offsets;
+    bool headers_indexed = false;
     // The highest object number any entry covers; raised by one per page by
     // the analysis. Writers number new objects from last_obj + 1.
     std::int64_t last_obj = 0;

@@ -166,17 +166,20 @@ void unpack_object_streams(reader_state& state) {
         const auto inflated = decoded_data(s->dict, s->data);
         if (!inflated) continue;
         const std::string* data = &inflated->bytes;
-        const auto n = dict_value(s->dict, "N") ? as_integer(*dict_value(s->dict, "N")) : std::nullopt;
-        const auto first =
-            dict_value(s->dict, "First") ? as_integer(*dict_value(s->dict, "First")) : std::nullopt;
-        if (!n || !first || *n < 0 || *first < 0 || static_cast<std::uint64_t>(*first) > data->size())
-            continue;
+        // A count or an offset the dictionary lacks reads as -1, refused
+        // with a negative one.
+        const auto count_entry = [&](std::string_view key) -> std::int64_t {
+            const auto value = dict_value(s->dict, key);
+            return value ? as_integer(*value).value_or(-1) : -1;
+        };
+        const std::int64_t n = count_entry("N"), first = count_entry("First");
+        if (n < 0 || first < 0 || static_cast<std::uint64_t>(first) > data->size()) continue;
         const std::string_view t = *data;
-        const std::string_view header = t.substr(0, static_cast<std::size_t>(*first));
+        const std::string_view header = t.substr(0, static_cast<std::size_t>(first));
         std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // number, offset
         value_reader values(header);
         std::size_t pos = 0;
-        for (std::int64_t k = 0; k < *n; ++k) {
+        for (std::int64_t k = 0; k < n; ++k) {
             const std::size_t a = skip_white_space(header, pos);
             const std::size_t a_end = values.value_end(a);
             const std::size_t b = skip_white_space(header, a_end);
@@ -198,13 +201,14 @@ void unpack_object_streams(reader_state& state) {
         std::sort(starts.begin(), starts.end());
         for (std::size_t k = 0; k < pairs.size(); ++k) {
             const auto offset = static_cast<std::uint64_t>(pairs[k].second);
-            const std::uint64_t begin = static_cast<std::uint64_t>(*first) + offset;
+            const std::uint64_t begin = static_cast<std::uint64_t>(first) + offset;
             std::uint64_t end = t.size();
             const auto later = std::upper_bound(starts.begin(), starts.end(), offset);
-            if (later != starts.end()) end = std::min<std::uint64_t>(end, *first + *later);
+            if (later != starts.end())
+                end = std::min<std::uint64_t>(end, static_cast<std::uint64_t>(first) + *later);
             if (k + 1 < pairs.size()) {
                 const std::uint64_t next =
-                    static_cast<std::uint64_t>(*first) + static_cast<std::uint64_t>(pairs[k + 1].second);
+                    static_cast<std::uint64_t>(first) + static_cast<std::uint64_t>(pairs[k + 1].second);
                 if (next >= begin && next <= t.size()) end = next;
             }
             if (begin > t.size()) continue;

@@ -13,6 +13,14 @@ namespace {
 
 const std::string dash = "\xE2\x80\x93";
 
+TEST(counted, one_takes_the_singular) {
+    EXPECT_EQ(counted(1, "column", "columns"), "1 column");
+    EXPECT_EQ(counted(0, "column", "columns"), "0 columns");
+    EXPECT_EQ(counted(2, "page half", "page halves"), "2 page halves");
+    EXPECT_EQ(counted(1, "page half", "page halves"), "1 page half");
+    EXPECT_EQ(counted(-1, "row", "rows"), "-1 rows");
+}
+
 TEST(number_ranges_text, runs_become_ranges) {
     struct case_ {
         std::vector<std::int64_t> numbers;

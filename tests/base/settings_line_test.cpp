@@ -94,7 +94,9 @@ TEST(table_cells, escaped_form_carries_what_the_plain_form_cannot) {
         EXPECT_EQ(base::packed_cell(r.text, false, r.swap), r.plain);
         EXPECT_EQ(base::packed_cell(r.text, true, r.swap), r.escaped);
         EXPECT_EQ(base::unpacked_cell(r.escaped, true, r.swap), r.text);
-        if (!r.needs_escape) EXPECT_EQ(base::unpacked_cell(r.plain, false, r.swap), r.text);
+        if (!r.needs_escape) {
+            EXPECT_EQ(base::unpacked_cell(r.plain, false, r.swap), r.text);
+        }
     }
     // The mark is one cell past whole rows; whole rows never hold it.
     std::vector<std::string_view> cells = {"a", "b", "c", "\\"};

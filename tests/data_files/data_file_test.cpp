@@ -375,15 +375,15 @@ TEST(loaded_data_file, lines_that_read_wrong_are_named_once) {
         std::string reads;
         std::string notice;
     } cases[] = {
-        {"Jos\xc3\xa9\r\nRen\xe9"
+        {"Jos\xc3\xa9\t1\r\nRen\xe9"
          "e\r\nD\xc3\xa1vid\r\n",
          3, 1,
          "Ren\xef\xbf\xbd"
          "e",
          "Line 2 of names.txt is not valid UTF-8 text."},
-        {"Jos\xc3\xa9\r\nRen\xe9"
+        {"Jos\xc3\xa9\t1\r\nRen\xe9"
          "e\r\nM\xfcller\r\nD\xc3\xa1vid\r\nFran\xe7ois\r\nBj\xf6rn\r\n",
-         6, 0, "Jos\xc3\x83\xc2\xa9",
+         6, 0, "Jos\xc3\x83\xc2\xa9\t1",
          "Lines 1, 4 of names.txt look like UTF-8 text; the file was read as Windows-1252."},
     };
     for (const auto& c : cases) {
@@ -395,6 +395,44 @@ TEST(loaded_data_file, lines_that_read_wrong_are_named_once) {
         EXPECT_EQ(data.datacount, c.records);
         EXPECT_EQ(data.filedata[c.record], c.reads);
         EXPECT_EQ(user.messages, (lines{c.notice}));
+    }
+}
+
+// A data file's fields are read by the tab between them: a file no line of
+// which holds one (a comma-separated export) loads one field a line, and the
+// user is told so, with the separator named; a tab on any line, the heading
+// included, says the file is read as meant.
+TEST(loaded_data_file, a_file_with_no_tab_is_named_with_the_separator) {
+    const std::string no_tab =
+        "No line of d.csv holds a tab, the separator its fields are read by: each line is read as one field.";
+    const struct {
+        std::string bytes;
+        bool heading;
+        std::vector<std::string> messages;
+        lines head;
+    } cases[] = {
+        {"id,name\r\n1,Ann\r\n2,Bob\r\n", true, {no_tab}, {"id,name"}},
+        {"1,Ann\r\n2,Bob", false, {no_tab}, {"1"}},
+        {"id\tname\r\n1,Ann\r\n", true, {}, {"id", "name"}},
+        {"1,Ann\r\n2\tBob\r\n", false, {}, {"1"}},
+        {"", false, {}, {}},
+        // One notice, after the lines that read wrong.
+        {"Jos\xc3\xa9,1\r\nRen\xe9"
+         "e,2\r\n",
+         false,
+         {"Line 2 of d.csv is not valid UTF-8 text.\r" + no_tab},
+         {"1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        test::temp_folder t;
+        test::write_bytes(t / "d.csv", c.bytes);
+        test::recording_user_port user;
+        user.answers = {c.heading};
+        loaded_data_file data;
+        EXPECT_EQ(load_data_file(data, t / "d.csv", user), "");
+        EXPECT_EQ(user.messages, c.messages);
+        EXPECT_EQ(data.head, c.head);
     }
 }
 

@@ -191,8 +191,9 @@ TEST(CopyWriterFixtures, EveryFormCopiesToACheckedFileWithTheSamePageCount) {
                         << out << " " << i;
                     EXPECT_NEAR(got[i].height, turned ? expected[i].width : expected[i].height, 0.01)
                         << out << " " << i;
-                    if (pages == page_handling::page_full)
+                    if (pages == page_handling::page_full) {
                         EXPECT_EQ(got[i].rotate, expected[i].rotate) << out << " " << i;
+                    }
                 }
             }
         }
@@ -326,16 +327,18 @@ TEST(CopyWriterFixtures, CommentsInCopiedDictionariesEndWhereTheyDid) {
             const auto sizes = test::pdfinfo_page_sizes(out);
             ASSERT_EQ(sizes.size(), 1u) << name;
             // The inherited box, read through its comment (a copied page keeps inheriting it).
-            if (pages != page_handling::copy)
+            if (pages != page_handling::copy) {
                 EXPECT_NEAR(sizes[0].width, 300, 0.01) << name << " " << static_cast<int>(pages);
+            }
             const auto text = test::run_program({"pdftotext", out.string(), "-"});
             EXPECT_NE(text.output.find(test::commented_page_words), std::string::npos)
                 << name << " " << static_cast<int>(pages) << ":\n"
                 << text.output;
             // The strings' "%" is no comment and stays (qpdf rewrites strings its own way).
-            if (pages != page_handling::form_object && name != "qpdf object streams")
+            if (pages != page_handling::form_object && name != "qpdf object streams") {
                 EXPECT_NE(w.bytes.find("(100% sure \\) (and 50%) nested) /Mark <2531>"), std::string::npos)
                     << name;
+            }
         }
     }
 }
@@ -516,8 +519,9 @@ TEST(CopyWriterObjects, OnlyAnObjectsOwnDictionaryMarksItAsTheSourcesLayout) {
         const auto out = dir / (std::string(test::form_name(form)) + ".pdf");
         const written w = copy_file(test::to_form(b.build(), form), out, page_handling::copy);
         ASSERT_TRUE(w.ok) << out;
-        if (form == pdf_form::classic)
+        if (form == pdf_form::classic) {
             for (const std::string& text : kept) EXPECT_NE(w.bytes.find(text), std::string::npos) << text;
+        }
         // qpdf spaces the objects it packs in its own way: each name is counted.
         const auto count = [&](const std::string& name) {
             std::size_t n = 0;

@@ -30,7 +30,9 @@ TEST(lexer, dict_value_reads_whole_keys_at_the_top_level) {
     for (const auto& c : cases) {
         const auto value = dict_value(c.text, c.key);
         ASSERT_EQ(value.has_value(), c.expected.has_value()) << c.text;
-        if (value) EXPECT_EQ(std::string(*value), *c.expected) << c.text;
+        if (value) {
+            EXPECT_EQ(std::string(*value), *c.expected) << c.text;
+        }
     }
 }
 
@@ -197,8 +199,9 @@ TEST(lexer, a_reader_kept_over_one_text_reads_each_value_as_a_fresh_walk) {
         }
         string_closings strings(text);
         for (std::size_t pos = 0; pos < text.size(); ++pos)
-            if (text[pos] == '(')
+            if (text[pos] == '(') {
                 EXPECT_EQ(strings.end_of(pos), literal_string_end(text, pos)) << text << " at " << pos;
+            }
     }
 }
 

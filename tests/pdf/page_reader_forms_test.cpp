@@ -157,8 +157,9 @@ TEST(page_reader_forms, truncated_and_damaged_files_never_crash_or_hang) {
                 damaged[random() % damaged.size()] = static_cast<char>(random() % 256);
             test::read_result r;
             test::analyze_file(r, damaged);
-            if (!r.ok)
+            if (!r.ok) {
                 EXPECT_FALSE(r.port.messages.empty()) << "trial " << trial << ": refused without a word";
+            }
             if (r.ok) {
                 get_page_objects(r.state, r.state.pages[0].number, r.port);
                 EXPECT_EQ(r.state.page_dim.size(), r.state.pages.size());

@@ -252,7 +252,9 @@ TEST(stamp_profile, outline_carried_over_to_the_tool_pages) {
         EXPECT_NE(w.catalog.find("/Outlines"), std::string::npos);
         EXPECT_EQ(w.catalog.find("/StructTreeRoot"), std::string::npos);
         // mutool lists no outline that loops back on itself.
-        if (f.name != "cyclic outline") EXPECT_EQ(w.bookmarks, (std::vector<std::string>{"One 1", "Last 3"}));
+        if (f.name != "cyclic outline") {
+            EXPECT_EQ(w.bookmarks, (std::vector<std::string>{"One 1", "Last 3"}));
+        }
         // The link leads to the new third page; its rectangle stays.
         EXPECT_EQ(w.link_target, w.new_pages[2]) << w.link;
         EXPECT_EQ(w.link_rect, "[101011030]") << w.link;

@@ -18,10 +18,10 @@ struct box {
 
 struct page_spec {
     std::optional<box> media;  // absent: inherited from the tree
-    std::optional<box> crop, bleed, trim, art;
-    std::optional<int> rotate;
+    std::optional<box> crop{}, bleed{}, trim{}, art{};
+    std::optional<int> rotate{};
     std::string content = "0 0 m 10 10 l S";  // page content stream
-    std::string extra;                        // more dictionary entries, written as they stand
+    std::string extra{};                      // more dictionary entries, written as they stand
 };
 
 class pdf_builder {

@@ -192,10 +192,11 @@ TEST(length_walk, the_fields_read_apart_from_the_tables_run_exactly_or_are_refus
                 EXPECT_TRUE(w.written == same.written)
                     << "2cm and " << held << " differ: " << said_text(w) << " | " << said_text(same);
                 const std::string leading = geometry::exact_length_text(2);
-                if (field_unit != unit::cm)
+                if (field_unit != unit::cm) {
                     EXPECT_FALSE(w.written ==
                                  run_once(tools, f.word, f.before + leading + f.after, u).written)
                         << "2cm is written as the 2 it begins with";
+                }
             }
         }
     }

@@ -669,6 +669,8 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
     // against the opening run: the output must not change by a byte, or a
     // replay, which keeps the opening value, writes another file.
     auto run_kept_out = [word, make, &table] {
+        // Read only for the tools whose runs the check makes.
+        static_cast<void>(make);
         std::vector<const typename Table::row*> kept;
         for (const auto& row : table.rows())
             if (row.place == step_place::kept_out) kept.push_back(&row);

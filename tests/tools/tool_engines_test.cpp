@@ -63,7 +63,7 @@ std::map<std::string, refused_run> refused_runs() {
           "times~2",
           {"job_duplicated.pdf"}}},
         // Declined: the blank page that completes the last group of three.
-        {"join", {"jpages~3", "Please add 1 blank pages.", "", {"job_joined.pdf"}}},
+        {"join", {"jpages~3", "Please add 1 blank page.", "", {"job_joined.pdf"}}},
         {"opa_marks",
          {"bar_code~1|batch_string~Lot \xC3\xA9",
           "The batch text Lot",

@@ -221,7 +221,7 @@ struct run_seen {
     std::map<std::string, std::string> outputs;
     std::string step;
     QString shown;
-    QString typed_shown;  // the field as the user left it, before the run
+    QString typed_shown{};  // the field as the user left it, before the run
 };
 
 // The files a run wrote beside the input (and the album's photos), taken

@@ -1,5 +1,9 @@
 // The catalog entries an output keeps besides its outline and destinations:
 // the form of the pages placed and every page's label.
+// Only the shared-pointer interface of qpdf, none of its older holder type.
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4
+#endif
 #include <array>
 #include <cmath>
 #include <cstdio>

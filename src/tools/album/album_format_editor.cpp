@@ -297,11 +297,11 @@ void album_format_editor::choose_row(int row) {
 
 std::string album_format_editor::length_refusal() const {
     // A format is typed once and opened by every album: a length it cannot
-    // read whole is refused here, not shown back as 70.00 in every job, and
-    // so is an empty room, which every album would open as 0. Choices stay:
-    // a size whose width and height are both empty follows the photos, and
-    // an empty margin centres the page.
-    constexpr geometry::length_allowance room{false, true, false, false};
+    // read whole is refused here, not shown back as 70.00 in every job.
+    // Choices stay: a size whose width and height are both empty follows the
+    // photos, an empty margin centres the page, and an empty binding margin
+    // or extend is none, as a new format holds them and the album reads them.
+    constexpr geometry::length_allowance room = geometry::zero_or_more;
     const auto size_beside = [this](album_field other) {
         return text(other).empty() ? geometry::length_allowance{true, false, false, false}
                                    : geometry::above_zero;

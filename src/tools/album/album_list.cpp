@@ -313,6 +313,16 @@ bool fit_into(album_row& row, double tw, double th, geometry::unit u) {
     return true;
 }
 
+// The resolution a picture is drawn at under "Fill Color": the whole picture
+// inside its row's size at the smaller of the two scales, so its pixels
+// over the side that touches the row's edge. None without a size.
+std::optional<double> fill_resolution(const album_row& row, geometry::unit u) {
+    const double wd = size_of(row, 1, u), ht = size_of(row, 2, u);
+    const double w0 = size_of(row, 6, u), h0 = size_of(row, 7, u);
+    if (wd <= 0 || ht <= 0 || w0 <= 0 || h0 <= 0) return std::nullopt;
+    return number(row.cells[8]) / std::min(wd / w0, ht / h0);
+}
+
 // The size a row of `parts` pages may take in the room.
 std::pair<double, double> room_for(const album_page_room& room, int parts, bool horizontal) {
     return horizontal ? std::pair{room.width * parts, room.height}
@@ -323,7 +333,8 @@ std::pair<double, double> room_for(const album_page_room& room, int parts, bool 
 // sort, the resolution) changes no row's size.
 bool same_fit(const album_list_options& a, const album_list_options& b) {
     return a.alb_wd == b.alb_wd && a.alb_ht == b.alb_ht && a.horizontal == b.horizontal &&
-           a.auto_size == b.auto_size && a.room == b.room && a.check_orientation == b.check_orientation;
+           a.auto_size == b.auto_size && a.room == b.room && a.check_orientation == b.check_orientation &&
+           a.fill == b.fill;
 }
 
 }  // namespace
@@ -413,6 +424,15 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
         }
     }
     if (!auto_sized) return std::nullopt;
+    // The cell's scale is the picture's only when it fills the cell: under
+    // "Fill Color" a portrait in a landscape cell is drawn smaller, at a
+    // finer resolution than the cell's scale gives.
+    if (options.fill) {
+        for (album_row& row : rows_) {
+            if (row.typed || row.cells[0].empty()) continue;
+            if (const auto res = fill_resolution(row, u)) row.cells[3] = whole(*res);
+        }
+    }
     w.count = 0;
     const double min_res = number(options.min_res);
     for (int r = 0; r <= last; ++r) {

@@ -108,6 +108,9 @@ struct album_list_options {
     // "Check Orientation": a picture turned by its Exif orientation is
     // listed, fitted and placed in the size a viewer shows.
     bool check_orientation = false;
+    // "Fill Color": a picture keeps its proportions inside its row's size,
+    // so its resolution is the one it is drawn at there.
+    bool fill = false;
     // The sheet's room for a picture; none without a sheet, where each page
     // takes its row's size.
     std::optional<album_page_room> room;

@@ -197,9 +197,9 @@ album_fill_margins album_fill_margins_of(double cw, double ch, int width, int he
     const double Wn = in_unit(static_cast<double>(width) / (x_res > 0 ? x_res : 72));
     const double Hn = in_unit(static_cast<double>(height) / (y_res > 0 ? y_res : 72));
     if (Wn <= 0 || Hn <= 0) return m;
-    // The scales compare as the two decimals they are shown with.
-    const double sx = geometry::read_number(geometry::fixed_number(cw / Wn, 2)),
-                 sy = geometry::read_number(geometry::fixed_number(ch / Hn, 2));
+    // The scales are exact: a scale of two decimals drew a 3000 x 4000
+    // photo at 72 dpi 3.5 % out of its proportions.
+    const double sx = cw / Wn, sy = ch / Hn;
     if (sx == sy) return m;
     if (sy > sx) {
         m.sbm = (ch - Hn * sx) / 2;
@@ -638,9 +638,9 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     } else if (combined) {
         const auto S = static_cast<std::int64_t>(pdf_pages.size());
         user.message("PDF " + current_out.filename().string() + " created with " +
-                     (S == total_pages ? std::to_string(total_pages)
-                                       : std::to_string(S) + " of " + std::to_string(total_pages)) +
-                     " pages.");
+                     (S == total_pages ? base::counted(total_pages, "page", "pages")
+                                       : std::to_string(S) + " of " + base::counted(total_pages, "page", "pages")) +
+                     ".");
     } else {
         user.message(std::to_string(n_files) + " PDFs created.");
     }

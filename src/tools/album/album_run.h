@@ -31,14 +31,14 @@ struct album_run_ports {
     // The album name dialog: the name typed, or "" after CANCEL.
     std::function<std::string(const std::string& proposed)> ask_album_name;
     // The date the descriptions print ("dd-mm-yyyy"); today when empty.
-    std::string date;
+    std::string date{};
     // The variable input form: given its title and a text naming variables
     // in braces, the text with the values typed (unchanged after Cancel).
     // Without it the description keeps its braces.
-    std::function<std::string(const std::string& title, const std::string& text)> fill_variables;
+    std::function<std::string(const std::string& title, const std::string& text)> fill_variables{};
     // The pixel size of the picture a JPEG decoder makes of the file, when it
     // can decode it. Without a decoder the frame header's size stands.
-    std::function<std::optional<album_pixel_size>(const std::filesystem::path&)> decoded_size;
+    std::function<std::optional<album_pixel_size>(const std::filesystem::path&)> decoded_size{};
 };
 
 // The frame header's size checked against the decoded picture's: when one

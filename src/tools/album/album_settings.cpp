@@ -116,9 +116,9 @@ std::string first_line(std::string_view text) {
 // Keeps `value` in `field`; false when the field held it already, so the
 // control's rule does not run again.
 template <class T>
-bool store(T& field, T value) {
+bool store(T& field, const T& value) {
     if (value == field) return false;
-    field = std::move(value);
+    field = value;
     return true;
 }
 // A length is stored whenever its text changes, so the field shows what was

@@ -73,10 +73,7 @@ TEST_F(AlbumFormatEditor, AddRefusesALengthThatIsNoLength) {
         // Once read as 0.00 by the unit name it ends in.
         {F::top_margin, "min", "Top Margin \"min\" is not a number."},
         {F::left_margin, "1.2.3cm", "Left Margin \"1.2.3cm\" is not a number."},
-        // An album would open an empty room as 0, and a size beside a
-        // typed one as no size.
-        {F::bind_margin, "", "Binding Margin is empty."},
-        {F::extend_image, " ", "Extend Image is empty."},
+        // An album would open a size beside a typed one as no size.
         {F::sh_ht, "", "Sheet height is empty."},
         {F::alb_wd, "", "Album width is empty."},
         // Saved without a word, and every album printed its description at
@@ -112,6 +109,34 @@ TEST_F(AlbumFormatEditor, AddRefusesALengthThatIsNoLength) {
     editor.add();
     EXPECT_TRUE(user.messages.empty());
     EXPECT_EQ(editor.rows(), std::vector<std::string>{"Wedding"});
+}
+
+// A new format holds an empty Binding Margin and Extend Image and writes
+// them so; "Extend Image is empty." refused a format as it was first shown.
+TEST_F(AlbumFormatEditor, AddTakesAnEmptyBindingMarginAndExtendAsANewFormatHoldsThem) {
+    editor.open();
+    // The format as it opens, named and added untouched, and read back.
+    EXPECT_EQ(editor.text(F::bind_margin), "");
+    EXPECT_EQ(editor.text(F::extend_image), "");
+    editor.edit(F::set_name, "Plain");
+    editor.add();
+    EXPECT_TRUE(user.messages.empty()) << (user.messages.empty() ? "" : user.messages[0]);
+    editor.save();
+    editor.open();
+    ASSERT_EQ(editor.rows(), std::vector<std::string>{"Plain"});
+    editor.choose_row(0);
+    EXPECT_EQ(editor.text(F::bind_margin), "");
+    EXPECT_EQ(editor.text(F::extend_image), "");
+    for (const auto& [f, t] : {std::pair{F::bind_margin, ""}, std::pair{F::extend_image, " "}}) {
+        SCOPED_TRACE(t);
+        editor.edit(F::set_name, "Wedding");
+        fill_lengths();
+        editor.edit(f, t);
+        user.messages.clear();
+        editor.add();
+        EXPECT_TRUE(user.messages.empty()) << (user.messages.empty() ? "" : user.messages[0]);
+        EXPECT_EQ(editor.rows(), (std::vector<std::string>{"Plain", "Wedding"}));
+    }
 }
 
 TEST_F(AlbumFormatEditor, OpeningWithoutAFileShowsANewFormat) {

@@ -142,6 +142,46 @@ TEST(AlbumList, AutoSizeWorkedExample) {
     }
 }
 
+// Under "Fill Color" a picture keeps its proportions inside its row's size,
+// so the figure warned of is the resolution it is drawn at. A portrait of
+// 3000 x 4000 pixels at 72 dpi (41.67 x 55.56 in) in an album of 16 x 8 in
+// is fitted to 6 x 8 in and kept at the album size: 4000 px over 8 in is
+// 500 ppi either way. Fitted into a sheet's room of 8 x 4 in, the row's
+// width scale said 3000 / 8 = 375, where the picture is drawn 3 x 4 in
+// inside the room at 4000 / 4 = 1000 ppi; stretched (Fit to Page) its
+// width keeps 375.
+TEST(AlbumList, FillColourWarnsOfTheResolutionDrawn) {
+    const struct {
+        bool fill;
+        std::optional<album_page_room> room;
+        const char* figure;
+    } cases[] = {
+        {true, album_page_room{8, 4}, "1000"},
+        {false, album_page_room{8, 4}, "375"},
+        {true, std::nullopt, "500"},
+        {false, std::nullopt, "500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.figure) + (c.fill ? " fill" : " fit"));
+        album_list list;
+        test::recording_user_port user;
+        album_list_options o;
+        o.unit = "in";
+        o.alb_wd = "16";
+        o.alb_ht = "8";
+        o.auto_size = 2;
+        o.keep_album_size = true;
+        o.min_res = "2000";
+        o.fill = c.fill;
+        o.room = c.room;
+        list.intake_pictures({{"/p/portrait.jpg", picture(3000, 4000, 72)}}, o, user);
+        EXPECT_EQ(list.rows()[0].cells[3], c.figure);
+        ASSERT_FALSE(user.messages.empty());
+        EXPECT_EQ(user.messages.back(),
+                  std::string("WARNING : portrait.jpg has a Low Resolution of ") + c.figure);
+    }
+}
+
 // A fit writes the two decimals a cell shows and holds the exact size
 // behind them: an album of 8 x 9 in fitted into a room of 10.6 by 25/3 in
 // is 7.407407 x 8.333333 in, shown "7.41" x "8.33"; an album size of

@@ -110,13 +110,24 @@ TEST(AlbumWriter, LogoDrawingSize) {
     EXPECT_NEAR(album_logo_drawing_size(logo, 1 / 25.4 * 72, true).width, 2.834646, 1e-6);
 }
 
+// The scales are exact, so the picture keeps its own proportions: 3000 x
+// 2000 pixels at 300 ppi is 254 x 169.333 mm; in 200 x 150 mm it takes the
+// width's scale 200 / 254, 133.333 mm high, its bands (150 - 133.333) / 2
+// = 8.333 mm. Turned, the height's scale 150 / 254 draws it 100 mm wide:
+// bands of (200 - 100) / 2 = 50 mm. A 3000 x 4000 photo at 72 dpi (1058.33
+// x 1411.11 mm) in 190 x 250 mm took the two-decimal scales 0.18 and 0.18
+// and was stretched out of its proportions; exactly, 250 / 1411.11 draws it
+// 187.5 mm wide, bands of 1.25 mm.
 TEST(AlbumRunNames, FillMargins) {
     const auto wide = album_fill_margins_of(200, 150, 3000, 2000, 300, 300, geometry::unit::mm);
-    EXPECT_NEAR(wide.sbm, 8.113, 0.001);
+    EXPECT_NEAR(wide.sbm, 25 / 3.0, 1e-9);
     EXPECT_EQ(wide.ssm, 0);
     const auto tall = album_fill_margins_of(200, 150, 2000, 3000, 300, 300, geometry::unit::mm);
-    EXPECT_NEAR(tall.ssm, 50.047, 0.001);
+    EXPECT_NEAR(tall.ssm, 50, 1e-9);
     EXPECT_EQ(tall.sbm, 0);
+    const auto photo = album_fill_margins_of(190, 250, 3000, 4000, 72, 72, geometry::unit::mm);
+    EXPECT_NEAR(photo.ssm, 1.25, 1e-9);
+    EXPECT_EQ(photo.sbm, 0);
 }
 
 TEST(AlbumRunNames, HeaderSizeAgainstTheDecodedPicture) {
@@ -609,18 +620,19 @@ TEST_F(AlbumRun, TheSameJobInEveryUnitWritesTheSameExactPoints) {
     // from the left edge and 0.25 in under the top (648 - 601.2 - 28.8 - 18
     // = 0), the margin band 36 wide beside the picture.
     EXPECT_NE(mm.find("1 0 0 1 36.000 0.000 cm \rq 0 0 0 0 k 0 28.8 36 601.2 re f Q"), std::string::npos);
-    // The picture (0.5 x 0.25 in) fills its cell in width at the scale
-    // 7.42 / 0.5 = 14.84: 0.25 x 14.84 = 3.71 in high, its bands (8.35 -
-    // 3.71) / 2 = 2.32 in = 167.04 pt above and below.
-    EXPECT_NE(mm.find("cm 1 0 0 1 0 167.04 cm 534.4 0 0 267.12 0 0 cm /Im1 Do Q"), std::string::npos);
+    // The picture (72 x 36 pixels, twice as wide as high) fills its cell in
+    // width, 534.4 pt, and keeps its proportions exactly: 534.4 / 2 = 267.2
+    // pt high, its bands (601.2 - 267.2) / 2 = 167 pt above and below. The
+    // scale rounded to 14.84 drew it 267.12 high, out of its proportions.
+    EXPECT_NE(mm.find("cm 1 0 0 1 0 167 cm 534.4 0 0 267.2 0 0 cm /Im1 Do Q"), std::string::npos);
     EXPECT_NE(mm.find(" 0 0 534.4 630 re W n "), std::string::npos);
-    // The spread (14.84 x 8.35 in) takes the scale 29.69, its bands (8.35 -
-    // 0.25 x 29.69) / 2 = 0.46375 in = 33.39 pt; its halves are 534.4 wide,
-    // the second drawn 534.4 to the left.
-    EXPECT_NE(mm.find(" 0 0 534.4 630 re W n \rq /Perceptual ri 1 0 0 1 0 28.8 cm 1 0 0 1 0 33.39 cm "
-                      "1068.8 0 0 534.42 0 0 cm /Im2 Do Q"),
+    // The spread, 1068.8 pt wide, draws it 1068.8 / 2 = 534.4 high, its bands
+    // (601.2 - 534.4) / 2 = 33.4 pt; its halves are 534.4 wide, the second
+    // drawn 534.4 to the left.
+    EXPECT_NE(mm.find(" 0 0 534.4 630 re W n \rq /Perceptual ri 1 0 0 1 0 28.8 cm 1 0 0 1 0 33.4 cm "
+                      "1068.8 0 0 534.4 0 0 cm /Im2 Do Q"),
               std::string::npos);
-    EXPECT_NE(mm.find("1 0 0 1 -534.4 28.8 cm 1 0 0 1 0 33.39 cm 1068.8 0 0 534.42 0 0 cm /Im2 Do Q"),
+    EXPECT_NE(mm.find("1 0 0 1 -534.4 28.8 cm 1 0 0 1 0 33.4 cm 1068.8 0 0 534.4 0 0 cm /Im2 Do Q"),
               std::string::npos);
 }
 

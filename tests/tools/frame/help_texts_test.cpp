@@ -53,14 +53,14 @@ TEST(help_texts, texts_are_kept_exactly) {
         const char* last_line;
     };
     const row rows[] = {
-        {"help_centre_pin", 38u,
+        {"help_centre_pin", 40u,
          " 9.The output PDF file will be created with \"_imposed\" suffixed to the input file name. "},
         {"help_script", 33u, "     Click the Execute Script Button."},
         {"help_album_defaults", 31u,
          "11. Finally press the Save Defaults button to permanently store all the changes."},
         {"help_defaults", 29u,
          "11. Finally press the Save Defaults button to permanently store all the changes."},
-        {"help_variable_data", 51u, "      the input file name. "},
+        {"help_variable_data", 53u, "      the input file name. "},
         {"help_pdf_view", 29u, "     "},
         {"help_pagebox", 20u, "      to the input file name. "},
         {"help_signature", 56u, "proceed."},
@@ -111,8 +111,8 @@ TEST(help_texts, every_text_has_its_line_count_and_a_whole_line) {
     const row rows[] = {
         {"help_single", 51u,
          "13. The output PDF file will be created with \"_single\" suffixed to the input file name."},
-        {"help_ups", 27u, " 2. Bleed is the bleed already inside each page: the copies are cut that far"},
-        {"help_centre_pin", 38u,
+        {"help_ups", 36u, " 2. Bleed is the bleed already inside each page: the copies are cut that far"},
+        {"help_centre_pin", 40u,
          " 9.The output PDF file will be created with \"_imposed\" suffixed to the input file name. "},
         {"help_signature", 56u, "     Sides is the number of sides per signature."},
         {"help_gang", 30u, " 9. The output PDF file will be created with \"_gang\" suffixed to"},
@@ -137,12 +137,12 @@ TEST(help_texts, every_text_has_its_line_count_and_a_whole_line) {
         {"help_color_strip", 32u, "     b. CMYK   : 100% CMYK boxes and CMYK text in appropriate color."},
         {"help_add_text", 41u, "12. The output PDF file will be created with \u201c_text\u201d suffixed to"},
         {"help_shapes", 35u, " 7.  The output PDF file will be created with \"_shapes\" suffixed"},
-        {"help_variable_data", 51u,
+        {"help_variable_data", 53u,
          "      e.g.    Mr.[1] will give you the \"Mr.\" added to field 1 in the data file"},
         {"help_data_generator", 45u, "      e.g. Skip 2 Every 3 would give 1,2,3,6,7,8,11,12,13 etc."},
         {"help_page_labels", 21u, " 5. To delete a Page Label, select the row and click the Delete buttin."},
         {"help_bookmarks", 24u, " 6. To delete a bookmark, select the row and click the Delete buttin."},
-        {"help_jpeg_pdf", 42u, "     photo whose proportions are not the cell's; only Fill Color keeps a photo's"},
+        {"help_jpeg_pdf", 45u, "     photo whose proportions are not the cell's; only Fill Color keeps a photo's"},
         {"help_pdf_info", 20u,
          "     The output PDF file will be created with \u201c_Std\u201d suffixed to the input file name. "},
         {"help_pdf_view", 29u, " 1. View a PDF"},
@@ -167,6 +167,51 @@ TEST(help_texts, every_text_has_its_line_count_and_a_whole_line) {
             EXPECT_EQ(line.find_first_of("\r\n"), std::string_view::npos) << r.key << ": " << line;
     }
     for (const auto& e : help_entries()) EXPECT_TRUE(covered.count(e.key)) << e.key;
+}
+
+// What a newcomer needs and was never told, word for word: the two ways of
+// printing both sides on one sheet and the turn each takes, the camera's
+// turned portraits, the creep per sheet and a data file read by its tabs.
+TEST(help_texts, newcomers_are_told_what_the_tool_does) {
+    const struct {
+        const char* key;
+        const char* block;
+    } rows[] = {
+        {"help_ups",
+         " 8. Tick Duplex for duplex printing.\r\n"
+         " 9. Tick Work & Turn to print both sides of the job on one sheet: each page's\r\n"
+         "     back is the page after it, the fronts fill the left half of the sheet and\r\n"
+         "     their backs the right half, each back behind its own front.\r\n"
+         "     Turn over the side edge.\r\n"
+         "10. Tick Work & Tumble for the same with the fronts in the lower half of the\r\n"
+         "     sheet and their backs in the upper half. Tumble over the gripper edge.\r\n"
+         "     Both need an even number of pages. The Centre Margin is the gap between the\r\n"
+         "     two halves (leave it blank to centre them); tick Fill Blanks to leave the\r\n"
+         "     spare cells of the last sheet blank instead of repeating its pages.\r\n"
+         "11. Tick Auto Rotate to turn the page where that gives more columns and rows.\r\n"},
+        {"help_jpeg_pdf",
+         " 3. The list shows each JPEG with its size and resolution, and any warnings.\r\n"
+         "     Tick Check Orientation for photos taken with the camera turned: the camera\r\n"
+         "     stores such a portrait on its side and notes the turn, and without the tick\r\n"
+         "     the photo is listed and printed on its side.\r\n"
+         "\r\n"
+         " 4. To combine"},
+        {"help_centre_pin",
+         " 6. Specify Creep value to adjust for paper thickness if desired. The Creep value\r\n"
+         "     is per sheet: the outer sheet of each section is not moved, and each sheet\r\n"
+         "     inside it is moved one Creep value more than the sheet around it.\r\n"
+         "     Adjustments are done by shifting the pages towards the spine. If adjustments\r\n"
+         "     are to be done by scaling, tick the Scale box.\r\n"
+         "\r\n"
+         " 7. Specify the colors for the Cut Marks.\r\n"},
+        {"help_variable_data",
+         "      click on Data File and select the Tab Delimited file. The fields of a line\r\n"
+         "      are read between its tabs: a file with no tab on any line (a comma-separated\r\n"
+         "      file) gives one field a line, and a message says so.\r\n"
+         "      Then select the field in Select Field:"},
+    };
+    for (const auto& r : rows)
+        EXPECT_NE(find_help(r.key)->text.find(r.block), std::string_view::npos) << r.key;
 }
 
 // Two lines that once carried typing slips ("Sepcify", "second filed") read

@@ -103,7 +103,7 @@ TEST(sheet_turn_named, every_back_lies_behind_its_front_over_the_turn_the_run_na
                 if (sizes[std::size_t(p - 1)].rotate % 180 != 0) std::swap(w, h);
                 // A folded sheet holds fronts and backs on either side: the
                 // fronts of each side are looked for behind, on the other.
-                for (const auto [f, b] : {std::pair{p, p + 1}, std::pair{p + 1, p}}) {
+                for (const auto& [f, b] : {std::pair{p, p + 1}, std::pair{p + 1, p}}) {
                     if (c.top_bound) {
                         fronts += top_bound_backed(words, f, b, h);
                         continue;

@@ -408,7 +408,8 @@ TEST(typed_margins, copies_and_their_marks_end_inside_the_print_area_on_every_si
         const auto copies = run_engine<ups_engine>(u, pages_of(90, 55), unit::mm, "_ups.pdf");
         ASSERT_TRUE(copies.written) << (copies.messages.empty() ? "" : copies.messages.back());
         EXPECT_EQ(copies.mess, "in_ups.pdf file created with " + std::to_string(r.ups_cols) +
-                                   " columns and " + std::to_string(r.ups_rows) + " rows.");
+                                   (r.ups_cols == 1 ? " column and " : " columns and ") +
+                                   std::to_string(r.ups_rows) + (r.ups_rows == 1 ? " row." : " rows."));
         expect_inked_inside(copies, 310, r.ups_cols * r.ups_rows);
 
         auto s = single_copy_defaults(unit::mm);

@@ -8,11 +8,13 @@
 #include "../../pdf/hand_pdf.h"
 #include "pdf/filters.h"
 #include "pdf/page_reader.h"
+#include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/inspect/pdf_analysis/pdf_analysis.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
+#include "tools/tool_engines.h"
 
 namespace orvane::inspect {
 namespace {
@@ -243,6 +245,40 @@ TEST(analysis_get_obj, each_kind_of_entry) {
     EXPECT_EQ(missing.content, "");
 }
 
+// A table whose offsets are all 5,000 bytes short of their objects (a
+// comment was put in after the table was made): the analysis refused it
+// with "1 Object not found" where the library's reader rebuilt it. It is
+// read as every tool reads it, each object found by its header.
+TEST(analysis_read, a_table_far_off_its_objects_is_read_by_the_headers) {
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 100, 200};
+    b.add_page(p);
+    b.add_page(p);
+    std::string damaged = b.build();
+    damaged.insert(damaged.find("1 0 obj"), "% " + std::string(5000, 'x') + "\r\n");
+    // The table's own place is right, so the file opens.
+    const auto table = damaged.rfind("\nxref") + 1;
+    const auto number = damaged.find_first_of("0123456789", damaged.rfind("startxref"));
+    damaged.replace(number, damaged.find_first_not_of("0123456789", number) - number, std::to_string(table));
+    loaded l(damaged);
+    EXPECT_TRUE(l.read);
+    EXPECT_TRUE(l.user.messages.empty()) << l.user.messages.front();
+    EXPECT_EQ(l.state.pages.size(), 2u);
+    auto root = get_obj(l.state, "1", l.user);
+    EXPECT_EQ(root.content.substr(0, 7), "1 0 obj");
+    EXPECT_TRUE(l.user.messages.empty());
+    // Another tool reads it so too, and writes a sound file.
+    test::temp_folder t;
+    test::write_bytes(t / "far.pdf", damaged);
+    test::recording_user_port user;
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "rotate", "", {t / "far.pdf"}, user);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(run.reports[0].ok) << run.reports[0].text;
+    EXPECT_QPDF_CHECK_OK(t / "far_rotated.pdf");
+    EXPECT_EQ(test::pdfinfo_page_sizes(t / "far_rotated.pdf").size(), 2u);
+}
+
 TEST(analysis_decode, flate_other_filters_and_damage) {
     const std::string ops = "0 0 m 100 100 l S";
     const std::string packed = pdf::deflate(ops);
@@ -387,7 +423,9 @@ TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
         const int count = static_cast<int>(random() % 60);
         for (int i = 0; i < count; ++i) bytes += pieces[random() % pieces.size()];
         loaded l(bytes);
-        if (!l.read) EXPECT_FALSE(l.user.messages.empty()) << "a refused file gets a message";
+        if (!l.read) {
+            EXPECT_FALSE(l.user.messages.empty()) << "a refused file gets a message";
+        }
         const std::string_view mb = l.state.mb.view();
         const auto inside = [&](std::string_view part) {
             return part.empty() ||
@@ -401,14 +439,18 @@ TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
             const auto hits = all_hits(mb, text);
             for (std::size_t h = 0; h < hits.size(); ++h) {
                 EXPECT_TRUE(holds(hits[h], text)) << text << " at " << hits[h];
-                if (h > 0) EXPECT_GT(hits[h], hits[h - 1]) << text;
+                if (h > 0) {
+                    EXPECT_GT(hits[h], hits[h - 1]) << text;
+                }
             }
             const std::int64_t back =
                 search_backward(mb, text, static_cast<std::int64_t>(random() % 100) - 10);
             EXPECT_TRUE(back == -1 || holds(back, text)) << text << " at " << back;
             const block_read block = read_block(mb, std::to_string(static_cast<int>(random() % 200) - 20),
                                                 std::to_string(random() % 3), text);
-            if (block.done) EXPECT_TRUE(inside(block.bytes)) << text;
+            if (block.done) {
+                EXPECT_TRUE(inside(block.bytes)) << text;
+            }
         }
         std::size_t last_header = 0;
         for (const object_row& row : all_objects(mb)) {
@@ -418,9 +460,10 @@ TEST(analysis_fuzz, commands_over_arbitrary_bytes) {
             // The row's number is the first word of its header line ("obj"
             // alone on a line gives none).
             const auto number = mb.find(row.number, row.location);
-            if (!row.number.empty())
+            if (!row.number.empty()) {
                 EXPECT_TRUE(number != std::string_view::npos && number < mb.find("obj", row.location))
                     << row.number << " at " << row.location;
+            }
         }
         list_fonts(l.state, l.user);
         list_images(l.state, l.user);

@@ -571,8 +571,9 @@ TEST(annotation_placement, join_gives_each_placed_page_the_annotations_it_shares
         }
         for (const auto& [object, sheets] : sheets_of) {
             const auto& owner = test::qpdf_object(*doc, object)["/P"];
-            if (!owner.is_null())
+            if (!owner.is_null()) {
                 EXPECT_EQ(sheets.count(owner.text), 1u) << object << " owned by " << owner.text;
+            }
         }
         // The form reaches the field on every placed page.
         std::map<std::string, int> fields;

@@ -98,10 +98,11 @@ TEST(page_lengths, a_job_in_any_unit_writes_the_millimetre_bytes_at_exact_points
             // pdfinfo prints three decimals at most.
             EXPECT_NEAR(sizes[0].width, c.width, 0.0015);
             EXPECT_NEAR(sizes[0].height, c.height, 0.0015);
-            if (!c.drawn.empty())
+            if (!c.drawn.empty()) {
                 EXPECT_TRUE(bytes[0].find(c.drawn) != std::string::npos ||
                             qdf_text(out, out.parent_path()).find(c.drawn) != std::string::npos)
                     << c.drawn;
+            }
         }
         EXPECT_TRUE(bytes[1] == bytes[0]) << "the centimetre job differs";
         EXPECT_TRUE(bytes[2] == bytes[0]) << "the inch job differs";
@@ -115,7 +116,7 @@ TEST(page_lengths, added_text_stands_at_its_exact_position) {
     test::temp_folder dir;
     const fs::path source = dir / "a4.pdf";
     test::write_bytes(source, test::simple_pdf(1, a4w, a4h));
-    for (const std::string& line :
+    for (const std::string line :
          {"p_x~20|p_y~30|prefix_text~Marker|suffix_text~|num_start~",
           "p_x~2cm|p_y~3cm|prefix_text~Marker|suffix_text~|num_start~|pref_unit~in"}) {
         SCOPED_TRACE(line);
@@ -135,7 +136,7 @@ TEST(page_lengths, a_blank_pdf_in_any_unit_is_the_millimetre_file) {
     test::write_bytes(source, test::simple_pdf(1));
     std::vector<std::string> bytes;
     int run = 0;
-    for (const std::string& line :
+    for (const std::string line :
          {"page_width~100|page_height~50|page_nos~2", "page_width~10|page_height~5|page_nos~2|pref_unit~cm",
           "page_width~10cm|page_height~50mm|page_nos~2|pref_unit~in"}) {
         SCOPED_TRACE(line);

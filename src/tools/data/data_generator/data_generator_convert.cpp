@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/list_text.h"
 #include "base/text_compare.h"
 #include "data_files/data_file.h"
 #include "tools/data/data_generator/data_generator_files.h"
@@ -52,8 +53,8 @@ std::string line_to_tab(const std::filesystem::path& input) {
     }
     if (values > 0) write_row();
     return commit(out, in, input, output,
-                  output.filename().string() + " : Created with " + std::to_string(rows) + " rows and " +
-                      std::to_string(columns) + " columns.");
+                  output.filename().string() + " : Created with " + base::counted(rows, "row", "rows") +
+                      " and " + base::counted(columns, "column", "columns") + ".");
 }
 
 std::string tab_to_line(const data_generator_settings& s, const std::filesystem::path& input) {
@@ -82,8 +83,8 @@ std::string tab_to_line(const data_generator_settings& s, const std::filesystem:
         most = std::max(most, written);
     }
     return commit(out, in, input, output,
-                  output.filename().string() + " : Created with " + std::to_string(sets) +
-                      " sets of data.\r" + "Maximum lines : " + std::to_string(most));
+                  output.filename().string() + " : Created with " + base::counted(sets, "set", "sets") +
+                      " of data.\r" + "Maximum lines : " + std::to_string(most));
 }
 
 }  // namespace orvane::tools

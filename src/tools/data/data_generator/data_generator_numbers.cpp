@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "data_files/data_file.h"
 #include "tools/data/data_generator/data_generator_values.h"
 
@@ -13,7 +14,9 @@ namespace {
 bool random_mode(const data_generator_settings& s) { return s.random_numbers || s.random_alpha; }
 
 std::string too_few_values(std::uint64_t distinct) {
-    return "Unique values: only " + std::to_string(distinct) + " different values can be made.";
+    return "Unique values: only " +
+           base::counted(static_cast<std::int64_t>(distinct), "different value", "different values") +
+           " can be made.";
 }
 
 // Each character of the record in a field of its own. A character is a

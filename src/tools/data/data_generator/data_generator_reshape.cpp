@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "data_files/data_file.h"
 #include "tools/data/data_generator/data_generator_files.h"
 
@@ -67,8 +68,8 @@ std::optional<std::string> check_collate(const data_generator_settings& s) {
         return refused;
     const std::int64_t cards = whole_value(s.cards_page);
     const std::int64_t pages = whole_value(s.pages_set);
-    if (cards < 1) return "Cards / Page must be at least 1.";
-    if (pages < 1) return "Pages / Set must be at least 1.";
+    if (cards < 1) return below_one_refusal({"Cards / Page", s.cards_page});
+    if (pages < 1) return below_one_refusal({"Pages / Set", s.pages_set});
     if (cards > base::limits::max_user_count)
         return "Cards / Page can be at most " + std::to_string(base::limits::max_user_count) + ".";
     if (pages > base::limits::max_user_count)
@@ -110,7 +111,7 @@ std::string collate_data(const data_generator_settings& s, const std::filesystem
             const auto read = static_cast<std::int64_t>(set.size());
             const std::int64_t needed = (read + cards - 1) / cards;
             if (needed < pages) {
-                message += "\rWarning : Last set has only " + std::to_string(needed) + " pages.";
+                message += "\rWarning : Last set has only " + base::counted(needed, "page", "pages") + ".";
                 // The short last set is laid out again on fewer pages.
                 set.resize(static_cast<std::size_t>(cards * needed));
                 set_pages = needed;

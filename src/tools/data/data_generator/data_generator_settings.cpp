@@ -37,6 +37,11 @@ std::optional<std::string> count_refusal(std::initializer_list<data_count> count
     return std::nullopt;
 }
 
+std::string below_one_refusal(data_count count) {
+    if (base::trim_blanks(count.text).empty()) return std::string(count.caption) + " is empty.";
+    return geometry::field_and_typed(count.caption, count.text) + " must be at least 1.";
+}
+
 void data_generator_form::open() {
     set_start_num("1");
     set_skip("0");

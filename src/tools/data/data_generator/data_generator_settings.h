@@ -72,7 +72,7 @@ std::int64_t whole_value(std::string_view text);
 
 // A count field as its refusal names it: its caption and its text. Each
 // run then bounds the whole number with its own message ("Cards / Page
-// must be at least 1.").
+// "0" must be at least 1.").
 struct data_count {
     std::string_view caption;
     std::string_view text;
@@ -81,6 +81,9 @@ struct data_count {
 // no whole number (or one its field does not allow); nothing when all read
 // whole, so no run reads a count as the number it begins with.
 std::optional<std::string> count_refusal(std::initializer_list<data_count> counts);
+// A count read whole that is below 1, named with its text as every refusal
+// names it: "Cards / File "0" must be at least 1.", "Cards / Page is empty.".
+std::string below_one_refusal(data_count count);
 
 // The number options with their rules. Every assignment runs the rule of
 // the control it changes, also when the value is unchanged, and a rule's

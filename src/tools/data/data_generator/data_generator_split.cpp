@@ -1,6 +1,7 @@
 #include <unordered_set>
 
 #include "base/file_io.h"
+#include "base/list_text.h"
 #include "base/text_compare.h"
 #include "data_files/data_file.h"
 #include "tools/data/data_generator/data_generator_files.h"
@@ -24,7 +25,7 @@ std::string lowered(std::string text) {
 
 std::optional<std::string> check_split(const data_generator_settings& s) {
     if (auto refused = count_refusal({{"Cards / File", s.per_file}})) return refused;
-    if (whole_value(s.per_file) < 1) return "Cards / File must be at least 1.";
+    if (whole_value(s.per_file) < 1) return below_one_refusal({"Cards / File", s.per_file});
     return std::nullopt;
 }
 
@@ -99,7 +100,7 @@ std::string split_file(const data_generator_settings& s, const std::filesystem::
         ++written;
     }
     if (!in.status().ok) return data_files::read_error(input, in.status());
-    return input.filename().string() + " split into " + std::to_string(written) + " files.";
+    return input.filename().string() + " split into " + base::counted(written, "file", "files") + ".";
 }
 
 }  // namespace orvane::tools

@@ -21,7 +21,7 @@ struct label_row {
     std::string start_num;   // "Start Num": the number of the range's first page
     // The cells a settings line held past those four, joined by tabs: kept,
     // so the run refuses the row (check_label_rows) rather than drop them.
-    std::string extra;
+    std::string extra{};
     bool operator==(const label_row&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 
@@ -49,8 +50,8 @@ std::int64_t section_sides(std::string_view size) {
 }
 
 std::string mismatch_text(double held, std::size_t pages) {
-    return "The sections hold " + short_number(held) + " pages, but the book has " + std::to_string(pages) +
-           " pages.";
+    return "The sections hold " + short_number(held) + (held == 1 ? " page" : " pages") + ", but the book has " +
+           base::counted(static_cast<std::int64_t>(pages), "page", "pages") + ".";
 }
 
 }  // namespace
@@ -91,11 +92,11 @@ std::int64_t centre_pin_blank_count(const centre_pin_settings& s, std::int64_t p
 }
 
 std::string centre_pin_blank_question(std::int64_t blank_no) {
-    return "Add " + std::to_string(blank_no) + " blank pages at end and proceed ?";
+    return "Add " + base::counted(blank_no, "blank page", "blank pages") + " at end and proceed ?";
 }
 
 std::string centre_pin_blank_refusal(std::int64_t blank_no) {
-    return "Please add " + std::to_string(blank_no) + " blank pages.";
+    return "Please add " + base::counted(blank_no, "blank page", "blank pages") + ".";
 }
 
 std::string centre_pin_summary(const centre_pin_settings& s, std::int64_t pages, std::int64_t blank_no) {

@@ -84,7 +84,7 @@ struct centre_pin_sheet_input {
     std::int64_t font_obj = 0;
     // The note's text object, drawn between the pages of the third side of
     // a horizontal book when the plan asks for it.
-    std::string note;
+    std::string note{};
 };
 
 // The blocks of one side after its pages (marks and texts), appended to the

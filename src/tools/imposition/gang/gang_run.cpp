@@ -27,7 +27,7 @@ std::string gang_result_text(std::size_t inputs_written,
                    last_outputs.back().filename().string() + " created.";
         return "Ganged up file " + last_outputs.front().filename().string() + " created.";
     }
-    return std::to_string(inputs_written) + " ganged files created.";
+    return base::counted(inputs_written, "ganged file", "ganged files") + " created.";
 }
 
 std::string gang_left_off_lines(const std::vector<std::string>& lines) {

@@ -1,5 +1,7 @@
 #include "tools/imposition/signatures/signature_order.h"
 
+#include "base/list_text.h"
+
 namespace orvane {
 
 std::int64_t signature_blank_count(std::int64_t page_count, const signature_tables& t) {
@@ -10,11 +12,11 @@ std::int64_t signature_blank_count(std::int64_t page_count, const signature_tabl
 }
 
 std::string signature_blank_question(std::int64_t blank_no) {
-    return "Add " + std::to_string(blank_no) + " blank pages at end and proceed ?";
+    return "Add " + base::counted(blank_no, "blank page", "blank pages") + " at end and proceed ?";
 }
 
 std::string signature_blank_refusal(std::int64_t blank_no) {
-    return "Please add " + std::to_string(blank_no) + " blank pages.";
+    return "Please add " + base::counted(blank_no, "blank page", "blank pages") + ".";
 }
 
 std::vector<signature_side> assign_signature_pages(const std::vector<std::int64_t>& pages,

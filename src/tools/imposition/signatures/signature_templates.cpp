@@ -143,13 +143,15 @@ std::optional<std::string> signature_invalid(std::string_view custom, std::strin
     const auto lines = pdf::split_line(custom);
     const double p = geometry::read_number(columns) * geometry::read_number(rows);
     if (geometry::read_number(sides) != static_cast<double>(lines.size()))
-        return "There should be only " + std::string(sides) + " rows with " + message_number(p) +
-               " pages in each row.";
+        return "There should be only " + std::string(sides) +
+               (geometry::read_number(sides) == 1 ? " row with " : " rows with ") + message_number(p) +
+               (p == 1 ? " page" : " pages") + " in each row.";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string list = normalise_page_list(lines[i]);
         const auto parts = base::split_text(list, ' ');
         if (static_cast<double>(parts.size()) != p)
-            return "There should be only " + message_number(p) + " pages in side " + std::to_string(i + 1);
+            return "There should be only " + message_number(p) + (p == 1 ? " page" : " pages") + " in side " +
+                   std::to_string(i + 1);
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
@@ -462,10 +463,9 @@ single_copy_blank_plan single_copy_blanks(const single_copy_layout& l, bool dupl
     const std::int64_t rest = page_count % d;
     if (rest > 0) {
         p.blank_no = d - rest;
-        const std::string n = std::to_string(p.blank_no);
-        p.question =
-            repeat ? "Repeat pages to fill " + n + " blanks ?" : "Add " + n + " blanks at end and proceed ?";
-        p.declined = "Please add " + n + " blanks.";
+        const std::string n = base::counted(p.blank_no, "blank", "blanks");
+        p.question = repeat ? "Repeat pages to fill " + n + " ?" : "Add " + n + " at end and proceed ?";
+        p.declined = "Please add " + n + ".";
     }
     p.append = repeat ? 0 : p.blank_no;
     return p;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "geometry/number_text.h"
 
 namespace orvane {
@@ -130,9 +131,9 @@ std::optional<std::string> check_order(const std::vector<std::int64_t>& order, s
             seen[static_cast<std::size_t>(q)] = true;
     }
     if (fits) return std::nullopt;
-    return "The section breakup gives " + std::to_string(order.size()) +
-           " pages in reading order, but the file has " + std::to_string(halves) + " page halves (" +
-           std::to_string(spreads) + " spreads).";
+    return "The section breakup gives " + base::counted(static_cast<std::int64_t>(order.size()), "page", "pages") +
+           " in reading order, but the file has " + base::counted(halves, "page half", "page halves") + " (" +
+           base::counted(spreads, "spread", "spreads") + ").";
 }
 
 }  // namespace orvane

@@ -353,7 +353,6 @@ void cell_marks(std::string& t, const ups_file_input& f, const sheets::cell_mark
 std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
     const auto& s = f.settings;
     const auto& l = sheet.layout;
-    const auto u = f.unit;
     const auto v = values_of(l);
     const std::string own = "/P" + std::to_string(sheet.form_no);
     std::string t;

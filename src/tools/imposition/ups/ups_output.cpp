@@ -1,5 +1,7 @@
 #include "tools/imposition/ups/ups_output.h"
 
+#include "base/list_text.h"
+
 namespace orvane {
 
 std::string ups_suffix(bool back_side) { return back_side ? "_back_ups.pdf" : "_ups.pdf"; }
@@ -20,12 +22,13 @@ tool_description ups_tool_description() {
 
 std::string ups_created_text(std::string_view output_name, std::int64_t ocol, std::int64_t orow, char pmode) {
     const bool upright = pmode == 'P' || pmode == 'p';
-    return std::string(output_name) + " file created with " + std::to_string(upright ? ocol : orow) +
-           " columns and " + std::to_string(upright ? orow : ocol) + " rows.";
+    return std::string(output_name) + " file created with " +
+           base::counted(upright ? ocol : orow, "column", "columns") + " and " +
+           base::counted(upright ? orow : ocol, "row", "rows") + ".";
 }
 
 std::string ups_cards_text(std::string_view output_name, std::int64_t total) {
-    return std::string(output_name) + " file created with " + std::to_string(total) + " cards.";
+    return std::string(output_name) + " file created with " + base::counted(total, "card", "cards") + ".";
 }
 
 std::string ups_odd_pages_text(std::string_view file_name) {

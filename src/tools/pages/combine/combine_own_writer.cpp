@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/file_io.h"
+#include "base/list_text.h"
 #include "pdf/joined_copy.h"
 #include "pdf/page_reader.h"
 #include "pdf/reader_state.h"
@@ -89,7 +90,8 @@ own_combine_result write_own_combine(const std::vector<fs::path>& files, own_com
             result.outputs.push_back(out);
         }
         result.message =
-            std::to_string(files.size() - 1) + " PDF files combined with " + files.back().filename().string();
+            base::counted(static_cast<std::int64_t>(files.size() - 1), "PDF file", "PDF files") + " combined with " +
+            files.back().filename().string();
     } else {
         const fs::path out = output_name(files.front(), "_combined.pdf");
         if (!write_one(files, mode, page_field, out, user)) return result;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/limits.h"
+#include "base/list_text.h"
 #include "base/text_compare.h"
 #include "pdf/library/pdf_library.h"
 #include "scripts/variables.h"
@@ -15,6 +17,8 @@ namespace orvane {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::string_view separated_plural_text = " PDFs separated into B&W and Color pages.";
 
 struct selection_row {
     const char* caption;
@@ -65,6 +69,17 @@ std::optional<std::int64_t> read_input(pdf::pdf_library_document& doc, const fs:
 bool shown(const pdf::library_result& r, base::user_port& user) {
     if (!r) user.message(r.message);
     return r.ok;
+}
+
+// What a run that writes its files beside the input wrote: "a.pdf split
+// into 2 files: a_1-4.pdf, a_5-8.pdf.", a long list cut with a count.
+std::string files_written_text(const std::string& head, const std::vector<fs::path>& files) {
+    std::vector<std::string> names;
+    names.reserve(files.size());
+    for (const fs::path& f : files) names.push_back(f.filename().string());
+    const base::cut_list cut = base::cut_list_text(names, ", ", base::limits::max_listed_lines);
+    const std::string more = cut.left_out > 0 ? " and " + std::to_string(cut.left_out) + " more" : "";
+    return head + ": " + cut.text + more + ".";
 }
 
 }  // namespace
@@ -148,7 +163,6 @@ write_outcome document_pages_engine::select(const fs::path& pdf_in, base::user_p
 
 write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_port& user) {
     write_outcome out;
-    out.summary = false;
     out.keeps_input = true;
     pdf::pdf_library_document doc;
     const auto count = read_input(doc, pdf_in, user);
@@ -161,6 +175,7 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
     }
     const bool sections =
         !settings_.ex_pages.empty() && (settings_.ex_pages[0] == 's' || settings_.ex_pages[0] == 'S');
+    std::vector<fs::path> written;
     for (std::size_t i = 0; i < plan.parts.size(); ++i) {
         const auto& part = plan.parts[i];
         // Each document closes every import; the input is opened again for
@@ -168,7 +183,8 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
         if (i > 0 && !open_input(doc, pdf_in, user)) return out;
         user.set_caption(sections ? "Splitting pages" : "Splitting pages " + part.label);
         user.repaint();
-        if (!shown(doc.create_new(beside(pdf_in, "_" + part.label + ".pdf")), user)) return out;
+        const fs::path part_out = beside(pdf_in, "_" + part.label + ".pdf");
+        if (!shown(doc.create_new(part_out), user)) return out;
         user.set_progress_visible(true);
         user.set_progress_value(0);
         user.set_progress_maximum(
@@ -179,10 +195,18 @@ write_outcome document_pages_engine::split(const fs::path& pdf_in, base::user_po
             if (!shown(doc.import_page(static_cast<int>(part.pages[k])), user)) return out;
         }
         if (!shown(doc.close_file(), user)) return out;
+        written.push_back(part_out);
     }
     user.set_caption("Extract PDF");
     user.set_progress_visible(false);
-    out.written = true;
+    // The files sit beside the input: the run names them, and the first
+    // stands for them where one output is asked for.
+    out.written = !written.empty();
+    if (out.written) out.output = written.front();
+    out.mess = files_written_text(
+        pdf_in.filename().string() + " split into " +
+            base::counted(static_cast<std::int64_t>(written.size()), "file", "files"),
+        written);
     return out;
 }
 
@@ -234,8 +258,13 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
     // as writing that side would have replaced it, but only once the other
     // side is written: a run that fails leaves every older file as it was.
     std::optional<fs::path> stale;
+    std::vector<fs::path> written;
     auto finish = [&](const fs::path& file) {
-        if (doc.output_page_count() > 0) return shown(doc.close_file(), user);
+        if (doc.output_page_count() > 0) {
+            if (!shown(doc.close_file(), user)) return false;
+            written.push_back(file);
+            return true;
+        }
         doc.close_file();
         stale = file;
         return true;
@@ -266,8 +295,20 @@ write_outcome document_pages_engine::separate(const fs::path& pdf_in, base::user
     }
     user.set_progress_visible(false);
     out.written = true;
-    out.mess = name + " separated into B&W and Color pages.";
+    // A file with no pages writes neither side; a run that wrote one or both
+    // names what it wrote.
+    if (!written.empty()) {
+        out.output = written.front();
+        out.mess = files_written_text(name + " separated into B&W and Color pages", written);
+    } else {
+        out.mess = name + " separated into B&W and Color pages.";
+    }
     return out;
+}
+
+void document_pages_engine::describe(tool_description& tool) const {
+    tool.plural_text = settings_.operation() == page_operation::split ? " PDFs split into files."
+                                                                      : std::string(separated_plural_text);
 }
 
 void document_pages_engine::load_script(base::line_reader& script) {
@@ -289,7 +330,7 @@ document_pages_tool make_document_pages_engine(app_state& state) {
     d.title = "Document Pages";
     d.caption = "Extract PDF";
     d.prompt = "Select PDF files for Document Pages";
-    d.plural_text = " PDFs separated into B&W and Color pages.";
+    d.plural_text = separated_plural_text;
     d.help_key = "help_page";
     d.normal_replaces_input = true;
     d.script_reset_caption = false;

@@ -36,6 +36,9 @@ public:
                             base::user_port& user) override;
     void load_script(base::line_reader& script) override;
     void write_script(base::line_writer& script) override;
+    // The summary after several files follows the operation: the files each
+    // split into or separated.
+    void describe(tool_description& tool) const override;
 
     document_pages_settings& settings() { return settings_; }
 

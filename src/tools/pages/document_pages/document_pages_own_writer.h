@@ -16,7 +16,7 @@ namespace orvane {
 
 struct own_writer_request {
     int ex_index = 0;
-    std::string ex_pages;
+    std::string ex_pages{};
     bool back = false;
     std::string inter_pages = "2";
     bool last_page = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "base/text_compare.h"
 #include "geometry/length.h"
 #include "geometry/number_text.h"
@@ -68,7 +69,7 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
 
     r.jpages = trimmed(s.jpages);
     if (r.jpages.empty()) {
-        if (!user.question("Join all " + std::to_string(n) + " pages ?")) {
+        if (!user.question("Join all " + base::counted(n, "page", "pages") + " ?")) {
             r.message = "Operation aborted.";
             return r;
         }
@@ -120,8 +121,8 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
     plain_count(r.jpages, value);
     const double count_value = std::trunc(value);
     if (!(count_value >= 1) || count_value > static_cast<double>(base::limits::max_user_count)) {
-        r.message =
-            "Pages to join must be a number from 1 to " + std::to_string(base::limits::max_user_count) + ".";
+        r.message = geometry::field_and_typed("Pages to join", r.jpages) + " must be a number from 1 to " +
+                    std::to_string(base::limits::max_user_count) + ".";
         return r;
     }
     const auto count = static_cast<std::int64_t>(count_value);
@@ -134,8 +135,8 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
     const std::int64_t rest = m % count;
     if (rest >= 1) {
         const std::int64_t k = count - rest;
-        if (!user.question("Add " + std::to_string(k) + " blank pages at end and proceed ?")) {
-            r.message = "Please add " + std::to_string(k) + " blank pages.";
+        if (!user.question("Add " + base::counted(k, "blank page", "blank pages") + " at end and proceed ?")) {
+            r.message = "Please add " + base::counted(k, "blank page", "blank pages") + ".";
             return r;
         }
         pages.insert(pages.begin() + m, static_cast<std::size_t>(k), std::string(join_blank_place));

@@ -216,8 +216,8 @@ TEST(collate_data, cut_and_stack_order_with_the_short_last_set) {
         std::string warning;
     };
     const row rows[] = {
-        {8, false, "R1\r\nR4\r\nR2\r\nR5\r\nR3\r\nR6\r\nR7\r\nR8", "\rWarning : Last set has only 1 pages."},
-        {8, true, "R1\tR4\r\nR2\tR5\r\nR3\tR6\r\nR7\tR8", "\rWarning : Last set has only 1 pages."},
+        {8, false, "R1\r\nR4\r\nR2\r\nR5\r\nR3\r\nR6\r\nR7\r\nR8", "\rWarning : Last set has only 1 page."},
+        {8, true, "R1\tR4\r\nR2\tR5\r\nR3\tR6\r\nR7\tR8", "\rWarning : Last set has only 1 page."},
         {9, false, "R1\r\nR4\r\nR2\r\nR5\r\nR3\r\nR6\r\nR7\r\nR9\r\nR8\r\n",
          "\rWarning : Last set has only 2 pages."},
         {9, true, "R1\tR4\r\nR2\tR5\r\nR3\tR6\r\nR7\tR9\r\nR8\t", "\rWarning : Last set has only 2 pages."},
@@ -255,7 +255,7 @@ TEST(collate_data, headings_defaults_and_empty_inputs) {
         {"H\r\nR1\r\nR2", "2", "1", true, true, "H\r\nR1\tR2", ""},
         {"R1\r\nR2\r\nR3", "1", "1", true, false, "R1\r\nR2\r\nR3", ""},
         {"R1\r\nR2\r\nR3\r\nR4", "1", "3", false, false, "R1\r\nR2\r\nR3\r\nR4",
-         "\rWarning : Last set has only 1 pages."},
+         "\rWarning : Last set has only 1 page."},
         {"R1\r\nR2\r\nR3\r\nR4", "3", "1", true, false, "R1\tR2\tR3\r\nR4\t\t", ""},
         {"", "1", "1", false, false, "", ""},
         {"", "1", "1", false, true, "\r\n", ""},
@@ -284,11 +284,11 @@ TEST(collate_data, counts_below_one_are_refused_before_anything) {
         const char* message;
     };
     const row rows[] = {
-        {"0", "1", "Cards / Page must be at least 1."},
-        {"", "1", "Cards / Page must be at least 1."},
+        {"0", "1", "Cards / Page \"0\" must be at least 1."},
+        {"", "1", "Cards / Page is empty."},
         {"abc", "1", "Cards / Page \"abc\" is not a whole number."},
         {"1", "0.5", "Pages / Set \"0.5\" is not a whole number."},
-        {"1", "-2", "Pages / Set must be at least 1."},
+        {"1", "-2", "Pages / Set \"-2\" must be at least 1."},
         {"100001", "1", "Cards / Page can be at most 100000."},
     };
     for (const auto& r : rows) {
@@ -347,7 +347,7 @@ TEST(split_file, headings_labels_and_empty_inputs) {
          true,
          {"in_001.txt"},
          "R1",
-         "in.txt split into 1 files."},
+         "in.txt split into 1 file."},
         {"one part holds all",
          "R1\r\nR2",
          "2",
@@ -355,7 +355,7 @@ TEST(split_file, headings_labels_and_empty_inputs) {
          false,
          {"in_001.txt"},
          "R1\r\nR2",
-         "in.txt split into 1 files."},
+         "in.txt split into 1 file."},
         {"labels from records",
          "A1\tx\r\nA2\r\nB1\tz",
          "2",
@@ -396,7 +396,9 @@ TEST(split_file, headings_labels_and_empty_inputs) {
         const auto folder = t / "Split Files from in";
         EXPECT_TRUE(std::filesystem::is_directory(folder));
         EXPECT_EQ(names_in(folder), r.files);
-        if (!r.files.empty()) EXPECT_EQ(test::read_bytes(folder / r.files.front()), r.first);
+        if (!r.files.empty()) {
+            EXPECT_EQ(test::read_bytes(folder / r.files.front()), r.first);
+        }
         // Nothing is written outside the folder.
         EXPECT_EQ(names_in(t.path()), strings{"in.txt"});
     }
@@ -424,13 +426,19 @@ TEST(split_file, an_existing_folder_is_emptied_only_on_yes) {
 }
 
 TEST(split_file, cards_per_file_below_one_is_refused_before_anything) {
-    for (const char* per : {"0", "", "-1", "0.9", "x"}) {
+    // The text typed is named, as every refusal names it; a count that is
+    // no whole number is refused as such.
+    const std::pair<const char*, std::string> cases[] = {
+        {"0", "Cards / File \"0\" must be at least 1."},
+        {"", "Cards / File is empty."},
+        {" -1", "Cards / File \"-1\" must be at least 1."},
+        {"0.9", "Cards / File \"0.9\" is not a whole number."},
+        {"x", "Cards / File \"x\" is not a whole number."},
+    };
+    for (const auto& [per, refusal] : cases) {
+        SCOPED_TRACE(per);
         data_generator_settings s;
         s.per_file = per;
-        // A count that is no whole number is refused as such.
-        const std::string refusal = std::string_view(per) == "0.9" || std::string_view(per) == "x"
-                                        ? "Cards / File \"" + std::string(per) + "\" is not a whole number."
-                                        : std::string("Cards / File must be at least 1.");
         EXPECT_EQ(check_split(s).value_or(""), refusal);
         test::temp_folder t;
         test::write_bytes(t / "in.txt", "R1");
@@ -453,8 +461,8 @@ TEST(tab_to_line, writes_values_one_per_line_between_empty_lines) {
     const row rows[] = {
         {"a\tb\tc\r\nd\te", false, "a\r\nb\r\nc\r\n\r\nd\r\ne", name + "2 sets of data.\rMaximum lines : 3"},
         {"x\ny\nz", false, "x\r\n\r\ny\r\n\r\nz", name + "3 sets of data.\rMaximum lines : 1"},
-        {"a\t\tc", false, "a\r\nc", name + "1 sets of data.\rMaximum lines : 2"},
-        {"\tb", false, "b", name + "1 sets of data.\rMaximum lines : 1"},
+        {"a\t\tc", false, "a\r\nc", name + "1 set of data.\rMaximum lines : 2"},
+        {"\tb", false, "b", name + "1 set of data.\rMaximum lines : 1"},
         {"a\t\tc\r\n \t  ", true, "a\r\n\r\nc\r\n\r\n \r\n  ", name + "2 sets of data.\rMaximum lines : 3"},
         {"a\r\n \t\r\nb", false, "a\r\n\r\n\r\n\r\nb", name + "3 sets of data.\rMaximum lines : 1"},
         {"a\r\n\r\nb", false, "a\r\n\r\n\r\n\r\nb", name + "3 sets of data.\rMaximum lines : 1"},
@@ -480,9 +488,9 @@ TEST(line_to_tab, blank_lines_separate_the_rows) {
     const std::string name = "cards_tab.txt : Created with ";
     const row rows[] = {
         {"a\r\nb\r\nc\r\n\r\nd\r\ne", "a\tb\tc\r\nd\te", name + "2 rows and 3 columns."},
-        {"a\nb\nc", "a\tb\tc", name + "1 rows and 3 columns."},
-        {"\r\n  \r\n a \r\n\r\n\r\n\t\r\nb\r\n\r\n", " a \r\nb", name + "2 rows and 1 columns."},
-        {"x\ty\r\nz", "x\ty\tz", name + "1 rows and 2 columns."},
+        {"a\nb\nc", "a\tb\tc", name + "1 row and 3 columns."},
+        {"\r\n  \r\n a \r\n\r\n\r\n\t\r\nb\r\n\r\n", " a \r\nb", name + "2 rows and 1 column."},
+        {"x\ty\r\nz", "x\ty\tz", name + "1 row and 2 columns."},
         {"", "", name + "0 rows and 0 columns."},
     };
     for (const auto& r : rows) {

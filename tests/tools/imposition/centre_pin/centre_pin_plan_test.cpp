@@ -71,6 +71,8 @@ TEST(centre_pin_blanks, fill_the_book_or_its_odd_section) {
     }
     EXPECT_EQ(centre_pin_blank_question(3), "Add 3 blank pages at end and proceed ?");
     EXPECT_EQ(centre_pin_blank_refusal(3), "Please add 3 blank pages.");
+    EXPECT_EQ(centre_pin_blank_question(1), "Add 1 blank page at end and proceed ?");
+    EXPECT_EQ(centre_pin_blank_refusal(1), "Please add 1 blank page.");
 }
 
 TEST(centre_pin_summary, names_the_sections_in_binding_order) {
@@ -242,6 +244,8 @@ TEST(centre_pin_pairing, plans_that_do_not_hold_every_page_once_are_refused) {
         {{"7"}, 7, "The sections hold 6 pages, but the book has 7 pages."},
         {{"8+3"}, 11, "The sections hold 10 pages, but the book has 11 pages."},
         {{"-4", "8"}, 4, "The sections hold 8 pages, but the book has 4 pages."},
+        // A count of one takes the singular.
+        {{"4"}, 1, "The sections hold 4 pages, but the book has 1 page."},
     };
     for (const auto& r : rows) {
         std::string error;

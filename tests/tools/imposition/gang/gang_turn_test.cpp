@@ -815,7 +815,9 @@ TEST(gang_margins, beside_a_typed_margin_the_size_wise_block_ends_inside_the_pri
             ASSERT_EQ(sizes.size(), 1u);
             const double sw = sizes[0].width, sh = sizes[0].height;
             const bool turned = std::abs(sw - points_of(s.sh_ht, u)) < 0.01;
-            if (r.must_turn) EXPECT_TRUE(turned);
+            if (r.must_turn) {
+                EXPECT_TRUE(turned);
+            }
             const double pw = points_of(turned ? s.prt_ht : s.prt_wd, u);
             const double ph = points_of(turned ? s.prt_wd : s.prt_ht, u);
             const auto boxes = boxes_in_file(run.outputs[0]);
@@ -825,8 +827,12 @@ TEST(gang_margins, beside_a_typed_margin_the_size_wise_block_ends_inside_the_pri
                 EXPECT_LE(box.right, (sw + pw) / 2 + 0.02) << form;
                 EXPECT_GE(box.bottom, (sh - ph) / 2 - 0.02) << form;
                 EXPECT_LE(box.top, (sh + ph) / 2 + 0.02) << form;
-                if (r.left >= 0) EXPECT_GE(box.left, points_of(s.left_margin, u) - 0.02) << form;
-                if (r.top >= 0) EXPECT_LE(box.top, sh - points_of(s.top_margin, u) - mm_pt(5) + 0.02) << form;
+                if (r.left >= 0) {
+                    EXPECT_GE(box.left, points_of(s.left_margin, u) - 0.02) << form;
+                }
+                if (r.top >= 0) {
+                    EXPECT_LE(box.top, sh - points_of(s.top_margin, u) - mm_pt(5) + 0.02) << form;
+                }
             }
         }
     }

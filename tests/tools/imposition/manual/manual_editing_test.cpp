@@ -443,7 +443,9 @@ TEST(ManualOptionRules, EveryRuleFromAllBoxesTicked) {
         u.*k.ticked = false;
         manual_option_changed(u, k.o);
         for (box b : all)
-            if (b != k.ticked) EXPECT_TRUE(u.*b) << "rule " << i << " unticked";
+            if (b != k.ticked) {
+                EXPECT_TRUE(u.*b) << "rule " << i << " unticked";
+            }
     }
 }
 

@@ -18,6 +18,8 @@ TEST(signature_order, ten_pages_on_eight_portrait) {
     EXPECT_EQ(signature_blank_count(10, t), 6);
     EXPECT_EQ(signature_blank_question(6), "Add 6 blank pages at end and proceed ?");
     EXPECT_EQ(signature_blank_refusal(6), "Please add 6 blank pages.");
+    EXPECT_EQ(signature_blank_question(1), "Add 1 blank page at end and proceed ?");
+    EXPECT_EQ(signature_blank_refusal(1), "Please add 1 blank page.");
     std::vector<std::int64_t> pages;
     for (int n = 11; n <= 20; ++n) pages.push_back(n);
     pages.insert(pages.end(), 6, 0);

@@ -104,6 +104,10 @@ TEST(signature_templates, count_check_messages) {
         {"1 2 3 4 5", "1", "2.5", "2", ""},  // the product as typed: 5 entries pass
         {"1 2 3 4", "1", "2.5", "2", "There should be only 5 pages in side 1"},
         {"1 2 3 4", "1", "1.5", "2.5", "There should be only 3.75 pages in side 1"},
+        // A count of one takes the singular.
+        {"1 2\n3 4", "1", "1", "2", "There should be only 1 row with 2 pages in each row."},
+        {"1\n2", "3", "1", "1", "There should be only 3 rows with 1 page in each row."},
+        {"1 2", "1", "1", "1", "There should be only 1 page in side 1"},
     };
     for (const auto& r : rows) {
         const auto m = signature_invalid(r.custom, r.sides, r.rows, r.cols);

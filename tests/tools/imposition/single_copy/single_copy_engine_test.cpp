@@ -416,8 +416,12 @@ TEST(single_copy_engine, typed_margins_keep_every_card_whole_on_the_sheet) {
             EXPECT_GE(y, -0.02);
             EXPECT_LE(x + card_w, sheet_w + 0.02);
             EXPECT_LE(y + card_h, sheet_h + 0.02);
-            if (*k.left) EXPECT_GE(x, pt(std::stod(k.left)) - 0.02);
-            if (*k.bottom) EXPECT_GE(y, pt(std::stod(k.bottom)) - 0.02);
+            if (*k.left) {
+                EXPECT_GE(x, pt(std::stod(k.left)) - 0.02);
+            }
+            if (*k.bottom) {
+                EXPECT_GE(y, pt(std::stod(k.bottom)) - 0.02);
+            }
             EXPECT_LE(x + card_w, pt(317.5) + 0.02);
             EXPECT_LE(y + card_h, pt(462.5) + 0.02);
         }
@@ -639,7 +643,7 @@ TEST(single_copy_engine, refusals_leave_no_file) {
     impose(r, coloured_pages(3), s);
     EXPECT_FALSE(r.outcome.written);
     ASSERT_EQ(r.user.questions.size(), 1u);
-    EXPECT_EQ(r.user.messages.back(), "Please add 1 blanks.");
+    EXPECT_EQ(r.user.messages.back(), "Please add 1 blank.");
     EXPECT_FALSE(std::filesystem::exists(r.out));
 
     // A page (100 by 150 mm) that fits the sheet but the print area neither way.

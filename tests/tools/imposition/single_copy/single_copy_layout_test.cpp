@@ -413,11 +413,19 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                     EXPECT_GE(c.y * to_pt, -0.01) << what;
                     EXPECT_LE((c.x + l.pw) * to_pt, sw + 0.01) << what;
                     EXPECT_LE((c.y + l.ph) * to_pt, sh + 0.01) << what;
-                    if (*m.left) EXPECT_LE((c.x + l.pw) * to_pt + mark, print_right + 0.01) << what;
-                    if (*m.across) EXPECT_LE((c.y + l.ph) * to_pt + above, print_top + 0.01) << what;
+                    if (*m.left) {
+                        EXPECT_LE((c.x + l.pw) * to_pt + mark, print_right + 0.01) << what;
+                    }
+                    if (*m.across) {
+                        EXPECT_LE((c.y + l.ph) * to_pt + above, print_top + 0.01) << what;
+                    }
                 }
-                if (*m.left) EXPECT_NEAR(least_x, lm, 0.01) << what;
-                if (*m.across) EXPECT_NEAR(least_y, bm, 0.01) << what;
+                if (*m.left) {
+                    EXPECT_NEAR(least_x, lm, 0.01) << what;
+                }
+                if (*m.across) {
+                    EXPECT_NEAR(least_y, bm, 0.01) << what;
+                }
             }
         }
     }
@@ -492,7 +500,7 @@ TEST(single_copy_blanks, fills_the_last_sheet) {
     };
     const row rows[] = {
         {5, true, false, 3, 3, "Add 3 blanks at end and proceed ?"},
-        {5, false, false, 1, 1, "Add 1 blanks at end and proceed ?"},
+        {5, false, false, 1, 1, "Add 1 blank at end and proceed ?"},
         {5, true, true, 3, 0, "Repeat pages to fill 3 blanks ?"},
         {8, true, false, 0, 0, ""},
         {4, false, true, 0, 0, ""},

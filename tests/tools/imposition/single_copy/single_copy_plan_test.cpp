@@ -55,7 +55,7 @@ TEST(plan_single_copy, repeat_asks_its_own_question_and_keeps_the_page_list) {
     const auto pages = numbers(3);
     const auto p = plan_single_copy(s, pages, a4, unit::mm, yes);
     ASSERT_TRUE(p.ok);
-    EXPECT_EQ(yes.questions, std::vector<std::string>{"Repeat pages to fill 1 blanks ?"});
+    EXPECT_EQ(yes.questions, std::vector<std::string>{"Repeat pages to fill 1 blank ?"});
     EXPECT_EQ(p.pages, pages);
     EXPECT_EQ(p.sides.size(), 2u);
 }

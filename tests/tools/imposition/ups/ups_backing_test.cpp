@@ -168,10 +168,12 @@ void check_job(const job& j, const fs::path& folder, const std::string& fixture)
                      ph = pt_of(shown_turned ? j.print_w : j.print_h);
         const double ix = (w - pw) / 2, iy = (h - ph) / 2;
         const auto cards = cards_on(words.pages[p], j);
-        if (j.cells >= 0 && j.one_sheet())
+        if (j.cells >= 0 && j.one_sheet()) {
             EXPECT_EQ(std::int64_t(cards.size()), j.cells) << "sheet " << p + 1;
-        if (j.cells >= 0 && !j.one_sheet())
+        }
+        if (j.cells >= 0 && !j.one_sheet()) {
             EXPECT_EQ(std::int64_t(cards.size()), j.cells) << "sheet " << p + 1;
+        }
         double least_left = 1e9, least_right = 1e9, least_top = 1e9, least_bottom = 1e9;
         for (const auto& c : cards) {
             EXPECT_TRUE(c.x0 >= ix - tol && c.x1 <= w - ix + tol && c.y0 >= iy - tol && c.y1 <= h - iy + tol)
@@ -193,15 +195,21 @@ void check_job(const job& j, const fs::path& folder, const std::string& fixture)
         }
         if (!cards.empty() && j.left >= 0 && !shown_turned) {
             const double m = pt_of(j.left);
-            if (least_left < 1e9) EXPECT_NEAR(least_left, m, 0.5) << "left margin, sheet " << p + 1;
-            if (least_right < 1e9)
+            if (least_left < 1e9) {
+                EXPECT_NEAR(least_left, m, 0.5) << "left margin, sheet " << p + 1;
+            }
+            if (least_right < 1e9) {
                 EXPECT_NEAR(least_right, m, 0.5) << "mirrored left margin, sheet " << p + 1;
+            }
         }
         if (!cards.empty() && j.top >= 0 && !shown_turned) {
             const double m = pt_of(j.top);
-            if (least_top < 1e9) EXPECT_NEAR(least_top, m, 0.5) << "top margin, sheet " << p + 1;
-            if (least_bottom < 1e9)
+            if (least_top < 1e9) {
+                EXPECT_NEAR(least_top, m, 0.5) << "top margin, sheet " << p + 1;
+            }
+            if (least_bottom < 1e9) {
                 EXPECT_NEAR(least_bottom, m, 0.5) << "mirrored top margin, sheet " << p + 1;
+            }
         }
         if (p < strokes.size()) {
             int marks = 0;
@@ -215,8 +223,12 @@ void check_job(const job& j, const fs::path& folder, const std::string& fixture)
                         << ") pt leaves the print area";
                 }
             }
-            if (!j.cut_marks) EXPECT_EQ(marks, 0);
-            if (j.cut_marks && !cards.empty()) EXPECT_GT(marks, 0);
+            if (!j.cut_marks) {
+                EXPECT_EQ(marks, 0);
+            }
+            if (j.cut_marks && !cards.empty()) {
+                EXPECT_GT(marks, 0);
+            }
         }
     }
 }

@@ -87,6 +87,15 @@ std::vector<cell> upright_cells() {
     return {{x0, y0}, {x0 + sx, y0}, {x0, y0 + sy}, {x0 + sx, y0 + sy}};
 }
 
+// A count of one takes the singular: "1 columns and 1 rows" read wrong.
+TEST(ups_engine, created_messages_count_in_the_singular_for_one) {
+    EXPECT_EQ(ups_created_text("a_ups.pdf", 1, 1, 'P'), "a_ups.pdf file created with 1 column and 1 row.");
+    EXPECT_EQ(ups_created_text("a_ups.pdf", 1, 3, 'P'), "a_ups.pdf file created with 1 column and 3 rows.");
+    EXPECT_EQ(ups_created_text("a_ups.pdf", 1, 3, 'L'), "a_ups.pdf file created with 3 columns and 1 row.");
+    EXPECT_EQ(ups_cards_text("a_ups.pdf", 1), "a_ups.pdf file created with 1 card.");
+    EXPECT_EQ(ups_cards_text("a_ups.pdf", 27), "a_ups.pdf file created with 27 cards.");
+}
+
 TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
     imposed r;
     impose(r, coloured_pages(3), sheet_settings());
@@ -305,8 +314,9 @@ TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
         imposed r;
         impose(r, blue_card(), s);
         ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
-        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with " + std::to_string(k.cols) + " columns and " +
-                                      std::to_string(k.rows) + " rows.");
+        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with " + std::to_string(k.cols) +
+                                      (k.cols == 1 ? " column and " : " columns and ") + std::to_string(k.rows) +
+                                      (k.rows == 1 ? " row." : " rows."));
         EXPECT_QPDF_CHECK_OK(r.out);
         const auto corners = placed_corners(test::read_bytes(r.out));
         ASSERT_EQ(std::int64_t(corners.size()), k.cols * k.rows);
@@ -317,8 +327,12 @@ TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
             EXPECT_GE(c.y, -0.02);
             EXPECT_LE(c.x + card_w, sheet_w + 0.02);
             EXPECT_LE(c.y + card_h, sheet_h + 0.02);
-            if (*k.left) EXPECT_GE(c.x, pt(std::stod(k.left)) - 0.02);
-            if (*k.top) EXPECT_LE(c.y + card_h, sheet_h - pt(std::stod(k.top)) + 0.02);
+            if (*k.left) {
+                EXPECT_GE(c.x, pt(std::stod(k.left)) - 0.02);
+            }
+            if (*k.top) {
+                EXPECT_LE(c.y + card_h, sheet_h - pt(std::stod(k.top)) + 0.02);
+            }
             EXPECT_LE(c.x + card_w, pt(315) + 0.02);
             EXPECT_GE(c.y, pt(12.5) - 0.02);
         }
@@ -623,7 +637,7 @@ TEST(ups_engine, run_summaries_and_stops) {
         f.run();
         EXPECT_EQ(f.engine.settings().sh_wd.text(), "205.00");
         EXPECT_EQ(f.engine.settings().prt_ht.text(), "140.00");
-        EXPECT_EQ(f.user.messages.back(), "a_ups.pdf file created with 2 columns and 1 rows.");
+        EXPECT_EQ(f.user.messages.back(), "a_ups.pdf file created with 2 columns and 1 row.");
         EXPECT_QPDF_CHECK_OK(f.dir / "a_ups.pdf");
     }
 }

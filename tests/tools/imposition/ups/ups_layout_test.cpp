@@ -224,14 +224,22 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                 const double left = l.left_off, bottom = l.bottom_off;
                 const double block_w = double(l.ocol) * l.cell_wd + double(l.ocol - 1) * l.ogx;
                 const double block_h = double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy;
-                if (*m.left) EXPECT_NEAR(left, lm, 0.01) << what;
-                if (*m.across) EXPECT_NEAR(sh - bottom - block_h, tm, 0.01) << what;
+                if (*m.left) {
+                    EXPECT_NEAR(left, lm, 0.01) << what;
+                }
+                if (*m.across) {
+                    EXPECT_NEAR(sh - bottom - block_h, tm, 0.01) << what;
+                }
                 EXPECT_GE(left, -0.01) << what;
                 EXPECT_GE(bottom, -0.01) << what;
                 EXPECT_LE(left + block_w, sw + 0.01) << what;
                 EXPECT_LE(bottom + block_h, sh + 0.01) << what;
-                if (*m.left) EXPECT_LE(left + block_w, print_right + 0.01) << what;
-                if (*m.across) EXPECT_GE(bottom, sh - print_foot - 0.01) << what;
+                if (*m.left) {
+                    EXPECT_LE(left + block_w, print_right + 0.01) << what;
+                }
+                if (*m.across) {
+                    EXPECT_GE(bottom, sh - print_foot - 0.01) << what;
+                }
             }
         }
     }

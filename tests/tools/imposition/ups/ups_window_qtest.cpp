@@ -657,7 +657,7 @@ struct layout_case {
 // of the input and gives the recorded step line and both outputs (empty
 // when either run did not write its file).
 struct replayed_run {
-    std::string line, recorded, replayed;
+    std::string line, recorded{}, replayed{};
 };
 replayed_run record_then_replay(const layout_case& c, const fs::path& t) {
     // An even count of pages, as work and turn or tumble asks.

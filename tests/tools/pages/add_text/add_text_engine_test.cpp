@@ -351,7 +351,9 @@ TEST(add_text_engine, bookmarks_links_and_catalog) {
         EXPECT_EQ(back.state.root_object.find("/Outlines") == std::string::npos, ignore)
             << back.state.root_object;
         const std::string outline = test::run_program({"mutool", "show", r.out.string(), "outline"}).output;
-        if (!ignore) EXPECT_NE(outline.find("#page=3"), std::string::npos) << outline;
+        if (!ignore) {
+            EXPECT_NE(outline.find("#page=3"), std::string::npos) << outline;
+        }
         const std::string annot(pdf::get_object(back.state, link, back.port));
         EXPECT_NE(annot.find("/Dest[" + back.state.pages[2].text() + " /XYZ 0 400 0]"), std::string::npos) << annot;
     }

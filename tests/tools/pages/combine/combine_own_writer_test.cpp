@@ -77,6 +77,10 @@ TEST_F(own_combine, plain_join_and_each_with_last) {
     EXPECT_EQ(widths(folder / "a_combined.pdf"), (std::vector<int>{101, 102, 103, 301, 302, 303, 304}));
     EXPECT_EQ(widths(folder / "b_combined.pdf"), (std::vector<int>{201, 202, 301, 302, 303, 304}));
     expect_sound(folder / "b_combined.pdf");
+
+    r = write_own_combine({a, c}, own_combine_mode::with_last, "", user);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.message, "1 PDF file combined with c.pdf");
 }
 
 TEST_F(own_combine, arranged_page_trees) {

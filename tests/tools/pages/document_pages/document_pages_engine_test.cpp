@@ -161,7 +161,9 @@ TEST_F(pages_fixture, bookmarks_and_links_follow_their_pages_in_every_output) {
             EXPECT_QPDF_CHECK_OK(out);
             EXPECT_EQ(test::destination_warnings(out), "") << name;
         }
-        if (!r.outline.empty()) EXPECT_EQ(test::mutool_outline(folder / r.outputs.front()), r.outline);
+        if (!r.outline.empty()) {
+            EXPECT_EQ(test::mutool_outline(folder / r.outputs.front()), r.outline);
+        }
     }
     // The separated pages keep what the whole file had.
     EXPECT_EQ(test::mutool_outline(folder / "manual_Black.pdf"),
@@ -426,7 +428,10 @@ TEST_F(pages_fixture, split_writes_parts_beside_the_input_which_keeps_its_place)
     EXPECT_EQ(shown_pages(folder / "job_7-8.pdf"), (std::vector<int>{7, 0}));
     for (const char* name : {"job_1-3.pdf", "job_4-6.pdf", "job_7-8.pdf"}) expect_sound(folder / name);
     EXPECT_EQ(state.files, std::vector<fs::path>{in});
-    EXPECT_TRUE(user.messages.empty());
+    // The run says what it wrote.
+    EXPECT_EQ(user.messages,
+              std::vector<std::string>{"job.pdf split into 3 files: job_1-3.pdf, job_4-6.pdf, job_7-8.pdf."});
+    user.messages.clear();
 
     settings().ex_pages = "S2";
     run({in});
@@ -440,6 +445,7 @@ TEST_F(pages_fixture, split_writes_parts_beside_the_input_which_keeps_its_place)
     EXPECT_FALSE(fs::exists(folder / "job_9-12.pdf"));
 
     settings().ex_pages = "-2";
+    user.messages.clear();
     run({in});
     ASSERT_EQ(user.messages.size(), 2u);
     EXPECT_EQ(user.messages[0], "Please specify number of pages in each file");
@@ -455,7 +461,8 @@ TEST_F(pages_fixture, separation_puts_grey_and_colour_pages_apart) {
     EXPECT_EQ(shown_pages(folder / "job_Color.pdf"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     expect_sound(folder / "job_Black.pdf");
     expect_sound(folder / "job_Color.pdf");
-    EXPECT_EQ(user.messages, std::vector<std::string>{"job.pdf separated into B&W and Color pages."});
+    EXPECT_EQ(user.messages, std::vector<std::string>{
+                                 "job.pdf separated into B&W and Color pages: job_Black.pdf, job_Color.pdf."});
     EXPECT_EQ(state.files, std::vector<fs::path>{in});
     EXPECT_NE(std::find(user.captions.begin(), user.captions.end(), "Separating Color pages in job.pdf"),
               user.captions.end());
@@ -467,6 +474,8 @@ TEST_F(pages_fixture, separation_puts_grey_and_colour_pages_apart) {
     run({in});
     EXPECT_FALSE(fs::exists(folder / "job_Black.pdf"));
     EXPECT_EQ(shown_pages(folder / "job_Color.pdf"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0}));
+    EXPECT_EQ(user.messages,
+              std::vector<std::string>{"job.pdf separated into B&W and Color pages: job_Color.pdf."});
 
     // Several files: the summary counts the files separated.
     test::write_bytes(folder / "grey.pdf", colour_pdf(2, 1));
@@ -478,6 +487,42 @@ TEST_F(pages_fixture, separation_puts_grey_and_colour_pages_apart) {
     EXPECT_NE(std::find(user.messages.begin(), user.messages.end(),
                         "Unable to  separate B&W and Color pages in text.pdf"),
               user.messages.end());
+}
+
+// A headless step of Split into Files or of the separation writes its files
+// beside the input: each input is reported written, its first output named,
+// and the text names every file written. They were reported failed with no
+// text, and the run's status was 1.
+TEST_F(pages_fixture, headless_split_and_separation_report_what_they_wrote) {
+    test::write_bytes(folder / "two.pdf", colour_pdf(6, 2));
+    const struct {
+        const char* line;
+        std::vector<std::string> texts;
+        std::vector<const char*> outputs;
+    } cases[] = {
+        {"even_odd~0,0,0,0,0,0,1,0,0|ex_pages~3",
+         {"job.pdf split into 3 files: job_1-3.pdf, job_4-6.pdf, job_7-8.pdf.",
+          "two.pdf split into 2 files: two_1-3.pdf, two_4-6.pdf."},
+         {"job_1-3.pdf", "two_1-3.pdf"}},
+        {"even_odd~0,0,0,0,0,0,0,0,1|back~0",
+         {"job.pdf separated into B&W and Color pages: job_Black.pdf, job_Color.pdf.",
+          "two.pdf separated into B&W and Color pages: two_Black.pdf, two_Color.pdf."},
+         {"job_Black.pdf", "two_Black.pdf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        test::recording_user_port quiet;
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), "page", c.line,
+                                                   {in, folder / "two.pdf"}, quiet);
+        ASSERT_TRUE(run.error.empty()) << run.error;
+        ASSERT_EQ(run.reports.size(), 2u);
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_TRUE(run.reports[k].ok);
+            EXPECT_EQ(run.reports[k].text, c.texts[k]);
+            EXPECT_EQ(run.reports[k].output, folder / c.outputs[k]);
+            EXPECT_TRUE(fs::exists(folder / c.outputs[k]));
+        }
+    }
 }
 
 TEST_F(pages_fixture, a_recorded_run_replays_to_identical_outputs) {

@@ -181,7 +181,9 @@ TEST(document_pages_order, separation_sides) {
     for (const auto& r : rows) {
         const auto sides = separate_pair(r.back, r.a, r.b);
         EXPECT_EQ(sides.first_black, r.first_black) << r.back << r.a;
-        if (r.b) EXPECT_EQ(sides.second_black, r.second_black) << r.back << r.a << *r.b;
+        if (r.b) {
+            EXPECT_EQ(sides.second_black, r.second_black) << r.back << r.a << *r.b;
+        }
     }
 }
 

@@ -88,13 +88,13 @@ TEST(join_groups, grouping_table) {
          with("2"),
          {true},
          "1,2 · 3,4 · 5,6 · 7,B",
-         {"Add 1 blank pages at end and proceed ?"}},
+         {"Add 1 blank page at end and proceed ?"}},
         {"template",
          6,
          with("2", &join_settings::template_bg),
          {true},
          "1,2 · 3,4 · 5,B",
-         {"Add 1 blank pages at end and proceed ?"}},
+         {"Add 1 blank page at end and proceed ?"}},
         {"odd/even template", 6, with("1", &join_settings::template_oe), {}, "1 · 2 · 3 · 4", {}},
         {"left and right", 6, with("2", &join_settings::left_right), {}, "1,2 · 4,3 · 5,6", {}},
         {"right and left", 6, with("2", &join_settings::right_left), {}, "2,1 · 3,4 · 6,5", {}},
@@ -103,7 +103,7 @@ TEST(join_groups, grouping_table) {
          with("2", &join_settings::left_right),
          {true},
          "1,2 · 4,3 · 5,B",
-         {"Add 1 blank pages at end and proceed ?"}},
+         {"Add 1 blank page at end and proceed ?"}},
         {"left and right with count 4",
          8,
          with("4", &join_settings::left_right),
@@ -116,13 +116,13 @@ TEST(join_groups, grouping_table) {
          with("", &join_settings::template_bg),
          {true, true},
          "1,2,3,4,B",
-         {"Join all 5 pages ?", "Add 1 blank pages at end and proceed ?"}},
+         {"Join all 5 pages ?", "Add 1 blank page at end and proceed ?"}},
         {"count above the pages",
          3,
          with("4"),
          {true},
          "1,2,3,B",
-         {"Add 1 blank pages at end and proceed ?"}},
+         {"Add 1 blank page at end and proceed ?"}},
         {"all pages are templates", 1, with("1", &join_settings::template_bg), {}, "", {}},
     };
     for (const auto& c : cases) {
@@ -162,9 +162,10 @@ TEST(join_groups, refusals) {
         {"1,2;;3,4", {}, "The page list \"1,2;;3,4\" has an empty group."},
         {"1,2;", {}, "The page list \"1,2;\" has an empty group."},
         {",1,2", {}, "The page list \",1,2\" has an empty group."},
-        {"0", {}, "Pages to join must be a number from 1 to 100000."},
-        {"-2", {}, "Pages to join must be a number from 1 to 100000."},
-        {"pages", {}, "Pages to join must be a number from 1 to 100000."},
+        {"0", {}, "Pages to join \"0\" must be a number from 1 to 100000."},
+        {" -2 ", {}, "Pages to join \"-2\" must be a number from 1 to 100000."},
+        {"pages", {}, "Pages to join \"pages\" must be a number from 1 to 100000."},
+        {"100001", {}, "Pages to join \"100001\" must be a number from 1 to 100000."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.jpages);
@@ -482,7 +483,7 @@ TEST(join_engine, templates_and_refusals) {
     EXPECT_FALSE(no.written);
     EXPECT_FALSE(fs::exists(no.out));
     ASSERT_FALSE(no.user.messages.empty());
-    EXPECT_EQ(no.user.messages[0], "Please add 1 blank pages.");
+    EXPECT_EQ(no.user.messages[0], "Please add 1 blank page.");
 
     test::temp_folder dir3;
     joined none;

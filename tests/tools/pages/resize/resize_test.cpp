@@ -249,7 +249,9 @@ TEST(resize_form, crop_margins_file) {
         EXPECT_EQ(s.rightm, c.right);
         EXPECT_EQ(s.bottomm, c.bottom);
         EXPECT_EQ(user.messages.size(), c.message ? 1u : 0u);
-        if (c.message) EXPECT_EQ(user.messages[0], "Crop dimensions not available");
+        if (c.message) {
+            EXPECT_EQ(user.messages[0], "Crop dimensions not available");
+        }
         f.set_crop(false);
         EXPECT_EQ(s.leftm, "");
     }

@@ -104,7 +104,9 @@ TEST(variable_data_items, colours_and_render_prefixes) {
         const item_paint p = item_colours(item(c.type, "", "", "", "", "", "", "", "", c.color_cell), colors);
         EXPECT_EQ(p.fill_op, c.fill);
         EXPECT_EQ(p.stroke_op, c.stroke);
-        if (c.type == "Text") EXPECT_EQ(p.render_prefix, c.prefix);
+        if (c.type == "Text") {
+            EXPECT_EQ(p.render_prefix, c.prefix);
+        }
     }
 }
 

@@ -712,7 +712,13 @@ void variable_data_window_test::tickets_from_a_data_file_in_the_helps_order_and_
         auto load_and_pick = [&] {
             const QString asked =
                 message_of_saying_yes([&] { QTest::mouseClick(button(&w, "data_button"), Qt::LeftButton); });
-            QVERIFY2(asked.endsWith(QStringLiteral("Is this a heading ?")), qPrintable(asked));
+            // The numbers stand one a line, no tab on any: the user is told
+            // each line is one field.
+            const QStringList boxes = asked.split(QLatin1Char('|'));
+            QCOMPARE(boxes.size(), 2);
+            QVERIFY2(boxes[0].endsWith(QStringLiteral("Is this a heading ?")), qPrintable(asked));
+            QCOMPARE(boxes[1], QStringLiteral("No line of tickets.txt holds a tab, the separator its fields are "
+                                              "read by: each line is read as one field."));
             QVERIFY(!names->isHidden());
             names->setFocus(Qt::TabFocusReason);
             QTest::keyClick(names, Qt::Key_Down);
