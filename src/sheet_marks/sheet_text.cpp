@@ -1,5 +1,6 @@
 #include "sheet_marks/sheet_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -140,6 +141,30 @@ double scale_value(std::string_view typed, bool percent, geometry::unit u) {
 std::string margin_refusal(named_length margin) {
     return std::string(margin.field) + " \"" + std::string(base::trim_blanks(margin.typed)) +
            "\" leaves no room for a page on the sheet.";
+}
+
+std::string margin_outside_refusal(named_length margin, outside_print_area what, double least,
+                                   geometry::unit u) {
+    const char* named = what == outside_print_area::copies  ? "the copies"
+                        : what == outside_print_area::pages ? "the pages"
+                        : what == outside_print_area::cut_marks ? "the cut marks"
+                                                                : "the marks";
+    // Up to the next hundredth a field holds, past the binary noise of a sum,
+    // so that the least typed as shown is taken.
+    const double in_unit = std::max(0.0, geometry::from_points(least, u));
+    const double shown = std::ceil(geometry::round_decimal(in_unit * 100, 6)) / 100;
+    return std::string(margin.field) + " \"" + std::string(base::trim_blanks(margin.typed)) + "\" puts " + named +
+           " outside the print area; the least is " + length_text(shown) + " " + geometry::unit_text(u) + ".";
+}
+
+std::string margin_edge_refusal(named_length margin, double margin_pt, const margin_edge& edge,
+                                outside_print_area pages, geometry::unit u) {
+    const double least = edge.inset + edge.room;
+    if (geometry::fits_within(least, margin_pt)) return {};
+    const outside_print_area what = !geometry::fits_within(edge.inset, margin_pt) ? pages
+                                    : edge.cut_marks_only                         ? outside_print_area::cut_marks
+                                                                                  : outside_print_area::marks;
+    return margin_outside_refusal(margin, what, least, u);
 }
 
 std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,

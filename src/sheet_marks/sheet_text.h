@@ -111,6 +111,33 @@ inline constexpr std::string_view left_margin_field = "Left margin", top_margin_
 // block keeps a typed margin's edge, so a margin the sheet cannot hold
 // would otherwise write a sheet with every page off it.
 std::string margin_refusal(named_length margin);
+// What a typed margin would set outside the print area, as its refusal
+// names it.
+enum class outside_print_area { copies, pages, cut_marks, marks };
+// The refusal of a typed margin that leaves room for a page but would set
+// the copies (or pages), or only their marks, outside the print area, with
+// the least margin in the preferred unit that keeps them in, `least` in
+// points rounded up to the two decimals a field holds: "Left margin "4"
+// puts the cut marks outside the print area; the least is 4.5 mm." or
+// "Top margin "0" puts the copies outside the print area; the least is
+// 12.5 mm." Every tool that takes typed margins refuses so rather than
+// print where the press cannot.
+std::string margin_outside_refusal(named_length margin, outside_print_area what, double least,
+                                   geometry::unit u);
+// One edge of the print area as a typed margin meets it: the print area
+// starts `inset` points from the sheet's edge (half of what the sheet has
+// beyond it), and the marks reach `room` points past the copies there;
+// `cut_marks_only` says that reach is the cut marks'.
+struct margin_edge {
+    double inset = 0, room = 0;
+    bool cut_marks_only = true;
+};
+// The refusal of a typed margin of `margin_pt` points that sets the copies
+// (`pages` names them) or only their marks outside the print area at that
+// edge, with the least that keeps both in, inset + room (to within a
+// hundredth of a point); empty when the margin keeps them in.
+std::string margin_edge_refusal(named_length margin, double margin_pt, const margin_edge& edge,
+                                outside_print_area pages, geometry::unit u);
 
 // The refusal of a typed count of rows or columns that `room` cannot hold:
 // `count` cells of `cell` with `gutter` between them and `reserved` (the
