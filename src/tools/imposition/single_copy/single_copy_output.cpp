@@ -30,6 +30,10 @@ std::string single_copy_page_tree_text(const single_copy_numbering& n, std::int6
            " /Kids [\r" + kids + "]>>\rendobj\r";
 }
 
+sheet_turn single_copy_turn(const single_copy_settings& s) {
+    return s.duplex ? sheet_turn::side : sheet_turn::none;
+}
+
 std::string single_copy_created_text(std::string_view output_name) {
     return "Single Copy " + std::string(output_name) + " file created.";
 }
