@@ -62,6 +62,11 @@ struct length_texts {
 };
 constexpr length_texts size_texts{"508", "50.8", "20"};
 constexpr length_texts distance_texts{"12.7", "1.27", "0.5"};
+// A typed margin keeps the copies and their cut marks (12.7 off the trim,
+// 12.7 long) inside the print area, so it is the longer distance.
+constexpr length_texts margin_texts{"50.8", "5.08", "2"};
+
+bool is_margin(std::string_view key) { return key == "left_margin" || key == "top_margin"; }
 
 bool is_size(std::string_view key) {
     for (std::string_view s : {"sh_", "prt_", "page_", "alb_", "s_width", "s_height"})
@@ -77,7 +82,9 @@ TEST(step_unit_walk, the_unit_item_first_in_the_middle_or_last_reads_every_lengt
         // Each length item, in the table's order.
         std::vector<std::string> mm, cm, in;
         for (const tools::length_field& f : rows) {
-            const length_texts& t = is_size(f.key) ? size_texts : distance_texts;
+            const length_texts& t = is_size(f.key)     ? size_texts
+                                    : is_margin(f.key) ? margin_texts
+                                                       : distance_texts;
             mm.push_back(std::string(f.key) + "~" + t.mm);
             cm.push_back(std::string(f.key) + "~" + t.cm);
             in.push_back(std::string(f.key) + "~" + t.in);
@@ -101,12 +108,15 @@ TEST(step_unit_walk, the_unit_item_first_in_the_middle_or_last_reads_every_lengt
             middle.insert(middle.begin() + static_cast<std::ptrdiff_t>(middle.size() / 2), item);
             const std::vector<std::string> lines{item + "|" + joined(items), joined(middle),
                                                  joined(items) + "|" + item};
-            const ran last = page_sides_in_unit ? run_line(tools, word, lines.back()) : millimetres;
+            // The messages name lengths in the unit (the least margin, the
+            // marks' room): they are the line's with the item last.
+            const ran in_unit = run_line(tools, word, lines.back());
+            const ran& last = page_sides_in_unit ? in_unit : millimetres;
             for (const std::string& line : lines) {
                 SCOPED_TRACE(line);
                 const ran r = run_line(tools, word, line);
                 EXPECT_TRUE(r.written == last.written) << said_text(r) << " | against: " << said_text(last);
-                EXPECT_EQ(r.said, millimetres.said);
+                EXPECT_EQ(r.said, in_unit.said);
             }
         }
     }

@@ -175,17 +175,17 @@ const std::vector<area_row>& rows() {
         // (10 + 270 of 315.5) by 8 = 24; without the room turned 5 x 5.
         {"the back-side file", "ups", "duplex~0|back_side~1|left_margin~10", 2, 90, 55, 0, 315, 450, 24,
          "cards_back_ups.pdf file created with 3 columns and 8 rows." + side_line + ups_room(24, 25)},
-        // Work and turn: pairs across, an even count: 2 columns a half... 4
-        // columns need 364 of 315 less the marks, so 2 (fronts and backs)
-        // by 8 rows: 16 cards, a front and its back on one sheet.
+        // Work and turn: fronts at the left, their backs mirrored at the
+        // right, an even count of columns: 4 need 360 + 4 of 315, so 2 (a
+        // front and its back) by 8 rows: 16 cards on one sheet.
         {"work and turn Center Individual page", "ups", "turn~1|centre_page~1", 2, 90, 55, 0, 315, 450, 16,
          ups_made(2, 8, side_line), turn::side, pairing::one_sheet},
         {"work and turn left margin 4", "ups", "turn~1|left_margin~4", 2, 90, 55, 0, 315, 450, 0,
          "Left margin \"4\" puts the cut marks outside the print area; the least is 4.5 mm."},
         {"work and turn left margin 0", "ups", "turn~1|left_margin~0", 2, 90, 55, 0, 315, 450, 0,
          "Left margin \"0\" puts the copies outside the print area; the least is 4.5 mm."},
-        // From 4.5 at the left and its mirror 4.5 at the right: 2 columns
-        // (4.5 + 180 of 160 a half) by 8 rows.
+        // From 4.5 at the left to its mirror 4.5 from the right: 2 columns
+        // (180 + 4 of the 311 between the margins; 4 need 364) by 8 rows.
         {"work and turn left margin at the least", "ups", "turn~1|left_margin~4.5", 2, 90, 55, 0, 315, 450, 16,
          ups_made(2, 8, side_line), turn::side, pairing::one_sheet},
         // Work and tumble: pairs up, an even count of rows: 3 columns by 8
