@@ -32,6 +32,23 @@ std::int64_t fitting_beside(double sheet, double margin, double cell, double gut
     return fitting_count(sheet, cell, gutter, margin, slack);
 }
 
+spread_cells spread_on_print_area(print_spread how, double sheet, double print, double near, double far,
+                                  std::int64_t n, double cell, std::int64_t beside, double beside_cell) {
+    spread_cells p;
+    if (n <= 0) return p;
+    const double room = print - near - far - double(beside) * beside_cell;
+    const double cells = double(n) + double(beside);
+    const double inset = (sheet - print) / 2;
+    if (how == print_spread::centre_page) {
+        p.gutter = (room - double(n) * cell) / cells;
+        p.offset = inset + near + p.gutter / 2;
+    } else {
+        p.gutter = (room - double(n) * cell) / (cells + 1);
+        p.offset = inset + near + p.gutter;
+    }
+    return p;
+}
+
 std::int64_t covering_count(double extent, double piece, double slack) {
     if (!(piece > 0) || !std::isfinite(extent) || !std::isfinite(piece)) return 0;
     if (!(extent > slack)) return 0;

@@ -58,6 +58,24 @@ struct margin_counts {
     std::int64_t placed() const { return placed_cells(placed_cols, placed_rows); }
 };
 
+// Center Individual page and Equal Margins along one axis of a sheet of
+// `sheet` whose print area of `print` lies centred on it, the marks' room
+// `near` at the low edge and `far` at the high one: Center Individual page
+// gives each of the `n` cells of `cell` an equal share of the print area
+// less that room and centres the cell in it; Equal Margins leaves equal
+// spaces between the cells and beside them there. `beside` cells of
+// `beside_cell` standing along the axis after the block (a strip) share the
+// spacing. So no cell or mark leaves the print area, and the block stands
+// as far from the print area's edges as its room allows at each (turned
+// over, its mirror backs it). Where the first cell starts, from the low
+// edge, and the gap between neighbours; lengths in one unit.
+enum class print_spread { centre_page, equal_margins };
+struct spread_cells {
+    double offset = 0, gutter = 0;
+};
+spread_cells spread_on_print_area(print_spread how, double sheet, double print, double near, double far,
+                                  std::int64_t n, double cell, std::int64_t beside = 0, double beside_cell = 0);
+
 // The fewest pieces of `piece` that cover `extent` (0 for an extent within
 // the slack): an extent a hair past a whole number of pieces needs no extra
 // piece.

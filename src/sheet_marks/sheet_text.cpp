@@ -167,6 +167,12 @@ std::string margin_edge_refusal(named_length margin, double margin_pt, const mar
     return margin_outside_refusal(margin, what, least, u);
 }
 
+std::string margin_edge_refusal(std::string_view field, const geometry::held_length& typed,
+                                const margin_edge& edge, outside_print_area pages, geometry::unit u) {
+    if (typed.empty()) return {};
+    return margin_edge_refusal({field, typed.text()}, typed.points(u), edge, pages, u);
+}
+
 std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u) {
     auto number = [](std::string_view t, geometry::unit in) {

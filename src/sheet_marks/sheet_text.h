@@ -138,6 +138,10 @@ struct margin_edge {
 // hundredth of a point); empty when the margin keeps them in.
 std::string margin_edge_refusal(named_length margin, double margin_pt, const margin_edge& edge,
                                 outside_print_area pages, geometry::unit u);
+// The same for a margin field as the settings hold it; empty for an empty
+// field (the block is centred).
+std::string margin_edge_refusal(std::string_view field, const geometry::held_length& typed,
+                                const margin_edge& edge, outside_print_area pages, geometry::unit u);
 
 // The refusal of a typed count of rows or columns that `room` cannot hold:
 // `count` cells of `cell` with `gutter` between them and `reserved` (the

@@ -120,7 +120,7 @@ std::vector<card_word> card_words(const std::vector<placed_word>& page, bool fro
 }
 
 backing_report check_backing(const file_words& words, int front_page, int back_page, double w, double h,
-                             sheet_turn turn, double tolerance) {
+                             sheet_turn turn, double tolerance, bool head_to_foot) {
     backing_report r;
     if (front_page < 1 || back_page < 1 || std::size_t(front_page) > words.pages.size() ||
         std::size_t(back_page) > words.pages.size()) {
@@ -135,8 +135,9 @@ backing_report check_backing(const file_words& words, int front_page, int back_p
     for (const auto& f : fronts) {
         const double ex = turn == sheet_turn::side ? w - f.cx : f.cx;
         const double ey = turn == sheet_turn::side ? f.cy : h - f.cy;
-        const double ehx = turn == sheet_turn::side ? -f.hx : f.hx;
-        const double ehy = turn == sheet_turn::side ? f.hy : -f.hy;
+        const double flip = head_to_foot ? -1 : 1;
+        const double ehx = flip * (turn == sheet_turn::side ? -f.hx : f.hx);
+        const double ehy = flip * (turn == sheet_turn::side ? f.hy : -f.hy);
         std::size_t nearest = backs.size();
         double nearest_d = std::numeric_limits<double>::max();
         bool backed = false;
@@ -172,7 +173,7 @@ backing_report check_backing(const file_words& words, int front_page, int back_p
 }
 
 backing_report check_backing(const std::filesystem::path& pdf, int front_page, int back_page, sheet_turn turn,
-                             double tolerance) {
+                             double tolerance, bool head_to_foot) {
     const auto sizes = pdfinfo_page_sizes(pdf);
     const auto words = words_of(pdf);
     const int p = front_page - 1;
@@ -183,7 +184,7 @@ backing_report check_backing(const std::filesystem::path& pdf, int front_page, i
     }
     double w = sizes[std::size_t(p)].width, h = sizes[std::size_t(p)].height;
     if (sizes[std::size_t(p)].rotate % 180 != 0) std::swap(w, h);
-    return check_backing(words, front_page, back_page, w, h, turn, tolerance);
+    return check_backing(words, front_page, back_page, w, h, turn, tolerance, head_to_foot);
 }
 
 }  // namespace orvane::test

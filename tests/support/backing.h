@@ -51,12 +51,13 @@ std::vector<card_word> card_words(const std::vector<placed_word>& page, bool fro
 // Every front label on page `front_page` (1-based) against the back labels
 // on page `back_page` (the same page for work and turn or tumble, where the
 // one plate prints both sides), on a shown page of w x h points. Centres
-// agree within `tolerance` points.
+// agree within `tolerance` points. With `head_to_foot` a back's head points
+// the other way through the sheet (a layout that backs its pages so).
 backing_report check_backing(const file_words& words, int front_page, int back_page, double w, double h,
-                             sheet_turn turn, double tolerance = 1.0);
+                             sheet_turn turn, double tolerance = 1.0, bool head_to_foot = false);
 
 // The same, read from a written file: the page's shown size from pdfinfo.
 backing_report check_backing(const std::filesystem::path& pdf, int front_page, int back_page, sheet_turn turn,
-                             double tolerance = 1.0);
+                             double tolerance = 1.0, bool head_to_foot = false);
 
 }  // namespace orvane::test

@@ -54,11 +54,24 @@ struct matrix {
 
 struct extent {
     double left = 1e300, bottom = 1e300, right = -1e300, top = -1e300;
-    bool empty() const { return left > right; }
+    bool empty() const { return left > right || bottom > top; }
     void add(std::pair<double, double> p) {
         left = std::min(left, p.first), right = std::max(right, p.first);
         bottom = std::min(bottom, p.second), top = std::max(top, p.second);
     }
+    extent within(const extent& clip) const {
+        return {std::max(left, clip.left), std::max(bottom, clip.bottom), std::min(right, clip.right),
+                std::min(top, clip.top)};
+    }
+};
+// No clip: the whole plane.
+constexpr extent unclipped{-1e300, -1e300, 1e300, 1e300};
+
+// What q saves: the matrix and the clip (its bounding box on the sheet,
+// which is all a clip can tell about what lies outside it).
+struct graphics_state {
+    matrix ctm;
+    extent clip = unclipped;
 };
 
 class reading {
@@ -136,14 +149,17 @@ private:
         return e.right - e.left >= sheet_w_ - t || e.top - e.bottom >= sheet_h_ - t;
     }
 
-    void painted(const extent& path, bool stroke) {
+    void painted(const extent& drawn_path, const extent& clip, bool stroke) {
+        if (drawn_path.empty()) return;
+        const extent path = drawn_path.within(clip);
+        // A path the clip hides entirely prints nothing.
         if (path.empty()) return;
         if (sheet_long(path) && (stroke ? rules_.sheet_lines_outside : rules_.sheet_fills_outside)) return;
         ++report_.marks.back();
         outside(path, stroke ? "a stroked mark" : "a filled mark");
     }
 
-    void drawn(const std::string& name, const json_value& resources, const matrix& ctm) {
+    void drawn(const std::string& name, const json_value& resources, const matrix& ctm, const extent& clip) {
         const json_value& xobjects = resolved(resources["/XObject"]);
         const json_value& ref = xobjects[name];
         const json_value& dict = stream_entry(ref.text)["dict"];
@@ -164,17 +180,22 @@ private:
                 for (const auto& [x, y] : {std::pair{l, b}, {r, b}, {l, t}, {r, t}}) e.add(full.at(x, y));
             }
         }
-        ++report_.pages.back();
         if (e.empty()) {
+            ++report_.pages.back();
             report_.faults.push_back("sheet " + std::to_string(sheet_no_) + ": " + name + " has no extent");
             return;
         }
+        // A page clipped to a tile prints the tile; one clipped away, nothing.
+        e = e.within(clip);
+        if (e.empty()) return;
+        ++report_.pages.back();
         outside(e, "page " + name);
     }
 
     // The content's tokens, operators run as they come.
     void run(const std::string& s, const json_value& resources) {
-        std::vector<matrix> stack{matrix{}};
+        std::vector<graphics_state> stack{graphics_state{}};
+        bool clipping = false;
         std::vector<double> operands;
         std::string name;
         extent path;
@@ -185,12 +206,20 @@ private:
             return std::isspace(static_cast<unsigned char>(ch)) || ch == '(' || ch == ')' || ch == '<' ||
                    ch == '>' || ch == '[' || ch == ']' || ch == '{' || ch == '}' || ch == '/' || ch == '%';
         };
-        const auto point = [&](double x, double y) { return stack.back().at(x, y); };
+        const auto point = [&](double x, double y) { return stack.back().ctm.at(x, y); };
         const auto text_at = [&] {
             if (rules_.text_outside) return;
             extent e;
-            e.add(stack.back().after(text).at(0, 0));
-            outside(e, "text");
+            e.add(stack.back().ctm.after(text).at(0, 0));
+            e = e.within(stack.back().clip);
+            if (!e.empty()) outside(e, "text");
+        };
+        // The path ends: a pending clip takes it, then it is painted or not.
+        const auto end_path = [&](int paint) {
+            if (paint) painted(path, stack.back().clip, paint == 1);
+            if (clipping) stack.back().clip = path.within(stack.back().clip);
+            clipping = false;
+            path = {};
         };
         while (i < s.size()) {
             const char ch = s[i];
@@ -238,7 +267,7 @@ private:
                     if (stack.size() > 1) stack.pop_back();
                 } else if (token == "cm" && operands.size() >= 6) {
                     const matrix m{arg(0, 6), arg(1, 6), arg(2, 6), arg(3, 6), arg(4, 6), arg(5, 6)};
-                    stack.back() = stack.back().after(m);
+                    stack.back().ctm = stack.back().ctm.after(m);
                 } else if (token == "m" || token == "l") {
                     current = {arg(0, 2), arg(1, 2)};
                     path.add(point(current.first, current.second));
@@ -253,19 +282,17 @@ private:
                     const double x = arg(0, 4), y = arg(1, 4), w = arg(2, 4), h = arg(3, 4);
                     for (const auto& [px, py] : {std::pair{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}})
                         path.add(point(px, py));
-                } else if (token == "S" || token == "s") {
-                    painted(path, true);
-                    path = {};
+                } else if (token == "W" || token == "W*") {
+                    clipping = true;
+                } else if (token == "S" || token == "s" || token == "B" || token == "B*" || token == "b" ||
+                           token == "b*") {
+                    end_path(1);
                 } else if (token == "f" || token == "F" || token == "f*") {
-                    painted(path, false);
-                    path = {};
-                } else if (token == "B" || token == "B*" || token == "b" || token == "b*") {
-                    painted(path, true);
-                    path = {};
+                    end_path(2);
                 } else if (token == "n") {
-                    path = {};
+                    end_path(0);
                 } else if (token == "Do") {
-                    drawn(name, resources, stack.back());
+                    drawn(name, resources, stack.back().ctm, stack.back().clip);
                 } else if (token == "BT") {
                     text_line = text = {};
                 } else if (token == "Tm" && operands.size() >= 6) {
@@ -296,6 +323,7 @@ private:
 }  // namespace
 
 print_rect centred_print_area(double sheet_w, double sheet_h, double print_w, double print_h) {
+    if (!(print_w > 0) || !(print_h > 0)) return {0, 0, sheet_w, sheet_h};
     if ((sheet_w > sheet_h) != (print_w > print_h) && sheet_w != sheet_h && print_w != print_h)
         std::swap(print_w, print_h);
     return {(sheet_w - print_w) / 2, (sheet_h - print_h) / 2, (sheet_w + print_w) / 2, (sheet_h + print_h) / 2};

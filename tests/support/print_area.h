@@ -28,7 +28,8 @@ constexpr double print_area_mm(double mm) { return mm * 72 / 25.4; }
 struct print_area_rules {
     // The print area's sides in points, as the settings give them; the area
     // lies centred on each sheet, turned with a sheet written the other way
-    // round (its longer side along the sheet's longer side).
+    // round (its longer side along the sheet's longer side). 0 for a tool
+    // whose sheet is all print area: nothing may leave the sheet.
     double print_w = 0, print_h = 0;
     // Numbers are written to two decimals of a point.
     double tolerance = 0.02;

@@ -64,6 +64,14 @@ TEST(print_area, reads_every_placed_page_and_mark) {
         // Curves count their control points; a rectangle its four corners.
         {"a filled patch past the foot", "q 0 0 0 1 k 100 30 10 10 re f Q", default_area(), 0, 1, 1},
         {"a curve past the head", "q 100 1300 m 100 1320 200 1320 200 1300 c S Q", default_area(), 0, 1, 1},
+        // A clip bounds what prints: a page clipped to a tile inside the
+        // area is inside, one clipped away entirely prints nothing, and the
+        // clip ends with its q.
+        {"a page clipped to a tile inside", "q 7.09 35.43 100 100 re W n q 1 0 0 1 0.57 35.43 cm /P4 Do Q Q",
+         default_area(), 1, 0, 0},
+        {"a page clipped away", "q 500 500 10 10 re W n 1 0 0 1 0 0 cm /P4 Do Q", default_area(), 0, 0, 0},
+        {"a clip ends with its state", "q 7.09 35.43 100 100 re W n Q q 1 0 0 1 0.57 35.43 cm /P4 Do Q",
+         default_area(), 1, 0, 1},
         // The furniture: the sheet centre line and a job colour bar run the
         // sheet's whole height, a description stands in the margin.
         {"furniture refused by default",

@@ -20,4 +20,14 @@ std::string_view sheet_turn_text(sheet_turn t) {
     return {};
 }
 
+std::string sheet_turn_line(sheet_turn t) {
+    if (t == sheet_turn::none) return {};
+    return "\r" + std::string(sheet_turn_text(t)) + ".";
+}
+
+std::string described_turn(std::string_view job_desc, sheet_turn t) {
+    if (job_desc.empty() || t == sheet_turn::none) return std::string(job_desc);
+    return std::string(job_desc) + "  " + std::string(sheet_turn_text(t));
+}
+
 }  // namespace orvane

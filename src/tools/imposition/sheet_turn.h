@@ -2,6 +2,7 @@
 // How a two-sided sheet goes back into the press for its second side, so
 // that every back prints behind its own front with its head the same way.
 
+#include <string>
 #include <string_view>
 
 namespace orvane {
@@ -17,5 +18,15 @@ sheet_turn crosswise(sheet_turn t);
 // "Turn over the side edge" or "Tumble over the gripper edge", as the sheet
 // and the run's message say it; empty for `none`.
 std::string_view sheet_turn_text(sheet_turn t);
+
+// The line a two-sided run's message ends with: "Turn over the side edge."
+// or "Tumble over the gripper edge.", after a CR; empty for `none`.
+std::string sheet_turn_line(sheet_turn t);
+
+// A job description as a two-sided sheet prints it, the turn after two
+// blanks, as the signatures and centre pin sheets do: "Job [page]  Turn over
+// the side edge". An empty description stays empty (the sheet prints
+// none), and `none` adds nothing.
+std::string described_turn(std::string_view job_desc, sheet_turn t);
 
 }  // namespace orvane

@@ -407,9 +407,11 @@ TEST(typed_margins, copies_and_their_marks_end_inside_the_print_area_on_every_si
         u.left_margin = r.left, u.top_margin = r.across;
         const auto copies = run_engine<ups_engine>(u, pages_of(90, 55), unit::mm, "_ups.pdf");
         ASSERT_TRUE(copies.written) << (copies.messages.empty() ? "" : copies.messages.back());
+        // Duplex, as the settings start: the backs over the side edge.
         EXPECT_EQ(copies.mess, "in_ups.pdf file created with " + std::to_string(r.ups_cols) +
                                    (r.ups_cols == 1 ? " column and " : " columns and ") +
-                                   std::to_string(r.ups_rows) + (r.ups_rows == 1 ? " row." : " rows."));
+                                   std::to_string(r.ups_rows) + (r.ups_rows == 1 ? " row." : " rows.") +
+                                   "\rTurn over the side edge.");
         expect_inked_inside(copies, 310, r.ups_cols * r.ups_rows);
 
         auto s = single_copy_defaults(unit::mm);

@@ -1,6 +1,7 @@
 #include "tools/imposition/single_copy/single_copy_descriptions.h"
 
 #include "sheet_marks/sheet_marks.h"
+#include "tools/imposition/single_copy/single_copy_output.h"
 
 namespace orvane {
 
@@ -17,8 +18,8 @@ std::string plate_description(const single_copy_sheet_context& c, const single_c
 }
 
 std::string job_description(const single_copy_sheet_context& c, const single_copy_side& side) {
-    return sheets::job_description(sheet_frame_of(c), c.s().job_desc, c.s().job_desc_size,
-                                   fields_of(c, side));
+    return sheets::job_description(sheet_frame_of(c), described_turn(c.s().job_desc, single_copy_turn(c.s())),
+                                   c.s().job_desc_size, fields_of(c, side));
 }
 
 }  // namespace orvane

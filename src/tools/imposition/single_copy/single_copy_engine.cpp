@@ -103,7 +103,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
     };
     return write_copy(pdf_out, options, phase, user, [&](const std::string& name) {
         if (marks_note_.empty()) marks_note_ = plan.layout.marks_note;
-        return single_copy_created_text(name);
+        return single_copy_created_text(name) + sheet_turn_line(single_copy_turn(settings_));
     });
 }
 

@@ -256,27 +256,39 @@ std::int64_t fitting(double area, double cell, double gutter, double reserved) {
 // The grid's margin along one axis: from the sheet's left edge to the first
 // column, or from its bottom edge to the bottom row. A typed margin is that
 // distance, as the captions "Margin Left" and "Bottom" say; otherwise the
-// grid is centred, and the centring options set the gutter. The two axes are
-// settled independently.
-double grid_margin(const geometry::held_length& typed, double sheet, std::int64_t count, double cell,
-                   double& gutter, const single_copy_settings& s, geometry::unit u) {
+// grid is centred, and the centring options spread the cells over the print
+// area less the marks' room (`near` at the low edge, `far` at the high),
+// setting the gutter, so that no page or mark leaves the print area. The
+// two axes are settled independently.
+double grid_margin(const geometry::held_length& typed, double sheet, double print, double near, double far,
+                   std::int64_t count, double cell, double& gutter, const single_copy_settings& s,
+                   geometry::unit u) {
     const double n = double(count);
     if (!typed.empty()) return typed.points(u);
-    if (s.centre_page) {
-        const double m = (sheet / n - cell) / 2;
-        gutter = 2 * m;
-        return m;
-    }
-    if (s.equal_margins) {
-        const double m = (sheet - n * cell) / (n + 1);
-        gutter = m;
-        return m;
+    if (s.centre_page || s.equal_margins) {
+        const auto spread = geometry::spread_on_print_area(
+            s.centre_page ? geometry::print_spread::centre_page : geometry::print_spread::equal_margins, sheet,
+            print, near, far, count, cell);
+        gutter = spread.gutter;
+        return spread.offset;
     }
     return (sheet - n * cell - (n - 1) * gutter) / 2;
 }
 
 std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geometry::unit u) {
     l.manual = false;
+    // A typed margin is the distance from its own edge: one that sets the
+    // pages or their cut marks in the press's unprintable edge is refused
+    // with the least that keeps them in.
+    const auto pages = sheets::outside_print_area::pages;
+    if (auto m = sheets::margin_edge_refusal(sheets::left_margin_field, s.left_margin, {(l.osx - l.opx) / 2, l.ssp},
+                                             pages, u);
+        !m.empty())
+        return m;
+    if (auto m = sheets::margin_edge_refusal(sheets::bottom_margin_field, s.top_margin,
+                                             {(l.osy - l.opy) / 2, l.msp}, pages, u);
+        !m.empty())
+        return m;
     const double typed_cols = read_number(l.columns), typed_rows = read_number(l.rows);
     // Cells of w by h, counted as if they were count_w by count_h: a typed
     // count turns the cells by the box alone and keeps the count left blank
@@ -391,11 +403,13 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     l.pw = l.pmode == 'P' ? l.card_wd : l.card_ht;
     l.ph = l.pmode == 'P' ? l.card_ht : l.card_wd;
 
-    l.plm = grid_margin(s.left_margin, l.osx, l.ocol, l.pw, l.ogx, s, u);
-    l.pbm = grid_margin(s.top_margin, l.osy, l.orow, l.ph, l.ogy, s, u);
-    // The rows are placed from the top; a typed bottom margin leaves above
-    // the block whatever the sheet has to spare.
-    l.ptm = s.top_margin.empty() ? l.pbm : l.osy - double(l.orow) * l.ph - double(l.orow - 1) * l.ogy - l.pbm;
+    l.plm = grid_margin(s.left_margin, l.osx, l.opx, l.ssp, l.ssp, l.ocol, l.pw, l.ogx, s, u);
+    l.pbm = grid_margin(s.top_margin, l.osy, l.opy, l.msp, l.tsp, l.orow, l.ph, l.ogy, s, u);
+    // The rows are placed from the top; a typed bottom margin, or the room
+    // of marks that differ above and below, leaves above the block whatever
+    // the sheet has to spare.
+    const bool centred = s.top_margin.empty() && (!(s.centre_page || s.equal_margins) || l.msp == l.tsp);
+    l.ptm = centred ? l.pbm : l.osy - double(l.orow) * l.ph - double(l.orow - 1) * l.ogy - l.pbm;
     l.twd = l.pw - 2 * l.bl;
     l.tht = l.ph - 2 * l.bl;
     return {};

@@ -20,6 +20,10 @@ tool_description single_copy_tool_description() {
     return t;
 }
 
+sheet_turn single_copy_turn(const single_copy_settings& s) {
+    return s.duplex ? sheet_turn::side : sheet_turn::none;
+}
+
 std::string single_copy_created_text(std::string_view output_name) {
     return "Single Copy " + std::string(output_name) + " file created.";
 }

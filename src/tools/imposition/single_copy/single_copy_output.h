@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "tools/frame/tool_run.h"
+#include "tools/imposition/sheet_turn.h"
+#include "tools/imposition/single_copy/single_copy_settings.h"
 
 namespace orvane {
 
@@ -32,6 +34,11 @@ struct single_copy_numbering {
 
 // The result text of one written file: "Single Copy x_single.pdf file created."
 std::string single_copy_created_text(std::string_view output_name);
+
+// How a duplex sheet goes back into the press: every back is the front's
+// block mirrored across the sheet, so over its side edge, with "Vertical"
+// too (its backs stand head to foot); a one-sided run names no turn.
+sheet_turn single_copy_turn(const single_copy_settings& s);
 inline constexpr std::string_view single_copy_different_sizes_text =
     "Cannot impose file with different page sizes.";
 

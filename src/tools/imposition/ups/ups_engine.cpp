@@ -211,8 +211,9 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
             const auto& last = layouts.back();
             counts_ = {last.ocol, last.orow, last.total(), 'P'};
         }
-        return mixed ? ups_cards_text(name, counts_.total)
-                     : ups_created_text(name, counts_.ocol, counts_.orow, counts_.pmode);
+        return (mixed ? ups_cards_text(name, counts_.total)
+                      : ups_created_text(name, counts_.ocol, counts_.orow, counts_.pmode)) +
+               sheet_turn_line(ups_sheet_turn(file.settings));
     });
 }
 

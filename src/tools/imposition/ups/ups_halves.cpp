@@ -54,6 +54,16 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     // Across the halves the block is symmetric: the room at both outer
     // edges is the larger of the two.
     const double halves_room = turn ? side_allow : std::max(mark_allow, top_allow);
+    // A typed margin is the distance from its own edge, the back's from the
+    // opposite one: one that sets the copies or their marks in the press's
+    // unprintable edge, on either side, is refused with the least that
+    // keeps them in (not as leaving no room).
+    ups_mark_room edge_room = room;
+    if (!turn) edge_room.top = halves_room;
+    if (auto m = ups_margin_refusal(s, u, edge_room, l.osx, l.osy, opx, opy); !m.empty()) {
+        r.message = std::move(m);
+        return r;
+    }
 
     // The halves put the centre margin in place of one gutter across them.
     auto columns_of = [&](double cell, double gutter) {
@@ -70,10 +80,9 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     // and the backs end at its mirror: the pairs that fit between them, with
     // the centre margin, and only when the mirror's marks stay inside the
     // print area.
-    const auto mirrored = [&](std::int64_t n, double sheet, double print, double cell, double gutter) {
+    const auto mirrored = [&](std::int64_t n, double sheet, double cell, double gutter) {
         if (halves_margin.empty()) return n;
         const double m = halves_margin.points(u);
-        if (!geometry::fits_within((sheet - print) / 2 + halves_room, m)) return std::int64_t{0};
         std::int64_t k = even(n);
         while (k > 0 && !geometry::fits_within(
                             2 * m + double(k) * cell + double(k - 2) * gutter + centre_least, sheet))
@@ -83,12 +92,12 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     // The other axis keeps a typed margin's edge as step and repeat does.
     const double print_right = (l.osx + opx) / 2 - side_allow, print_foot = (l.osy + opy) / 2 - mark_allow;
     const auto placed_cols = [&](std::int64_t cols, double cell, double gutter) {
-        if (turn) return mirrored(cols, l.osx, opx, cell, gutter);
+        if (turn) return mirrored(cols, l.osx, cell, gutter);
         if (s.left_margin.empty()) return cols;
         return std::min(cols, geometry::fitting_beside(print_right, s.left_margin.points(u), cell, gutter));
     };
     const auto placed_rows = [&](std::int64_t rows, double cell, double gutter) {
-        if (!turn) return mirrored(rows, l.osy, opy, cell, gutter);
+        if (!turn) return mirrored(rows, l.osy, cell, gutter);
         if (s.top_margin.empty()) return rows;
         return std::min(rows, geometry::fitting_beside(print_foot, s.top_margin.points(u), cell, gutter));
     };
@@ -318,7 +327,7 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
     const auto& s = f.settings;
     const auto u = f.unit;
     const sheets::sheet_frame frame{u, l.osx, l.osy, l.left_off, l.bottom_off, 0};
-    std::string t = sheets::job_description(frame, s.job_desc, s.job_desc_size,
+    std::string t = sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size,
                                             {f.file_name, sheet_number, page_count, f.date},
                                             sheets::point_form::magnitude);
     t += ups_halves_placements(l, s, axis, fronts, backs_placed);

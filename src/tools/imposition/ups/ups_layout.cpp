@@ -135,20 +135,15 @@ ups_axis_place ups_place_axis(const ups_axis& a, std::int64_t n, ups_spacing spa
     p.gutter = a.gutter;
     if (n <= 0) return p;
     const double inset = (a.sheet - a.print) / 2;
-    const double room = a.print - a.near - a.far - double(a.beside_cells) * a.beside_cell;
-    const double strip = double(a.beside_cells);
     const bool typed = a.margin.has_value();
     if (typed) spacing = ups_spacing::typed;
-    if (spacing == ups_spacing::centre_page) {
-        p.gutter = (room - double(n) * a.cell) / (double(n) + strip);
-        p.offset = inset + a.near + p.gutter / 2;
-        p.centre = p.gutter;
-        return p;
-    }
-    if (spacing == ups_spacing::equal_margins) {
-        p.gutter = (room - double(n) * a.cell) / (double(n + 1) + strip);
-        p.offset = inset + a.near + p.gutter;
-        p.centre = p.gutter;
+    if (spacing != ups_spacing::typed) {
+        const auto spread = geometry::spread_on_print_area(
+            spacing == ups_spacing::centre_page ? geometry::print_spread::centre_page
+                                                : geometry::print_spread::equal_margins,
+            a.sheet, a.print, a.near, a.far, n, a.cell, a.beside_cells, a.beside_cell);
+        p.offset = spread.offset;
+        p.gutter = p.centre = spread.gutter;
         return p;
     }
     if (!a.halves) {
@@ -174,6 +169,23 @@ std::int64_t ups_typed_count(const std::string& text) { return geometry::bounded
 
 std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved) {
     return geometry::fitting_count(area, cell, gutter, reserved);
+}
+
+sheet_turn ups_sheet_turn(const ups_settings& s) {
+    if (!s.mixed && s.tumble) return sheet_turn::tumble;
+    if ((!s.mixed && s.turn) || s.duplex || s.back_side) return sheet_turn::side;
+    return sheet_turn::none;
+}
+
+std::string ups_margin_refusal(const ups_settings& s, geometry::unit u, const ups_mark_room& room, double sheet_w,
+                               double sheet_h, double print_w, double print_h, bool top_read) {
+    const auto copies = sheets::outside_print_area::copies;
+    std::string t = sheets::margin_edge_refusal(sheets::left_margin_field, s.left_margin,
+                                                {(sheet_w - print_w) / 2, room.side, room.side == room.mark}, copies, u);
+    if (t.empty() && top_read)
+        t = sheets::margin_edge_refusal(sheets::top_margin_field, s.top_margin,
+                                        {(sheet_h - print_h) / 2, room.top, room.top == room.mark}, copies, u);
+    return t;
 }
 
 std::string ups_typed_refusal(const ups_settings& s, geometry::unit u, const ups_count_room& room,
@@ -232,6 +244,11 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
     l.side_allow = room.side;
     l.top_allow = room.top;
 
+    const bool on_plate = plate.chosen() && !s.opa;
+    if (auto m = ups_margin_refusal(s, u, room, l.osx, l.osy, l.opx, l.opy, !on_plate); !m.empty()) {
+        r.message = std::move(m);
+        return r;
+    }
     const std::int64_t typed_cols = ups_typed_count(s.columns), typed_rows = ups_typed_count(s.rows);
     if (typed_cols > max_count) {
         r.message = geometry::count_too_large("columns");
@@ -251,7 +268,6 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
     // end, with their marks, inside the print area beside it (the print
     // area lies centred on the sheet). On a plate the gripper places the
     // block and the top margin is not read.
-    const bool on_plate = plate.chosen() && !s.opa;
     const auto trial = [&](double w, double h, double gx, double gy, const ups_mark_room& m) {
         const double print_right = (l.osx + l.opx) / 2 - m.side;
         const double print_foot = (l.osy + l.opy) / 2 - m.mark;  // from the sheet's top edge

@@ -17,6 +17,7 @@
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_plate.h"
 #include "sheet_marks/sheet_text.h"
+#include "tools/imposition/sheet_turn.h"
 #include "tools/imposition/ups/ups_settings.h"
 
 namespace orvane {
@@ -99,6 +100,20 @@ struct ups_mark_room {
 ups_mark_room ups_mark_room_of(const ups_settings& s, geometry::unit u);
 // The same as the messages name it, in the preferred unit they show.
 sheets::marks_room ups_named_room(const ups_settings& s, const ups_mark_room& r, geometry::unit u);
+
+// How a two-sided sheet goes back into the press: work and tumble over its
+// gripper edge; work and turn, duplex (step and repeat or the mixed layout)
+// and a back-side file over its side edge, the back's block the front's
+// mirrored across the sheet. A one-sided run names no turn.
+sheet_turn ups_sheet_turn(const ups_settings& s);
+
+// The refusal of a typed left (or, where `top_read`, top) margin that sets
+// the copies or their marks in the press's unprintable edge: a typed margin
+// is the distance from its own edge, and the print area lies centred on the
+// sheet, so the least is the print area's inset there and the marks' room
+// (`room` in points, as counted). Empty when both keep their copies in.
+std::string ups_margin_refusal(const ups_settings& s, geometry::unit u, const ups_mark_room& room, double sheet_w,
+                               double sheet_h, double print_w, double print_h, bool top_read = true);
 
 // Where typed Rows and Columns must fit: the sheet, its print area (centred
 // on it) and the marks' room. The halves of a sheet put `centre_across` (or

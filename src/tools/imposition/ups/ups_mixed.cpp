@@ -159,6 +159,15 @@ bool check_margins(mixed_result& r, const ups_settings& s, std::int64_t print_co
     return r.message.empty();
 }
 
+// A typed margin that sets the cards or their marks in the press's
+// unprintable edge is refused with the least that keeps them in.
+bool check_margin_edges(mixed_result& r, const ups_settings& s, geometry::unit u, bool on_plate) {
+    const auto& l = r.layout;
+    r.message = ups_margin_refusal(s, u, {l.cut_space, l.side_space, l.top_space}, l.osx, l.osy, l.opx, l.opy,
+                                   !on_plate);
+    return r.message.empty();
+}
+
 // Typed counts are laid out as typed or not at all (an even count across
 // the halves of work and turn); the grid's cells `w` x `h` are placed with
 // gutters `gx` and `gy`.
@@ -215,6 +224,7 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const geometry::rect&
     mixed_layout& l = r.layout;
     if (!common_layout(r, s, box, u)) return r;
     const margin_room room{s, plate.chosen() && !s.opa, u, l.side_space, l.cut_space};
+    if (!check_margin_edges(r, s, u, room.on_plate)) return r;
     const auto turn_even = [&](std::int64_t n) { return s.turn ? even(n) : n; };
     const std::int64_t print_cols = turn_even(columns_of(s, l, l.w(), l.ogx));
     const std::int64_t print_rows = rows_of(s, l, l.h(), l.ogy);
@@ -260,6 +270,7 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const geometry::rect& 
     l.back = true;
     if (!common_layout(r, s, box, u)) return r;
     const margin_room room{s, plate.chosen() && !s.opa, u, l.side_space, l.cut_space};
+    if (!check_margin_edges(r, s, u, room.on_plate)) return r;
     std::int64_t print_cols = columns_of(s, l, l.w(), l.ogx), print_rows = rows_of(s, l, l.h(), l.ogy);
     l.ocol = room.cols(l.osx, l.opx, print_cols, l.w(), l.ogx);
     l.orow = room.rows(l.osy, l.opy, print_rows, l.h(), l.ogy);
@@ -540,7 +551,8 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     t += sheets::colour_letter_patches(frame, f.plate);
     if (s.r_mark) t += sheets::side_register_marks(frame, sheets::point_form::magnitude);
     if (s.top_strip) t += sheets::top_colour_strip(frame);
-    t += sheets::job_description(frame, s.job_desc, s.job_desc_size, fields, sheets::point_form::magnitude);
+    t += sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size, fields,
+                                 sheets::point_form::magnitude);
     if (sheet.form_no != 0) {
         t += l.back ? back_cells(f, sheet, !options.every_page_back && s.flip_back) : front_cells(f, sheet);
     }

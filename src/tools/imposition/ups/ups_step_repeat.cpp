@@ -103,7 +103,8 @@ std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sh
     t += sheets::colour_letter_patches(frame, f.plate);
     if (s.r_mark) t += sheets::side_register_marks(frame, sheets::point_form::magnitude);
     if (s.top_strip) t += sheets::top_colour_strip(frame);
-    t += sheets::job_description(frame, s.job_desc, s.job_desc_size, fields, sheets::point_form::magnitude);
+    t += sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size, fields,
+                                 sheets::point_form::magnitude);
     if (sheet.form_no != 0) {
         const auto cells = ups_grid_cells(f, l);
         t += ups_copy_placement(f, sheet, cells);

@@ -51,16 +51,26 @@ TEST(single_copy_descriptions, job_description_worked_example) {
     in.side_count = 8;
     const auto c = test::sheet_context(in);
     const std::int64_t none[] = {0};
+    // A duplex sheet names its turn after the description.
     EXPECT_EQ(job_description(c, {2, none}),
               // 440 mm + 3.76886 mm rise = 1257.927 pt; 22 mm = 62.362 pt.
+              "q 1 0 0 1 1257.927 62.362 cm  0 1 -1 0 0 0 cm \r"
+              "1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Job 3  Turn over the side edge)Tj ET Q\r");
+    in.settings.duplex = false;
+    EXPECT_EQ(job_description(test::sheet_context(in), {2, none}),
               "q 1 0 0 1 1257.927 62.362 cm  0 1 -1 0 0 0 cm \r"
               "1 1 1 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Job 3)Tj ET Q\r");
 }
 
 TEST(single_copy_descriptions, job_description_edges) {
     auto in = test::sheet_input();
+    in.settings.duplex = false;
     const std::int64_t none[] = {0};
     EXPECT_EQ(job_description(test::sheet_context(in), {0, none}), "");
+    // An empty description stays empty on a duplex sheet: no turn alone.
+    in.settings.duplex = true;
+    EXPECT_EQ(job_description(test::sheet_context(in), {0, none}), "");
+    in.settings.duplex = false;
     in.settings.job_desc = " ";
     EXPECT_NE(job_description(test::sheet_context(in), {0, none}).find("Td ( )Tj"), std::string::npos);
     // A size that is no number falls back to the field's starting value.

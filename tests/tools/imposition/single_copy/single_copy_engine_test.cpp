@@ -151,7 +151,8 @@ TEST(single_copy_engine, duplex_grid_lands_pages_marks_and_texts) {
         imposed r;
         impose(r, coloured_pages(8), s);
         ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
-        EXPECT_EQ(r.outcome.mess, "Single Copy in_single.pdf file created.");
+        // Vertical backs stand head to foot, over the same side turn.
+        EXPECT_EQ(r.outcome.mess, "Single Copy in_single.pdf file created.\rTurn over the side edge.");
         EXPECT_EQ(r.out.filename(), "in_single.pdf");
         EXPECT_QPDF_CHECK_OK(r.out);
         const auto sizes = test::pdfinfo_page_sizes(r.out);
@@ -342,7 +343,19 @@ TEST(single_copy_engine, bottom_margin_is_the_bottom_rows_height_above_the_sheet
         const char* bottom;
         double low_mm;  // the page's lower edge above the sheet's
     };
-    const row rows[] = {{"20", 20}, {"0", 0}, {"", (475 - 297) / 2.0}};
+    // The print area starts 12.5 mm above the sheet's foot: the least
+    // bottom margin without marks.
+    const row rows[] = {{"20", 20}, {"12.5", 12.5}, {"", (475 - 297) / 2.0}};
+    {
+        auto s = one_a4_settings();
+        s.top_margin = "0";
+        imposed out;
+        impose(out, blue_a4(), s);
+        EXPECT_FALSE(out.outcome.written);
+        ASSERT_FALSE(out.user.messages.empty());
+        EXPECT_EQ(out.user.messages.back(),
+                  "Bottom margin \"0\" puts the pages outside the print area; the least is 12.5 mm.");
+    }
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string("Bottom ") + r.bottom);
         auto s = one_a4_settings();
@@ -686,7 +699,8 @@ TEST(single_copy_engine, the_cut_marks_room_is_named_where_it_costs_pages) {
         // stand upright (200 x 374), 4 x 4 turned (252 x 392). 32 cards are
         // one sheet, two sides of 16.
         {"a print area of exactly 3 x 7 cards", "prt_wd~288|prt_ht~427|bleed~3|bleed_length~3|bleed_offset~1",
-         "Single Copy cards_single.pdf file created.\rThe room kept for the cut marks, 4 mm on each side, "
+         "Single Copy cards_single.pdf file created.\rTurn over the side edge.\rThe room kept for the cut marks, "
+         "4 mm on each side, "
          "leaves 16 pages "
          "on a sheet; the print area holds 21 without it.",
          true},

@@ -391,6 +391,22 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                                          " in " + std::string(geometry::unit_text(u)) + (opa ? ", OPA" : "") +
                                          (gutter ? ", gutters" : "");
                 const auto got = single_copy_sheet_layout(s, {0, 0, w, h}, 1, u);
+                // A margin in the unprintable edge is refused before any
+                // count: the print area starts (sheet - print) / 2 in, the
+                // cut marks reach 2 mm further (least 4.5 mm at the left,
+                // 14.5 mm at the foot).
+                std::string edge;
+                if (*m.left)
+                    edge = test::margin_edge_by_hand("Left margin", s.left_margin.text(), lm, (sw - pw) / 2, mark,
+                                                     "the pages", true, u);
+                if (edge.empty() && *m.across)
+                    edge = test::margin_edge_by_hand("Bottom margin", s.top_margin.text(), bm, (sh - ph) / 2, mark,
+                                                     "the pages", true, u);
+                if (!edge.empty()) {
+                    EXPECT_FALSE(got.ok) << what;
+                    EXPECT_EQ(got.message, edge) << what;
+                    continue;
+                }
                 if (std::max(upright, turned) == 0) {
                     EXPECT_FALSE(got.ok) << what;
                     const std::string named = *m.left && by_hand(print_right - mark - lm, cw, g) == 0
@@ -429,7 +445,7 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
             }
         }
     }
-    EXPECT_EQ(cases, 4 * 8 * 12);
+    EXPECT_EQ(cases, 4 * test::margin_case_count * 12);
 }
 
 TEST(single_copy_sheet_layout, opa_keeps_room_above_the_grid) {

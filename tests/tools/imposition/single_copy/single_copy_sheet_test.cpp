@@ -87,7 +87,7 @@ TEST(single_copy_sheet_content, pieces_in_order_and_balanced) {
     EXPECT_EQ(content, joined);
     EXPECT_TRUE(test::q_balanced(content));
     // The description and page number strings are escaped.
-    EXPECT_NE(content.find("(Job \\(1\\) 1)Tj"), std::string::npos);
+    EXPECT_NE(content.find("(Job \\(1\\) 1  Turn over the side edge)Tj"), std::string::npos);
     EXPECT_NE(content.find("(Plate 1 of 2)Tj"), std::string::npos);
     // Without a plate the plate section is gone and nothing else changes.
     auto in = everything();

@@ -348,6 +348,7 @@ void single_copy_window_test::dropped_file_runs_and_is_reported() {
     // with 2 mm of cut marks on every side 3 x 2 upright or 2 x 4 turned.
     QCOMPARE(shown,
              QStringLiteral("Add 13 blanks at end and proceed ?|Single Copy job_single.pdf file created.\n"
+                            "Turn over the side edge.\n"
                             "The room kept for the cut marks, 2 mm on each side, leaves 8 pages on a sheet; "
                             "the print area holds 9 without it."));
     QVERIFY_QPDF_CHECK_OK(t / "job_single.pdf");
@@ -396,8 +397,9 @@ void single_copy_window_test::duplex_with_a_typed_left_margin_backs_every_front(
     // The file is dropped on the run button, which runs it.
     QCOMPARE(
         message_of_saying_yes([&] { drop_file(w.action_button(), in); }),
-        QStringLiteral("Single Copy cards_single.pdf file created.\nThe room kept for the cut marks, 2 mm on "
-                       "each side, leaves 24 pages on a sheet; the print area holds 25 without it."));
+        QStringLiteral("Single Copy cards_single.pdf file created.\nTurn over the side edge.\nThe room kept for "
+                       "the cut marks, 2 mm on each side, leaves 24 pages on a sheet; the print area holds 25 "
+                       "without it."));
     const fs::path out = t / "cards_single.pdf";
     QVERIFY_QPDF_CHECK_OK(out);
     const auto r = test::check_backing(out, 1, 2, test::sheet_turn::side);
@@ -463,7 +465,8 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
             r.set(w);
             state.files = {t / "recorded" / "in.pdf"};
             const QString shown = message_of_saying_yes([&] { w.do_action(); });
-            QVERIFY2(shown == QStringLiteral("Single Copy in_single.pdf file created."),
+            // Duplex, as the window opens: the backs over the side edge.
+            QVERIFY2(shown == QStringLiteral("Single Copy in_single.pdf file created.\nTurn over the side edge."),
                      name + ": " + shown.toUtf8());
             // While recording the output takes the input's place for the next step.
             QCOMPARE(state.files, std::vector<fs::path>{t / "recorded" / "in_single.pdf"});

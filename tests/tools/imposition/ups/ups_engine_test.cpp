@@ -100,7 +100,8 @@ TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
     imposed r;
     impose(r, coloured_pages(3), sheet_settings());
     ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
-    EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with 2 columns and 2 rows.");
+    // Duplex, as the settings start: the backs over the side edge.
+    EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with 2 columns and 2 rows.\rTurn over the side edge.");
     EXPECT_EQ(r.out.filename(), "in_ups.pdf");
     EXPECT_QPDF_CHECK_OK(r.out);
     const auto sizes = test::pdfinfo_page_sizes(r.out);
@@ -166,7 +167,8 @@ TEST(ups_engine, head_to_head_rows_and_turned_duplex_backs) {
         ASSERT_TRUE(r.outcome.written);
         EXPECT_EQ(r.out.filename(), "in_back_ups.pdf");
         EXPECT_FALSE(r.after.back_side);  // the turned layout unticks it for good
-        EXPECT_EQ(r.outcome.mess, "in_back_ups.pdf file created with 2 columns and 3 rows.");
+        EXPECT_EQ(r.outcome.mess,
+                  "in_back_ups.pdf file created with 2 columns and 3 rows.\rTurn over the side edge.");
         EXPECT_QPDF_CHECK_OK(r.out);
         // 140 wide cells, 100 high: 2 columns (285 of 300) by 3 rows.
         const double x0 = (320 - 285) / 2.0 / 25.4 * 72, y0 = (450 - 310) / 2.0 / 25.4 * 72;
@@ -316,7 +318,7 @@ TEST(ups_engine, typed_margins_keep_every_copy_whole_on_the_sheet) {
         ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
         EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with " + std::to_string(k.cols) +
                                       (k.cols == 1 ? " column and " : " columns and ") + std::to_string(k.rows) +
-                                      (k.rows == 1 ? " row." : " rows."));
+                                      (k.rows == 1 ? " row." : " rows.") + "\rTurn over the side edge.");
         EXPECT_QPDF_CHECK_OK(r.out);
         const auto corners = placed_corners(test::read_bytes(r.out));
         ASSERT_EQ(std::int64_t(corners.size()), k.cols * k.rows);
@@ -431,7 +433,11 @@ TEST(ups_engine, typed_margins_in_work_and_turn_tumble_and_the_mixed_layout) {
             continue;
         }
         ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
-        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with " + std::string(k.mess) + ".");
+        // Work and tumble backs over the gripper edge, the rest (duplex as
+        // the settings start) over the side edge.
+        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with " + std::string(k.mess) + "." +
+                                      (k.m == mode::tumble ? "\rTumble over the gripper edge."
+                                                           : "\rTurn over the side edge."));
         EXPECT_QPDF_CHECK_OK(r.out);
         const auto sheets = test::pdfinfo_page_sizes(r.out);
         ASSERT_FALSE(sheets.empty());
@@ -476,7 +482,7 @@ TEST(ups_engine, cut_and_fold_marks_descriptions_and_the_mark_font) {
         imposed r;
         impose(r, coloured_pages(2), s);
         ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
-        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with 2 columns and 2 rows.");
+        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with 2 columns and 2 rows.\rTurn over the side edge.");
         EXPECT_QPDF_CHECK_OK(r.out);
         const auto page = test::render_page(r.out, 1);
         ASSERT_TRUE(page.has_value());
@@ -492,8 +498,9 @@ TEST(ups_engine, cut_and_fold_marks_descriptions_and_the_mark_font) {
         EXPECT_TRUE(is_white(page->at_point(x0 + page_w + pt(2.5), y0 + page_h / 2 + 20)));
         EXPECT_TRUE(near_colour(page->at_point(x1 + page_w / 2, y0 + page_h / 2), palette[0]));
         const auto text = test::run_program({"pdftotext", r.out.string(), "-"});
-        EXPECT_NE(text.output.find("Job 1 of 2 in.pdf"), std::string::npos) << text.output;
-        EXPECT_NE(text.output.find("Job 2 of 2 in.pdf"), std::string::npos) << text.output;
+        // Each sheet's description names the turn of the duplex job.
+        EXPECT_NE(text.output.find("Job 1 of 2 in.pdf Turn over the side edge"), std::string::npos) << text.output;
+        EXPECT_NE(text.output.find("Job 2 of 2 in.pdf Turn over the side edge"), std::string::npos) << text.output;
         const auto fonts = test::run_program({"pdffonts", r.out.string()});
         EXPECT_NE(fonts.output.find("OpenSans-Bold"), std::string::npos) << fonts.output;
         EXPECT_EQ(test::mutool_draw(r.out).exit_code, 0);
@@ -637,7 +644,7 @@ TEST(ups_engine, run_summaries_and_stops) {
         f.run();
         EXPECT_EQ(f.engine.settings().sh_wd.text(), "205.00");
         EXPECT_EQ(f.engine.settings().prt_ht.text(), "140.00");
-        EXPECT_EQ(f.user.messages.back(), "a_ups.pdf file created with 2 columns and 1 row.");
+        EXPECT_EQ(f.user.messages.back(), "a_ups.pdf file created with 2 columns and 1 row.\rTurn over the side edge.");
         EXPECT_QPDF_CHECK_OK(f.dir / "a_ups.pdf");
     }
 }
@@ -676,7 +683,8 @@ TEST(ups_engine, the_cut_marks_room_is_named_where_it_costs_copies) {
         // 3 x 7 cards fill 288 x 427 exactly; with the marks' 8 mm across and
         // up, 2 x 6 stand upright (200 x 374) and 4 x 4 turned (252 x 392).
         {"a print area of exactly 3 x 7 cards", "288", "427", "3",
-         "card_ups.pdf file created with 4 columns and 4 rows.\rThe room kept for the cut marks, 4 mm on "
+         "card_ups.pdf file created with 4 columns and 4 rows.\rTurn over the side edge.\rThe room kept for "
+         "the cut marks, 4 mm on "
          "each "
          "side, leaves 16 copies on a sheet; the print area holds 21 without it.",
          16},
@@ -686,7 +694,8 @@ TEST(ups_engine, the_cut_marks_room_is_named_where_it_costs_copies) {
          "104x69",
          0, true},
         // Room for a fourth column and an eighth row of marks: nothing lost.
-        {"room for the marks", "296", "435", "3", "card_ups.pdf file created with 3 columns and 7 rows.", 21},
+        {"room for the marks", "296", "435", "3",
+         "card_ups.pdf file created with 3 columns and 7 rows.\rTurn over the side edge.", 21},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);

@@ -304,7 +304,7 @@ TEST(ups_halves, work_and_turn_backs_at_their_mirror_positions) {
         imposed r;
         impose(r, 8, s);
         ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
-        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with 2 columns and 2 rows.");
+        EXPECT_EQ(r.outcome.mess, "in_ups.pdf file created with 2 columns and 2 rows.\rTurn over the side edge.");
         EXPECT_QPDF_CHECK_OK(r.out);
         ASSERT_EQ(test::pdfinfo_page_sizes(r.out).size(), 2u);
         // Left 55, centre margin 10; rows from 82.5 with gutter 5.

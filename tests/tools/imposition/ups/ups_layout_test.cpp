@@ -207,6 +207,22 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                                          " in " + std::string(geometry::unit_text(u)) +
                                          (strips ? ", strips" : "") + (gutter ? ", gutters" : "");
                 const auto got = ups_sheet_layout(s, {0, 0, w, h}, u);
+                // A margin in the unprintable edge is refused before any
+                // count: the print area starts 5 mm in at the side (10 with
+                // the side register mark's room), 12.5 mm at the head (17.5
+                // with the top strip's).
+                std::string edge;
+                if (*m.left)
+                    edge = test::margin_edge_by_hand("Left margin", s.left_margin.text(), lm, (sw - pw) / 2,
+                                                     side / 2, "the copies", false, u);
+                if (edge.empty() && *m.across)
+                    edge = test::margin_edge_by_hand("Top margin", s.top_margin.text(), tm, (sh - ph) / 2, top,
+                                                     "the copies", false, u);
+                if (!edge.empty()) {
+                    EXPECT_FALSE(got.ok) << what;
+                    EXPECT_EQ(got.message, edge) << what;
+                    continue;
+                }
                 if (std::max(upright, turned) == 0) {
                     EXPECT_FALSE(got.ok) << what;
                     const std::string named = *m.left && by_hand(print_right - lm, w, g) == 0
@@ -243,7 +259,7 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
             }
         }
     }
-    EXPECT_EQ(cases, 4 * 8 * 12);
+    EXPECT_EQ(cases, 4 * test::margin_case_count * 12);
 }
 
 TEST(ups_layout, worked_block_positions) {

@@ -295,7 +295,7 @@ TEST(ups_mixed, duplex_card_file_front_and_mirrored_back) {
     const auto out = dir / "x_ups.pdf";
     const auto outcome = engine.write_pdf(in, out, user);
     ASSERT_TRUE(outcome.written) << (user.messages.empty() ? "" : user.messages.back());
-    EXPECT_EQ(outcome.mess, "x_ups.pdf file created with 27 cards.");
+    EXPECT_EQ(outcome.mess, "x_ups.pdf file created with 27 cards.\rTurn over the side edge.");
     EXPECT_QPDF_CHECK_OK(out);
     const auto front = test::render_page(out, 1);
     const auto back = test::render_page(out, 2);

@@ -1,0 +1,323 @@
+// Every imposition tool's sheets against the print area, read back from the
+// written file by the shared print-area check (qpdf's reading of every
+// placed page and painted mark), never through a layout's own numbers: no
+// copy and no cut mark outside the print area, the count the most the
+// margins and the marks leave room for (worked by hand beside each row),
+// each message word for word, and on every two-sided run the turn the
+// message names is the one over which the back-up check finds every back
+// behind its front. Small fixtures, shared between rows.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scripts/headless_host.h"
+#include "support/backing.h"
+#include "support/pdf_tools.h"
+#include "support/print_area.h"
+#include "support/recording_user_port.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class turn { none, side, tumble };
+// How the written sheets pair: every sheet a front; fronts and backs on
+// alternate sheets (duplex); or both on one sheet (work and turn or tumble).
+enum class pairing { fronts, alternate, one_sheet };
+
+struct area_row {
+    const char* name;
+    const char* tool;
+    std::string line;
+    int cards;
+    double w, h;  // card, mm
+    int rotate;
+    double print_w, print_h;  // mm, centred on the sheet
+    int per_sheet;            // pages placed on the first sheet; -1 unchecked
+    std::string said;         // the run's whole last message; a refusal writes nothing
+    turn t = turn::none;
+    pairing pairs = pairing::fronts;
+    bool head_to_foot = false;
+};
+
+const std::string side_line = "\rTurn over the side edge.";
+const std::string tumble_line = "\rTumble over the gripper edge.";
+
+std::string sc_made(const std::string& extra = "") { return "Single Copy cards_single.pdf file created." + extra; }
+std::string ups_made(int cols, int rows, const std::string& extra = "") {
+    return "cards_ups.pdf file created with " + std::to_string(cols) + " columns and " + std::to_string(rows) +
+           " rows." + extra;
+}
+// The room kept for 1 mm cut marks at 1 mm, in millimetres.
+std::string sc_room(int placed, int without) {
+    return "\rThe room kept for the cut marks, 2 mm on each side, leaves " + std::to_string(placed) +
+           " pages on a sheet; the print area holds " + std::to_string(without) + " without it.";
+}
+std::string ups_room(int placed, int without) {
+    return "\rThe room kept for the cut marks, 2 mm on each side, leaves " + std::to_string(placed) +
+           " copies on a sheet; the print area holds " + std::to_string(without) + " without it.";
+}
+
+// The default sheet: 320 x 475 mm, a print area of 315 x 450 (2.5 mm in at
+// the sides, 12.5 at the head and foot), 1 mm cut marks 1 mm off the trim:
+// 2 mm of marks' room beside every copy. Cards of 90 x 55 unless said.
+//
+// Single copy, 90 x 55 upright: 3 columns (270 + 4 of 315; 4 need 364) by
+// 8 rows (440 + 4 of 450) = 24; turned, 5 x 4 (275 + 4 of 315; 360 + 4 of
+// 450, 5 rows need 454) = 20. Without the marks turned holds 5 x 5 = 25.
+// Center Individual page: each column gets (315 - 4) / 3 = 103.67 mm, the
+// cards centred in it; each row (450 - 4) / 8 = 55.75 mm.
+const std::vector<area_row>& rows() {
+    static const std::vector<area_row> r = {
+        {"single copy Center Individual page, one-sided", "single_copy", "duplex~0|centre_page~1", 48, 90, 55, 0,
+         315, 450, 24, sc_made(sc_room(24, 25))},
+        {"single copy Equal Margins, one-sided", "single_copy", "duplex~0|equal_margins~1", 48, 90, 55, 0, 315,
+         450, 24, sc_made(sc_room(24, 25))},
+        {"single copy Center Individual page, duplex", "single_copy", "duplex~1|centre_page~1", 48, 90, 55, 0, 315,
+         450, 24, sc_made(side_line + sc_room(24, 25)), turn::side, pairing::alternate},
+        {"single copy Equal Margins, duplex", "single_copy", "duplex~1|equal_margins~1", 48, 90, 55, 0, 315, 450,
+         24, sc_made(side_line + sc_room(24, 25)), turn::side, pairing::alternate},
+        // Vertical backs stand head to foot behind their fronts.
+        {"single copy duplex Vertical", "single_copy", "duplex~1|hor_ver~0,1|centre_page~1", 48, 90, 55, 0, 315,
+         450, 24, sc_made(side_line + sc_room(24, 25)), turn::side, pairing::alternate, true},
+        // 85 x 55: 3 columns (255 + 4), 8 rows = 24; turned 5 (275 + 4) x 5
+        // (425 + 4) = 25, the marks costing nothing: 50 cards a sheet.
+        {"single copy 85 x 55 centred, duplex", "single_copy", "duplex~1|centre_page~1", 50, 85, 55, 0, 315, 450,
+         25, sc_made(side_line), turn::side, pairing::alternate},
+        // A6 105 x 148: 2 columns (210 + 4; 3 need 319) by 3 rows (444 + 4
+        // of 450) = 6; turned 148 x 105: 2 x 4 (296 + 4; 420 + 4) = 8.
+        // Without marks: upright 3 x 3 = 9 (315, 444).
+        {"single copy A6 Equal Margins", "single_copy", "duplex~0|equal_margins~1", 8, 105, 148, 0, 315, 450, 8,
+         sc_made(sc_room(8, 9))},
+        // A5 148 x 210: 2 x 2 (296 + 4; 420 + 4) = 4; turned 210 x 148: 1 x 3
+        // (444 + 4). Without marks the same 4.
+        {"single copy A5 Center Individual page, duplex", "single_copy", "duplex~1|centre_page~1", 8, 148, 210, 0,
+         315, 450, 4, sc_made(side_line), turn::side, pairing::alternate},
+        // A4 210 x 297: 1 x 1; turned 297 x 210: 1 x 2 (420 + 4).
+        {"single copy A4 Center Individual page", "single_copy", "duplex~0|centre_page~1", 2, 210, 297, 0, 315,
+         450, 2, sc_made()},
+        // Cards turned a quarter, a half and three quarters lie as shown.
+        {"single copy turned 90", "single_copy", "duplex~1|centre_page~1", 48, 90, 55, 90, 315, 450, 24,
+         sc_made(side_line + sc_room(24, 25)), turn::side, pairing::alternate},
+        {"single copy turned 180", "single_copy", "duplex~1|equal_margins~1", 48, 90, 55, 180, 315, 450, 24,
+         sc_made(side_line + sc_room(24, 25)), turn::side, pairing::alternate},
+        {"single copy turned 270", "single_copy", "duplex~0|centre_page~1", 48, 90, 55, 270, 315, 450, 24,
+         sc_made(sc_room(24, 25))},
+        // A print area 10 mm in: 300 x 455 on 320 x 475. 3 x 8 (274; 444 of
+        // 455) = 24; turned 5 x 5 (279; 454 of 455) = 25.
+        {"single copy print area 10 mm in", "single_copy",
+         "duplex~1|centre_page~1|prt_wd~300|prt_ht~455", 50, 90, 55, 0, 300, 455, 25, sc_made(side_line),
+         turn::side, pairing::alternate},
+        // 20 mm in: 280 x 435. 3 x 7 (274; 385 + 4, 8 need 444) = 21; turned
+        // 5 x 4 (279; 364) = 20. Without marks 5 x 4 (275; 450 > 435) = 20 and
+        // 3 x 7 = 21: nothing lost.
+        {"single copy print area 20 mm in", "single_copy",
+         "duplex~0|equal_margins~1|prt_wd~280|prt_ht~435", 42, 90, 55, 0, 280, 435, 21, sc_made()},
+        // A typed left margin at the least, 2.5 + 2 = 4.5 mm: the columns run
+        // from 4.5 to 317.5 less 2: 3 (4.5 + 270 = 274.5). Bottom margin 14.5
+        // (12.5 + 2): 8 rows, 14.5 + 440 = 454.5 of 460.5. Beside the margins
+        // the marks cost nothing: turned 5 x 4 (313 / 55, 448 / 90) = 20.
+        {"single copy margins at the least", "single_copy", "duplex~1|left_margin~4.5|top_margin~14.5", 48, 90,
+         55, 0, 315, 450, 24, sc_made(side_line), turn::side, pairing::alternate},
+        {"single copy left margin in the cut marks' room", "single_copy", "duplex~1|left_margin~4", 48, 90, 55, 0,
+         315, 450, 0, "Left margin \"4\" puts the cut marks outside the print area; the least is 4.5 mm."},
+        {"single copy left margin outside the print area", "single_copy", "duplex~0|left_margin~1", 48, 90, 55, 0,
+         315, 450, 0, "Left margin \"1\" puts the pages outside the print area; the least is 4.5 mm."},
+        {"single copy bottom margin outside the print area", "single_copy", "duplex~0|top_margin~0", 48, 90, 55,
+         0, 315, 450, 0, "Bottom margin \"0\" puts the pages outside the print area; the least is 14.5 mm."},
+        // Without cut marks the print area's own edge is the least: 2.5 mm.
+        {"single copy no cut marks, left margin at the print area", "single_copy",
+         "duplex~0|cut_marks~0|left_margin~2.5", 48, 90, 55, 0, 315, 450, 24, sc_made()},
+        // In cm and in: the same sheet typed in the unit, marks 0.1 cm, 0.04 in
+        // (1.016 mm). In inches the sheet is 12.6 x 18.7 with 12.4 x 17.72
+        // (2.54 mm in at the side, 12.45 at the foot); 3 x 8 cards.
+        {"single copy in cm", "single_copy",
+         "duplex~1|centre_page~1|sh_wd~32|sh_ht~47.5|prt_wd~31.5|prt_ht~45|bleed_length~0.1|bleed_offset~0.1|"
+         "pref_unit~cm",
+         48, 90, 55, 0, 315, 450, 24,
+         sc_made(side_line +
+                 "\rThe room kept for the cut marks, 0.2 cm on each side, leaves 24 pages on a sheet; the print "
+                 "area holds 25 without it."),
+         turn::side, pairing::alternate},
+        {"single copy in inches", "single_copy",
+         "duplex~0|equal_margins~1|sh_wd~12.6|sh_ht~18.7|prt_wd~12.4|prt_ht~17.72|bleed_length~0.04|"
+         "bleed_offset~0.04|pref_unit~in",
+         48, 90, 55, 0, 12.4 * 25.4, 17.72 * 25.4, 24,
+         sc_made("\rThe room kept for the cut marks, 0.08 in on each side, leaves 24 pages on a sheet; the print "
+                 "area holds 25 without it.")},
+        {"single copy left margin in inches", "single_copy",
+         "duplex~0|left_margin~0.1|sh_wd~12.6|sh_ht~18.7|prt_wd~12.4|prt_ht~17.72|bleed_length~0.04|"
+         "bleed_offset~0.04|pref_unit~in",
+         48, 90, 55, 0, 12.4 * 25.4, 17.72 * 25.4, 0,
+         "Left margin \"0.1\" puts the cut marks outside the print area; the least is 0.18 in."},
+
+        // Multiple copies: the print area 315 x 450, marks 2 mm. Step and
+        // repeat counts as single copy does: 3 x 8 = 24 upright cards.
+        {"step and repeat Center Individual page", "ups", "duplex~0|centre_page~1", 2, 90, 55, 0, 315, 450, 24,
+         ups_made(3, 8, ups_room(24, 25))},
+        {"step and repeat typed margins 0", "ups", "duplex~0|left_margin~0|top_margin~0", 2, 90, 55, 0, 315, 450,
+         0, "Left margin \"0\" puts the copies outside the print area; the least is 4.5 mm."},
+        {"step and repeat top margin in the marks' room", "ups", "duplex~0|top_margin~13", 2, 90, 55, 0, 315,
+         450, 0, "Top margin \"13\" puts the cut marks outside the print area; the least is 14.5 mm."},
+        {"duplex left margin 1", "ups", "duplex~1|left_margin~1", 2, 90, 55, 0, 315, 450, 0,
+         "Left margin \"1\" puts the copies outside the print area; the least is 4.5 mm."},
+        // From 4.5: 3 columns (274.5 of 315.5); from the top 14.5: 8 rows.
+        {"duplex margins at the least", "ups", "duplex~1|left_margin~4.5|top_margin~14.5", 2, 90, 55, 0, 315,
+         450, 24, ups_made(3, 8, side_line), turn::side, pairing::alternate},
+        {"duplex Equal Margins turned 90", "ups", "duplex~1|equal_margins~1", 2, 90, 55, 90, 315, 450, 24,
+         ups_made(3, 8, side_line + ups_room(24, 25)), turn::side, pairing::alternate},
+        // The back-side file: every sheet a back, its block mirrored, the
+        // left margin kept from the right edge. Beside 10 mm: 3 columns
+        // (10 + 270 of 315.5) by 8 = 24; without the room turned 5 x 5.
+        {"the back-side file", "ups", "duplex~0|back_side~1|left_margin~10", 2, 90, 55, 0, 315, 450, 24,
+         "cards_back_ups.pdf file created with 3 columns and 8 rows." + side_line + ups_room(24, 25)},
+        // Work and turn: fronts at the left, their backs mirrored at the
+        // right, an even count of columns: 4 need 360 + 4 of 315, so 2 (a
+        // front and its back) by 8 rows: 16 cards on one sheet.
+        {"work and turn Center Individual page", "ups", "turn~1|centre_page~1", 2, 90, 55, 0, 315, 450, 16,
+         ups_made(2, 8, side_line), turn::side, pairing::one_sheet},
+        {"work and turn left margin 4", "ups", "turn~1|left_margin~4", 2, 90, 55, 0, 315, 450, 0,
+         "Left margin \"4\" puts the cut marks outside the print area; the least is 4.5 mm."},
+        {"work and turn left margin 0", "ups", "turn~1|left_margin~0", 2, 90, 55, 0, 315, 450, 0,
+         "Left margin \"0\" puts the copies outside the print area; the least is 4.5 mm."},
+        // From 4.5 at the left to its mirror 4.5 from the right: 2 columns
+        // (180 + 4 of the 311 between the margins; 4 need 364) by 8 rows.
+        {"work and turn left margin at the least", "ups", "turn~1|left_margin~4.5", 2, 90, 55, 0, 315, 450, 16,
+         ups_made(2, 8, side_line), turn::side, pairing::one_sheet},
+        // Work and tumble: pairs up, an even count of rows: 3 columns by 8
+        // rows (444 of 450).
+        {"work and tumble Equal Margins", "ups", "tumble~1|equal_margins~1", 2, 90, 55, 0, 315, 450, 24,
+         ups_made(3, 8, tumble_line), turn::tumble, pairing::one_sheet},
+        {"work and tumble top margin 12.5", "ups", "tumble~1|top_margin~12.5", 2, 90, 55, 0, 315, 450, 0,
+         "Top margin \"12.5\" puts the cut marks outside the print area; the least is 14.5 mm."},
+        {"work and tumble top margin 4", "ups", "tumble~1|top_margin~4", 2, 90, 55, 0, 315, 450, 0,
+         "Top margin \"4\" puts the copies outside the print area; the least is 14.5 mm."},
+        {"work and tumble margins at the least", "ups", "tumble~1|left_margin~4.5|top_margin~14.5", 2, 90, 55, 0,
+         315, 450, 24, ups_made(3, 8, tumble_line), turn::tumble, pairing::one_sheet},
+        {"mixed with duplex, left margin 1", "ups", "mixed~1|duplex~1|left_margin~1", 2, 90, 55, 0, 315, 450, 0,
+         "Left margin \"1\" puts the copies outside the print area; the least is 4.5 mm."},
+        // The grid of 3 x 8 leaves 45 mm beside it and 10 above: no strip of
+        // turned cards (55 wide) fits.
+        {"mixed with duplex turned 180", "ups", "mixed~1|duplex~1", 2, 90, 55, 180, 315, 450, 24,
+         "cards_ups.pdf file created with 24 cards." + side_line, turn::side, pairing::alternate},
+        {"multiple copies print area 20 mm in, in cm", "ups",
+         "duplex~1|sh_wd~32|sh_ht~47.5|prt_wd~28|prt_ht~43.5|bleed_length~0.1|bleed_offset~0.1|pref_unit~cm", 2,
+         90, 55, 0, 280, 435, 21, ups_made(3, 7, side_line), turn::side, pairing::alternate},
+
+        // 3 mm of bleed lies inside each 90 x 55 page: the marks stand 1 mm
+        // off the trim, inside the bleed, yet the room beside the cells is
+        // kept as without it: the same 24 (25 without the room).
+        {"single copy bleed 3 mm", "single_copy", "duplex~0|centre_page~1|bleed~3", 48, 90, 55, 0, 315, 450, 24,
+         sc_made(sc_room(24, 25))},
+        {"step and repeat bleed 3 mm, cut marks", "ups", "duplex~0|equal_margins~1|bleed~3", 2, 90, 55, 0, 315,
+         450, 24, ups_made(3, 8, ups_room(24, 25))},
+        // 61 x 97.3 upright: 5 columns (305 + 4 of 315) by 4 rows (389.2 + 4)
+        // = 20; turned 97.3 x 61: 3 (291.9 + 4) by 7 (427 + 4 of 450) = 21.
+        // Without the room the same 21.
+        {"duplex odd size 61 x 97.3", "ups", "duplex~1|centre_page~1", 2, 61, 97.3, 0, 315, 450, 21,
+         ups_made(3, 7, side_line), turn::side, pairing::alternate},
+        // A4 beside a 2.5 mm margin without marks: 1 column (2.5 + 210 of
+        // 317.5) by 1 row; turned 297 x 210: 1 by 2 (420 of 450).
+        {"step and repeat A4 without cut marks, left margin 2.5", "ups", "duplex~0|cut_marks~0|left_margin~2.5", 2,
+         210, 297, 0, 315, 450, 2, ups_made(1, 2)},
+        // In inches: 12.4 x 17.72 less 0.08 of marks each side, A6 is 4.13 x
+        // 5.83 in. Upright 2 x 3 (8.27; 17.48 of 17.56) = 6; turned 5.83 wide
+        // 2 x 4 (11.65 of 12.24; 16.54) = 8: fronts and backs in pairs.
+        {"work and turn A6 in inches", "ups",
+         "turn~1|equal_margins~1|sh_wd~12.6|sh_ht~18.7|prt_wd~12.4|prt_ht~17.72|bleed_length~0.04|"
+         "bleed_offset~0.04|pref_unit~in",
+         2, 105, 148, 0, 12.4 * 25.4, 17.72 * 25.4, 8, ups_made(2, 4, side_line), turn::side, pairing::one_sheet},
+
+        // The other tools lay out whole sheets of their own: signatures on
+        // the default sheet and its print area, centre pin on spreads that
+        // are all print area, tile on the default sheet.
+        {"signatures, the default template", "signature", "", 16, 148, 210, 0, 315, 450, -1,
+         "Folded Signature cards_8 Portrait.pdf file created." + side_line, turn::side, pairing::alternate},
+        {"centre pin, saddle stitch", "centre_pin", "", 16, 148, 210, 0, 0, 0, -1,
+         "Imposed file cards_imposed.pdf created." + side_line, turn::side, pairing::alternate},
+        {"tile an A2 page", "tile", "", 1, 420, 594, 0, 315, 450, -1, "Tiled cards_tiled.pdf file created."},
+    };
+    return r;
+}
+
+const char* turn_text(turn t) { return t == turn::side ? "side" : t == turn::tumble ? "tumble" : "none"; }
+
+class shared_fixtures {
+public:
+    const fs::path& of(int count, double w, double h, int rotate) {
+        const std::string key = std::to_string(count) + "_" + std::to_string(w) + "_" + std::to_string(h) + "_" +
+                                std::to_string(rotate);
+        auto it = made_.find(key);
+        if (it != made_.end()) return it->second;
+        const fs::path p = dir_ / (key + ".pdf");
+        test::write_bytes(p, test::front_back_cards(count, w, h, rotate));
+        return made_.emplace(key, p).first->second;
+    }
+    const fs::path& dir() const { return dir_.path(); }
+
+private:
+    test::temp_folder dir_;
+    std::map<std::string, fs::path> made_;
+};
+
+// The rows of the tools `tool` names ("" for every tool but single copy
+// and multiple copies).
+void run_rows(const std::string& tool) {
+    shared_fixtures fixtures;
+    int n = 0;
+    for (const auto& r : rows()) {
+        const std::string own = r.tool;
+        if (tool.empty() ? own == "single_copy" || own == "ups" : own != tool) continue;
+        SCOPED_TRACE(std::string(r.name) + ": " + r.tool + " " + r.line);
+        const fs::path folder = fixtures.dir() / ("run" + std::to_string(n++));
+        fs::create_directory(folder);
+        const fs::path in = folder / "cards.pdf";
+        fs::copy_file(fixtures.of(r.cards, r.w, r.h, r.rotate), in);
+        test::recording_user_port user;
+        user.answers = {true, true, true};
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), r.tool, r.line, {in}, user);
+        ASSERT_TRUE(run.error.empty()) << run.error;
+        ASSERT_EQ(run.reports.size(), 1u);
+        ASSERT_FALSE(user.messages.empty());
+        EXPECT_EQ(user.messages.back(), r.said);
+        const fs::path out = run.reports[0].output;
+        if (r.per_sheet == 0) {
+            EXPECT_FALSE(run.reports[0].ok);
+            EXPECT_TRUE(out.empty() || !fs::exists(out));
+            continue;
+        }
+        ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+        EXPECT_QPDF_CHECK_OK(out);
+        test::print_area_rules rules{test::print_area_mm(r.print_w), test::print_area_mm(r.print_h)};
+        // The sheet centre marks start ticked: lines from edge to edge of the
+        // sheet (between the halves of work and turn or tumble), the one
+        // piece of furniture these runs ask for.
+        rules.sheet_lines_outside = true;
+        const auto area = test::check_print_area(out, rules);
+        EXPECT_TRUE(area.inside()) << area.text();
+        if (r.per_sheet > 0 && !area.pages.empty()) EXPECT_EQ(area.pages[0], r.per_sheet) << area.text();
+        if (r.line.find("cut_marks~0") == std::string::npos && !area.marks.empty())
+            EXPECT_GT(area.marks[0], 0) << area.text();
+        if (r.t == turn::none) continue;
+        const auto sheet_turn = r.t == turn::side ? test::sheet_turn::side : test::sheet_turn::tumble;
+        for (int front = 1; front <= area.sheets(); front += r.pairs == pairing::alternate ? 2 : 1) {
+            const int back = r.pairs == pairing::alternate ? front + 1 : front;
+            if (back > area.sheets()) break;
+            const auto b = test::check_backing(out, front, back, sheet_turn, 1.0, r.head_to_foot);
+            EXPECT_GT(b.fronts, 0) << "sheet " << front << " over the " << turn_text(r.t);
+            EXPECT_EQ(b.backed, b.fronts) << "sheet " << front << " over the " << turn_text(r.t) << ": "
+                                          << b.text();
+        }
+    }
+}
+
+TEST(print_area_table, single_copy) { run_rows("single_copy"); }
+TEST(print_area_table, multiple_copies) { run_rows("ups"); }
+TEST(print_area_table, signatures_centre_pin_and_tile) { run_rows(""); }
+
+}  // namespace
+}  // namespace orvane
