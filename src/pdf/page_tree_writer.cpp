@@ -77,6 +77,7 @@ std::int64_t write_ordered_page_tree(tool_phase_context& c, std::int64_t tree,
         input.box_exchanged = c.state.options.rotation_swap;
         input.inherited = inherited;
         input.page = source;
+        input.turn = page_view(c.state, source, c.user).turn();
         const std::string content = get_object_content(
             new_object(get_object(c.state, source, c.user), input, page_object_form::full));
         c.out.write_object(n, std::to_string(n) + " 0 obj\r" + content + "\rendobj");
