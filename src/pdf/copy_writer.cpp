@@ -516,7 +516,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             bool quiet_warning = true;
             for (const auto& [i, p] : form_entries) {
                 form_input input =
-                    page_form_input(state, state.entries[i].number, p, inherited, options.forms, quiet);
+                    page_form_input(state, state.entries[i].number, p, inherited, options.forms, user);
                 form_job job = gather_form(state, std::move(input), options.forms, quiet, quiet_warning);
                 if (draws) {
                     note_drawn_appearances(job.annotations, drawn);

@@ -76,7 +76,7 @@ placement form_placement(const form_input& page) {
     if (!page.box) return {};
     const double l = page.box->left(), b = page.box->bottom(), w = page.box->width(), h = page.box->height();
     // Each case is rotation_prefix's turn followed by the /Matrix shift.
-    switch (page.rotation) {
+    switch (page_turn(page.rotation)) {
         case 90: return {0, -1, 1, 0, -l, b + h};
         case 180: return {-1, 0, 0, -1, l + w, b + h};
         case 270: return {0, 1, -1, 0, l + w, -b};

@@ -133,6 +133,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         if (o.size_unit == geometry::unit::mm) return geometry::fixed_number(length / 72 * 25.4, 2);
         return geometry::fixed_number(geometry::pref_units(length, o.size_unit), 2);
     };
+    std::string first_rotation;
     if (o.captions) {
         if (o.size_walk_caption) {
             user.set_caption("Reading Page sizes");
@@ -177,9 +178,15 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         }
         state.page_dim.push_back(box);
         if (o.page_rotations) {
-            const int turn = page_view(state, found[i], user).own_turn();
-            if (i > 0 && turn != state.page_rot.front()) state.diff_rot = true;
-            state.page_rot.push_back(turn);
+            // The orientations differ where the texts the listing shows do.
+            const pdf_object* own = cached_object(state, found[i]).get("Rotate");
+            std::string rotation = own ? one_line_value(own->source()) : std::string();
+            if (i == 0) {
+                first_rotation = rotation;
+            } else if (!base::same_text(rotation, first_rotation)) {
+                state.diff_rot = true;
+            }
+            state.page_rot.push_back(page_view(state, found[i], user).own_turn());
         }
     }
 }

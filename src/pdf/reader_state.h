@@ -179,8 +179,8 @@ struct reader_state {
     bool diff_size = false;
     // With page_rotations: the turn of the page object's own /Rotate, 0 to
     // 359 as a viewer shows it (0 when it has none; an inherited rotation is
-    // not its own), and whether some page turns otherwise than the first
-    // ("90", "90.0" and "450" turn alike).
+    // not its own), and whether some page's /Rotate is written otherwise
+    // than the first page's, letter case ignored.
     std::vector<int> page_rot;
     bool diff_rot = false;
     // The size range kept when the options ask for it (turned sizes, points).

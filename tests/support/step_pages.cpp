@@ -6,6 +6,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "tools/tool_engines.h"
 
 namespace orvane::test {
 
@@ -19,6 +20,24 @@ std::map<std::string, std::string> writing_settings() {
         {"scale", "values~1|s_width~200|s_height~300"},
         {"variable_data", "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100"},
     };
+}
+
+void for_each_page_step(
+    const std::function<void(const scripts::tool_registry& tools, const std::string& word,
+                             const std::string& line)>& check) {
+    const auto tools = tools::builtin_tools();
+    const auto settings = writing_settings();
+    for (const std::string& word : tools.words()) {
+        if (word == "jpeg_pdf" || word == "blank_pdf") continue;
+        SCOPED_TRACE(word);
+        const auto given = settings.find(word);
+        check(tools, word, given == settings.end() ? "" : given->second);
+    }
+}
+
+std::string upright_marks(int k) {
+    return "0 0 0 1 k 5 5 " + std::to_string(100 + 40 * k) +
+           " 40 re f 1 0 0 RG 6 w 30 800 m 400 500 l 560 820 l S 0 1 0 rg 500 15 90 60 re f";
 }
 
 step_pages run_step_pages(const scripts::tool_registry& tools, const std::string& word,

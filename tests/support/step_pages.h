@@ -4,6 +4,7 @@
 // compare what each step wrote page for page.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,17 @@ struct step_pages {
     std::map<std::string, std::vector<std::string>> pages;  // file name -> each page's pixels
     std::map<std::string, std::string> faults;              // file name -> qpdf's complaint
 };
+
+// Every step that reads pages (all but the photo album and blank PDF), with
+// the settings it writes an output with, under a trace naming it.
+void for_each_page_step(
+    const std::function<void(const scripts::tool_registry& tools, const std::string& word,
+                             const std::string& line)>& check);
+
+// The content of page `k` of an A4 test file: shapes that show which way up
+// the page stands and how far it is cut, a bar whose length tells the pages
+// apart.
+std::string upright_marks(int k);
 
 enum class page_renderer { poppler, mupdf };
 

@@ -3,7 +3,6 @@
 
 #include "support/pdf_builder.h"
 #include "support/step_pages.h"
-#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
@@ -35,8 +34,7 @@ std::string boxed_file(corners order) {
                   box_text(15, 25, 580.28, 826.89, order) + " /TrimBox " +
                   box_text(25, 35, 570.28, 816.89, order) + " /ArtBox " +
                   box_text(40, 50, 555.28, 801.89, order);
-        p.content = "0 0 0 1 k 5 5 " + std::to_string(100 + 40 * i) +
-                    " 40 re f 1 0 0 RG 6 w 30 800 m 400 500 l 560 820 l S 0 1 0 rg 500 15 90 60 re f";
+        p.content = test::upright_marks(i);
         b.add_page(p);
     }
     return b.build();
@@ -49,13 +47,8 @@ std::string boxed_file(corners order) {
 // writes what it writes for the plain boxes, page for page as poppler
 // renders it (a box the tool writes through may keep its order).
 TEST(box_corner_orders, every_step_gives_the_output_of_the_plain_boxes) {
-    const auto tools = tools::builtin_tools();
-    const auto settings = test::writing_settings();
-    for (const std::string& word : tools.words()) {
-        if (word == "jpeg_pdf" || word == "blank_pdf") continue;
-        SCOPED_TRACE(word);
-        const auto given = settings.find(word);
-        const std::string line = given == settings.end() ? "" : given->second;
+    test::for_each_page_step([](const scripts::tool_registry& tools, const std::string& word,
+                                const std::string& line) {
         const test::step_pages plain = test::run_step_pages(tools, word, line, boxed_file(corners::plain));
         ASSERT_EQ(plain.said, "");
         ASSERT_FALSE(plain.pages.empty());
@@ -64,7 +57,7 @@ TEST(box_corner_orders, every_step_gives_the_output_of_the_plain_boxes) {
             SCOPED_TRACE(static_cast<int>(order));
             test::expect_same_pages(plain, test::run_step_pages(tools, word, line, boxed_file(order)));
         }
-    }
+    });
 }
 
 }  // namespace orvane

@@ -6,7 +6,6 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/step_pages.h"
-#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
@@ -38,8 +37,7 @@ std::string turned_file(written how) {
             case written::by_reference: p.extra = "/Rotate " + by_reference; break;
             default: break;
         }
-        p.content = "0 0 0 1 k 5 5 " + std::to_string(100 + 40 * i) +
-                    " 40 re f 1 0 0 RG 6 w 30 800 m 400 500 l 560 820 l S 0 1 0 rg 500 15 90 60 re f";
+        p.content = test::upright_marks(i);
         b.add_page(p);
     }
     return b.build();
@@ -54,13 +52,8 @@ std::string turned_file(written how) {
 // takes no turn from a real number, so a page copied as it stands would
 // show "90.0" unturned there while it shows turned in MuPDF.)
 TEST(turn_values, every_step_gives_the_output_of_the_plain_quarter_turn) {
-    const auto tools = tools::builtin_tools();
-    const auto settings = test::writing_settings();
-    for (const std::string& word : tools.words()) {
-        if (word == "jpeg_pdf" || word == "blank_pdf") continue;
-        SCOPED_TRACE(word);
-        const auto given = settings.find(word);
-        const std::string line = given == settings.end() ? "" : given->second;
+    test::for_each_page_step([](const scripts::tool_registry& tools, const std::string& word,
+                                const std::string& line) {
         const auto mupdf = test::page_renderer::mupdf;
         const test::step_pages plain =
             test::run_step_pages(tools, word, line, turned_file(written::plain), mupdf);
@@ -83,7 +76,7 @@ TEST(turn_values, every_step_gives_the_output_of_the_plain_quarter_turn) {
                                             form == test::pdf_form::classic ? file : test::to_form(file, form),
                                             mupdf));
         }
-    }
+    });
 }
 
 }  // namespace orvane
