@@ -21,6 +21,7 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_view.h"
 #include "pdf/pdf_version.h"
 
 namespace orvane::pdf {
@@ -383,7 +384,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             bool quiet_warning = true;
             for (const auto& [i, p] : form_entries) {
                 form_input input =
-                    page_form_input(state, state.entries[i].number, p, inherited, options.forms);
+                    page_form_input(state, state.entries[i].number, p, inherited, options.forms, user);
                 form_job job = gather_form(state, std::move(input), options.forms, quiet, quiet_warning);
                 if (draws) {
                     note_drawn_appearances(job.annotations, drawn);
@@ -492,6 +493,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 page_written[p] = true;
                 continue;
             }
+            // Read before the page's text is fetched, which a lookup may replace.
+            const int turn = options.pages == page_handling::copy ? 0 : page_view(state, n, user).turn();
             const std::string_view source = get_object(state, n, user);
             if (source.empty()) continue;
             const auto header = read_object_header(source, 0);
@@ -506,6 +509,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 if (p < state.page_dim.size()) input.box = state.page_dim[p];
                 input.inherited = inherited;
                 input.page = n;
+                input.turn = turn;
                 input.box_exchanged = state.options.rotation_swap;
                 out.write_object(
                     n,

@@ -10,7 +10,9 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_boxes.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_view.h"
 
 namespace orvane::pdf {
 
@@ -57,7 +59,7 @@ std::string rotation_prefix(int rotation, const geometry::rect& g) {
     using geometry::short_number;
     // The reader records the box of every quarter-turned page as displayed,
     // -270 and 450 included; the content must turn with it.
-    switch (displayed_turn(rotation)) {
+    switch (page_turn(rotation)) {
         case 90:
             return "1 0 0 1 0 " + short_number((g.bottom() + g.height()) + g.bottom()) +
                    " cm 0 -1 1 0 0 0 cm";
@@ -74,7 +76,7 @@ placement form_placement(const form_input& page) {
     if (!page.box) return {};
     const double l = page.box->left(), b = page.box->bottom(), w = page.box->width(), h = page.box->height();
     // Each case is rotation_prefix's turn followed by the /Matrix shift.
-    switch (displayed_turn(page.rotation)) {
+    switch (page_turn(page.rotation)) {
         case 90: return {0, -1, 1, 0, -l, b + h};
         case 180: return {-1, 0, 0, -1, l + w, b + h};
         case 270: return {0, 1, -1, 0, l + w, -b};
@@ -89,7 +91,7 @@ std::vector<placement> page_form_placements(reader_state& state, const form_opti
     out.reserve(state.pages.size());
     for (std::size_t k = 0; k < state.pages.size(); ++k) {
         const std::int64_t n = state.pages[k].number;
-        out.push_back(form_placement(page_form_input(state, n, k, inherited, options)));
+        out.push_back(form_placement(page_form_input(state, n, k, inherited, options, user)));
     }
     return out;
 }
@@ -224,21 +226,18 @@ form_result newc_xobj(reader_state& state, const form_input& page, const form_op
 }
 
 form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page_index,
-                           const page_attribute_lookup& inherited, const form_options& options) {
+                           const page_attribute_lookup& inherited, const form_options& options,
+                           base::user_port& user) {
     form_input page;
     page.number = n;
     if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index];
     if (page_index < state.cxstream.size()) page.contents = state.cxstream[page_index];
-    if (options.rotation == rotation_source::page_tree) {
-        if (inherited) page.rotation = rotation_of(inherited(n, "Rotate"));
-    } else {
-        const pdf_object* rotate = resolved_entry(state, cached_object(state, n), "Rotate");
-        page.rotation = rotation_of(rotate ? rotate->source() : std::string_view{});
-    }
+    const page_view view(state, n, user);
+    page.rotation = options.rotation == rotation_source::page_tree ? view.turn() : view.own_turn();
     if (inherited) page.resources = inherited(n, "Resources");
     // The prefix turns the content into the displayed box; a reader told
     // not to exchange a turned page's box has left it unturned.
-    const int turn = displayed_turn(page.rotation);
+    const int turn = page.rotation;
     if (!state.options.rotation_swap && (turn == 90 || turn == 270) && page.box)
         page.box = page.box->swapped();
     return page;
@@ -247,7 +246,7 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
 form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_index,
                       const page_attribute_lookup& inherited, const form_options& options,
                       base::user_port& user, bool& filter_warning) {
-    return newc_xobj(state, page_form_input(state, n, page_index, inherited, options), options, user,
+    return newc_xobj(state, page_form_input(state, n, page_index, inherited, options, user), options, user,
                      filter_warning);
 }
 

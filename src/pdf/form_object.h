@@ -95,9 +95,11 @@ struct form_scratch {
 form_result build_form(const form_job& job, form_scratch& scratch);
 
 // The facts newc_xobj takes of a page from the reader's lists (box, content
-// references, rotation, resources).
+// references, rotation, resources); `user` hears of an object a turn given
+// by reference cannot find.
 form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page_index,
-                           const page_attribute_lookup& inherited, const form_options& options);
+                           const page_attribute_lookup& inherited, const form_options& options,
+                           base::user_port& user);
 
 // The form object of one page. Content streams that name a missing object
 // add nothing. A content stream whose filter the list does not hold, or

@@ -45,6 +45,12 @@ std::optional<geometry::rect> read_rect(const pdf_object& value,
     return geometry::rect(v[0], v[1], v[2], v[3]);
 }
 
+int page_turn(std::optional<double> rotate) {
+    if (!rotate || !std::isfinite(*rotate) || std::fabs(*rotate) > 1e9) return 0;
+    const int turn = static_cast<int>(std::trunc(*rotate));
+    return (turn % 360 + 360) % 360;
+}
+
 geometry::rect page_boxes::shown() const {
     std::optional<geometry::rect> r;
     for (const auto& box : {crop, bleed, media}) {

@@ -28,8 +28,14 @@ std::optional<geometry::rect> read_rect(const pdf_object& value,
                                         const std::function<const pdf_object&(const pdf_object&)>& open,
                                         bool past_stray_parens = false);
 
+// A /Rotate number as the turn a viewer shows, 0 to 359: -270 and 450 turn
+// a page as 90 does, -90 as 270, "90.0" as 90, 360 not at all; a value
+// that is not a number (or none) is no turn. The one reading of a page's
+// turn, wherever it is written.
+int page_turn(std::optional<double> rotate);
+
 // The boxes of one page, each its own or its nearest ancestor's, and its
-// turn (/Rotate brought to 0, 90, 180 or 270).
+// turn (page_turn of its /Rotate).
 struct page_boxes {
     std::optional<geometry::rect> media, crop, bleed, trim, art;
     int turn = 0;

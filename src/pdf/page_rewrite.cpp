@@ -11,6 +11,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_view.h"
+#include "pdf/page_writer.h"
 
 namespace orvane::pdf {
 
@@ -94,14 +95,6 @@ std::string new_root(reader_state& state, std::int64_t n, const catalog_options&
     return new_root(text, state.last_obj, options, ignore_bookmarks);
 }
 
-int rotation_of(std::string_view value) {
-    const double v = geometry::read_number(value);
-    if (!std::isfinite(v) || std::fabs(v) > 1e9) return 0;
-    return static_cast<int>(std::trunc(v));
-}
-
-int displayed_turn(int rotation) { return ((rotation % 360) + 360) % 360; }
-
 std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form) {
     const std::string clean = without_comments(page_text);
     object_text_parts parts = parse_object_text(clean);
@@ -125,10 +118,8 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     geometry::rect box = input.box;
     // Undo the reader's exchange for every quarter turn it made one for
     // (-270 and 450 included), so the box is in the page's own coordinates.
-    const pdf_object* rotate = page.get("Rotate");
-    const int turn = displayed_turn(rotation_of(rotate ? rotate->source() : std::string_view{}));
-    if (input.box_exchanged && (turn == 90 || turn == 270)) box = box.swapped();
-    page.set("MediaBox", pdf_object::of("[" + box.text() + "]"), joined);
+    if (input.box_exchanged && (input.turn == 90 || input.turn == 270)) box = box.swapped();
+    page.set("MediaBox", box_value(box), joined);
     for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) page.erase(key, joined);
     // A damaged string can leave a "%" outside it: the join must still take
     // no comment onto the line.

@@ -81,6 +81,7 @@ struct page_rewrite_input {
     // The page's inherited attributes (may be empty: nothing is inherited).
     page_attribute_lookup inherited;
     std::int64_t page = 0;  // the page's object number, passed to `inherited`
+    int turn = 0;  // the page's turn (page_view::turn), its own /Rotate or inherited
 };
 
 // A page object rewritten for the new flat page tree. Attributes the page
@@ -88,12 +89,5 @@ struct page_rewrite_input {
 // become its own, since the new tree carries none.
 std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form);
 
-// The rotation a value text names, truncated toward zero ("90", "-90.0",
-// "5 0 R" reads 5); 0 for none.
-int rotation_of(std::string_view value);
-
-// The turn a rotation gives on screen, 0 to 359: -270 and 450 turn a page
-// as 90 does, -90 as 270, -180 as 180, 360 not at all.
-int displayed_turn(int rotation);
 
 }  // namespace orvane::pdf

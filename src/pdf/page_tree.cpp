@@ -178,6 +178,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         }
         state.page_dim.push_back(box);
         if (o.page_rotations) {
+            // The orientations differ where the texts the listing shows do.
             const pdf_object* own = cached_object(state, found[i]).get("Rotate");
             std::string rotation = own ? one_line_value(own->source()) : std::string();
             if (i == 0) {
@@ -185,8 +186,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             } else if (!base::same_text(rotation, first_rotation)) {
                 state.diff_rot = true;
             }
-            const std::optional<double> turn = number_of(state, own);
-            state.page_rot.push_back(turn && std::fabs(*turn) < 1e9 ? displayed_turn(static_cast<int>(*turn)) : 0);
+            state.page_rot.push_back(page_view(state, found[i], user).own_turn());
         }
     }
 }

@@ -67,6 +67,7 @@ std::int64_t write_ordered_page_tree(tool_phase_context& c, const std::vector<st
         input.box_exchanged = c.state.options.rotation_swap;
         input.inherited = inherited;
         input.page = pages[p].number;
+        input.turn = page_view(c.state, input.page, c.user).turn();
         c.out.add(at, rewritten_page(c, input.page, input, page_object_form::full));
     }
     return static_cast<std::int64_t>(copies.size());

@@ -134,19 +134,31 @@ std::string page_view::inherited_text(std::string_view key) const {
     return value ? line_of(*value) : std::string();
 }
 
+const pdf_object& page_view::open(const pdf_object& value) const {
+    if (!value.is_reference()) return value;
+    const pdf_object& target = cached_object(state_, value.ref_number());
+    // Said each time, as every lookup through get_object says it.
+    if (target.is_null() && find_object(state_, value.ref_number()).empty())
+        get_object(state_, value.ref_number(), user_);
+    return target;
+}
+
+int page_view::turn() const {
+    const pdf_object* rotate = inherited("Rotate");
+    return rotate ? page_turn(open(*rotate).number()) : 0;
+}
+
+int page_view::own_turn() const {
+    const pdf_object* rotate = page_->get("Rotate");
+    return rotate ? page_turn(open(*rotate).number()) : 0;
+}
+
 page_boxes page_view::boxes() const {
     page_boxes out;
     // Read as the parsed values they are. A box found is its node's even
     // when it cannot be read: a damaged box does not let an ancestor's show
     // through.
-    const auto open = [this](const pdf_object& value) -> const pdf_object& {
-        if (!value.is_reference()) return value;
-        const pdf_object& target = cached_object(state_, value.ref_number());
-        // Said each time, as every lookup through get_object says it.
-        if (target.is_null() && find_object(state_, value.ref_number()).empty())
-            get_object(state_, value.ref_number(), user_);
-        return target;
-    };
+    const auto open = [this](const pdf_object& value) -> const pdf_object& { return this->open(value); };
     // A damaged box's stray "(" must not hide the numbers after it (the
     // parser has already passed over a comment).
     const auto box = [&](std::string_view key) -> std::optional<geometry::rect> {
@@ -159,11 +171,7 @@ page_boxes page_view::boxes() const {
     out.bleed = box("BleedBox");
     out.trim = box("TrimBox");
     out.art = box("ArtBox");
-    if (const pdf_object* rotate = inherited("Rotate")) {
-        const double turn = open(*rotate).number().value_or(0);
-        // -270 and 450 turn the page as 90 does.
-        out.turn = static_cast<int>(std::fmod(std::fmod(turn, 360.0) + 360.0, 360.0));
-    }
+    out.turn = turn();
     return out;
 }
 

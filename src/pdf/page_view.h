@@ -53,7 +53,11 @@ public:
 
     // The page's boxes and turn.
     page_boxes boxes() const;
-    int turn() const { return boxes().turn; }
+    // The turn of the page's /Rotate, its own or its nearest ancestor's, a
+    // reference followed (page_turn).
+    int turn() const;
+    // The turn of the page's own /Rotate alone.
+    int own_turn() const;
 
 private:
     // The walk, made when an attribute is first asked for: a reader of the
@@ -62,6 +66,8 @@ private:
     // `value`, or the value of the object it refers to, on one line.
     std::string line_of(const pdf_object& value) const;
     std::string object_line(std::int64_t number) const;
+    // `value`, or the cached object a reference names.
+    const pdf_object& open(const pdf_object& value) const;
 
     reader_state& state_;
     base::user_port& user_;

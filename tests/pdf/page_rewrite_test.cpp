@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "pdf/page_boxes.h"
 #include "pdf/page_rewrite.h"
 
 namespace orvane::pdf {
@@ -67,6 +68,7 @@ TEST(NewObject, WorkedExampleFullForm) {
         "12 0 obj\r<</Type/Page/Rotate 90/Parent 3 0 R/MediaBox[0 0 612 792]/CropBox[0 0 600 780]/Resources "
         "14 0 R/Contents 13 0 R>>\rendobj";
     input.box = geometry::rect(0, 0, 780, 600);
+    input.turn = 90;
     EXPECT_EQ(new_object(turned, input, page_object_form::full),
               "12 0 obj <</Type/Page/Rotate 90/Parent 41 0 R/MediaBox[0 0 600 780]/Resources 14 0 R/Contents "
               "13 0 R>> endobj");
@@ -74,26 +76,27 @@ TEST(NewObject, WorkedExampleFullForm) {
 
 TEST(NewObject, BoxExchangedBackOnlyForQuarterTurns) {
     for (const auto& [rotate, box] :
-         std::vector<std::pair<std::string, std::string>>{{"90", "[10 20 30 40]"},
-                                                          {"-90", "[10 20 30 40]"},
-                                                          {"270", "[10 20 30 40]"},
-                                                          {"-270", "[10 20 30 40]"},
-                                                          {"450", "[10 20 30 40]"},
-                                                          {"180", "[20 10 40 30]"},
-                                                          {"0", "[20 10 40 30]"},
-                                                          {"360", "[20 10 40 30]"}}) {
+         std::vector<std::pair<double, std::string>>{{90, "[10 20 30 40]"},
+                                                     {-90, "[10 20 30 40]"},
+                                                     {270, "[10 20 30 40]"},
+                                                     {-270, "[10 20 30 40]"},
+                                                     {450, "[10 20 30 40]"},
+                                                     {180, "[20 10 40 30]"},
+                                                     {0, "[20 10 40 30]"},
+                                                     {360, "[20 10 40 30]"}}) {
         page_rewrite_input input;
         input.parent = 7;
         input.box = geometry::rect(20, 10, 40, 30);
-        const std::string text =
-            new_object("5 0 obj\n<</Type /Page /Rotate " + rotate + " /Parent 2 0 R>>\nendobj", input,
-                       page_object_form::full);
+        input.turn = page_turn(rotate);
+        const std::string text = new_object("5 0 obj\n<</Type /Page /Parent 2 0 R>>\nendobj", input,
+                                            page_object_form::full);
         EXPECT_NE(text.find("/MediaBox " + box), std::string::npos) << rotate << ": " << text;
     }
     // A reader told not to exchange leaves nothing to undo.
     page_rewrite_input input;
     input.parent = 7;
     input.box = geometry::rect(20, 10, 40, 30);
+    input.turn = 90;
     input.box_exchanged = false;
     EXPECT_NE(new_object("5 0 obj <</Rotate 90>> endobj", input, page_object_form::full)
                   .find("/MediaBox [20 10 40 30]"),
@@ -110,6 +113,7 @@ TEST(NewObject, InheritedAttributesBecomeThePagesOwn) {
     input.parent = 30;
     input.page = 5;
     input.box = geometry::rect(5, 5, 695, 495);  // displayed: exchanged for the inherited quarter turn
+    input.turn = 90;
     input.inherited = [&](std::int64_t page, std::string_view key) {
         EXPECT_EQ(page, 5);
         const auto it = inherited.find(key);
@@ -126,6 +130,7 @@ TEST(NewObject, InheritedAttributesBecomeThePagesOwn) {
     // The page's own entries win over inherited ones.
     const std::string own = "5 0 obj\r<</Type /Page /Rotate 0 /Resources 8 0 R /Parent 2 0 R>>\rendobj";
     input.box = geometry::rect(5, 5, 495, 695);
+    input.turn = 0;
     EXPECT_EQ(
         new_object(own, input, page_object_form::full),
         "5 0 obj <</MediaBox [5 5 495 695]/Type /Page /Rotate 0 /Resources 8 0 R /Parent 30 0 R>> endobj");

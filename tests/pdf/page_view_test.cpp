@@ -1,10 +1,12 @@
 // The page view: a page's inherited attributes, boxes and turn, each from
 // the page or its nearest ancestor, read from the page tree as parsed values.
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <string>
 
 #include "pdf/hand_pdf.h"
+#include "pdf/page_boxes.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_view.h"
 #include "pdf/reader_test_support.h"
@@ -151,6 +153,42 @@ TEST(page_view, pages_under_one_node_share_its_attributes) {
     EXPECT_EQ(bare.boxes().displayed().text(), "0 0 500 400");
     EXPECT_EQ(bare.inherited_text("Rotate"), "270");
     EXPECT_EQ(get_page_dimension(r.state, 6, "Rotate", r.port), "90");
+}
+
+// One reading of a turn, however the file writes it: a quarter turn by
+// any multiple of 360 more or less, as a real number, by reference, on the
+// page or inherited; the page-tree walk that lists each page's own turn
+// reads it the same way.
+TEST(page_view, every_way_of_writing_a_quarter_turn_reads_as_90) {
+    for (const double rotate : {90.0, -270.0, 450.0, 810.0, -630.0})
+        EXPECT_EQ(page_turn(rotate), 90) << rotate;
+    const std::pair<double, int> others[] = {{0, 0}, {360, 0}, {-90, 270}, {-180, 180}, {540, 180}, {45, 45}};
+    for (const auto& [rotate, turn] : others) EXPECT_EQ(page_turn(rotate), turn) << rotate;
+    EXPECT_EQ(page_turn(std::nullopt), 0);
+    EXPECT_EQ(page_turn(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(page_turn(1e300), 0);
+
+    read_result r;
+    r.state.options.page_rotations = true;
+    analyze_file(r, classic_pdf({{1, catalog},
+                                 {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 "
+                                     "/MediaBox [0 0 400 500] >>"},
+                                 {3, "<< /Type /Page /Parent 2 0 R /Rotate 90 >>"},
+                                 {4, "<< /Type /Page /Parent 2 0 R /Rotate 90.0 >>"},
+                                 {5, "<< /Type /Page /Parent 2 0 R /Rotate -270 >>"},
+                                 {6, "<< /Type /Page /Parent 2 0 R /Rotate 450 >>"},
+                                 {7, "<< /Type /Page /Parent 2 0 R /Rotate 8 0 R >>"},
+                                 {8, "90.0"}},
+                                1));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.state.page_rot.size(), 5u);
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(r.state.page_rot[k], 90) << k;
+        const page_view page(r.state, r.state.pages[k].number, r.port);
+        EXPECT_EQ(page.turn(), 90) << k;
+        EXPECT_EQ(page.own_turn(), 90) << k;
+        EXPECT_EQ(page.boxes().displayed().text(), "0 0 500 400") << k;
+    }
 }
 
 // A node the index cannot give says so once, however many pages climb to it.

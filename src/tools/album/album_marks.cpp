@@ -116,7 +116,7 @@ std::string album_opa_circles(const album_opa_settings& s) {
     // The sheet's sides are its box's exact points, so a dot placed from the
     // far edge stands that far from the edge a viewer shows.
     auto exact = [&](const geometry::held_length& l) {
-        return std::fabs(geometry::to_points(l.number(s.unit), s.unit));
+        return l.magnitude(s.unit);
     };
     const double w = exact(s.sh_wd), h = exact(s.sh_ht);
     const double side = exact(s.s_margin), top = exact(s.t_margin);

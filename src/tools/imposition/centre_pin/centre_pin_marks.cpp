@@ -28,7 +28,7 @@ const double tick_pt = geometry::to_points(1, geometry::unit::mm);
 // far edge, anything else from the near edge.
 void place(const geometry::held_length& edge, geometry::unit u, double extent, double width, double& anchor,
            double* offset) {
-    const double at = geometry::to_points(edge.number(u), u);
+    const double at = edge.points(u);
     if (edge.empty()) {
         anchor = extent / 2;
         if (offset) *offset = -width / 2;
@@ -131,7 +131,7 @@ std::string centre_pin_external_cut_marks(const centre_pin_settings& s, const ce
 
 std::string centre_pin_collation_mark(const centre_pin_settings& s, geometry::unit u,
                                       const centre_pin_frame& f, std::int64_t section) {
-    const double w = std::fabs(geometry::to_points(s.sm_width.number(u), u));
+    const double w = s.sm_width.magnitude(u);
     if (!s.sec_mark || !(w > 0)) return {};
     const double along = f.page_area + static_cast<double>(section) * f.section_step;
     std::string out = "\r" + geometry::cmyk_or_black(s.scut_color) + " k\r";

@@ -55,14 +55,14 @@ centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::un
     f.margin = 2 * f.mark_pt;
     // The creep grows by this step on every sheet: a step rounded to two
     // decimals of a point would add its rounding once per sheet.
-    f.thick_pt = std::fabs(geometry::to_points(s.thick.number(u), u));
+    f.thick_pt = s.thick.magnitude(u);
     f.thick_typed = s.thick.text();
     f.unit = u;
     // The run refuses a negative bleed or extra space; their size is what
     // counts.
-    f.bleed_pt = std::fabs(geometry::to_points(s.bleed.number(u), u));
+    f.bleed_pt = s.bleed.magnitude(u);
     f.spine_bleed_pt = s.centre_bleed ? f.bleed_pt : 0;
-    f.xspace = std::fabs(geometry::to_points(s.extra.number(u), u));
+    f.xspace = s.extra.magnitude(u);
     const double width = box.width(), height = box.height();
     const double sections = static_cast<double>(std::max<std::int64_t>(1, nosec));
     if (f.horizontal) {

@@ -94,7 +94,9 @@ std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::strin
     line("1 0 0 1 " + f3(sheet.mx) + " " + f3(sheet.my) + " cm");
     line("0 0 " + f3(pw) + " " + f3(ph) + " re W n");
     line("q 1 0 0 1 " + cx + " " + cy + " cm ");
-    line("1 0 0 1 -" + f3(h) + " -" + f3(v) + " cm /P" + std::string(form) + " Do Q");
+    // The shift back to the tile's corner: none at the first column or row,
+    // written "0.000", never "-0.000".
+    line("1 0 0 1 " + f3(-h) + " " + f3(-v) + " cm /P" + std::string(form) + " Do Q");
     if (col < C) {
         const std::string x = f3(pw - ov);
         line(x + " 0 m " + x + " " + mark + " l s");
@@ -108,7 +110,7 @@ std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::strin
     const std::string top = row < R ? f3(ph) : f3(ty);
     if (col == 0) line(cx + " " + cy + " m " + cx + " " + top + " l s");
     if (col == C) line(f3(rx) + " " + cy + " m " + f3(rx) + " " + top + " l s");
-    const std::string end = col < C ? f3(pw) : geometry::fixed_number(rx, 2);
+    const std::string end = col < C ? f3(pw) : f3(rx);
     if (row == 0) line(cx + " " + cy + " m " + end + " " + cy + " l s");
     if (row == R) line(cx + " " + f3(ty) + " m " + end + " " + f3(ty) + " l s");
     line("0 0 " + f3(pw) + " " + f3(ph) + " re s");

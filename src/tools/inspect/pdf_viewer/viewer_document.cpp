@@ -9,6 +9,7 @@
 #include "pdf/page_closure.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "pdf/page_view.h"
 #include "pdf/short_analysis.h"
 #include "tools/inspect/pdf_viewer/one_page_file.h"
 
@@ -83,6 +84,7 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
             input.box_exchanged = state.options.rotation_swap;
             input.inherited = inherited;
             input.page = n;
+            input.turn = pdf::page_view(state, n, user).turn();
             text = pdf::new_object(pdf::get_object(state, n, user), input, pdf::page_object_form::full);
         } else {
             text = std::string(pdf::get_object(state, n, user));

@@ -188,7 +188,7 @@ std::string add_text_composer::next(bool in_list) {
 // --- position ------------------------------------------------------------------
 
 add_text_position add_text_place(const add_text_settings& s, double w, double h, geometry::unit u) {
-    auto P = [u](const geometry::held_length& t) { return geometry::to_points(t.number(u), u); };
+    auto P = [u](const geometry::held_length& t) { return t.points(u); };
     add_text_position p;
     const bool rl = right_left(s), bt = bottom_top(s);
     p.x = P(s.p_x);
@@ -250,7 +250,7 @@ double add_text_align_offset(const add_text_settings& s, double width, std::int6
 
 double add_text_leading(const add_text_settings& s, geometry::unit u) {
     // Its magnitude: the sign sets the alignment.
-    return std::fabs(geometry::to_points(s.p_lead.number(u), u));
+    return s.p_lead.magnitude(u);
 }
 
 // --- drawing ----------------------------------------------------------------------

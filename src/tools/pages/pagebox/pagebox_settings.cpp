@@ -129,7 +129,7 @@ std::optional<std::string> pagebox_page(std::string_view page_text, const geomet
     }
     // Each margin in exact points, without its sign.
     auto margin = [u](const geometry::held_length& field) {
-        return std::fabs(geometry::to_points(field.number(u), u));
+        return field.magnitude(u);
     };
     const double left = margin(s.leftm), bottom = margin(s.bottomm), right = margin(s.rightm),
                  top = margin(s.topm);

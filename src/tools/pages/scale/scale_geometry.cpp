@@ -13,7 +13,7 @@ namespace {
 // A size field's value: its length in points under Value, its percentage
 // under Percentage; 0 for an empty field.
 double size_value(const geometry::held_length& field, const scale_settings& s, geometry::unit u) {
-    return s.percentage ? field.number(u) : geometry::to_points(field.number(u), u);
+    return s.percentage ? field.number(u) : field.points(u);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST(TileContent, TheWorkedTilesByteForByte) {
     EXPECT_EQ(tile_content(g, worked_sheet(false), "12", 0, 0, 0),
               head +
                   "q 1 0 0 1 80.000 30.000 cm \r"
-                  "1 0 0 1 -0.000 -0.000 cm /P12 Do Q\r"
+                  "1 0 0 1 0.000 0.000 cm /P12 Do Q\r"
                   "280.000 0 m 280.000 14.173 l s\r"
                   "280.000 185.827 m 280.000 200.000 l s\r"
                   "0 180.000 m 14.173 180.000 l s\r"
@@ -154,7 +154,7 @@ TEST(TileContent, TheWorkedTilesByteForByte) {
                                     "q 1 0 0 1 0.000 0.000 cm \r"
                                     "1 0 0 1 -480.000 -330.000 cm /P12 Do Q\r"
                                     "220.000 0.000 m 220.000 170.000 l s\r"
-                                    "0.000 170.000 m 220.00 170.000 l s\r"
+                                    "0.000 170.000 m 220.000 170.000 l s\r"
                                     "0 0 300.000 200.000 re s\r";
     EXPECT_EQ(tile_content(g, worked_sheet(false), "12", 0, 2, 2), upper_right);
     const std::string label = "1 0 0 1 294.331 5.669 cm\r0 1 -1 0 0 0 cm\r";
@@ -174,8 +174,8 @@ TEST(TileContent, OneTileGetsTheWholeOutlineAndNoTicks) {
     EXPECT_EQ(c.find(" 14.173 l s"), std::string::npos);
     EXPECT_NE(c.find("25.000 25.000 m 25.000 175.000 l s\r"), std::string::npos);    // left
     EXPECT_NE(c.find("275.000 25.000 m 275.000 175.000 l s\r"), std::string::npos);  // right
-    EXPECT_NE(c.find("25.000 25.000 m 275.00 25.000 l s\r"), std::string::npos);     // bottom
-    EXPECT_NE(c.find("25.000 175.000 m 275.00 175.000 l s\r"), std::string::npos);   // top
+    EXPECT_NE(c.find("25.000 25.000 m 275.000 25.000 l s\r"), std::string::npos);     // bottom
+    EXPECT_NE(c.find("25.000 175.000 m 275.000 175.000 l s\r"), std::string::npos);   // top
 }
 
 TEST(TilePage, TheObjectNamesTheFontAndTheForm) {
