@@ -123,8 +123,8 @@ std::string damaged(const std::string& classic_pdf, pdf_damage damage) {
     std::string line;
     while (std::getline(lines, line)) {
         if (line.size() >= 18 && line[10] == ' ' && line[17] == 'n') {
-            char moved[11];
-            std::snprintf(moved, sizeof moved, "%010ld", std::stol(line.substr(0, 10)) + 7);
+            std::string moved = std::to_string(std::stol(line.substr(0, 10)) + 7);
+            if (moved.size() < 10) moved.insert(0, 10 - moved.size(), '0');
             line.replace(0, 10, moved);
         }
         out += line + "\n";

@@ -49,8 +49,8 @@ const std::string tumble_line = "\rTumble over the gripper edge.";
 
 std::string sc_made(const std::string& extra = "") { return "Single Copy cards_single.pdf file created." + extra; }
 std::string ups_made(int cols, int rows, const std::string& extra = "") {
-    return "cards_ups.pdf file created with " + std::to_string(cols) + " columns and " + std::to_string(rows) +
-           " rows." + extra;
+    return "cards_ups.pdf file created with " + std::to_string(cols) + (cols == 1 ? " column and " : " columns and ") +
+           std::to_string(rows) + (rows == 1 ? " row." : " rows.") + extra;
 }
 // The room kept for 1 mm cut marks at 1 mm, in millimetres.
 std::string sc_room(int placed, int without) {
