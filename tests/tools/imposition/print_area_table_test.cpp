@@ -299,9 +299,12 @@ void run_rows(const std::string& tool) {
         rules.sheet_lines_outside = true;
         const auto area = test::check_print_area(out, rules);
         EXPECT_TRUE(area.inside()) << area.text();
-        if (r.per_sheet > 0 && !area.pages.empty()) EXPECT_EQ(area.pages[0], r.per_sheet) << area.text();
-        if (r.line.find("cut_marks~0") == std::string::npos && !area.marks.empty())
+        if (r.per_sheet > 0 && !area.pages.empty()) {
+            EXPECT_EQ(area.pages[0], r.per_sheet) << area.text();
+        }
+        if (r.line.find("cut_marks~0") == std::string::npos && !area.marks.empty()) {
             EXPECT_GT(area.marks[0], 0) << area.text();
+        }
         if (r.t == turn::none) continue;
         const auto sheet_turn = r.t == turn::side ? test::sheet_turn::side : test::sheet_turn::tumble;
         for (int front = 1; front <= area.sheets(); front += r.pairs == pairing::alternate ? 2 : 1) {

@@ -354,12 +354,15 @@ TEST(gang_print_area_rules, height_and_width_wise_keep_a_typed_margin) {
                 most_top = std::min(most_top, to_mm(c.cy) - 27.5);  // from the top edge
             }
             if (r.left >= 0) {
-                if (back)
+                if (back) {
                     EXPECT_NEAR(most_right, 320 - r.left, 0.3);
-                else
+                } else {
                     EXPECT_NEAR(most_left, r.left, 0.3);
+                }
             }
-            if (r.top >= 0) EXPECT_NEAR(most_top, r.top, 0.3);
+            if (r.top >= 0) {
+                EXPECT_NEAR(most_top, r.top, 0.3);
+            }
         }
         const auto backed = backing_of(f, false, test::sheet_turn::side);
         EXPECT_EQ(backed.fronts, r.placed);
@@ -658,7 +661,9 @@ TEST(gang_print_area_rules, random_sets_keep_to_the_print_area_and_place_complet
                 if (two) fitting_left_off.push_back(pages[k + 1]);
             }
         }
-        if (any_fits) EXPECT_FALSE(front.sheet.ups.empty()) << "a set of pages that fit alone placed none";
+        if (any_fits) {
+            EXPECT_FALSE(front.sheet.ups.empty()) << "a set of pages that fit alone placed none";
+        }
         if (!fitting_left_off.empty()) {
             ++left_off_sets;
             const auto rest = lay_out_gang_pass(s, u, fitting_left_off, gang_side::front, {});
@@ -675,7 +680,9 @@ TEST(gang_print_area_rules, random_sets_keep_to_the_print_area_and_place_complet
         const auto run = run_gang(s, {in}, u, {}, user);
         ASSERT_EQ(run.outputs.size(), two ? 2u : 1u) << run.summary;
         for (const auto& o : run.outputs) EXPECT_QPDF_CHECK_OK(o);
-        if (two) EXPECT_NE(run.summary.find("\rTurn over the side edge."), std::string::npos) << run.summary;
+        if (two) {
+            EXPECT_NE(run.summary.find("\rTurn over the side edge."), std::string::npos) << run.summary;
+        }
         if (mode == work_and_turn) {
             const joined_reading j = read_joined(run.outputs[0], run.outputs[1], P, Q);
             EXPECT_TRUE(j.faults.empty()) << ::testing::PrintToString(j.faults);
