@@ -276,14 +276,21 @@ bool manual_auto_fill(manual_layout& l, int row, double s, base::user_port& user
         for (manual_row& r : l.rows)
             if (on_current_sheet(r, l)) r[col_sheet].clear();
     }
-    const double left = l.left_m.number(manual_unit);
+    // The cut marks stand their offset and 1 mm beyond each page's box:
+    // the rows keep that room inside the print area on every side, so no
+    // mark of an outer page prints past it.
+    const double reach = l.cut_mark ? l.bleed_offset.number(manual_unit) + 1 : 0;
+    const double margin = l.left_m.number(manual_unit);
+    const double left = margin + reach;
     // The rows keep to the print area from the typed margins and to the
     // sheet: a margin wider than the sheet leaves beside the print area
     // (its opposite margin then below 0) never sets a page off the sheet.
-    const double right_edge = std::min(l.prt_wd.number(manual_unit) + left, l.sh_wd.number(manual_unit));
+    const double right_edge =
+        std::min(l.prt_wd.number(manual_unit) + margin, l.sh_wd.number(manual_unit)) - reach;
     const double start_y =
-        std::min(l.sh_ht.number(manual_unit) - l.bottom_m.number(manual_unit), l.sh_ht.number(manual_unit));
-    const double top_edge = std::max(l.top_m.number(manual_unit), 0.0);
+        std::min(l.sh_ht.number(manual_unit) - l.bottom_m.number(manual_unit), l.sh_ht.number(manual_unit)) -
+        reach;
+    const double top_edge = std::max(l.top_m.number(manual_unit), 0.0) + reach;
     double x = left, y = start_y, row_height = 0;
     const double slack = geometry::fit_slack_in(geometry::unit::mm);
     const int step = l.duplex ? 2 : 1;
@@ -295,7 +302,7 @@ bool manual_auto_fill(manual_layout& l, int row, double s, base::user_port& user
         const double h = (upright ? cell_value(r[col_height]) : cell_value(r[col_width])) * s;
         // A page that would not lie on an empty sheet beside the margins is
         // left off it.
-        if (!(left >= -slack) || !geometry::fits_within(left + w, right_edge, slack) ||
+        if (!(margin >= -slack) || !geometry::fits_within(left + w, right_edge, slack) ||
             !geometry::fits_within(top_edge, start_y - h, slack))
             continue;
         // Lengths fit to a hundredth of a point: a row of pages exactly as

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/pdf_builder.h"
+#include "support/print_area.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -542,6 +543,58 @@ TEST_F(ManualRun, AutoFillRendersNoInkOutsideThePrintAreaBesideTypedMargins) {
             const double card = 255.12 * 155.91, edge = 2 * (255.12 + 155.91);
             EXPECT_NEAR(double(img->inked_pixels()), double(placed) * card, double(placed) * edge);
         }
+    }
+}
+
+// The house's print-area check, reading the written sheet, over Auto Fill
+// Sheet with cut marks beside the margins that centre the 315 x 450 mm
+// print area on the 320 x 475 mm sheet (2.5 mm at the sides, 12.5 mm at top
+// and bottom), no gutter. A mark stands 1 mm beyond its card's edge, so the
+// outer cards keep 1 mm inside the print area: 313 mm across hold 3 cards
+// of 90 mm or 5 of 55 mm, 448 mm down 8 rows of 55 mm or 4 of 90 mm. Every
+// card placed and every mark lies inside the print area.
+TEST_F(ManualRun, AutoFillWithCutMarksKeepsCardsAndMarksInsideThePrintArea) {
+    struct row {
+        double w, h;
+        std::int64_t placed;
+    };
+    for (const row r : {row{90, 55, 3 * 8}, row{55, 90, 5 * 4}}) {
+        SCOPED_TRACE(std::to_string(r.w) + " x " + std::to_string(r.h));
+        test::pdf_builder b;
+        for (int k = 0; k < 40; ++k) {
+            test::page_spec p;
+            p.media = test::box{0, 0, pt(r.w), pt(r.h)};
+            p.content = "0 0 1 rg 0 0 " + std::to_string(pt(r.w)) + " " + std::to_string(pt(r.h)) + " re f";
+            b.add_page(p);
+        }
+        const auto file = dir / "cards.pdf";
+        test::write_bytes(file, b.build());
+        manual_engine e;
+        ASSERT_TRUE(e.impose_pages(file, user));
+        manual_layout& l = e.layout();
+        l.sh_wd = "320", l.sh_ht = "475", l.prt_wd = "315", l.prt_ht = "450";
+        l.left_m = "2.5";
+        manual_left_margin_changed(l);
+        l.top_m = "12.5";
+        manual_top_margin_changed(l);
+        l.sheet_no = "1", l.sheet_count = 1;
+        l.cut_mark = true;
+        l.auto_fill_sheet = true;
+        base::random_source rnd(1);
+        manual_cell_click(l, 0, col_page, user, rnd);
+        std::int64_t placed = 0;
+        for (const auto& c : l.rows) placed += c[col_sheet] == "1";
+        EXPECT_EQ(placed, r.placed);
+        const auto out = e.create_pdf(user);
+        ASSERT_FALSE(out.empty()) << (user.messages.empty() ? "" : user.messages.back());
+        EXPECT_QPDF_CHECK_OK(out);
+        test::print_area_rules rules;
+        rules.print_w = test::print_area_mm(315), rules.print_h = test::print_area_mm(450);
+        const auto area = test::check_print_area(out, rules);
+        EXPECT_TRUE(area.inside()) << area.text();
+        ASSERT_EQ(area.sheets(), 1);
+        EXPECT_EQ(area.pages[0], placed);
+        EXPECT_GT(area.marks[0], 0);
     }
 }
 

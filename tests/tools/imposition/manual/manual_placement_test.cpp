@@ -299,6 +299,10 @@ manual_layout fill_layout(int rows) {
     l.left_m = "2.5";
     l.top_m = "12.5";
     l.bottom_m = "12.5";
+    // Without cut marks the pages fill the print area edge to edge; the
+    // marks' room inside it is read from the written sheet in the engine's
+    // print-area test.
+    l.cut_mark = false;
     l.auto_fill_pages = true;
     for (int i = 0; i < rows; ++i) l.rows.push_back(page("105", "148"));
     return l;
@@ -390,6 +394,7 @@ TEST(ManualAutoFill, UniformPagesFillWhatTheSheetHolds) {
                 l.top_m = "12.5";
                 l.bottom_m = "7.5";
                 l.g_x = l.g_y = gutter;
+                l.cut_mark = false;  // the marks' room: the engine's print-area test
                 l.auto_fill_sheet = true;
                 const double w = std::stod(z.w), h = std::stod(z.h), g = std::stod(gutter);
                 // The rows keep to the print width and to the sheet beside
@@ -443,6 +448,7 @@ TEST(ManualAutoFill, CardsStayInThePrintAreaBesideTypedMarginsCentredOrNot) {
             manual_left_margin_changed(l);
             l.top_m = m.top;
             manual_top_margin_changed(l);
+            l.cut_mark = false;  // the marks' room: the engine's print-area test
             l.auto_fill_sheet = true;
             l.centre_page = centre;
             for (int i = 0; i < 30; ++i) l.rows.push_back(page("90", "55"));

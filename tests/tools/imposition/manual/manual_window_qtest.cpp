@@ -431,8 +431,14 @@ void manual_window_test::auto_fill_sheet_end_to_end() {
     const QRect cell = w.page_list()->visualRect(w.page_list()->model()->index(0, 0));
     QTest::mouseClick(w.page_list()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     const auto& l = w.layout();
-    const char* xs[] = {"2.5", "107.5", "212.5", "2.5"};
-    const char* ys[] = {"385.5", "385.5", "385.5", "237.5"};
+    // Cut Marks start ticked, and a mark stands 1 mm beyond its page: the
+    // 315 mm print width less 1 mm at each side holds 2 A6 pages of 105 mm
+    // (3 need 315), 2 rows of 148 mm down. Auto Centre, ticked with the fill
+    // box, centres the 210 x 296 mm block in the 315 x 450 mm print area
+    // from 2.5 mm and 12.5 mm in: x 2.5 + 52.5 = 55, the top 12.5 + 77 mm
+    // down, 385.5 mm from the foot.
+    const char* xs[] = {"55", "160", "55", "160"};
+    const char* ys[] = {"385.5", "385.5", "237.5", "237.5"};
     for (std::size_t i = 0; i < 4; ++i) {
         QCOMPARE(QString::fromStdString(l.rows[i][5]), QString(xs[i]));
         QCOMPARE(QString::fromStdString(l.rows[i][6]), QString(ys[i]));
