@@ -49,6 +49,26 @@ bool near(const test::rgb& px, const colour& c) {
 
 double pt(double mm) { return mm / 25.4 * 72; }
 
+// Auto Fill Sheet on sheet 1 of the 320 x 475 mm sheet with its 315 x 450
+// mm print area beside the typed Left and Top margins; the pages it placed.
+std::int64_t fill_first_sheet(manual_layout& l, const char* left, const char* top, bool cut_marks, bool centre,
+                              base::user_port& user) {
+    l.sh_wd = "320", l.sh_ht = "475", l.prt_wd = "315", l.prt_ht = "450";
+    l.left_m = left;
+    manual_left_margin_changed(l);
+    l.top_m = top;
+    manual_top_margin_changed(l);
+    l.sheet_no = "1", l.sheet_count = 1;
+    l.cut_mark = cut_marks;
+    l.auto_fill_sheet = true;
+    l.centre_page = centre;
+    base::random_source rnd(1);
+    manual_cell_click(l, 0, col_page, user, rnd);
+    std::int64_t placed = 0;
+    for (const auto& r : l.rows) placed += r[col_sheet] == "1";
+    return placed;
+}
+
 void place(manual_row& r, const char* sheet, const char* rot, const char* x, const char* y) {
     r[col_sheet] = sheet;
     r[col_r] = rot;
@@ -510,20 +530,7 @@ TEST_F(ManualRun, AutoFillRendersNoInkOutsideThePrintAreaBesideTypedMargins) {
             SCOPED_TRACE(std::string("L M ") + m.left + ", T M " + m.top + (centre ? ", Auto Centre" : ""));
             manual_engine e;
             ASSERT_TRUE(e.impose_pages(file, user));
-            manual_layout& l = e.layout();
-            l.sh_wd = "320", l.sh_ht = "475", l.prt_wd = "315", l.prt_ht = "450";
-            l.left_m = m.left;
-            manual_left_margin_changed(l);
-            l.top_m = m.top;
-            manual_top_margin_changed(l);
-            l.sheet_no = "1", l.sheet_count = 1;
-            l.cut_mark = false;
-            l.auto_fill_sheet = true;
-            l.centre_page = centre;
-            base::random_source rnd(1);
-            manual_cell_click(l, 0, col_page, user, rnd);
-            std::int64_t placed = 0;
-            for (const auto& r : l.rows) placed += r[col_sheet] == "1";
+            const std::int64_t placed = fill_first_sheet(e.layout(), m.left, m.top, false, centre, user);
             EXPECT_EQ(placed, m.placed);
             const auto out = e.create_pdf(user);
             ASSERT_FALSE(out.empty()) << (user.messages.empty() ? "" : user.messages.back());
@@ -571,19 +578,7 @@ TEST_F(ManualRun, AutoFillWithCutMarksKeepsCardsAndMarksInsideThePrintArea) {
         test::write_bytes(file, b.build());
         manual_engine e;
         ASSERT_TRUE(e.impose_pages(file, user));
-        manual_layout& l = e.layout();
-        l.sh_wd = "320", l.sh_ht = "475", l.prt_wd = "315", l.prt_ht = "450";
-        l.left_m = "2.5";
-        manual_left_margin_changed(l);
-        l.top_m = "12.5";
-        manual_top_margin_changed(l);
-        l.sheet_no = "1", l.sheet_count = 1;
-        l.cut_mark = true;
-        l.auto_fill_sheet = true;
-        base::random_source rnd(1);
-        manual_cell_click(l, 0, col_page, user, rnd);
-        std::int64_t placed = 0;
-        for (const auto& c : l.rows) placed += c[col_sheet] == "1";
+        const std::int64_t placed = fill_first_sheet(e.layout(), "2.5", "12.5", true, false, user);
         EXPECT_EQ(placed, r.placed);
         const auto out = e.create_pdf(user);
         ASSERT_FALSE(out.empty()) << (user.messages.empty() ? "" : user.messages.back());
