@@ -1,5 +1,7 @@
 #include "geometry/length.h"
 
+#include "geometry/held_number.h"
+
 #include <cmath>
 
 #include "base/text_compare.h"
@@ -21,6 +23,13 @@ std::string refusal_text(std::string_view field, std::string_view t, length_faul
 }
 
 }  // namespace
+
+namespace detail {
+std::vector<const void*>*& number_census() {
+    thread_local std::vector<const void*>* census = nullptr;
+    return census;
+}
+}  // namespace detail
 
 std::string field_and_typed(std::string_view field, std::string_view typed) {
     const std::string_view t = base::trim_blanks(typed);

@@ -13,6 +13,7 @@
 
 #include <concepts>
 #include <functional>
+#include <stdexcept>
 #include <limits>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "geometry/field_text.h"
+#include "geometry/held_number.h"
 #include "geometry/units.h"
 #include "sheet_marks/sheet_text.h"
 
@@ -33,7 +35,7 @@ namespace orvane::scripts {
 enum class setting_kind {
     text,    // kept as written
     length,  // a length field's text in the preferred unit; a value ending in a unit converts
-    number,  // a count or size that is no length: kept as written
+    number,  // a count or size that is no length: a held number
     tick,    // a check box: "1"/"0"
     row,     // a popup's row, a whole number
     colour,  // a colour text, "c m y k" or a named row's text
@@ -49,6 +51,11 @@ enum class step_place {
     // that changes the output is a setting a replay loses.
     kept_out,
 };
+
+template <typename M>
+inline constexpr bool is_held_number = false;
+template <geometry::number_kind K>
+inline constexpr bool is_held_number<geometry::held_value<K>> = true;
 
 // The form of a tool whose rules need nothing beside its settings.
 struct no_form {};
@@ -87,6 +94,9 @@ struct setting_row {
     // member), without the row's rules: the property test draws settings
     // through it and through `text_member`, apart from the codec it checks.
     std::function<void(Settings&, long long)> set_whole;
+    // Sets the member from a text as a field would hold it (a text, a
+    // held number, a held length as it stands), without the row's rules.
+    std::function<void(Settings&, std::string)> set_text;
     // The member where it is a list of texts (records read from a file).
     std::function<std::vector<std::string>*(Settings&)> texts_member;
     std::function<std::string(const Settings&)> write;
@@ -128,18 +138,6 @@ struct setting_row {
         caption = c;
         allows = a;
         return std::move(*this);
-    }
-
-    // The same row, its field a count captioned `c` (a whole number), or
-    // a number that is no count (an angle, a percentage), allowing `a`
-    // beside one above 0.
-    setting_row counted(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
-        reads = geometry::number_kind::whole;
-        return std::move(*this).captioned(c, a);
-    }
-    setting_row numbered(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
-        reads = geometry::number_kind::any;
-        return std::move(*this).captioned(c, a);
     }
 
     // The same row, read from a line but never written.
@@ -378,6 +376,9 @@ struct setting_rows {
         }
         if constexpr (std::is_same_v<M, std::vector<std::string>>)
             r.texts_member = [m](S& s) { return &(s.*m); };
+        if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, geometry::held_length> ||
+                      is_held_number<M>)
+            r.set_text = [m](S& s, std::string v) { s.*m = M(std::move(v)); };
         if constexpr (std::is_same_v<M, bool>)
             r.set_whole = [m](S& s, long long v) { s.*m = v != 0; };
         else if constexpr (std::is_integral_v<M> || std::is_enum_v<M>)
@@ -386,6 +387,8 @@ struct setting_rows {
     }
 
     static row text(std::string_view key, std::string S::*m, setting_kind kind = setting_kind::text) {
+        // A number is held as a number: `number` builds its rows.
+        if (kind == setting_kind::number) throw std::logic_error("a number row holds a held number");
         row r = base_row(key, kind, m);
         r.write = [m](const S& s) { return s.*m; };
         r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = v; };
@@ -400,40 +403,115 @@ struct setting_rows {
     }
     // A row holding a number that is no length is no row until it says
     // what its field holds, as its window captions it and what it allows
-    // (a count, or any number: a size in points, an angle, a percentage),
-    // so that no run reads it by the number its text begins with. A row
-    // whose field allows the empty text says beside it what empty means.
+    // beside a number above 0, so that no run reads it by the number its
+    // text begins with: a count (a held count), any number (a held number:
+    // a size in points, an angle, a percentage), a count or a list its tool
+    // reads (a held count or list). A row whose field allows the empty text
+    // says beside it what empty means. Each declaration takes only the
+    // held kind it names, so a row declared otherwise does not compile.
+    template <geometry::number_kind K>
     struct number_row {
         row r;
-        row counted(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
-            return std::move(r).counted(c, a);
+        // The same row, whose control's change runs `rule` (see
+        // setting_row::edited_by).
+        template <typename Rule>
+        number_row edited_by(Rule rule) && {
+            r = std::move(r).edited_by(rule);
+            return std::move(*this);
         }
-        row numbered(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
-            return std::move(r).numbered(c, a);
+        row counted(std::string_view c, geometry::length_allowance a = geometry::above_zero) &&
+            requires(K == geometry::number_kind::whole) {
+            return std::move(*this).declared(c, a);
+        }
+        row numbered(std::string_view c, geometry::length_allowance a = geometry::above_zero) &&
+            requires(K == geometry::number_kind::any) {
+            return std::move(*this).declared(c, a);
         }
         // A count or, where the text holds "," or ";", a list its tool
         // reads itself.
-        row counted_or_listed(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
-            row out = std::move(r).counted(c, a);
-            out.reads = geometry::number_kind::whole_or_list;
-            return out;
+        row counted_or_listed(std::string_view c, geometry::length_allowance a = geometry::above_zero) &&
+            requires(K == geometry::number_kind::whole_or_list) {
+            return std::move(*this).declared(c, a);
         }
         // A field its tool reads and refuses itself, by a rule that hangs on
         // other fields (a radius where a radial gradient reads it, an angle
-        // else; a scale beside the sheet's lengths).
+        // else; a scale beside the sheet's lengths). It holds a number all
+        // the same.
         row read_by_tool(std::string_view c) && {
             r.caption = c;
             return std::move(r);
         }
+
+    private:
+        row declared(std::string_view c, geometry::length_allowance a) && {
+            r.reads = K;
+            r.caption = c;
+            r.allows = a;
+            return std::move(r);
+        }
+    };
+    template <geometry::number_kind K, typename... Rule>
+    static number_row<K> number(std::string_view key, geometry::held_value<K> S::*m, Rule... rule) {
+        row r = base_row(key, setting_kind::number, m);
+        r.write = [m](const S& s) { return (s.*m).text(); };
+        if constexpr (sizeof...(Rule) == 0) {
+            r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = geometry::held_value<K>(v); };
+        } else {
+            r.apply = [rule...](Form& f, S& s, const std::string& v, geometry::unit) { (run(rule, f, s, v), ...); };
+        }
+        return {std::move(r)};
+    }
+    // A number row whose member is still a text, while the tools move to
+    // held numbers.
+    struct text_number_row {
+        row r;
+        // The same row, whose control's change runs `rule` (see
+        // setting_row::edited_by).
+        template <typename Rule>
+        text_number_row edited_by(Rule rule) && {
+            r = std::move(r).edited_by(rule);
+            return std::move(*this);
+        }
+        row counted(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
+            return declared(geometry::number_kind::whole, c, a);
+        }
+        row numbered(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
+            return declared(geometry::number_kind::any, c, a);
+        }
+        row counted_or_listed(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
+            return declared(geometry::number_kind::whole_or_list, c, a);
+        }
+        row read_by_tool(std::string_view c) && {
+            r.caption = c;
+            return std::move(r);
+        }
+        row declared(geometry::number_kind k, std::string_view c, geometry::length_allowance a) {
+            r.reads = k;
+            r.caption = c;
+            r.allows = a;
+            return std::move(r);
+        }
     };
     template <typename... Rule>
-    static number_row number(std::string_view key, std::string S::*m, Rule... rule) {
-        return {text(key, m, rule..., setting_kind::number)};
+    static text_number_row number(std::string_view key, std::string S::*m, Rule... rule) {
+        row r = text(key, m, rule...);
+        r.kind = setting_kind::number;
+        return {std::move(r)};
+    }
+    template <typename M>
+    static text_number_row carried_number(std::string_view key, M S::*m) {
+        row r = carried(key, m);
+        r.kind = setting_kind::number;
+        return {std::move(r)};
     }
     // The same for a carried member (see `carried`).
-    template <typename M>
-    static number_row carried_number(std::string_view key, M S::*m) {
-        return {carried(key, m, setting_kind::number)};
+    template <geometry::number_kind K>
+    static number_row<K> carried_number(std::string_view key, geometry::held_value<K> S::*m) {
+        row r = base_row(key, setting_kind::number, m);
+        r.write = [m](const S& s) { return (s.*m).text(); };
+        r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = geometry::held_value<K>(v); };
+        r.order = apply_order::after;
+        return {std::move(r)};
     }
     template <typename... Rule>
     static row colour(std::string_view key, std::string S::*m, Rule... rule) {
@@ -608,6 +686,7 @@ struct setting_rows {
             r.write = [m](const S& s) { return base::one_zero(s.*m); };
             r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = base::true_false(v); };
         } else if constexpr (std::is_same_v<M, std::string>) {
+            if (kind == setting_kind::number) throw std::logic_error("a number row holds a held number");
             r.write = [m](const S& s) { return s.*m; };
             r.apply = [m](Form&, S& s, const std::string& v, geometry::unit) { s.*m = v; };
         } else if constexpr (std::is_same_v<M, geometry::held_length>) {

@@ -347,6 +347,8 @@ void draw_members(rng& r, Settings& s, const Table& table, const pin_list& pins,
             *row->text_member(s) = draw_value(r, kind_of_letter(kind), row->members);
         else if (row->length_member)
             *row->length_member(s) = geometry::held_length(draw_value(r, kind_of_letter(kind), row->members));
+        else if (row->set_text)
+            row->set_text(s, draw_value(r, kind_of_letter(kind), row->members));
         else if (row->set_whole)
             row->set_whole(s, draw_whole(r, kind, row->members));
     }
@@ -365,7 +367,8 @@ template <typename Settings, typename Table>
 std::vector<const typename Table::row*> custom_rows(const Table& table, const Settings& s) {
     std::vector<const typename Table::row*> out;
     for (const auto* row : written_rows(table))
-        if (!row->text_member && !row->length_member && !row->set_whole && row->where(s)) out.push_back(row);
+        if (!row->text_member && !row->length_member && !row->set_text && !row->set_whole && row->where(s))
+            out.push_back(row);
     return out;
 }
 
@@ -723,6 +726,11 @@ tool_check frame_check(std::string word, Make make, const Table& table, settle_r
                             static const std::array<std::string, 3> texts{"1,3", "2", "Job 7"};
                             const std::string v = texts[static_cast<std::size_t>(n)];
                             change = [row, v](Settings& s) { *row->text_member(s) = v; };
+                        } else if (row->set_text) {
+                            // A held number: a count, a size and a text that is neither.
+                            static const std::array<std::string, 3> texts{"3", "2", "Job 7"};
+                            const std::string v = texts[static_cast<std::size_t>(n)];
+                            change = [row, v](Settings& s) { row->set_text(s, v); };
                         } else if (row->set_whole) {
                             change = [row, n](Settings& s) { row->set_whole(s, n); };
                         } else if (row->texts_member) {

@@ -120,9 +120,9 @@ protected:
                 static_cast<int>(geometry::color_rows.size())),
             t::colour("cut_mark_color", &S::cut_mark_color),
             // An empty count is as many as fit.
-            t::text("rows", &S::rows, &Form::set_rows, scripts::setting_kind::number)
+            t::number("rows", &S::rows, &Form::set_rows)
                 .counted("Rows", geometry::zero_or_more),
-            t::text("columns", &S::columns, &Form::set_columns, scripts::setting_kind::number)
+            t::number("columns", &S::columns, &Form::set_columns)
                 .counted("Columns", geometry::zero_or_more),
         };
     }

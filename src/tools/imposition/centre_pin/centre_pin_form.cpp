@@ -256,7 +256,7 @@ const scripts::settings_table<centre_pin_settings, centre_pin_form>& centre_pin_
         };
     };
     // Empty counts: no sections, no minimum, the odd section in the middle.
-    const auto min_pages = t::text("min_pages", &S::min_pages, &F::set_min_pages, setting_kind::number)
+    const auto min_pages = t::number("min_pages", &S::min_pages, &F::set_min_pages)
                                .counted("Min. pages in the odd section", geometry::zero_or_more);
     static const scripts::settings_table<centre_pin_settings, centre_pin_form> rows{{
         // The 18 items of the first lines recorded.
@@ -275,10 +275,10 @@ const scripts::settings_table<centre_pin_settings, centre_pin_form>& centre_pin_
         // the recorded tick stands over them.
         t::tick("last_rotate", &S::last_rotate, &F::set_last_rotate).applied(scripts::apply_order::after),
         t::tick("auto_blanks", &S::auto_blanks, &F::set_auto_blanks),
-        t::text("sec_pages", &S::sec_pages, &F::set_sec_pages, setting_kind::number)
+        t::number("sec_pages", &S::sec_pages, &F::set_sec_pages)
             .counted("Pages / section", geometry::zero_or_more),
         min_pages,
-        t::text("odd_sec_no", &S::odd_sec_no, &F::set_odd_sec_no, setting_kind::number)
+        t::number("odd_sec_no", &S::odd_sec_no, &F::set_odd_sec_no)
             .counted("Section before last", geometry::zero_or_more),
         t::text("desc", &S::desc, &F::set_desc),
         t::length("bleed", &S::bleed, &F::set_bleed).captioned("Bleed", geometry::zero_or_more),

@@ -249,7 +249,7 @@ const scripts::settings_table<single_copy_settings, single_copy_form>& single_co
          // the page number bands, as recorded, whatever the rules of the
          // items before them made of them.
          // A change in their controls runs their rules.
-         t::carried("no_pg", &S::no_pg, setting_kind::number)
+         t::carried_number("no_pg", &S::no_pg)
              .edited_by(&single_copy_form::set_no_pg)
              .counted("Fit to", geometry::zero_or_more),
          t::carried("page_number", &S::page_number).edited_by(&single_copy_form::set_page_number)},

@@ -109,7 +109,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user, [this](const std::string& name) {
-        return name + " file created with page duplicated " + settings_.times + " times.";
+        return name + " file created with page duplicated " + settings_.times.text() + " times.";
     });
 }
 

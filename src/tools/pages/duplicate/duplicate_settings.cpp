@@ -44,8 +44,8 @@ void write_duplicate_step(base::line_writer& script, const duplicate_settings& s
     script.write_line(duplicate_settings_line(s));
 }
 
-std::int64_t duplicate_copies(std::string_view times) {
-    const double v = geometry::read_number(times);
+std::int64_t duplicate_copies(const geometry::held_count& times) {
+    const double v = times.number();
     if (!(v >= 1)) return 0;
     // Anything above the limit is refused by duplicate_check; the value only
     // has to stay above it.

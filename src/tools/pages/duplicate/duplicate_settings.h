@@ -18,7 +18,7 @@ namespace orvane {
 struct duplicate_settings {
     std::string pg_no;           // the page list; empty selects every page
     bool delete_others = false;  // enabled only while the page list holds text
-    std::string times = "2";     // the count, read by its leading number
+    geometry::held_count times = "2";  // the count
     bool page_wise = false;
 
     bool operator==(const duplicate_settings&) const = default;
@@ -41,7 +41,7 @@ void write_duplicate_step(base::line_writer& script, const duplicate_settings& s
 
 // The copies a count text asks for: the whole part of its leading number,
 // 0 below 1 ("2.5" gives 2, "3x" 3, "abc" 0).
-std::int64_t duplicate_copies(std::string_view times);
+std::int64_t duplicate_copies(const geometry::held_count& times);
 
 // Which of `count` pages the page list selects; an empty list selects all.
 std::vector<bool> duplicate_selection(std::string_view pg_no, std::int64_t count);

@@ -48,7 +48,7 @@ duplicate_window::duplicate_window(QWidget* parent, app_state& state)
 void duplicate_window::show_settings() {
     const duplicate_settings& s = duplicate().settings();
     show_text(pg_no_, s.pg_no);
-    show_text(times_, s.times);
+    show_text(times_, s.times.text());
     show_tick(page_wise_, s.page_wise);
     show_tick(delete_others_, s.delete_others);
     delete_others_->setEnabled(delete_others_enabled(s));

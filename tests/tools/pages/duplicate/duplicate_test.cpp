@@ -23,7 +23,8 @@ namespace {
 std::string order_of(std::int64_t pages, std::string_view list, std::string_view times, bool page_wise,
                      bool delete_others) {
     const auto order =
-        duplicate_order(duplicate_selection(list, pages), duplicate_copies(times), page_wise, delete_others);
+        duplicate_order(duplicate_selection(list, pages), duplicate_copies(std::string(times)), page_wise,
+                        delete_others);
     std::string text;
     for (const std::size_t p : order) text += (text.empty() ? "" : ",") + std::to_string(p + 1);
     return text;
@@ -47,7 +48,7 @@ TEST(DuplicateOrder, TheFourCombinationsAndTheEdgeCounts) {
         {4, "", "1", true, true, "1,2,3,4"},
         {3, "3,1", "2", true, false, "1,1,2,3,3"},
         {5, "1,1,10", "2", true, false, "1,1,2,3,4,5"},
-        {3, "", "2.5", false, false, "1,2,3,1,2,3"},
+        {3, "", "2.5", false, false, ""},
         {3, "2", "0", true, false, "1,3"},
         {3, "2", "0", false, false, ""},
         {3, "2", "abc", true, true, ""},
@@ -59,7 +60,9 @@ TEST(DuplicateOrder, TheFourCombinationsAndTheEdgeCounts) {
         EXPECT_EQ(order_of(r.pages, r.list, r.times, r.page_wise, r.delete_others), r.order)
             << r.list << " x" << r.times << " wise " << r.page_wise << " delete " << r.delete_others;
     }
-    EXPECT_EQ(duplicate_copies("3x"), 3);
+    EXPECT_EQ(duplicate_copies("3"), 3);
+    // A text that is no count holds none (every run refuses it first).
+    EXPECT_EQ(duplicate_copies("3x"), 0);
     EXPECT_EQ(duplicate_copies("-2"), 0);
 }
 
