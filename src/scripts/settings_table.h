@@ -297,6 +297,34 @@ public:
         return number_refusal(s);
     }
 
+    // The held numbers of the settings that no row declares, found from
+    // the type itself (every held number a settings value is made with,
+    // its members' members included), not from the rows: each named by
+    // the key of the row that holds it undeclared, or by its place in the
+    // value where no row holds it. Empty when every one is read whole or
+    // refused by name before a run.
+    std::vector<std::string> undeclared_held_numbers() const
+        requires std::default_initializable<Settings>
+    {
+        geometry::number_census census;
+        const Settings s{};
+        std::vector<std::string> out;
+        for (const void* at : census.within(&s, sizeof s)) {
+            const row* holder = nullptr;
+            bool declared = false;
+            for (const row& r : rows_) {
+                if (!r.where || r.where(s) != at) continue;
+                holder = &r;
+                declared = declared || r.reads != geometry::number_kind::none ||
+                           (r.kind == setting_kind::number && !r.caption.empty());
+            }
+            if (declared) continue;
+            const auto offset = static_cast<const char*>(at) - reinterpret_cast<const char*>(&s);
+            out.push_back(holder ? std::string(holder->key) : "the held number at byte " + std::to_string(offset));
+        }
+        return out;
+    }
+
     // Every length field's text that ends in a unit's name ("2cm", from a
     // hand-edited line into a row that takes its value as written) becomes
     // the length the field would hold once typed, in the preferred unit;

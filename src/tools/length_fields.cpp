@@ -1,5 +1,7 @@
 #include "tools/length_fields.h"
 
+#include <algorithm>
+
 #include "tools/album/album_settings.h"
 #include "tools/imposition/centre_pin/centre_pin_form.h"
 #include "tools/imposition/gang/gang_form.h"
@@ -105,6 +107,12 @@ std::vector<std::string> undeclared_number_rows() {
             if (r.kind == scripts::setting_kind::number && r.reads == geometry::number_kind::none &&
                 r.caption.empty())
                 out.push_back(std::string(word) + " " + std::string(r.key));
+        }
+        // And every held number the tool's settings are made with that no
+        // row declares, found from the settings type rather than the rows.
+        for (const std::string& held : table.undeclared_held_numbers()) {
+            const std::string named = std::string(word) + " " + held;
+            if (std::find(out.begin(), out.end(), named) == out.end()) out.push_back(named);
         }
     });
     return out;

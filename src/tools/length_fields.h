@@ -39,8 +39,11 @@ struct number_field {
 std::map<std::string, std::vector<number_field>> number_fields();
 
 // Every row of every tool's table that holds a number but declares neither
-// what it reads as nor, for a field its tool reads itself, its caption:
-// "step_word key". Empty where every number row is declared.
+// what it reads as nor, for a field its tool reads itself, its caption, and
+// every held number of a tool's settings (found from the settings type, so
+// a member no row names is found too) that no row declares: "step_word
+// key", or "step_word the held number at byte N". Empty where every number
+// is declared.
 std::vector<std::string> undeclared_number_rows();
 
 }  // namespace orvane::tools

@@ -16,6 +16,7 @@
 #include "geometry/units.h"
 #include "scripts/headless_host.h"
 #include "scripts/run_modes.h"
+#include "scripts/settings_table.h"
 #include "sheet_marks/sheet_text.h"
 #include "state/app_state.h"
 #include "support/pdf_builder.h"
@@ -305,6 +306,36 @@ TEST(number_walk, every_number_row_of_every_table_is_declared) {
         for (const auto& f : fields.at(word)) found = found || f.key == key;
         EXPECT_TRUE(found) << word << " " << key;
     }
+}
+
+// The census behind that check finds a held number from the settings type
+// alone: one whose row says nothing of it, one no row names, one inside a
+// member of the settings, while a declared row and a text are let be.
+struct census_probe {
+    struct margins {
+        geometry::held_number weight = "1";
+    };
+    geometry::held_count copies = "2";
+    geometry::held_number fill = "50";
+    std::string title = "Job";
+    margins inner;
+    geometry::held_number spare;
+};
+
+TEST(number_walk, the_census_finds_each_held_number_no_row_declares) {
+    using rows = scripts::setting_rows<census_probe, scripts::no_form>;
+    const scripts::settings_table<census_probe, scripts::no_form> table({
+        rows::number("copies", &census_probe::copies).counted("Copies"),
+        rows::base_row("fill", scripts::setting_kind::text, &census_probe::fill),
+        rows::text("title", &census_probe::title),
+    });
+    const census_probe probe;
+    const auto at = [&probe](const void* member) {
+        return "the held number at byte " +
+               std::to_string(static_cast<const char*>(member) - reinterpret_cast<const char*>(&probe));
+    };
+    EXPECT_EQ(table.undeclared_held_numbers(),
+              (std::vector<std::string>{"fill", at(&probe.inner.weight), at(&probe.spare)}));
 }
 
 // The fields that were read by the number their text begins with, each as
