@@ -193,7 +193,10 @@ std::optional<signature_tables> read_template(std::string_view type_name, const 
             } else {
                 rot = 0;
             }
-            t.pkey[static_cast<std::size_t>(s)][l - 1] = whole_part(geometry::read_number(field));
+            // An entry that is no page number ("2x", "1.5") is page 0, which
+            // no set holds: the template is refused.
+            t.pkey[static_cast<std::size_t>(s)][l - 1] =
+                whole_part(geometry::held_count::read(field).value_or(0));
         }
     }
     return t;

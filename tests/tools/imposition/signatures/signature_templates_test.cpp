@@ -156,6 +156,9 @@ TEST(signature_templates, bounds_refuse_what_a_run_cannot_place) {
         {"3 1", "1", "1", "2", false},  // page 3 of a two-page set
         {"0 1", "1", "1", "2", false},
         {"x 1", "1", "1", "2", false},
+        {"2x 1", "1", "1", "2", false},  // an entry is a page number or none
+        {"1.5 2", "1", "1", "2", false},
+        {"2R 1r", "1", "1", "2", true},
         {"1 2 3 4 5", "1", "2.5", "2", false},  // counts not whole
     };
     for (const auto& r : rows) {
