@@ -122,7 +122,7 @@ std::string plate_description(const sheet_frame& f, const plate& p, const descri
     if (!p.chosen() || p.plate_desc.empty()) return {};
     const std::string t = expand_description(p.plate_desc, fields);
     const std::string size = size_text(p.plate_desc_size, "36");
-    const double w = mark_text_width(t, geometry::read_number(size), face);
+    const double w = mark_text_width(t, p.plate_desc_size.value().value_or(36), face);
     const double x = std::fabs(f.osx / 2) - w / 2;
     const std::string line = colour(cmyk) + " k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + num(x) + " " +
                              mark_number(-plate_points(f, p.pl_o) / 2) + " Td " + description_string(t) +
@@ -173,12 +173,12 @@ std::string top_colour_strip(const sheet_frame& f) {
     return geometry::register_mcmykd(f.osx / 2, y, 0, std::fabs(f.osx - 2 * f.left_off)) + "\r";
 }
 
-std::string job_description(const sheet_frame& f, std::string_view text, std::string_view size_field,
+std::string job_description(const sheet_frame& f, std::string_view text, const geometry::held_number& size_field,
                             const description_fields& fields, point_form x_form, std::string_view cmyk) {
     if (text.empty()) return {};
     const std::string t = expand_description(text, fields);
     const std::string size = size_text(size_field, "10");
-    const double g = from_mm(description_text_rise(geometry::read_number(size)));
+    const double g = from_mm(description_text_rise(size_field.value().value_or(10)));
     const double x = formed(f.osx - f.left_off + g, x_form);
     const double y = from_mm(2) + f.bottom_off;
     return "q " + geometry::move(x, y) + " " + geometry::rotate_deg(-90) + "\r" + colour(cmyk) +

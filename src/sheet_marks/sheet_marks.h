@@ -94,7 +94,7 @@ std::string top_colour_strip(const sheet_frame& f);
 // The job description standing on end beside the block's right side (the
 // left margin mirrored), reading upwards from 2 mm above the block's bottom
 // edge. Nothing for an empty text. `x_form` takes its baseline.
-std::string job_description(const sheet_frame& f, std::string_view text, std::string_view size,
+std::string job_description(const sheet_frame& f, std::string_view text, const geometry::held_number& size,
                             const description_fields& fields, point_form x_form = point_form::signed_points,
                             std::string_view cmyk = "1 1 1 1");
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/held_number.h"
+
 namespace orvane::sheets {
 
 struct plate {
@@ -18,7 +20,7 @@ struct plate {
     bool sheet_outline = false;
     bool side_lay = false;
     std::string plate_desc;
-    std::string plate_desc_size = "36";
+    geometry::held_number plate_desc_size = "36";  // an empty size is the default 36
 
     bool chosen() const;  // name is not "None" (letter case ignored)
 };

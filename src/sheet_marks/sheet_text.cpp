@@ -14,37 +14,16 @@
 
 namespace orvane::sheets {
 
-namespace {
-
-// A PDF number: an optional sign, digits with at most one point, at least
-// one digit.
-bool plain_number(std::string_view t) {
-    if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
-    bool digit = false, point = false;
-    for (char ch : t) {
-        if (ch >= '0' && ch <= '9')
-            digit = true;
-        else if (ch == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
-}  // namespace
-
 std::string num(double v) { return geometry::stream_number(v); }
 
 std::string colour(std::string_view cmyk) { return geometry::cmyk_or_black(cmyk); }
 
-std::string size_text(std::string_view typed, std::string_view fallback) {
-    const auto t = base::trim_blanks(typed);
-    return plain_number(t) ? std::string(t) : std::string(fallback);
+std::string size_text(const geometry::held_number& size, std::string_view fallback) {
+    return size.value() ? std::string(base::trim_blanks(size.text())) : std::string(fallback);
 }
 
-std::int64_t fold_panels(std::string_view fold_text) {
-    const double v = std::trunc(geometry::read_number(fold_text) + 1.0);
+std::int64_t fold_panels(const geometry::held_count& folds) {
+    const double v = std::trunc(folds.number() + 1.0);
     if (!(v >= 1) || v > double(base::limits::max_user_count) + 1) return 1;
     return static_cast<std::int64_t>(v);
 }
@@ -133,9 +112,8 @@ std::string scale_refusal(std::string_view scale_x, std::string_view scale_y, bo
     return {};
 }
 
-double scale_value(std::string_view typed, bool percent, geometry::unit u) {
-    return percent ? geometry::whole_number(typed).value_or(0)
-                   : geometry::held_length(std::string(typed)).number(u);
+double scale_value(const geometry::held_number& scale, bool percent, geometry::unit u) {
+    return percent ? scale.number() : geometry::held_length(scale.text()).number(u);
 }
 
 std::string margin_refusal(named_length margin) {
@@ -227,11 +205,11 @@ std::int64_t max_folds(double trim, geometry::unit u) {
     return static_cast<std::int64_t>(panels) - 1;
 }
 
-std::string fold_count_check(std::string_view fold_h, std::string_view fold_v, double trim_wd, double trim_ht,
-                             geometry::unit u) {
-    for (const auto& [typed, trim] : {std::pair{fold_h, trim_wd}, std::pair{fold_v, trim_ht}}) {
+std::string fold_count_check(const geometry::held_count& fold_h, const geometry::held_count& fold_v, double trim_wd,
+                             double trim_ht, geometry::unit u) {
+    for (const auto& [held, trim] : {std::pair{&fold_h, trim_wd}, std::pair{&fold_v, trim_ht}}) {
         // The folds a field asks for, as the marks read it.
-        const double folds = std::trunc(geometry::read_number(typed));
+        const double folds = held->number();
         const std::int64_t most = max_folds(trim, u);
         if (folds > double(most))
             return "The number of folds is too large for the trim (at most " + std::to_string(most) + ").";

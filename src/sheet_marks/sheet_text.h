@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "geometry/field_text.h"
+#include "geometry/held_number.h"
 #include "geometry/units.h"
 
 namespace orvane::sheets {
@@ -19,12 +20,13 @@ std::string num(double v);
 // replayed without its dialog) or any other that is not four numbers (a
 // hand-edited script) paints black rather than spoiling the page's content.
 std::string colour(std::string_view cmyk);
-// A text size field: the text when it is a plain number, else `fallback`.
-std::string size_text(std::string_view typed, std::string_view fallback);
+// A text size field: its text when it holds a number, else (an empty field)
+// `fallback`.
+std::string size_text(const geometry::held_number& size, std::string_view fallback);
 // The panels a fold field divides a trim into: the number it holds plus one,
 // cut toward zero. Fewer than 2 (no fold marks) also beyond the typed-count
 // limit, so a huge count cannot grow the content without end.
-std::int64_t fold_panels(std::string_view fold_text);
+std::int64_t fold_panels(const geometry::held_count& folds);
 
 // "Page size exceeds sheet size." with the page's and the sheet's sizes on
 // their own lines, as length_text writes them: the size message of single
@@ -101,7 +103,7 @@ std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, s
 std::string scale_refusal(std::string_view scale_x, std::string_view scale_y, bool percent, geometry::unit u);
 // A Scale X or Y as the layout takes it: the percentage, or the length in
 // the preferred unit; 0 for an empty field.
-double scale_value(std::string_view typed, bool percent, geometry::unit u);
+double scale_value(const geometry::held_number& scale, bool percent, geometry::unit u);
 
 // The names of the margin fields in the refusals.
 inline constexpr std::string_view left_margin_field = "Left margin", top_margin_field = "Top margin",
@@ -184,7 +186,8 @@ std::int64_t max_folds(double trim, geometry::unit u);
 // The refusal of fold fields a trim cannot take: "The number of folds is too
 // large for the trim (at most N).", N for the field refused ("Folds H"
 // divides the trim's width, "Folds V" its height). Empty when both fit.
-std::string fold_count_check(std::string_view fold_h, std::string_view fold_v, double trim_wd, double trim_ht,
+std::string fold_count_check(const geometry::held_count& fold_h, const geometry::held_count& fold_v, double trim_wd,
+                             double trim_ht,
                              geometry::unit u);
 
 }  // namespace orvane::sheets

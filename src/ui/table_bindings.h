@@ -162,6 +162,12 @@ public:
                     if (std::string text = from_qt((*field)->text()); text != held.text())
                         held = geometry::held_length(std::move(text));
                 }
+                // A held number takes the field's text, read once as it
+                // comes in.
+                if (*field && !b.row->text_member && !b.row->length_member && b.row->set_text) {
+                    if (std::string text = from_qt((*field)->text()); text != b.row->write(s))
+                        b.row->set_text(s, std::move(text));
+                }
             } else if (auto* const* page = std::get_if<QPlainTextEdit*>(&b.widget)) {
                 if (*page && b.row->text_member) *b.row->text_member(s) = from_qt((*page)->toPlainText());
             } else if (auto* const* box = std::get_if<QCheckBox*>(&b.widget)) {

@@ -188,7 +188,8 @@ TEST(sheet_marks, cell_cut_and_fold_marks) {
     EXPECT_EQ(both.rfind("8.5 -8.5 m 8.5 -22.68 l s\r", 0), 0u);
 
     EXPECT_EQ(fold_panels("0"), 1);
-    EXPECT_EQ(fold_panels("2.7"), 3);
+    EXPECT_EQ(fold_panels("2.0"), 3);
+    EXPECT_EQ(fold_panels("2.7"), 1);  // no count: refused by every run first
     EXPECT_EQ(fold_panels("-3"), 1);
     EXPECT_EQ(fold_panels("99999"), 100000);
     EXPECT_EQ(fold_panels("1000000"), 1);  // beyond the typed-count limit: no fold marks

@@ -298,7 +298,7 @@ TEST(number_walk, every_number_row_of_every_table_is_declared) {
           std::pair{"ups", "job_desc_size"}, std::pair{"ups", "plate_desc_size"},
           std::pair{"single_copy", "job_desc_size"}, std::pair{"signature", "job_desc_size"},
           std::pair{"signature", "plate_desc_size"}, std::pair{"gang", "job_desc_size"},
-          std::pair{"gang", "plate_desc_size"}, std::pair{"centre_pin", "note_size"},
+          std::pair{"gang", "plate_desc_size"},
           std::pair{"jpeg_pdf", "font_size"}, std::pair{"join", "jpages"}, std::pair{"blank_page", "pg_after"}, std::pair{"split", "font_size"},
           std::pair{"variable_data", "stroke_width"}}) {
         ASSERT_TRUE(fields.count(word)) << word;
@@ -363,7 +363,7 @@ TEST(number_walk, the_fields_once_read_by_their_leading_number_are_refused_by_na
         {"single_copy", "job_desc~Hello|job_desc_size~2,5", "Job description size \"2,5\" is not a number."},
         {"signature", "job_desc~Hello|job_desc_size~-5", "Job description size \"-5\" is less than 0."},
         {"gang", "job_desc~Hello|job_desc_size~2abc", "Job description size \"2abc\" is not a number."},
-        {"centre_pin", "note_text~Hello|note_size~2,5", "Size \"2,5\" is not a number."},
+        {"centre_pin", "note_text~Hello|note_size~2abc", "Size \"2abc\" is not a number."},
         {"jpeg_pdf", "font_size~10,5", "Font Size \"10,5\" is not a number."},
         {"jpeg_pdf", "font_size~1e999", "Font Size \"1e999\" is not a number."},
         {"jpeg_pdf", "font_size~-5", "Font Size \"-5\" is less than 0."},

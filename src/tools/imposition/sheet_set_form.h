@@ -49,13 +49,13 @@ public:
     void switch_sizes() { defaults::switch_sheet(defaults::sheet_fields_of(s_)); }
 
     void set_rows(std::string v) {
-        if (v == s_.rows) return;
-        s_.rows = std::move(v);
+        if (v == s_.rows.text()) return;
+        s_.rows = geometry::held_count(std::move(v));
         counts_changed();
     }
     void set_columns(std::string v) {
-        if (v == s_.columns) return;
-        s_.columns = std::move(v);
+        if (v == s_.columns.text()) return;
+        s_.columns = geometry::held_count(std::move(v));
         counts_changed();
     }
 

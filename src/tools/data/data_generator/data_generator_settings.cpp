@@ -21,8 +21,8 @@ tool_description data_generator_tool_description() {
     return d;
 }
 
-std::int64_t whole_value(std::string_view text) {
-    const double v = std::trunc(geometry::read_number(text));
+std::int64_t whole_value(const geometry::held_count& count) {
+    const double v = count.number();
     const auto bound = static_cast<double>(base::limits::max_sequential_number);
     if (!(v < bound)) return base::limits::max_sequential_number;
     if (!(v > -bound)) return -base::limits::max_sequential_number;
@@ -54,15 +54,16 @@ void data_generator_form::set_start_num(std::string text) {
     values.start_num = std::move(text);
     // The digit count follows the text as typed, blanks included, so that
     // "0007" keeps its leading zeros.
-    values.no_digits =
-        base::trim_blanks(values.start_num).empty() ? std::string() : std::to_string(values.start_num.size());
+    values.no_digits = base::trim_blanks(values.start_num.text()).empty()
+                           ? std::string()
+                           : std::to_string(values.start_num.text().size());
 }
 
 void data_generator_form::random_ticked(bool numbers, bool ticked) {
     (numbers ? values.random_numbers : values.random_alpha) = ticked;
     if (ticked) {
         set_start_num("");
-        values.no_digits.clear();
+        values.no_digits = geometry::held_count();
         set_skip("0");
         states.skip_enabled = false;
         if (numbers) {
@@ -89,7 +90,7 @@ void data_generator_form::set_add_column(bool ticked) {
     values.add_column = ticked;
     if (ticked) {
         set_add_rows(false);
-        values.num_count.clear();
+        values.num_count = geometry::held_count();
         states.num_count_enabled = false;
     } else {
         values.num_count = "1";
@@ -103,7 +104,7 @@ void data_generator_form::set_add_rows(bool ticked) {
 }
 
 void data_generator_form::every_rule() {
-    if (geometry::read_number(values.every) > 0) {
+    if (values.every.number() > 0) {
         set_random_numbers(false);
         states.random_numbers_enabled = false;
         set_random_alpha(false);
@@ -129,7 +130,7 @@ void data_generator_form::set_every(std::string text) {
 
 void data_generator_form::set_skip(std::string text) {
     values.skip = std::move(text);
-    const bool skipping = geometry::read_number(values.skip) > 0;
+    const bool skipping = values.skip.number() > 0;
     states.every_shown = skipping;
     set_every(skipping ? "1" : "0");
     every_rule();

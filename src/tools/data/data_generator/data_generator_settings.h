@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/held_number.h"
 #include "geometry/length.h"
 #include "tools/frame/tool_run.h"
 
@@ -21,13 +22,16 @@ tool_description data_generator_tool_description();
 
 struct data_generator_settings {
     // Number generation.
-    std::string start_num = "1";
-    std::string no_digits;
-    std::string skip = "0";
-    std::string every = "1";
+    // The counts, each read whole when the text comes in; every run refuses
+    // one that is no whole number by name first (count_refusal). The start
+    // number's text keeps its leading zeros for the digit count.
+    geometry::held_count start_num = "1";
+    geometry::held_count no_digits;
+    geometry::held_count skip = "0";
+    geometry::held_count every = "1";
     std::string num_prefix;
     std::string num_suffix;
-    std::string num_count;
+    geometry::held_count num_count;
     std::string field_name;
     bool random_numbers = false;
     bool random_alpha = false;
@@ -37,15 +41,15 @@ struct data_generator_settings {
     bool add_rows = false;
     bool digit_column = false;
     // File utilities.
-    std::string per_file = "1";
+    geometry::held_count per_file = "1";
     bool include_start = false;
-    std::string cards_page = "1";
-    std::string pages_set = "1";
+    geometry::held_count cards_page = "1";
+    geometry::held_count pages_set = "1";
     bool page_wise = false;
     bool blanks = false;
     // Set codes.
-    std::string pages_per_set;
-    std::string sets_per_file;
+    geometry::held_count pages_per_set;
+    geometry::held_count sets_per_file;
 };
 
 // What the option rules show, hide, enable and disable. Every control not
@@ -65,15 +69,16 @@ struct data_generator_states {
     bool operator==(const data_generator_states&) const = default;
 };
 
-// A typed number as the tool reads it: the number the text starts with
-// (0 for none), cut toward zero, held within +-10^18 so that no arithmetic
-// on it overflows.
-std::int64_t whole_value(std::string_view text);
+// A count as the tool reads it: its whole number (0 for an empty field or
+// a text that is none, which the run has refused), held within +-10^18 so
+// that no arithmetic on it overflows.
+std::int64_t whole_value(const geometry::held_count& count);
 
 // A count field as its refusal names it: its caption and its text. Each
 // run then bounds the whole number with its own message ("Cards / Page
 // "0" must be at least 1.").
 struct data_count {
+    data_count(std::string_view c, const geometry::held_count& count) : caption(c), text(count.text()) {}
     std::string_view caption;
     std::string_view text;
 };

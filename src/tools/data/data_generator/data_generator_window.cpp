@@ -138,13 +138,13 @@ void data_generator_window::show_form() {
     showing_ = true;
     const auto& v = form_.values;
     const auto& s = form_.states;
-    show_text(start_num_, v.start_num);
-    show_text(no_digits_, v.no_digits);
-    show_text(skip_, v.skip);
-    show_text(every_, v.every);
+    show_text(start_num_, v.start_num.text());
+    show_text(no_digits_, v.no_digits.text());
+    show_text(skip_, v.skip.text());
+    show_text(every_, v.every.text());
     show_text(num_prefix_, v.num_prefix);
     show_text(num_suffix_, v.num_suffix);
-    show_text(num_count_, v.num_count);
+    show_text(num_count_, v.num_count.text());
     show_text(field_name_, v.field_name);
     show_tick(random_numbers_, v.random_numbers);
     show_tick(random_alpha_, v.random_alpha);
@@ -153,14 +153,14 @@ void data_generator_window::show_form() {
     show_tick(add_column_, v.add_column);
     show_tick(add_rows_, v.add_rows);
     show_tick(digit_column_, v.digit_column);
-    show_text(per_file_, v.per_file);
+    show_text(per_file_, v.per_file.text());
     show_tick(include_start_, v.include_start);
-    show_text(cards_page_, v.cards_page);
-    show_text(pages_set_, v.pages_set);
+    show_text(cards_page_, v.cards_page.text());
+    show_text(pages_set_, v.pages_set.text());
     show_tick(page_wise_, v.page_wise);
     show_tick(blanks_, v.blanks);
-    show_text(pages_per_set_, v.pages_per_set);
-    show_text(sets_per_file_, v.sets_per_file);
+    show_text(pages_per_set_, v.pages_per_set.text());
+    show_text(sets_per_file_, v.sets_per_file.text());
 
     skip_->setEnabled(s.skip_enabled);
     every_->setVisible(s.every_shown);
@@ -201,9 +201,9 @@ void data_generator_window::wire_controls() {
     ruled_tick(add_column_, &tools::data_generator_form::set_add_column);
     ruled_tick(add_rows_, &tools::data_generator_form::set_add_rows);
 
-    auto plain_text = [this](QLineEdit* f, std::string tools::data_generator_settings::*value) {
+    auto plain_text = [this]<typename M>(QLineEdit* f, M tools::data_generator_settings::*value) {
         connect(f, &QLineEdit::textEdited, this, [this, value](const QString& text) {
-            if (!showing_) form_.values.*value = from_qt(text);
+            if (!showing_) form_.values.*value = M(from_qt(text));
         });
     };
     using settings = tools::data_generator_settings;

@@ -58,13 +58,13 @@ void centre_pin_form::open() {
 void centre_pin_form::show_marker_group(bool shown) { v_.marker_group_shown = shown; }
 
 void centre_pin_form::set_sec_pages(std::string v) {
-    if (v == s_.sec_pages) return;
-    s_.sec_pages = std::move(v);
+    if (v == s_.sec_pages.text()) return;
+    s_.sec_pages = geometry::held_count(std::move(v));
     sec_pages_changed();
 }
 
 void centre_pin_form::sec_pages_changed() {
-    const double pages = read_number(s_.sec_pages);
+    const double pages = s_.sec_pages.number();
     v_.book_kind = pages == 0 && s_.custom_sec.empty() ? saddle_stitch_caption : section_sewed_caption;
     if (pages > 0) {
         set_min_pages("4");
@@ -97,7 +97,7 @@ void centre_pin_form::set_custom_sec(std::string v) {
 }
 
 void centre_pin_form::custom_sec_changed() {
-    const double pages = read_number(s_.sec_pages);
+    const double pages = s_.sec_pages.number();
     v_.book_kind = pages == 0 && s_.custom_sec.empty() ? saddle_stitch_caption : section_sewed_caption;
     if (!s_.custom_sec.empty()) {
         set_min_pages("4");
@@ -119,19 +119,19 @@ void centre_pin_form::custom_sec_changed() {
 }
 
 void centre_pin_form::set_min_pages(std::string v) {
-    if (v == s_.min_pages) return;
-    s_.min_pages = std::move(v);
+    if (v == s_.min_pages.text()) return;
+    s_.min_pages = geometry::held_count(std::move(v));
     min_pages_changed();
 }
 
 void centre_pin_form::min_pages_changed() {
-    if (read_number(s_.min_pages) > 1) {
+    if (s_.min_pages.number() > 1) {
         s_.sec_mark = true;
         show_marker_group(true);
         s_.sm_width = marker_width(u_);
         set_scut_color(geometry::black_row);
         if (s_.hor[1]) s_.last_rotate = false;
-    } else if (read_number(s_.sec_pages) < 2) {
+    } else if (s_.sec_pages.number() < 2) {
         s_.sec_mark = false;
         show_marker_group(false);
         s_.sm_width = marker_width(u_);
@@ -140,8 +140,8 @@ void centre_pin_form::min_pages_changed() {
 }
 
 void centre_pin_form::set_odd_sec_no(std::string v) {
-    s_.odd_sec_no = std::move(v);
-    v_.odd_sec_caption = read_number(s_.odd_sec_no) == 1 ? "section before last" : "sections before last";
+    s_.odd_sec_no = geometry::held_count(std::move(v));
+    v_.odd_sec_caption = s_.odd_sec_no.number() == 1 ? "section before last" : "sections before last";
 }
 
 void centre_pin_form::set_hor_member(int member, bool selected) {
@@ -161,7 +161,7 @@ void centre_pin_form::hor_changed() {
         s_.last_rotate = false;
         v_.last_rotate_enabled = false;
     } else {
-        s_.last_rotate = read_number(s_.sec_pages) < 2;
+        s_.last_rotate = s_.sec_pages.number() < 2;
         v_.last_rotate_enabled = true;
     }
 }
@@ -180,7 +180,7 @@ void centre_pin_form::set_auto_blanks(bool on) {
         s_.desc = "filename";
     } else {
         s_.note_text.clear();
-        s_.note_size.clear();
+        s_.note_size = geometry::held_number();
         s_.note_x.clear();
         s_.note_y.clear();
         v_.notes_shown = false;
@@ -305,7 +305,9 @@ const scripts::settings_table<centre_pin_settings, centre_pin_form>& centre_pin_
         t::index("scut_color_picker", &S::scut_color_picker, colour_row(&F::set_scut_color), colour_rows),
         t::colour("scut_color", &S::scut_color),
         t::text("note_text", &S::note_text),
-        t::number("note_size", &S::note_size).numbered("Size", geometry::zero_or_more),
+        // A size and, after a ",", the note's turn: read and refused by
+        // read_note_size; empty is size 0.
+        t::number("note_size", &S::note_size).read_by_tool("Size"),
         t::length("note_x", &S::note_x).captioned("Note X", geometry::any_length),
         t::length("note_y", &S::note_y).captioned("Note Y", geometry::any_length),
     }};

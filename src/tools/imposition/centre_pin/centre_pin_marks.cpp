@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/text_compare.h"
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -11,8 +12,6 @@
 namespace orvane {
 
 namespace {
-
-using geometry::read_number;
 
 std::string n(double v) { return book_number(v); }
 
@@ -43,14 +42,35 @@ void place(const geometry::held_length& edge, geometry::unit u, double extent, d
 
 }  // namespace
 
+note_size_reading read_note_size(const geometry::held_number& held) {
+    note_size_reading r;
+    const std::string_view t = held.text();
+    if (base::trim_blanks(t).empty()) return r;
+    const auto comma = t.find(',');
+    std::optional<double> size = held.value(), angle = 0.0;
+    if (comma != std::string_view::npos) {
+        size = geometry::held_number::read(t.substr(0, comma));
+        angle = geometry::held_number::read(t.substr(comma + 1));
+    }
+    if (!size || !angle) {
+        r.refusal = geometry::field_and_typed("Size", t) + " is not a number.";
+    } else if (*size < 0) {
+        r.refusal = geometry::field_and_typed("Size", t) + " is less than 0.";
+    } else {
+        r.size = *size;
+        r.angle = *angle;
+    }
+    return r;
+}
+
 std::optional<note_layout> measure_note(const centre_pin_settings& s, geometry::unit u, double pg_width,
                                         double pg_height) {
     if (s.note_text.empty()) return std::nullopt;
     note_layout note;
     note.text = s.note_text;
-    const auto comma = s.note_size.find(',');
-    note.size = read_number(std::string_view(s.note_size).substr(0, comma));
-    if (comma != std::string::npos) note.angle = read_number(std::string_view(s.note_size).substr(comma + 1));
+    const note_size_reading size = read_note_size(s.note_size);
+    note.size = size.size;
+    note.angle = size.angle;
     note.width = geometry::round_decimal(pdf::text_width(pdf::font_face::open_sans, note.text, note.size), 2);
     place(s.note_x, u, pg_width, note.width, note.anchor_x, &note.offset);
     place(s.note_y, u, pg_height, note.width, note.anchor_y, nullptr);
@@ -162,7 +182,7 @@ sheet_turn centre_pin_turn(const centre_pin_frame& f) {
 std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
     const std::string size = s_.ecut_marks ? "8" : "5";
     const std::string base = s_.ecut_marks ? "2" : "1";
-    const bool sections = read_number(s_.sec_pages) > 0 || !s_.custom_sec.empty();
+    const bool sections = s_.sec_pages.number() > 0 || !s_.custom_sec.empty();
     const std::string start = "BT /Tpage " + size + " Tf 0 Tc 0 Tw ";
     const std::string x_right = n(geometry::to_points(5, geometry::unit::mm) + f_.sheet_wd / 2);
     const std::string pages = std::to_string(pages_);

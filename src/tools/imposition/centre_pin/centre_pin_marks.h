@@ -27,6 +27,17 @@ struct note_layout {
     double anchor_y = 0;
 };
 
+// The note's size and turn as its Size field holds them: the size in points
+// (0 or more) and, after a ",", the turn in degrees, each one plain number;
+// an empty field is size 0. Otherwise the refusal names the field and the
+// text: "Size "2abc" is not a number.", "Size "-5" is less than 0.".
+struct note_size_reading {
+    double size = 0;
+    double angle = 0;
+    std::string refusal;
+};
+note_size_reading read_note_size(const geometry::held_number& held);
+
 // The note's layout; nothing for an empty note text. The text is measured
 // in the mark font, a character outside Windows-1252 as "?".
 std::optional<note_layout> measure_note(const centre_pin_settings& s, geometry::unit u, double pg_width,

@@ -57,9 +57,9 @@ std::string mismatch_text(double held, std::size_t pages) {
 }  // namespace
 
 std::optional<std::string> centre_pin_check(const centre_pin_settings& s) {
-    const double sp = read_number(s.sec_pages);
+    const double sp = s.sec_pages.number();
     if (sp > 0 && std::fmod(std::trunc(sp), 4) != 0) return std::string(multiples_of_four_text);
-    const double mp = read_number(s.min_pages);
+    const double mp = s.min_pages.number();
     if (mp > 0 && std::fmod(std::trunc(mp), 4) != 0) return std::string(min_multiples_of_four_text);
     if (!s.custom_sec.empty()) {
         double sections = 0;
@@ -79,11 +79,11 @@ std::optional<std::string> centre_pin_check(const centre_pin_settings& s) {
 }
 
 std::int64_t centre_pin_blank_count(const centre_pin_settings& s, std::int64_t pages) {
-    const double sp = read_number(s.sec_pages);
+    const double sp = s.sec_pages.number();
     const auto whole_sp = whole(sp);
     const std::int64_t r = sp > 0 ? (whole_sp == 0 ? 0 : pages % whole_sp) : pages % 4;
     std::int64_t m = 4;
-    const double mp = read_number(s.min_pages);
+    const double mp = s.min_pages.number();
     if (mp >= 4) m = whole(std::ceil(mp / 4)) * 4;
     if (r == 0) return 0;
     if (sp > static_cast<double>(pages)) return whole(sp - static_cast<double>(pages));
@@ -100,19 +100,19 @@ std::string centre_pin_blank_refusal(std::int64_t blank_no) {
 }
 
 std::string centre_pin_summary(const centre_pin_settings& s, std::int64_t pages, std::int64_t blank_no) {
-    const double sp = read_number(s.sec_pages);
+    const double sp = s.sec_pages.number();
     if (sp <= 0) return {};
     const auto whole_sp = whole(sp);
     const std::int64_t total = pages + blank_no;
-    const std::string& per = s.sec_pages;
+    const std::string& per = s.sec_pages.text();
     if (whole_sp == 0 || total % whole_sp == 0)
         return short_number(static_cast<double>(total) / sp) + "x" + per;
     const std::int64_t r = pages % whole_sp;
     const double full = std::floor(static_cast<double>(pages) / sp);
     // A blank odd-section number puts the odd section in the middle: the
     // summary names the place the plan gives it.
-    std::string odd_text = s.odd_sec_no;
-    double odd = read_number(s.odd_sec_no);
+    std::string odd_text = s.odd_sec_no.text();
+    double odd = s.odd_sec_no.number();
     if (s.odd_sec_no.empty()) {
         odd = std::floor(std::ceil(static_cast<double>(total) / sp) / 2);
         odd_text = short_number(odd);
@@ -230,7 +230,7 @@ centre_pin_plan plan_centre_pin(const centre_pin_settings& s, std::vector<std::i
         }
     }
     const auto count = static_cast<std::int64_t>(pages.size());
-    const double sp = read_number(s.sec_pages);
+    const double sp = s.sec_pages.number();
     const std::int64_t whole_sp = whole(sp);
     const std::int64_t rem = sp > 0 ? (whole_sp == 0 ? 0 : count % whole_sp) : count % 4;
 
@@ -259,10 +259,10 @@ centre_pin_plan plan_centre_pin(const centre_pin_settings& s, std::vector<std::i
         const double per_section = whole_sp >= 1 ? static_cast<double>(whole_sp) : sp;
         const auto nos = whole(std::ceil(static_cast<double>(count) / per_section));
         if (rem == 0) {
-            for (std::int64_t k = 0; k < nos; ++k) add_section(s.sec_pages, true);
+            for (std::int64_t k = 0; k < nos; ++k) add_section(s.sec_pages.text(), true);
         } else {
             const double osno = s.odd_sec_no.empty() ? std::floor(static_cast<double>(nos) / 2)
-                                                     : std::trunc(read_number(s.odd_sec_no));
+                                                     : s.odd_sec_no.number();
             if (osno < 0 || osno > static_cast<double>(nos - 1)) {
                 const double before = std::max(0.0, static_cast<double>(nos) - osno - 1);
                 const double after = std::max(0.0, osno);
@@ -271,9 +271,9 @@ centre_pin_plan plan_centre_pin(const centre_pin_settings& s, std::vector<std::i
                 return plan;
             }
             const auto after = static_cast<std::int64_t>(osno);
-            for (std::int64_t k = 0; k < nos - after - 1; ++k) add_section(s.sec_pages, true);
+            for (std::int64_t k = 0; k < nos - after - 1; ++k) add_section(s.sec_pages.text(), true);
             add_section(std::to_string(rem), true);
-            for (std::int64_t k = 0; k < after; ++k) add_section(s.sec_pages, true);
+            for (std::int64_t k = 0; k < after; ++k) add_section(s.sec_pages.text(), true);
         }
     }
     plan.nosec = static_cast<std::int64_t>(plan.sec_list.size());

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/text_streams.h"
+#include "geometry/held_number.h"
 #include "geometry/length.h"
 #include "geometry/units.h"
 
@@ -22,9 +23,9 @@ struct centre_pin_settings {
     std::array<bool, 2> hor{true, false};  // "Hor", "Ver"
     bool last_rotate = false;
     bool auto_blanks = false;
-    std::string sec_pages;         // pages per section; empty or 0 for saddle stitch
-    std::string min_pages;         // smallest odd section
-    std::string odd_sec_no = "1";  // sections after the odd one; empty: middle
+    geometry::held_count sec_pages;         // pages per section; empty or 0 for saddle stitch
+    geometry::held_count min_pages;         // smallest odd section
+    geometry::held_count odd_sec_no = "1";  // sections after the odd one; empty: middle
     std::string desc;
     geometry::held_length bleed;
     bool centre_bleed = false;
@@ -47,7 +48,7 @@ struct centre_pin_settings {
     int scut_color_picker = 0;
     std::string scut_color = "0 0 0 1";
     std::string note_text;
-    std::string note_size;
+    geometry::held_number note_size;  // the size, and after a "," the note's turn in degrees
     geometry::held_length note_x;
     geometry::held_length note_y;
 

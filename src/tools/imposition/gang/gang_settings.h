@@ -6,6 +6,7 @@
 #include <string>
 
 #include "defaults/sheet_presets.h"
+#include "geometry/held_number.h"
 
 namespace orvane {
 
@@ -28,14 +29,14 @@ struct gang_settings {
     int cut_color_picker = 0;  // cut mark colour row, 0 Black
     std::string cut_mark_color = "0 0 0 1";
     std::string plate_desc;
-    std::string plate_desc_size = "36";
+    geometry::held_number plate_desc_size = "36";
     geometry::held_length xg = "0.00";
     geometry::held_length yg = "0.00";
     bool cut_mark = false;
     bool c_strip = false;    // "Color Strips": register marks and the top bar
     bool top_strip = false;  // "Only Top Strip": the top bar alone
     std::string job_desc;
-    std::string job_desc_size = "10";
+    geometry::held_number job_desc_size = "10";
     bool color_strip = false;
     bool front = true;
     bool back = false;

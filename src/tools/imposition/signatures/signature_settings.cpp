@@ -52,9 +52,9 @@ void choose_signature_template(signature_settings& s, int row, geometry::unit u)
     s.signature_type = row;
     const std::string& name = names[static_cast<std::size_t>(row)];
     if (base::same_text(name, "Custom")) {
-        s.sides.clear();
-        s.rows.clear();
-        s.columns.clear();
+        s.sides = geometry::held_count();
+        s.rows = geometry::held_count();
+        s.columns = geometry::held_count();
         s.custom.clear();
         return;
     }
@@ -77,9 +77,9 @@ signature_settings signature_defaults() {
 std::string signature_help_label(const signature_settings& s) {
     if (s.sides.empty() || s.rows.empty() || s.columns.empty()) return "One line per side";
     const std::string n =
-        geometry::short_number(geometry::read_number(s.columns) * geometry::read_number(s.rows));
-    const char* middle = geometry::read_number(s.sides) > 1 ? " lines with " : " line with ";
-    return s.sides + middle + n + " entries each separated by space";
+        geometry::short_number(s.columns.number() * s.rows.number());
+    const char* middle = s.sides.number() > 1 ? " lines with " : " line with ";
+    return s.sides.text() + middle + n + " entries each separated by space";
 }
 
 const scripts::settings_table<signature_settings, scripts::no_form>& signature_settings_table() {

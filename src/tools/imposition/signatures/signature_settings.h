@@ -17,13 +17,13 @@ namespace orvane {
 
 struct signature_settings {
     int signature_type = 0;  // popup row: the built-in templates, then "Custom"
-    std::string sides, rows, columns;
+    geometry::held_count sides, rows, columns;
     bool landscape = true;
     std::string custom;  // page lists, one line per side
     std::string job_desc;
-    std::string job_desc_size = "10";
+    geometry::held_number job_desc_size = "10";
     std::string plate_desc;
-    std::string plate_desc_size = "36";
+    geometry::held_number plate_desc_size = "36";
     geometry::held_length sh_wd = "320.00", sh_ht = "475.00";
     int cut_color_picker = 0;
     std::string cut_mark_color = "0 0 0 1";

@@ -24,8 +24,6 @@ namespace orvane {
 
 namespace {
 
-double num(std::string_view text) { return geometry::read_number(text); }
-
 // A length in the unit as the size of its exact points.
 double pts(double v, geometry::unit u) { return std::fabs(geometry::to_points(v, u)); }
 
@@ -55,7 +53,7 @@ signature_margins signature_mark_margins(const signature_settings& s, geometry::
         // exactly, not to the unit's two decimals, so the sheet is the same
         // in every unit: the lite window draws in millimetres, and the full
         // window that replays its step under inches draws the same sheet.
-        const double size = num(s.job_desc_size);
+        const double size = s.job_desc_size.number();
         const double size_mm = geometry::pref_units(size, geometry::unit::mm);
         double t_mm = std::floor(1.2 * size_mm);
         if (t_mm < size_mm) t_mm = std::ceil(size_mm);
@@ -277,7 +275,7 @@ std::string signature_cell_labels(const signature_sheet_input& in, const signatu
     // 2 mm in from the cell's side, 3 mm below it or 1 mm above it.
     const std::string x = point_text(mm_pt(2));
     if (row == 1) t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + x + " " + point_text(mm_pt(-3)) + " Td (" + text + ")Tj ET\r";
-    if (static_cast<double>(row) == num(in.settings.rows)) {
+    if (static_cast<double>(row) == in.settings.rows.number()) {
         // Both profiles add the same two lengths, so a lite step replayed in
         // the full window writes the same label.
         const std::string y = point_text(std::fabs(g.ph) + mm_pt(1));
@@ -415,7 +413,7 @@ std::string signature_job_description(const signature_sheet_input& in, const sig
     const std::string size = sheets::size_text(set.job_desc_size, "10");
     const auto& m = pdf::metrics_of(pdf::font_face::open_sans);
     const double ascent = m.ascent, descent = std::abs(m.descent);
-    const double h = num(size) * ascent / (ascent + descent) * 1.1;
+    const double h = set.job_desc_size.value().value_or(10) * ascent / (ascent + descent) * 1.1;
     double x = 0, y = 0;
     switch (g.mode) {
         case signature_page_mode::plate:

@@ -113,7 +113,7 @@ std::optional<template_choice> builtin_template(std::string_view name) {
     if (!at || *at + 1 >= lines.size()) return std::nullopt;
     template_choice c;
     c.counts = split_counts(lines[*at + 1]);
-    const std::int64_t sheet = whole_part(geometry::read_number(c.counts.sides));
+    const std::int64_t sheet = whole_part(c.counts.sides.number());
     for (std::int64_t s = 0; s < sheet; ++s) {
         const std::size_t i = *at + 2 + static_cast<std::size_t>(s);
         if (i >= lines.size()) break;
@@ -138,13 +138,13 @@ std::string normalise_page_list(std::string_view line) {
     return t;
 }
 
-std::optional<std::string> signature_invalid(std::string_view custom, std::string_view sides,
-                                             std::string_view rows, std::string_view columns) {
+std::optional<std::string> signature_invalid(std::string_view custom, const geometry::held_count& sides,
+                                             const geometry::held_count& rows, const geometry::held_count& columns) {
     const auto lines = pdf::split_line(custom);
-    const double p = geometry::read_number(columns) * geometry::read_number(rows);
-    if (geometry::read_number(sides) != static_cast<double>(lines.size()))
-        return "There should be only " + std::string(sides) +
-               (geometry::read_number(sides) == 1 ? " row with " : " rows with ") + message_number(p) +
+    const double p = columns.number() * rows.number();
+    if (sides.number() != static_cast<double>(lines.size()))
+        return "There should be only " + sides.text() +
+               (sides.number() == 1 ? " row with " : " rows with ") + message_number(p) +
                (p == 1 ? " page" : " pages") + " in each row.";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string list = normalise_page_list(lines[i]);
@@ -156,13 +156,13 @@ std::optional<std::string> signature_invalid(std::string_view custom, std::strin
     return std::nullopt;
 }
 
-std::optional<signature_tables> read_template(std::string_view type_name, std::string_view sides,
-                                              std::string_view rows, std::string_view columns,
+std::optional<signature_tables> read_template(std::string_view type_name, const geometry::held_count& sides,
+                                              const geometry::held_count& rows, const geometry::held_count& columns,
                                               std::string_view custom) {
     signature_tables t;
-    t.ocol = whole_part(geometry::read_number(columns));
-    t.orow = whole_part(geometry::read_number(rows));
-    t.sheet = whole_part(geometry::read_number(sides));
+    t.ocol = whole_part(columns.number());
+    t.orow = whole_part(rows.number());
+    t.sheet = whole_part(sides.number());
     if (t.ocol <= 0 || t.orow <= 0 || t.sheet <= 0) return std::nullopt;
     // Each count alone first, so that the product cannot overflow.
     const auto cap = base::limits::max_user_count;
@@ -171,12 +171,12 @@ std::optional<signature_tables> read_template(std::string_view type_name, std::s
     std::vector<std::string> lines = pdf::split_line(builtin);
     if (base::same_text(type_name, "Custom")) {
         lines.emplace_back("name~Custom");
-        lines.push_back(std::string(sides) + " " + std::string(rows) + " " + std::string(columns));
+        lines.push_back(sides.text() + " " + rows.text() + " " + columns.text());
         for (const auto& l : pdf::split_line(custom)) lines.push_back(normalise_page_list(l));
     }
     const auto at = find_name(lines, type_name);
     if (!at) return std::nullopt;
-    const double p = geometry::read_number(columns) * geometry::read_number(rows);
+    const double p = columns.number() * rows.number();
     const auto cells = static_cast<std::size_t>(t.stacks());
     t.pkey.assign(static_cast<std::size_t>(t.sheet), std::vector<std::int64_t>(cells, 0));
     t.prot.assign(static_cast<std::size_t>(t.sheet), std::vector<int>(cells, 0));
@@ -193,16 +193,19 @@ std::optional<signature_tables> read_template(std::string_view type_name, std::s
             } else {
                 rot = 0;
             }
-            t.pkey[static_cast<std::size_t>(s)][l - 1] = whole_part(geometry::read_number(field));
+            // An entry that is no page number ("2x", "1.5") is page 0, which
+            // no set holds: the template is refused.
+            t.pkey[static_cast<std::size_t>(s)][l - 1] =
+                whole_part(geometry::held_count::read(field).value_or(0));
         }
     }
     return t;
 }
 
-bool signature_tables_usable(const signature_tables& t, std::string_view sides, std::string_view rows,
-                             std::string_view columns) {
-    for (auto text : {sides, rows, columns}) {
-        const double v = geometry::read_number(text);
+bool signature_tables_usable(const signature_tables& t, const geometry::held_count& sides,
+                             const geometry::held_count& rows, const geometry::held_count& columns) {
+    for (const geometry::held_count* count : {&sides, &rows, &columns}) {
+        const double v = count->number();
         if (v < 1 || v != std::trunc(v)) return false;
     }
     if (t.sheet < 1 || t.orow < 1 || t.ocol < 1 || t.pages_per_set() > base::limits::max_user_count)

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/held_number.h"
 #include "tools/imposition/sheet_turn.h"
 
 namespace orvane {
@@ -32,7 +33,8 @@ std::string template_name(std::string_view line);
 // The five values of a counts line: split at every single blank, missing
 // values empty, values after the fifth ignored.
 struct template_counts {
-    std::string sides, rows, columns, h_gap, v_gap;
+    geometry::held_count sides, rows, columns;
+    std::string h_gap, v_gap;
 };
 template_counts split_counts(std::string_view line);
 
@@ -52,8 +54,8 @@ std::string normalise_page_list(std::string_view line);
 // The count check of the page lists against sides, rows and columns: the
 // message to show ("There should be only 2 rows with 8 pages in each row.")
 // or nullopt when they fit.
-std::optional<std::string> signature_invalid(std::string_view custom, std::string_view sides,
-                                             std::string_view rows, std::string_view columns);
+std::optional<std::string> signature_invalid(std::string_view custom, const geometry::held_count& sides,
+                                             const geometry::held_count& rows, const geometry::held_count& columns);
 
 // The page tables of one run.
 struct signature_tables {
@@ -67,15 +69,15 @@ struct signature_tables {
 // Reads the tables of the chosen template: a built-in one from the built-in
 // text, "Custom" from `custom`. nullopt when the name is unknown or the text
 // ends before its page lists.
-std::optional<signature_tables> read_template(std::string_view type_name, std::string_view sides,
-                                              std::string_view rows, std::string_view columns,
+std::optional<signature_tables> read_template(std::string_view type_name, const geometry::held_count& sides,
+                                              const geometry::held_count& rows, const geometry::held_count& columns,
                                               std::string_view custom);
 
 // The bounds a run relies on beyond the count check: whole counts of at least
 // one, no more pages per set than a user may ask for, and every entry a page
 // of the set. Duplicates are followed literally.
-bool signature_tables_usable(const signature_tables& t, std::string_view sides, std::string_view rows,
-                             std::string_view columns);
+bool signature_tables_usable(const signature_tables& t, const geometry::held_count& sides,
+                             const geometry::held_count& rows, const geometry::held_count& columns);
 
 // How the sheets of a set back their pages, read from the tables: each
 // page's other side (page 2 is the back of page 1, 4 of 3, ...) stands on

@@ -59,8 +59,8 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         // The counts the fit search found stand in the fields for the next
         // file, and counts in the fields switch automatic rotation off.
         auto f = form();
-        f.set_rows(plan.layout.rows);
-        f.set_columns(plan.layout.columns);
+        f.set_rows(plan.layout.rows.text());
+        f.set_columns(plan.layout.columns.text());
         settings_.auto_rotate = false;
     }
     if (!plan.ok) {

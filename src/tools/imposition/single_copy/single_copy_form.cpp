@@ -17,7 +17,6 @@ namespace orvane {
 
 namespace {
 
-using geometry::read_number;
 
 }  // namespace
 
@@ -28,7 +27,7 @@ single_copy_form::single_copy_form(single_copy_settings& s, single_copy_view& v,
 void single_copy_form::open() {
     // The window is laid out with gutters of "0"; the opening empties them,
     // and the rest of its starting values are the laid-out ones.
-    s_.rows.clear(), s_.columns.clear();
+    s_.rows = geometry::held_count(), s_.columns = geometry::held_count();
     s_.xg.clear(), s_.yg.clear(), s_.left_margin.clear(), s_.top_margin.clear();
     s_.fold_h = "0";
     s_.fold_v = "0";
@@ -137,16 +136,16 @@ void single_copy_form::set_cut_color(int row) {
 }
 
 void single_copy_form::set_no_pg(std::string v) {
-    if (v == s_.no_pg) return;
-    s_.no_pg = std::move(v);
+    if (v == s_.no_pg.text()) return;
+    s_.no_pg = geometry::held_count(std::move(v));
     set_rows({});
     set_columns({});
-    const auto n = static_cast<long long>(std::trunc(read_number(s_.no_pg)));
+    const auto n = static_cast<long long>(s_.no_pg.count());
     if (n % 2 == 1) {
         // One page per sheet is printed on one side, never stacked.
         set_duplex(false);
         s_.cut_stack = false;
-        v_.pages_caption = s_.no_pg == "1" ? "page" : "pages";
+        v_.pages_caption = s_.no_pg.text() == "1" ? "page" : "pages";
     }
 }
 

@@ -30,11 +30,11 @@ single_copy_layout_result stop(std::string message) {
 
 // Typed counts are refused before anything is laid out with them.
 std::string check_typed_counts(const single_copy_settings& s) {
-    if (read_number(s.rows) > double(max_count)) return geometry::count_too_large("rows");
-    if (read_number(s.columns) > double(max_count)) return geometry::count_too_large("columns");
+    if (s.rows.number() > double(max_count)) return geometry::count_too_large("rows");
+    if (s.columns.number() > double(max_count)) return geometry::count_too_large("columns");
     // A negative count would otherwise lose to the turned grid and be
     // replaced silently; it asks for no cell at all.
-    if (read_number(s.rows) < 0 || read_number(s.columns) < 0) return single_copy_no_cell_text;
+    if (s.rows.number() < 0 || s.columns.number() < 0) return single_copy_no_cell_text;
     return {};
 }
 
@@ -101,7 +101,7 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s, 
     // Every length field of the table, sizes first, reads whole or is
     // refused naming the field and what it holds.
     if (auto m = single_copy_form::table().length_refusal(s, u); !m.empty()) return m;
-    if (auto m = sheets::scale_refusal(s.scale_x, s.scale_y, s.percent, u); !m.empty()) return m;
+    if (auto m = sheets::scale_refusal(s.scale_x.text(), s.scale_y.text(), s.percent, u); !m.empty()) return m;
     if (auto m = sheets::print_area_refusal(s.sh_wd.line_text(), s.sh_ht.line_text(), s.prt_wd.line_text(),
                                             s.prt_ht.line_text(), u);
         !m.empty())
@@ -142,7 +142,7 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s, 
         if (l.rows.empty() && l.columns.empty()) {
             if (auto m = fit_search(l, s, pages, card_wd, card_ht, msp); !m.empty()) return m;
         }
-        const double rows = read_number(l.rows), cols = read_number(l.columns);
+        const double rows = l.rows.number(), cols = l.columns.number();
         double f = 1;
         if (rows > 0) {
             f = (ah - (rows - 1) * s.yg.number()) / rows / card_ht;
@@ -289,7 +289,7 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
                                              {(l.osy - l.opy) / 2, l.msp}, pages, u);
         !m.empty())
         return m;
-    const double typed_cols = read_number(l.columns), typed_rows = read_number(l.rows);
+    const double typed_cols = l.columns.number(), typed_rows = l.rows.number();
     // Cells of w by h, counted as if they were count_w by count_h: a typed
     // count turns the cells by the box alone and keeps the count left blank
     // as found for upright pages.

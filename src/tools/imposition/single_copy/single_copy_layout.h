@@ -45,7 +45,7 @@ struct single_copy_layout {
     // row and column fields (and the next file of the run uses them).
     // Counts in those fields switch automatic rotation off, as they do when
     // typed, so `counts_found` also means the grid is not turned.
-    std::string rows, columns;
+    geometry::held_count rows, columns;
     bool counts_found = false;
 
     // Cells of one sheet side.

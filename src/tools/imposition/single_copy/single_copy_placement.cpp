@@ -62,7 +62,7 @@ void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, s
             const std::int64_t sno = it == c.page_numbers.end() ? 0 : it->second;
             const std::string size = sheet_text::size_text(s.job_desc_size, "10");
             t += "1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + sheet_text::num(std::fabs(l.pw / 2)) + " " +
-                 geometry::short_number(-geometry::read_number(size)) + " Td (" + std::to_string(sno) +
+                 geometry::short_number(-s.job_desc_size.value().value_or(10)) + " Td (" + std::to_string(sno) +
                  ")Tj ET\r";
         }
     } else {
@@ -127,7 +127,7 @@ void manual_cell(std::string& t, const single_copy_sheet_context& c, const singl
 
 }  // namespace
 
-std::int64_t fold_panels(std::string_view fold_text) { return sheets::fold_panels(fold_text); }
+std::int64_t fold_panels(const geometry::held_count& folds) { return sheets::fold_panels(folds); }
 
 std::string sheet_cells(const single_copy_sheet_context& c, const single_copy_side& side) {
     const auto& l = c.l;

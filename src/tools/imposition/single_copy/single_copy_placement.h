@@ -15,6 +15,6 @@ std::string sheet_cells(const single_copy_sheet_context& c, const single_copy_si
 
 // The grid's panel count from a fold field: the number it holds plus one,
 // cut toward zero (fewer than 2 panels means no fold marks).
-std::int64_t fold_panels(std::string_view fold_text);
+std::int64_t fold_panels(const geometry::held_count& folds);
 
 }  // namespace orvane

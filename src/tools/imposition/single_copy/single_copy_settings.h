@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/text_streams.h"
+#include "geometry/held_number.h"
 #include "geometry/length.h"
 #include "geometry/units.h"
 
@@ -23,18 +24,18 @@ struct single_copy_settings {
     geometry::held_length prt_wd = "315.00";
     geometry::held_length prt_ht = "450.00";
     geometry::held_length bleed = "0.00";
-    std::string fold_h = "0";
-    std::string fold_v = "0";
+    geometry::held_count fold_h = "0";
+    geometry::held_count fold_v = "0";
     geometry::held_length bleed_length = "1.00";
     geometry::held_length bleed_offset = "1.00";
     int cut_color_picker = 0;  // row of the colour popup, 0 is Black
     std::string cut_mark_color = "0 0 0 1";
-    std::string rows;
-    std::string columns;
+    geometry::held_count rows;  // empty: as many as fit
+    geometry::held_count columns;
     bool centre_page = false;
     bool equal_margins = false;
-    std::string scale_x;
-    std::string scale_y;
+    geometry::held_number scale_x;  // a length, or a percentage when `percent`
+    geometry::held_number scale_y;
     bool percent = false;
     geometry::held_length xg;
     geometry::held_length yg;
@@ -43,7 +44,7 @@ struct single_copy_settings {
     // sheet's bottom edge; the key keeps its name in recorded lines.
     geometry::held_length top_margin;
     std::string job_desc;
-    std::string job_desc_size = "10";
+    geometry::held_number job_desc_size = "10";
     bool duplex = true;
     std::array<bool, 2> hor_ver{true, false};  // "Horizontal", "Vertical"
     bool auto_rotate = true;
@@ -65,7 +66,7 @@ struct single_copy_settings {
     // a line without them keeps the window's values. "Fit to" is read when
     // a line carries it but never written.
     bool fit_page = false;
-    std::string no_pg;  // page count that "Fit to" sets
+    geometry::held_count no_pg;  // page count that "Fit to" sets
     bool page_number = false;
     bool r_mark = false;     // "Side Reg. Mark"
     bool top_strip = false;  // "Top Color Strip"

@@ -15,8 +15,8 @@ std::string num(double v) { return sheets::num(v); }
 
 std::string colour(std::string_view cmyk) { return sheets::colour(cmyk); }
 
-std::string size_text(std::string_view typed, std::string_view fallback) {
-    return sheets::size_text(typed, fallback);
+std::string size_text(const geometry::held_number& size, std::string_view fallback) {
+    return sheets::size_text(size, fallback);
 }
 
 }  // namespace sheet_text

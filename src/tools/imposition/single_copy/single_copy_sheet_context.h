@@ -72,7 +72,7 @@ std::string num(double v);
 // paints black rather than writing an operator without operands.
 std::string colour(std::string_view cmyk);
 // A text size field: the text when it is a plain number, else `fallback`.
-std::string size_text(std::string_view typed, std::string_view fallback);
+std::string size_text(const geometry::held_number& size, std::string_view fallback);
 bool is_none(std::string_view row);
 }  // namespace sheet_text
 

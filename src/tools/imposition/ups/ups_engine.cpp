@@ -54,7 +54,7 @@ std::optional<std::string> ups_engine::check_run() {
     marks_note_.clear();
     if (auto m = scripts::number_refusal_of(ups_form::table(), settings_)) return m;
     if (settings_.auto_size &&
-        (geometry::read_number(settings_.rows) == 0 || geometry::read_number(settings_.columns) == 0)) {
+        (settings_.rows.number() == 0 || settings_.columns.number() == 0)) {
         return std::string(ups_auto_size_text);
     }
     return std::nullopt;

@@ -15,7 +15,6 @@ namespace orvane {
 namespace {
 
 using defaults::listed;
-using geometry::read_number;
 
 int rows_of(const std::vector<std::string>* names) { return 1 + static_cast<int>(listed(names).size()); }
 
@@ -47,7 +46,7 @@ std::string ups_form::length(std::string v) const {
 int ups_form::plate_rows_count() const { return rows_of(presets_.plate_names); }
 
 void ups_form::open() {
-    s_.rows.clear(), s_.columns.clear();
+    s_.rows = geometry::held_count(), s_.columns = geometry::held_count();
     s_.xg.clear(), s_.yg.clear(), s_.left_margin.clear(), s_.top_margin.clear();
     s_.fold_h = "0", s_.fold_v = "0";
     open_opa_margins();
@@ -127,8 +126,8 @@ void ups_form::change_unit(geometry::unit to) {
         f->convert(u_, to);
     if (!s_.percent) {
         // The scale fields hold their texts: two decimals of the length.
-        for (std::string* scale : {&s_.scale_x, &s_.scale_y}) {
-            geometry::held_length h(*scale);
+        for (geometry::held_number* scale : {&s_.scale_x, &s_.scale_y}) {
+            geometry::held_length h(scale->text());
             h.convert(u_, to);
             *scale = h.text();
         }
@@ -182,7 +181,7 @@ void ups_form::set_auto_size(bool on) {
     if (on == s_.auto_size) return;
     s_.auto_size = on;
     if (on) {
-        if (read_number(s_.rows) > 0 && read_number(s_.columns) > 0) {
+        if (s_.rows.number() > 0 && s_.columns.number() > 0) {
             s_.sh_wd = s_.sh_ht = s_.prt_wd = s_.prt_ht = "Auto";
             v_.sizes_enabled = false;
             set_fit_page(false);

@@ -16,7 +16,6 @@ namespace orvane {
 
 namespace {
 
-using geometry::read_number;
 using geometry::short_number;
 
 constexpr std::int64_t max_count = base::limits::max_user_count;
@@ -54,7 +53,7 @@ void scale_step(ups_layout& l, const ups_settings& s, double& w, double& h, geom
     }
     if (s.fit_page) {
         const double a = s.cut_marks ? 2 * (s.bleed_length.number() + s.bleed_offset.number()) : 0;
-        const double rows = read_number(s.rows), cols = read_number(s.columns);
+        const double rows = s.rows.number(), cols = s.columns.number();
         const double pw = s.prt_wd.number(), ph = s.prt_ht.number();
         const double xg = s.xg.number(), yg = s.yg.number();
         const double lm = s.left_margin.number(), tm = s.top_margin.number();
@@ -165,7 +164,7 @@ ups_axis_place ups_place_axis(const ups_axis& a, std::int64_t n, ups_spacing spa
     return p;
 }
 
-std::int64_t ups_typed_count(const std::string& text) { return geometry::bounded_count(read_number(text)); }
+std::int64_t ups_typed_count(const geometry::held_count& count) { return geometry::bounded_count(count.number()); }
 
 std::int64_t ups_fit_count(double area, double cell, double gutter, double reserved) {
     return geometry::fitting_count(area, cell, gutter, reserved);
@@ -382,7 +381,7 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
 
 void ups_auto_sheet_size(ups_settings& s, const geometry::rect& first, geometry::unit u) {
     const double w = geometry::page_side(first.width(), u), h = geometry::page_side(first.height(), u);
-    const double cols = read_number(s.columns), rows = read_number(s.rows);
+    const double cols = s.columns.number(), rows = s.rows.number();
     // Two decimals rounded up, never down: the copies' exact sides must fit
     // the sheet written for them (the noise of the sum aside).
     const auto up = [](double v) {
@@ -403,7 +402,7 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const geom
     // Every length field of the table, sizes first, reads whole or is
     // refused naming the field and what it holds.
     if (auto m = ups_form::table().length_refusal(s, u); !m.empty()) return m;
-    if (auto m = sheets::scale_refusal(s.scale_x, s.scale_y, s.percent, u); !m.empty()) return m;
+    if (auto m = sheets::scale_refusal(s.scale_x.text(), s.scale_y.text(), s.percent, u); !m.empty()) return m;
     if (auto m = sheets::print_area_refusal(s.sh_wd.line_text(), s.sh_ht.line_text(), s.prt_wd.line_text(),
                                             s.prt_ht.line_text(), u);
         !m.empty())

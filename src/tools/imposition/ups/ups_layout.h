@@ -177,9 +177,9 @@ inline std::int64_t ups_even(std::int64_t n) { return n <= 0 ? 0 : 2 * (n / 2); 
 // The OPA marks of an upright sheet of the settings' size.
 std::string ups_opa_marks(const ups_settings& s, geometry::unit u);
 
-// A typed count: the number the text starts with, cut toward zero; at most
+// A typed count (0 for an empty field); at most
 // one more than the typed count limit, so that a check can refuse it.
-std::int64_t ups_typed_count(const std::string& text);
+std::int64_t ups_typed_count(const geometry::held_count& count);
 
 // "Auto Sheet Size": the sheet and print size from the counts, margins and
 // gutters around the first page, each "0.00".

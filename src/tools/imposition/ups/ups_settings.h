@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "geometry/held_number.h"
 #include "geometry/length.h"
 #include "geometry/units.h"
 
@@ -24,9 +25,9 @@ struct ups_settings {
     geometry::held_length bleed_offset = "1.00";
     geometry::held_length xg, yg;
     geometry::held_length left_margin, top_margin;
-    std::string columns, rows;
+    geometry::held_count columns, rows;  // empty: as many as fit
     geometry::held_length c_margin = "0.00";  // "Centre Margin" of work and turn or tumble
-    std::string scale_x, scale_y;
+    geometry::held_number scale_x, scale_y;  // a length, or a percentage when `percent`
     bool percent = false;
     bool fit_page = false;
     bool auto_rotate = true;
@@ -34,8 +35,8 @@ struct ups_settings {
     bool equal_margins = false;
     bool cut_marks = true;
     bool inner = false;
-    std::string fold_h = "0";
-    std::string fold_v = "0";
+    geometry::held_count fold_h = "0";
+    geometry::held_count fold_v = "0";
     bool head = false;  // "Head-Head"
     bool duplex = true;
     bool mixed = false;   // "Mixed Layout"
@@ -57,7 +58,7 @@ struct ups_settings {
     std::string job_color_row = "None";
     std::string job_color = "0 0 0 1";
     std::string job_desc;
-    std::string job_desc_size = "10";
+    geometry::held_number job_desc_size = "10";
     // The plate: the popup's row text and its own fields. The plate's size
     // and offsets come from the named preset; the writers receive them with
     // these in one `sheets::plate`.
@@ -65,7 +66,7 @@ struct ups_settings {
     bool sheet_outline = false;
     bool side_lay = false;
     std::string plate_desc;
-    std::string plate_desc_size = "36";
+    geometry::held_number plate_desc_size = "36";
 
     bool operator==(const ups_settings&) const = default;
 };

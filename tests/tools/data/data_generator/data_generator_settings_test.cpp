@@ -173,10 +173,12 @@ TEST(data_generator_form, option_rules_as_a_table) {
     }
 }
 
-TEST(data_generator_form, typed_numbers_are_cut_toward_zero_and_bounded) {
-    EXPECT_EQ(whole_value("2.9"), 2);
-    EXPECT_EQ(whole_value("-2.9"), -2);
-    EXPECT_EQ(whole_value("12abc"), 12);
+TEST(data_generator_form, typed_counts_are_read_whole_and_bounded) {
+    EXPECT_EQ(whole_value("2"), 2);
+    EXPECT_EQ(whole_value("-2"), -2);
+    // A text that is no count holds none: every run refuses it first.
+    EXPECT_EQ(whole_value("2.9"), 0);
+    EXPECT_EQ(whole_value("12abc"), 0);
     EXPECT_EQ(whole_value("abc"), 0);
     EXPECT_EQ(whole_value(""), 0);
     EXPECT_EQ(whole_value("99999999999999999999999"), 1'000'000'000'000'000'000);

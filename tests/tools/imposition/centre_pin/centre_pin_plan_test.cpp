@@ -135,8 +135,8 @@ TEST(centre_pin_plan, fixed_sections_place_the_odd_one_and_mark_first_sides) {
         EXPECT_EQ(plan.sec_marker, r.markers) << r.pages << " odd " << r.odd;
         EXPECT_EQ(plan.nosec, static_cast<std::int64_t>(r.sec_list.size()));
     }
-    // Pages per section with a fraction hold their whole part.
-    const auto fraction = plan_centre_pin(sections("4.5", "4", "1"), book(36), 0);
+    // Pages per section written with a point are that count.
+    const auto fraction = plan_centre_pin(sections("4.0", "4", "1"), book(36), 0);
     EXPECT_TRUE(fraction.error.empty()) << fraction.error;
     EXPECT_EQ(fraction.nosec, 9);
     EXPECT_EQ(fraction.sides.size(), 18u);

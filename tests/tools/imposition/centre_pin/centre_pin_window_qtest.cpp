@@ -79,6 +79,7 @@ private slots:
     void dropped_files_run_and_are_reported();
     void recorded_run_replays_to_the_same_bytes();
     void typed_lengths_run_exactly_or_are_refused_by_name();
+    void the_note_size_runs_with_its_turn_or_is_refused_by_name();
     void a_job_recorded_under_cm_and_in_replays_under_mm();
     void a_waiting_replay_shows_resume_and_closes_after_its_run();
     void layout_and_screenshot();
@@ -303,6 +304,50 @@ void centre_pin_window_test::typed_lengths_run_exactly_or_are_refused_by_name() 
     type_and_tab(&w, "extra", QStringLiteral("0"));
     test::controls::click_and_type(field(&w, "thick"), QStringLiteral("1e999"));
     QCOMPARE(click_run(), QStringLiteral("Creep Value \"1e999\" is not a number."));
+    QVERIFY(!fs::exists(t / "book_imposed.pdf"));
+}
+
+// The note's Size holds its size and, after a ",", its turn: typed into the
+// field and left with Tab, it runs as the headless job with that text; a
+// text that is no size is refused naming the field, nothing written.
+void centre_pin_window_test::the_note_size_runs_with_its_turn_or_is_refused_by_name() {
+    test::temp_folder t;
+    const std::string input = pages(5);
+    test::write_bytes(t / "book.pdf", input);
+    app_state state;
+    state.pref_unit = "mm";
+    centre_pin_window w(nullptr, state);
+    w.set_file_chooser(
+        [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "book.pdf"}; });
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto click_run = [&] {
+        return message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+    };
+    QTest::mouseClick(box(&w, "auto_blanks"), Qt::LeftButton);
+    QCOMPARE(text_of(&w, "note_size"), QStringLiteral("40"));
+    type_and_tab(&w, "note_size", QStringLiteral("20,90"));
+    QVERIFY(click_run().contains(QStringLiteral("Imposed file book_imposed.pdf created.")));
+    QVERIFY_QPDF_CHECK_OK(t / "book_imposed.pdf");
+    fs::create_directories(t / "headless");
+    test::write_bytes(t / "headless" / "book.pdf", input);
+    test::recording_user_port user;
+    user.answers = {true};
+    const auto run = orvane::scripts::run_step_on_each(orvane::tools::builtin_tools(), "centre_pin",
+                                                       "auto_blanks~1|note_size~20,90|pref_unit~mm",
+                                                       {t / "headless" / "book.pdf"}, user);
+    QCOMPARE(run.reports.size(), std::size_t{1});
+    QVERIFY(run.reports[0].ok);
+    QVERIFY2(test::read_bytes(t / "book_imposed.pdf") == test::read_bytes(t / "headless" / "book_imposed.pdf"),
+             "the note size typed differs from its headless job");
+
+    fs::remove(t / "book_imposed.pdf");
+    type_and_tab(&w, "note_size", QStringLiteral("2abc"));
+    QCOMPARE(click_run(), QStringLiteral("Size \"2abc\" is not a number."));
+    QVERIFY(!fs::exists(t / "book_imposed.pdf"));
+    test::controls::click_and_type(field(&w, "note_size"), QStringLiteral("-5,90"));
+    QCOMPARE(click_run(), QStringLiteral("Size \"-5,90\" is less than 0."));
     QVERIFY(!fs::exists(t / "book_imposed.pdf"));
 }
 

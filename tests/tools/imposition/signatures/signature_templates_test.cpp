@@ -101,9 +101,10 @@ TEST(signature_templates, count_check_messages) {
          "There should be only 2.0 rows with 8 pages in each row."},
         {"1 2 3 4 5 6 7 8\r\n9 10 11 12 13 14 15 16", "2.0", "2", "4", ""},
         {"\t1  2 3 4 5 6 7 8 \n9 10 11 12 13 14 15 16 R", "2", "2", "4", ""},
-        {"1 2 3 4 5", "1", "2.5", "2", ""},  // the product as typed: 5 entries pass
-        {"1 2 3 4", "1", "2.5", "2", "There should be only 5 pages in side 1"},
-        {"1 2 3 4", "1", "1.5", "2.5", "There should be only 3.75 pages in side 1"},
+        {"1 2 3 4 5 6", "1", "3.0", "2", ""},
+        {"1 2 3 4", "1", "3.0", "2", "There should be only 6 pages in side 1"},
+        // A text that is no count holds none (every run refuses it first).
+        {"1 2 3 4", "1", "1.5", "2", "There should be only 0 pages in side 1"},
         // A count of one takes the singular.
         {"1 2\n3 4", "1", "1", "2", "There should be only 1 row with 2 pages in each row."},
         {"1\n2", "3", "1", "1", "There should be only 3 rows with 1 page in each row."},
@@ -155,6 +156,9 @@ TEST(signature_templates, bounds_refuse_what_a_run_cannot_place) {
         {"3 1", "1", "1", "2", false},  // page 3 of a two-page set
         {"0 1", "1", "1", "2", false},
         {"x 1", "1", "1", "2", false},
+        {"2x 1", "1", "1", "2", false},  // an entry is a page number or none
+        {"1.5 2", "1", "1", "2", false},
+        {"2R 1r", "1", "1", "2", true},
         {"1 2 3 4 5", "1", "2.5", "2", false},  // counts not whole
     };
     for (const auto& r : rows) {

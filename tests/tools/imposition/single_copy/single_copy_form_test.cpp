@@ -36,7 +36,7 @@ TEST(single_copy_form, opening_values_without_and_with_named_sets) {
     EXPECT_EQ(plain.s.set_names, 0);
     EXPECT_EQ(plain.s.sh_wd.text() + " " + plain.s.prt_ht.text(), "320.00 450.00");
     EXPECT_TRUE(plain.s.xg.empty() && plain.s.yg.empty() && plain.s.rows.empty() && plain.s.columns.empty());
-    EXPECT_EQ(plain.s.fold_h + plain.s.fold_v, "00");
+    EXPECT_EQ(plain.s.fold_h.text() + plain.s.fold_v.text(), "00");
     EXPECT_TRUE(plain.s.duplex && plain.s.auto_rotate && !plain.s.repeat && !plain.s.r_mark);
     EXPECT_EQ(plain.s.job_color_row + "/" + plain.s.back_color_row, "None/None");
     EXPECT_EQ(plain.v, single_copy_view{});

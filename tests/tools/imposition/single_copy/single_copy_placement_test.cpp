@@ -100,7 +100,9 @@ TEST(single_copy_placement, orientation_turns) {
 
 TEST(single_copy_placement, fold_panels) {
     const std::pair<const char*, std::int64_t> rows[] = {
-        {"0", 1}, {"1", 2}, {"2", 3}, {"2.9", 3}, {"0.9", 1}, {"-1", 1}, {"", 1}, {"x", 1}, {"1e9", 2}};
+        {"0", 1}, {"1", 2}, {"2", 3}, {"2.0", 3}, {"-1", 1}, {"", 1},
+        // A text that is no count folds nothing (every run refuses it first).
+        {"2.9", 1}, {"0.9", 1}, {"x", 1}, {"1e9", 1}, {"2x", 1}};
     for (const auto& [text, panels] : rows) EXPECT_EQ(fold_panels(text), panels) << text;
 }
 

@@ -141,7 +141,7 @@ void single_copy_window_test::opening_shows_the_defaults_the_engine_holds() {
     const auto& s = w.single_engine().settings();
     QCOMPARE(s, orvane::single_copy_defaults(orvane::geometry::unit::mm));
     QCOMPARE(
-        QString::fromStdString(s.sh_wd.text() + s.prt_ht.text() + s.fold_h + s.job_desc_size),
+        QString::fromStdString(s.sh_wd.text() + s.prt_ht.text() + s.fold_h.text() + s.job_desc_size.text()),
         text_of(&w, "sh_wd") + text_of(&w, "prt_ht") + text_of(&w, "fold_h") + text_of(&w, "job_desc_size"));
 
     // Plain fields hand their text to the engine as typed.

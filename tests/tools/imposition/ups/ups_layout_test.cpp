@@ -407,7 +407,7 @@ TEST(ups_layout, fit_factors_by_rows_and_columns) {
     auto r = ups_sheet_layout(s, page_mm(100, 100), unit::mm);
     EXPECT_DOUBLE_EQ(r.layout.fit_scale, 1);
     // Rows alone may.
-    s.columns.clear(), s.rows = "2";
+    s.columns = "", s.rows = "2";
     r = ups_sheet_layout(s, page_mm(100, 140), unit::mm);
     EXPECT_NEAR(r.layout.fit_scale, 200.0 / 140, 1e-9);
     // Both: the smaller factor.
@@ -428,7 +428,7 @@ TEST(ups_layout, stops_for_no_copy_and_for_counts_past_the_limit) {
     s.columns = "-2";
     r = ups_sheet_layout(s, page_mm(10, 10), unit::mm);
     EXPECT_FALSE(r.ok);
-    s.columns = "2.9";
+    s.columns = "2.0";
     r = ups_sheet_layout(s, page_mm(10, 10), unit::mm);
     EXPECT_EQ(r.layout.ocol, 2);
     s.columns = "100001";
