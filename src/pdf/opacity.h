@@ -18,11 +18,14 @@ enum class opacity_form {
 // to 0..100 and divided by 100, in the form's pattern. "100" 1.00000,
 // "37.5" 0.37500, "" 0.00000, "150" 1.00000, "-5" 0.00000.
 std::string opacity_value(std::string_view percent, opacity_form form);
+// The same for a percentage already read.
+std::string opacity_value(double percent, opacity_form form);
 
 // The ExtGState dictionary of one stroke and one fill opacity (percent, as
 // typed): "<</OPM 1/BM/Normal/CA S/OP false/SMask/None/ca F/AIS false/op
 // false/Type/ExtGState/SA true>>".
 std::string ext_gstate_dictionary(std::string_view stroke_percent, std::string_view fill_percent);
+std::string ext_gstate_dictionary(double stroke_percent, double fill_percent);
 
 // The same dictionary with both opacities full (a gradient item).
 std::string full_ext_gstate_dictionary();

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QRadioButton>
 
+#include "geometry/held_number.h"
 #include "geometry/length.h"
 #include "ui/qt_ports.h"
 #include "ui/reporting_line_edit.h"
@@ -59,6 +60,13 @@ struct form_wiring {
     void plain(reporting_line_edit* field, geometry::held_length Settings::*member) const {
         on_text(field, [get = settings, member](Form&, std::string v) {
             get().*member = geometry::held_length(std::move(v));
+        });
+    }
+    // A number field's text straight into its held number, read once.
+    template <geometry::number_kind K>
+    void plain(reporting_line_edit* field, geometry::held_value<K> Settings::*member) const {
+        on_text(field, [get = settings, member](Form&, std::string v) {
+            get().*member = geometry::held_value<K>(std::move(v));
         });
     }
     // The box's tick through `apply(form, on)`.

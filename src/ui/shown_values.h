@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "geometry/held_number.h"
+
 class QAbstractButton;
 class QAbstractSlider;
 class QComboBox;
@@ -24,6 +26,12 @@ void show_text(reporting_line_edit* field, const std::string& text);
 // The same for a plain field, whose signals are held back meanwhile; no
 // field, nothing.
 void show_text(QLineEdit* field, const std::string& text);
+
+// A held number's text, the same way.
+template <geometry::number_kind K>
+void show_text(reporting_line_edit* field, const geometry::held_value<K>& n) {
+    show_text(field, n.text());
+}
 
 // Chooses the popup's row without raising its signals; a row outside the
 // list chooses none.

@@ -1313,8 +1313,8 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
                 });
             }}});
     frame("add_text", make_add_text_engine, add_text_form::table(), [](add_text_settings& s, geometry::unit) {
-        s.fill_opacity = percent(s.fill_opacity);
-        s.stroke_opacity = percent(s.stroke_opacity);
+        s.fill_opacity = percent(s.fill_opacity.text());
+        s.stroke_opacity = percent(s.stroke_opacity.text());
         // The pages field spells out a side's first letter as a window's
         // field does the moment it is typed.
         for (const char* side : {"B", "T"})

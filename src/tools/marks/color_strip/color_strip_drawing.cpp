@@ -16,6 +16,14 @@
 
 namespace orvane {
 
+namespace {
+
+// An Angle or Size cell as the run's check read it whole (an empty one 0);
+// a cell that is no number, which every run refuses first, holds none.
+double cell_number(std::string_view cell) { return geometry::whole_number(cell).value_or(0); }
+
+}  // namespace
+
 double strip_position(std::string_view cell, double extent) {
     if (cell.empty()) return extent / 2;
     // The run has refused a cell that is no length and held one typed with
@@ -28,7 +36,7 @@ double strip_position(std::string_view cell, double extent) {
 }
 
 int strip_text_size(std::string_view cell) {
-    const double v = std::trunc(geometry::read_number(cell));
+    const double v = std::trunc(cell_number(cell));
     // A size no page could show is still a number the operator can take.
     constexpr double most = std::numeric_limits<int>::max();
     if (!std::isfinite(v)) return 0;
@@ -55,7 +63,7 @@ std::string strip_text_fragment(const strip_item& item, double x, double y) {
     const int size = strip_text_size(item.size);
     const double w = strip_text_width(item.text, size);
     std::string t = "q " + geometry::move(x, y) + " ";
-    const double angle = geometry::read_number(item.angle);
+    const double angle = cell_number(item.angle);
     if (angle > 0) t += geometry::rotate_deg(angle) + " ";
     if (base::same_text(item.align, "Centre")) {
         t += geometry::move(w / -2, 0) + "\r";
@@ -70,7 +78,7 @@ std::string strip_text_fragment(const strip_item& item, double x, double y) {
 std::string strip_item_fragment(const strip_item& item, double page_width, double page_height) {
     const double x = strip_position(item.x, page_width);
     const double y = strip_position(item.y, page_height);
-    const double angle = geometry::read_number(item.angle);
+    const double angle = cell_number(item.angle);
     if (base::same_text(item.type, "Color")) return geometry::register_colord(x, y, angle) + "\r";
     if (base::same_text(item.type, "CMYK")) return geometry::register_cmykd(x, y, angle) + "\r";
     if (base::same_text(item.type, "C+CMYK")) return geometry::register_ccmykd(x, y, angle) + "\r";

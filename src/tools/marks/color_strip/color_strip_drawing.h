@@ -18,7 +18,7 @@ namespace orvane {
 double strip_position(std::string_view cell, double extent);
 
 // The whole font size a TEXT item is set in: the Size cell with its
-// fraction dropped (12.9 gives 12).
+// fraction dropped (12.9 gives 12); 0 for a cell that is no number.
 int strip_text_size(std::string_view cell);
 
 // The width in points of a line set in the mark font (Open Sans) at `size`,

@@ -146,7 +146,7 @@ std::string page_marks(const opa_settings& s, double width, double height) {
 }
 
 std::string batch_text(const opa_settings& s, std::int64_t page_index) {
-    return s.batch_string + short_number(read_number(s.batch_no) + static_cast<double>(page_index));
+    return s.batch_string + short_number(s.batch_no.number() + static_cast<double>(page_index));
 }
 
 std::optional<std::string> check_batch_text(const opa_settings& s) {
@@ -211,7 +211,8 @@ pdf::pdf_object spot_colour_value(const opa_settings& s) {
     std::string tints;
     for (std::size_t k = 0; k < 4; ++k) {
         if (k) tints += ' ';
-        tints += geometry::fixed_number(k < fields.size() ? read_number(fields[k]) : 0, 1);
+        tints +=
+            geometry::fixed_number(k < fields.size() ? geometry::whole_number(fields[k]).value_or(0) : 0, 1);
     }
     return pdf::pdf_object::parse_owned("[/Separation/" + std::string(opa_color_names[1]) +
                                         "/DeviceCMYK<</C0[0.0 0.0 0.0 0.0]/C1[" + tints +

@@ -192,6 +192,7 @@ const scripts::settings_table<opa_settings, scripts::no_form>& opa_settings_tabl
         t::length("sheet_width", &S::sheet_width, [](S& s, const std::string& v) { set_sheet_width(s, v); }),
         t::plain_length("sheet_height", &S::sheet_height),
         t::text("batch_string", &S::batch_string),
+        // An empty start numbers the batch from 0.
         t::number("batch_no", &S::batch_no).counted("Batch Start", geometry::any_length),
         // The table's cells row by row, joined by "^"; an empty cell is "*".
         t::custom(

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "geometry/held_number.h"
 #include "geometry/length.h"
 #include "scripts/settings_table.h"
 
@@ -44,7 +45,7 @@ struct opa_settings {
     geometry::held_length sheet_width = "320";
     geometry::held_length sheet_height = "475";
     std::string batch_string = "01-";
-    std::string batch_no = "1";
+    geometry::held_count batch_no = "1";  // the first page's batch number
     std::vector<bar_row> bar_box = laid_out_bar_box();
     std::string ex_pages;  // the pages that take marks; empty: every page
 

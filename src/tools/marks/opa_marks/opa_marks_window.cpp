@@ -206,7 +206,7 @@ void opa_marks_window::show_settings() {
     show_text(sheet_width_, s.sheet_width.text());
     show_text(sheet_height_, s.sheet_height.text());
     show_text(batch_string_, s.batch_string);
-    show_text(batch_no_, s.batch_no);
+    show_text(batch_no_, s.batch_no.text());
     if (ex_pages_->text() != to_qt(s.ex_pages)) ex_pages_->setText(to_qt(s.ex_pages));
     bar_box_->setRowCount(static_cast<int>(s.bar_box.size()));
     for (int r = 0; r < static_cast<int>(s.bar_box.size()); ++r) {
@@ -256,7 +256,7 @@ void opa_marks_window::field_edited(QLineEdit* field) {
     } else if (field == batch_string_) {
         s.batch_string = std::move(text);
     } else if (field == batch_no_) {
-        s.batch_no = std::move(text);
+        s.batch_no = geometry::held_count(std::move(text));
     }
     show_settings();
 }

@@ -76,7 +76,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
 
     pdf::stamp_bookmarks bookmarks;
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
-    bookmarks.quantity_mode = s.odd_even == add_text_pages::selected && geometry::read_number(s.pg_qty) > 0;
+    bookmarks.quantity_mode = s.odd_even == add_text_pages::selected && s.pg_qty.number() > 0;
     pdf::carry_over carry(reader_, user);
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::add_text, bookmarks);
@@ -98,8 +98,8 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     const bool shading = s.gradient.size() >= 2;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.add({n.opacity(), 0},
-                  pdf::pdf_object::parse_owned(pdf::ext_gstate_dictionary(s.stroke_opacity, s.fill_opacity)));
+        c.out.add({n.opacity(), 0}, pdf::pdf_object::parse_owned(pdf::ext_gstate_dictionary(
+                                        s.stroke_opacity.number(), s.fill_opacity.number())));
         std::int64_t last = n.opacity();
         pdf::write_font(c.out, pdf::load_mark_font(face), pdf::font_numbering::signature, last);
         c.out.add_stream({n.q_stream(), 0}, {}, "q");

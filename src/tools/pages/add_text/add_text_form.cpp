@@ -26,6 +26,13 @@ int whole_int(std::string_view text) {
     return static_cast<int>(std::clamp(std::trunc(v), -2.0e9, 2.0e9));
 }
 
+// A held percentage as a slider's whole position; 0 where the text holds
+// no number ("2,5" moves it to 0, never to 2).
+int slider_position(const geometry::held_number& n) {
+    const double v = n.number();
+    return static_cast<int>(std::clamp(std::trunc(v), -2.0e9, 2.0e9));
+}
+
 bool ends_in_unit(std::string_view text) {
     if (text.size() < 2) return false;
     const std::string_view end = text.substr(text.size() - 2);
@@ -113,14 +120,14 @@ void add_text_form::set_p_lead(std::string text) {
 }
 
 void add_text_form::set_num_start(std::string text) {
-    if (text == s_.num_start) return;
+    if (text == s_.num_start.text()) return;
     s_.num_start = std::move(text);
-    if (is_word(s_.num_start, "Data")) return;
-    const auto n = static_cast<double>(s_.num_start.size());
-    if (read_number(s_.digits) < n) {
-        s_.digits = std::to_string(s_.num_start.size());
+    if (is_word(s_.num_start.text(), "Data")) return;
+    const auto n = static_cast<double>(s_.num_start.text().size());
+    if (s_.digits.number() < n) {
+        s_.digits = std::to_string(s_.num_start.text().size());
     } else if (s_.num_start.empty()) {
-        s_.digits.clear();
+        s_.digits = geometry::held_count();
     }
 }
 
@@ -137,7 +144,7 @@ void add_text_form::set_text_color(int row) {
         v_.fill_opacity_enabled = false;
     } else {
         v_.fill_opacity_enabled = true;
-        if (s_.fill_opacity == "0") set_fill_opacity("100");
+        if (s_.fill_opacity.text() == "0") set_fill_opacity("100");
     }
 }
 
@@ -154,16 +161,16 @@ void add_text_form::set_stroke_color(int row) {
         v_.stroke_opacity_enabled = true;
         s_.stroke_width = "0.25";
         v_.stroke_width_enabled = true;
-        if (s_.stroke_opacity == "0") set_stroke_opacity("100");
+        if (s_.stroke_opacity.text() == "0") set_stroke_opacity("100");
     }
 }
 
 void add_text_form::set_fill_opacity(std::string text) {
-    if (text == s_.fill_opacity) return;
+    if (text == s_.fill_opacity.text()) return;
     s_.fill_opacity = std::move(text);
     // The slider follows what was typed; the field keeps it as typed
     // ("2,5" stays for the run to refuse, never the slider's 2).
-    v_.fill_slider = std::clamp(whole_int(s_.fill_opacity), 0, 100);
+    v_.fill_slider = std::clamp(slider_position(s_.fill_opacity), 0, 100);
 }
 
 void add_text_form::set_fill_slider(int value) {
@@ -174,11 +181,11 @@ void add_text_form::set_fill_slider(int value) {
 }
 
 void add_text_form::set_stroke_opacity(std::string text) {
-    if (text == s_.stroke_opacity) return;
+    if (text == s_.stroke_opacity.text()) return;
     s_.stroke_opacity = std::move(text);
     // The slider follows what was typed; the field keeps it as typed
     // ("2,5" stays for the run to refuse, never the slider's 2).
-    v_.stroke_slider = std::clamp(whole_int(s_.stroke_opacity), 0, 100);
+    v_.stroke_slider = std::clamp(slider_position(s_.stroke_opacity), 0, 100);
 }
 
 void add_text_form::set_stroke_slider(int value) {
@@ -203,7 +210,7 @@ void add_text_form::set_odd_even(add_text_pages choice) {
         case add_text_pages::even:
             set_pg_no(choice == add_text_pages::all ? "All" : choice == add_text_pages::odd ? "Odd" : "Even");
             v_.pg_no_enabled = false;
-            s_.pg_qty.clear();
+            s_.pg_qty = geometry::held_count();
             v_.pg_qty_enabled = false;
             break;
         case add_text_pages::selected:
@@ -223,7 +230,7 @@ void add_text_form::set_pg_no(std::string text) {
     if (is_word(s_.pg_no, "R") || is_word(s_.pg_no, "L")) set_pg_no("Right,Left");
     if (is_word(s_.pg_no, "B") || is_word(s_.pg_no, "T")) set_pg_no("Bottom,Top");
     if (s_.pg_no.find_first_of(",-") != std::string::npos || s_.pg_no.empty()) {
-        s_.pg_qty.clear();
+        s_.pg_qty = geometry::held_count();
         v_.pg_qty_enabled = false;
     } else {
         v_.pg_qty_enabled = true;
@@ -238,18 +245,19 @@ void add_text_form::load_data(std::optional<std::vector<std::string>> lines) {
     }
     s_.records = std::move(*lines);
     v_.field_visible = false;
-    s_.field.clear();
+    s_.field = geometry::held_count();
     if (s_.records.empty()) return;
     s_.pg_qty = std::to_string(s_.records.size());
     v_.pg_qty_visible = true;
     v_.pg_qty_enabled = true;
     if (!s_.records.front().empty()) {
         v_.field_visible = true;
-        s_.field =
-            s_.d_page == "1" ? std::to_string(data_files::split_fields(s_.records.front()).size()) : "1";
+        s_.field = s_.d_page.text() == "1"
+                       ? std::to_string(data_files::split_fields(s_.records.front()).size())
+                       : "1";
     }
     if (!s_.d_page.empty()) {
-        const double n = std::trunc(read_number(s_.d_page));
+        const double n = std::trunc(s_.d_page.number());
         std::string list;
         bool first = true;
         for (const std::string& record : s_.records) {
@@ -272,9 +280,9 @@ void add_text_form::load_data(std::optional<std::vector<std::string>> lines) {
 }
 
 void add_text_form::clear_data() {
-    s_.pg_qty.clear();
-    s_.d_page.clear();
-    s_.field.clear();
+    s_.pg_qty = geometry::held_count();
+    s_.d_page = geometry::held_count();
+    s_.field = geometry::held_count();
     s_.records.clear();
 }
 

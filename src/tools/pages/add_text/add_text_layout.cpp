@@ -17,7 +17,6 @@ namespace orvane {
 
 namespace {
 
-using geometry::read_number;
 using geometry::short_number;
 
 constexpr char cr = '\r';
@@ -35,20 +34,22 @@ std::int64_t whole(double v, std::int64_t bound = base::limits::max_sequential_n
     return static_cast<std::int64_t>(v);
 }
 
-double qty(const add_text_settings& s) { return read_number(s.pg_qty); }
+double qty(const add_text_settings& s) { return s.pg_qty.number(); }
 
 bool right_left(const add_text_settings& s) { return base::same_text(s.pg_no, "Right,Left"); }
 bool bottom_top(const add_text_settings& s) { return base::same_text(s.pg_no, "Bottom,Top"); }
 
-// A typed number written as typed, else the number read from it.
-std::string operand_text(std::string_view typed) {
-    if (geometry::whole_number(typed)) {
+// A held number written as typed; one that holds none (every run refuses
+// it first) as 0.
+std::string operand_text(const geometry::held_number& n) {
+    if (n.value()) {
+        const std::string_view typed = n.text();
         std::size_t b = 0, e = typed.size();
         while (b < e && (typed[b] == ' ' || typed[b] == '\t')) ++b;
         while (e > b && (typed[e - 1] == ' ' || typed[e - 1] == '\t')) --e;
         return std::string(typed.substr(b, e - b));
     }
-    return N(read_number(typed));
+    return N(n.number());
 }
 
 // The opposite of a number text ("10" gives "-10", "-2" gives "2").
@@ -112,17 +113,19 @@ std::optional<std::string> add_text_check(const add_text_settings& s, std::int64
     }
     // The field holds the one page to repeat: a whole number, never the
     // page its text begins with ("2.5" is no page 2).
-    if (auto r = geometry::read_whole_number("Selected", s.pg_no, geometry::any_length); !r.refusal.empty())
-        return std::move(r.refusal);
-    const std::int64_t page = whole(read_number(s.pg_no));
+    auto r = geometry::read_whole_number("Selected", s.pg_no, geometry::any_length);
+    if (!r.refusal.empty()) return std::move(r.refusal);
+    const double typed = r.value.value_or(0);
+    const std::int64_t page = whole(typed);
     if (page < 1 || page > source_pages) {
-        return "Page " + N(read_number(s.pg_no)) + " to repeat is not in this file.";
+        return "Page " + N(typed) + " to repeat is not in this file.";
     }
     return std::nullopt;
 }
 
 std::int64_t add_text_source_page(const add_text_settings& s, std::int64_t k) {
-    if (add_text_repeat_mode(s)) return whole(read_number(s.pg_no)) - 1;
+    // The one page to repeat, as add_text_check read it whole.
+    if (add_text_repeat_mode(s)) return whole(geometry::held_count::read(s.pg_no).value_or(0)) - 1;
     return k;
 }
 
@@ -153,10 +156,10 @@ std::string add_text_number(std::int64_t number, std::size_t min_digits, bool of
 add_text_composer::add_text_composer(const add_text_settings& s, std::int64_t source_pages,
                                      pdf::unprintable_characters* unprintable)
     : s_(s), unprintable_(unprintable), source_pages_(source_pages) {
-    const double d = read_number(s.digits);
+    const double d = s.digits.number();
     // The pattern is held to the longest number text the house allows.
     if (d > 0) pattern_.assign(static_cast<std::size_t>(whole(d, base::limits::max_value_digits)), '0');
-    number_ = whole(read_number(s.num_start) - 1);
+    number_ = whole(s.num_start.number() - 1);
 }
 
 std::string add_text_composer::printed(std::string_view utf8) {
@@ -178,7 +181,7 @@ std::string add_text_composer::next(bool in_list) {
         const auto fields = split(s_.records[record_], '\t');
         ++record_;
         // A field number the record lacks stamps no field.
-        const std::int64_t j = whole(read_number(s_.field) - 1);
+        const std::int64_t j = whole(s_.field.number() - 1);
         if (j >= 0 && static_cast<std::size_t>(j) < fields.size())
             text += printed(fields[static_cast<std::size_t>(j)]);
     }
@@ -216,8 +219,8 @@ double add_text_line_width(const add_text_settings& s, const pdf::font_metrics& 
                            geometry::unit u) {
     const double kern = s.p_kern.number(u);
     if (kern > 0) return geometry::to_points(kern, u) * static_cast<double>(line.size());
-    const double g = read_number(s.increase_by);
-    const double z = read_number(s.text_size);
+    const double g = s.increase_by.number();
+    const double z = s.text_size.number();
     if (g == 0) {
         long long sum = 0;
         for (char c : line) sum += m.width_of(static_cast<unsigned char>(c));
@@ -274,7 +277,7 @@ std::string add_text_line_opening(const add_text_settings& s, double x, double y
         geometry::cmyk_or_black(s.text_col) + " k " + geometry::cmyk_or_black(s.stroke_col) + " K" + cr;
     // Six decimals hold a position in exact points without binary noise.
     out += "q 1 0 0 1 " + geometry::stream_number(x) + " " + geometry::stream_number(y) + " cm" + cr;
-    const double a = read_number(s.rot);
+    const double a = s.rot.number();
     if (a != 0) {
         const double c = geometry::cos_deg(a), sn = geometry::sin_deg(a);
         out += N(c) + " " + N(sn) + " " + N(sn * -1) + " " + N(c) + " 0 0 cm" + cr;
@@ -289,8 +292,8 @@ add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_me
     std::string& out = d.text;
     out = "1 0 0 1 " + N(offset) + " 0 cm" + cr;
     const double kern = s.p_kern.number(u);
-    const double g = read_number(s.increase_by);
-    const double size = read_number(s.text_size);
+    const double g = s.increase_by.number();
+    const double size = s.text_size.number();
     const std::string size_text = add_text_size_text(s);
     if (kern != 0) {
         // A pitch typed negative takes its magnitude and the left placement.
@@ -365,7 +368,8 @@ std::string add_text_gradient_paint(const add_text_settings& s, const pdf::font_
     const double D = ascent + descent == 0 ? 0 : H * (descent / (ascent + descent));
     const std::string shift = "1 0 0 1 0 " + N(-D) + " cm";
     const std::string& Hs = height_text;
-    const double angle = read_number(s.ang_rad);
+    // The angle as the run's check read it whole.
+    const double angle = geometry::whole_number(s.ang_rad).value_or(0);
     std::string body;
     if (angle == 0) {
         body = shift + " " + N(W) + " 0 0 " + N(-W) + " 0 " + N(H / 2);

@@ -31,22 +31,33 @@ void apply_add_text_line(add_text_settings& s, std::string_view line,
         std::string add_text_settings::*field;
     };
     static const text_item texts[] = {
-        {"field", &add_text_settings::field},
-        {"d_page", &add_text_settings::d_page},
-        {"num_start", &add_text_settings::num_start},
-        {"digits", &add_text_settings::digits},
         {"prefix_text", &add_text_settings::prefix_text},
         {"suffix_text", &add_text_settings::suffix_text},
+        {"text_col", &add_text_settings::text_col},
+        {"stroke_col", &add_text_settings::stroke_col},
+        {"pg_no", &add_text_settings::pg_no},
+    };
+    // The numbers, each read once from its text.
+    struct count_item {
+        std::string_view key;
+        geometry::held_count add_text_settings::*field;
+    };
+    static const count_item counts[] = {
+        {"field", &add_text_settings::field},         {"d_page", &add_text_settings::d_page},
+        {"num_start", &add_text_settings::num_start}, {"digits", &add_text_settings::digits},
+        {"pg_qty", &add_text_settings::pg_qty},
+    };
+    struct number_item {
+        std::string_view key;
+        geometry::held_number add_text_settings::*field;
+    };
+    static const number_item numbers[] = {
         {"rot", &add_text_settings::rot},
         {"text_size", &add_text_settings::text_size},
         {"increase_by", &add_text_settings::increase_by},
-        {"text_col", &add_text_settings::text_col},
         {"fill_opacity", &add_text_settings::fill_opacity},
-        {"stroke_col", &add_text_settings::stroke_col},
         {"stroke_opacity", &add_text_settings::stroke_opacity},
         {"stroke_width", &add_text_settings::stroke_width},
-        {"pg_no", &add_text_settings::pg_no},
-        {"pg_qty", &add_text_settings::pg_qty},
     };
     // The lengths as written; a run holds a unit's name as the length it
     // names.
@@ -77,6 +88,22 @@ void apply_add_text_line(add_text_settings& s, std::string_view line,
         for (const text_item& t : texts) {
             if (base::same_text(item.key, t.key)) {
                 s.*(t.field) = item.value;
+                done = true;
+                break;
+            }
+        }
+        if (done) continue;
+        for (const count_item& t : counts) {
+            if (base::same_text(item.key, t.key)) {
+                s.*(t.field) = geometry::held_count(item.value);
+                done = true;
+                break;
+            }
+        }
+        if (done) continue;
+        for (const number_item& t : numbers) {
+            if (base::same_text(item.key, t.key)) {
+                s.*(t.field) = geometry::held_number(item.value);
                 done = true;
                 break;
             }

@@ -1,7 +1,7 @@
 #pragma once
 // What the add text engine reads, as one plain value: the 28 items of the
-// tool's settings line (texts stay texts where the tool reads "the number a
-// field holds", so an empty X, which centres, differs from a typed 0), the
+// tool's settings line (each number held beside the text typed, so an empty
+// X, which centres, differs from a typed 0), the
 // gradient stop list and the records of a loaded data file. Lengths are in
 // the preferred unit.
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text_streams.h"
+#include "geometry/held_number.h"
 #include "geometry/length.h"
 #include "pdf/gradient.h"
 
@@ -21,35 +22,35 @@ enum class add_text_pages { odd = 0, even = 1, all = 2, selected = 3 };
 
 struct add_text_settings {
     // Recorded in the settings line, in the line's order.
-    std::string field;   // data field number, from 1
-    std::string d_page;  // data column holding page numbers
-    std::string num_start = "1";
+    geometry::held_count field;   // data field number, from 1
+    geometry::held_count d_page;  // data column holding page numbers
+    geometry::held_count num_start = "1";
     bool of_pages = false;
-    std::string digits = "1";
+    geometry::held_count digits = "1";
     std::string prefix_text = "Page ";
     std::string suffix_text;
     // Lengths in the preferred unit (an empty position centres).
     geometry::held_length p_x;
     geometry::held_length p_y;
     int text_align = 0;  // Left, Centre, Right
-    std::string rot;
+    geometry::held_number rot;
     geometry::held_length p_lead;
     geometry::held_length p_kern = "0";
     int kern_align = 0;  // Left, Centre, Right
     int font_name = 0;   // row of the font popup, 0 is OpenSans-Regular
-    std::string text_size = "10";
-    std::string increase_by = "0";
+    geometry::held_number text_size = "10";
+    geometry::held_number increase_by = "0";
     int text_color_picker = 0;  // row of the colour popup, 0 is Black, 11 None
     std::string text_col = "0 0 0 1";
-    std::string fill_opacity = "100";
+    geometry::held_number fill_opacity = "100";
     int stroke_color_picker = 11;
     std::string stroke_col = "0 0 0 0";
-    std::string stroke_opacity = "0";
-    std::string stroke_width = "0";
+    geometry::held_number stroke_opacity = "0";
+    geometry::held_number stroke_width = "0";
     add_text_pages odd_even = add_text_pages::all;
     bool first_page = false;  // "Skip First Page"
     std::string pg_no = "All";
-    std::string pg_qty;
+    geometry::held_count pg_qty;
 
     // Not recorded: the gradient the window keeps hidden, and the data file.
     std::vector<pdf::gradient_stop> gradient;

@@ -267,8 +267,8 @@ void add_text_window::show_form() {
     show_index(font_name_, s.font_name);
     show_text(text_size_, s.text_size);
     show_text(increase_by_, s.increase_by);
-    fill_.show(s.text_color_picker, s.text_col, s.fill_opacity, v.fill_slider, v.fill_opacity_enabled);
-    stroke_.show(s.stroke_color_picker, s.stroke_col, s.stroke_opacity, v.stroke_slider,
+    fill_.show(s.text_color_picker, s.text_col, s.fill_opacity.text(), v.fill_slider, v.fill_opacity_enabled);
+    stroke_.show(s.stroke_color_picker, s.stroke_col, s.stroke_opacity.text(), v.stroke_slider,
                  v.stroke_opacity_enabled);
     show_text(stroke_width_, s.stroke_width);
     stroke_width_->setEnabled(v.stroke_width_enabled);

@@ -124,7 +124,7 @@ shapes_run_values shapes_run(const shapes_settings& s, geometry::unit u) {
     if (s.fill_color_picker != shapes_colour_none) r.fill = pdf::gradient_color(s.fill_col) + " k";
     r.radius = s.p_r.points(u);
     r.radius_ctl = r.radius * 0.5523;
-    const double n = std::trunc(read_number(s.r_n));
+    const double n = std::trunc(s.r_n.number());
     r.repeat_count = std::isfinite(n) && std::fabs(n) < 1e15 ? static_cast<std::int64_t>(n) : 0;
     // Each offset without its sign.
     r.repeat_x = std::fabs(s.r_x.points(u));
@@ -139,7 +139,7 @@ shapes_paint shapes_paint_of(const shapes_settings& s, const shapes_run_values& 
     p.clip = s.clip;
     p.gradient = s.gradient.size() >= 2;
     p.linear = s.linear;
-    p.ang_rad = s.ang_rad;
+    p.ang_rad = s.ang_rad.text();
     p.unit = u;
     return p;
 }
@@ -179,7 +179,8 @@ std::string shapes_gradient_block(const shapes_paint& p, double bx, double by, d
         if (centre == radial_centre::none) return head + scale + tail;
         return head + corner + "1 0 0 1 " + T(bw / 2.0) + " " + T(bh / 2.0) + " cm " + scale + tail;
     }
-    const double a = read_number(p.ang_rad);
+    // The angle as shapes_radius_refusal read it whole.
+    const double a = geometry::whole_number(p.ang_rad).value_or(0);
     if (a == 0) return head + corner + T(bw) + " 0 0 " + N(bw) + " 0 " + T(bh / 2.0) + tail;
     if (a == 90) return head + corner + " 0 " + T(bh) + " " + T(bh) + " 0 " + T(bw / 2.0) + " 0" + tail;
     if (a == 180) return head + corner + N(bw) + " 0 0 " + N(bw) + " " + T(bw) + " 0" + tail;
@@ -386,7 +387,7 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
     if (!page.selected) return text;
 
     std::string style;
-    if (!s.p_t.empty()) style += shapes_str(std::max(0.0, read_number(s.p_t))) + " w ";
+    if (!s.p_t.empty()) style += shapes_str(std::max(0.0, s.p_t.number())) + " w ";
     if (s.dash) style += "[2 2] 0 d ";
     if (!run.stroke.empty()) style += run.stroke + " ";
     if (!run.fill.empty()) style += run.fill + " ";
@@ -462,8 +463,8 @@ std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::i
     }
     pdf_object states = pdf_object::dictionary(pdf::made_blanks::between);
     states.set("orvanen", state("1.00", "1.00"));
-    states.set("orvane", state(pdf::opacity_value(s.stroke_opacity, pdf::opacity_form::inline_state),
-                               pdf::opacity_value(s.fill_opacity, pdf::opacity_form::inline_state)));
+    states.set("orvane", state(pdf::opacity_value(s.stroke_opacity.number(), pdf::opacity_form::inline_state),
+                               pdf::opacity_value(s.fill_opacity.number(), pdf::opacity_form::inline_state)));
     page.resources.set("ExtGState", std::move(states));
     page.contents = {n.content(k)};
     return pdf::page_object_text(std::move(page));

@@ -38,7 +38,7 @@ tool_description shapes_tool_description() {
 }
 
 std::optional<std::string> shapes_check(const shapes_settings& s) {
-    const double n = geometry::read_number(s.r_n);
+    const double n = s.r_n.number();
     if (n > static_cast<double>(base::limits::max_user_count)) {
         return "Repeat count must not be more than " + std::to_string(base::limits::max_user_count) + ".";
     }
@@ -49,8 +49,8 @@ std::optional<std::string> shapes_radius_refusal(const shapes_settings& s, geome
     // The field holds the menu's angle (or one typed) for a linear
     // gradient, and is read only where a gradient is drawn.
     if (s.gradient.size() < 2) return std::nullopt;
-    auto r = s.linear ? geometry::read_plain_number("Angle", s.ang_rad, geometry::any_length)
-                      : geometry::read_length("Radius", s.ang_rad, u, geometry::zero_or_more);
+    auto r = s.linear ? geometry::read_plain_number("Angle", s.ang_rad.text(), geometry::any_length)
+                      : geometry::read_length("Radius", s.ang_rad.text(), u, geometry::zero_or_more);
     if (r.refusal.empty()) return std::nullopt;
     return std::move(r.refusal);
 }

@@ -11,20 +11,20 @@ namespace orvane {
 
 namespace {
 
-int whole_int(std::string_view text) {
-    const double v = std::trunc(geometry::read_number(text));
+int whole_int(const geometry::held_number& n) {
+    const double v = std::trunc(n.number());
     if (!std::isfinite(v) || v > 1e9 || v < -1e9) return 0;
     return static_cast<int>(v);
 }
 
 // An opacity field and its slider: the slider follows a typed value, and a
 // moved slider writes its value into the field.
-void type_opacity(std::string& field, int& slider, std::string text) {
+void type_opacity(geometry::held_number& field, int& slider, std::string text) {
     field = std::move(text);
     slider = whole_int(field);
 }
 
-void slide_opacity(std::string& field, int& slider, int value) {
+void slide_opacity(geometry::held_number& field, int& slider, int value) {
     if (value != slider) type_opacity(field, slider, std::to_string(value));
 }
 
@@ -139,13 +139,13 @@ void shapes_form::page_rule(int index) {
 void shapes_form::set_pg_no(std::string text) { s_.pg_no = std::move(text); }
 
 void shapes_form::set_r_n(std::string text) {
-    if (text == s_.r_n) return;
+    if (text == s_.r_n.text()) return;
     s_.r_n = std::move(text);
     repeat_rule();
 }
 
 void shapes_form::repeat_rule() {
-    if (geometry::read_number(s_.r_n) == 0) {
+    if (s_.r_n.number() == 0) {
         v_.offsets_visible = false;
         s_.r_x = "0";
         s_.r_y = "0";
@@ -189,8 +189,8 @@ void shapes_form::set_circle_menu(int row) {
     if (row >= 0 && row < 9) s_.circle_menu = row;
 }
 
-bool shapes_form::pick_color(int row, int& picker, std::string& col, std::string& opacity, int& slider,
-                             bool& opacity_enabled) {
+bool shapes_form::pick_color(int row, int& picker, std::string& col, geometry::held_number& opacity,
+                             int& slider, bool& opacity_enabled) {
     if (row < 0 || row >= shapes_colour_rows) return false;
     picker = row;
     col = color_text(row);
@@ -199,7 +199,7 @@ bool shapes_form::pick_color(int row, int& picker, std::string& col, std::string
     opacity_enabled = row != shapes_colour_none;
     if (!opacity_enabled)
         type_opacity(opacity, slider, "0");
-    else if (opacity == "0")
+    else if (opacity.text() == "0")
         type_opacity(opacity, slider, "100");
     return true;
 }
@@ -242,11 +242,11 @@ void shapes_form::linear_rule() {
     }
     if (!gradient_.linear() && !gradient_.radial()) {
         v_.ang_rad_label_visible = false;
-        s_.ang_rad.clear();
+        s_.ang_rad = geometry::held_number();
         v_.ang_rad_visible = false;
         v_.ang_menu_visible = false;
         set_ang_menu(0);
-        s_.ang_rad.clear();
+        s_.ang_rad = geometry::held_number();
     }
 }
 
@@ -264,11 +264,11 @@ void shapes_form::radial_rule() {
     }
     if (!gradient_.linear() && !gradient_.radial()) {
         v_.ang_rad_label_visible = false;
-        s_.ang_rad.clear();
+        s_.ang_rad = geometry::held_number();
         v_.ang_rad_visible = false;
         v_.ang_menu_visible = false;
         set_ang_menu(0);
-        s_.ang_rad.clear();
+        s_.ang_rad = geometry::held_number();
     }
 }
 

@@ -115,7 +115,7 @@ private:
     std::string color_text(int row) const;
     // A colour popup's row with the opacity beside it; false for a row that
     // is no row of the popup.
-    bool pick_color(int row, int& picker, std::string& col, std::string& opacity, int& slider,
+    bool pick_color(int row, int& picker, std::string& col, geometry::held_number& opacity, int& slider,
                     bool& opacity_enabled);
     void shape_rule(int index);
     void page_rule(int index);

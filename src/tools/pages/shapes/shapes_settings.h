@@ -1,15 +1,16 @@
 #pragma once
 // What the add shapes engine reads, as one plain value: the 27 items of the
 // tool's settings line, the page choice the window last clicked (`sindex`)
-// and its page list (carried after those items). Lengths are texts in the
-// preferred unit, as the form shows them, so an empty field (the middle of
-// the page) differs from 0.
+// and its page list (carried after those items). Lengths are held in the
+// preferred unit beside the text the form shows, so an empty field (the
+// middle of the page) differs from 0; the other numbers are held numbers.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/text_streams.h"
+#include "geometry/held_number.h"
 #include "geometry/length.h"
 #include "pdf/gradient.h"
 
@@ -47,22 +48,23 @@ struct shapes_settings {
     geometry::held_length p_x2;
     geometry::held_length p_y2;
     geometry::held_length p_r;
-    std::string r_n = "0";
+    geometry::held_count r_n = "0";
     geometry::held_length r_x = "0";
     geometry::held_length r_y = "0";
     std::string path_box;  // the free path, lines ended by LF
     int stroke_color_picker = 0;
-    std::string stroke_opacity = "100";
+    geometry::held_number stroke_opacity = "100";
     int fill_color_picker = shapes_colour_none;
-    std::string fill_opacity = "100";
+    geometry::held_number fill_opacity = "100";
     std::string stroke_col = "0 0 0 1";
     std::string fill_col = "0 0 0 1";
-    std::string p_t = "0.25";
+    geometry::held_number p_t = "0.25";
     bool dash = false;
     bool linear = false;
     bool radial = false;
     int ang_menu = 0;
-    std::string ang_rad = "0";
+    // The angle, or a radius its tool reads as a length (shapes_check).
+    geometry::held_number ang_rad = "0";
     std::vector<pdf::gradient_stop> gradient;
     int odd_even = 2;  // a shapes_pages
 

@@ -240,15 +240,15 @@ void shapes_window::show_form() {
     show_text(pg_no_, s.pg_no);
     pg_no_->setVisible(v.page_list_visible);
     pg_label_->setVisible(v.page_list_visible);
-    fill_.show(s.fill_color_picker, s.fill_col, s.fill_opacity, v.fill_slider, v.fill_opacity_enabled);
+    fill_.show(s.fill_color_picker, s.fill_col, s.fill_opacity.text(), v.fill_slider, v.fill_opacity_enabled);
     fill_.picker->setEnabled(v.fill_picker_enabled);
-    stroke_.show(s.stroke_color_picker, s.stroke_col, s.stroke_opacity, v.stroke_slider,
+    stroke_.show(s.stroke_color_picker, s.stroke_col, s.stroke_opacity.text(), v.stroke_slider,
                  v.stroke_opacity_enabled);
 
     const auto& list = shapes().form().gradient();
     show_gradient_stops(gradient_.table, s.gradient, list.selected());
     gradient_.show_types(s.linear, s.radial, v.types_enabled);
-    gradient_.show_angle(s.ang_menu, s.ang_rad, v.ang_rad_caption);
+    gradient_.show_angle(s.ang_menu, s.ang_rad.text(), v.ang_rad_caption);
     gradient_.ang_rad_label->setVisible(v.ang_rad_label_visible);
     gradient_.ang_rad->setVisible(v.ang_rad_visible);
     gradient_.ang_menu->setVisible(v.ang_menu_visible);

@@ -77,12 +77,12 @@ std::string slug_runs(std::string_view desc, const slug_fields& f) {
     return out;
 }
 
-std::string slug_block(std::string_view desc, std::string_view font_size, bool horizontal,
-                       double margin_points, const slug_fields& f) {
+std::string slug_block(std::string_view desc, double font_size, bool horizontal, double margin_points,
+                       const slug_fields& f) {
     if (desc.empty()) return {};
     const auto& m = pdf::metrics_of(pdf::font_face::open_sans_bold);
     const double ascent = m.ascent, descent = std::abs(m.descent);
-    const double baseline = std::trunc(geometry::read_number(font_size) * descent / (ascent + descent));
+    const double baseline = std::trunc(font_size * descent / (ascent + descent));
     const double two_mm = geometry::to_points(2, geometry::unit::mm);
     const double one_mm = geometry::to_points(1, geometry::unit::mm);
     std::string t;

@@ -27,8 +27,8 @@ std::string slug_runs(std::string_view desc, const slug_fields& f);
 // The slug block: opening line, runs, closing text; empty for no text.
 // `margin_points` is the slug margin in points (the vertical slug stands in
 // it, turned).
-std::string slug_block(std::string_view desc, std::string_view font_size, bool horizontal,
-                       double margin_points, const slug_fields& f);
+std::string slug_block(std::string_view desc, double font_size, bool horizontal, double margin_points,
+                       const slug_fields& f);
 
 // The clip and placement lines of a part page of w × h points: the form
 // "/P<src>" moved back by the part's start and aside by the margin (points).

@@ -134,7 +134,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
                 f.var_data = &s.var_data;
                 const std::string content =
                     part_placement(w, h, s.horizontal, part.shift, margin_points, src) +
-                    slug_block(s.desc, s.font_size, s.horizontal, margin_points, f);
+                    slug_block(s.desc, s.font_size.number(), s.horizontal, margin_points, f);
                 c.out.add_stream({next + 1, 0}, {}, content, pdf::stream_line_end::in_bytes);
                 next += 2;
             }

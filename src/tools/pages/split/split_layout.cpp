@@ -33,7 +33,8 @@ split_layout plan_split(const split_settings& s, geometry::unit u,
     double sum = 0;
     bool blank_row = false;
     for (const auto& row : s.parts) {
-        const double v = geometry::read_number(row);
+        // As split_parts_refusal read it whole; a blank cell is 0.
+        const double v = geometry::whole_number(row).value_or(0);
         values.push_back(v);
         sum += v;
         if (v == 0) blank_row = true;

@@ -39,7 +39,8 @@ void split_form::add_part() {
         case split_values::lengths: break;
         case split_values::percentage: {
             double rest = 100;
-            for (const auto& row : s_.parts) rest = std::trunc(rest - geometry::read_number(row));
+            for (const auto& row : s_.parts)
+                rest = std::trunc(rest - geometry::whole_number(row).value_or(0));
             cell = geometry::fixed_number(rest, 0);
             break;
         }
@@ -72,8 +73,8 @@ void split_form::set_split_into(std::string text) {
     if (s_.val_type != split_values::parts) return;
     s_.parts.clear();
     // A count past the bound would claim a row per unit of it.
-    const double count =
-        std::min(geometry::read_number(text), static_cast<double>(base::limits::max_user_count));
+    const double count = std::min(geometry::held_count::read(text).value_or(0),
+                                  static_cast<double>(base::limits::max_user_count));
     for (double i = 1; i <= count; ++i) s_.parts.push_back("1");
 }
 
@@ -235,7 +236,7 @@ const scripts::settings_table<split_settings, split_form>& split_form::table() {
 std::size_t blank_parts(const split_settings& s) {
     std::size_t blanks = 0;
     for (const auto& row : s.parts)
-        if (geometry::read_number(row) == 0) ++blanks;
+        if (geometry::whole_number(row).value_or(0) == 0) ++blanks;
     return blanks;
 }
 

@@ -16,6 +16,7 @@
 
 #include "base/ports.h"
 #include "base/text_streams.h"
+#include "geometry/held_number.h"
 #include "geometry/units.h"
 #include "scripts/settings_table.h"
 
@@ -31,7 +32,7 @@ struct split_settings {
     split_values val_type = split_values::parts;
     std::vector<std::string> parts;    // one cell per part, as typed
     geometry::held_length olap = "0";  // overlap, preferred unit
-    std::string font_size = "10";
+    geometry::held_number font_size = "10";
     geometry::held_length margin = "0";  // slug margin, preferred unit
     std::string desc;                    // slug text
     bool ignore_blanks = false;

@@ -81,7 +81,7 @@ std::optional<std::string> variable_data_engine::check_run() {
         // data field's name does.
         if (!names_data_field(item[vcol_text])) continue;
         // A replayed step brings its quantity but never the data file.
-        if (!settings_.data.loaded || geometry::read_number(settings_.pg_qty) == 0)
+        if (!settings_.data.loaded || settings_.pg_qty.number() == 0)
             return std::string("Please select a Variable Data file");
         break;
     }

@@ -122,8 +122,8 @@ variable_item variable_data_form::new_row(std::string_view type, int align, int 
     s_.text_col = picker_value(s_.text_color_picker, "");
     s_.stroke_col = picker_value(s_.stroke_color_picker, "");
     reset_gradient();
-    r[vcol_color] = s_.text_col + "," + s_.stroke_col + "," + s_.stroke_width + "," + s_.fill_opacity + "," +
-                    s_.stroke_opacity;
+    r[vcol_color] = s_.text_col + "," + s_.stroke_col + "," + s_.stroke_width.text() + "," +
+                    s_.fill_opacity.text() + "," + s_.stroke_opacity.text();
     view_.titles = family_titles(family);
     view_.fill_slider = view_.stroke_slider = 100;
     return r;
@@ -198,7 +198,7 @@ void variable_data_form::add_from_current(std::string_view type, int align, int 
                 r[vcol_width] = r[vcol_height] = "30";
                 r[vcol_font] = "1";
                 r[vcol_size] = "0";
-                r[vcol_color] = "None," + s_.stroke_col + "," + s_.stroke_width + ",100,100";
+                r[vcol_color] = "None," + s_.stroke_col + "," + s_.stroke_width.text() + ",100,100";
             } else {
                 for (std::size_t c = 1; c < variable_data_columns; ++c) {
                     if (c != vcol_text) r[c] = current[c];
@@ -272,7 +272,7 @@ void variable_data_form::leave_cell(std::int64_t row, std::size_t column) {
     // right or top edge, where the item is aligned.
     auto side = [](const std::string& v) {
         if (v.empty()) return 1;
-        return geometry::read_number(v) < 0 || v == "-0" ? 2 : 0;
+        return geometry::length_in(v, geometry::unit::mm).value_or(0) < 0 || v == "-0" ? 2 : 0;
     };
     if (column == vcol_x) {
         view_.mtext_align = side(r[vcol_x]);
@@ -311,8 +311,8 @@ cell_click variable_data_form::click_cell(std::int64_t row, std::size_t column) 
         case vcol_color:
             if (family == variable_family::barcode) {
                 // The barcode takes the colours chosen in the panel.
-                r[vcol_color] = s_.text_col + "," + s_.stroke_col + "," + s_.stroke_width + "," +
-                                s_.fill_opacity + "," + s_.stroke_opacity;
+                r[vcol_color] = s_.text_col + "," + s_.stroke_col + "," + s_.stroke_width.text() + "," +
+                                s_.fill_opacity.text() + "," + s_.stroke_opacity.text();
             } else {
                 out.edit = true;
             }
@@ -422,9 +422,9 @@ void variable_data_form::write_panel() {
     panel_.radial = gradient_.radial();
     panel_.text_col = s_.text_col;
     panel_.stroke_col = s_.stroke_col;
-    panel_.stroke_width = s_.stroke_width;
-    panel_.fill_opacity = s_.fill_opacity;
-    panel_.stroke_opacity = s_.stroke_opacity;
+    panel_.stroke_width = s_.stroke_width.text();
+    panel_.fill_opacity = s_.fill_opacity.text();
+    panel_.stroke_opacity = s_.stroke_opacity.text();
 }
 
 void variable_data_form::write_color() {
@@ -448,8 +448,9 @@ void variable_data_form::pick_stroke(int row, std::string custom) {
 }
 
 void variable_data_form::type_opacity(bool fill, std::string_view text) {
-    (fill ? s_.fill_opacity : s_.stroke_opacity) = std::string(text);
-    const double v = geometry::read_number(text);
+    geometry::held_number& typed = fill ? s_.fill_opacity : s_.stroke_opacity;
+    typed = std::string(text);
+    const double v = typed.number();
     const int slider = static_cast<int>(std::clamp(std::trunc(v), 0.0, 100.0));
     (fill ? view_.fill_slider : view_.stroke_slider) = slider;
     write_color();
@@ -487,8 +488,8 @@ void variable_data_form::type_page_list(std::string_view text) {
     s_.pg_no = t;
     if (s_.odd_even != variable_data_pages::selected) return;
     if (t.find(',') != std::string::npos) {
-        if (view_.qty_visible) hidden_qty_ = s_.pg_qty;
-        s_.pg_qty.clear();
+        if (view_.qty_visible) hidden_qty_ = s_.pg_qty.text();
+        s_.pg_qty = geometry::held_count();
         view_.qty_visible = false;
     } else {
         if (!view_.qty_visible && s_.pg_qty.empty()) s_.pg_qty = hidden_qty_;
@@ -498,13 +499,13 @@ void variable_data_form::type_page_list(std::string_view text) {
 
 void variable_data_form::type_num_start(std::string_view text) {
     s_.num_start = std::string(text);
-    if (s_.num_start == "Data") return;
+    if (s_.num_start.text() == "Data") return;
     if (s_.num_start.empty()) {
-        s_.digits.clear();
+        s_.digits = geometry::held_count();
         return;
     }
-    if (geometry::read_number(s_.digits) < static_cast<double>(s_.num_start.size()))
-        s_.digits = std::to_string(s_.num_start.size());
+    if (s_.digits.number() < static_cast<double>(s_.num_start.text().size()))
+        s_.digits = std::to_string(s_.num_start.text().size());
 }
 
 void variable_data_form::data_loaded(int datacount) {
@@ -524,7 +525,7 @@ void variable_data_form::data_loaded(int datacount) {
 
 void variable_data_form::data_cleared() {
     s_.data.datacount = 0;
-    s_.pg_qty.clear();
+    s_.pg_qty = geometry::held_count();
     view_.qty_visible = false;
     view_.field_names_visible = false;
     view_.field_row = 0;
@@ -550,9 +551,9 @@ void variable_data_form::show_color(std::string_view color_cell) {
     // What a keyed colour text leaves out keeps the panel's value.
     c.tcol = s_.text_col;
     c.scol = s_.stroke_col;
-    c.swidth = s_.stroke_width;
-    c.fopa = s_.fill_opacity;
-    c.sopa = s_.stroke_opacity;
+    c.swidth = s_.stroke_width.text();
+    c.fopa = s_.fill_opacity.text();
+    c.sopa = s_.stroke_opacity.text();
     load_color(c, color_cell);
     gradient_.clear();
     gradient_.set_linear(false);
@@ -593,8 +594,8 @@ void variable_data_form::show_color(std::string_view color_cell) {
     s_.stroke_width = c.swidth;
     s_.fill_opacity = c.fopa;
     s_.stroke_opacity = c.sopa;
-    view_.fill_slider = static_cast<int>(std::clamp(std::trunc(geometry::read_number(c.fopa)), 0.0, 100.0));
-    view_.stroke_slider = static_cast<int>(std::clamp(std::trunc(geometry::read_number(c.sopa)), 0.0, 100.0));
+    view_.fill_slider = static_cast<int>(std::clamp(std::trunc(s_.fill_opacity.number()), 0.0, 100.0));
+    view_.stroke_slider = static_cast<int>(std::clamp(std::trunc(s_.stroke_opacity.number()), 0.0, 100.0));
     var_add_ = saved;
 }
 

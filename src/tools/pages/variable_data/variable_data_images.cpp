@@ -12,7 +12,8 @@ namespace orvane {
 
 namespace {
 constexpr char cr = '\r';
-double num(std::string_view text) { return geometry::read_number(text); }
+// A cell as the run's check read it whole; an empty one 0.
+double num(std::string_view text) { return geometry::whole_number(text).value_or(0); }
 double abs_points(double mm) { return std::fabs(geometry::to_points(mm, geometry::unit::mm)); }
 // Millimetres as the content writes them: their exact points.
 std::string points_text(double mm) {

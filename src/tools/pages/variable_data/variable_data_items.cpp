@@ -18,7 +18,8 @@ namespace {
 constexpr char cr = '\r';
 // Sums of rounded values carry binary noise (41.029999999999994); six
 // decimals keep every digit the arithmetic means.
-double num(std::string_view text) { return geometry::read_number(text); }
+// A cell as the run's check read it whole; an empty one 0.
+double num(std::string_view text) { return geometry::whole_number(text).value_or(0); }
 // The table's millimetres (positions, glyph runs) in exact points.
 double points_of_mm(double millimetres) { return geometry::to_points(millimetres, geometry::unit::mm); }
 

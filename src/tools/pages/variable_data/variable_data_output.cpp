@@ -18,7 +18,7 @@ namespace {
 std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
 
 bool quantity_mode(const variable_data_settings& s) {
-    return s.odd_even == variable_data_pages::selected && geometry::read_number(s.pg_qty) > 0;
+    return s.odd_even == variable_data_pages::selected && s.pg_qty.number() > 0;
 }
 }  // namespace
 
@@ -87,7 +87,8 @@ tool_description variable_data_tool_description() {
 
 pdf::pdf_object gstate_value(std::string_view color_cell) {
     const item_opacities o = opacities_of(color_cell);
-    return pdf::pdf_object::parse_owned(pdf::ext_gstate_dictionary(o.stroke, o.fill));
+    return pdf::pdf_object::parse_owned(pdf::ext_gstate_dictionary(
+        geometry::whole_number(o.stroke).value_or(0), geometry::whole_number(o.fill).value_or(0)));
 }
 
 pdf::pdf_object page_dictionary(const variable_page_refs& r) {
@@ -127,16 +128,17 @@ std::optional<std::string> plan_pages(const variable_data_settings& s, std::int6
     run = {};
     run.quantity = quantity_mode(s);
     if (run.quantity) {
-        const double qty = std::trunc(geometry::read_number(s.pg_qty));
-        if (qty < 1) return "The quantity " + s.pg_qty + " gives no page.";
+        const double qty = std::trunc(s.pg_qty.number());
+        if (qty < 1) return "The quantity " + s.pg_qty.text() + " gives no page.";
         if (qty > static_cast<double>(base::limits::max_document_pages))
-            return "The quantity " + s.pg_qty + " is above " +
+            return "The quantity " + s.pg_qty.text() + " is above " +
                    std::to_string(base::limits::max_document_pages) + " pages.";
         run.out_count = static_cast<std::int64_t>(qty);
         if (base::same_text(s.pg_no, "Right,Left") || base::same_text(s.pg_no, "Bottom,Top")) {
             run.source_index = 0;
         } else {
-            const double k = std::trunc(geometry::read_number(s.pg_no)) - 1;
+            // The one page, whole: "2.5" names none.
+            const double k = geometry::held_count::read(s.pg_no).value_or(0) - 1;
             if (!(k >= 0 && k < static_cast<double>(source_pages)))
                 return "The page list \"" + s.pg_no + "\" names no page of this file.";
             run.source_index = static_cast<std::int64_t>(k);
@@ -180,9 +182,9 @@ bool item_on_page(const variable_data_settings& s, const variable_page_run& run,
 
 page_number_text::page_number_text(const variable_data_settings& s, const variable_page_run& run)
     : s_(s), run_(run) {
-    const double digits = std::trunc(geometry::read_number(s.digits));
+    const double digits = s.digits.number();
     pad_ = digits > 0 ? static_cast<int>(std::min<double>(digits, base::limits::max_value_digits)) : 0;
-    counter_ = geometry::read_number(s.num_start) - 1;
+    counter_ = s.num_start.number() - 1;
 }
 
 std::string page_number_text::next(std::int64_t out_index) {
@@ -198,7 +200,8 @@ std::string page_number_text::next(std::int64_t out_index) {
         if (static_cast<int>(digits.size()) < pad_)
             digits.insert(0, static_cast<std::size_t>(pad_) - digits.size(), '0');
         number = (negative ? "-" : "") + digits;
-        if (s_.of_pages) number += " of " + (run_.quantity ? s_.pg_qty : std::to_string(run_.list_count));
+        if (s_.of_pages)
+            number += " of " + (run_.quantity ? s_.pg_qty.text() : std::to_string(run_.list_count));
     } else {
         number = geometry::short_number(counter_);
     }

@@ -74,6 +74,7 @@ std::string_view heading_of(const variable_item& row, std::size_t column) {
     switch (column) {
         case vcol_x: return "X (mm)";
         case vcol_y: return "Y (mm)";
+        case vcol_angle: return "Angle";
         case vcol_width: return f == variable_family::text ? "Kern" : "Width";
         case vcol_height: return f == variable_family::text ? "Leading" : "Height";
         default: return f == variable_family::image ? "Radius" : "Size";
@@ -140,6 +141,11 @@ std::optional<std::string> variable_cell_refusal(std::vector<variable_item>& ite
             if (auto r = length_cell_refusal(row[column], cell_name(k, row, column), geometry::any_length))
                 return r;
         }
+        // The turn in degrees, either way; an empty one none.
+        if (auto r = geometry::read_plain_number(cell_name(k, row, vcol_angle), row[vcol_angle],
+                                                 geometry::any_length);
+            !r.refusal.empty())
+            return std::move(r.refusal);
         const variable_family family = family_of(row[vcol_type]);
         if (family == variable_family::text) {
             if (auto r = kern_refusal(row[vcol_width], cell_name(k, row, vcol_width))) return r;

@@ -14,6 +14,7 @@
 
 #include "base/text_streams.h"
 #include "data_files/loaded_data_file.h"
+#include "geometry/held_number.h"
 #include "scripts/settings_table.h"
 
 namespace orvane {
@@ -46,24 +47,24 @@ enum class variable_data_pages { odd = 0, even = 1, all = 2, selected = 3 };
 
 struct variable_data_settings {
     std::vector<variable_item> items;
-    std::string num_start = "1";
-    std::string digits = "1";
+    geometry::held_count num_start = "1";
+    geometry::held_count digits = "1";
     std::string prefix_text;
     std::string suffix_text;
     int font_name = 0;
     int text_color_picker = 0;
     std::string text_col = "0 0 0 1";
-    std::string fill_opacity = "100";
+    geometry::held_number fill_opacity = "100";
     int stroke_color_picker = 11;
     std::string stroke_col = "0 0 0 0";
-    std::string stroke_width = ".25";
+    geometry::held_number stroke_width = ".25";
     variable_data_pages odd_even = variable_data_pages::all;
     std::string pg_no;
     // Written after pg_no so that a replay repeats the run.
     bool of_pages = false;
-    std::string stroke_opacity = "100";
+    geometry::held_number stroke_opacity = "100";
     bool first_page = false;  // "Skip First Page"
-    std::string pg_qty;
+    geometry::held_count pg_qty;
 
     // Not in the line: the loaded data file.
     data_files::loaded_data_file data;
@@ -83,7 +84,8 @@ int font_number_of(std::string_view cell);
 // Brings each length cell typed with "mm", "cm" or "in" into millimetres,
 // the exact length it names, and gives the first cell that is no length or
 // no number, named by its row and heading: "Row 2 X (mm) "70,5" is not a
-// number.", "Row 1 Width "5abc" is not a number.". The lengths: X, Y, a
+// number.", "Row 1 Width "5abc" is not a number.", "Row 1 Angle "2,5" is
+// not a number." (an empty Angle none). The lengths: X, Y, a
 // text's Kern (less its alignment letter) and Leading, an image's or a
 // barcode's Width and Height, an image's Radius; a text's or a barcode's
 // Size is points, read whole ("12" or "12+0.5"). Empty X and Y (the page's

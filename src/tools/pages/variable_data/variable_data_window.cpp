@@ -331,7 +331,7 @@ void variable_data_window::wire_controls() {
     numbering_.wire(wiring, [](variable_data_form& f, std::string v) { f.type_num_start(v); });
     wiring.plain(pg_qty_, &variable_data_settings::pg_qty);
     wiring.on_text(stroke_width_, [](variable_data_form& f, std::string v) {
-        f.settings().stroke_width = v;
+        f.settings().stroke_width = std::move(v);
         f.panel_changed();
     });
     connect(pg_no_, &QLineEdit::textEdited, this, [this](const QString& t) {

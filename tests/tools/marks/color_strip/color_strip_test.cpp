@@ -55,7 +55,9 @@ TEST(color_strip_drawing, text_width_size_and_string_form) {
     EXPECT_EQ(strip_text_size("12.9"), 12);
     EXPECT_EQ(strip_text_size("0"), 0);
     EXPECT_EQ(strip_text_size("x"), 0);
-    EXPECT_EQ(strip_text_size("1e999999999999999999999"), 1);
+    // A cell that is no number is no size, never the 1 it begins with.
+    EXPECT_EQ(strip_text_size("1e999999999999999999999"), 0);
+    EXPECT_EQ(strip_text_size("12abc"), 0);
     // Escapes add no width: a(b)c measures as its five characters.
     EXPECT_NEAR(strip_text_width("a(b)c", 10), strip_text_width("abc", 10) + 2 * 2.96, 1e-9);
     EXPECT_EQ(strip_text_string("a(b)c"), "a\\(b\\)c");
@@ -160,6 +162,61 @@ TEST(color_strip_settings, a_position_that_is_no_length_is_refused_by_row_and_he
             EXPECT_FALSE(refused) << *refused;
         else
             EXPECT_EQ(refused.value_or(""), c.refusal);
+    }
+}
+
+// A row's Angle is any number of 0 or more (an empty one none) and a TEXT
+// row's Size whole points of 0 or more (an empty one 0): a cell that reads
+// otherwise is refused by row and heading, never drawn at the number it
+// begins with. The refusals are written out by hand.
+TEST(color_strip_settings, an_angle_or_size_cell_is_read_whole_or_refused_by_row_and_heading) {
+    const struct {
+        int column;
+        std::string typed, refusal;
+    } cases[] = {
+        {3, "2,5", "Row 2 Angle \"2,5\" is not a number."},
+        {3, "0.8", ""},
+        {3, "abc", "Row 2 Angle \"abc\" is not a number."},
+        {3, "1e999", "Row 2 Angle \"1e999\" is not a number."},
+        {3, "-5", "Row 2 Angle \"-5\" is less than 0."},
+        {3, "", ""},
+        {4, "2,5", "Row 2 Size \"2,5\" is not a whole number."},
+        {4, "0.8", "Row 2 Size \"0.8\" is not a whole number."},
+        {4, "abc", "Row 2 Size \"abc\" is not a whole number."},
+        {4, "1e999", "Row 2 Size \"1e999\" is not a whole number."},
+        {4, "-5", "Row 2 Size \"-5\" is less than 0."},
+        {4, "", ""},
+        {4, "12abc", "Row 2 Size \"12abc\" is not a whole number."},
+    };
+    const auto tools = tools::builtin_tools();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strip_headings[c.column]) + " \"" + c.typed + "\"");
+        std::vector<strip_item> rows = {item("5", "5", "Color"), item("20", "20", "TEXT", "Hi")};
+        rows[1].cell(c.column) = c.typed;
+        const auto refused = strip_position_refusal(rows);
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(refused.value_or(""), c.refusal);
+            continue;
+        }
+        EXPECT_FALSE(refused) << *refused;
+        // What reads whole is drawn as that number: the same bytes as the
+        // step with the number written out plainly.
+        const color_strip_settings s{rows};
+        std::vector<strip_item> plain = rows;
+        plain[1].cell(c.column) = c.typed.empty() ? "0" : c.typed == "0.8" ? ".8" : c.typed;
+        const color_strip_settings p{plain};
+        std::vector<std::string> written;
+        for (const std::string& line : {color_strip_settings_line(s), color_strip_settings_line(p)}) {
+            test::temp_folder dir;
+            test::write_bytes(dir / "in.pdf", test::simple_pdf(1));
+            test::recording_user_port user;
+            const auto run = scripts::run_step_on_each(tools, "color_strip", line, {dir / "in.pdf"}, user);
+            ASSERT_EQ(run.reports.size(), 1u);
+            ASSERT_TRUE(run.reports[0].ok) << (user.messages.empty() ? "" : user.messages.front());
+            EXPECT_QPDF_CHECK_OK(dir / "in_color.pdf");
+            written.push_back(test::read_bytes(dir / "in_color.pdf"));
+        }
+        EXPECT_EQ(written[0], written[1]);
     }
 }
 

@@ -9,12 +9,15 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "scripts/headless_host.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/recording_user_port.h"
 #include "tools/marks/color_strip/color_strip_window.h"
+#include "tools/tool_engines.h"
 #include "tools/window_registry.h"
 #include "ui/help_window.h"
 
@@ -84,6 +87,7 @@ private slots:
     void settings_file_save_and_load();
     void run_converts_units_and_recorded_run_replays();
     void help_window();
+    void an_angle_cell_typed_and_left_is_read_whole_or_refused();
 };
 
 void color_strip_window_test::opening_keeps_millimetres_while_open() {
@@ -260,6 +264,57 @@ void color_strip_window_test::help_window() {
     QVERIFY(text.startsWith(QStringLiteral("USES :")));
     QVERIFY(text.contains(QStringLiteral("100% CMYK boxes and 50% CMYK boxes")));
     QVERIFY(text.contains(QStringLiteral("\"_color\" suffixed")));
+}
+
+// An Angle cell typed and left (Return, then a click on the run button):
+// a text that is no number is refused by row and heading with nothing
+// written; one that reads writes what the headless step with that angle
+// writes.
+void color_strip_window_test::an_angle_cell_typed_and_left_is_read_whole_or_refused() {
+    const struct {
+        QString typed, said;
+    } cases[] = {
+        {QStringLiteral("12abc"), QStringLiteral("Row 1 Angle \"12abc\" is not a number.")},
+        {QStringLiteral("2,5"), QStringLiteral("Row 1 Angle \"2,5\" is not a number.")},
+        {QStringLiteral("-5"), QStringLiteral("Row 1 Angle \"-5\" is less than 0.")},
+        {QStringLiteral("22.5"), QStringLiteral("in_color.pdf file created.")},
+    };
+    for (const auto& c : cases) {
+        test::temp_folder t;
+        const fs::path in = t / "in.pdf";
+        test::write_bytes(in, two_page_pdf());
+        app_state state;
+        color_strip_window w(nullptr, state);
+        w.set_file_chooser(
+            [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{in}; });
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.plus_button(), Qt::LeftButton);
+        type_in_cell(w, QStringLiteral("10"));
+        click_cell(w, 0, 3);
+        type_in_cell(w, c.typed);
+        QCOMPARE(cell(w, 0, 3), c.typed);
+        const QString said = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+        QVERIFY2(said == c.said, qPrintable(c.typed + QStringLiteral(": ") + said));
+        const fs::path out = t / "in_color.pdf";
+        if (!c.said.endsWith(QStringLiteral("created."))) {
+            QVERIFY2(!fs::exists(out), qPrintable(c.typed));
+            continue;
+        }
+        QVERIFY_QPDF_CHECK_OK(out);
+        const fs::path headless = t / "headless";
+        fs::create_directories(headless);
+        test::write_bytes(headless / "in.pdf", two_page_pdf());
+        orvane::test::recording_user_port user;
+        const auto run = orvane::scripts::run_step_on_each(
+            orvane::tools::builtin_tools(), "color_strip",
+            "strip_box~10|*|Centre|" + c.typed.toStdString() + "|12|*|Color", {headless / "in.pdf"}, user);
+        QCOMPARE(run.reports.size(), std::size_t{1});
+        QVERIFY(run.reports[0].ok);
+        QVERIFY2(test::read_bytes(headless / "in_color.pdf") == test::read_bytes(out),
+                 "the window and the headless step write otherwise");
+    }
 }
 
 QTEST_MAIN(color_strip_window_test)

@@ -64,6 +64,7 @@ private slots:
     void defaults_a_run_would_refuse_are_refused_by_name_and_not_saved();
     void recorded_run_replays_to_the_same_bytes();
     void a_barcode_cell_typed_then_tab_or_a_click_on_run_is_read_whole();
+    void save_default_refuses_the_batch_start_a_run_refuses();
 };
 
 void opa_marks_window_test::opening_defaults_and_the_shared_lists() {
@@ -315,6 +316,62 @@ void opa_marks_window_test::a_barcode_cell_typed_then_tab_or_a_click_on_run_is_r
         }
         QCOMPARE(written.size(), std::size_t{2});
         QVERIFY2(written[0] == written[1], "0.2in and 5.08 differ");
+    }
+}
+
+// Batch Start typed and left by Tab: Save Default refuses what the run
+// refuses, by the same words, and keeps the defaults file as it was; what
+// the run takes (a negative start, none) is saved as typed and runs.
+void opa_marks_window_test::save_default_refuses_the_batch_start_a_run_refuses() {
+    const struct {
+        QString typed, refusal;
+    } cases[] = {
+        {QStringLiteral("2,5"), QStringLiteral("Batch Start \"2,5\" is not a whole number.")},
+        {QStringLiteral("0.8"), QStringLiteral("Batch Start \"0.8\" is not a whole number.")},
+        {QStringLiteral("abc"), QStringLiteral("Batch Start \"abc\" is not a whole number.")},
+        {QStringLiteral("1e999"), QStringLiteral("Batch Start \"1e999\" is not a whole number.")},
+        {QStringLiteral("-5"), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        const QString where = QStringLiteral("\"") + c.typed + QStringLiteral("\"");
+        test::temp_folder t;
+        const fs::path in = t / "in.pdf";
+        test::write_bytes(in, a4_pdf(1));
+        app_state state;
+        state.defaults_folder = t / "defaults.txt";
+        opa_marks_window w(nullptr, state);
+        w.set_file_chooser(
+            [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{in}; });
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.bar_code(), Qt::LeftButton);
+        type_into(w.sheet_width(), QStringLiteral("210"));
+        type_into(w.sheet_height(), QStringLiteral("297"));
+        const std::string before = test::read_bytes(t / "opa_defaults.txt");
+        w.batch_no()->setFocus();
+        type_into(w.batch_no(), c.typed);
+        if (c.typed.isEmpty()) QTest::keyClick(w.batch_no(), Qt::Key_Delete);
+        QTest::keyClick(w.batch_no(), Qt::Key_Tab);
+        QVERIFY2(w.batch_no()->text() == c.typed, qPrintable(where));
+        const QString saving = message_of([&] { QTest::mouseClick(w.save_default(), Qt::LeftButton); });
+        const QString running =
+            message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }, test::reply::yes);
+        const fs::path out = t / "in_opa.pdf";
+        if (!c.refusal.isEmpty()) {
+            QVERIFY2(saving == c.refusal, qPrintable(where + QStringLiteral(" saved: ") + saving));
+            QVERIFY2(running == c.refusal, qPrintable(where + QStringLiteral(" ran: ") + running));
+            QVERIFY2(test::read_bytes(t / "opa_defaults.txt") == before, qPrintable(where));
+            QVERIFY2(!fs::exists(out), qPrintable(where));
+            continue;
+        }
+        QVERIFY2(saving.isEmpty(), qPrintable(where + QStringLiteral(" saved: ") + saving));
+        const std::string saved = "|batch_no~" + c.typed.toStdString() + "|";
+        QVERIFY2(test::read_bytes(t / "opa_defaults.txt").find(saved) != std::string::npos,
+                 qPrintable(where));
+        QVERIFY2(running == QStringLiteral("in_opa.pdf file created."), qPrintable(where + running));
+        QVERIFY_QPDF_CHECK_OK(out);
     }
 }
 

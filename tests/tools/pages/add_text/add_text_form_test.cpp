@@ -133,6 +133,13 @@ TEST(add_text_form, colours_and_opacities) {
     EXPECT_EQ(f.s.fill_opacity, "80");
     f.form.set_fill_opacity("abc");
     EXPECT_EQ(f.v.fill_slider, 0);
+    // A text that is no number moves the slider to 0, never to the 2 it
+    // begins with; the field keeps it for the run to refuse.
+    for (const char* typed : {"2,5", "2abc", "1e999"}) {
+        f.form.set_stroke_opacity(typed);
+        EXPECT_EQ(f.v.stroke_slider, 0) << typed;
+        EXPECT_EQ(f.s.stroke_opacity.text(), typed);
+    }
 }
 
 TEST(add_text_form, page_selection_and_page_list) {

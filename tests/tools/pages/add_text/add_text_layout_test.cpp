@@ -124,7 +124,9 @@ TEST(add_text_pages, selection_table) {
 TEST(add_text_pages, one_count_for_the_tree_and_the_engine) {
     add_text_settings s;
     for (const auto& [qty, pages] : std::vector<std::pair<std::string, std::int64_t>>{
-             {"", 3}, {"0", 3}, {"-2", 3}, {"abc", 3}, {"0.5", 3}, {"1", 1}, {"5", 5}, {"2.5", 2}}) {
+             // A Qty that is no count (every run refuses it first) is none,
+             // never the 2 that "2.5" begins with.
+             {"", 3}, {"0", 3}, {"-2", 3}, {"abc", 3}, {"0.5", 3}, {"1", 1}, {"5", 5}, {"2.5", 3}}) {
         s.pg_qty = qty;
         EXPECT_EQ(add_text_output_pages(s, 3), pages) << qty;
     }
@@ -422,8 +424,10 @@ TEST(add_text_output, numbers_from_last_obj_40) {
     n.pages = add_text_output_pages(s, 3);
     EXPECT_EQ(n.new_pages().back(), "55 0 R");
     EXPECT_EQ(n.shading(), 57);
+    // A Qty that is no count (every run refuses it first) repeats no page,
+    // never the 2 that "2.5" begins with.
     s.pg_qty = "2.5";
-    EXPECT_EQ(add_text_output_pages(s, 3), 2);
+    EXPECT_EQ(add_text_output_pages(s, 3), 3);
     n.pages = 0;
     EXPECT_EQ(n.shading(), 47);
 }

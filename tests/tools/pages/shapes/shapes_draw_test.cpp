@@ -139,7 +139,7 @@ TEST(shapes_run_values, radius_repeats_and_colours) {
     shapes_settings s;
     s.p_r = "5.00";
     s.r_x = "-10.00";
-    s.r_n = "2.9";
+    s.r_n = "2";
     shapes_run_values r = shapes_run(s, unit::mm);
     // The radius and offsets in exact points, an offset without its sign.
     EXPECT_DOUBLE_EQ(r.radius, 5 / 25.4 * 72);
@@ -163,6 +163,12 @@ TEST(shapes_run_values, radius_repeats_and_colours) {
     EXPECT_EQ(r.stroke, "0 0 0 1 K");
     s.r_n = "";
     EXPECT_EQ(shapes_run(s, unit::mm).repeat_count, 0);
+    // A count that is no whole number (every run refuses it first) repeats
+    // nothing, never the 2 that "2.9" begins with.
+    for (const char* typed : {"2.9", "2,5", "2abc"}) {
+        s.r_n = typed;
+        EXPECT_EQ(shapes_run(s, unit::mm).repeat_count, 0) << typed;
+    }
 }
 
 TEST(ellipse_path, worked_examples) {

@@ -228,12 +228,12 @@ TEST(split_content, slug_tags) {
     EXPECT_EQ(slug_runs("[var]", f), "0 0 0 1 k () Tj ");
 
     // The text stands 2 mm (5.669 pt) in from the edge, 1 mm (2.835 pt) off it.
-    EXPECT_EQ(slug_block("", "10", true, 28.35, f), "");
+    EXPECT_EQ(slug_block("", 10, true, 28.35, f), "");
     EXPECT_EQ(
-        slug_block("Job 45", "10", true, 28.35, f),
+        slug_block("Job 45", 10, true, 28.35, f),
         "q 1 0 0 1 5.669 2.000 cm  0 0 0 1 k BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td\r0 0 0 1 k (Job 45) Tj ET Q\r");
-    EXPECT_EQ(slug_block("x", "4", true, 0, f).substr(0, 26), "q 1 0 0 1 5.669 0.000 cm  ");
-    const std::string vertical = slug_block("x", "10", false, 0, f);
+    EXPECT_EQ(slug_block("x", 4, true, 0, f).substr(0, 26), "q 1 0 0 1 5.669 0.000 cm  ");
+    const std::string vertical = slug_block("x", 10, false, 0, f);
     EXPECT_EQ(vertical.substr(0, 27), "q 1 0 0 1 -2.000 2.835 cm  ");
     EXPECT_NE(vertical.find("\rq 1 0 0 1 5.669 2.835 cm  0 0 0 1 k BT"), std::string::npos);
     EXPECT_EQ(vertical.substr(vertical.size() - 7), "ET Q Q\r");
@@ -263,6 +263,13 @@ TEST(split_form, editing_rules) {
     EXPECT_EQ(s.parts.size(), 4u);
     f.set_split_into("x");
     EXPECT_TRUE(s.parts.empty());
+    // A count that is no whole number makes no rows, never the 2 it begins
+    // with.
+    for (const char* typed : {"2.5", "2,5", "2abc", "1e999"}) {
+        f.set_split_into("4");
+        f.set_split_into(typed);
+        EXPECT_TRUE(s.parts.empty()) << typed;
+    }
     f.set_split_into("999999999");
     EXPECT_EQ(s.parts.size(), 100000u);
     f.set_horizontal(false);

@@ -273,7 +273,9 @@ TEST(variable_data_engine, refusals_write_no_file) {
         std::string message;
     };
     const std::vector<case_> cases = {
-        {"0.5", "1", {text_item("x")}, "The quantity 0.5 gives no page."},
+        // The one page repeated is a whole page number, never the 2 that
+        // "2.5" begins with.
+        {"10", "2.5", {text_item("x")}, "The page list \"2.5\" names no page of this file."},
         {"10", "4", {text_item("x")}, "The page list \"4\" names no page of this file."},
         {"10", "", {text_item("x")}, "The page list \"\" names no page of this file."},
     };
@@ -294,6 +296,12 @@ TEST(variable_data_engine, refusals_write_no_file) {
     app_state state;
     variable_data_engine engine(state);
     EXPECT_EQ(engine.check_run(), "No variables available.");
+    // A quantity that is no count is refused by name before anything else.
+    for (const char* qty : {"0.5", "2,5", "1e999"}) {
+        engine.settings().pg_qty = qty;
+        EXPECT_EQ(engine.check_run(), "Qty \"" + std::string(qty) + "\" is not a whole number.");
+    }
+    engine.settings().pg_qty = "";
     engine.settings().items = {text_item("[Name]")};
     EXPECT_EQ(engine.check_run(), "Please select a Variable Data file");
     // A replayed step brings its quantity but no data file: still refused.
@@ -402,6 +410,29 @@ TEST(variable_data_engine, a_size_cell_is_read_whole_and_refused_by_row_and_head
         {barcode, vcol_height, "25 abc", "Row 2 Height \"25 abc\" is not a number."},
         {barcode, vcol_size, "10abc", "Row 2 Size \"10abc\" is not a number."},
         {barcode, vcol_size, "", ""},
+        // The turn in degrees, once read by the number it begins with: any
+        // number either way, an empty one none.
+        {text_item("x"), vcol_angle, "2,5", "Row 2 Angle \"2,5\" is not a number."},
+        {text_item("x"), vcol_angle, "abc", "Row 2 Angle \"abc\" is not a number."},
+        {text_item("x"), vcol_angle, "1e999", "Row 2 Angle \"1e999\" is not a number."},
+        {text_item("x"), vcol_angle, "-5", ""},
+        {text_item("x"), vcol_angle, "", ""},
+        {image, vcol_angle, "0.8", ""},
+        {image, vcol_angle, "90abc", "Row 2 Angle \"90abc\" is not a number."},
+        {barcode, vcol_angle, "12abc", "Row 2 Angle \"12abc\" is not a number."},
+        // The colour cell's stroke width (points, 0 or more) and opacities
+        // (percent, any number, never empty).
+        {text_item("x"), vcol_color, "0 0 0 1,None,0.8,100,100", ""},
+        {text_item("x"), vcol_color, "0 0 0 1,None,abc,100,100",
+         "Row 2 Stroke Width \"abc\" is not a number."},
+        {text_item("x"), vcol_color, "0 0 0 1,None,1e999,100,100",
+         "Row 2 Stroke Width \"1e999\" is not a number."},
+        {text_item("x"), vcol_color, "0 0 0 1,None,-5,100,100", "Row 2 Stroke Width \"-5\" is less than 0."},
+        {text_item("x"), vcol_color, "0 0 0 1,None,.25,abc,100",
+         "Row 2 Fill Opacity \"abc\" is not a number."},
+        {text_item("x"), vcol_color, "0 0 0 1,None,.25,-5,0.8", ""},
+        {text_item("x"), vcol_color, "0 0 0 1,None,.25,100,1e999",
+         "Row 2 Stroke Opacity \"1e999\" is not a number."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row[vcol_type] + " " + std::to_string(c.column) + " " + c.typed);
@@ -760,7 +791,7 @@ TEST(variable_data_engine, refused_barcodes_are_told_once_and_only_their_records
     s.data = {};
     s.odd_even = variable_data_pages::all;
     s.pg_no.clear();
-    s.pg_qty.clear();
+    s.pg_qty = "";
     test::write_bytes(dir / "forty.pdf", test::simple_pdf(40));
     test::recording_user_port typed;
     const auto step = scripts::run_step_on_each(tools::builtin_tools(), "variable_data",

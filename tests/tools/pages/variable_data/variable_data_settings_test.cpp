@@ -313,8 +313,10 @@ TEST(variable_data_output, page_plan) {
         {P::all, "", "", 3, true, 3, 2, 3},
         {P::selected, "10", "2", 3, true, 10, 1, 1},
         {P::selected, "10", "right,left", 3, true, 10, 0, 10},
-        {P::selected, "2.9", "1", 3, true, 2, 0, 1},
-        {P::selected, "0.5", "1", 3, false, 0, 0, 0},
+        // A quantity that is no count (every run refuses it first) asks
+        // for no copies, never the 2 that "2.9" begins with.
+        {P::selected, "2.9", "1", 3, true, 3, 2, 1},
+        {P::selected, "0.5", "1", 3, true, 3, 2, 1},
         {P::selected, "10", "4", 3, false, 0, 0, 0},
         {P::selected, "10", "", 3, false, 0, 0, 0},
         {P::selected, "10", "Odd", 3, false, 0, 0, 0},
