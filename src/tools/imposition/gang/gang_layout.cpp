@@ -1,6 +1,7 @@
 #include "tools/imposition/gang/gang_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <tuple>
@@ -14,7 +15,6 @@
 #include "geometry/units.h"
 #include "pdf/page_writer.h"
 #include "sheet_marks/cell_marks.h"
-#include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
 
 namespace orvane {
@@ -428,8 +428,9 @@ std::string gang_left_off_text(const std::filesystem::path& output,
            " and were left off: " + base::number_ranges_text(std::move(numbers)) + ".";
 }
 
-std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u, std::int64_t tree,
-                                 const std::vector<gang_page>& pages, const gang_page_extras& extras) {
+pdf::new_page gang_sheet_page(const gang_settings& settings, geometry::unit u, pdf::reference page_tree,
+                              pdf::reference content, const std::vector<gang_page>& pages,
+                              const gang_page_extras& extras) {
     const bool on_plate = extras.plate_x > 0 && extras.plate_y > 0;
     const double w = on_plate ? extras.plate_x : settings.sh_wd.number(u);
     const double h = on_plate ? extras.plate_y : settings.sh_ht.number(u);
@@ -437,18 +438,20 @@ std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u
     forms.reserve(pages.size());
     for (const auto& p : pages) forms.push_back(p.form);
     pdf::new_page page;
-    page.number = tree + 1;
-    page.parent = tree;
+    page.parent = page_tree.number;
     page.media = pdf::sheet_box(geometry::to_points(w, u), geometry::to_points(h, u));
     page.resources = pdf::page_resources(extras.font_object, pdf::named_references("P", forms));
-    page.contents = {tree + 2};
-    return pdf::page_object_text(std::move(page)) + "\r";
+    page.contents = {content.number};
+    return page;
 }
 
-std::string gang_content_object_text(std::int64_t number, std::string_view content) {
-    // "stream" ends with CR LF: a lone CR there is read as part of the data
-    // by strict readers.
-    return sheets::content_object_text(number, content);
+void write_gang_sheet(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
+                      std::string_view content, pdf::pdf_output& out, pdf::reference page_tree,
+                      const gang_page_extras& extras) {
+    const pdf::reference sheet = out.reserve(), stream = out.reserve();
+    out.add_page_tree(page_tree, std::array{sheet});
+    out.add_page(sheet, gang_sheet_page(settings, u, page_tree, stream, pages, extras));
+    out.add_stream(stream, {}, content, pdf::stream_line_end::in_bytes);
 }
 
 namespace {

@@ -149,9 +149,9 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
     return c;
 }
 
-std::string signature_page_object(const signature_sheet_input& in, const signature_geometry& g,
-                                  const signature_side& side, std::int64_t s, std::int64_t page_tree,
-                                  std::int64_t font_object) {
+pdf::new_page signature_page(const signature_sheet_input& in, const signature_geometry& g,
+                             const signature_side& side, pdf::reference page_tree, pdf::reference content,
+                             std::int64_t font_object) {
     const geometry::unit u = in.unit;
     double x = 0, y = 0;
     switch (g.mode) {
@@ -169,12 +169,11 @@ std::string signature_page_object(const signature_sheet_input& in, const signatu
             break;
     }
     pdf::new_page page;
-    page.number = page_tree + 1 + 2 * s;
-    page.parent = page_tree;
+    page.parent = page_tree.number;
     page.media = pdf::sheet_box(x, y);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", side.pages));
-    page.contents = {page.number + 1};
-    return pdf::page_object_text(std::move(page)) + "\r";
+    page.contents = {content.number};
+    return page;
 }
 
 namespace {
@@ -446,8 +445,7 @@ void write_signature_sides(const signature_sheet_input& in, const signature_geom
     for (std::size_t i = 0; i < sides.size(); ++i) {
         const auto s = static_cast<std::int64_t>(i);
         on_side(s);
-        out.write_object(pages[i].number, pdf::without_final_cr(signature_page_object(
-                                              in, g, sides[i], s, page_tree.number, font_object)));
+        out.add_page(pages[i], signature_page(in, g, sides[i], page_tree, contents[i], font_object));
         out.add_stream(contents[i], {}, signature_side_content(in, g, sides[i], s, marker_pos, labels));
     }
 }

@@ -75,14 +75,9 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
     pdf::copy_writer_options options = imposition_writer_options(state_, 4, "Writing Page Arrangements");
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const single_copy_numbering n{c.state.last_obj};
         const std::int64_t font_object =
             pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
         const auto sides = static_cast<std::int64_t>(plan.sides.size());
-        std::vector<pdf::reference> kids;
-        kids.reserve(plan.sides.size());
-        for (std::int64_t k = 0; k < sides; ++k) kids.push_back({n.sheet_page(k), 0});
-        c.out.add_page_tree(c.page_tree, kids);
 
         single_copy_sheet_input in;
         in.settings = settings_;
@@ -95,10 +90,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         in.date = base::current_date_string(clock_);
         in.side_count = sides;
         const auto context = single_copy_sheet_context_for(std::move(in), plan.pages);
-        write_single_copy_sheets(context, plan.sides, n, font_object,
-                                 [&](std::int64_t number, std::string_view text) {
-                                     c.out.write_object(number, pdf::without_final_cr(text));
-                                 });
+        write_single_copy_sheets(context, plan.sides, c.out, c.page_tree, font_object);
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user, [&](const std::string& name) {

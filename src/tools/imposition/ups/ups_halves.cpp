@@ -12,7 +12,6 @@
 #include "pdf/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_marks.h"
-#include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
 
 namespace orvane {
@@ -262,18 +261,17 @@ std::vector<halves_cell> ups_halves_cells(const halves_layout& l, halves_axis ax
     return cells;
 }
 
-std::string ups_halves_page_text(const halves_layout& l, std::span<const std::int64_t> fronts,
-                                 std::span<const std::int64_t> backs_placed, std::int64_t number,
-                                 std::int64_t tree, std::int64_t font_object) {
+pdf::new_page ups_halves_page(const halves_layout& l, std::span<const std::int64_t> fronts,
+                              std::span<const std::int64_t> backs_placed, pdf::reference page_tree,
+                              pdf::reference content, std::int64_t font_object) {
     std::vector<std::int64_t> shown(fronts.begin(), fronts.end());
     shown.insert(shown.end(), backs_placed.begin(), backs_placed.end());
     pdf::new_page page;
-    page.number = number;
-    page.parent = tree;
+    page.parent = page_tree.number;
     page.media = pdf::sheet_box(l.osx, l.osy);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", shown));
-    page.contents = {number + 1};
-    return pdf::page_object_text(std::move(page)) + "\r";
+    page.contents = {content.number};
+    return page;
 }
 
 std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, halves_axis axis,
@@ -384,17 +382,19 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
 }
 
 void write_halves_sheets(const ups_file_input& f, const halves_plan& plan, halves_axis axis,
-                         std::int64_t page_count, const ups_numbering& n, std::int64_t font_object,
-                         const std::function<void(std::int64_t, std::string_view)>& emit) {
+                         std::int64_t page_count, pdf::pdf_output& out, pdf::reference page_tree,
+                         std::int64_t font_object) {
+    const auto [pages, contents] = out.reserve_sheets(plan.sheets.size());
+    out.add_page_tree(page_tree, pages);
     for (std::size_t k = 0; k < plan.sheets.size(); ++k) {
         const auto& sheet = plan.sheets[k];
         const auto index = static_cast<std::int64_t>(k);
-        emit(n.sheet_page(index), ups_halves_page_text(sheet.layout, sheet.fronts, sheet.backs_placed,
-                                                       n.sheet_page(index), n.page_tree(), font_object));
-        emit(n.sheet_content(index),
-             sheets::content_object_text(n.sheet_content(index),
-                                         ups_halves_content(f, sheet.layout, axis, index + 1, page_count,
-                                                            sheet.fronts, sheet.backs_placed)));
+        out.add_page(pages[k], ups_halves_page(sheet.layout, sheet.fronts, sheet.backs_placed, page_tree,
+                                               contents[k], font_object));
+        out.add_stream(contents[k], {},
+                       ups_halves_content(f, sheet.layout, axis, index + 1, page_count, sheet.fronts,
+                                          sheet.backs_placed),
+                       pdf::stream_line_end::in_bytes);
     }
 }
 

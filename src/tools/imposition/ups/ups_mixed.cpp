@@ -311,8 +311,8 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const geometry::rect& 
     return r;
 }
 
-std::string ups_mixed_page_text(const ups_file_input& f, const mixed_sheet& sheet, const ups_numbering& n,
-                                std::int64_t font_object) {
+pdf::new_page ups_mixed_page(const ups_file_input& f, const mixed_sheet& sheet, pdf::reference page_tree,
+                             pdf::reference content, std::int64_t font_object) {
     const auto& l = sheet.layout;
     const bool plate = f.plate.chosen();
     std::vector<std::int64_t> forms{sheet.form_no};
@@ -320,14 +320,13 @@ std::string ups_mixed_page_text(const ups_file_input& f, const mixed_sheet& shee
     // one more resource unless it is the same form.
     if (!l.back && f.settings.turn) forms.push_back(sheet.next_form_no);
     pdf::new_page page;
-    page.number = n.sheet_page(sheet.index);
-    page.parent = n.page_tree();
+    page.parent = page_tree.number;
     page.media = pdf::sheet_box(plate ? geometry::to_points(f.plate.pl_x, f.unit) : l.osx,
                                 plate ? geometry::to_points(f.plate.pl_y, f.unit) : l.osy);
     if (l.pmode != 'P') page.rotate = 90;
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", forms));
-    page.contents = {page.number + 1};
-    return pdf::page_object_text(std::move(page)) + "\r";
+    page.contents = {content.number};
+    return page;
 }
 
 namespace {
@@ -604,14 +603,15 @@ mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
 }
 
 void write_mixed_sheets(const ups_file_input& f, const mixed_plan& plan, std::int64_t page_count,
-                        const ups_numbering& n, std::int64_t font_object,
-                        const std::function<void(std::int64_t, std::string_view)>& emit,
+                        pdf::pdf_output& out, pdf::reference page_tree, std::int64_t font_object,
                         const mixed_options& options) {
-    for (const auto& sheet : plan.sheets) {
-        emit(n.sheet_page(sheet.index), ups_mixed_page_text(f, sheet, n, font_object));
-        emit(n.sheet_content(sheet.index),
-             sheets::content_object_text(n.sheet_content(sheet.index),
-                                         ups_mixed_content(f, sheet, page_count, options)));
+    const auto [pages, contents] = out.reserve_sheets(plan.sheets.size());
+    out.add_page_tree(page_tree, pages);
+    for (std::size_t k = 0; k < plan.sheets.size(); ++k) {
+        const auto& sheet = plan.sheets[k];
+        out.add_page(pages[k], ups_mixed_page(f, sheet, page_tree, contents[k], font_object));
+        out.add_stream(contents[k], {}, ups_mixed_content(f, sheet, page_count, options),
+                       pdf::stream_line_end::in_bytes);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "sheet_marks/sheet_marks.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
+#include "support/sheet_page_text.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/ups/ups_engine.h"
@@ -133,24 +134,24 @@ TEST(ups_halves, page_objects_list_each_form_once) {
     halves_layout l;
     l.osx = test::pt(320), l.osy = test::pt(450);
     EXPECT_EQ(
-        ups_halves_page_text(l, std::vector<std::int64_t>{12, 16}, std::vector<std::int64_t>{18, 14}, 58, 57,
-                             54),
-        "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+        test::page_text(ups_halves_page(l, std::vector<std::int64_t>{12, 16}, std::vector<std::int64_t>{18, 14},
+                                        {57, 0}, {59, 0}, 54)),
+        "<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
         "<</Tpage 54 "
         "0 R>> /XObject <</P12 12 0 R /P16 16 0 R /P18 18 0 R /P14 14 0 R >>>> /Contents [59 0 R "
-        "]>>\rendobj\r");
+        "]>>");
     // Work and tumble, 2 columns by 4 rows of 8 pages 12, 14, ... 26.
     const std::vector<std::int64_t> pages{12, 14, 16, 18, 20, 22, 24, 26};
     const auto p = ups_halves_pairs(pages, 0, 8, false);
     const auto placed = ups_back_order(p.backs, 2, 4, halves_axis::head_to_foot);
-    EXPECT_NE(ups_halves_page_text(l, p.fronts, placed, 58, 57, 54)
+    EXPECT_NE(test::page_text(ups_halves_page(l, p.fronts, placed, {57, 0}, {59, 0}, 54))
                   .find("/XObject <</P12 12 0 R /P16 16 0 R /P20 20 0 R /P24 24 0 R /P22 22 0 R /P26 26 0 R "
                         "/P14 14 0 R "
                         "/P18 18 0 R >>>>"),
               std::string::npos);
     // Repeated pages are listed once.
     const auto rep = ups_halves_pairs(std::vector<std::int64_t>{12, 14}, 0, 8, false);
-    const std::string text = ups_halves_page_text(l, rep.fronts, rep.backs, 58, 57, 54);
+    const std::string text = test::page_text(ups_halves_page(l, rep.fronts, rep.backs, {57, 0}, {59, 0}, 54));
     EXPECT_NE(text.find("/XObject <</P12 12 0 R /P14 14 0 R >>>>"), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 
 #include "geometry/number_text.h"
 #include "support/pdf_render.h"
+#include "support/sheet_page_text.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/ups/ups_engine.h"
@@ -127,15 +128,15 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     mixed_sheet sheet;
     sheet.form_no = 12;
     sheet.layout.osx = test::pt(320), sheet.layout.osy = test::pt(450);
-    const ups_numbering n{54};
+    const pdf::reference tree{57, 0}, content{59, 0};
     EXPECT_EQ(
-        ups_mixed_page_text(f, sheet, n, 54),
-        "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+        test::page_text(ups_mixed_page(f, sheet, tree, content, 54)),
+        "<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
         "<</Tpage 54 0 "
-        "R>> /XObject <</P12 12 0 R >>>> /Contents [59 0 R ]>>\rendobj\r");
+        "R>> /XObject <</P12 12 0 R >>>> /Contents [59 0 R ]>>");
     sheet.layout.back = true, sheet.layout.pmode = 'L';
     std::swap(sheet.layout.osx, sheet.layout.osy);
-    const std::string turned = ups_mixed_page_text(f, sheet, n, 54);
+    const std::string turned = test::page_text(ups_mixed_page(f, sheet, tree, content, 54));
     EXPECT_NE(turned.find("[0 0 1275.590551 907.086614] /Resources <</Font <</Tpage "), std::string::npos);
     EXPECT_NE(turned.find("/Contents [59 0 R ] /Rotate 90>>"), std::string::npos) << turned;
     // Under work and turn the following page is listed once more; the last
@@ -144,7 +145,7 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     mixed_sheet front;
     front.form_no = 12, front.next_form_no = 15;
     front.layout.osx = test::pt(320), front.layout.osy = test::pt(450);
-    EXPECT_NE(ups_mixed_page_text(f, front, n, 54).find("/XObject <</P12 12 0 R /P15 15 0 R >>>>"),
+    EXPECT_NE(test::page_text(ups_mixed_page(f, front, tree, content, 54)).find("/XObject <</P12 12 0 R /P15 15 0 R >>>>"),
               std::string::npos);
 
     // Bands: grid 20 from the left (band 14 wide less 2.8).
