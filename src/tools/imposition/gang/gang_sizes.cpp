@@ -486,8 +486,8 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
     const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
     sheets::sheet_frame frame;
     frame.unit = u;
-    frame.osx = s.sh_wd.points(u);
-    frame.osy = s.sh_ht.points(u);
+    frame.sheet_wd = s.sh_wd.points(u);
+    frame.sheet_ht = s.sh_ht.points(u);
     frame.left_off = block.left;
     frame.bottom_off = block.bottom;
     frame.block_height = block_h;

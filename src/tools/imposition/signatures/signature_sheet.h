@@ -77,7 +77,7 @@ private:
 // points converted once from the settings' lengths.
 struct signature_geometry {
     signature_page_mode mode = signature_page_mode::block;
-    double osx = 0, osy = 0, pw = 0, ph = 0;
+    double sheet_wd = 0, sheet_ht = 0, pw = 0, ph = 0;
     double h_gap = 0, v_gap = 0;  // section gaps, both 0 unless one is above 0
     double plm = 0, pbm = 0;
     double need_wd = 0, need_ht = 0;  // exchanged when sideways

@@ -26,8 +26,8 @@ pdf::new_page single_copy_sheet_page(const single_copy_sheet_context& c, const s
                                      pdf::reference page_tree, pdf::reference content, std::int64_t font_object) {
     const auto u = c.u();
     const bool plate = c.plate();
-    const double width = plate ? geometry::to_points(c.in.plate.pl_x, u) : c.l.osx;
-    const double height = plate ? geometry::to_points(c.in.plate.pl_y, u) : c.l.osy;
+    const double width = plate ? geometry::to_points(c.in.plate.pl_x, u) : c.l.sheet_wd;
+    const double height = plate ? geometry::to_points(c.in.plate.pl_y, u) : c.l.sheet_ht;
     const auto cells = side.cells.subspan(
         0, std::min<std::size_t>(side.cells.size(),
                                  static_cast<std::size_t>(std::max<std::int64_t>(c.l.stacks, 0))));

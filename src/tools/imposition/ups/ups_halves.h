@@ -33,8 +33,8 @@ struct halves_layout {
     bool turned = false;                 // cells turned a quarter (work and turn only)
     double pg_width = 0, pg_height = 0;  // the first page's box, points
     double cell_w = 0, cell_h = 0;
-    double osx = 0, osy = 0;
-    double ogx = 0, ogy = 0;
+    double sheet_wd = 0, sheet_ht = 0;    // the sheet, points
+    double gutter_wd = 0, gutter_ht = 0;  // between columns and between rows, points
     double centre_gap = 0;
     double left_off = 0, bottom_off = 0;
     double bleed = 0, bleed_length = 0, bleed_offset = 0;

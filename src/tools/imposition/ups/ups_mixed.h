@@ -28,7 +28,9 @@ struct mixed_layout {
     ups_layout page;  // the copy: pg_width, pg_height, cell_wd, cell_ht, scale_str
     bool back = false;
     char pmode = 'P';  // 'L': a back sheet turned a quarter, its fields exchanged
-    double osx = 0, osy = 0, opx = 0, opy = 0, ogx = 0, ogy = 0;
+    // The sheet, its print area and the gutters between columns and between
+    // rows, in points.
+    double sheet_wd = 0, sheet_ht = 0, print_wd = 0, print_ht = 0, gutter_wd = 0, gutter_ht = 0;
     double cut_space = 0, side_space = 0, top_space = 0;
     std::int64_t ocol = 0, orow = 0;
     bool grid_turned = false;

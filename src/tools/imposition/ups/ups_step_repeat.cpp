@@ -17,19 +17,19 @@ pdf::new_page ups_sheet_page(const ups_file_input& f, const ups_sheet& sheet, pd
     const bool plate = f.plate.chosen();
     pdf::new_page page;
     page.parent = page_tree.number;
-    page.media = pdf::sheet_box(plate ? geometry::to_points(f.plate.pl_x, f.unit) : l.osx,
-                                plate ? geometry::to_points(f.plate.pl_y, f.unit) : l.osy);
+    page.media = pdf::sheet_box(plate ? geometry::to_points(f.plate.pl_x, f.unit) : l.sheet_wd,
+                                plate ? geometry::to_points(f.plate.pl_y, f.unit) : l.sheet_ht);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", std::array{sheet.form_no}));
     page.contents = {content.number};
     return page;
 }
 
 sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l) {
-    return {f.unit, l.osx, l.osy, l.left_off, l.bottom_off, double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy};
+    return {f.unit, l.sheet_wd, l.sheet_ht, l.left_off, l.bottom_off, double(l.orow) * l.cell_ht + double(l.orow - 1) * l.gutter_ht};
 }
 
 std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const ups_layout& l) {
-    return sheets::grid_cells(l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.ogx, l.ogy, l.orow, l.ocol);
+    return sheets::grid_cells(l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.gutter_wd, l.gutter_ht, l.orow, l.ocol);
 }
 
 std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,

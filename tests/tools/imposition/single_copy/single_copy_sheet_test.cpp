@@ -191,7 +191,7 @@ TEST(single_copy_sheet_context, set_up_once_per_file) {
     // A plate without OPA marks hangs the block the gripper margin and the
     // mark space below the sheet's top edge; what is left lies below it.
     in.plate.name = "SM 74", in.plate.pl_g = 10;
-    in.layout.msp = 7, in.layout.orow = 2, in.layout.ph = 100, in.layout.ogy = 5;
+    in.layout.msp = 7, in.layout.orow = 2, in.layout.ph = 100, in.layout.gutter_ht = 5;
     auto p = test::sheet_context(in);
     EXPECT_NEAR(test::mm_of(p.l.ptm), 17, 1e-9);
     EXPECT_NEAR(test::mm_of(p.l.pbm), 475 - 205 - 17, 1e-9);

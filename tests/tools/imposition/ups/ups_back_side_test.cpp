@@ -141,7 +141,7 @@ TEST(ups_back_side, worked_results_of_the_back_sheets) {
     s.sh_wd = "300", s.prt_wd = "300", s.columns = "3", s.centre_page = true;
     auto r = ups_mixed_back_layout(s, page_mm(90, 50), unit::mm, {});
     EXPECT_NEAR(r.layout.grid_left, test::pt(5 + 10.0 / 3), 1e-9);
-    EXPECT_NEAR(r.layout.ogx, test::pt(20.0 / 3), 1e-9);
+    EXPECT_NEAR(r.layout.gutter_wd, test::pt(20.0 / 3), 1e-9);
     s = back_settings();
     s.mixed = false;
     s.sh_ht = "450", s.prt_ht = "450", s.rows = "4", s.yg = "5", s.top_margin = "10";
@@ -154,7 +154,7 @@ TEST(ups_back_side, worked_results_of_the_back_sheets) {
     mixed_sheet sheet;
     sheet.form_no = 12;
     sheet.layout.back = true;
-    sheet.layout.osx = test::pt(320), sheet.layout.osy = test::pt(450);
+    sheet.layout.sheet_wd = test::pt(320), sheet.layout.sheet_ht = test::pt(450);
     EXPECT_EQ(
         test::page_text(ups_mixed_page(f, sheet, {40, 0}, {42, 0}, 37)),
         "<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "

@@ -195,7 +195,7 @@ TEST(ups_engine, object_texts_of_the_sheet) {
     f.settings = sheet_settings();
     f.unit = unit::mm;
     ups_layout l;
-    l.osx = test::pt(320), l.osy = test::pt(450);
+    l.sheet_wd = test::pt(320), l.sheet_ht = test::pt(450);
     const pdf::reference tree{40, 0};
     EXPECT_EQ(
         test::page_text(ups_sheet_page(f, {0, 12, &l}, tree, {42, 0}, 37)),
@@ -213,7 +213,7 @@ TEST(ups_engine, object_texts_of_the_sheet) {
 
     // The placement's worked cells: 10 from the edges, 100 wide, gutter 5.
     l.left_off = l.bottom_off = test::pt(10), l.cell_wd = test::pt(100), l.cell_ht = test::pt(100),
-    l.ogx = l.ogy = test::pt(5);
+    l.gutter_wd = l.gutter_ht = test::pt(5);
     l.ocol = 2, l.orow = 1;
     EXPECT_EQ(ups_copy_placement(f, {0, 12, &l}),
               "q 1 0 0 1 28.346 28.346 cm  q /P12 Do Q\rQ\rq 1 0 0 1 325.984 28.346 cm  q /P12 Do Q\rQ\r");

@@ -122,17 +122,17 @@ halves_layout worked_layout() {
     halves_layout l;
     // Lengths in points: the millimetres below.
     using test::pt;
-    l.left_off = pt(10), l.bottom_off = pt(20), l.cell_w = pt(90), l.cell_h = pt(130), l.ogx = pt(5),
-    l.ogy = pt(4), l.centre_gap = pt(8);
+    l.left_off = pt(10), l.bottom_off = pt(20), l.cell_w = pt(90), l.cell_h = pt(130), l.gutter_wd = pt(5),
+    l.gutter_ht = pt(4), l.centre_gap = pt(8);
     l.ocol = 4, l.orow = 2;
-    l.osx = pt(320), l.osy = pt(450);
+    l.sheet_wd = pt(320), l.sheet_ht = pt(450);
     l.pg_width = 255.118, l.pg_height = 368.504;
     return l;
 }
 
 TEST(ups_halves, page_objects_list_each_form_once) {
     halves_layout l;
-    l.osx = test::pt(320), l.osy = test::pt(450);
+    l.sheet_wd = test::pt(320), l.sheet_ht = test::pt(450);
     EXPECT_EQ(
         test::page_text(ups_halves_page(l, std::vector<std::int64_t>{12, 16}, std::vector<std::int64_t>{18, 14},
                                         {57, 0}, {59, 0}, 54)),
@@ -201,7 +201,7 @@ TEST(ups_halves, marks_description_and_centre_lines) {
     using test::pt;
     l.cell_w = pt(90), l.cell_h = pt(50), l.bleed = pt(3), l.bleed_offset = pt(2), l.bleed_length = pt(5);
     l.ocol = 2, l.orow = 1, l.left_off = pt(10), l.bottom_off = pt(15), l.centre_gap = pt(10),
-    l.osx = pt(320), l.osy = pt(450);
+    l.sheet_wd = pt(320), l.sheet_ht = pt(450);
     const std::string content = ups_halves_content(
         f, l, halves_axis::side_by_side, 1, 2, std::vector<std::int64_t>{0}, std::vector<std::int64_t>{0});
     EXPECT_NE(content.find("q 1 0 0 1 28.346 42.520 cm \r0 0 0 1 K\r-5.67 8.5 m -19.84 8.5 l s \r"
