@@ -96,11 +96,12 @@ std::string job_band(const sheet_frame& f, const plate& p, std::string_view row,
 
 std::string plate_placement(const sheet_frame& f, const plate& p) {
     if (!p.chosen()) return {};
-    std::string t =
-        geometry::move(std::fabs(plate_points(f, p.pl_x) - f.sheet_wd) / 2, std::fabs(plate_points(f, p.pl_o))) +
-        "\r";
+    std::string t = geometry::move(std::fabs(plate_points(f, p.pl_x) - f.sheet_wd) / 2,
+                                   std::fabs(plate_points(f, p.pl_o))) +
+                    "\r";
     if (p.sheet_outline)
-        t += "0 0 " + mark_number(std::fabs(f.sheet_wd)) + " " + mark_number(std::fabs(f.sheet_ht)) + " re s\r";
+        t += "0 0 " + mark_number(std::fabs(f.sheet_wd)) + " " + mark_number(std::fabs(f.sheet_ht)) +
+             " re s\r";
     return t;
 }
 
@@ -113,7 +114,8 @@ std::string side_lay_marks(const sheet_frame& f, const plate& p, double inner, p
     const double g = plate_points(f, p.pl_g);
     std::string t = "q .5 w ";
     t += side_lay_scale(f, g, inner, -4, std::trunc(inner), -1, -4, face);
-    t += side_lay_scale(f, g, sheet_wd - inner, sheet_wd + 4, std::trunc(sheet_wd - inner), 1, sheet_wd + 4, face);
+    t += side_lay_scale(f, g, sheet_wd - inner, sheet_wd + 4, std::trunc(sheet_wd - inner), 1, sheet_wd + 4,
+                        face);
     return t + "Q\r";
 }
 
@@ -200,8 +202,8 @@ std::string sheet_centre_lines(const sheet_frame& f, std::int64_t rows, std::int
 }
 
 std::string sheet_centre_line(const sheet_frame& f, bool vertical, std::string_view cmyk) {
-    const std::string line =
-        vertical ? segment(f.sheet_wd / 2, 0, f.sheet_wd / 2, f.sheet_ht) : segment(0, f.sheet_ht / 2, f.sheet_wd, f.sheet_ht / 2);
+    const std::string line = vertical ? segment(f.sheet_wd / 2, 0, f.sheet_wd / 2, f.sheet_ht)
+                                      : segment(0, f.sheet_ht / 2, f.sheet_wd, f.sheet_ht / 2);
     return "q " + colour(cmyk) + " K\r" + line + " Q\r";
 }
 

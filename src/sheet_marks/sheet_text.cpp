@@ -61,19 +61,21 @@ std::string page_size_text(double page_w, double page_h, double sheet_wd, double
     // The sizes shown are the sheet's: a page it holds neither way round
     // exceeds the sheet, one it holds exceeds only what is printed on it.
     return std::string(on_sheet(page_w, page_h, sheet_wd, sheet_ht) ? "Page size exceeds print size."
-                                                          : "Page size exceeds sheet size.") +
+                                                                    : "Page size exceeds sheet size.") +
            "\rPage size : " + length_text(page_w) + "x" + length_text(page_h) +
            "\rSheet size : " + length_text(sheet_wd) + "x" + length_text(sheet_ht);
 }
 
-std::string print_size_text(double page_w, double page_h, double print_wd, double print_ht, double sheet_wd, double sheet_ht) {
-    if (!on_sheet(page_w, page_h, sheet_wd, sheet_ht)) return page_size_text(page_w, page_h, sheet_wd, sheet_ht);
+std::string print_size_text(double page_w, double page_h, double print_wd, double print_ht, double sheet_wd,
+                            double sheet_ht) {
+    if (!on_sheet(page_w, page_h, sheet_wd, sheet_ht))
+        return page_size_text(page_w, page_h, sheet_wd, sheet_ht);
     return "Page size exceeds print size.\rPage size : " + length_text(page_w) + "x" + length_text(page_h) +
            "\rPrint size : " + length_text(print_wd) + "x" + length_text(print_ht);
 }
 
-std::string marks_room_line(double w, double h, const marks_room& room, double print_wd, double print_ht, bool turn,
-                            geometry::unit u) {
+std::string marks_room_line(double w, double h, const marks_room& room, double print_wd, double print_ht,
+                            bool turn, geometry::unit u) {
     if (!room.any()) return {};
     const double slack = geometry::fit_slack_in(u);
     const auto lies = [&](double across, double up, double beside, double over) {

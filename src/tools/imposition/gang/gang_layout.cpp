@@ -68,7 +68,7 @@ print_frame frame_of(const gang_settings& s, geometry::unit u) {
     f.sheet_h = s.sh_ht.magnitude(u);
     f.print_w = area.width();
     f.print_h = area.height();
-    f.dx = s.back ? f.sheet_w - area.right() : area.left();
+    f.dx = s.back ? behind(f.sheet_w, area.left(), area.width()) : area.left();
     f.dy = area.bottom();
     return f;
 }
@@ -98,8 +98,8 @@ bool place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
         bottom += (front.box.height() - ph) / 2;
     }
     if (s.back) {
-        left = f.print_w - left - pw;
-        place = f.print_w - place - front.box.width();
+        left = behind(f.print_w, left, pw);
+        place = behind(f.print_w, place, front.box.width());
     }
     if (!gang_on_sheet(f.dx + place, f.dy + y, f.dx + place + front.box.width(), f.dy + y + front.box.height(), f.sheet_w,
                        f.sheet_h) ||
@@ -476,7 +476,7 @@ struct line_room {
 
 line_room line_room_of(const gang_settings& s, geometry::unit u, const print_frame& f, double reach) {
     line_room r{reach, reach, f.print_w - reach, f.print_h - reach};
-    const double front_dx = s.back ? f.sheet_w - f.print_w - f.dx : f.dx;
+    const double front_dx = s.back ? behind(f.sheet_w, f.dx, f.print_w) : f.dx;
     if (!s.left_margin.empty()) r.left = s.left_margin.magnitude(u) - front_dx;
     if (!s.top_margin.empty()) r.top = f.sheet_h - s.top_margin.magnitude(u) - f.dy;
     return r;

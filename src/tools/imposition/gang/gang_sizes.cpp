@@ -467,8 +467,8 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
 }
 
 gang_sheet write_gang_plain_size_sheet(const gang_settings& settings, geometry::unit u,
-                                      const std::vector<gang_page>& pages, const gang_details& details,
-                                      pdf::pdf_output& out, pdf::reference page_tree) {
+                                       const std::vector<gang_page>& pages, const gang_details& details,
+                                       pdf::pdf_output& out, pdf::reference page_tree) {
     gang_size_options plain;
     plain.plain = true;
     // The block centred on the sheet by its cells.

@@ -149,7 +149,7 @@ std::string gang_furniture(const gang_settings& settings, geometry::unit u, cons
 // Writes the plain size-wise sheet by write_gang_sheet under `page_tree`,
 // naming the forms only, and gives back the sheet laid out.
 gang_sheet write_gang_plain_size_sheet(const gang_settings& settings, geometry::unit u,
-                                      const std::vector<gang_page>& pages, const gang_details& details,
-                                      pdf::pdf_output& out, pdf::reference page_tree);
+                                       const std::vector<gang_page>& pages, const gang_details& details,
+                                       pdf::pdf_output& out, pdf::reference page_tree);
 
 }  // namespace orvane

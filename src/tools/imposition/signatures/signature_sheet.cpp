@@ -261,11 +261,11 @@ std::string signature_sheet_reference(const signature_sheet_input& in, const sig
     const auto size = [](double v) { return point_text(std::fabs(v)); };
     std::string t;
     if (bar)
-        t += "q " + set.job_color + " k " + size(plx - (plx - g.sheet_wd) / 2 - bar_w) + " " + size(plo) + " " +
-             size(bar_w) + " " + size(g.sheet_ht) + " re f Q\r";
+        t += "q " + set.job_color + " k " + size(plx - (plx - g.sheet_wd) / 2 - bar_w) + " " + size(plo) +
+             " " + size(bar_w) + " " + size(g.sheet_ht) + " re f Q\r";
     if (set.draw_sheet)
-        t += point_text(std::fabs(plx - g.sheet_wd) / 2) + " " + size(plo) + " " + size(g.sheet_wd) + " " + size(g.sheet_ht) +
-             " re s\r";
+        t += point_text(std::fabs(plx - g.sheet_wd) / 2) + " " + size(plo) + " " + size(g.sheet_wd) + " " +
+             size(g.sheet_ht) + " re s\r";
     return t;
 }
 
@@ -367,7 +367,8 @@ std::string signature_plate_marks(const signature_sheet_input& in, const signatu
     const auto& set = in.settings;
     const auto& pl = in.plate;
     std::string t =
-        "q " + geometry::move(std::fabs(geometry::to_points(pl.pl_x, u) - g.sheet_wd) / 2, pts(pl.pl_o, u)) + "\r";
+        "q " + geometry::move(std::fabs(geometry::to_points(pl.pl_x, u) - g.sheet_wd) / 2, pts(pl.pl_o, u)) +
+        "\r";
     // The side lay marks take their lengths in the unit.
     const double lay_x = std::min(geometry::from_points((g.sheet_wd - g.need_wd) / 2, u), 4.0);
     const double margin = side_margin_pt(g);

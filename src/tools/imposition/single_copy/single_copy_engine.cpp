@@ -67,7 +67,8 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message(plan.message);
         return outcome;
     }
-    if (plate_.chosen() && (plan.layout.sheet_wd > geometry::to_points(plate_.pl_x, u) || plan.layout.sheet_ht > geometry::to_points(plate_.pl_y, u))) {
+    if (plate_.chosen() && (plan.layout.sheet_wd > geometry::to_points(plate_.pl_x, u) ||
+                            plan.layout.sheet_ht > geometry::to_points(plate_.pl_y, u))) {
         user.message("Sheet size exceeds Plate size.");
         return outcome;
     }

@@ -281,8 +281,8 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     // pages or their cut marks in the press's unprintable edge is refused
     // with the least that keeps them in.
     const auto pages = sheets::outside_print_area::pages;
-    if (auto m = sheets::margin_edge_refusal(sheets::left_margin_field, s.left_margin, {(l.sheet_wd - l.print_wd) / 2, l.ssp},
-                                             pages, u);
+    if (auto m = sheets::margin_edge_refusal(sheets::left_margin_field, s.left_margin,
+                                             {(l.sheet_wd - l.print_wd) / 2, l.ssp}, pages, u);
         !m.empty())
         return m;
     if (auto m = sheets::margin_edge_refusal(sheets::bottom_margin_field, s.top_margin,
@@ -307,13 +307,14 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
         const double slack = geometry::fit_slack;
         // Beside a typed margin the grid ends, with its marks, inside the
         // print area, which lies centred on the sheet.
-        const double print_right = (l.sheet_wd + l.print_wd) / 2 - m.across, print_top = (l.sheet_ht + l.print_ht) / 2 - m.above;
+        const double print_right = (l.sheet_wd + l.print_wd) / 2 - m.across,
+                     print_top = (l.sheet_ht + l.print_ht) / 2 - m.above;
         if (!s.left_margin.empty())
-            t.placed_cols = std::min(
-                t.cols, geometry::fitting_beside(print_right, s.left_margin.points(u), w, l.gutter_wd, slack));
+            t.placed_cols = std::min(t.cols, geometry::fitting_beside(print_right, s.left_margin.points(u), w,
+                                                                      l.gutter_wd, slack));
         if (!s.top_margin.empty())
-            t.placed_rows =
-                std::min(t.rows, geometry::fitting_beside(print_top, s.top_margin.points(u), h, l.gutter_ht, slack));
+            t.placed_rows = std::min(
+                t.rows, geometry::fitting_beside(print_top, s.top_margin.points(u), h, l.gutter_ht, slack));
         return t;
     };
     // Typed counts are laid out as typed or not at all: rows and columns the
@@ -322,14 +323,17 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     const auto in_u = [u](double pts) { return geometry::from_points(pts, u); };
     const auto typed_refusal = [&](double w_pt, double h_pt) {
         using sheets::count_axis;
-        const double w = in_u(w_pt), h = in_u(h_pt), gutter_wd = in_u(l.gutter_wd), gutter_ht = in_u(l.gutter_ht);
+        const double w = in_u(w_pt), h = in_u(h_pt), gutter_wd = in_u(l.gutter_wd),
+                     gutter_ht = in_u(l.gutter_ht);
         const double ssp = in_u(l.ssp), msp = in_u(l.msp), tsp = in_u(l.tsp);
-        const double sheet_wd = s.sh_wd.number(u), sheet_ht = s.sh_ht.number(u), print_wd = s.prt_wd.number(u),
-                     print_ht = s.prt_ht.number(u);
+        const double sheet_wd = s.sh_wd.number(u), sheet_ht = s.sh_ht.number(u),
+                     print_wd = s.prt_wd.number(u), print_ht = s.prt_ht.number(u);
         const std::int64_t cols = geometry::bounded_count(typed_cols),
                            rows = geometry::bounded_count(typed_rows);
-        std::string t = sheets::typed_count_refusal(count_axis::columns, cols, w, gutter_wd, 2 * ssp, print_wd, u);
-        if (t.empty()) t = sheets::typed_count_refusal(count_axis::rows, rows, h, gutter_ht, msp + tsp, print_ht, u);
+        std::string t =
+            sheets::typed_count_refusal(count_axis::columns, cols, w, gutter_wd, 2 * ssp, print_wd, u);
+        if (t.empty())
+            t = sheets::typed_count_refusal(count_axis::rows, rows, h, gutter_ht, msp + tsp, print_ht, u);
         // Beside a typed margin the grid runs from the margin to the far
         // edge of the print area.
         if (t.empty() && !s.left_margin.empty())
@@ -387,7 +391,8 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
         const double print_wd = s.prt_wd.number(u), print_ht = s.prt_ht.number(u);
         return std::string(single_copy_no_cell_text) + "\rPage size : " + sheets::length_text(card_wd) + "x" +
                sheets::length_text(card_ht) + "\rPrint size : " + sheets::length_text(print_wd) + "x" +
-               sheets::length_text(print_ht) + sheets::marks_room_line(card_wd, card_ht, room_in_u, print_wd, print_ht, auto_rotate, u);
+               sheets::length_text(print_ht) +
+               sheets::marks_room_line(card_wd, card_ht, room_in_u, print_wd, print_ht, auto_rotate, u);
     }
     l.stacks = l.ocol * l.orow;
     if (l.stacks > max_count) return geometry::count_too_large("cells");

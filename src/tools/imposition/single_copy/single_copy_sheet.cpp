@@ -23,7 +23,8 @@ std::string single_copy_sheet_content(const single_copy_sheet_context& c, const 
 }
 
 pdf::new_page single_copy_sheet_page(const single_copy_sheet_context& c, const single_copy_side& side,
-                                     pdf::reference page_tree, pdf::reference content, std::int64_t font_object) {
+                                     pdf::reference page_tree, pdf::reference content,
+                                     std::int64_t font_object) {
     const auto u = c.u();
     const bool plate = c.plate();
     const double width = plate ? geometry::to_points(c.in.plate.pl_x, u) : c.l.sheet_wd;

@@ -25,7 +25,8 @@ std::string single_copy_sheet_content(const single_copy_sheet_context& c, const 
 // XObject resources name each form "/Pn" once, in cell order; its media box
 // is the sheet, or the plate when one is chosen.
 pdf::new_page single_copy_sheet_page(const single_copy_sheet_context& c, const single_copy_side& side,
-                                     pdf::reference page_tree, pdf::reference content, std::int64_t font_object);
+                                     pdf::reference page_tree, pdf::reference content,
+                                     std::int64_t font_object);
 
 // Writes the page tree at `page_tree` over every side, then every side in
 // order: its page, then its content stream (/Length only, uncompressed).

@@ -24,7 +24,8 @@ std::string size_text(std::string_view typed, std::string_view fallback) {
 sheets::sheet_frame sheet_frame_of(const single_copy_sheet_context& c) {
     const auto& l = c.l;
     const auto u = c.u();
-    return {u, l.sheet_wd, l.sheet_ht, l.plm, l.pbm, double(l.orow) * l.ph + double(l.orow - 1) * l.gutter_ht};
+    return {u,     l.sheet_wd, l.sheet_ht,
+            l.plm, l.pbm,      double(l.orow) * l.ph + double(l.orow - 1) * l.gutter_ht};
 }
 
 single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input in,

@@ -59,7 +59,8 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     // keeps them in (not as leaving no room).
     ups_mark_room edge_room = room;
     if (!turn) edge_room.top = halves_room;
-    if (auto m = ups_margin_refusal(s, u, edge_room, l.sheet_wd, l.sheet_ht, print_wd, print_ht); !m.empty()) {
+    if (auto m = ups_margin_refusal(s, u, edge_room, l.sheet_wd, l.sheet_ht, print_wd, print_ht);
+        !m.empty()) {
         r.message = std::move(m);
         return r;
     }
@@ -89,7 +90,8 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
         return k;
     };
     // The other axis keeps a typed margin's edge as step and repeat does.
-    const double print_right = (l.sheet_wd + print_wd) / 2 - side_allow, print_foot = (l.sheet_ht + print_ht) / 2 - mark_allow;
+    const double print_right = (l.sheet_wd + print_wd) / 2 - side_allow,
+                 print_foot = (l.sheet_ht + print_ht) / 2 - mark_allow;
     const auto placed_cols = [&](std::int64_t cols, double cell, double gutter) {
         if (turn) return mirrored(cols, l.sheet_wd, cell, gutter);
         if (s.left_margin.empty()) return cols;
@@ -123,7 +125,8 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
             t = sheets::typed_extent_refusal(
                 turn ? sheets::count_axis::columns : sheets::count_axis::rows, n, shown(cell),
                 shown(double(n) * cell + double(n - 2) * gutter + centre_least), 0,
-                shown((turn ? l.sheet_wd : l.sheet_ht) - 2 * halves_margin.points(u)), u, "between the margins");
+                shown((turn ? l.sheet_wd : l.sheet_ht) - 2 * halves_margin.points(u)), u,
+                "between the margins");
         }
         return t;
     };
@@ -139,7 +142,8 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     if (turn) {
         // The turned cells are laid out too, and taken only where strictly
         // more of them lie on the sheet.
-        const std::int64_t print_acol = even(columns_of(page_h, l.gutter_ht)), print_arow = rows_of(page_w, l.gutter_wd);
+        const std::int64_t print_acol = even(columns_of(page_h, l.gutter_ht)),
+                           print_arow = rows_of(page_w, l.gutter_wd);
         std::int64_t aocol = placed_cols(print_acol, page_h, l.gutter_ht);
         const std::int64_t aorow = placed_rows(print_arow, page_w, l.gutter_wd);
         if (!typed_refusal(page_h, page_w, l.gutter_ht, l.gutter_wd).empty()) aocol = 0;
@@ -170,7 +174,12 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     }
 
     ups_axis across{l.sheet_wd, print_wd, l.cell_w, l.gutter_wd, side_allow, side_allow};
-    ups_axis up{l.sheet_ht, print_ht, l.cell_h, l.gutter_ht, turn ? mark_allow : halves_room, turn ? top_allow : halves_room};
+    ups_axis up{l.sheet_ht,
+                print_ht,
+                l.cell_h,
+                l.gutter_ht,
+                turn ? mark_allow : halves_room,
+                turn ? top_allow : halves_room};
     across.margin = ups_typed_points(s.left_margin, u);
     up.margin = ups_typed_points(s.top_margin, u);
     up.margin_from_high = true;

@@ -245,7 +245,8 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
     l.top_allow = room.top;
 
     const bool on_plate = plate.chosen() && !s.opa;
-    if (auto m = ups_margin_refusal(s, u, room, l.sheet_wd, l.sheet_ht, l.print_wd, l.print_ht, !on_plate); !m.empty()) {
+    if (auto m = ups_margin_refusal(s, u, room, l.sheet_wd, l.sheet_ht, l.print_wd, l.print_ht, !on_plate);
+        !m.empty()) {
         r.message = std::move(m);
         return r;
     }
@@ -309,7 +310,8 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
     std::string refusal, turned_refusal;
     geometry::margin_counts chosen = laid(l.cell_wd, l.cell_ht, l.gutter_wd, l.gutter_ht, refusal);
     if (s.auto_rotate) {
-        const geometry::margin_counts turned = laid(l.cell_ht, l.cell_wd, l.gutter_ht, l.gutter_wd, turned_refusal);
+        const geometry::margin_counts turned =
+            laid(l.cell_ht, l.cell_wd, l.gutter_ht, l.gutter_wd, turned_refusal);
         if (chosen.placed() < turned.placed()) {
             refusal.clear();
             std::swap(l.cell_wd, l.cell_ht);
@@ -363,7 +365,8 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
     l.bottom_off = y.offset, l.gutter_ht = y.gutter;
     // A duplex back mirrors its front's typed left margin.
     if (back_sheet && !s.left_margin.empty())
-        l.left_off = l.sheet_wd - l.left_off - double(l.ocol) * l.cell_wd - double(l.ocol - 1) * l.gutter_wd;
+        l.left_off =
+            behind(l.sheet_wd, l.left_off, double(l.ocol) * l.cell_wd + double(l.ocol - 1) * l.gutter_wd);
     if (plate.chosen() && !s.opa) l.bottom_off = geometry::to_points(plate.pl_g, u) + l.mark_allow;
     l.band_space = std::min(14.0, std::fabs(l.left_off));
     l.trim_wd = l.cell_wd - 2 * l.obleed;

@@ -14,6 +14,7 @@
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
+#include "tools/imposition/sheet_turn.h"
 
 namespace orvane {
 
@@ -163,8 +164,8 @@ bool check_margins(mixed_result& r, const ups_settings& s, std::int64_t print_co
 // unprintable edge is refused with the least that keeps them in.
 bool check_margin_edges(mixed_result& r, const ups_settings& s, geometry::unit u, bool on_plate) {
     const auto& l = r.layout;
-    r.message = ups_margin_refusal(s, u, {l.cut_space, l.side_space, l.top_space}, l.sheet_wd, l.sheet_ht, l.print_wd, l.print_ht,
-                                   !on_plate);
+    r.message = ups_margin_refusal(s, u, {l.cut_space, l.side_space, l.top_space}, l.sheet_wd, l.sheet_ht,
+                                   l.print_wd, l.print_ht, !on_plate);
     return r.message.empty();
 }
 
@@ -173,7 +174,8 @@ bool check_margin_edges(mixed_result& r, const ups_settings& s, geometry::unit u
 // gutters `gx` and `gy`.
 std::string typed_refusal(const ups_settings& s, const mixed_layout& l, geometry::unit u, bool on_plate,
                           double w, double h, double gx, double gy) {
-    ups_count_room room{l.sheet_wd, l.sheet_ht, l.print_wd, l.print_ht, {l.cut_space, l.side_space, l.top_space}};
+    ups_count_room room{
+        l.sheet_wd, l.sheet_ht, l.print_wd, l.print_ht, {l.cut_space, l.side_space, l.top_space}};
     room.rows_below_top = !on_plate;
     const std::int64_t cols = ups_typed_count(s.columns);
     return ups_typed_refusal(s, u, room, s.turn ? even(cols) : cols, ups_typed_count(s.rows), w, h, gx, gy);
@@ -190,14 +192,16 @@ bool check_counts(mixed_result& r, const ups_settings& s, const geometry::rect& 
         const bool cut_marks_only = s.cut_marks && l.side_space == l.cut_space && l.top_space == l.cut_space;
         // Shown in the preferred unit.
         const auto shown = [u](double v) { return geometry::from_points(v, u); };
-        const double sheet_wd = shown(l.sheet_wd), sheet_ht = shown(l.sheet_ht), print_wd = shown(l.print_wd), print_ht = shown(l.print_ht);
+        const double sheet_wd = shown(l.sheet_wd), sheet_ht = shown(l.sheet_ht), print_wd = shown(l.print_wd),
+                     print_ht = shown(l.print_ht);
         const std::string marks = s.turn ? std::string()
                                          : sheets::marks_room_line(shown(l.w()), shown(l.h()),
                                                                    {shown(l.side_space), shown(l.cut_space),
                                                                     shown(l.top_space), cut_marks_only},
                                                                    print_wd, print_ht, s.auto_rotate, u);
-        r.message = marks.empty() ? ups_no_copy_text(w, h, sheet_wd, sheet_ht)
-                                  : sheets::print_size_text(w, h, print_wd, print_ht, sheet_wd, sheet_ht) + marks;
+        r.message = marks.empty()
+                        ? ups_no_copy_text(w, h, sheet_wd, sheet_ht)
+                        : sheets::print_size_text(w, h, print_wd, print_ht, sheet_wd, sheet_ht) + marks;
         return false;
     }
     if (l.total() > base::limits::max_user_count || l.ocol * l.orow > base::limits::max_user_count) {
@@ -235,9 +239,10 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const geometry::rect&
     bool mixed = s.mixed;
     if (s.auto_rotate) {
         // The turned grid is placed with the gutters of the upright one.
-        std::int64_t aocol =
-            turn_even(room.cols(l.sheet_wd, l.print_wd, turn_even(columns_of(s, l, l.h(), l.gutter_ht)), l.h(), l.gutter_wd));
-        const std::int64_t aorow = room.rows(l.sheet_ht, l.print_ht, rows_of(s, l, l.w(), l.gutter_wd), l.w(), l.gutter_ht);
+        std::int64_t aocol = turn_even(room.cols(
+            l.sheet_wd, l.print_wd, turn_even(columns_of(s, l, l.h(), l.gutter_ht)), l.h(), l.gutter_wd));
+        const std::int64_t aorow =
+            room.rows(l.sheet_ht, l.print_ht, rows_of(s, l, l.w(), l.gutter_wd), l.w(), l.gutter_ht);
         if (!typed_refusal(s, l, u, room.on_plate, l.h(), l.w(), l.gutter_wd, l.gutter_ht).empty()) aocol = 0;
         if (geometry::placed_cells(l.ocol, l.orow) < geometry::placed_cells(aocol, aorow)) {
             refusal.clear();
@@ -271,7 +276,8 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const geometry::rect& 
     if (!common_layout(r, s, box, u)) return r;
     const margin_room room{s, plate.chosen() && !s.opa, u, l.side_space, l.cut_space};
     if (!check_margin_edges(r, s, u, room.on_plate)) return r;
-    std::int64_t print_cols = columns_of(s, l, l.w(), l.gutter_wd), print_rows = rows_of(s, l, l.h(), l.gutter_ht);
+    std::int64_t print_cols = columns_of(s, l, l.w(), l.gutter_wd),
+                 print_rows = rows_of(s, l, l.h(), l.gutter_ht);
     l.ocol = room.cols(l.sheet_wd, l.print_wd, print_cols, l.w(), l.gutter_wd);
     l.orow = room.rows(l.sheet_ht, l.print_ht, print_rows, l.h(), l.gutter_ht);
     // The back holds the front's typed counts, upright.
@@ -367,7 +373,8 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
     const std::string own = "/P" + std::to_string(sheet.form_no);
     std::string t;
     // The main grid: placements, then the marks over the same cells.
-    const auto cells = sheets::grid_cells(l.grid_left, l.grid_bottom, l.w(), l.h(), l.gutter_wd, l.gutter_ht, l.orow, l.ocol);
+    const auto cells = sheets::grid_cells(l.grid_left, l.grid_bottom, l.w(), l.h(), l.gutter_wd, l.gutter_ht,
+                                          l.orow, l.ocol);
     for (const auto& c : cells) {
         const bool next_half = s.turn && double(c.col) > double(l.ocol) / 2;
         if (next_half) {
@@ -433,12 +440,14 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
         }
     };
     if (l.right_cells > 0) {
-        const double y0 = (l.sheet_ht - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.gutter_ht) / 2;
+        const double y0 =
+            (l.sheet_ht - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.gutter_ht) / 2;
         const double x0 = l.grid_left + double(l.ocol) * v.W + double(l.ocol - 1) * v.gx + v.H + v.gx;
         strip(l.right_rows, l.right_cols, x0, y0, true);
     }
     if (l.top_cells > 0) {
-        const double x0 = (l.sheet_wd - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.gutter_wd) / 2;
+        const double x0 =
+            (l.sheet_wd - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.gutter_wd) / 2;
         const double y0 = l.grid_bottom + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
         strip(l.top_rows, l.top_cols, x0, y0, false);
     }
@@ -458,7 +467,7 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
     // column c behind this sheet's column c, counted from the right.
     const double cell_w = l.grid_turned ? v.H : v.W;
     for (std::int64_t row = 1; row <= l.orow; ++row) {
-        double x = l.sheet_wd - l.grid_left - cell_w;
+        double x = behind(l.sheet_wd, l.grid_left, cell_w);
         for (std::int64_t col = 1; col <= l.ocol; ++col) {
             if (!l.grid_turned) {
                 t += "q " + geometry::move(x, y) + draw;
@@ -478,10 +487,11 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
         y += l.h() + v.gy;
     }
     if (l.right_cells > 0) {
-        const double m = (l.sheet_ht - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.gutter_ht) / 2;
+        const double m =
+            (l.sheet_ht - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.gutter_ht) / 2;
         y = m + v.W;
         for (std::int64_t row = 1; row <= l.right_rows; ++row) {
-            double x = l.sheet_wd - l.grid_left - double(l.ocol) * v.W - double(l.ocol - 1) * v.gx - v.H - v.gx;
+            double x = behind(l.sheet_wd, l.grid_left, double(l.ocol) * v.W + double(l.ocol) * v.gx + v.H);
             for (std::int64_t col = 1; col <= l.right_cols; ++col) {
                 t += "q " + geometry::move(x, y) + geometry::rotate_deg(90) + draw;
                 cell_marks(t, f, g,
@@ -496,7 +506,7 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
         const double m = (l.sheet_wd - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.gutter_wd) / 2;
         y = l.grid_bottom + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
         for (std::int64_t row = 1; row <= l.top_rows; ++row) {
-            double x = l.sheet_wd - m;
+            double x = behind(l.sheet_wd, m, 0);
             for (std::int64_t col = 1; col <= l.top_cols; ++col) {
                 if (!flip_back) {
                     t += "q " + geometry::move(x - v.H, y + v.W) + geometry::rotate_deg(90) + draw;
@@ -524,8 +534,9 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     const auto& s = f.settings;
     const auto& l = sheet.layout;
     const auto u = f.unit;
-    const sheets::sheet_frame frame{u, l.sheet_wd, l.sheet_ht, l.grid_left, l.grid_bottom,
-                                    double(l.orow) * l.h() + double(l.orow - 1) * l.gutter_ht};
+    const sheets::sheet_frame frame{
+        u,           l.sheet_wd,    l.sheet_ht,
+        l.grid_left, l.grid_bottom, double(l.orow) * l.h() + double(l.orow - 1) * l.gutter_ht};
     const sheets::description_fields fields{f.file_name, sheet.index + 1, page_count, f.date};
     std::string t;
     if (!sheets::is_none(s.job_color_row)) {

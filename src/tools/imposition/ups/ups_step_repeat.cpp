@@ -25,11 +25,13 @@ pdf::new_page ups_sheet_page(const ups_file_input& f, const ups_sheet& sheet, pd
 }
 
 sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l) {
-    return {f.unit, l.sheet_wd, l.sheet_ht, l.left_off, l.bottom_off, double(l.orow) * l.cell_ht + double(l.orow - 1) * l.gutter_ht};
+    return {f.unit,     l.sheet_wd,   l.sheet_ht,
+            l.left_off, l.bottom_off, double(l.orow) * l.cell_ht + double(l.orow - 1) * l.gutter_ht};
 }
 
 std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const ups_layout& l) {
-    return sheets::grid_cells(l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.gutter_wd, l.gutter_ht, l.orow, l.ocol);
+    return sheets::grid_cells(l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.gutter_wd, l.gutter_ht,
+                              l.orow, l.ocol);
 }
 
 std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,

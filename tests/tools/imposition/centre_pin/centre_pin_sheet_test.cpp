@@ -2,7 +2,6 @@
 // and the page placement of horizontal and vertical sides with creep, spine
 // bleed and the turned last page, byte for byte.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

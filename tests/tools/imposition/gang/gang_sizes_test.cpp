@@ -91,11 +91,11 @@ TEST(gang_pack_sizes, worked_example) {
               "q 1 0 0 1 540 0 cm 0 1 -1 0 0 0 cm /P17 Do  Q\r"
               "q 1 0 0 1 540 288 cm 0 1 -1 0 0 0 cm /P21 Do  Q\r"
               "Q\r");
-    const std::string page = test::page_text(gang_sheet_page(e.s, unit::in, {40, 0}, {42, 0}, e.pages, {44, 0, 0}));
-    EXPECT_EQ(
-        page.substr(0, page.find("/P5")),
-        "<</Type /Page /Parent 40 0 R /MediaBox [0 0 648 936] /Resources <</Font <</Tpage 44 0 R>> "
-        "/XObject <<");
+    const std::string page =
+        test::page_text(gang_sheet_page(e.s, unit::in, {40, 0}, {42, 0}, e.pages, {44, 0, 0}));
+    EXPECT_EQ(page.substr(0, page.find("/P5")),
+              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 648 936] /Resources <</Font <</Tpage 44 0 R>> "
+              "/XObject <<");
 }
 
 TEST(gang_pack_sizes, the_back_sheet_is_the_mirror_of_the_front) {

@@ -30,8 +30,9 @@ inline single_copy_sheet_input sheet_input() {
 // A layout set by hand in the run's unit as the plan holds it, in exact
 // points.
 inline single_copy_layout in_points(single_copy_layout l, geometry::unit u) {
-    for (double* v : {&l.card_wd, &l.card_ht, &l.bl, &l.bll, &l.blo, &l.msp, &l.ssp, &l.tsp, &l.sheet_wd, &l.sheet_ht,
-                      &l.print_wd, &l.print_ht, &l.pw, &l.ph, &l.plm, &l.pbm, &l.ptm, &l.gutter_wd, &l.gutter_ht, &l.twd, &l.tht})
+    for (double* v : {&l.card_wd, &l.card_ht,  &l.bl,       &l.bll,       &l.blo,       &l.msp, &l.ssp,
+                      &l.tsp,     &l.sheet_wd, &l.sheet_ht, &l.print_wd,  &l.print_ht,  &l.pw,  &l.ph,
+                      &l.plm,     &l.pbm,      &l.ptm,      &l.gutter_wd, &l.gutter_ht, &l.twd, &l.tht})
         *v = geometry::to_points(*v, u);
     for (auto* cells : {&l.front, &l.back}) {
         for (auto& c : *cells) c.x = geometry::to_points(c.x, u), c.y = geometry::to_points(c.y, u);

@@ -131,7 +131,8 @@ TEST(single_copy_grid_marks, worked_example) {
 TEST(single_copy_grid_marks, outer_and_inner_edges) {
     auto in = test::sheet_input();
     auto& l = in.layout;
-    l.ocol = 3, l.orow = 2, l.stacks = 6, l.pw = 90, l.ph = 100, l.plm = 10, l.ptm = 20, l.gutter_wd = 5, l.gutter_ht = 5;
+    l.ocol = 3, l.orow = 2, l.stacks = 6, l.pw = 90, l.ph = 100, l.plm = 10, l.ptm = 20, l.gutter_wd = 5,
+    l.gutter_ht = 5;
     l.blo = 1, l.bll = 2;
     in.settings.cut_marks = true;
     const std::int64_t side[] = {1, 2, 3, 4, 5, 0};

@@ -109,7 +109,8 @@ TEST(ups_back_side, every_page_is_the_back_path_of_the_mixed_writer) {
             sheet.layout = back.layout;
             live.settings.mixed = lasting.mixed;
             const pdf::reference content{42 + 2 * sheet.index, 0};
-            EXPECT_EQ(texts[2 * k], test::page_text(ups_mixed_page(live, sheet, {40, 0}, content, 37)) + "\r") << k;
+            EXPECT_EQ(texts[2 * k], test::page_text(ups_mixed_page(live, sheet, {40, 0}, content, 37)) + "\r")
+                << k;
             const std::string drawn = ups_mixed_content(live, sheet, 3);
             EXPECT_EQ(texts[2 * k + 1],
                       "<</Length " + std::to_string(drawn.size()) + ">>\rstream\r\n" + drawn + "endstream\r")
@@ -155,11 +156,10 @@ TEST(ups_back_side, worked_results_of_the_back_sheets) {
     sheet.form_no = 12;
     sheet.layout.back = true;
     sheet.layout.sheet_wd = test::pt(320), sheet.layout.sheet_ht = test::pt(450);
-    EXPECT_EQ(
-        test::page_text(ups_mixed_page(f, sheet, {40, 0}, {42, 0}, 37)),
-        "<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
-        "<</Tpage 37 0 "
-        "R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>");
+    EXPECT_EQ(test::page_text(ups_mixed_page(f, sheet, {40, 0}, {42, 0}, 37)),
+              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+              "<</Tpage 37 0 "
+              "R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>");
 
     // Descriptions, strip and centre lines.
     sheets::plate p;

@@ -18,9 +18,9 @@
 #include "support/copy_tool.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
-#include "support/sheet_page_text.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_output.h"
@@ -197,18 +197,19 @@ TEST(ups_engine, object_texts_of_the_sheet) {
     ups_layout l;
     l.sheet_wd = test::pt(320), l.sheet_ht = test::pt(450);
     const pdf::reference tree{40, 0};
-    EXPECT_EQ(
-        test::page_text(ups_sheet_page(f, {0, 12, &l}, tree, {42, 0}, 37)),
-        "<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
-        "<</Tpage 37 "
-        "0 R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>");
+    EXPECT_EQ(test::page_text(ups_sheet_page(f, {0, 12, &l}, tree, {42, 0}, 37)),
+              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+              "<</Tpage 37 "
+              "0 R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>");
     // A page without a form: an empty XObject dictionary and no copies.
-    EXPECT_NE(test::page_text(ups_sheet_page(f, {1, 0, &l}, tree, {44, 0}, 37)).find("/XObject <<>>>> /Contents [44 0 R ]"),
+    EXPECT_NE(test::page_text(ups_sheet_page(f, {1, 0, &l}, tree, {44, 0}, 37))
+                  .find("/XObject <<>>>> /Contents [44 0 R ]"),
               std::string::npos);
     EXPECT_EQ(ups_copy_placement(f, {1, 0, &l}), "");
     // On a plate the page is the plate.
     f.plate.name = "Plate", f.plate.pl_x = 400, f.plate.pl_y = 500;
-    EXPECT_NE(test::page_text(ups_sheet_page(f, {0, 12, &l}, tree, {42, 0}, 37)).find("/MediaBox [0 0 1133.858268 1417.322835]"),
+    EXPECT_NE(test::page_text(ups_sheet_page(f, {0, 12, &l}, tree, {42, 0}, 37))
+                  .find("/MediaBox [0 0 1133.858268 1417.322835]"),
               std::string::npos);
 
     // The placement's worked cells: 10 from the edges, 100 wide, gutter 5.

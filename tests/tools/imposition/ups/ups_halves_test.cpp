@@ -11,9 +11,9 @@
 #include "sheet_marks/sheet_marks.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
-#include "support/sheet_page_text.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_halves.h"
@@ -133,13 +133,12 @@ halves_layout worked_layout() {
 TEST(ups_halves, page_objects_list_each_form_once) {
     halves_layout l;
     l.sheet_wd = test::pt(320), l.sheet_ht = test::pt(450);
-    EXPECT_EQ(
-        test::page_text(ups_halves_page(l, std::vector<std::int64_t>{12, 16}, std::vector<std::int64_t>{18, 14},
-                                        {57, 0}, {59, 0}, 54)),
-        "<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
-        "<</Tpage 54 "
-        "0 R>> /XObject <</P12 12 0 R /P16 16 0 R /P18 18 0 R /P14 14 0 R >>>> /Contents [59 0 R "
-        "]>>");
+    EXPECT_EQ(test::page_text(ups_halves_page(l, std::vector<std::int64_t>{12, 16},
+                                              std::vector<std::int64_t>{18, 14}, {57, 0}, {59, 0}, 54)),
+              "<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+              "<</Tpage 54 "
+              "0 R>> /XObject <</P12 12 0 R /P16 16 0 R /P18 18 0 R /P14 14 0 R >>>> /Contents [59 0 R "
+              "]>>");
     // Work and tumble, 2 columns by 4 rows of 8 pages 12, 14, ... 26.
     const std::vector<std::int64_t> pages{12, 14, 16, 18, 20, 22, 24, 26};
     const auto p = ups_halves_pairs(pages, 0, 8, false);

@@ -7,9 +7,9 @@
 
 #include "geometry/number_text.h"
 #include "support/pdf_render.h"
-#include "support/sheet_page_text.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_mixed.h"
@@ -129,11 +129,10 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     sheet.form_no = 12;
     sheet.layout.sheet_wd = test::pt(320), sheet.layout.sheet_ht = test::pt(450);
     const pdf::reference tree{57, 0}, content{59, 0};
-    EXPECT_EQ(
-        test::page_text(ups_mixed_page(f, sheet, tree, content, 54)),
-        "<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
-        "<</Tpage 54 0 "
-        "R>> /XObject <</P12 12 0 R >>>> /Contents [59 0 R ]>>");
+    EXPECT_EQ(test::page_text(ups_mixed_page(f, sheet, tree, content, 54)),
+              "<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+              "<</Tpage 54 0 "
+              "R>> /XObject <</P12 12 0 R >>>> /Contents [59 0 R ]>>");
     sheet.layout.back = true, sheet.layout.pmode = 'L';
     std::swap(sheet.layout.sheet_wd, sheet.layout.sheet_ht);
     const std::string turned = test::page_text(ups_mixed_page(f, sheet, tree, content, 54));
@@ -145,7 +144,8 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     mixed_sheet front;
     front.form_no = 12, front.next_form_no = 15;
     front.layout.sheet_wd = test::pt(320), front.layout.sheet_ht = test::pt(450);
-    EXPECT_NE(test::page_text(ups_mixed_page(f, front, tree, content, 54)).find("/XObject <</P12 12 0 R /P15 15 0 R >>>>"),
+    EXPECT_NE(test::page_text(ups_mixed_page(f, front, tree, content, 54))
+                  .find("/XObject <</P12 12 0 R /P15 15 0 R >>>>"),
               std::string::npos);
 
     // Bands: grid 20 from the left (band 14 wide less 2.8).
@@ -154,7 +154,8 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     f.settings.cut_marks = false;
     mixed_sheet band;
     band.form_no = 0;
-    band.layout.sheet_wd = test::pt(320), band.layout.sheet_ht = test::pt(450), band.layout.grid_left = test::pt(20);
+    band.layout.sheet_wd = test::pt(320), band.layout.sheet_ht = test::pt(450),
+    band.layout.grid_left = test::pt(20);
     // 300 mm (850.393701 pt) plus 2.8; 20 mm (56.692913 pt) less 14.
     EXPECT_EQ(ups_mixed_content(f, band, 2).rfind("q 1 0 0 0 k 853.193701 0 11.2 1275.59 re f Q\r", 0), 0u);
     band.index = 1;
