@@ -48,7 +48,7 @@ void write_single_copy_sheets(const single_copy_sheet_context& c,
     for (std::size_t k = 0; k < sides.size(); ++k) {
         const single_copy_side side{static_cast<std::int64_t>(k), sides[k]};
         out.add_page(pages[k], single_copy_sheet_page(c, side, page_tree, contents[k], font_object));
-        // The content's last line is ended by a CR that /Length does not count.
+        // The content's last line is ended by a CR the stream's length leaves out.
         out.add_stream(contents[k], {}, single_copy_sheet_content(c, side), pdf::stream_line_end::added);
     }
 }

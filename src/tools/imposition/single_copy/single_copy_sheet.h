@@ -29,7 +29,7 @@ pdf::new_page single_copy_sheet_page(const single_copy_sheet_context& c, const s
                                      std::int64_t font_object);
 
 // Writes the page tree at `page_tree` over every side, then every side in
-// order: its page, then its content stream (/Length only, uncompressed).
+// order: its page, then its content stream (uncompressed, no filter).
 void write_single_copy_sheets(const single_copy_sheet_context& c,
                               std::span<const std::vector<std::int64_t>> sides, pdf::pdf_output& out,
                               pdf::reference page_tree, std::int64_t font_object);

@@ -30,7 +30,7 @@ struct half_page_input {
 std::string half_page_content(const half_page_input& in);
 
 // The page, drawn by the content stream `in.content` (uncompressed, its
-// /Length counting the line's final CR).
+// length counting the line's final CR).
 pdf::new_page half_page(const half_page_input& in);
 
 }  // namespace orvane
