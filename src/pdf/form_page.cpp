@@ -10,7 +10,7 @@
 
 namespace orvane::pdf {
 
-std::string form_page_text(const form_page_input& in) {
+new_page form_page(const form_page_input& in) {
     new_page page;
     page.number = in.number;
     page.parent = in.parent;
@@ -25,8 +25,10 @@ std::string form_page_text(const form_page_input& in) {
     page.resources = page_resources(in.tpage_font, named_references("P", forms));
     page.contents = {in.contents};
     page.rotate = in.rotate;
-    return page_object_text(std::move(page));
+    return page;
 }
+
+std::string form_page_text(const form_page_input& in) { return page_object_text(form_page(in)); }
 
 std::string stream_object_text(std::int64_t number, std::string_view data, std::string_view after_data) {
     std::string t =

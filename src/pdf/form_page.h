@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/page_writer.h"
+
 namespace orvane::pdf {
 
 struct form_page_input {
@@ -24,6 +26,10 @@ struct form_page_input {
     // ("/Font <</Tpage F 0 R>> " before the XObjects); 0 for none.
     std::int64_t tpage_font = 0;
 };
+
+// The page as the output document's add_page takes it (its `number` is the
+// reference it is added under).
+new_page form_page(const form_page_input& in);
 
 // The page by the one page writer: "N 0 obj" CR "<</Type /Page [/Annots A ]/Parent
 // P 0 R /MediaBox [0 0 W H] /Resources <<[/Font <</Tpage F 0 R>> ]/XObject

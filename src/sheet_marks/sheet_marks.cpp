@@ -72,10 +72,10 @@ std::string sheet_background(const sheet_frame& f, const plate& p, std::string_v
                              std::string_view cmyk) {
     if (is_none(row)) return {};
     const bool on_plate = p.chosen();
-    const std::string x = on_plate ? mark_number(std::fabs(plate_points(f, p.pl_x) - f.osx) / 2) : "0";
+    const std::string x = on_plate ? mark_number(std::fabs(plate_points(f, p.pl_x) - f.sheet_wd) / 2) : "0";
     const std::string y = on_plate ? mark_number(std::fabs(plate_points(f, p.pl_o))) : "0";
-    return "q " + colour(cmyk) + " k " + x + " " + y + " " + mark_number(std::fabs(f.osx)) + " " +
-           mark_number(std::fabs(f.osy)) + " re f Q\r";
+    return "q " + colour(cmyk) + " k " + x + " " + y + " " + mark_number(std::fabs(f.sheet_wd)) + " " +
+           mark_number(std::fabs(f.sheet_ht)) + " re f Q\r";
 }
 
 std::string job_band(const sheet_frame& f, const plate& p, std::string_view row, std::string_view cmyk,
@@ -83,24 +83,25 @@ std::string job_band(const sheet_frame& f, const plate& p, std::string_view row,
     if (is_none(row)) return {};
     std::string x, y = "0";
     if (!p.chosen()) {
-        x = right ? num(std::fabs(f.osx - f.left_off) + 2.8) : num(std::fabs(f.left_off) - band_space);
+        x = right ? num(std::fabs(f.sheet_wd - f.left_off) + 2.8) : num(std::fabs(f.left_off) - band_space);
     } else {
         const double plate_x = plate_points(f, p.pl_x);
-        x = right ? num(std::fabs(plate_x - (plate_x - f.osx) / 2) - band_space + 2.8)
-                  : mark_number(std::fabs(plate_x - f.osx) / 2);
+        x = right ? num(std::fabs(plate_x - (plate_x - f.sheet_wd) / 2) - band_space + 2.8)
+                  : mark_number(std::fabs(plate_x - f.sheet_wd) / 2);
         y = mark_number(std::fabs(plate_points(f, p.pl_o)));
     }
     return "q " + colour(cmyk) + " k " + x + " " + y + " " + num(band_space - 2.8) + " " +
-           mark_number(std::fabs(f.osy)) + " re f Q\r";
+           mark_number(std::fabs(f.sheet_ht)) + " re f Q\r";
 }
 
 std::string plate_placement(const sheet_frame& f, const plate& p) {
     if (!p.chosen()) return {};
-    std::string t =
-        geometry::move(std::fabs(plate_points(f, p.pl_x) - f.osx) / 2, std::fabs(plate_points(f, p.pl_o))) +
-        "\r";
+    std::string t = geometry::move(std::fabs(plate_points(f, p.pl_x) - f.sheet_wd) / 2,
+                                   std::fabs(plate_points(f, p.pl_o))) +
+                    "\r";
     if (p.sheet_outline)
-        t += "0 0 " + mark_number(std::fabs(f.osx)) + " " + mark_number(std::fabs(f.osy)) + " re s\r";
+        t += "0 0 " + mark_number(std::fabs(f.sheet_wd)) + " " + mark_number(std::fabs(f.sheet_ht)) +
+             " re s\r";
     return t;
 }
 
@@ -109,11 +110,12 @@ std::string side_lay_marks(const sheet_frame& f, const plate& p, double inner, p
     // The right scale starts at the last whole unit inside the sheet; the
     // width comes back from points with binary noise (320 mm as
     // 319.99999999999994), which must not take it a unit further in.
-    const double osx = geometry::round_decimal(geometry::from_points(f.osx, f.unit), 9);
+    const double sheet_wd = geometry::round_decimal(geometry::from_points(f.sheet_wd, f.unit), 9);
     const double g = plate_points(f, p.pl_g);
     std::string t = "q .5 w ";
     t += side_lay_scale(f, g, inner, -4, std::trunc(inner), -1, -4, face);
-    t += side_lay_scale(f, g, osx - inner, osx + 4, std::trunc(osx - inner), 1, osx + 4, face);
+    t += side_lay_scale(f, g, sheet_wd - inner, sheet_wd + 4, std::trunc(sheet_wd - inner), 1, sheet_wd + 4,
+                        face);
     return t + "Q\r";
 }
 
@@ -123,7 +125,7 @@ std::string plate_description(const sheet_frame& f, const plate& p, const descri
     const std::string t = expand_description(p.plate_desc, fields);
     const std::string size = size_text(p.plate_desc_size, "36");
     const double w = mark_text_width(t, p.plate_desc_size.value().value_or(36), face);
-    const double x = std::fabs(f.osx / 2) - w / 2;
+    const double x = std::fabs(f.sheet_wd / 2) - w / 2;
     const std::string line = colour(cmyk) + " k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + num(x) + " " +
                              mark_number(-plate_points(f, p.pl_o) / 2) + " Td " + description_string(t) +
                              "Tj ET";
@@ -134,7 +136,7 @@ std::string plate_description(const sheet_frame& f, const plate& p, const descri
 std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_state state,
                                   patch_letters letters) {
     if (!p.chosen()) return {};
-    const double mid = f.osx / 2;
+    const double mid = f.sheet_wd / 2;
     const double u20 = from_mm(20), u10 = from_mm(10), u11 = from_mm(11), u1 = from_mm(1);
     struct patch {
         const char* fill;
@@ -164,13 +166,13 @@ std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_s
 std::string side_register_marks(const sheet_frame& f, point_form y_form) {
     const double y = formed(f.bottom_off + f.block_height / 2, y_form);
     const double u3 = from_mm(3);
-    return geometry::register_mark(f.osx - f.left_off + u3, y, 90) +
+    return geometry::register_mark(f.sheet_wd - f.left_off + u3, y, 90) +
            geometry::register_mark(f.left_off - u3, y, 90);
 }
 
 std::string top_colour_strip(const sheet_frame& f) {
     const double y = f.bottom_off + f.block_height + from_mm(3);
-    return geometry::register_mcmykd(f.osx / 2, y, 0, std::fabs(f.osx - 2 * f.left_off)) + "\r";
+    return geometry::register_mcmykd(f.sheet_wd / 2, y, 0, std::fabs(f.sheet_wd - 2 * f.left_off)) + "\r";
 }
 
 std::string job_description(const sheet_frame& f, std::string_view text, const geometry::held_number& size_field,
@@ -179,7 +181,7 @@ std::string job_description(const sheet_frame& f, std::string_view text, const g
     const std::string t = expand_description(text, fields);
     const std::string size = size_text(size_field, "10");
     const double g = from_mm(description_text_rise(size_field.value().value_or(10)));
-    const double x = formed(f.osx - f.left_off + g, x_form);
+    const double x = formed(f.sheet_wd - f.left_off + g, x_form);
     const double y = from_mm(2) + f.bottom_off;
     return "q " + geometry::move(x, y) + " " + geometry::rotate_deg(-90) + "\r" + colour(cmyk) +
            " k BT /Tpage " + size + " Tf 0 Tc 0 Tw 0 0 Td " + description_string(t) + "Tj ET Q\r";
@@ -189,19 +191,19 @@ std::string sheet_centre_lines(const sheet_frame& f, std::int64_t rows, std::int
                                std::string_view cmyk) {
     std::string t = "q " + colour(cmyk) + " K\r";
     for (std::int64_t i = 1; i < rows; ++i) {
-        const double y = double(i) * (f.osy / double(rows));
-        t += segment(0, y, f.osx, y) + "\r";
+        const double y = double(i) * (f.sheet_ht / double(rows));
+        t += segment(0, y, f.sheet_wd, y) + "\r";
     }
     for (std::int64_t j = 1; j < columns; ++j) {
-        const double x = double(j) * (f.osx / double(columns));
-        t += segment(x, 0, x, f.osy) + "\r";
+        const double x = double(j) * (f.sheet_wd / double(columns));
+        t += segment(x, 0, x, f.sheet_ht) + "\r";
     }
     return t + " Q\r";
 }
 
 std::string sheet_centre_line(const sheet_frame& f, bool vertical, std::string_view cmyk) {
-    const std::string line =
-        vertical ? segment(f.osx / 2, 0, f.osx / 2, f.osy) : segment(0, f.osy / 2, f.osx, f.osy / 2);
+    const std::string line = vertical ? segment(f.sheet_wd / 2, 0, f.sheet_wd / 2, f.sheet_ht)
+                                      : segment(0, f.sheet_ht / 2, f.sheet_wd, f.sheet_ht / 2);
     return "q " + colour(cmyk) + " K\r" + line + " Q\r";
 }
 

@@ -27,7 +27,7 @@ namespace orvane::sheets {
 // and the side lay scales are given in.
 struct sheet_frame {
     geometry::unit unit = geometry::unit::mm;
-    double osx = 0, osy = 0;  // sheet width and height
+    double sheet_wd = 0, sheet_ht = 0;  // sheet width and height, points
     // The sheet's left edge to the block's left edge, and the bottom edge to
     // the block's bottom edge.
     double left_off = 0, bottom_off = 0;

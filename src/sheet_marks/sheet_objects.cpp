@@ -9,15 +9,6 @@
 
 namespace orvane::sheets {
 
-std::string content_object_text(std::int64_t number, std::string_view content, bool own_line_end) {
-    std::string t =
-        std::to_string(number) + " 0 obj\r<</Length " + std::to_string(content.size()) + ">>\rstream\r\n";
-    t.reserve(t.size() + content.size() + 20);
-    t += content;
-    t += own_line_end ? "\rendstream\rendobj\r" : "endstream\rendobj\r";
-    return t;
-}
-
 std::string opa_marks(const opa_frame& f) {
     const double d = geometry::to_points(4, geometry::unit::mm);
     const double hx = f.height > f.width ? f.side : f.top;

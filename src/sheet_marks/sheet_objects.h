@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of a press sheet that every imposition tool writes the same
-// way, whatever its layout: the sheet's content stream object and the OPA
-// registration dots near the sheet's corners. Pure text builders.
+// way, whatever its layout: the OPA registration dots near the sheet's
+// corners. Pure text builders.
 
 #include <cstdint>
 #include <span>
@@ -9,13 +9,6 @@
 #include <string_view>
 
 namespace orvane::sheets {
-
-// A content stream object with /Length only and no filter: "N 0 obj" CR
-// "<</Length L>>" CR "stream" CR LF, the content, "endstream" CR "endobj" CR.
-// With `own_line_end` a CR that /Length does not count stands between the
-// content and "endstream" (single copy's files); without it the content's
-// own last CR is that line end.
-std::string content_object_text(std::int64_t number, std::string_view content, bool own_line_end = false);
 
 // Where the OPA dots go: the sheet as it stands in the content's frame and
 // the three margins, all in points. The side margin is measured from the

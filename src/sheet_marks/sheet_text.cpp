@@ -30,34 +30,36 @@ std::int64_t fold_panels(const geometry::held_count& folds) {
 
 namespace {
 
-bool on_sheet(double page_w, double page_h, double osx, double osy) {
-    return (page_w <= osx && page_h <= osy) || (page_h <= osx && page_w <= osy);
+bool on_sheet(double page_w, double page_h, double sheet_wd, double sheet_ht) {
+    return (page_w <= sheet_wd && page_h <= sheet_ht) || (page_h <= sheet_wd && page_w <= sheet_ht);
 }
 
 }  // namespace
 
-std::string page_size_text(double page_w, double page_h, double osx, double osy) {
+std::string page_size_text(double page_w, double page_h, double sheet_wd, double sheet_ht) {
     // The sizes shown are the sheet's: a page it holds neither way round
     // exceeds the sheet, one it holds exceeds only what is printed on it.
-    return std::string(on_sheet(page_w, page_h, osx, osy) ? "Page size exceeds print size."
-                                                          : "Page size exceeds sheet size.") +
+    return std::string(on_sheet(page_w, page_h, sheet_wd, sheet_ht) ? "Page size exceeds print size."
+                                                                    : "Page size exceeds sheet size.") +
            "\rPage size : " + length_text(page_w) + "x" + length_text(page_h) +
-           "\rSheet size : " + length_text(osx) + "x" + length_text(osy);
+           "\rSheet size : " + length_text(sheet_wd) + "x" + length_text(sheet_ht);
 }
 
-std::string print_size_text(double page_w, double page_h, double opx, double opy, double osx, double osy) {
-    if (!on_sheet(page_w, page_h, osx, osy)) return page_size_text(page_w, page_h, osx, osy);
+std::string print_size_text(double page_w, double page_h, double print_wd, double print_ht, double sheet_wd,
+                            double sheet_ht) {
+    if (!on_sheet(page_w, page_h, sheet_wd, sheet_ht))
+        return page_size_text(page_w, page_h, sheet_wd, sheet_ht);
     return "Page size exceeds print size.\rPage size : " + length_text(page_w) + "x" + length_text(page_h) +
-           "\rPrint size : " + length_text(opx) + "x" + length_text(opy);
+           "\rPrint size : " + length_text(print_wd) + "x" + length_text(print_ht);
 }
 
-std::string marks_room_line(double w, double h, const marks_room& room, double opx, double opy, bool turn,
-                            geometry::unit u) {
+std::string marks_room_line(double w, double h, const marks_room& room, double print_wd, double print_ht,
+                            bool turn, geometry::unit u) {
     if (!room.any()) return {};
     const double slack = geometry::fit_slack_in(u);
     const auto lies = [&](double across, double up, double beside, double over) {
-        return geometry::fits_within(across + beside, opx, slack) &&
-               geometry::fits_within(up + over, opy, slack);
+        return geometry::fits_within(across + beside, print_wd, slack) &&
+               geometry::fits_within(up + over, print_ht, slack);
     };
     const double beside = 2 * room.across, over = room.below + room.above;
     // Named only where the marks alone keep the page off the print area.

@@ -32,12 +32,13 @@ std::int64_t fold_panels(const geometry::held_count& folds);
 // their own lines, as length_text writes them: the size message of single
 // and multiple copies. A page the sheet holds one way round, on which no
 // copy is placed all the same, "exceeds print size".
-std::string page_size_text(double page_w, double page_h, double osx, double osy);
+std::string page_size_text(double page_w, double page_h, double sheet_wd, double sheet_ht);
 // The same for a page that no count of copies fits on the print area: the
 // page's and the print area's sizes ("Print size : 50x475"), the area it
-// was counted on; a page the sheet `osx` x `osy` holds neither way round
+// was counted on; a page the sheet `sheet_wd` x `sheet_ht` holds neither way round
 // exceeds the sheet, as page_size_text says.
-std::string print_size_text(double page_w, double page_h, double opx, double opy, double osx, double osy);
+std::string print_size_text(double page_w, double page_h, double print_wd, double print_ht, double sheet_wd,
+                            double sheet_ht);
 
 // The room kept beside the cells for their marks, in the preferred unit, as
 // the counts reserve it: `across` at the left and at the right, `below` and
@@ -53,8 +54,8 @@ struct marks_room {
 // marks does not: the page's size with that room, "Page size with cut
 // marks : 104x69"; empty where the page alone does not fit or no room is
 // kept.
-std::string marks_room_line(double w, double h, const marks_room& room, double opx, double opy, bool turn,
-                            geometry::unit u);
+std::string marks_room_line(double w, double h, const marks_room& room, double print_wd, double print_ht,
+                            bool turn, geometry::unit u);
 // The note a run ends with where the room kept for the marks leaves fewer
 // pages on a sheet than the print area holds without it: "The room kept
 // for the cut marks, 4 mm on each side, leaves 16 copies on a sheet; the

@@ -17,9 +17,9 @@ namespace {
 using geometry::unit;
 
 // The frame as a tool hands it: the typed lengths, in points.
-sheet_frame frame_in(unit u, double osx, double osy, double left, double bottom, double block) {
+sheet_frame frame_in(unit u, double sheet_wd, double sheet_ht, double left, double bottom, double block) {
     const double per = u == unit::in ? 72 : u == unit::cm ? 72 / 2.54 : 72 / 25.4;
-    return {u, osx * per, osy * per, left * per, bottom * per, block * per};
+    return {u, sheet_wd * per, sheet_ht * per, left * per, bottom * per, block * per};
 }
 
 TEST(sheet_marks_points, every_piece_stands_at_the_exact_points) {

@@ -17,9 +17,9 @@ namespace {
 using geometry::unit;
 
 // A frame typed in unit `u`, as the tools hand it: every length in points.
-sheet_frame frame_in(unit u, double osx, double osy, double left, double bottom, double block) {
+sheet_frame frame_in(unit u, double sheet_wd, double sheet_ht, double left, double bottom, double block) {
     const auto p = [u](double v) { return geometry::to_points(v, u); };
-    return {u, p(osx), p(osy), p(left), p(bottom), p(block)};
+    return {u, p(sheet_wd), p(sheet_ht), p(left), p(bottom), p(block)};
 }
 
 int occurrences(const std::string& text, const std::string& what) {

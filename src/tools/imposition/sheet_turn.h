@@ -15,6 +15,14 @@ enum class sheet_turn { none, side, tumble };
 // the other edge.
 sheet_turn crosswise(sheet_turn t);
 
+// The one mirror of a two-sided sheet: where a box lies on the back, behind
+// where it lies on the front. Along the axis the turn reverses (the width for
+// a side turn, the height for a tumble), `start` and `extent` are the front
+// box's near edge and size and `sheet` the sheet's length; the answer is the
+// back box's near edge, the same distance in from the opposite edge. The
+// other axis keeps its places.
+constexpr double behind(double sheet, double start, double extent) { return sheet - start - extent; }
+
 // "Turn over the side edge" or "Tumble over the gripper edge", as the sheet
 // and the run's message say it; empty for `none`.
 std::string_view sheet_turn_text(sheet_turn t);

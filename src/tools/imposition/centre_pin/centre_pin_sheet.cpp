@@ -182,16 +182,15 @@ std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& si
     return t;
 }
 
-std::string centre_pin_page_object(std::int64_t number, std::int64_t parent, const centre_pin_frame& f,
-                                   std::int64_t font_obj, const centre_pin_side& side) {
+pdf::new_page centre_pin_page(pdf::reference parent, pdf::reference content, const centre_pin_frame& f,
+                              std::int64_t font_obj, const centre_pin_side& side) {
     pdf::new_page page;
-    page.number = number;
-    page.parent = parent;
+    page.parent = parent.number;
     page.media = pdf::sheet_box(f.sheet_wd, f.sheet_ht);
     page.resources =
         pdf::page_resources(font_obj, pdf::named_references("P", std::array{side.first, side.second}));
-    page.contents = {number + 1};
-    return pdf::page_object_text(std::move(page)) + "\r";
+    page.contents = {content.number};
+    return page;
 }
 
 void write_centre_pin_sheets(const centre_pin_sheet_input& in, pdf::pdf_output& out,
@@ -208,8 +207,7 @@ void write_centre_pin_sheets(const centre_pin_sheet_input& in, pdf::pdf_output& 
         const auto index = static_cast<std::int64_t>(i);
         const centre_pin_side& side = sides[i];
         if (on_side) on_side(index);
-        out.write_object(pages[i].number, pdf::without_final_cr(centre_pin_page_object(
-                                              pages[i].number, in.page_tree, f, in.font_obj, side)));
+        out.add_page(pages[i], centre_pin_page({in.page_tree, 0}, contents[i], f, in.font_obj, side));
         creep = next_creep(creep, index, in.plan.sec_marker, f.thick_pt);
         content = "q 1 0 0 1 " + f.origin + " " + f.origin + " cm\r";
         if (f.horizontal) {

@@ -72,9 +72,9 @@ std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& si
 std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
                             bool creep_scale, bool turn_upper);
 
-// The side's page object (ends with CR after "endobj").
-std::string centre_pin_page_object(std::int64_t number, std::int64_t parent, const centre_pin_frame& f,
-                                   std::int64_t font_obj, const centre_pin_side& side);
+// The side's page under `parent`, drawn by `content`.
+pdf::new_page centre_pin_page(pdf::reference parent, pdf::reference content, const centre_pin_frame& f,
+                              std::int64_t font_obj, const centre_pin_side& side);
 
 struct centre_pin_sheet_input {
     const centre_pin_settings& settings;

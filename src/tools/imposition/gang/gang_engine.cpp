@@ -394,7 +394,6 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
         std::int64_t last = c.state.last_obj + shift;
         const std::int64_t font =
             pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, last);
-        const std::int64_t tree = last;
         gang_page_extras extras;
         if (laid.type == gang_type::size_wise) {
             extras.font_object = font;
@@ -403,11 +402,7 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
                 extras.plate_y = options.plate.pl_y;
             }
         }
-        const pdf::reference sheet = c.out.reserve(), content = c.out.reserve();
-        c.out.add_page_tree(c.page_tree, std::array{sheet});
-        c.out.write_object(sheet.number,
-                           pdf::without_final_cr(gang_sheet_page_text(laid, u, tree, pages, extras)));
-        c.out.add_stream(content, {}, result.sheet.content, pdf::stream_line_end::in_bytes);
+        write_gang_sheet(laid, u, pages, result.sheet.content, c.out, c.page_tree, extras);
         return std::nullopt;
     };
     const auto written = pdf::write_copy(result.output, reader, copy, phase, user, filter_warning);

@@ -1,6 +1,7 @@
 #include "tools/imposition/gang/gang_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <tuple>
@@ -14,7 +15,6 @@
 #include "geometry/units.h"
 #include "pdf/page_writer.h"
 #include "sheet_marks/cell_marks.h"
-#include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
 
 namespace orvane {
@@ -68,7 +68,7 @@ print_frame frame_of(const gang_settings& s, geometry::unit u) {
     f.sheet_h = s.sh_ht.magnitude(u);
     f.print_w = area.width();
     f.print_h = area.height();
-    f.dx = s.back ? f.sheet_w - area.right() : area.left();
+    f.dx = s.back ? behind(f.sheet_w, area.left(), area.width()) : area.left();
     f.dy = area.bottom();
     return f;
 }
@@ -98,8 +98,8 @@ bool place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
         bottom += (front.box.height() - ph) / 2;
     }
     if (s.back) {
-        left = f.print_w - left - pw;
-        place = f.print_w - place - front.box.width();
+        left = behind(f.print_w, left, pw);
+        place = behind(f.print_w, place, front.box.width());
     }
     if (!gang_on_sheet(f.dx + place, f.dy + y, f.dx + place + front.box.width(), f.dy + y + front.box.height(), f.sheet_w,
                        f.sheet_h) ||
@@ -428,8 +428,9 @@ std::string gang_left_off_text(const std::filesystem::path& output,
            " and were left off: " + base::number_ranges_text(std::move(numbers)) + ".";
 }
 
-std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u, std::int64_t tree,
-                                 const std::vector<gang_page>& pages, const gang_page_extras& extras) {
+pdf::new_page gang_sheet_page(const gang_settings& settings, geometry::unit u, pdf::reference page_tree,
+                              pdf::reference content, const std::vector<gang_page>& pages,
+                              const gang_page_extras& extras) {
     const bool on_plate = extras.plate_x > 0 && extras.plate_y > 0;
     const double w = on_plate ? extras.plate_x : settings.sh_wd.number(u);
     const double h = on_plate ? extras.plate_y : settings.sh_ht.number(u);
@@ -437,18 +438,20 @@ std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u
     forms.reserve(pages.size());
     for (const auto& p : pages) forms.push_back(p.form);
     pdf::new_page page;
-    page.number = tree + 1;
-    page.parent = tree;
+    page.parent = page_tree.number;
     page.media = pdf::sheet_box(geometry::to_points(w, u), geometry::to_points(h, u));
     page.resources = pdf::page_resources(extras.font_object, pdf::named_references("P", forms));
-    page.contents = {tree + 2};
-    return pdf::page_object_text(std::move(page)) + "\r";
+    page.contents = {content.number};
+    return page;
 }
 
-std::string gang_content_object_text(std::int64_t number, std::string_view content) {
-    // "stream" ends with CR LF: a lone CR there is read as part of the data
-    // by strict readers.
-    return sheets::content_object_text(number, content);
+void write_gang_sheet(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
+                      std::string_view content, pdf::pdf_output& out, pdf::reference page_tree,
+                      const gang_page_extras& extras) {
+    const pdf::reference sheet = out.reserve(), stream = out.reserve();
+    out.add_page_tree(page_tree, std::array{sheet});
+    out.add_page(sheet, gang_sheet_page(settings, u, page_tree, stream, pages, extras));
+    out.add_stream(stream, {}, content, pdf::stream_line_end::in_bytes);
 }
 
 namespace {
@@ -473,7 +476,7 @@ struct line_room {
 
 line_room line_room_of(const gang_settings& s, geometry::unit u, const print_frame& f, double reach) {
     line_room r{reach, reach, f.print_w - reach, f.print_h - reach};
-    const double front_dx = s.back ? f.sheet_w - f.print_w - f.dx : f.dx;
+    const double front_dx = s.back ? behind(f.sheet_w, f.dx, f.print_w) : f.dx;
     if (!s.left_margin.empty()) r.left = s.left_margin.magnitude(u) - front_dx;
     if (!s.top_margin.empty()) r.top = f.sheet_h - s.top_margin.magnitude(u) - f.dy;
     return r;

@@ -13,6 +13,7 @@
 
 #include "geometry/rect.h"
 #include "geometry/units.h"
+#include "pdf/pdf_output.h"
 #include "tools/imposition/gang/gang_settings.h"
 #include "tools/imposition/sheet_turn.h"
 
@@ -108,8 +109,8 @@ sheet_turn gang_sheet_turn(const gang_settings& settings);
 // taken it; 0 without the strip.
 double gang_strip_room(const gang_settings& settings, geometry::unit u);
 
-// The sheet page object under `tree` + 1 (parent `tree`, contents tree + 2)
-// naming the form object of every page with a number, once each.
+// The sheet's page under `page_tree`, drawn by `content`, naming the form
+// object of every page with a number, once each.
 // The size-wise sheet also names the mark font (/Tpage, `font_object`
 // above 0) and takes the plate's size when a plate is chosen (`plate_x`,
 // `plate_y` in the preferred unit, above 0).
@@ -117,11 +118,16 @@ struct gang_page_extras {
     std::int64_t font_object = 0;
     double plate_x = 0, plate_y = 0;
 };
-std::string gang_sheet_page_text(const gang_settings& settings, geometry::unit u, std::int64_t tree,
-                                 const std::vector<gang_page>& pages, const gang_page_extras& extras = {});
+pdf::new_page gang_sheet_page(const gang_settings& settings, geometry::unit u, pdf::reference page_tree,
+                              pdf::reference content, const std::vector<gang_page>& pages,
+                              const gang_page_extras& extras = {});
 
-// The content stream object `number` around `content` (uncompressed).
-std::string gang_content_object_text(std::int64_t number, std::string_view content);
+// Writes the page tree at `page_tree` over the one sheet, the sheet's page
+// and its content stream of `content` (uncompressed, ending with its own
+// line end).
+void write_gang_sheet(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
+                      std::string_view content, pdf::pdf_output& out, pdf::reference page_tree,
+                      const gang_page_extras& extras = {});
 
 struct gang_up {
     std::int64_t page_index = 0;

@@ -466,10 +466,9 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     return sheet;
 }
 
-gang_plain_objects gang_plain_size_objects(const gang_settings& settings, geometry::unit u,
-                                           const std::vector<gang_page>& pages, const gang_details& details,
-                                           std::int64_t last_obj) {
-    gang_plain_objects o;
+gang_sheet write_gang_plain_size_sheet(const gang_settings& settings, geometry::unit u,
+                                       const std::vector<gang_page>& pages, const gang_details& details,
+                                       pdf::pdf_output& out, pdf::reference page_tree) {
     gang_size_options plain;
     plain.plain = true;
     // The block centred on the sheet by its cells.
@@ -477,10 +476,9 @@ gang_plain_objects gang_plain_size_objects(const gang_settings& settings, geomet
         (settings.sh_wd.magnitude(u) - static_cast<double>(details.cell_hor) * details.cell_width) / 2,
         (settings.sh_ht.magnitude(u) - static_cast<double>(details.cell_ver) * details.cell_height) / 2,
         std::nullopt};
-    o.sheet = gang_pack_sizes_with_room(settings, u, pages, details, centred, {}, plain).sheet;
-    o.page = gang_sheet_page_text(settings, u, last_obj + 1, pages);
-    o.content = gang_content_object_text(last_obj + 3, o.sheet.content);
-    return o;
+    gang_sheet sheet = gang_pack_sizes_with_room(settings, u, pages, details, centred, {}, plain).sheet;
+    write_gang_sheet(settings, u, pages, sheet.content, out, page_tree);
+    return sheet;
 }
 
 std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_details& d, gang_block block,
@@ -488,8 +486,8 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
     const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
     sheets::sheet_frame frame;
     frame.unit = u;
-    frame.osx = s.sh_wd.points(u);
-    frame.osy = s.sh_ht.points(u);
+    frame.sheet_wd = s.sh_wd.points(u);
+    frame.sheet_ht = s.sh_ht.points(u);
     frame.left_off = block.left;
     frame.bottom_off = block.bottom;
     frame.block_height = block_h;

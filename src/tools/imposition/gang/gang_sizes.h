@@ -146,15 +146,10 @@ std::string gang_furniture(const gang_settings& settings, geometry::unit u, cons
                            gang_block block, const sheets::plate& plate,
                            const sheets::description_fields& fields);
 
-// The plain size-wise sheet as two objects: the page `last_obj` + 2 under
-// the tree `last_obj` + 1 (which the caller writes), naming the forms only,
-// and its content `last_obj` + 3.
-struct gang_plain_objects {
-    std::string page, content;
-    gang_sheet sheet;
-};
-gang_plain_objects gang_plain_size_objects(const gang_settings& settings, geometry::unit u,
-                                           const std::vector<gang_page>& pages, const gang_details& details,
-                                           std::int64_t last_obj);
+// Writes the plain size-wise sheet by write_gang_sheet under `page_tree`,
+// naming the forms only, and gives back the sheet laid out.
+gang_sheet write_gang_plain_size_sheet(const gang_settings& settings, geometry::unit u,
+                                       const std::vector<gang_page>& pages, const gang_details& details,
+                                       pdf::pdf_output& out, pdf::reference page_tree);
 
 }  // namespace orvane

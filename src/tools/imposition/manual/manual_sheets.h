@@ -31,15 +31,6 @@ std::int64_t manual_form_number(const manual_row& row, const std::vector<std::in
 // exactly; an empty cell never does).
 bool manual_on_sheet(const manual_row& row, int sheet);
 
-// Object numbers of what the writer adds, A being last_obj after reading.
-struct manual_numbering {
-    std::int64_t base = 0;
-    std::int64_t font() const { return base; }  // then descriptor, font file
-    std::int64_t page_tree() const { return base + 3; }
-    std::int64_t sheet_page(int sheet) const { return page_tree() + 2 * sheet - 1; }  // sheet from 1
-    std::int64_t sheet_content(int sheet) const { return page_tree() + 2 * sheet; }
-};
-
 // Writes the page tree at `tree`, then every sheet, page object then
 // content stream, numbered in that order after the tree.
 void write_manual_sheets(const manual_layout& l, const std::vector<std::int64_t>& page_numbers,

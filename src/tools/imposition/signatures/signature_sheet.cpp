@@ -71,8 +71,8 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
              : in.plate.chosen      ? signature_page_mode::plate
              : !is_none(s.set_name) ? signature_page_mode::sheet
                                     : signature_page_mode::block;
-    g.osx = s.sh_wd.points(u);
-    g.osy = s.sh_ht.points(u);
+    g.sheet_wd = s.sh_wd.points(u);
+    g.sheet_ht = s.sh_ht.points(u);
     g.pw = geometry::to_points(in.card_wd, u);
     g.ph = geometry::to_points(in.card_ht, u);
     g.plm = geometry::to_points(in.margins.plm, u);
@@ -128,8 +128,8 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
     // The block across and up the sheet, with the room a plate's gripper
     // takes below it.
     const auto block_exceeds = [&](double gripper) {
-        return !g.sideways ? exceeds(g.need_wd, g.osx) || exceeds(g.need_ht + gripper, g.osy)
-                           : exceeds(g.need_ht, g.osx) || exceeds(g.need_wd + gripper, g.osy);
+        return !g.sideways ? exceeds(g.need_wd, g.sheet_wd) || exceeds(g.need_ht + gripper, g.sheet_ht)
+                           : exceeds(g.need_ht, g.sheet_wd) || exceeds(g.need_wd + gripper, g.sheet_ht);
     };
     if (!in.plate.chosen) {
         // Without a plate the pages are laid on the sheet itself: a sheet
@@ -139,7 +139,7 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
     }
     const auto& p = in.plate;
     const auto pt = [&in](double length) { return geometry::to_points(length, in.unit); };
-    if (exceeds(g.osx, pt(p.pl_x)) || exceeds(g.osy + pt(p.pl_g), pt(p.pl_y))) {
+    if (exceeds(g.sheet_wd, pt(p.pl_x)) || exceeds(g.sheet_ht + pt(p.pl_g), pt(p.pl_y))) {
         c.refusal = "Sheet size is bigger than plate size";
         return c;
     }
@@ -147,9 +147,9 @@ signature_check signature_sheet_check(const signature_sheet_input& in, const sig
     return c;
 }
 
-std::string signature_page_object(const signature_sheet_input& in, const signature_geometry& g,
-                                  const signature_side& side, std::int64_t s, std::int64_t page_tree,
-                                  std::int64_t font_object) {
+pdf::new_page signature_page(const signature_sheet_input& in, const signature_geometry& g,
+                             const signature_side& side, pdf::reference page_tree, pdf::reference content,
+                             std::int64_t font_object) {
     const geometry::unit u = in.unit;
     double x = 0, y = 0;
     switch (g.mode) {
@@ -158,8 +158,8 @@ std::string signature_page_object(const signature_sheet_input& in, const signatu
             y = geometry::to_points(in.plate.pl_y, u);
             break;
         case signature_page_mode::sheet:
-            x = g.osx;
-            y = g.osy;
+            x = g.sheet_wd;
+            y = g.sheet_ht;
             break;
         case signature_page_mode::block:
             x = g.sideways ? g.block_h : g.block_w;
@@ -167,12 +167,11 @@ std::string signature_page_object(const signature_sheet_input& in, const signatu
             break;
     }
     pdf::new_page page;
-    page.number = page_tree + 1 + 2 * s;
-    page.parent = page_tree;
+    page.parent = page_tree.number;
     page.media = pdf::sheet_box(x, y);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", side.pages));
-    page.contents = {page.number + 1};
-    return pdf::page_object_text(std::move(page)) + "\r";
+    page.contents = {content.number};
+    return page;
 }
 
 namespace {
@@ -210,8 +209,8 @@ std::string block_frame(const signature_sheet_input& in, const signature_geometr
         a = (pts(in.plate.pl_x, u) - (g.sideways ? h : w)) / 2;
         b = g.sideways ? base + w : base;
     } else if (g.mode == signature_page_mode::sheet) {
-        a = (std::fabs(g.osx) - (g.sideways ? h : w)) / 2;
-        b = g.sideways ? (std::fabs(g.osy) - w) / 2 + w : (std::fabs(g.osy) - h) / 2;
+        a = (std::fabs(g.sheet_wd) - (g.sideways ? h : w)) / 2;
+        b = g.sideways ? (std::fabs(g.sheet_ht) - w) / 2 + w : (std::fabs(g.sheet_ht) - h) / 2;
     } else {
         b = g.sideways ? w : 0;
     }
@@ -252,7 +251,7 @@ std::string signature_sheet_reference(const signature_sheet_input& in, const sig
         plx = geometry::to_points(in.plate.pl_x, u);
         plo = geometry::to_points(in.plate.pl_o, u);
     } else if (g.mode == signature_page_mode::sheet) {
-        plx = g.osx;
+        plx = g.sheet_wd;
     } else {
         return {};
     }
@@ -260,11 +259,11 @@ std::string signature_sheet_reference(const signature_sheet_input& in, const sig
     const auto size = [](double v) { return point_text(std::fabs(v)); };
     std::string t;
     if (bar)
-        t += "q " + set.job_color + " k " + size(plx - (plx - g.osx) / 2 - bar_w) + " " + size(plo) + " " +
-             size(bar_w) + " " + size(g.osy) + " re f Q\r";
+        t += "q " + set.job_color + " k " + size(plx - (plx - g.sheet_wd) / 2 - bar_w) + " " + size(plo) +
+             " " + size(bar_w) + " " + size(g.sheet_ht) + " re f Q\r";
     if (set.draw_sheet)
-        t += point_text(std::fabs(plx - g.osx) / 2) + " " + size(plo) + " " + size(g.osx) + " " + size(g.osy) +
-             " re s\r";
+        t += point_text(std::fabs(plx - g.sheet_wd) / 2) + " " + size(plo) + " " + size(g.sheet_wd) + " " +
+             size(g.sheet_ht) + " re s\r";
     return t;
 }
 
@@ -355,7 +354,7 @@ double placed_width(const signature_geometry& g) { return g.sideways ? g.block_h
 double placed_height(const signature_geometry& g) { return g.sideways ? g.block_w : g.block_h; }
 
 // The block's side margin on the sheet in points.
-double side_margin_pt(const signature_geometry& g) { return (std::fabs(g.osx) - placed_width(g)) / 2; }
+double side_margin_pt(const signature_geometry& g) { return (std::fabs(g.sheet_wd) - placed_width(g)) / 2; }
 
 }  // namespace
 
@@ -366,15 +365,16 @@ std::string signature_plate_marks(const signature_sheet_input& in, const signatu
     const auto& set = in.settings;
     const auto& pl = in.plate;
     std::string t =
-        "q " + geometry::move(std::fabs(geometry::to_points(pl.pl_x, u) - g.osx) / 2, pts(pl.pl_o, u)) + "\r";
+        "q " + geometry::move(std::fabs(geometry::to_points(pl.pl_x, u) - g.sheet_wd) / 2, pts(pl.pl_o, u)) +
+        "\r";
     // The side lay marks take their lengths in the unit.
-    const double lay_x = std::min(geometry::from_points((g.osx - g.need_wd) / 2, u), 4.0);
+    const double lay_x = std::min(geometry::from_points((g.sheet_wd - g.need_wd) / 2, u), 4.0);
     const double margin = side_margin_pt(g);
 
     sheets::sheet_frame f;
     f.unit = u;
-    f.osx = g.osx;
-    f.osy = g.osy;
+    f.sheet_wd = g.sheet_wd;
+    f.sheet_ht = g.sheet_ht;
     sheets::plate p;
     p.name = "plate";
     p.pl_x = pl.pl_x;
@@ -393,10 +393,10 @@ std::string signature_plate_marks(const signature_sheet_input& in, const signatu
     if (set.r_mark) {
         const double y = pts(pl.pl_g, u) + placed_height(g) / 2;
         t += geometry::register_mark(margin - gap, y, 90) + "\r";
-        t += geometry::register_mark(std::fabs(g.osx) - margin + gap, y, 90) + "\r";
+        t += geometry::register_mark(std::fabs(g.sheet_wd) - margin + gap, y, 90) + "\r";
     }
     if (set.top_strip)
-        t += geometry::register_mcmykd(std::fabs(g.osx) / 2, pts(pl.pl_g, u) + placed_height(g) + gap, 0,
+        t += geometry::register_mcmykd(std::fabs(g.sheet_wd) / 2, pts(pl.pl_g, u) + placed_height(g) + gap, 0,
                                        placed_width(g)) +
              "\r";
     return t;
@@ -417,12 +417,12 @@ std::string signature_job_description(const signature_sheet_input& in, const sig
     double x = 0, y = 0;
     switch (g.mode) {
         case signature_page_mode::plate:
-            x = std::fabs(g.osx) - side_margin_pt(g) + h;
+            x = std::fabs(g.sheet_wd) - side_margin_pt(g) + h;
             y = pts(in.plate.pl_g, u) + mm_pt(5);
             break;
         case signature_page_mode::sheet:
-            x = std::fabs(g.osx) - (std::fabs(g.osx) - placed_width(g)) / 2 + h;
-            y = (std::fabs(g.osy) - placed_height(g)) / 2 + std::fabs(g.plm);
+            x = std::fabs(g.sheet_wd) - (std::fabs(g.sheet_wd) - placed_width(g)) / 2 + h;
+            y = (std::fabs(g.sheet_ht) - placed_height(g)) / 2 + std::fabs(g.plm);
             break;
         case signature_page_mode::block:
             x = placed_width(g) - std::fabs(g.plm) + h;
@@ -444,8 +444,7 @@ void write_signature_sides(const signature_sheet_input& in, const signature_geom
     for (std::size_t i = 0; i < sides.size(); ++i) {
         const auto s = static_cast<std::int64_t>(i);
         on_side(s);
-        out.write_object(pages[i].number, pdf::without_final_cr(signature_page_object(
-                                              in, g, sides[i], s, page_tree.number, font_object)));
+        out.add_page(pages[i], signature_page(in, g, sides[i], page_tree, contents[i], font_object));
         out.add_stream(contents[i], {}, signature_side_content(in, g, sides[i], s, marker_pos, labels));
     }
 }

@@ -77,7 +77,7 @@ private:
 // points converted once from the settings' lengths.
 struct signature_geometry {
     signature_page_mode mode = signature_page_mode::block;
-    double osx = 0, osy = 0, pw = 0, ph = 0;
+    double sheet_wd = 0, sheet_ht = 0, pw = 0, ph = 0;
     double h_gap = 0, v_gap = 0;  // section gaps, both 0 unless one is above 0
     double plm = 0, pbm = 0;
     double need_wd = 0, need_ht = 0;  // exchanged when sideways
@@ -95,11 +95,11 @@ struct signature_check {
 };
 signature_check signature_sheet_check(const signature_sheet_input& in, const signature_geometry& g);
 
-// The page object of side `s`: numbered page_tree + 1 + 2s, parent
-// `page_tree`, a form object named once however many cells show it.
-std::string signature_page_object(const signature_sheet_input& in, const signature_geometry& g,
-                                  const signature_side& side, std::int64_t s, std::int64_t page_tree,
-                                  std::int64_t font_object);
+// The page of a side under `page_tree`, drawn by `content`: a form object
+// named once however many cells show it.
+pdf::new_page signature_page(const signature_sheet_input& in, const signature_geometry& g,
+                             const signature_side& side, pdf::reference page_tree, pdf::reference content,
+                             std::int64_t font_object);
 
 // The job ID colour bar and the sheet outline that open a side's content:
 // against the plate, or against the sheet itself in sheet size mode without

@@ -67,7 +67,8 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message(plan.message);
         return outcome;
     }
-    if (plate_.chosen() && (plan.layout.osx > geometry::to_points(plate_.pl_x, u) || plan.layout.osy > geometry::to_points(plate_.pl_y, u))) {
+    if (plate_.chosen() && (plan.layout.sheet_wd > geometry::to_points(plate_.pl_x, u) ||
+                            plan.layout.sheet_ht > geometry::to_points(plate_.pl_y, u))) {
         user.message("Sheet size exceeds Plate size.");
         return outcome;
     }
@@ -75,14 +76,9 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
     pdf::copy_writer_options options = imposition_writer_options(state_, 4, "Writing Page Arrangements");
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const single_copy_numbering n{c.state.last_obj};
         const std::int64_t font_object =
             pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
         const auto sides = static_cast<std::int64_t>(plan.sides.size());
-        std::vector<pdf::reference> kids;
-        kids.reserve(plan.sides.size());
-        for (std::int64_t k = 0; k < sides; ++k) kids.push_back({n.sheet_page(k), 0});
-        c.out.add_page_tree(c.page_tree, kids);
 
         single_copy_sheet_input in;
         in.settings = settings_;
@@ -95,10 +91,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         in.date = base::current_date_string(clock_);
         in.side_count = sides;
         const auto context = single_copy_sheet_context_for(std::move(in), plan.pages);
-        write_single_copy_sheets(context, plan.sides, n, font_object,
-                                 [&](std::int64_t number, std::string_view text) {
-                                     c.out.write_object(number, pdf::without_final_cr(text));
-                                 });
+        write_single_copy_sheets(context, plan.sides, c.out, c.page_tree, font_object);
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user, [&](const std::string& name) {

@@ -167,15 +167,15 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s, 
 
     l.card_wd = geometry::to_points(card_wd, u);
     l.card_ht = geometry::to_points(card_ht, u);
-    l.osx = s.sh_wd.points(u);
-    l.osy = s.sh_ht.points(u);
-    l.opx = s.prt_wd.points(u);
-    l.opy = s.prt_ht.points(u);
+    l.sheet_wd = s.sh_wd.points(u);
+    l.sheet_ht = s.sh_ht.points(u);
+    l.print_wd = s.prt_wd.points(u);
+    l.print_ht = s.prt_ht.points(u);
 
     // A page the sheet holds neither way round exceeds the sheet itself,
     // whichever of its sides is the longer: no count of cells says more.
-    const bool upright = l.card_wd <= l.osx && l.card_ht <= l.osy;
-    const bool turned = l.card_ht <= l.osx && l.card_wd <= l.osy;
+    const bool upright = l.card_wd <= l.sheet_wd && l.card_ht <= l.sheet_ht;
+    const bool turned = l.card_ht <= l.sheet_wd && l.card_wd <= l.sheet_ht;
     if (!upright && !turned) return sheets::page_size_text(card_wd, card_ht, s.sh_wd.number(u), s.sh_ht.number(u));
     return {};
 }
@@ -214,30 +214,30 @@ std::string manual_step(single_copy_layout& l, const single_copy_settings& s, co
     // along itself.
     double span = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (i) span += columns ? l.ogx : l.ogy;
+        if (i) span += columns ? l.gutter_wd : l.gutter_ht;
         span += columns ? tokens[i].w : tokens[i].h;
     }
     if (columns)
-        l.plm = (l.osx - span) / 2;
+        l.plm = (l.sheet_wd - span) / 2;
     else
-        l.pbm = (l.osy - span) / 2;
+        l.pbm = (l.sheet_ht - span) / 2;
     l.front.reserve(static_cast<std::size_t>(l.stacks));
     for (const auto& t : tokens) {
         const double n = double(t.n);
         if (columns) {
-            l.pbm = (l.osy - n * t.h - (n - 1) * l.ogy) / 2;
+            l.pbm = (l.sheet_ht - n * t.h - (n - 1) * l.gutter_ht) / 2;
             for (std::int64_t k = 0; k < t.n; ++k) {
                 l.front.push_back({l.plm, l.pbm, t.a});
-                l.pbm += l.ogy + t.h;
+                l.pbm += l.gutter_ht + t.h;
             }
-            l.plm += l.ogx + t.w;
+            l.plm += l.gutter_wd + t.w;
         } else {
-            l.plm = (l.osx - n * t.w - (n - 1) * l.ogx) / 2;
+            l.plm = (l.sheet_wd - n * t.w - (n - 1) * l.gutter_wd) / 2;
             for (std::int64_t k = 0; k < t.n; ++k) {
                 l.front.push_back({l.plm, l.pbm, t.a});
-                l.plm += l.ogx + t.w;
+                l.plm += l.gutter_wd + t.w;
             }
-            l.pbm += l.ogy + t.h;
+            l.pbm += l.gutter_ht + t.h;
         }
     }
     if (s.duplex) l.back.assign(l.front.rbegin(), l.front.rend());
@@ -281,12 +281,12 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     // pages or their cut marks in the press's unprintable edge is refused
     // with the least that keeps them in.
     const auto pages = sheets::outside_print_area::pages;
-    if (auto m = sheets::margin_edge_refusal(sheets::left_margin_field, s.left_margin, {(l.osx - l.opx) / 2, l.ssp},
-                                             pages, u);
+    if (auto m = sheets::margin_edge_refusal(sheets::left_margin_field, s.left_margin,
+                                             {(l.sheet_wd - l.print_wd) / 2, l.ssp}, pages, u);
         !m.empty())
         return m;
     if (auto m = sheets::margin_edge_refusal(sheets::bottom_margin_field, s.top_margin,
-                                             {(l.osy - l.opy) / 2, l.msp}, pages, u);
+                                             {(l.sheet_ht - l.print_ht) / 2, l.msp}, pages, u);
         !m.empty())
         return m;
     const double typed_cols = l.columns.number(), typed_rows = l.rows.number();
@@ -300,20 +300,21 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     const auto trial = [&](double w, double h, double count_w, double count_h, const sheets::marks_room& m) {
         geometry::margin_counts t;
         t.cols = typed_cols != 0 ? geometry::bounded_count(typed_cols)
-                                 : fitting(l.opx, count_w, l.ogx, 2 * m.across);
+                                 : fitting(l.print_wd, count_w, l.gutter_wd, 2 * m.across);
         t.rows = typed_rows != 0 ? geometry::bounded_count(typed_rows)
-                                 : fitting(l.opy, count_h, l.ogy, m.below + m.above);
+                                 : fitting(l.print_ht, count_h, l.gutter_ht, m.below + m.above);
         t.placed_cols = t.cols, t.placed_rows = t.rows;
         const double slack = geometry::fit_slack;
         // Beside a typed margin the grid ends, with its marks, inside the
         // print area, which lies centred on the sheet.
-        const double print_right = (l.osx + l.opx) / 2 - m.across, print_top = (l.osy + l.opy) / 2 - m.above;
+        const double print_right = (l.sheet_wd + l.print_wd) / 2 - m.across,
+                     print_top = (l.sheet_ht + l.print_ht) / 2 - m.above;
         if (!s.left_margin.empty())
-            t.placed_cols = std::min(
-                t.cols, geometry::fitting_beside(print_right, s.left_margin.points(u), w, l.ogx, slack));
+            t.placed_cols = std::min(t.cols, geometry::fitting_beside(print_right, s.left_margin.points(u), w,
+                                                                      l.gutter_wd, slack));
         if (!s.top_margin.empty())
-            t.placed_rows =
-                std::min(t.rows, geometry::fitting_beside(print_top, s.top_margin.points(u), h, l.ogy, slack));
+            t.placed_rows = std::min(
+                t.rows, geometry::fitting_beside(print_top, s.top_margin.points(u), h, l.gutter_ht, slack));
         return t;
     };
     // Typed counts are laid out as typed or not at all: rows and columns the
@@ -322,23 +323,26 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     const auto in_u = [u](double pts) { return geometry::from_points(pts, u); };
     const auto typed_refusal = [&](double w_pt, double h_pt) {
         using sheets::count_axis;
-        const double w = in_u(w_pt), h = in_u(h_pt), ogx = in_u(l.ogx), ogy = in_u(l.ogy);
+        const double w = in_u(w_pt), h = in_u(h_pt), gutter_wd = in_u(l.gutter_wd),
+                     gutter_ht = in_u(l.gutter_ht);
         const double ssp = in_u(l.ssp), msp = in_u(l.msp), tsp = in_u(l.tsp);
-        const double osx = s.sh_wd.number(u), osy = s.sh_ht.number(u), opx = s.prt_wd.number(u),
-                     opy = s.prt_ht.number(u);
+        const double sheet_wd = s.sh_wd.number(u), sheet_ht = s.sh_ht.number(u),
+                     print_wd = s.prt_wd.number(u), print_ht = s.prt_ht.number(u);
         const std::int64_t cols = geometry::bounded_count(typed_cols),
                            rows = geometry::bounded_count(typed_rows);
-        std::string t = sheets::typed_count_refusal(count_axis::columns, cols, w, ogx, 2 * ssp, opx, u);
-        if (t.empty()) t = sheets::typed_count_refusal(count_axis::rows, rows, h, ogy, msp + tsp, opy, u);
+        std::string t =
+            sheets::typed_count_refusal(count_axis::columns, cols, w, gutter_wd, 2 * ssp, print_wd, u);
+        if (t.empty())
+            t = sheets::typed_count_refusal(count_axis::rows, rows, h, gutter_ht, msp + tsp, print_ht, u);
         // Beside a typed margin the grid runs from the margin to the far
         // edge of the print area.
         if (t.empty() && !s.left_margin.empty())
-            t = sheets::typed_count_refusal(count_axis::columns, cols, w, ogx, ssp,
-                                            (osx + opx) / 2 - s.left_margin.number(), u,
+            t = sheets::typed_count_refusal(count_axis::columns, cols, w, gutter_wd, ssp,
+                                            (sheet_wd + print_wd) / 2 - s.left_margin.number(), u,
                                             "right of the left margin");
         if (t.empty() && !s.top_margin.empty())
-            t = sheets::typed_count_refusal(count_axis::rows, rows, h, ogy, tsp,
-                                            (osy + opy) / 2 - s.top_margin.number(), u,
+            t = sheets::typed_count_refusal(count_axis::rows, rows, h, gutter_ht, tsp,
+                                            (sheet_ht + print_ht) / 2 - s.top_margin.number(), u,
                                             "above the bottom margin");
         return t;
     };
@@ -384,10 +388,11 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     // The marks' room is named where the page alone would lie on the area.
     if (l.ocol < 1 || l.orow < 1) {
         const double card_wd = in_u(l.card_wd), card_ht = in_u(l.card_ht);
-        const double opx = s.prt_wd.number(u), opy = s.prt_ht.number(u);
+        const double print_wd = s.prt_wd.number(u), print_ht = s.prt_ht.number(u);
         return std::string(single_copy_no_cell_text) + "\rPage size : " + sheets::length_text(card_wd) + "x" +
-               sheets::length_text(card_ht) + "\rPrint size : " + sheets::length_text(opx) + "x" +
-               sheets::length_text(opy) + sheets::marks_room_line(card_wd, card_ht, room_in_u, opx, opy, auto_rotate, u);
+               sheets::length_text(card_ht) + "\rPrint size : " + sheets::length_text(print_wd) + "x" +
+               sheets::length_text(print_ht) +
+               sheets::marks_room_line(card_wd, card_ht, room_in_u, print_wd, print_ht, auto_rotate, u);
     }
     l.stacks = l.ocol * l.orow;
     if (l.stacks > max_count) return geometry::count_too_large("cells");
@@ -403,13 +408,13 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     l.pw = l.pmode == 'P' ? l.card_wd : l.card_ht;
     l.ph = l.pmode == 'P' ? l.card_ht : l.card_wd;
 
-    l.plm = grid_margin(s.left_margin, l.osx, l.opx, l.ssp, l.ssp, l.ocol, l.pw, l.ogx, s, u);
-    l.pbm = grid_margin(s.top_margin, l.osy, l.opy, l.msp, l.tsp, l.orow, l.ph, l.ogy, s, u);
+    l.plm = grid_margin(s.left_margin, l.sheet_wd, l.print_wd, l.ssp, l.ssp, l.ocol, l.pw, l.gutter_wd, s, u);
+    l.pbm = grid_margin(s.top_margin, l.sheet_ht, l.print_ht, l.msp, l.tsp, l.orow, l.ph, l.gutter_ht, s, u);
     // The rows are placed from the top; a typed bottom margin, or the room
     // of marks that differ above and below, leaves above the block whatever
     // the sheet has to spare.
     const bool centred = s.top_margin.empty() && (!(s.centre_page || s.equal_margins) || l.msp == l.tsp);
-    l.ptm = centred ? l.pbm : l.osy - double(l.orow) * l.ph - double(l.orow - 1) * l.ogy - l.pbm;
+    l.ptm = centred ? l.pbm : l.sheet_ht - double(l.orow) * l.ph - double(l.orow - 1) * l.gutter_ht - l.pbm;
     l.twd = l.pw - 2 * l.bl;
     l.tht = l.ph - 2 * l.bl;
     return {};
@@ -434,8 +439,8 @@ single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s
         const double opa_space = geometry::to_points(12.5 - s.w_margin.number(), geometry::unit::mm);
         if (opa_space > l.tsp) l.tsp = opa_space;
     }
-    l.ogx = s.xg.points(u);
-    l.ogy = s.yg.points(u);
+    l.gutter_wd = s.xg.points(u);
+    l.gutter_ht = s.yg.points(u);
 
     const std::string lay = pdf::single_space(s.layout);
     auto m = lay.empty() ? grid_step(l, s, u) : manual_step(l, s, lay);
@@ -457,14 +462,14 @@ std::vector<single_copy_cell> single_copy_cells(const single_copy_layout& l, boo
     if (l.ocol < 1 || l.orow < 1 || l.ocol * l.orow > max_count) return cells;
     cells.reserve(static_cast<std::size_t>(l.ocol * l.orow));
     const double angle = l.pmode == 'P' ? 0 : 90;
-    double y = l.osy - l.ph - l.ptm;
+    double y = l.sheet_ht - l.ph - l.ptm;
     for (std::int64_t r = 0; r < l.orow; ++r) {
         double x = l.plm;
         for (std::int64_t c = 0; c < l.ocol; ++c) {
             cells.push_back({x, y, angle});
-            x += l.pw + l.ogx;
+            x += l.pw + l.gutter_wd;
         }
-        y -= l.ph + l.ogy;
+        y -= l.ph + l.gutter_ht;
     }
     return cells;
 }

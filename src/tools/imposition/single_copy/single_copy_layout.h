@@ -39,8 +39,8 @@ struct single_copy_layout {
     double scalex = 1, scaley = 1;
     std::string scale_str;
     double fit_scale = 1;
-    double osx = 0, osy = 0;  // sheet
-    double opx = 0, opy = 0;  // print area
+    double sheet_wd = 0, sheet_ht = 0;  // sheet, points
+    double print_wd = 0, print_ht = 0;  // print area, points
     // The counts the fit search found; the window writes them back into its
     // row and column fields (and the next file of the run uses them).
     // Counts in those fields switch automatic rotation off, as they do when
@@ -57,7 +57,7 @@ struct single_copy_layout {
     // Sheet's top edge to the top row: what a typed bottom margin leaves
     // above the block, else the same as `pbm` (the block is centred).
     double ptm = 0;
-    double ogx = 0, ogy = 0;                    // gutters
+    double gutter_wd = 0, gutter_ht = 0;        // gutters between columns and between rows
     double twd = 0, tht = 0;                    // trimmed size of a cell's page
     std::vector<single_copy_cell> front, back;  // manual layout cells; back only with duplex
     // Where the room kept for the marks cost pages that the print area holds

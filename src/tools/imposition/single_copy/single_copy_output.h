@@ -1,7 +1,6 @@
 #pragma once
 // The fixed parts of a single-copy output file that do not need the file
-// itself: its name, the object numbers of what the writer adds and the texts
-// the run shows.
+// itself: its name and the texts the run shows.
 
 #include <cstdint>
 #include <string>
@@ -17,20 +16,6 @@ namespace orvane {
 // output suffix "_single.pdf" (report.pdf gives report_single.pdf beside it)
 // and the summary after several files.
 tool_description single_copy_tool_description();
-
-// Object numbers of what the writer adds behind the source objects. `base` is
-// the reader's last object number when the object phase starts; it lies above
-// every source number.
-struct single_copy_numbering {
-    std::int64_t base = 0;
-    std::int64_t font_dictionary() const { return base; }  // then descriptor, font file
-    std::int64_t unused() const { return base + 3; }       // listed as a free entry
-    std::int64_t page_tree() const { return base + 4; }
-    std::int64_t sheet_page(std::int64_t side) const { return base + 5 + 2 * side; }
-    std::int64_t sheet_content(std::int64_t side) const { return base + 6 + 2 * side; }
-    // One more than the largest number written, the table's size.
-    std::int64_t size(std::int64_t sides) const { return base + 5 + 2 * sides; }
-};
 
 // The result text of one written file: "Single Copy x_single.pdf file created."
 std::string single_copy_created_text(std::string_view output_name);

@@ -6,6 +6,7 @@
 #include "geometry/page_box.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_text.h"
+#include "tools/imposition/sheet_turn.h"
 #include "tools/imposition/single_copy/single_copy_marks.h"
 
 namespace orvane {
@@ -76,12 +77,12 @@ void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, s
     }
     t += " Q\r";
     if (++at.col <= l.ocol) {
-        at.x += l.pw + l.ogx;
+        at.x += l.pw + l.gutter_wd;
     } else {
         at.col = 1;
         at.x = at.left;
         ++at.row;
-        at.y -= l.ph + l.ogy;
+        at.y -= l.ph + l.gutter_ht;
     }
 }
 
@@ -96,7 +97,7 @@ void manual_cell(std::string& t, const single_copy_sheet_context& c, const singl
     if (back) {
         // The back cell is the front cell mirrored about the sheet's centre
         // line: its box reflected, a turned page turned the other way.
-        x = l.osx - cell.x - (cell.angle == 0 ? l.card_wd : l.card_ht);
+        x = behind(l.sheet_wd, cell.x, cell.angle == 0 ? l.card_wd : l.card_ht);
         a = cell.angle == 0 ? 0 : cell.angle + 180;
     }
     t += cell_frame(x, cell.y);
@@ -137,9 +138,10 @@ std::string sheet_cells(const single_copy_sheet_context& c, const single_copy_si
     // block stands as far from the right edge as the front's stands from
     // the left, so a typed left margin holds on the back's own right edge
     // and every back lies behind its front.
-    const double left =
-        is_back(c, side) ? l.osx - l.plm - double(l.ocol) * l.pw - double(l.ocol - 1) * l.ogx : l.plm;
-    cursor at{left, l.osy - l.ph - l.ptm, 1, 1, left};
+    const double left = is_back(c, side)
+                            ? l.sheet_wd - l.plm - double(l.ocol) * l.pw - double(l.ocol - 1) * l.gutter_wd
+                            : l.plm;
+    cursor at{left, l.sheet_ht - l.ph - l.ptm, 1, 1, left};
     for (std::int64_t k = 0; k < l.stacks; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const std::int64_t n = i < side.cells.size() ? side.cells[i] : 0;

@@ -1,7 +1,6 @@
 #include "tools/imposition/single_copy/single_copy_sheet.h"
 
 #include "pdf/page_writer.h"
-#include "sheet_marks/sheet_objects.h"
 #include "tools/imposition/single_copy/single_copy_descriptions.h"
 #include "tools/imposition/single_copy/single_copy_marks.h"
 #include "tools/imposition/single_copy/single_copy_placement.h"
@@ -23,38 +22,34 @@ std::string single_copy_sheet_content(const single_copy_sheet_context& c, const 
     return t;
 }
 
-std::string single_copy_sheet_page_text(const single_copy_sheet_context& c, const single_copy_side& side,
-                                        const single_copy_numbering& n, std::int64_t font_object) {
+pdf::new_page single_copy_sheet_page(const single_copy_sheet_context& c, const single_copy_side& side,
+                                     pdf::reference page_tree, pdf::reference content,
+                                     std::int64_t font_object) {
     const auto u = c.u();
     const bool plate = c.plate();
-    const double width = plate ? geometry::to_points(c.in.plate.pl_x, u) : c.l.osx;
-    const double height = plate ? geometry::to_points(c.in.plate.pl_y, u) : c.l.osy;
+    const double width = plate ? geometry::to_points(c.in.plate.pl_x, u) : c.l.sheet_wd;
+    const double height = plate ? geometry::to_points(c.in.plate.pl_y, u) : c.l.sheet_ht;
     const auto cells = side.cells.subspan(
         0, std::min<std::size_t>(side.cells.size(),
                                  static_cast<std::size_t>(std::max<std::int64_t>(c.l.stacks, 0))));
     pdf::new_page page;
-    page.number = n.sheet_page(side.index);
-    page.parent = n.page_tree();
+    page.parent = page_tree.number;
     page.media = pdf::sheet_box(width, height);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", cells));
-    page.contents = {n.sheet_content(side.index)};
-    return pdf::page_object_text(std::move(page)) + "\r";
-}
-
-std::string single_copy_content_object_text(std::int64_t number, std::string_view content) {
-    return sheets::content_object_text(number, content, true);
+    page.contents = {content.number};
+    return page;
 }
 
 void write_single_copy_sheets(const single_copy_sheet_context& c,
-                              std::span<const std::vector<std::int64_t>> sides,
-                              const single_copy_numbering& n, std::int64_t font_object,
-                              const std::function<void(std::int64_t, std::string_view)>& emit) {
+                              std::span<const std::vector<std::int64_t>> sides, pdf::pdf_output& out,
+                              pdf::reference page_tree, std::int64_t font_object) {
+    const auto [pages, contents] = out.reserve_sheets(sides.size());
+    out.add_page_tree(page_tree, pages);
     for (std::size_t k = 0; k < sides.size(); ++k) {
         const single_copy_side side{static_cast<std::int64_t>(k), sides[k]};
-        emit(n.sheet_page(side.index), single_copy_sheet_page_text(c, side, n, font_object));
-        emit(
-            n.sheet_content(side.index),
-            single_copy_content_object_text(n.sheet_content(side.index), single_copy_sheet_content(c, side)));
+        out.add_page(pages[k], single_copy_sheet_page(c, side, page_tree, contents[k], font_object));
+        // The content's last line is ended by a CR the stream's length leaves out.
+        out.add_stream(contents[k], {}, single_copy_sheet_content(c, side), pdf::stream_line_end::added);
     }
 }
 

@@ -24,7 +24,8 @@ std::string size_text(const geometry::held_number& size, std::string_view fallba
 sheets::sheet_frame sheet_frame_of(const single_copy_sheet_context& c) {
     const auto& l = c.l;
     const auto u = c.u();
-    return {u, l.osx, l.osy, l.plm, l.pbm, double(l.orow) * l.ph + double(l.orow - 1) * l.ogy};
+    return {u,     l.sheet_wd, l.sheet_ht,
+            l.plm, l.pbm,      double(l.orow) * l.ph + double(l.orow - 1) * l.gutter_ht};
 }
 
 single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input in,
@@ -41,8 +42,8 @@ single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input 
         if (c.l.manual) {
             c.l.pbm = c.l.ptm;
         } else {
-            const double block = double(c.l.orow) * c.l.ph + double(c.l.orow - 1) * c.l.ogy;
-            c.l.pbm = c.l.osy - block - c.l.ptm;
+            const double block = double(c.l.orow) * c.l.ph + double(c.l.orow - 1) * c.l.gutter_ht;
+            c.l.pbm = c.l.sheet_ht - block - c.l.ptm;
         }
     }
     c.pg_width = c.in.pg_width * c.l.scalex;

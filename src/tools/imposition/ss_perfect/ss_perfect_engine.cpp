@@ -76,14 +76,14 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
 
     const spread_split split = settings_.hor_ver == 0 ? spread_split::horizontal : spread_split::vertical;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t last = c.state.last_obj;
         const auto count = static_cast<std::int64_t>(order.size());
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(c.state.entries.empty() ? 0
                                                             : static_cast<int>(c.state.entries.size() - 1));
-        write_kids_tree(c.out, last + 1, numbered_references(last + 2, 2, order.size()));
+        const auto [pages, contents] = c.out.reserve_sheets(order.size());
+        c.out.add_page_tree(c.page_tree, pages);
         half_page_input in;
-        in.parent = last + 1;
+        in.parent = c.page_tree;
         in.split = split;
         for (std::int64_t i = 0; i < count; ++i) {
             const std::int64_t q = order[static_cast<std::size_t>(i)];
@@ -95,12 +95,13 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
             const geometry::rect own = spread < c.state.page_dim.size() ? c.state.page_dim[spread] : *box;
             in.spread_width = own.width();
             in.spread_height = own.height();
-            in.number = last + 2 + 2 * i;
+            const auto k = static_cast<std::size_t>(i);
+            in.content = contents[k];
             in.position = q;
             in.form = std::string_view(ref).substr(0, ref.find(' '));
             in.turned = settings_.last_rotate && i == count - 1;
-            c.out.write_object(in.number, half_page_object(in));
-            c.out.write_object(in.number + 1, half_page_stream(in));
+            c.out.add_page(pages[k], half_page(in));
+            c.out.add_stream(contents[k], {}, half_page_content(in), pdf::stream_line_end::in_bytes);
         }
         return std::nullopt;
     };

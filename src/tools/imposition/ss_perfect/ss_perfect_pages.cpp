@@ -25,21 +25,16 @@ std::string half_page_content(const half_page_input& in) {
                                    : "1 0 0 1 0 0 cm " + draw;
 }
 
-std::string half_page_object(const half_page_input& in) {
+pdf::new_page half_page(const half_page_input& in) {
     const bool horizontal = in.split == spread_split::horizontal;
     pdf::form_page_input page;
-    page.number = in.number;
-    page.parent = in.parent;
+    page.parent = in.parent.number;
     page.width = horizontal ? in.spread_width / 2 : in.spread_width;
     page.height = horizontal ? in.spread_height : in.spread_height / 2;
     page.form = in.form;
-    page.contents = in.number + 1;
+    page.contents = in.content.number;
     if (!horizontal && in.turned) page.rotate = 180;
-    return pdf::form_page_text(page);
-}
-
-std::string half_page_stream(const half_page_input& in) {
-    return pdf::stream_object_text(in.number + 1, half_page_content(in));
+    return pdf::form_page(page);
 }
 
 }  // namespace orvane

@@ -9,13 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/lexer.h"
+#include "pdf/page_writer.h"
+
 namespace orvane {
 
 enum class spread_split { horizontal, vertical };
 
 struct half_page_input {
-    std::int64_t number = 0;                     // the page object's number; its stream follows it
-    std::int64_t parent = 0;                     // the page tree
+    pdf::reference parent;                       // the page tree
+    pdf::reference content;                      // the page's content stream
     std::int64_t position = 0;                   // q: odd for the first half, even for the second
     std::string_view form;                       // the spread's object number as the page list gives it
     double spread_width = 0, spread_height = 0;  // the spread's box as it shows
@@ -26,12 +29,8 @@ struct half_page_input {
 // The content line, ending with CR: "1 0 0 1 -612.250 0 cm /P4 Do".
 std::string half_page_content(const half_page_input& in);
 
-// The page object, header to "endobj", no line end after it.
-std::string half_page_object(const half_page_input& in);
-
-// The content stream object number + 1, header to "endobj", no line end
-// after it; uncompressed, /Length counting the line's final CR, "stream"
-// followed by CR LF.
-std::string half_page_stream(const half_page_input& in);
+// The page, drawn by the content stream `in.content` (uncompressed, its
+// length counting the line's final CR).
+pdf::new_page half_page(const half_page_input& in);
 
 }  // namespace orvane

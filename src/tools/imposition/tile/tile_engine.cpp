@@ -93,25 +93,26 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font =
             pdf::write_font(c.out, pdf::regular_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
-        const std::int64_t tree = c.state.last_obj;
         const auto pages = static_cast<std::int64_t>(c.state.pages.size());
+        const auto [tile_pages, contents] =
+            c.out.reserve_sheets(static_cast<std::size_t>(pages * grid_.cols * grid_.rows));
         std::vector<pdf::reference> kids;
-        for (const std::int64_t kid : tile_kids(tree, pages, grid_.cols, grid_.rows, settings_.duplex))
-            kids.push_back({kid, 0});
+        kids.reserve(tile_pages.size());
+        for (const std::size_t k : tile_kids(pages, grid_.cols, grid_.rows, settings_.duplex))
+            kids.push_back(tile_pages[k]);
         c.out.add_page_tree(c.page_tree, kids);
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(c.state.entries.empty() ? 0
                                                             : static_cast<int>(c.state.entries.size() - 1));
-        std::int64_t next = tree + 1;
+        std::size_t k = 0;
         for (std::int64_t p = 0; p < pages; ++p) {
             const std::string ref = c.state.pages[static_cast<std::size_t>(p)].text();
             const std::string_view form = std::string_view(ref).substr(0, ref.find(' '));
             for (std::int64_t r = 0; r < grid_.rows; ++r) {
-                for (std::int64_t col = 0; col < grid_.cols; ++col) {
-                    c.out.write_object(next, tile_page_object(next, tree, font, sheet, form));
-                    c.out.add_stream({next + 1, 0}, {}, tile_content(grid_, sheet, form, p, r, col),
+                for (std::int64_t col = 0; col < grid_.cols; ++col, ++k) {
+                    c.out.add_page(tile_pages[k], tile_page(c.page_tree, contents[k], font, sheet, form));
+                    c.out.add_stream(contents[k], {}, tile_content(grid_, sheet, form, p, r, col),
                                      pdf::stream_line_end::in_bytes);
-                    next += 2;
                 }
             }
         }

@@ -34,39 +34,37 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u) {
     return t;
 }
 
-std::vector<std::int64_t> tile_kids(std::int64_t tree, std::int64_t pages, std::int64_t cols,
-                                    std::int64_t rows, bool duplex) {
+std::vector<std::size_t> tile_kids(std::int64_t pages, std::int64_t cols, std::int64_t rows, bool duplex) {
     const std::int64_t tiles = cols * rows;
-    auto number = [&](std::int64_t p, std::int64_t t) { return tree + 1 + 2 * (p * tiles + t); };
-    std::vector<std::int64_t> kids;
+    auto written = [&](std::int64_t p, std::int64_t t) { return static_cast<std::size_t>(p * tiles + t); };
+    std::vector<std::size_t> kids;
     kids.reserve(static_cast<std::size_t>(pages * tiles));
     std::int64_t p = 0;
     if (duplex) {
         for (; p + 1 < pages; p += 2) {
             for (std::int64_t t = 0; t < tiles; ++t) {
                 const std::int64_t r = t / cols, c = t % cols;
-                kids.push_back(number(p, t));
-                kids.push_back(number(p + 1, r * cols + (cols - 1 - c)));
+                kids.push_back(written(p, t));
+                kids.push_back(written(p + 1, r * cols + (cols - 1 - c)));
             }
         }
     }
     for (; p < pages; ++p) {
-        for (std::int64_t t = 0; t < tiles; ++t) kids.push_back(number(p, t));
+        for (std::int64_t t = 0; t < tiles; ++t) kids.push_back(written(p, t));
     }
     return kids;
 }
 
-std::string tile_page_object(std::int64_t number, std::int64_t tree, std::int64_t font,
-                             const tile_sheet& sheet, std::string_view form) {
+pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::int64_t font,
+                        const tile_sheet& sheet, std::string_view form) {
     pdf::form_page_input in;
-    in.number = number;
-    in.parent = tree;
+    in.parent = page_tree.number;
     in.width = sheet.sw;
     in.height = sheet.sh;
     in.form = form;
-    in.contents = number + 1;
+    in.contents = content.number;
     in.tpage_font = font;
-    return pdf::form_page_text(in);
+    return pdf::form_page(in);
 }
 
 std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::string_view form,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geometry/units.h"
+#include "pdf/pdf_output.h"
 #include "tools/imposition/tile/tile_plan.h"
 #include "tools/imposition/tile/tile_settings.h"
 
@@ -30,18 +31,18 @@ struct tile_sheet {
 };
 tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u);
 
-// The tile pages' numbers in page-tree order. Tile t (row by row from the
-// bottom, each row from the left) of source page p is numbered
-// tree + 1 + 2 × (p × tiles + t). With Duplex the pages go in pairs, each
-// front tile followed by the back page's tile behind it (columns mirrored);
-// an odd last page follows the pairs with its tiles in their own order.
-std::vector<std::int64_t> tile_kids(std::int64_t tree, std::int64_t pages, std::int64_t cols,
-                                    std::int64_t rows, bool duplex);
+// The tile pages in page-tree order, each by its place in the order they
+// are written: tile t (row by row from the bottom, each row from the left)
+// of source page p is written p × tiles + t. With Duplex the pages go in
+// pairs, each front tile followed by the back page's tile behind it
+// (columns mirrored); an odd last page follows the pairs with its tiles in
+// their own order.
+std::vector<std::size_t> tile_kids(std::int64_t pages, std::int64_t cols, std::int64_t rows, bool duplex);
 
-// The tile page object "N 0 obj" … "endobj" (no line end after it); `form`
-// is the source page's number as text.
-std::string tile_page_object(std::int64_t number, std::int64_t tree, std::int64_t font,
-                             const tile_sheet& sheet, std::string_view form);
+// The tile page under `page_tree`, drawn by `content`; `form` is the source
+// page's number as text.
+pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::int64_t font,
+                        const tile_sheet& sheet, std::string_view form);
 
 // The content of tile (row, col) of source page `page` (0-based), every line
 // ending in CR.

@@ -176,24 +176,15 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     file.sheet_count = sheet_count;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const ups_numbering n{c.state.last_obj};
         const std::int64_t font_object =
             pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
-        std::vector<pdf::reference> kids;
-        kids.reserve(static_cast<std::size_t>(file.sheet_count));
-        for (std::int64_t k = 0; k < file.sheet_count; ++k) kids.push_back({n.sheet_page(k), 0});
-        c.out.add_page_tree(c.page_tree, kids);
-        const auto emit = [&](std::int64_t number, std::string_view text) {
-            c.out.write_object(number, pdf::without_final_cr(text));
-        };
+        const auto page_count = static_cast<std::int64_t>(forms.size());
         if (mixed) {
-            write_mixed_sheets(file, mixed_sheets, static_cast<std::int64_t>(forms.size()), n, font_object,
-                               emit);
+            write_mixed_sheets(file, mixed_sheets, page_count, c.out, c.page_tree, font_object);
         } else if (halves) {
-            write_halves_sheets(file, halves_sheets, axis, static_cast<std::int64_t>(forms.size()), n,
-                                font_object, emit);
+            write_halves_sheets(file, halves_sheets, axis, page_count, c.out, c.page_tree, font_object);
         } else {
-            write_step_repeat_sheets(file, forms, layouts, n, font_object, emit);
+            write_step_repeat_sheets(file, forms, layouts, c.out, c.page_tree, font_object);
         }
         return std::nullopt;
     };

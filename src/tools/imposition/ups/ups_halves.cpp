@@ -12,7 +12,6 @@
 #include "pdf/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_marks.h"
-#include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
 
 namespace orvane {
@@ -33,11 +32,11 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     // two-decimal length is that length), in points.
     double page_w = geometry::to_points(geometry::page_side(first.width(), u), u),
            page_h = geometry::to_points(geometry::page_side(first.height(), u), u);
-    l.osx = s.sh_wd.points(u);
-    l.osy = s.sh_ht.points(u);
-    const double opx = s.prt_wd.points(u), opy = s.prt_ht.points(u);
-    l.ogx = s.xg.points(u);
-    l.ogy = s.yg.points(u);
+    l.sheet_wd = s.sh_wd.points(u);
+    l.sheet_ht = s.sh_ht.points(u);
+    const double print_wd = s.prt_wd.points(u), print_ht = s.prt_ht.points(u);
+    l.gutter_wd = s.xg.points(u);
+    l.gutter_ht = s.yg.points(u);
     l.bleed = s.bleed.points(u);
     l.bleed_length = s.bleed_length.points(u);
     l.bleed_offset = s.bleed_offset.points(u);
@@ -60,7 +59,8 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     // keeps them in (not as leaving no room).
     ups_mark_room edge_room = room;
     if (!turn) edge_room.top = halves_room;
-    if (auto m = ups_margin_refusal(s, u, edge_room, l.osx, l.osy, opx, opy); !m.empty()) {
+    if (auto m = ups_margin_refusal(s, u, edge_room, l.sheet_wd, l.sheet_ht, print_wd, print_ht);
+        !m.empty()) {
         r.message = std::move(m);
         return r;
     }
@@ -69,12 +69,12 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     auto columns_of = [&](double cell, double gutter) {
         if (typed_cols != 0) return typed_cols;
         const double reserved = 2 * side_allow + (turn ? centre_least - gutter : 0);
-        return ups_fit_count(opx, cell, gutter, reserved);
+        return ups_fit_count(print_wd, cell, gutter, reserved);
     };
     auto rows_of = [&](double cell, double gutter) {
         if (typed_rows != 0) return typed_rows;
         const double reserved = turn ? mark_allow + top_allow : 2 * halves_room + centre_least - gutter;
-        return ups_fit_count(opy, cell, gutter, reserved);
+        return ups_fit_count(print_ht, cell, gutter, reserved);
     };
     // Beside a typed margin across the halves the fronts start at the margin
     // and the backs end at its mirror: the pairs that fit between them, with
@@ -90,14 +90,15 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
         return k;
     };
     // The other axis keeps a typed margin's edge as step and repeat does.
-    const double print_right = (l.osx + opx) / 2 - side_allow, print_foot = (l.osy + opy) / 2 - mark_allow;
+    const double print_right = (l.sheet_wd + print_wd) / 2 - side_allow,
+                 print_foot = (l.sheet_ht + print_ht) / 2 - mark_allow;
     const auto placed_cols = [&](std::int64_t cols, double cell, double gutter) {
-        if (turn) return mirrored(cols, l.osx, cell, gutter);
+        if (turn) return mirrored(cols, l.sheet_wd, cell, gutter);
         if (s.left_margin.empty()) return cols;
         return std::min(cols, geometry::fitting_beside(print_right, s.left_margin.points(u), cell, gutter));
     };
     const auto placed_rows = [&](std::int64_t rows, double cell, double gutter) {
-        if (!turn) return mirrored(rows, l.osy, cell, gutter);
+        if (!turn) return mirrored(rows, l.sheet_ht, cell, gutter);
         if (s.top_margin.empty()) return rows;
         return std::min(rows, geometry::fitting_beside(print_foot, s.top_margin.points(u), cell, gutter));
     };
@@ -107,7 +108,7 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     // far edge.
     ups_settings counted = s;
     (turn ? counted.left_margin : counted.top_margin).clear();
-    ups_count_room count_room{l.osx, l.osy, opx, opy, room};
+    ups_count_room count_room{l.sheet_wd, l.sheet_ht, print_wd, print_ht, room};
     if (turn)
         count_room.centre_across = centre_least;
     else
@@ -124,30 +125,32 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
             t = sheets::typed_extent_refusal(
                 turn ? sheets::count_axis::columns : sheets::count_axis::rows, n, shown(cell),
                 shown(double(n) * cell + double(n - 2) * gutter + centre_least), 0,
-                shown((turn ? l.osx : l.osy) - 2 * halves_margin.points(u)), u, "between the margins");
+                shown((turn ? l.sheet_wd : l.sheet_ht) - 2 * halves_margin.points(u)), u,
+                "between the margins");
         }
         return t;
     };
-    std::int64_t print_cols = columns_of(page_w, l.ogx), print_rows = rows_of(page_h, l.ogy);
+    std::int64_t print_cols = columns_of(page_w, l.gutter_wd), print_rows = rows_of(page_h, l.gutter_ht);
     if (turn)
         print_cols = even(print_cols);
     else
         print_rows = even(print_rows);
-    l.ocol = placed_cols(print_cols, page_w, l.ogx);
-    l.orow = placed_rows(print_rows, page_h, l.ogy);
-    std::string refusal = typed_refusal(page_w, page_h, l.ogx, l.ogy);
+    l.ocol = placed_cols(print_cols, page_w, l.gutter_wd);
+    l.orow = placed_rows(print_rows, page_h, l.gutter_ht);
+    std::string refusal = typed_refusal(page_w, page_h, l.gutter_wd, l.gutter_ht);
     if (!refusal.empty()) l.ocol = 0;
     if (turn) {
         // The turned cells are laid out too, and taken only where strictly
         // more of them lie on the sheet.
-        const std::int64_t print_acol = even(columns_of(page_h, l.ogy)), print_arow = rows_of(page_w, l.ogx);
-        std::int64_t aocol = placed_cols(print_acol, page_h, l.ogy);
-        const std::int64_t aorow = placed_rows(print_arow, page_w, l.ogx);
-        if (!typed_refusal(page_h, page_w, l.ogy, l.ogx).empty()) aocol = 0;
+        const std::int64_t print_acol = even(columns_of(page_h, l.gutter_ht)),
+                           print_arow = rows_of(page_w, l.gutter_wd);
+        std::int64_t aocol = placed_cols(print_acol, page_h, l.gutter_ht);
+        const std::int64_t aorow = placed_rows(print_arow, page_w, l.gutter_wd);
+        if (!typed_refusal(page_h, page_w, l.gutter_ht, l.gutter_wd).empty()) aocol = 0;
         if (geometry::placed_cells(l.ocol, l.orow) < geometry::placed_cells(aocol, aorow)) {
             refusal.clear();
             std::swap(page_w, page_h);
-            std::swap(l.ogx, l.ogy);
+            std::swap(l.gutter_wd, l.gutter_ht);
             l.turned = true;
             l.ocol = aocol;
             l.orow = aorow;
@@ -170,8 +173,13 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
         return r;
     }
 
-    ups_axis across{l.osx, opx, l.cell_w, l.ogx, side_allow, side_allow};
-    ups_axis up{l.osy, opy, l.cell_h, l.ogy, turn ? mark_allow : halves_room, turn ? top_allow : halves_room};
+    ups_axis across{l.sheet_wd, print_wd, l.cell_w, l.gutter_wd, side_allow, side_allow};
+    ups_axis up{l.sheet_ht,
+                print_ht,
+                l.cell_h,
+                l.gutter_ht,
+                turn ? mark_allow : halves_room,
+                turn ? top_allow : halves_room};
     across.margin = ups_typed_points(s.left_margin, u);
     up.margin = ups_typed_points(s.top_margin, u);
     up.margin_from_high = true;
@@ -181,9 +189,9 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     const ups_axis_place x = ups_place_axis(across, l.ocol, spacing);
     const ups_axis_place y = ups_place_axis(up, l.orow, spacing);
     l.left_off = x.offset;
-    l.ogx = x.gutter;
+    l.gutter_wd = x.gutter;
     l.bottom_off = y.offset;
-    l.ogy = y.gutter;
+    l.gutter_ht = y.gutter;
     l.centre_gap = turn ? x.centre : y.centre;
     return r;
 }
@@ -244,7 +252,7 @@ std::vector<halves_cell> ups_halves_cells(const halves_layout& l, halves_axis ax
     std::vector<halves_cell> cells;
     if (l.ocol <= 0 || l.orow <= 0) return cells;
     cells.reserve(static_cast<std::size_t>(l.cells()));
-    const double w = l.cell_w, h = l.cell_h, gx = std::fabs(l.ogx), gy = std::fabs(l.ogy);
+    const double w = l.cell_w, h = l.cell_h, gx = std::fabs(l.gutter_wd), gy = std::fabs(l.gutter_ht);
     const bool turn = axis == halves_axis::side_by_side;
     const double c = l.centre_gap;
     double y = l.bottom_off;
@@ -262,18 +270,17 @@ std::vector<halves_cell> ups_halves_cells(const halves_layout& l, halves_axis ax
     return cells;
 }
 
-std::string ups_halves_page_text(const halves_layout& l, std::span<const std::int64_t> fronts,
-                                 std::span<const std::int64_t> backs_placed, std::int64_t number,
-                                 std::int64_t tree, std::int64_t font_object) {
+pdf::new_page ups_halves_page(const halves_layout& l, std::span<const std::int64_t> fronts,
+                              std::span<const std::int64_t> backs_placed, pdf::reference page_tree,
+                              pdf::reference content, std::int64_t font_object) {
     std::vector<std::int64_t> shown(fronts.begin(), fronts.end());
     shown.insert(shown.end(), backs_placed.begin(), backs_placed.end());
     pdf::new_page page;
-    page.number = number;
-    page.parent = tree;
-    page.media = pdf::sheet_box(l.osx, l.osy);
+    page.parent = page_tree.number;
+    page.media = pdf::sheet_box(l.sheet_wd, l.sheet_ht);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", shown));
-    page.contents = {number + 1};
-    return pdf::page_object_text(std::move(page)) + "\r";
+    page.contents = {content.number};
+    return page;
 }
 
 std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, halves_axis axis,
@@ -326,7 +333,7 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
                                std::span<const std::int64_t> backs_placed) {
     const auto& s = f.settings;
     const auto u = f.unit;
-    const sheets::sheet_frame frame{u, l.osx, l.osy, l.left_off, l.bottom_off, 0};
+    const sheets::sheet_frame frame{u, l.sheet_wd, l.sheet_ht, l.left_off, l.bottom_off, 0};
     std::string t = sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size,
                                             {f.file_name, sheet_number, page_count, f.date},
                                             sheets::point_form::magnitude);
@@ -384,17 +391,19 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
 }
 
 void write_halves_sheets(const ups_file_input& f, const halves_plan& plan, halves_axis axis,
-                         std::int64_t page_count, const ups_numbering& n, std::int64_t font_object,
-                         const std::function<void(std::int64_t, std::string_view)>& emit) {
+                         std::int64_t page_count, pdf::pdf_output& out, pdf::reference page_tree,
+                         std::int64_t font_object) {
+    const auto [pages, contents] = out.reserve_sheets(plan.sheets.size());
+    out.add_page_tree(page_tree, pages);
     for (std::size_t k = 0; k < plan.sheets.size(); ++k) {
         const auto& sheet = plan.sheets[k];
         const auto index = static_cast<std::int64_t>(k);
-        emit(n.sheet_page(index), ups_halves_page_text(sheet.layout, sheet.fronts, sheet.backs_placed,
-                                                       n.sheet_page(index), n.page_tree(), font_object));
-        emit(n.sheet_content(index),
-             sheets::content_object_text(n.sheet_content(index),
-                                         ups_halves_content(f, sheet.layout, axis, index + 1, page_count,
-                                                            sheet.fronts, sheet.backs_placed)));
+        out.add_page(pages[k], ups_halves_page(sheet.layout, sheet.fronts, sheet.backs_placed, page_tree,
+                                               contents[k], font_object));
+        out.add_stream(contents[k], {},
+                       ups_halves_content(f, sheet.layout, axis, index + 1, page_count, sheet.fronts,
+                                          sheet.backs_placed),
+                       pdf::stream_line_end::in_bytes);
     }
 }
 

@@ -33,8 +33,8 @@ struct halves_layout {
     bool turned = false;                 // cells turned a quarter (work and turn only)
     double pg_width = 0, pg_height = 0;  // the first page's box, points
     double cell_w = 0, cell_h = 0;
-    double osx = 0, osy = 0;
-    double ogx = 0, ogy = 0;
+    double sheet_wd = 0, sheet_ht = 0;    // the sheet, points
+    double gutter_wd = 0, gutter_ht = 0;  // between columns and between rows, points
     double centre_gap = 0;
     double left_off = 0, bottom_off = 0;
     double bleed = 0, bleed_length = 0, bleed_offset = 0;
@@ -84,11 +84,11 @@ struct halves_cell {
 };
 std::vector<halves_cell> ups_halves_cells(const halves_layout& l, halves_axis axis);
 
-// The sheet's page object: the sheet as media box, the mark font, and each
-// form of the sheet once.
-std::string ups_halves_page_text(const halves_layout& l, std::span<const std::int64_t> fronts,
-                                 std::span<const std::int64_t> backs_placed, std::int64_t number,
-                                 std::int64_t tree, std::int64_t font_object);
+// The sheet's page under `page_tree`, drawn by `content`: the sheet as
+// media box, the mark font, and each form of the sheet once.
+pdf::new_page ups_halves_page(const halves_layout& l, std::span<const std::int64_t> fronts,
+                              std::span<const std::int64_t> backs_placed, pdf::reference page_tree,
+                              pdf::reference content, std::int64_t font_object);
 
 // The placements of the pages, one group a cell ("q" ... "Q").
 std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, halves_axis axis,
@@ -104,8 +104,8 @@ std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, 
 
 inline constexpr const char* ups_sheet_small_text = "Warning ! Sheet size is small.";
 
-// Every sheet of the file in order; `emit` gets each object's number and
-// text. The file's first page decides the cells of a sheet; each sheet is
+// Every sheet of the file in order: the page tree at `page_tree`, then each
+// sheet's page and content stream. The file's first page decides the cells of a sheet; each sheet is
 // laid out from its own first page. A sheet without a cell stops the file:
 // the answer is that message, before anything was emitted only when it is
 // the first sheet, so callers lay out every sheet first (ups_halves_plan).
@@ -123,7 +123,7 @@ halves_plan ups_halves_plan(const ups_settings& s, std::span<const std::int64_t>
                             std::span<const geometry::rect> boxes, geometry::unit u, halves_axis axis);
 
 void write_halves_sheets(const ups_file_input& f, const halves_plan& plan, halves_axis axis,
-                         std::int64_t page_count, const ups_numbering& n, std::int64_t font_object,
-                         const std::function<void(std::int64_t, std::string_view)>& emit);
+                         std::int64_t page_count, pdf::pdf_output& out, pdf::reference page_tree,
+                         std::int64_t font_object);
 
 }  // namespace orvane

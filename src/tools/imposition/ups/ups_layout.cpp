@@ -22,8 +22,8 @@ constexpr std::int64_t max_count = base::limits::max_user_count;
 
 }  // namespace
 
-std::string ups_no_copy_text(double w, double h, double osx, double osy) {
-    return sheets::page_size_text(w, h, osx, osy);
+std::string ups_no_copy_text(double w, double h, double sheet_wd, double sheet_ht) {
+    return sheets::page_size_text(w, h, sheet_wd, sheet_ht);
 }
 
 namespace {
@@ -223,28 +223,29 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
     ups_layout& l = r.layout;
     // The page's sides in the unit the messages show them in.
     const double page_w = geometry::page_side(box.width(), u), page_h = geometry::page_side(box.height(), u);
-    l.osx = s.sh_wd.points(u);
-    l.osy = s.sh_ht.points(u);
+    l.sheet_wd = s.sh_wd.points(u);
+    l.sheet_ht = s.sh_ht.points(u);
     auto no_copy = [&] {
         r.message = ups_no_copy_text(page_w, page_h, s.sh_wd.number(u), s.sh_ht.number(u));
         return r;
     };
     if (!ups_scaled_page(s, box, u, l)) return no_copy();
 
-    l.opx = s.prt_wd.points(u);
-    l.opy = s.prt_ht.points(u);
+    l.print_wd = s.prt_wd.points(u);
+    l.print_ht = s.prt_ht.points(u);
     l.obleed = s.bleed.points(u);
     l.bleed_length = s.bleed_length.points(u);
     l.bleed_offset = s.bleed_offset.points(u);
-    l.ogx = s.xg.points(u);
-    l.ogy = s.yg.points(u);
+    l.gutter_wd = s.xg.points(u);
+    l.gutter_ht = s.yg.points(u);
     const auto room = ups_mark_room_of(s, u);
     l.mark_allow = room.mark;
     l.side_allow = room.side;
     l.top_allow = room.top;
 
     const bool on_plate = plate.chosen() && !s.opa;
-    if (auto m = ups_margin_refusal(s, u, room, l.osx, l.osy, l.opx, l.opy, !on_plate); !m.empty()) {
+    if (auto m = ups_margin_refusal(s, u, room, l.sheet_wd, l.sheet_ht, l.print_wd, l.print_ht, !on_plate);
+        !m.empty()) {
         r.message = std::move(m);
         return r;
     }
@@ -258,18 +259,18 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
         return r;
     }
     auto columns_of = [&](double cell, double gutter, const ups_mark_room& m) {
-        return typed_cols == 0 ? ups_fit_count(l.opx, cell, gutter, 2 * m.side) : typed_cols;
+        return typed_cols == 0 ? ups_fit_count(l.print_wd, cell, gutter, 2 * m.side) : typed_cols;
     };
     auto rows_of = [&](double cell, double gutter, const ups_mark_room& m) {
-        return typed_rows == 0 ? ups_fit_count(l.opy, cell, gutter, m.mark + m.top) : typed_rows;
+        return typed_rows == 0 ? ups_fit_count(l.print_ht, cell, gutter, m.mark + m.top) : typed_rows;
     };
     // A typed margin keeps its edge: the block holds only the copies that
     // end, with their marks, inside the print area beside it (the print
     // area lies centred on the sheet). On a plate the gripper places the
     // block and the top margin is not read.
     const auto trial = [&](double w, double h, double gx, double gy, const ups_mark_room& m) {
-        const double print_right = (l.osx + l.opx) / 2 - m.side;
-        const double print_foot = (l.osy + l.opy) / 2 - m.mark;  // from the sheet's top edge
+        const double print_right = (l.sheet_wd + l.print_wd) / 2 - m.side;
+        const double print_foot = (l.sheet_ht + l.print_ht) / 2 - m.mark;  // from the sheet's top edge
         geometry::margin_counts t{columns_of(w, gx, m), rows_of(h, gy, m)};
         t.placed_cols = t.cols, t.placed_rows = t.rows;
         if (!s.left_margin.empty()) {
@@ -284,7 +285,7 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
     };
     // Typed counts are laid out as typed or not at all: rows and columns the
     // print area cannot hold would hang off the sheet's edges.
-    ups_count_room count_room{l.osx, l.osy, l.opx, l.opy, room};
+    ups_count_room count_room{l.sheet_wd, l.sheet_ht, l.print_wd, l.print_ht, room};
     count_room.rows_below_top = !on_plate;
     const auto typed_refusal = [&](double w, double h, double gx, double gy) {
         return ups_typed_refusal(s, u, count_room, typed_cols, typed_rows, w, h, gx, gy);
@@ -297,7 +298,7 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
     };
     // What the print area holds without the marks' room, for the note that
     // says what the room cost; typed counts are laid out as typed.
-    const auto without_marks = [&, w = l.cell_wd, h = l.cell_ht, gx = l.ogx, gy = l.ogy] {
+    const auto without_marks = [&, w = l.cell_wd, h = l.cell_ht, gx = l.gutter_wd, gy = l.gutter_ht] {
         const ups_mark_room none;
         std::int64_t n = trial(w, h, gx, gy, none).placed();
         if (s.auto_rotate) n = std::max(n, trial(h, w, gy, gx, none).placed());
@@ -306,14 +307,15 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
     // Auto Rotate lays the copies out both ways and turns them only where
     // strictly more lie on the sheet.
     std::string refusal, turned_refusal;
-    geometry::margin_counts chosen = laid(l.cell_wd, l.cell_ht, l.ogx, l.ogy, refusal);
+    geometry::margin_counts chosen = laid(l.cell_wd, l.cell_ht, l.gutter_wd, l.gutter_ht, refusal);
     if (s.auto_rotate) {
-        const geometry::margin_counts turned = laid(l.cell_ht, l.cell_wd, l.ogy, l.ogx, turned_refusal);
+        const geometry::margin_counts turned =
+            laid(l.cell_ht, l.cell_wd, l.gutter_ht, l.gutter_wd, turned_refusal);
         if (chosen.placed() < turned.placed()) {
             refusal.clear();
             std::swap(l.cell_wd, l.cell_ht);
             // The turned block keeps the gutters its counts were made with.
-            std::swap(l.ogx, l.ogy);
+            std::swap(l.gutter_wd, l.gutter_ht);
             chosen = turned;
             l.auto_rotated = true;
             r.untick_back_side = true;
@@ -351,18 +353,19 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
         r.marks_note =
             sheets::marks_room_note(l.total(), without_marks(), ups_named_room(s, room, u), "copies", u);
 
-    ups_axis across{l.osx, l.opx, l.cell_wd, l.ogx, room.side, room.side};
-    ups_axis up{l.osy, l.opy, l.cell_ht, l.ogy, room.mark, room.top};
+    ups_axis across{l.sheet_wd, l.print_wd, l.cell_wd, l.gutter_wd, room.side, room.side};
+    ups_axis up{l.sheet_ht, l.print_ht, l.cell_ht, l.gutter_ht, room.mark, room.top};
     across.margin = ups_typed_points(s.left_margin, u);
     up.margin = ups_typed_points(s.top_margin, u);
     up.margin_from_high = true;
     const auto spacing = ups_spacing_of(s);
     const ups_axis_place x = ups_place_axis(across, l.ocol, spacing), y = ups_place_axis(up, l.orow, spacing);
-    l.left_off = x.offset, l.ogx = x.gutter;
-    l.bottom_off = y.offset, l.ogy = y.gutter;
+    l.left_off = x.offset, l.gutter_wd = x.gutter;
+    l.bottom_off = y.offset, l.gutter_ht = y.gutter;
     // A duplex back mirrors its front's typed left margin.
     if (back_sheet && !s.left_margin.empty())
-        l.left_off = l.osx - l.left_off - double(l.ocol) * l.cell_wd - double(l.ocol - 1) * l.ogx;
+        l.left_off =
+            behind(l.sheet_wd, l.left_off, double(l.ocol) * l.cell_wd + double(l.ocol - 1) * l.gutter_wd);
     if (plate.chosen() && !s.opa) l.bottom_off = geometry::to_points(plate.pl_g, u) + l.mark_allow;
     l.band_space = std::min(14.0, std::fabs(l.left_off));
     l.trim_wd = l.cell_wd - 2 * l.obleed;
@@ -396,7 +399,7 @@ void ups_auto_sheet_size(ups_settings& s, const geometry::rect& first, geometry:
 std::optional<std::string> ups_page_size_check(const ups_settings& s, const geometry::rect& first,
                                                geometry::unit u) {
     const double w = geometry::page_side(first.width(), u), h = geometry::page_side(first.height(), u);
-    const double osx = s.sh_wd.number(u), osy = s.sh_ht.number(u);
+    const double sheet_wd = s.sh_wd.number(u), sheet_ht = s.sh_ht.number(u);
     // A sheet or print area without size holds no copy: every copy would
     // stand outside a sheet of "907.09 x 0 pts".
     // Every length field of the table, sizes first, reads whole or is
@@ -407,8 +410,8 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const geom
                                             s.prt_ht.line_text(), u);
         !m.empty())
         return m;
-    if ((w > h && w > osx && w > osy) || (h > w && h > osx && h > osy))
-        return ups_no_copy_text(w, h, osx, osy);
+    if ((w > h && w > sheet_wd && w > sheet_ht) || (h > w && h > sheet_wd && h > sheet_ht))
+        return ups_no_copy_text(w, h, sheet_wd, sheet_ht);
     return std::nullopt;
 }
 

@@ -36,9 +36,12 @@ struct ups_layout {
     // run starts, so the count, the centring, the placement and the marks
     // read the same numbers.
     double cell_wd = 0, cell_ht = 0;  // one copy with its bleed; exchanged when turned
-    double osx = 0, osy = 0, opx = 0, opy = 0;
+    double sheet_wd = 0, sheet_ht = 0;  // the sheet
+    double print_wd = 0, print_ht = 0;  // its print area, centred on it
     double obleed = 0, bleed_length = 0, bleed_offset = 0;
-    double ogx = 0, ogy = 0;  // the gutters the copies are placed with
+    // The gutters the copies are placed with: across (between columns) and
+    // up (between rows).
+    double gutter_wd = 0, gutter_ht = 0;
     std::int64_t ocol = 0, orow = 0;
     bool auto_rotated = false;
     double mark_allow = 0, side_allow = 0, top_allow = 0;
@@ -195,6 +198,6 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const geom
 inline constexpr const char* ups_page_size_text = "Page size exceeds print size.";
 // The message that stops a file on which no copy fits: the page's and the
 // sheet's sizes, given in the preferred unit.
-std::string ups_no_copy_text(double page_w, double page_h, double osx, double osy);
+std::string ups_no_copy_text(double page_w, double page_h, double sheet_wd, double sheet_ht);
 
 }  // namespace orvane

@@ -14,6 +14,7 @@
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
+#include "tools/imposition/sheet_turn.h"
 
 namespace orvane {
 
@@ -26,12 +27,12 @@ constexpr auto even = ups_even;
 bool common_layout(mixed_result& r, const ups_settings& s, const geometry::rect& box, geometry::unit u) {
     mixed_layout& l = r.layout;
     const bool scaled = ups_scaled_page(s, box, u, l.page);
-    l.osx = s.sh_wd.points(u);
-    l.osy = s.sh_ht.points(u);
-    l.opx = s.prt_wd.points(u);
-    l.opy = s.prt_ht.points(u);
-    l.ogx = s.xg.points(u);
-    l.ogy = s.yg.points(u);
+    l.sheet_wd = s.sh_wd.points(u);
+    l.sheet_ht = s.sh_ht.points(u);
+    l.print_wd = s.prt_wd.points(u);
+    l.print_ht = s.prt_ht.points(u);
+    l.gutter_wd = s.xg.points(u);
+    l.gutter_ht = s.yg.points(u);
     l.bleed = s.bleed.points(u);
     l.bleed_offset = s.bleed_offset.points(u);
     l.bleed_length = s.bleed_length.points(u);
@@ -51,12 +52,12 @@ bool common_layout(mixed_result& r, const ups_settings& s, const geometry::rect&
 
 std::int64_t columns_of(const ups_settings& s, const mixed_layout& l, double cell, double gutter) {
     const std::int64_t typed = ups_typed_count(s.columns);
-    return typed != 0 ? typed : ups_fit_count(l.opx, cell, gutter, 2 * l.side_space);
+    return typed != 0 ? typed : ups_fit_count(l.print_wd, cell, gutter, 2 * l.side_space);
 }
 
 std::int64_t rows_of(const ups_settings& s, const mixed_layout& l, double cell, double gutter) {
     const std::int64_t typed = ups_typed_count(s.rows);
-    return typed != 0 ? typed : ups_fit_count(l.opy, cell, gutter, l.cut_space + l.top_space);
+    return typed != 0 ? typed : ups_fit_count(l.print_ht, cell, gutter, l.cut_space + l.top_space);
 }
 
 // A typed margin keeps its edge: of the cards the print area holds, only
@@ -106,35 +107,35 @@ struct margin_room {
 // beside a right strip.
 void strips(mixed_layout& l, const margin_room& room) {
     const double w = l.w(), h = l.h();
-    const double grid_wd = double(l.ocol) * w + double(l.ocol - 1) * l.ogx;
-    const double grid_ht = double(l.orow) * h + double(l.orow - 1) * l.ogy;
-    const double spare_wd = std::min(l.opx - grid_wd, room.across(l.osx, l.opx, grid_wd));
-    const double spare_ht = std::min(l.opy - grid_ht, room.up(l.osy, l.opy, grid_ht));
-    if (h + l.ogx > 0 && geometry::fits_within(h + l.ogx, spare_wd)) {
-        l.right_cols = geometry::fitting_count(spare_wd, h + l.ogx);
-        l.right_rows = std::min(ups_fit_count(l.opy, w, l.ogy, l.cut_space + l.top_space),
-                                geometry::fitting_count(room.centred_up(l.osy), w, l.ogy));
+    const double grid_wd = double(l.ocol) * w + double(l.ocol - 1) * l.gutter_wd;
+    const double grid_ht = double(l.orow) * h + double(l.orow - 1) * l.gutter_ht;
+    const double spare_wd = std::min(l.print_wd - grid_wd, room.across(l.sheet_wd, l.print_wd, grid_wd));
+    const double spare_ht = std::min(l.print_ht - grid_ht, room.up(l.sheet_ht, l.print_ht, grid_ht));
+    if (h + l.gutter_wd > 0 && geometry::fits_within(h + l.gutter_wd, spare_wd)) {
+        l.right_cols = geometry::fitting_count(spare_wd, h + l.gutter_wd);
+        l.right_rows = std::min(ups_fit_count(l.print_ht, w, l.gutter_ht, l.cut_space + l.top_space),
+                                geometry::fitting_count(room.centred_up(l.sheet_ht), w, l.gutter_ht));
         l.right_cells = l.right_cols * l.right_rows;
         if (l.right_cells > 0)
-            l.right_strip_wd = double(l.right_cols) * (h + l.ogx);
+            l.right_strip_wd = double(l.right_cols) * (h + l.gutter_wd);
         else
             l.right_cols = l.right_rows = 0;
     }
-    if (l.right_cells == 0 && w + l.ogy > 0 && geometry::fits_within(w + l.ogy, spare_ht)) {
-        l.top_rows = geometry::fitting_count(spare_ht, w + l.ogy);
-        l.top_cols = std::min(ups_fit_count(l.opx, h, l.ogx, 2 * l.side_space),
-                              geometry::fitting_count(room.centred_across(l.osx), h, l.ogx));
+    if (l.right_cells == 0 && w + l.gutter_ht > 0 && geometry::fits_within(w + l.gutter_ht, spare_ht)) {
+        l.top_rows = geometry::fitting_count(spare_ht, w + l.gutter_ht);
+        l.top_cols = std::min(ups_fit_count(l.print_wd, h, l.gutter_wd, 2 * l.side_space),
+                              geometry::fitting_count(room.centred_across(l.sheet_wd), h, l.gutter_wd));
         l.top_cells = l.top_cols * l.top_rows;
         if (l.top_cells > 0)
-            l.top_strip_ht = double(l.top_rows) * (w + l.ogy);
+            l.top_strip_ht = double(l.top_rows) * (w + l.gutter_ht);
         else
             l.top_cols = l.top_rows = 0;
     }
 }
 
 void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate, geometry::unit u) {
-    ups_axis across{l.osx, l.opx, l.w(), l.ogx, l.side_space, l.side_space, l.right_strip_wd};
-    ups_axis up{l.osy, l.opy, l.h(), l.ogy, l.cut_space, l.top_space, l.top_strip_ht};
+    ups_axis across{l.sheet_wd, l.print_wd, l.w(), l.gutter_wd, l.side_space, l.side_space, l.right_strip_wd};
+    ups_axis up{l.sheet_ht, l.print_ht, l.h(), l.gutter_ht, l.cut_space, l.top_space, l.top_strip_ht};
     across.margin = ups_typed_points(s.left_margin, u);
     up.margin = ups_typed_points(s.top_margin, u);
     up.margin_from_high = true;
@@ -142,8 +143,8 @@ void position(mixed_layout& l, const ups_settings& s, const sheets::plate& plate
     up.beside_cells = l.top_rows, up.beside_cell = l.w();
     const auto spacing = ups_spacing_of(s);
     const ups_axis_place x = ups_place_axis(across, l.ocol, spacing), y = ups_place_axis(up, l.orow, spacing);
-    l.grid_left = x.offset, l.ogx = x.gutter;
-    l.grid_bottom = y.offset, l.ogy = y.gutter;
+    l.grid_left = x.offset, l.gutter_wd = x.gutter;
+    l.grid_bottom = y.offset, l.gutter_ht = y.gutter;
     if (plate.chosen() && !s.opa) l.grid_bottom = geometry::to_points(plate.pl_g, u) + l.cut_space;
 }
 
@@ -163,8 +164,8 @@ bool check_margins(mixed_result& r, const ups_settings& s, std::int64_t print_co
 // unprintable edge is refused with the least that keeps them in.
 bool check_margin_edges(mixed_result& r, const ups_settings& s, geometry::unit u, bool on_plate) {
     const auto& l = r.layout;
-    r.message = ups_margin_refusal(s, u, {l.cut_space, l.side_space, l.top_space}, l.osx, l.osy, l.opx, l.opy,
-                                   !on_plate);
+    r.message = ups_margin_refusal(s, u, {l.cut_space, l.side_space, l.top_space}, l.sheet_wd, l.sheet_ht,
+                                   l.print_wd, l.print_ht, !on_plate);
     return r.message.empty();
 }
 
@@ -173,7 +174,8 @@ bool check_margin_edges(mixed_result& r, const ups_settings& s, geometry::unit u
 // gutters `gx` and `gy`.
 std::string typed_refusal(const ups_settings& s, const mixed_layout& l, geometry::unit u, bool on_plate,
                           double w, double h, double gx, double gy) {
-    ups_count_room room{l.osx, l.osy, l.opx, l.opy, {l.cut_space, l.side_space, l.top_space}};
+    ups_count_room room{
+        l.sheet_wd, l.sheet_ht, l.print_wd, l.print_ht, {l.cut_space, l.side_space, l.top_space}};
     room.rows_below_top = !on_plate;
     const std::int64_t cols = ups_typed_count(s.columns);
     return ups_typed_refusal(s, u, room, s.turn ? even(cols) : cols, ups_typed_count(s.rows), w, h, gx, gy);
@@ -190,14 +192,16 @@ bool check_counts(mixed_result& r, const ups_settings& s, const geometry::rect& 
         const bool cut_marks_only = s.cut_marks && l.side_space == l.cut_space && l.top_space == l.cut_space;
         // Shown in the preferred unit.
         const auto shown = [u](double v) { return geometry::from_points(v, u); };
-        const double osx = shown(l.osx), osy = shown(l.osy), opx = shown(l.opx), opy = shown(l.opy);
+        const double sheet_wd = shown(l.sheet_wd), sheet_ht = shown(l.sheet_ht), print_wd = shown(l.print_wd),
+                     print_ht = shown(l.print_ht);
         const std::string marks = s.turn ? std::string()
                                          : sheets::marks_room_line(shown(l.w()), shown(l.h()),
                                                                    {shown(l.side_space), shown(l.cut_space),
                                                                     shown(l.top_space), cut_marks_only},
-                                                                   opx, opy, s.auto_rotate, u);
-        r.message = marks.empty() ? ups_no_copy_text(w, h, osx, osy)
-                                  : sheets::print_size_text(w, h, opx, opy, osx, osy) + marks;
+                                                                   print_wd, print_ht, s.auto_rotate, u);
+        r.message = marks.empty()
+                        ? ups_no_copy_text(w, h, sheet_wd, sheet_ht)
+                        : sheets::print_size_text(w, h, print_wd, print_ht, sheet_wd, sheet_ht) + marks;
         return false;
     }
     if (l.total() > base::limits::max_user_count || l.ocol * l.orow > base::limits::max_user_count) {
@@ -226,19 +230,20 @@ mixed_result ups_mixed_front_layout(const ups_settings& s, const geometry::rect&
     const margin_room room{s, plate.chosen() && !s.opa, u, l.side_space, l.cut_space};
     if (!check_margin_edges(r, s, u, room.on_plate)) return r;
     const auto turn_even = [&](std::int64_t n) { return s.turn ? even(n) : n; };
-    const std::int64_t print_cols = turn_even(columns_of(s, l, l.w(), l.ogx));
-    const std::int64_t print_rows = rows_of(s, l, l.h(), l.ogy);
-    l.ocol = turn_even(room.cols(l.osx, l.opx, print_cols, l.w(), l.ogx));
-    l.orow = room.rows(l.osy, l.opy, print_rows, l.h(), l.ogy);
-    std::string refusal = typed_refusal(s, l, u, room.on_plate, l.w(), l.h(), l.ogx, l.ogy);
+    const std::int64_t print_cols = turn_even(columns_of(s, l, l.w(), l.gutter_wd));
+    const std::int64_t print_rows = rows_of(s, l, l.h(), l.gutter_ht);
+    l.ocol = turn_even(room.cols(l.sheet_wd, l.print_wd, print_cols, l.w(), l.gutter_wd));
+    l.orow = room.rows(l.sheet_ht, l.print_ht, print_rows, l.h(), l.gutter_ht);
+    std::string refusal = typed_refusal(s, l, u, room.on_plate, l.w(), l.h(), l.gutter_wd, l.gutter_ht);
     if (!refusal.empty()) l.ocol = 0;
     bool mixed = s.mixed;
     if (s.auto_rotate) {
         // The turned grid is placed with the gutters of the upright one.
-        std::int64_t aocol =
-            turn_even(room.cols(l.osx, l.opx, turn_even(columns_of(s, l, l.h(), l.ogy)), l.h(), l.ogx));
-        const std::int64_t aorow = room.rows(l.osy, l.opy, rows_of(s, l, l.w(), l.ogx), l.w(), l.ogy);
-        if (!typed_refusal(s, l, u, room.on_plate, l.h(), l.w(), l.ogx, l.ogy).empty()) aocol = 0;
+        std::int64_t aocol = turn_even(room.cols(
+            l.sheet_wd, l.print_wd, turn_even(columns_of(s, l, l.h(), l.gutter_ht)), l.h(), l.gutter_wd));
+        const std::int64_t aorow =
+            room.rows(l.sheet_ht, l.print_ht, rows_of(s, l, l.w(), l.gutter_wd), l.w(), l.gutter_ht);
+        if (!typed_refusal(s, l, u, room.on_plate, l.h(), l.w(), l.gutter_wd, l.gutter_ht).empty()) aocol = 0;
         if (geometry::placed_cells(l.ocol, l.orow) < geometry::placed_cells(aocol, aorow)) {
             refusal.clear();
             std::swap(l.page.cell_wd, l.page.cell_ht);
@@ -271,27 +276,28 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const geometry::rect& 
     if (!common_layout(r, s, box, u)) return r;
     const margin_room room{s, plate.chosen() && !s.opa, u, l.side_space, l.cut_space};
     if (!check_margin_edges(r, s, u, room.on_plate)) return r;
-    std::int64_t print_cols = columns_of(s, l, l.w(), l.ogx), print_rows = rows_of(s, l, l.h(), l.ogy);
-    l.ocol = room.cols(l.osx, l.opx, print_cols, l.w(), l.ogx);
-    l.orow = room.rows(l.osy, l.opy, print_rows, l.h(), l.ogy);
+    std::int64_t print_cols = columns_of(s, l, l.w(), l.gutter_wd),
+                 print_rows = rows_of(s, l, l.h(), l.gutter_ht);
+    l.ocol = room.cols(l.sheet_wd, l.print_wd, print_cols, l.w(), l.gutter_wd);
+    l.orow = room.rows(l.sheet_ht, l.print_ht, print_rows, l.h(), l.gutter_ht);
     // The back holds the front's typed counts, upright.
-    r.message = typed_refusal(s, l, u, room.on_plate, l.w(), l.h(), l.ogx, l.ogy);
+    r.message = typed_refusal(s, l, u, room.on_plate, l.w(), l.h(), l.gutter_wd, l.gutter_ht);
     if (!r.message.empty()) return r;
     if (s.mixed && l.ocol > 0 && l.orow > 0) strips(l, room);
     if (s.auto_rotate) {
         // On the turned sheet the trial's rows run across and its columns
         // up, each with the gutter the grid is placed with.
-        const std::int64_t print_rocol = columns_of(s, l, l.h(), l.ogy);
-        const std::int64_t print_rorow = rows_of(s, l, l.w(), l.ogx);
-        const std::int64_t rocol = room.rows(l.osx, l.opx, print_rocol, l.h(), l.ogy);
-        const std::int64_t rorow = room.cols(l.osy, l.opy, print_rorow, l.w(), l.ogx);
+        const std::int64_t print_rocol = columns_of(s, l, l.h(), l.gutter_ht);
+        const std::int64_t print_rorow = rows_of(s, l, l.w(), l.gutter_wd);
+        const std::int64_t rocol = room.rows(l.sheet_wd, l.print_wd, print_rocol, l.h(), l.gutter_ht);
+        const std::int64_t rorow = room.cols(l.sheet_ht, l.print_ht, print_rorow, l.w(), l.gutter_wd);
         if (geometry::placed_cells(l.ocol, l.orow) + l.right_cells + l.top_cells <
             geometry::placed_cells(rocol, rorow)) {
             // The sheet turns a quarter: its fields exchanged for this sheet
             // only, the pages upright on it.
             l.pmode = 'L';
-            std::swap(l.osx, l.osy);
-            std::swap(l.opx, l.opy);
+            std::swap(l.sheet_wd, l.sheet_ht);
+            std::swap(l.print_wd, l.print_ht);
             l.ocol = rorow;
             l.orow = rocol;
             r.untick_mixed_and_back_side = true;
@@ -311,8 +317,8 @@ mixed_result ups_mixed_back_layout(const ups_settings& s, const geometry::rect& 
     return r;
 }
 
-std::string ups_mixed_page_text(const ups_file_input& f, const mixed_sheet& sheet, const ups_numbering& n,
-                                std::int64_t font_object) {
+pdf::new_page ups_mixed_page(const ups_file_input& f, const mixed_sheet& sheet, pdf::reference page_tree,
+                             pdf::reference content, std::int64_t font_object) {
     const auto& l = sheet.layout;
     const bool plate = f.plate.chosen();
     std::vector<std::int64_t> forms{sheet.form_no};
@@ -320,14 +326,13 @@ std::string ups_mixed_page_text(const ups_file_input& f, const mixed_sheet& shee
     // one more resource unless it is the same form.
     if (!l.back && f.settings.turn) forms.push_back(sheet.next_form_no);
     pdf::new_page page;
-    page.number = n.sheet_page(sheet.index);
-    page.parent = n.page_tree();
-    page.media = pdf::sheet_box(plate ? geometry::to_points(f.plate.pl_x, f.unit) : l.osx,
-                                plate ? geometry::to_points(f.plate.pl_y, f.unit) : l.osy);
+    page.parent = page_tree.number;
+    page.media = pdf::sheet_box(plate ? geometry::to_points(f.plate.pl_x, f.unit) : l.sheet_wd,
+                                plate ? geometry::to_points(f.plate.pl_y, f.unit) : l.sheet_ht);
     if (l.pmode != 'P') page.rotate = 90;
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", forms));
-    page.contents = {page.number + 1};
-    return pdf::page_object_text(std::move(page)) + "\r";
+    page.contents = {content.number};
+    return page;
 }
 
 namespace {
@@ -337,7 +342,7 @@ struct walk_values {
 };
 
 walk_values values_of(const mixed_layout& l) {
-    return {l.page.pg_width, l.page.pg_height, std::fabs(l.ogx), std::fabs(l.ogy)};
+    return {l.page.pg_width, l.page.pg_height, std::fabs(l.gutter_wd), std::fabs(l.gutter_ht)};
 }
 
 sheets::cell_mark_geometry mark_geometry(const ups_file_input& f, const mixed_layout& l,
@@ -368,7 +373,8 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
     const std::string own = "/P" + std::to_string(sheet.form_no);
     std::string t;
     // The main grid: placements, then the marks over the same cells.
-    const auto cells = sheets::grid_cells(l.grid_left, l.grid_bottom, l.w(), l.h(), l.ogx, l.ogy, l.orow, l.ocol);
+    const auto cells = sheets::grid_cells(l.grid_left, l.grid_bottom, l.w(), l.h(), l.gutter_wd, l.gutter_ht,
+                                          l.orow, l.ocol);
     for (const auto& c : cells) {
         const bool next_half = s.turn && double(c.col) > double(l.ocol) / 2;
         if (next_half) {
@@ -434,12 +440,14 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
         }
     };
     if (l.right_cells > 0) {
-        const double y0 = (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2;
+        const double y0 =
+            (l.sheet_ht - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.gutter_ht) / 2;
         const double x0 = l.grid_left + double(l.ocol) * v.W + double(l.ocol - 1) * v.gx + v.H + v.gx;
         strip(l.right_rows, l.right_cols, x0, y0, true);
     }
     if (l.top_cells > 0) {
-        const double x0 = (l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2;
+        const double x0 =
+            (l.sheet_wd - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.gutter_wd) / 2;
         const double y0 = l.grid_bottom + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
         strip(l.top_rows, l.top_cols, x0, y0, false);
     }
@@ -459,7 +467,7 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
     // column c behind this sheet's column c, counted from the right.
     const double cell_w = l.grid_turned ? v.H : v.W;
     for (std::int64_t row = 1; row <= l.orow; ++row) {
-        double x = l.osx - l.grid_left - cell_w;
+        double x = behind(l.sheet_wd, l.grid_left, cell_w);
         for (std::int64_t col = 1; col <= l.ocol; ++col) {
             if (!l.grid_turned) {
                 t += "q " + geometry::move(x, y) + draw;
@@ -479,10 +487,11 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
         y += l.h() + v.gy;
     }
     if (l.right_cells > 0) {
-        const double m = (l.osy - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.ogy) / 2;
+        const double m =
+            (l.sheet_ht - double(l.right_rows) * l.w() - double(l.right_rows - 1) * l.gutter_ht) / 2;
         y = m + v.W;
         for (std::int64_t row = 1; row <= l.right_rows; ++row) {
-            double x = l.osx - l.grid_left - double(l.ocol) * v.W - double(l.ocol - 1) * v.gx - v.H - v.gx;
+            double x = behind(l.sheet_wd, l.grid_left, double(l.ocol) * v.W + double(l.ocol) * v.gx + v.H);
             for (std::int64_t col = 1; col <= l.right_cols; ++col) {
                 t += "q " + geometry::move(x, y) + geometry::rotate_deg(90) + draw;
                 cell_marks(t, f, g,
@@ -494,10 +503,10 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
         }
     }
     if (l.top_cells > 0) {
-        const double m = (l.osx - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.ogx) / 2;
+        const double m = (l.sheet_wd - double(l.top_cols) * l.h() - double(l.top_cols - 1) * l.gutter_wd) / 2;
         y = l.grid_bottom + double(l.orow) * v.H + double(l.orow - 1) * v.gy + v.gy;
         for (std::int64_t row = 1; row <= l.top_rows; ++row) {
-            double x = l.osx - m;
+            double x = behind(l.sheet_wd, m, 0);
             for (std::int64_t col = 1; col <= l.top_cols; ++col) {
                 if (!flip_back) {
                     t += "q " + geometry::move(x - v.H, y + v.W) + geometry::rotate_deg(90) + draw;
@@ -525,8 +534,9 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     const auto& s = f.settings;
     const auto& l = sheet.layout;
     const auto u = f.unit;
-    const sheets::sheet_frame frame{u, l.osx, l.osy, l.grid_left, l.grid_bottom,
-                                    double(l.orow) * l.h() + double(l.orow - 1) * l.ogy};
+    const sheets::sheet_frame frame{
+        u,           l.sheet_wd,    l.sheet_ht,
+        l.grid_left, l.grid_bottom, double(l.orow) * l.h() + double(l.orow - 1) * l.gutter_ht};
     const sheets::description_fields fields{f.file_name, sheet.index + 1, page_count, f.date};
     std::string t;
     if (!sheets::is_none(s.job_color_row)) {
@@ -537,12 +547,12 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
             // Without a plate the plate is the sheet: the band ends at the
             // sheet's right edge, never on the cards.
             // Five units wide, as the band has always been drawn.
-            const double plate_x = f.plate.chosen() ? geometry::to_points(f.plate.pl_x, u) : l.osx;
+            const double plate_x = f.plate.chosen() ? geometry::to_points(f.plate.pl_x, u) : l.sheet_wd;
             const double plate_o = f.plate.chosen() ? geometry::to_points(f.plate.pl_o, u) : 0;
             const double band = geometry::to_points(5, u);
             const auto n = [](double v) { return sheets::length_text(std::fabs(v)); };
-            t += "q " + sheets::colour(s.job_color) + " k " + n(plate_x - (plate_x - l.osx) / 2 - band) +
-                 " " + n(plate_o) + " " + n(band) + " " + n(l.osy) + " re f Q\r";
+            t += "q " + sheets::colour(s.job_color) + " k " + n(plate_x - (plate_x - l.sheet_wd) / 2 - band) +
+                 " " + n(plate_o) + " " + n(band) + " " + n(l.sheet_ht) + " re f Q\r";
         }
     }
     t += sheets::plate_placement(frame, f.plate);
@@ -561,7 +571,7 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
         // The dots stand at the corners of the sheet as drawn, turned or not.
         const auto p = [u](const geometry::held_length& field) { return std::fabs(field.points(u)); };
         t += sheets::opa_marks(
-            {std::fabs(l.osx), std::fabs(l.osy), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
+            {std::fabs(l.sheet_wd), std::fabs(l.sheet_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
     }
     return t;
 }
@@ -604,14 +614,15 @@ mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
 }
 
 void write_mixed_sheets(const ups_file_input& f, const mixed_plan& plan, std::int64_t page_count,
-                        const ups_numbering& n, std::int64_t font_object,
-                        const std::function<void(std::int64_t, std::string_view)>& emit,
+                        pdf::pdf_output& out, pdf::reference page_tree, std::int64_t font_object,
                         const mixed_options& options) {
-    for (const auto& sheet : plan.sheets) {
-        emit(n.sheet_page(sheet.index), ups_mixed_page_text(f, sheet, n, font_object));
-        emit(n.sheet_content(sheet.index),
-             sheets::content_object_text(n.sheet_content(sheet.index),
-                                         ups_mixed_content(f, sheet, page_count, options)));
+    const auto [pages, contents] = out.reserve_sheets(plan.sheets.size());
+    out.add_page_tree(page_tree, pages);
+    for (std::size_t k = 0; k < plan.sheets.size(); ++k) {
+        const auto& sheet = plan.sheets[k];
+        out.add_page(pages[k], ups_mixed_page(f, sheet, page_tree, contents[k], font_object));
+        out.add_stream(contents[k], {}, ups_mixed_content(f, sheet, page_count, options),
+                       pdf::stream_line_end::in_bytes);
     }
 }
 

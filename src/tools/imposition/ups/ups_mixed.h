@@ -28,7 +28,9 @@ struct mixed_layout {
     ups_layout page;  // the copy: pg_width, pg_height, cell_wd, cell_ht, scale_str
     bool back = false;
     char pmode = 'P';  // 'L': a back sheet turned a quarter, its fields exchanged
-    double osx = 0, osy = 0, opx = 0, opy = 0, ogx = 0, ogy = 0;
+    // The sheet, its print area and the gutters between columns and between
+    // rows, in points.
+    double sheet_wd = 0, sheet_ht = 0, print_wd = 0, print_ht = 0, gutter_wd = 0, gutter_ht = 0;
     double cut_space = 0, side_space = 0, top_space = 0;
     std::int64_t ocol = 0, orow = 0;
     bool grid_turned = false;
@@ -73,8 +75,9 @@ struct mixed_sheet {
     mixed_layout layout;
 };
 
-std::string ups_mixed_page_text(const ups_file_input& f, const mixed_sheet& sheet, const ups_numbering& n,
-                                std::int64_t font_object);
+// The sheet's page under `page_tree`, drawn by `content`.
+pdf::new_page ups_mixed_page(const ups_file_input& f, const mixed_sheet& sheet, pdf::reference page_tree,
+                             pdf::reference content, std::int64_t font_object);
 std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet, std::int64_t page_count,
                               const mixed_options& options = {});
 
@@ -89,9 +92,10 @@ mixed_plan ups_mixed_plan(ups_settings& s, std::span<const std::int64_t> forms,
                           std::span<const geometry::rect> boxes, geometry::unit u, const sheets::plate& plate,
                           const mixed_options& options = {});
 
+// Writes the page tree at `page_tree` over every sheet, then every sheet in
+// order: its page, then its content stream.
 void write_mixed_sheets(const ups_file_input& f, const mixed_plan& plan, std::int64_t page_count,
-                        const ups_numbering& n, std::int64_t font_object,
-                        const std::function<void(std::int64_t, std::string_view)>& emit,
+                        pdf::pdf_output& out, pdf::reference page_tree, std::int64_t font_object,
                         const mixed_options& options = {});
 
 }  // namespace orvane

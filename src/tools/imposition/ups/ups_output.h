@@ -1,7 +1,7 @@
 #pragma once
 // The fixed parts of a multiple-copies output file that do not need the
-// file itself: the tool's description for the run frame, the object numbers
-// of what the writer adds and the texts the run shows.
+// file itself: the tool's description for the run frame and the texts the
+// run shows.
 
 #include <cstdint>
 #include <string>
@@ -14,16 +14,6 @@ namespace orvane {
 // "_ups.pdf", or "_back_ups.pdf" while "Back Side" is ticked.
 tool_description ups_tool_description();
 std::string ups_suffix(bool back_side);
-
-// Object numbers behind the source objects: `base` is the reader's last
-// object number when the object phase starts.
-struct ups_numbering {
-    std::int64_t base = 0;
-    std::int64_t font_dictionary() const { return base; }  // then descriptor, font file
-    std::int64_t page_tree() const { return base + 3; }
-    std::int64_t sheet_page(std::int64_t sheet) const { return base + 4 + 2 * sheet; }
-    std::int64_t sheet_content(std::int64_t sheet) const { return base + 5 + 2 * sheet; }
-};
 
 // The sentence after one file: "x_ups.pdf file created with 2 columns and 2
 // rows." (the counts exchanged for a turned page mode), or with the mixed

@@ -7,31 +7,31 @@
 #include "pdf/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_marks.h"
-#include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
 
 namespace orvane {
 
-std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet, const ups_numbering& n,
-                                std::int64_t font_object) {
+pdf::new_page ups_sheet_page(const ups_file_input& f, const ups_sheet& sheet, pdf::reference page_tree,
+                             pdf::reference content, std::int64_t font_object) {
     const auto& l = *sheet.layout;
     const bool plate = f.plate.chosen();
     pdf::new_page page;
-    page.number = n.sheet_page(sheet.index);
-    page.parent = n.page_tree();
-    page.media = pdf::sheet_box(plate ? geometry::to_points(f.plate.pl_x, f.unit) : l.osx,
-                                plate ? geometry::to_points(f.plate.pl_y, f.unit) : l.osy);
+    page.parent = page_tree.number;
+    page.media = pdf::sheet_box(plate ? geometry::to_points(f.plate.pl_x, f.unit) : l.sheet_wd,
+                                plate ? geometry::to_points(f.plate.pl_y, f.unit) : l.sheet_ht);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", std::array{sheet.form_no}));
-    page.contents = {page.number + 1};
-    return pdf::page_object_text(std::move(page)) + "\r";
+    page.contents = {content.number};
+    return page;
 }
 
 sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l) {
-    return {f.unit, l.osx, l.osy, l.left_off, l.bottom_off, double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy};
+    return {f.unit,     l.sheet_wd,   l.sheet_ht,
+            l.left_off, l.bottom_off, double(l.orow) * l.cell_ht + double(l.orow - 1) * l.gutter_ht};
 }
 
 std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const ups_layout& l) {
-    return sheets::grid_cells(l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.ogx, l.ogy, l.orow, l.ocol);
+    return sheets::grid_cells(l.left_off, l.bottom_off, l.cell_wd, l.cell_ht, l.gutter_wd, l.gutter_ht,
+                              l.orow, l.ocol);
 }
 
 std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
@@ -117,14 +117,14 @@ std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sh
 }
 
 void write_step_repeat_sheets(const ups_file_input& f, std::span<const std::int64_t> forms,
-                              std::span<const ups_layout> layouts, const ups_numbering& n,
-                              std::int64_t font_object,
-                              const std::function<void(std::int64_t, std::string_view)>& emit) {
+                              std::span<const ups_layout> layouts, pdf::pdf_output& out,
+                              pdf::reference page_tree, std::int64_t font_object) {
+    const auto [pages, contents] = out.reserve_sheets(layouts.size());
+    out.add_page_tree(page_tree, pages);
     for (std::size_t k = 0; k < layouts.size(); ++k) {
         const ups_sheet sheet{static_cast<std::int64_t>(k), k < forms.size() ? forms[k] : 0, &layouts[k]};
-        emit(n.sheet_page(sheet.index), ups_sheet_page_text(f, sheet, n, font_object));
-        emit(n.sheet_content(sheet.index),
-             sheets::content_object_text(n.sheet_content(sheet.index), ups_step_repeat_content(f, sheet)));
+        out.add_page(pages[k], ups_sheet_page(f, sheet, page_tree, contents[k], font_object));
+        out.add_stream(contents[k], {}, ups_step_repeat_content(f, sheet), pdf::stream_line_end::in_bytes);
     }
 }
 

@@ -7,13 +7,13 @@
 // and fold marks, the sheet centre lines and the OPA marks).
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "geometry/units.h"
+#include "pdf/pdf_output.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_plate.h"
@@ -40,10 +40,10 @@ struct ups_sheet {
     const ups_layout* layout = nullptr;
 };
 
-// The sheet's page object, "N 0 obj" CR ... "endobj" CR: the sheet (or the
+// The sheet's page under `page_tree`, drawn by `content`: the sheet (or the
 // plate) as media box, the mark font as /Tpage, the page's form as /P<n>.
-std::string ups_sheet_page_text(const ups_file_input& f, const ups_sheet& sheet, const ups_numbering& n,
-                                std::int64_t font_object);
+pdf::new_page ups_sheet_page(const ups_file_input& f, const ups_sheet& sheet, pdf::reference page_tree,
+                             pdf::reference content, std::int64_t font_object);
 
 // The sheet and its block as the shared sheet marks read them.
 sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l);
@@ -64,11 +64,10 @@ std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
 // The whole content text of a sheet.
 std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet);
 
-// Every sheet in order: `emit` gets each object's number and text, the page
-// object before its content stream. `layouts` has one entry per page.
+// Writes the page tree at `page_tree` over every sheet, then every sheet in
+// order: its page, then its content stream. `layouts` has one entry per page.
 void write_step_repeat_sheets(const ups_file_input& f, std::span<const std::int64_t> forms,
-                              std::span<const ups_layout> layouts, const ups_numbering& n,
-                              std::int64_t font_object,
-                              const std::function<void(std::int64_t, std::string_view)>& emit);
+                              std::span<const ups_layout> layouts, pdf::pdf_output& out,
+                              pdf::reference page_tree, std::int64_t font_object);
 
 }  // namespace orvane

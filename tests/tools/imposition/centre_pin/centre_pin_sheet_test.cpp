@@ -2,11 +2,11 @@
 // and the page placement of horizontal and vertical sides with creep, spine
 // bleed and the turned last page, byte for byte.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "pdf/output_test_support.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
 
 namespace orvane {
@@ -174,14 +174,14 @@ TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
     // The page object takes the sheet's points, not its text.
     f.sheet_wd = 1230.2418, f.sheet_ht = 898.58;
     f.sheet_width = "0", f.sheet_height = "0";
-    EXPECT_EQ(centre_pin_page_object(59, 58, f, 55, {12, 30}),
-              "59 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.2418 898.58] /Resources <</Font "
+    EXPECT_EQ(test::page_text(centre_pin_page({58, 0}, {60, 0}, f, 55, {12, 30})),
+              "<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.2418 898.58] /Resources <</Font "
               "<</Tpage 55 "
-              "0 R>> /XObject <</P12 12 0 R /P30 30 0 R >>>> /Contents [60 0 R ]>>\rendobj\r");
-    EXPECT_EQ(centre_pin_page_object(61, 58, f, 55, {0, 0}),
-              "61 0 obj\r<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.2418 898.58] /Resources <</Font "
+              "0 R>> /XObject <</P12 12 0 R /P30 30 0 R >>>> /Contents [60 0 R ]>>");
+    EXPECT_EQ(test::page_text(centre_pin_page({58, 0}, {62, 0}, f, 55, {0, 0})),
+              "<</Type /Page /Parent 58 0 R /MediaBox [0 0 1230.2418 898.58] /Resources <</Font "
               "<</Tpage 55 "
-              "0 R>> /XObject <<>>>> /Contents [62 0 R ]>>\rendobj\r");
+              "0 R>> /XObject <<>>>> /Contents [62 0 R ]>>");
 
     // Side by side through the loop: the opening with D, page then content.
     centre_pin_settings s;

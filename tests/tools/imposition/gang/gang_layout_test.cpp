@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "pdf/output_test_support.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/gang/gang_layout.h"
 
 namespace orvane {
@@ -175,12 +177,24 @@ TEST(gang_cut_marks, in_the_chosen_colour_beyond_the_chosen_offset) {
 
 TEST(gang_objects, sheet_page) {
     gang_settings s;
+    EXPECT_EQ(test::page_text(gang_sheet_page(s, unit::mm, {41, 0}, {43, 0},
+                                              {page(1, 1, 4), page(1, 1, 0), page(1, 1, 9)})),
+              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources <</XObject "
+              "<</P4 4 0 R /P9 9 0 R >>>> /Contents [43 0 R ]>>");
+    // The tree of the one sheet, its page and its content, numbered after
+    // the tree.
+    const std::string bytes = test::output_bytes([&](pdf::pdf_output& out) {
+        out.number_from(42);
+        write_gang_sheet(s, unit::mm, {page(1, 1, 4)}, "q Q\r", out, {41, 0});
+    });
     EXPECT_EQ(
-        gang_sheet_page_text(s, unit::mm, 41, {page(1, 1, 4), page(1, 1, 0), page(1, 1, 9)}),
-        "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources <</XObject "
-        "<</P4 4 0 R /P9 9 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
-    EXPECT_EQ(gang_content_object_text(43, "q Q\r"),
-              "43 0 obj\r<</Length 4>>\rstream\r\nq Q\rendstream\rendobj\r");
+        bytes.find("41 0 obj\r<</Type /Pages /Count 1 /Kids [\r42 0 R]>>\rendobj\r42 0 obj\r<</Type /Page "
+                   "/Parent 41 0 R "),
+        0u);
+    EXPECT_NE(
+        bytes.find(
+            "/Contents [43 0 R ]>>\rendobj\r43 0 obj\r<</Length 4>>\rstream\r\nq Q\rendstream\rendobj\r"),
+        std::string::npos);
 }
 
 std::vector<std::pair<double, double>> places(const gang_sheet& sheet) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/output_test_support.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/gang/gang_sizes.h"
 
 namespace orvane {
@@ -89,11 +91,11 @@ TEST(gang_pack_sizes, worked_example) {
               "q 1 0 0 1 540 0 cm 0 1 -1 0 0 0 cm /P17 Do  Q\r"
               "q 1 0 0 1 540 288 cm 0 1 -1 0 0 0 cm /P21 Do  Q\r"
               "Q\r");
-    const std::string page = gang_sheet_page_text(e.s, unit::in, 40, e.pages, {44, 0, 0});
-    EXPECT_EQ(
-        page.substr(0, page.find("/P5")),
-        "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 648 936] /Resources <</Font <</Tpage 44 0 R>> "
-        "/XObject <<");
+    const std::string page =
+        test::page_text(gang_sheet_page(e.s, unit::in, {40, 0}, {42, 0}, e.pages, {44, 0, 0}));
+    EXPECT_EQ(page.substr(0, page.find("/P5")),
+              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 648 936] /Resources <</Font <</Tpage 44 0 R>> "
+              "/XObject <<");
 }
 
 TEST(gang_pack_sizes, the_back_sheet_is_the_mirror_of_the_front) {
@@ -205,19 +207,27 @@ TEST(gang_plain_size_objects, worked_example_numbers_one_higher_and_no_save) {
     EXPECT_EQ(d.cell_hor, 5);
     EXPECT_EQ(d.cell_ver, 6);
     EXPECT_FALSE(d.switched);
-    const auto o = gang_plain_size_objects(s, unit::in, pages, d, 40);
-    EXPECT_EQ(o.page.substr(0, o.page.find("/P5")),
+    gang_sheet sheet;
+    const std::string bytes = test::output_bytes([&](pdf::pdf_output& out) {
+        out.number_from(42);
+        sheet = write_gang_plain_size_sheet(s, unit::in, pages, d, out, {41, 0});
+    });
+    const std::size_t page = bytes.find("42 0 obj\r");
+    ASSERT_NE(page, std::string::npos);
+    EXPECT_EQ(bytes.substr(page, bytes.find("/P5", page) - page),
               "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 1152 720] /Resources <</XObject <<");
-    EXPECT_NE(o.page.find("/Contents [43 0 R ]"), std::string::npos);
-    EXPECT_EQ(o.content.rfind("43 0 obj\r", 0), 0u);
-    const std::string& t = o.sheet.content;
+    EXPECT_NE(bytes.find("/Contents [43 0 R ]"), std::string::npos);
+    EXPECT_NE(bytes.find("43 0 obj\r<</Length " + std::to_string(sheet.content.size()) + ">>\rstream\r\n" +
+                         sheet.content + "endstream\rendobj\r"),
+              std::string::npos);
+    const std::string& t = sheet.content;
     EXPECT_EQ(t.rfind("1 0 0 1 76 60 cm\rq 1 0 0 1 0 0 cm /P5 Do Q\rq 1 0 0 1 450 0 cm /P6 Do Q\r", 0), 0u)
         << t;
     EXPECT_NE(t.find("q 1 0 0 1 0 300 cm /P7 Do Q\r"), std::string::npos);
     EXPECT_NE(t.find("q 1 0 0 1 800 500 cm /P21 Do Q\r"), std::string::npos);
     EXPECT_EQ(t.substr(t.size() - 45), "q 1 0 0 1 950 0 cm 0 1 -1 0 0 0 cm /P22 Do Q\r");
     EXPECT_EQ(t.find("/P23 Do"), std::string::npos);
-    EXPECT_EQ(o.sheet.ups.size(), 18u);
+    EXPECT_EQ(sheet.ups.size(), 18u);
 }
 
 }  // namespace

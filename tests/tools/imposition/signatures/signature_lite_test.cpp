@@ -10,6 +10,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/signatures/signature_engine.h"
 #include "tools/imposition/signatures/signature_sheet.h"
 #include "tools/tool_engines.h"
@@ -66,10 +67,9 @@ TEST(signature_lite, page_object_and_turn) {
     g.block_h = 595.28;
     g.sideways = false;
     const signature_side side{{12, 0, 15, 18}, {}};
-    EXPECT_EQ(
-        signature_page_object(in, g, side, 0, 41, 38),
-        "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 850.39 595.28] /Resources <</Font <</Tpage "
-        "38 0 R>> /XObject <</P12 12 0 R /P15 15 0 R /P18 18 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+    EXPECT_EQ(test::page_text(signature_page(in, g, side, {41, 0}, {43, 0}, 38)),
+              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 850.39 595.28] /Resources <</Font <</Tpage "
+              "38 0 R>> /XObject <</P12 12 0 R /P15 15 0 R /P18 18 0 R >>>> /Contents [43 0 R ]>>");
 }
 
 TEST(signature_lite, job_description_without_pageof) {

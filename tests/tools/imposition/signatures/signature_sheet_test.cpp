@@ -7,6 +7,7 @@
 
 #include "geometry/number_text.h"
 #include "geometry/units.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/signatures/signature_sheet.h"
 
 namespace orvane {
@@ -68,13 +69,15 @@ TEST(signature_sheet, block_size_and_orientation) {
     EXPECT_DOUBLE_EQ(g.need_wd, 612);
     EXPECT_DOUBLE_EQ(g.need_ht, 900);
     const signature_side side{{5}, {0}};
-    EXPECT_NE(signature_page_object(in, g, side, 0, 20, 17).find("/MediaBox [0 0 900 612]"),
-              std::string::npos);
+    EXPECT_NE(
+        test::page_text(signature_page(in, g, side, {20, 0}, {22, 0}, 17)).find("/MediaBox [0 0 900 612]"),
+        std::string::npos);
     in.settings.landscape = false;
     g = signature_sheet_geometry(in);
     EXPECT_FALSE(g.sideways);
-    EXPECT_NE(signature_page_object(in, g, side, 0, 20, 17).find("/MediaBox [0 0 612 900]"),
-              std::string::npos);
+    EXPECT_NE(
+        test::page_text(signature_page(in, g, side, {20, 0}, {22, 0}, 17)).find("/MediaBox [0 0 612 900]"),
+        std::string::npos);
 }
 
 TEST(signature_sheet, section_gaps_replace_the_margins) {
@@ -173,15 +176,16 @@ TEST(signature_sheet, page_object_in_sheet_mode) {
     in.orow = 2;
     const auto g = signature_sheet_geometry(in);
     const signature_side side{{5, 9, 0, 7}, {0, 0, 0, 0}};
-    EXPECT_EQ(
-        signature_page_object(in, g, side, 0, 41, 36),
-        "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources <</Font "
-        "<</Tpage 36 0 R>> /XObject <</P5 5 0 R /P9 9 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+    EXPECT_EQ(test::page_text(signature_page(in, g, side, {41, 0}, {43, 0}, 36)),
+              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources <</Font "
+              "<</Tpage 36 0 R>> /XObject <</P5 5 0 R /P9 9 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>");
     // A form shown twice is named once; a side of blanks names none.
     const signature_side twice{{5, 5, 0, 0}, {0, 0, 0, 0}};
-    EXPECT_NE(signature_page_object(in, g, twice, 1, 41, 36).find("<</P5 5 0 R >>>>"), std::string::npos);
+    EXPECT_NE(test::page_text(signature_page(in, g, twice, {41, 0}, {45, 0}, 36)).find("<</P5 5 0 R >>>>"),
+              std::string::npos);
     const signature_side blank{{0, 0, 0, 0}, {0, 0, 0, 0}};
-    EXPECT_NE(signature_page_object(in, g, blank, 1, 41, 36).find("/XObject <<>>>> /Contents [45 0 R ]"),
+    EXPECT_NE(test::page_text(signature_page(in, g, blank, {41, 0}, {45, 0}, 36))
+                  .find("/XObject <<>>>> /Contents [45 0 R ]"),
               std::string::npos);
 }
 
@@ -194,9 +198,9 @@ TEST(signature_sheet, page_object_in_plate_mode) {
     for (bool landscape : {true, false}) {
         in.settings.landscape = landscape;
         const auto g = signature_sheet_geometry(in);
-        EXPECT_NE(
-            signature_page_object(in, g, {{3}, {0}}, 0, 9, 5).find("/MediaBox [0 0 2097.637795 1714.96063]"),
-            std::string::npos);
+        EXPECT_NE(test::page_text(signature_page(in, g, {{3}, {0}}, {9, 0}, {11, 0}, 5))
+                      .find("/MediaBox [0 0 2097.637795 1714.96063]"),
+                  std::string::npos);
     }
 }
 

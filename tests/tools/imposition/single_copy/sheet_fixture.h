@@ -15,7 +15,7 @@ inline single_copy_sheet_input sheet_input() {
     in.settings.cut_marks = false;
     in.unit = geometry::unit::mm;
     auto& l = in.layout;
-    l.osx = 320, l.osy = 475;
+    l.sheet_wd = 320, l.sheet_ht = 475;
     l.ocol = 1, l.orow = 1, l.stacks = 1;
     l.pw = l.card_wd = 210, l.ph = l.card_ht = 297;
     l.twd = 210, l.tht = 297;
@@ -30,8 +30,9 @@ inline single_copy_sheet_input sheet_input() {
 // A layout set by hand in the run's unit as the plan holds it, in exact
 // points.
 inline single_copy_layout in_points(single_copy_layout l, geometry::unit u) {
-    for (double* v : {&l.card_wd, &l.card_ht, &l.bl, &l.bll, &l.blo, &l.msp, &l.ssp, &l.tsp, &l.osx, &l.osy,
-                      &l.opx, &l.opy, &l.pw, &l.ph, &l.plm, &l.pbm, &l.ptm, &l.ogx, &l.ogy, &l.twd, &l.tht})
+    for (double* v : {&l.card_wd, &l.card_ht,  &l.bl,       &l.bll,       &l.blo,       &l.msp, &l.ssp,
+                      &l.tsp,     &l.sheet_wd, &l.sheet_ht, &l.print_wd,  &l.print_ht,  &l.pw,  &l.ph,
+                      &l.plm,     &l.pbm,      &l.ptm,      &l.gutter_wd, &l.gutter_ht, &l.twd, &l.tht})
         *v = geometry::to_points(*v, u);
     for (auto* cells : {&l.front, &l.back}) {
         for (auto& c : *cells) c.x = geometry::to_points(c.x, u), c.y = geometry::to_points(c.y, u);

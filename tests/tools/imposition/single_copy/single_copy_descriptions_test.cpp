@@ -46,7 +46,7 @@ TEST(single_copy_descriptions, measures_in_the_mark_font) {
 
 TEST(single_copy_descriptions, job_description_worked_example) {
     auto in = test::sheet_input();
-    in.layout.osx = 450, in.layout.plm = 10, in.layout.pbm = 20;
+    in.layout.sheet_wd = 450, in.layout.plm = 10, in.layout.pbm = 20;
     in.settings.job_desc = "Job [page]";
     in.side_count = 8;
     const auto c = test::sheet_context(in);
@@ -83,7 +83,7 @@ TEST(single_copy_descriptions, job_description_edges) {
     // 0.08 in and 0.15 in they show as.
     in.unit = geometry::unit::in;
     in.settings.job_desc_size = "10";
-    in.layout.osx = 12, in.layout.plm = 1, in.layout.pbm = 1;
+    in.layout.sheet_wd = 12, in.layout.plm = 1, in.layout.pbm = 1;
     const auto i = job_description(test::sheet_context(in), {0, none});
     // 792 pt + 3.76886 mm (10.683 pt) = 802.683 pt; 72 pt + 2 mm = 77.669 pt.
     EXPECT_EQ(i.substr(0, 30), "q 1 0 0 1 802.683 77.669 cm  0") << i;

@@ -42,7 +42,7 @@ TEST(single_copy_sheet_layout, a4_on_sra3_turns_to_two_rows) {
     EXPECT_EQ(l.pmode, 'L');
     EXPECT_EQ(l.ocol, 1);
     EXPECT_EQ(l.orow, 2);
-    EXPECT_EQ(pt(l.osx) + " x " + pt(l.osy), "907.09 x 1275.59");
+    EXPECT_EQ(pt(l.sheet_wd) + " x " + pt(l.sheet_ht), "907.09 x 1275.59");
     const auto cells = single_copy_cells(l, false);
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(pt(cells[0].x) + " " + pt(cells[0].y), "32.6 644.88");
@@ -301,17 +301,17 @@ TEST(single_copy_sheet_layout, grid_position_options) {
     s.centre_page = true;
     auto l = layout_of(s, card_80);
     EXPECT_NEAR(mm_of(l.plm), 10, 1e-9);
-    EXPECT_NEAR(mm_of(l.ogx), 20, 1e-9);
+    EXPECT_NEAR(mm_of(l.gutter_wd), 20, 1e-9);
     EXPECT_NEAR(mm_of(l.pbm), 110, 1e-9);
     s.centre_page = false, s.equal_margins = true;
     l = layout_of(s, card_80);
     EXPECT_NEAR(mm_of(l.plm), 15, 1e-9);
-    EXPECT_NEAR(mm_of(l.ogx), 15, 1e-9);
+    EXPECT_NEAR(mm_of(l.gutter_wd), 15, 1e-9);
     // A typed left margin holds the horizontal axis; the vertical still centres.
     s.left_margin = "7", s.xg = "4";
     l = layout_of(s, card_80);
     EXPECT_NEAR(mm_of(l.plm), 7, 1e-9);
-    EXPECT_NEAR(mm_of(l.ogx), 4, 1e-9);
+    EXPECT_NEAR(mm_of(l.gutter_wd), 4, 1e-9);
     EXPECT_NEAR(mm_of(l.pbm), 110, 1e-9);
     // The field beside "Bottom" is the bottom row's height above the
     // sheet's bottom edge; the rest of the sheet stays above the block.

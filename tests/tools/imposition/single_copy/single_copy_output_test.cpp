@@ -24,18 +24,6 @@ TEST(single_copy_tool_description, names_the_output_beside_the_input) {
     }
 }
 
-TEST(single_copy_numbering, places_font_tree_and_sheets_behind_the_source) {
-    const single_copy_numbering n{23};
-    EXPECT_EQ(n.font_dictionary(), 23);
-    EXPECT_EQ(n.unused(), 26);
-    EXPECT_EQ(n.page_tree(), 27);
-    EXPECT_EQ(n.sheet_page(0), 28);
-    EXPECT_EQ(n.sheet_content(0), 29);
-    EXPECT_EQ(n.sheet_page(1), 30);
-    EXPECT_EQ(n.sheet_content(1), 31);
-    EXPECT_EQ(n.size(2), 32);
-}
-
 TEST(single_copy_texts, result_and_refusal_texts) {
     EXPECT_EQ(single_copy_created_text("report_single.pdf"), "Single Copy report_single.pdf file created.");
 }

@@ -15,8 +15,8 @@ single_copy_sheet_input grid_2x2() {
     auto in = test::sheet_input();
     auto& l = in.layout;
     l.ocol = 2, l.orow = 2, l.stacks = 4;
-    l.plm = 10, l.pbm = l.ptm = 20, l.ogx = 5, l.ogy = 5;
-    l.osy = 640;
+    l.plm = 10, l.pbm = l.ptm = 20, l.gutter_wd = 5, l.gutter_ht = 5;
+    l.sheet_ht = 640;
     in.settings.page_number = true;
     return in;
 }
@@ -133,7 +133,8 @@ TEST(single_copy_grid_marks, worked_example) {
 TEST(single_copy_grid_marks, outer_and_inner_edges) {
     auto in = test::sheet_input();
     auto& l = in.layout;
-    l.ocol = 3, l.orow = 2, l.stacks = 6, l.pw = 90, l.ph = 100, l.plm = 10, l.ptm = 20, l.ogx = 5, l.ogy = 5;
+    l.ocol = 3, l.orow = 2, l.stacks = 6, l.pw = 90, l.ph = 100, l.plm = 10, l.ptm = 20, l.gutter_wd = 5,
+    l.gutter_ht = 5;
     l.blo = 1, l.bll = 2;
     in.settings.cut_marks = true;
     const std::int64_t side[] = {1, 2, 3, 4, 5, 0};

@@ -107,12 +107,12 @@ TEST(single_copy_side_lay, edges) {
     EXPECT_EQ(side_lay_marks(test::sheet_context(in)), "");
     in.plate.side_lay = true;
     // A width with decimals: the scale still starts at a whole unit.
-    in.layout.osx = 320.5;
+    in.layout.sheet_wd = 320.5;
     auto t = side_lay_marks(test::sheet_context(in));
     EXPECT_NE(t.find("897.17 42.52 m 919.84 184.25 l s "), std::string::npos);   // 316.5 to 324.5
     EXPECT_NE(t.find("895.75 113.39 m 895.75 184.25 l s "), std::string::npos);  // tick at 316
     // Narrower than 4 units: the right scale has eight tick pairs and two labels.
-    in.layout.osx = 3.5;
+    in.layout.sheet_wd = 3.5;
     t = side_lay_marks(test::sheet_context(in));
     EXPECT_EQ(occurrences(t, " l s "), 2 + 18 + 2 + 16);
     EXPECT_EQ(occurrences(t, "Tj ET "), 6 + 4);
@@ -133,13 +133,13 @@ TEST(single_copy_colour_patches, worked_example) {
     // Inches: the cyan square starts the exact 20 mm (56.692913 pt) left of
     // the centre line at 432 pt, never the 0.79 in it shows as.
     in.unit = geometry::unit::in;
-    in.layout.osx = 12;
+    in.layout.sheet_wd = 12;
     EXPECT_EQ(colour_letter_patches(test::sheet_context(in)).substr(0, 19), "q 1 0 0 0 k 375.31 ");
 }
 
 TEST(single_copy_register_marks, worked_example) {
     auto in = test::sheet_input();
-    in.layout.plm = 20, in.layout.pbm = 35, in.layout.orow = 2, in.layout.ph = 200, in.layout.ogy = 5;
+    in.layout.plm = 20, in.layout.pbm = 35, in.layout.orow = 2, in.layout.ph = 200, in.layout.gutter_ht = 5;
     auto c = test::sheet_context(in);
     EXPECT_EQ(side_register_marks(c), "");
     EXPECT_EQ(top_colour_strip(c), "");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "pdf/output_test_support.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/single_copy/sheet_fixture.h"
 #include "tools/imposition/single_copy/single_copy_descriptions.h"
 #include "tools/imposition/single_copy/single_copy_marks.h"
@@ -20,31 +22,24 @@ TEST(single_copy_sheet_page, worked_example) {
     auto in = test::sheet_input();
     in.layout.stacks = 4;
     const auto c = test::sheet_context(in);
-    const single_copy_numbering n{37};  // page tree 41
+    const pdf::reference tree{41, 0};
     const std::int64_t side[] = {5, 7, 5, 0};
-    EXPECT_EQ(single_copy_sheet_page_text(c, {0, side}, n, 37),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources "
+    EXPECT_EQ(test::page_text(single_copy_sheet_page(c, {0, side}, tree, {43, 0}, 37)),
+              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources "
               "<</Font <</Tpage "
-              "37 0 R>> /XObject <</P5 5 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+              "37 0 R>> /XObject <</P5 5 0 R /P7 7 0 R >>>> /Contents [43 0 R ]>>");
     const std::int64_t empty[] = {0, 0, 0, 0};
-    const auto t = single_copy_sheet_page_text(c, {1, empty}, n, 37);
-    EXPECT_EQ(t.substr(0, 9), "44 0 obj\r");
+    const auto t = test::page_text(single_copy_sheet_page(c, {1, empty}, tree, {45, 0}, 37));
     EXPECT_NE(t.find(" /XObject <<>>>> /Contents [45 0 R ]>>"), std::string::npos) << t;
     // Items after the side's cells are not looked at.
     const std::int64_t longer[] = {5, 0, 0, 0, 9};
-    EXPECT_EQ(single_copy_sheet_page_text(c, {0, longer}, n, 37).find("/P9"), std::string::npos);
+    EXPECT_EQ(test::page_text(single_copy_sheet_page(c, {0, longer}, tree, {43, 0}, 37)).find("/P9"),
+              std::string::npos);
     // A plate gives the page the plate's size.
     in.plate.name = "SM 74", in.plate.pl_x = 400, in.plate.pl_y = -510;
-    EXPECT_NE(single_copy_sheet_page_text(test::sheet_context(in), {0, side}, n, 37)
+    EXPECT_NE(test::page_text(single_copy_sheet_page(test::sheet_context(in), {0, side}, tree, {43, 0}, 37))
                   .find("[0 0 1133.858268 1445.669291]"),
               std::string::npos);
-}
-
-TEST(single_copy_sheet_stream, framing) {
-    EXPECT_EQ(single_copy_content_object_text(43, ""),
-              "43 0 obj\r<</Length 0>>\rstream\r\n\rendstream\rendobj\r");
-    EXPECT_EQ(single_copy_content_object_text(45, "q Q\r"),
-              "45 0 obj\r<</Length 4>>\rstream\r\nq Q\r\rendstream\rendobj\r");
 }
 
 // Every mark on: the pieces come in their fixed order and close what they open.
@@ -107,18 +102,31 @@ TEST(single_copy_sheet_content, every_side_written_in_order) {
     auto in = test::sheet_input();
     const auto c = test::sheet_context(in);
     const std::vector<std::vector<std::int64_t>> sides{{5}, {6}, {0}};
-    std::vector<std::int64_t> numbers;
-    std::string all;
-    write_single_copy_sheets(
-        c, sides, single_copy_numbering{37}, 37, [&](std::int64_t n, std::string_view t) {
-            numbers.push_back(n);
-            all += t;
-            EXPECT_EQ(t.substr(0, std::to_string(n).size() + 6), std::to_string(n) + " 0 obj");
-        });
-    EXPECT_EQ(numbers, (std::vector<std::int64_t>{42, 43, 44, 45, 46, 47}));
+    const std::string all = test::output_bytes([&](pdf::pdf_output& out) {
+        out.number_from(42);
+        write_single_copy_sheets(c, sides, out, {41, 0}, 37);
+    });
+    // The tree, then each side's page before its content stream, whose
+    // last line ends with a CR that /Length does not count.
+    EXPECT_EQ(all.find("41 0 obj\r<</Type /Pages /Count 3 /Kids [\r42 0 R 44 0 R 46 0 R]>>\rendobj\r"), 0u);
+    std::size_t at = 0;
+    for (const std::int64_t n : {42, 43, 44, 45, 46, 47}) {
+        const std::size_t next = all.find(std::to_string(n) + " 0 obj\r", at);
+        ASSERT_NE(next, std::string::npos) << n;
+        const std::string head = std::to_string(n) + (n % 2 ? " 0 obj\r<</Length " : " 0 obj\r<</Type /Page");
+        EXPECT_EQ(all.compare(next, head.size(), head), 0) << n;
+        at = next;
+    }
+    const std::string content = single_copy_sheet_content(c, {2, sides[2]});
+    EXPECT_NE(all.find("47 0 obj\r<</Length " + std::to_string(content.size()) + ">>\rstream\r\n" + content +
+                       "\rendstream\rendobj\r"),
+              std::string::npos);
     EXPECT_EQ(occurrences(all, "/Contents ["), 3);
-    write_single_copy_sheets(c, {}, single_copy_numbering{37}, 37,
-                             [&](std::int64_t, std::string_view) { ADD_FAILURE() << "no side, no object"; });
+    const std::string none = test::output_bytes([&](pdf::pdf_output& out) {
+        out.number_from(42);
+        write_single_copy_sheets(c, {}, out, {41, 0}, 37);
+    });
+    EXPECT_EQ(none, "41 0 obj\r<</Type /Pages /Count 0 /Kids [\r]>>\rendobj\r");
 }
 
 // A sheet page with every mark, its form standing in for a placed page,
@@ -183,7 +191,7 @@ TEST(single_copy_sheet_context, set_up_once_per_file) {
     // A plate without OPA marks hangs the block the gripper margin and the
     // mark space below the sheet's top edge; what is left lies below it.
     in.plate.name = "SM 74", in.plate.pl_g = 10;
-    in.layout.msp = 7, in.layout.orow = 2, in.layout.ph = 100, in.layout.ogy = 5;
+    in.layout.msp = 7, in.layout.orow = 2, in.layout.ph = 100, in.layout.gutter_ht = 5;
     auto p = test::sheet_context(in);
     EXPECT_NEAR(test::mm_of(p.l.ptm), 17, 1e-9);
     EXPECT_NEAR(test::mm_of(p.l.pbm), 475 - 205 - 17, 1e-9);

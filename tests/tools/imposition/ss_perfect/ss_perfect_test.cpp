@@ -15,6 +15,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/ss_perfect/ss_perfect_engine.h"
 #include "tools/imposition/ss_perfect/ss_perfect_order.h"
 #include "tools/imposition/ss_perfect/ss_perfect_pages.h"
@@ -109,48 +110,44 @@ TEST(SsPerfectOrder, TheSizesOnlyReadingTakesBareSizesAsSections) {
 
 TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
     half_page_input in;
-    in.parent = 21;
+    in.parent = {21, 0};
     in.spread_width = 1224.5;
     in.spread_height = 792;
     in.form = "4";
-    in.number = 22;
+    in.content = {23, 0};
     in.position = 2;
-    EXPECT_EQ(half_page_object(in),
-              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.25 792] /Resources <</XObject "
-              "<</P4 4 0 R >>>> /Contents [23 0 R ]>>\rendobj");
-    EXPECT_EQ(half_page_stream(in),
-              "23 0 obj\r<</Length 29>>\rstream\r\n1 0 0 1 -612.250 0 cm /P4 Do\rendstream\rendobj");
-    in.number = 28;
+    EXPECT_EQ(test::page_text(half_page(in)),
+              "<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.25 792] /Resources <</XObject "
+              "<</P4 4 0 R >>>> /Contents [23 0 R ]>>");
+    EXPECT_EQ(half_page_content(in), "1 0 0 1 -612.250 0 cm /P4 Do\r");
+    in.content = {29, 0};
     in.position = 1;
     in.turned = true;  // never in a horizontal run
-    EXPECT_EQ(half_page_object(in),
-              "28 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.25 792] /Resources <</XObject "
-              "<</P4 4 0 R >>>> /Contents [29 0 R ]>>\rendobj");
-    EXPECT_EQ(half_page_stream(in),
-              "29 0 obj\r<</Length 23>>\rstream\r\n1 0 0 1 -0 0 cm /P4 Do\rendstream\rendobj");
+    EXPECT_EQ(test::page_text(half_page(in)),
+              "<</Type /Page /Parent 21 0 R /MediaBox [0 0 612.25 792] /Resources <</XObject "
+              "<</P4 4 0 R >>>> /Contents [29 0 R ]>>");
+    EXPECT_EQ(half_page_content(in), "1 0 0 1 -0 0 cm /P4 Do\r");
 
     in.split = spread_split::vertical;
     in.spread_width = 612;
     in.spread_height = 1584.5;
-    in.number = 22;
+    in.content = {23, 0};
     in.position = 2;
     in.turned = false;
-    EXPECT_EQ(half_page_object(in),
-              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792.25] /Resources <</XObject "
-              "<</P4 4 0 R >>>> /Contents [23 0 R ]>>\rendobj");
-    EXPECT_EQ(half_page_stream(in),
-              "23 0 obj\r<</Length 22>>\rstream\r\n1 0 0 1 0 0 cm /P4 Do\rendstream\rendobj");
-    in.number = 28;
+    EXPECT_EQ(test::page_text(half_page(in)),
+              "<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792.25] /Resources <</XObject "
+              "<</P4 4 0 R >>>> /Contents [23 0 R ]>>");
+    EXPECT_EQ(half_page_content(in), "1 0 0 1 0 0 cm /P4 Do\r");
+    in.content = {29, 0};
     in.position = 1;
     in.turned = true;
-    EXPECT_EQ(half_page_object(in),
-              "28 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792.25] /Resources <</XObject "
-              "<</P4 4 0 R >>>> /Contents [29 0 R ] /Rotate 180>>\rendobj");
-    EXPECT_EQ(half_page_stream(in),
-              "29 0 obj\r<</Length 29>>\rstream\r\n1 0 0 1 0 -792.250 cm /P4 Do\rendstream\rendobj");
+    EXPECT_EQ(test::page_text(half_page(in)),
+              "<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792.25] /Resources <</XObject "
+              "<</P4 4 0 R >>>> /Contents [29 0 R ] /Rotate 180>>");
+    EXPECT_EQ(half_page_content(in), "1 0 0 1 0 -792.250 cm /P4 Do\r");
 
     in.form = "0";  // no form: the XObject dictionary stays empty
-    EXPECT_NE(half_page_object(in).find("<</XObject <<>>>>"), std::string::npos);
+    EXPECT_NE(test::page_text(half_page(in)).find("<</XObject <<>>>>"), std::string::npos);
 }
 
 TEST(SsPerfectSettings, HandlersAndTheSettingsLine) {

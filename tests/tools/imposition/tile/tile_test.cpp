@@ -13,6 +13,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/tile/tile_engine.h"
 #include "tools/imposition/tile/tile_pages.h"
 #include "tools/imposition/tile/tile_plan.h"
@@ -112,13 +113,13 @@ TEST(TilePlan, AFromSettingsTurnExchangesTheFields) {
 }
 
 TEST(TileKids, PlainAndDuplexOrders) {
-    EXPECT_EQ(tile_kids(20, 2, 2, 2, false), (std::vector<std::int64_t>{21, 23, 25, 27, 29, 31, 33, 35}));
-    EXPECT_EQ(tile_kids(20, 2, 2, 2, true), (std::vector<std::int64_t>{21, 31, 23, 29, 25, 35, 27, 33}));
-    EXPECT_EQ(tile_kids(20, 4, 2, 1, true), (std::vector<std::int64_t>{21, 27, 23, 25, 29, 35, 31, 33}));
+    EXPECT_EQ(tile_kids(2, 2, 2, false), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(tile_kids(2, 2, 2, true), (std::vector<std::size_t>{0, 5, 1, 4, 2, 7, 3, 6}));
+    EXPECT_EQ(tile_kids(4, 2, 1, true), (std::vector<std::size_t>{0, 3, 1, 2, 4, 7, 5, 6}));
     // An odd last page follows the pairs in its own order.
-    EXPECT_EQ(tile_kids(20, 3, 2, 1, true), (std::vector<std::int64_t>{21, 27, 23, 25, 29, 31}));
-    EXPECT_EQ(tile_kids(20, 1, 3, 1, true), (std::vector<std::int64_t>{21, 23, 25}));
-    EXPECT_EQ(tile_kids(20, 1, 2, 1, false), (std::vector<std::int64_t>{21, 23}));
+    EXPECT_EQ(tile_kids(3, 2, 1, true), (std::vector<std::size_t>{0, 3, 1, 2, 4, 5}));
+    EXPECT_EQ(tile_kids(1, 3, 1, true), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(tile_kids(1, 2, 1, false), (std::vector<std::size_t>{0, 1}));
 }
 
 tile_sheet worked_sheet(bool labels) {
@@ -180,10 +181,11 @@ TEST(TileContent, OneTileGetsTheWholeOutlineAndNoTicks) {
 
 TEST(TilePage, TheObjectNamesTheFontAndTheForm) {
     const auto sheet = worked_sheet(true);
-    EXPECT_EQ(tile_page_object(45, 44, 41, sheet, "12"),
-              "45 0 obj\r<</Type /Page /Parent 44 0 R /MediaBox [0 0 320 220] /Resources <</Font "
-              "<</Tpage 41 0 R>> /XObject <</P12 12 0 R >>>> /Contents [46 0 R ]>>\rendobj");
-    EXPECT_NE(tile_page_object(45, 44, 41, sheet, "0").find("/XObject <<>>>>"), std::string::npos);
+    EXPECT_EQ(test::page_text(tile_page({44, 0}, {46, 0}, 41, sheet, "12")),
+              "<</Type /Page /Parent 44 0 R /MediaBox [0 0 320 220] /Resources <</Font "
+              "<</Tpage 41 0 R>> /XObject <</P12 12 0 R >>>> /Contents [46 0 R ]>>");
+    EXPECT_NE(test::page_text(tile_page({44, 0}, {46, 0}, 41, sheet, "0")).find("/XObject <<>>>>"),
+              std::string::npos);
 }
 
 // The sheet's offsets count in the preferred unit; the overlap ticks and the

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "pdf/output_test_support.h"
 #include "sheet_marks/sheet_marks.h"
 #include "sheet_marks/sheet_objects.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/single_copy/sheet_fixture.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_mixed.h"
@@ -79,17 +81,20 @@ TEST(ups_back_side, every_page_is_the_back_path_of_the_mixed_writer) {
         f.plate = plate;
         f.file_name = "b.pdf";
         f.date = "05-03-2026";
-        const ups_numbering n{37};
-        std::vector<std::int64_t> numbers;
+        const std::string bytes = test::output_bytes([&](pdf::pdf_output& out) {
+            out.number_from(41);
+            write_mixed_sheets(f, plan, 3, out, {40, 0}, 37, option);
+        });
+        // The tree, then each sheet's page before its content stream.
         std::vector<std::string> texts;
-        write_mixed_sheets(
-            f, plan, 3, n, 37,
-            [&](std::int64_t number, std::string_view text) {
-                numbers.push_back(number);
-                texts.emplace_back(text);
-            },
-            option);
-        EXPECT_EQ(numbers, (std::vector<std::int64_t>{41, 42, 43, 44, 45, 46}));
+        for (std::int64_t n = 41; n <= 46; ++n) {
+            const std::string head = std::to_string(n) + " 0 obj\r";
+            const std::size_t at = bytes.find(head), end = bytes.find("endobj\r", at);
+            ASSERT_NE(at, std::string::npos) << n;
+            ASSERT_NE(end, std::string::npos) << n;
+            texts.push_back(bytes.substr(at + head.size(), end - at - head.size()));
+        }
+        EXPECT_EQ(bytes.find("40 0 obj\r<</Type /Pages /Count 3 /Kids [\r41 0 R 43 0 R 45 0 R]>>"), 0u);
         // The live back path with Flip Back Side off, page by page.
         auto live = f;
         live.settings.flip_back = false;
@@ -103,9 +108,12 @@ TEST(ups_back_side, every_page_is_the_back_path_of_the_mixed_writer) {
             sheet.form_no = forms[k];
             sheet.layout = back.layout;
             live.settings.mixed = lasting.mixed;
-            EXPECT_EQ(texts[2 * k], ups_mixed_page_text(live, sheet, n, 37)) << k;
-            EXPECT_EQ(texts[2 * k + 1], sheets::content_object_text(n.sheet_content(sheet.index),
-                                                                    ups_mixed_content(live, sheet, 3)))
+            const pdf::reference content{42 + 2 * sheet.index, 0};
+            EXPECT_EQ(texts[2 * k], test::page_text(ups_mixed_page(live, sheet, {40, 0}, content, 37)) + "\r")
+                << k;
+            const std::string drawn = ups_mixed_content(live, sheet, 3);
+            EXPECT_EQ(texts[2 * k + 1],
+                      "<</Length " + std::to_string(drawn.size()) + ">>\rstream\r\n" + drawn + "endstream\r")
                 << k;
             EXPECT_TRUE(test::q_balanced(texts[2 * k + 1])) << k;
             if (s.flip_back && k == 0) {
@@ -134,7 +142,7 @@ TEST(ups_back_side, worked_results_of_the_back_sheets) {
     s.sh_wd = "300", s.prt_wd = "300", s.columns = "3", s.centre_page = true;
     auto r = ups_mixed_back_layout(s, page_mm(90, 50), unit::mm, {});
     EXPECT_NEAR(r.layout.grid_left, test::pt(5 + 10.0 / 3), 1e-9);
-    EXPECT_NEAR(r.layout.ogx, test::pt(20.0 / 3), 1e-9);
+    EXPECT_NEAR(r.layout.gutter_wd, test::pt(20.0 / 3), 1e-9);
     s = back_settings();
     s.mixed = false;
     s.sh_ht = "450", s.prt_ht = "450", s.rows = "4", s.yg = "5", s.top_margin = "10";
@@ -147,12 +155,11 @@ TEST(ups_back_side, worked_results_of_the_back_sheets) {
     mixed_sheet sheet;
     sheet.form_no = 12;
     sheet.layout.back = true;
-    sheet.layout.osx = test::pt(320), sheet.layout.osy = test::pt(450);
-    EXPECT_EQ(
-        ups_mixed_page_text(f, sheet, ups_numbering{37}, 37),
-        "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
-        "<</Tpage 37 0 "
-        "R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>\rendobj\r");
+    sheet.layout.sheet_wd = test::pt(320), sheet.layout.sheet_ht = test::pt(450);
+    EXPECT_EQ(test::page_text(ups_mixed_page(f, sheet, {40, 0}, {42, 0}, 37)),
+              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+              "<</Tpage 37 0 "
+              "R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>");
 
     // Descriptions, strip and centre lines.
     sheets::plate p;

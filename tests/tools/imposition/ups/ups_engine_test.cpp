@@ -20,6 +20,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_output.h"
@@ -194,26 +195,26 @@ TEST(ups_engine, object_texts_of_the_sheet) {
     f.settings = sheet_settings();
     f.unit = unit::mm;
     ups_layout l;
-    l.osx = test::pt(320), l.osy = test::pt(450);
-    const ups_numbering n{37};
-    EXPECT_EQ(n.page_tree(), 40);
-    EXPECT_EQ(
-        ups_sheet_page_text(f, {0, 12, &l}, n, 37),
-        "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
-        "<</Tpage 37 "
-        "0 R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>\rendobj\r");
+    l.sheet_wd = test::pt(320), l.sheet_ht = test::pt(450);
+    const pdf::reference tree{40, 0};
+    EXPECT_EQ(test::page_text(ups_sheet_page(f, {0, 12, &l}, tree, {42, 0}, 37)),
+              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+              "<</Tpage 37 "
+              "0 R>> /XObject <</P12 12 0 R >>>> /Contents [42 0 R ]>>");
     // A page without a form: an empty XObject dictionary and no copies.
-    EXPECT_NE(ups_sheet_page_text(f, {1, 0, &l}, n, 37).find("/XObject <<>>>> /Contents [44 0 R ]"),
+    EXPECT_NE(test::page_text(ups_sheet_page(f, {1, 0, &l}, tree, {44, 0}, 37))
+                  .find("/XObject <<>>>> /Contents [44 0 R ]"),
               std::string::npos);
     EXPECT_EQ(ups_copy_placement(f, {1, 0, &l}), "");
     // On a plate the page is the plate.
     f.plate.name = "Plate", f.plate.pl_x = 400, f.plate.pl_y = 500;
-    EXPECT_NE(ups_sheet_page_text(f, {0, 12, &l}, n, 37).find("/MediaBox [0 0 1133.858268 1417.322835]"),
+    EXPECT_NE(test::page_text(ups_sheet_page(f, {0, 12, &l}, tree, {42, 0}, 37))
+                  .find("/MediaBox [0 0 1133.858268 1417.322835]"),
               std::string::npos);
 
     // The placement's worked cells: 10 from the edges, 100 wide, gutter 5.
     l.left_off = l.bottom_off = test::pt(10), l.cell_wd = test::pt(100), l.cell_ht = test::pt(100),
-    l.ogx = l.ogy = test::pt(5);
+    l.gutter_wd = l.gutter_ht = test::pt(5);
     l.ocol = 2, l.orow = 1;
     EXPECT_EQ(ups_copy_placement(f, {0, 12, &l}),
               "q 1 0 0 1 28.346 28.346 cm  q /P12 Do Q\rQ\rq 1 0 0 1 325.984 28.346 cm  q /P12 Do Q\rQ\r");

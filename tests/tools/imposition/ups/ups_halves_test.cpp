@@ -13,6 +13,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_halves.h"
@@ -121,36 +122,35 @@ halves_layout worked_layout() {
     halves_layout l;
     // Lengths in points: the millimetres below.
     using test::pt;
-    l.left_off = pt(10), l.bottom_off = pt(20), l.cell_w = pt(90), l.cell_h = pt(130), l.ogx = pt(5),
-    l.ogy = pt(4), l.centre_gap = pt(8);
+    l.left_off = pt(10), l.bottom_off = pt(20), l.cell_w = pt(90), l.cell_h = pt(130), l.gutter_wd = pt(5),
+    l.gutter_ht = pt(4), l.centre_gap = pt(8);
     l.ocol = 4, l.orow = 2;
-    l.osx = pt(320), l.osy = pt(450);
+    l.sheet_wd = pt(320), l.sheet_ht = pt(450);
     l.pg_width = 255.118, l.pg_height = 368.504;
     return l;
 }
 
 TEST(ups_halves, page_objects_list_each_form_once) {
     halves_layout l;
-    l.osx = test::pt(320), l.osy = test::pt(450);
-    EXPECT_EQ(
-        ups_halves_page_text(l, std::vector<std::int64_t>{12, 16}, std::vector<std::int64_t>{18, 14}, 58, 57,
-                             54),
-        "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
-        "<</Tpage 54 "
-        "0 R>> /XObject <</P12 12 0 R /P16 16 0 R /P18 18 0 R /P14 14 0 R >>>> /Contents [59 0 R "
-        "]>>\rendobj\r");
+    l.sheet_wd = test::pt(320), l.sheet_ht = test::pt(450);
+    EXPECT_EQ(test::page_text(ups_halves_page(l, std::vector<std::int64_t>{12, 16},
+                                              std::vector<std::int64_t>{18, 14}, {57, 0}, {59, 0}, 54)),
+              "<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+              "<</Tpage 54 "
+              "0 R>> /XObject <</P12 12 0 R /P16 16 0 R /P18 18 0 R /P14 14 0 R >>>> /Contents [59 0 R "
+              "]>>");
     // Work and tumble, 2 columns by 4 rows of 8 pages 12, 14, ... 26.
     const std::vector<std::int64_t> pages{12, 14, 16, 18, 20, 22, 24, 26};
     const auto p = ups_halves_pairs(pages, 0, 8, false);
     const auto placed = ups_back_order(p.backs, 2, 4, halves_axis::head_to_foot);
-    EXPECT_NE(ups_halves_page_text(l, p.fronts, placed, 58, 57, 54)
+    EXPECT_NE(test::page_text(ups_halves_page(l, p.fronts, placed, {57, 0}, {59, 0}, 54))
                   .find("/XObject <</P12 12 0 R /P16 16 0 R /P20 20 0 R /P24 24 0 R /P22 22 0 R /P26 26 0 R "
                         "/P14 14 0 R "
                         "/P18 18 0 R >>>>"),
               std::string::npos);
     // Repeated pages are listed once.
     const auto rep = ups_halves_pairs(std::vector<std::int64_t>{12, 14}, 0, 8, false);
-    const std::string text = ups_halves_page_text(l, rep.fronts, rep.backs, 58, 57, 54);
+    const std::string text = test::page_text(ups_halves_page(l, rep.fronts, rep.backs, {57, 0}, {59, 0}, 54));
     EXPECT_NE(text.find("/XObject <</P12 12 0 R /P14 14 0 R >>>>"), std::string::npos);
 }
 
@@ -200,7 +200,7 @@ TEST(ups_halves, marks_description_and_centre_lines) {
     using test::pt;
     l.cell_w = pt(90), l.cell_h = pt(50), l.bleed = pt(3), l.bleed_offset = pt(2), l.bleed_length = pt(5);
     l.ocol = 2, l.orow = 1, l.left_off = pt(10), l.bottom_off = pt(15), l.centre_gap = pt(10),
-    l.osx = pt(320), l.osy = pt(450);
+    l.sheet_wd = pt(320), l.sheet_ht = pt(450);
     const std::string content = ups_halves_content(
         f, l, halves_axis::side_by_side, 1, 2, std::vector<std::int64_t>{0}, std::vector<std::int64_t>{0});
     EXPECT_NE(content.find("q 1 0 0 1 28.346 42.520 cm \r0 0 0 1 K\r-5.67 8.5 m -19.84 8.5 l s \r"

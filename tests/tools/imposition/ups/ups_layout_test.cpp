@@ -238,8 +238,8 @@ TEST(ups_layout, a_typed_margin_keeps_its_edge_and_the_block_holds_what_fits_bes
                 // The block keeps the typed edges and ends on the sheet.
                 // The layout holds points.
                 const double left = l.left_off, bottom = l.bottom_off;
-                const double block_w = double(l.ocol) * l.cell_wd + double(l.ocol - 1) * l.ogx;
-                const double block_h = double(l.orow) * l.cell_ht + double(l.orow - 1) * l.ogy;
+                const double block_w = double(l.ocol) * l.cell_wd + double(l.ocol - 1) * l.gutter_wd;
+                const double block_h = double(l.orow) * l.cell_ht + double(l.orow - 1) * l.gutter_ht;
                 if (*m.left) {
                     EXPECT_NEAR(left, lm, 0.01) << what;
                 }
@@ -281,11 +281,11 @@ TEST(ups_layout, worked_block_positions) {
     r = ups_sheet_layout(s, page_mm(200, 140), unit::mm);
     ASSERT_TRUE(r.ok);
     EXPECT_NEAR(r.layout.left_off, pt(25), 1e-9);
-    EXPECT_NEAR(r.layout.ogx, pt(50), 1e-9);
+    EXPECT_NEAR(r.layout.gutter_wd, pt(50), 1e-9);
     s.centre_page = false, s.equal_margins = true;
     r = ups_sheet_layout(s, page_mm(200, 140), unit::mm);
     EXPECT_NEAR(r.layout.left_off, pt(100.0 / 3), 1e-9);
-    EXPECT_NEAR(r.layout.ogx, pt(100.0 / 3), 1e-9);
+    EXPECT_NEAR(r.layout.gutter_wd, pt(100.0 / 3), 1e-9);
 
     s = plain();
     s.sh_ht = "700", s.prt_ht = "700", s.rows = "2", s.columns = "1", s.yg = "5", s.top_margin = "10";
@@ -321,8 +321,8 @@ TEST(ups_layout, auto_rotate_takes_more_copies_turned_with_its_gutters) {
     s.xg = "2", s.yg = "7";
     r = ups_sheet_layout(s, page_mm(90, 140), unit::mm);
     ASSERT_TRUE(r.layout.auto_rotated);
-    EXPECT_NEAR(r.layout.ogx, pt(7), 1e-9);
-    EXPECT_NEAR(r.layout.ogy, pt(2), 1e-9);
+    EXPECT_NEAR(r.layout.gutter_wd, pt(7), 1e-9);
+    EXPECT_NEAR(r.layout.gutter_ht, pt(2), 1e-9);
 
     // A tie keeps the upright layout.
     s.xg = s.yg = "0";

@@ -9,6 +9,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_mixed.h"
@@ -88,8 +89,8 @@ TEST(ups_mixed, back_layout_turns_the_sheet_for_more_cards) {
     EXPECT_EQ(r.layout.ocol, 3);
     EXPECT_EQ(r.layout.orow, 7);
     EXPECT_EQ(r.layout.total(), 21);
-    EXPECT_NEAR(r.layout.osx, test::pt(320), 1e-9);
-    EXPECT_NEAR(r.layout.opy, test::pt(440), 1e-9);
+    EXPECT_NEAR(r.layout.sheet_wd, test::pt(320), 1e-9);
+    EXPECT_NEAR(r.layout.print_ht, test::pt(440), 1e-9);
     EXPECT_NEAR(r.layout.grid_left, test::pt(10), 1e-9);
     EXPECT_NEAR(r.layout.grid_bottom, test::pt(15), 1e-9);
     EXPECT_EQ(s.sh_wd.text(), "450");  // the fields as entered stay
@@ -126,16 +127,15 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     auto f = input_mm();
     mixed_sheet sheet;
     sheet.form_no = 12;
-    sheet.layout.osx = test::pt(320), sheet.layout.osy = test::pt(450);
-    const ups_numbering n{54};
-    EXPECT_EQ(
-        ups_mixed_page_text(f, sheet, n, 54),
-        "58 0 obj\r<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
-        "<</Tpage 54 0 "
-        "R>> /XObject <</P12 12 0 R >>>> /Contents [59 0 R ]>>\rendobj\r");
+    sheet.layout.sheet_wd = test::pt(320), sheet.layout.sheet_ht = test::pt(450);
+    const pdf::reference tree{57, 0}, content{59, 0};
+    EXPECT_EQ(test::page_text(ups_mixed_page(f, sheet, tree, content, 54)),
+              "<</Type /Page /Parent 57 0 R /MediaBox [0 0 907.086614 1275.590551] /Resources <</Font "
+              "<</Tpage 54 0 "
+              "R>> /XObject <</P12 12 0 R >>>> /Contents [59 0 R ]>>");
     sheet.layout.back = true, sheet.layout.pmode = 'L';
-    std::swap(sheet.layout.osx, sheet.layout.osy);
-    const std::string turned = ups_mixed_page_text(f, sheet, n, 54);
+    std::swap(sheet.layout.sheet_wd, sheet.layout.sheet_ht);
+    const std::string turned = test::page_text(ups_mixed_page(f, sheet, tree, content, 54));
     EXPECT_NE(turned.find("[0 0 1275.590551 907.086614] /Resources <</Font <</Tpage "), std::string::npos);
     EXPECT_NE(turned.find("/Contents [59 0 R ] /Rotate 90>>"), std::string::npos) << turned;
     // Under work and turn the following page is listed once more; the last
@@ -143,8 +143,9 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     f.settings.turn = true;
     mixed_sheet front;
     front.form_no = 12, front.next_form_no = 15;
-    front.layout.osx = test::pt(320), front.layout.osy = test::pt(450);
-    EXPECT_NE(ups_mixed_page_text(f, front, n, 54).find("/XObject <</P12 12 0 R /P15 15 0 R >>>>"),
+    front.layout.sheet_wd = test::pt(320), front.layout.sheet_ht = test::pt(450);
+    EXPECT_NE(test::page_text(ups_mixed_page(f, front, tree, content, 54))
+                  .find("/XObject <</P12 12 0 R /P15 15 0 R >>>>"),
               std::string::npos);
 
     // Bands: grid 20 from the left (band 14 wide less 2.8).
@@ -153,7 +154,8 @@ TEST(ups_mixed, page_objects_and_job_bands) {
     f.settings.cut_marks = false;
     mixed_sheet band;
     band.form_no = 0;
-    band.layout.osx = test::pt(320), band.layout.osy = test::pt(450), band.layout.grid_left = test::pt(20);
+    band.layout.sheet_wd = test::pt(320), band.layout.sheet_ht = test::pt(450),
+    band.layout.grid_left = test::pt(20);
     // 300 mm (850.393701 pt) plus 2.8; 20 mm (56.692913 pt) less 14.
     EXPECT_EQ(ups_mixed_content(f, band, 2).rfind("q 1 0 0 0 k 853.193701 0 11.2 1275.59 re f Q\r", 0), 0u);
     band.index = 1;
@@ -181,10 +183,10 @@ mixed_sheet inch_sheet(bool back) {
     auto& l = sheet.layout;
     l.back = back;
     l.page.pg_width = 144, l.page.pg_height = 72, l.page.cell_wd = 144, l.page.cell_ht = 72;
-    l.ogx = l.ogy = 18;
+    l.gutter_wd = l.gutter_ht = 18;
     l.ocol = 3, l.orow = 1;
     l.grid_left = 36, l.grid_bottom = 36;
-    l.osx = 864, l.osy = 576;
+    l.sheet_wd = 864, l.sheet_ht = 576;
     l.right_cols = 1, l.right_rows = 3, l.right_cells = 3;
     l.bleed = 9, l.bleed_offset = 9, l.bleed_length = 18;
     l.page.trim_wd = 126, l.page.trim_ht = 54;
@@ -200,7 +202,7 @@ TEST(ups_mixed, cells_strips_and_back_cells_worked_lines) {
     cell.layout.ocol = cell.layout.orow = 1;
     cell.layout.page.cell_wd = cell.layout.page.cell_ht = 72;
     cell.layout.grid_left = 36, cell.layout.grid_bottom = 50.4;
-    cell.layout.osx = 864, cell.layout.osy = 576;
+    cell.layout.sheet_wd = 864, cell.layout.sheet_ht = 576;
     EXPECT_EQ(ups_mixed_content(f, cell, 1).rfind("q 1 0 0 1 36.000 50.400 cm  q /P12 Do Q\rQ\r", 0), 0u);
 
     auto front = inch_sheet(false);
@@ -254,7 +256,7 @@ TEST(ups_mixed, plate_bar_and_description) {
     f.plate.plate_desc = "[page]";
     mixed_sheet sheet;
     sheet.index = 2;
-    sheet.layout.osx = test::pt(450), sheet.layout.osy = test::pt(320);
+    sheet.layout.sheet_wd = test::pt(450), sheet.layout.sheet_ht = test::pt(320);
     const std::string t = ups_mixed_content(f, sheet, 3);
     // 225 mm (637.795276 pt) less half of "3" (571 thousandths of 36 pt).
     EXPECT_NE(t.find("q 1 1 1 1 k BT /Tpage 36 Tf 0 Tc 0 Tw 627.517276 -28.35 Td (3)Tj ET Q\r"),
