@@ -1247,7 +1247,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
         app_state state;
         auto fresh = make_join_engine(state);
         join_form f(fresh.engine->settings());
-        f.set_jpages(drawn.jpages);
+        f.set_jpages(drawn.jpages.text());
         f.set_left_right(drawn.left_right);
         f.set_right_left(drawn.right_left);
         f.set_facing(drawn.facing);
