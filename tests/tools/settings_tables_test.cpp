@@ -844,7 +844,7 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
           "note_y:l"}},
         {"combine",
          {"name_sort:k", "odd_even:k", "last_interleave:k", "last_pdf:k", "last_insert:k", "after:n",
-          "last_replace:k", "replace_page:n"}},
+          "last_replace:k", "replace_page:t"}},
         {"duplicate", {"pg_no:t", "delete_others:k", "times:n", "page_wise:k"}},
         {"gang",
          {"set_names:r",
