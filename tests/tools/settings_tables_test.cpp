@@ -1188,12 +1188,12 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("blank_page", make_blank_pages_engine, blank_pages_settings_table(),
           [](blank_pages_settings& s, geometry::unit) {
               const blank_pages_settings drawn = s;
-              for (const auto& [field, text] : {std::pair{blank_field::fblanks, drawn.fblanks},
-                                                {blank_field::lblanks, drawn.lblanks},
-                                                {blank_field::ablanks, drawn.ablanks},
-                                                {blank_field::pg_after, drawn.pg_after},
-                                                {blank_field::vblanks, drawn.vblanks},
-                                                {blank_field::vpage, drawn.vpage}})
+              for (const auto& [field, text] : {std::pair{blank_field::fblanks, drawn.fblanks.text()},
+                                                {blank_field::lblanks, drawn.lblanks.text()},
+                                                {blank_field::ablanks, drawn.ablanks.text()},
+                                                {blank_field::pg_after, drawn.pg_after.text()},
+                                                {blank_field::vblanks, drawn.vblanks.text()},
+                                                {blank_field::vpage, drawn.vpage.text()}})
                   set_blank_field(s, field, text);
           });
     // Each box's tick is a row of its own over the one array, in the
