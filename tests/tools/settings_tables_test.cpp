@@ -1179,8 +1179,8 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     // With Same Value ticked each opacity typed sets the other as well.
     frame("opacity", make_opacity_engine, opacity_settings_table(), [](opacity_settings& s, geometry::unit) {
         const opacity_settings drawn = s;
-        set_opacity_text(s, opacity_row::stroke, drawn.stroke);
-        set_opacity_text(s, opacity_row::fill, drawn.fill);
+        set_opacity_text(s, opacity_row::stroke, drawn.stroke.text());
+        set_opacity_text(s, opacity_row::fill, drawn.fill.text());
     });
     frame("rotate", make_rotate_engine, rotate_settings_table());
     // A count of pages at an interval empties the other counts as it is
