@@ -844,7 +844,7 @@ const std::map<std::string, pin_list, std::less<>>& pinned_keys() {
           "note_y:l"}},
         {"combine",
          {"name_sort:k", "odd_even:k", "last_interleave:k", "last_pdf:k", "last_insert:k", "after:n",
-          "last_replace:k", "replace_page:n"}},
+          "last_replace:k", "replace_page:t"}},
         {"duplicate", {"pg_no:t", "delete_others:k", "times:n", "page_wise:k"}},
         {"gang",
          {"set_names:r",
@@ -1179,8 +1179,8 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     // With Same Value ticked each opacity typed sets the other as well.
     frame("opacity", make_opacity_engine, opacity_settings_table(), [](opacity_settings& s, geometry::unit) {
         const opacity_settings drawn = s;
-        set_opacity_text(s, opacity_row::stroke, drawn.stroke);
-        set_opacity_text(s, opacity_row::fill, drawn.fill);
+        set_opacity_text(s, opacity_row::stroke, drawn.stroke.text());
+        set_opacity_text(s, opacity_row::fill, drawn.fill.text());
     });
     frame("rotate", make_rotate_engine, rotate_settings_table());
     // A count of pages at an interval empties the other counts as it is
@@ -1188,12 +1188,12 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
     frame("blank_page", make_blank_pages_engine, blank_pages_settings_table(),
           [](blank_pages_settings& s, geometry::unit) {
               const blank_pages_settings drawn = s;
-              for (const auto& [field, text] : {std::pair{blank_field::fblanks, drawn.fblanks},
-                                                {blank_field::lblanks, drawn.lblanks},
-                                                {blank_field::ablanks, drawn.ablanks},
-                                                {blank_field::pg_after, drawn.pg_after},
-                                                {blank_field::vblanks, drawn.vblanks},
-                                                {blank_field::vpage, drawn.vpage}})
+              for (const auto& [field, text] : {std::pair{blank_field::fblanks, drawn.fblanks.text()},
+                                                {blank_field::lblanks, drawn.lblanks.text()},
+                                                {blank_field::ablanks, drawn.ablanks.text()},
+                                                {blank_field::pg_after, drawn.pg_after.text()},
+                                                {blank_field::vblanks, drawn.vblanks.text()},
+                                                {blank_field::vpage, drawn.vpage.text()}})
                   set_blank_field(s, field, text);
           });
     // Each box's tick is a row of its own over the one array, in the
@@ -1247,7 +1247,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
         app_state state;
         auto fresh = make_join_engine(state);
         join_form f(fresh.engine->settings());
-        f.set_jpages(drawn.jpages);
+        f.set_jpages(drawn.jpages.text());
         f.set_left_right(drawn.left_right);
         f.set_right_left(drawn.right_left);
         f.set_facing(drawn.facing);

@@ -147,8 +147,8 @@ double plain_width(const std::string& part, const album_desc_page& p, double siz
 }
 
 // The size is the number the field holds, written as a number: a typed
-// "10pt" or "10,5" would otherwise break the content stream.
-double size_of(const album_desc_page& p) { return geometry::read_number(p.font_size); }
+// "10pt" or "10,5" holds none, and every run refuses it first.
+double size_of(const album_desc_page& p) { return p.font_size.number(); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/held_number.h"
 #include "tools/album/album_text.h"
 
 namespace orvane {
@@ -25,7 +26,7 @@ struct album_desc_page {
     std::int64_t c_page = 0, r_page = 0, total_pages = 0;
     std::string date;                             // "dd-mm-yyyy"
     std::vector<std::string> var_page, var_data;  // the data file: page ("0" any) and value
-    std::string font_size = "10";
+    geometry::held_number font_size = "10";
     int desc_loc = 0;  // "At Bottom", "At Top", "At Top & Bottom", "In Binding Margin"
     double dm = 0, tdm = 0, npg_width = 0, npg_height = 0;
     double bm = 0;   // the binding margin's width (horizontal) or height (vertical)

@@ -6,13 +6,14 @@
 
 namespace orvane {
 
-bool album_grid_wanted(std::string_view rows, std::string_view columns) {
+bool album_grid_wanted(const geometry::held_count& rows, const geometry::held_count& columns) {
     auto plain = [](std::string_view t) { return t.empty() || t == "1"; };
-    return !plain(rows) || !plain(columns);
+    return !plain(rows.text()) || !plain(columns.text());
 }
 
-std::optional<album_grid_size> read_album_grid(std::string_view rows, std::string_view columns) {
-    const auto r = geometry::whole_number(rows), c = geometry::whole_number(columns);
+std::optional<album_grid_size> read_album_grid(const geometry::held_count& rows,
+                                               const geometry::held_count& columns) {
+    const auto r = rows.value(), c = columns.value();
     auto whole = [](std::optional<double> v) {
         return v && *v >= 1 && *v == static_cast<double>(static_cast<long long>(*v)) &&
                *v <= static_cast<double>(base::limits::max_user_count);

@@ -9,19 +9,22 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/held_number.h"
+
 namespace orvane {
 
 // Whether the album is a grid album: the rows or the columns field holds a
 // text other than empty or "1", compared as typed (" 1" or "01" asks for
 // the grid, to be refused later if it is none).
-bool album_grid_wanted(std::string_view rows, std::string_view columns);
+bool album_grid_wanted(const geometry::held_count& rows, const geometry::held_count& columns);
 
 // The rows and columns of the grid as typed, or nothing when either is not
 // a whole number of 1 or more ("Invalid grid.").
 struct album_grid_size {
     int rows = 0, columns = 0;
 };
-std::optional<album_grid_size> read_album_grid(std::string_view rows, std::string_view columns);
+std::optional<album_grid_size> read_album_grid(const geometry::held_count& rows,
+                                               const geometry::held_count& columns);
 
 // One entry per grid page: rows × columns album page numbers (as the
 // selection gives them) joined by blanks, row 1 first; "0" is an empty

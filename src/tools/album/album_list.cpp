@@ -434,7 +434,7 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
         }
     }
     w.count = 0;
-    const double min_res = number(options.min_res);
+    const double min_res = options.min_res.number();
     for (int r = 0; r <= last; ++r) {
         auto& c = rows_[r].cells;
         if (c[0].empty()) continue;

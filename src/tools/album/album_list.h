@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "geometry/held_number.h"
 #include "geometry/length.h"
 
 namespace orvane {
@@ -103,7 +104,7 @@ struct album_list_options {
     int blanks = 0;          // 0 none, 1 front and back, 2 front, 3 back
     int auto_size = 0;       // 0 off, 1 "1+2+1", 2 "1+1+1", 3 "2+2+2", 4 "R+R+R"
     bool split = false;      // "Split JPEGS"
-    std::string min_res = "150";
+    geometry::held_count min_res = "150";
     bool name_sort = false;
     // "Check Orientation": a picture turned by its Exif orientation is
     // listed, fitted and placed in the size a viewer shows.

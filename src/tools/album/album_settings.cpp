@@ -131,8 +131,8 @@ bool store(geometry::held_length& field, geometry::held_length value) {
 
 }  // namespace
 
-geometry::held_length album_default_desc_margin(std::string_view font_size, geometry::unit pref) {
-    const double millimetres = std::floor(number(font_size) * 1.4 / 72 * 25.4);
+geometry::held_length album_default_desc_margin(const geometry::held_number& font_size, geometry::unit pref) {
+    const double millimetres = std::floor(font_size.number() * 1.4 / 72 * 25.4);
     return geometry::held_length::converted(millimetres, geometry::unit::mm, pref);
 }
 
@@ -272,7 +272,7 @@ void album_form::set_desc_margin(geometry::held_length v) {
 }
 
 void album_form::set_font_size(std::string v) {
-    if (store(s_.font_size, std::move(v))) font_size_rule();
+    if (store(s_.font_size, geometry::held_number(std::move(v)))) font_size_rule();
 }
 
 void album_form::set_desc(std::string v) {
@@ -508,7 +508,7 @@ void album_form::replay(const album_settings& step, const base::settings_line& l
     s_.album_name = step.album_name;
     s_.color_profile = step.color_profile;
     set_desc_margin(step.desc_margin);
-    set_font_size(step.font_size);
+    set_font_size(step.font_size.text());
     set_desc(step.desc);
     set_bind_margin(step.bind_margin);
     set_extend_image(step.extend_image);
@@ -584,7 +584,10 @@ void album_form::choose_format(int row, const std::vector<std::pair<std::string,
             {"cut_marks", [&](const std::string& v) { s_.cut_marks = !v.empty() && base::true_false(v); }},
             {"min_res",
              [&](const std::string& v) {
-                 s_.min_res = v.empty() ? "" : geometry::fixed_number(number(v), 0);
+                 // A whole number opens without its decimals; a text that
+                 // is none stays, to be refused as it stands.
+                 const geometry::held_count typed = v;
+                 s_.min_res = typed.value() ? geometry::fixed_number(*typed.value(), 0) : v;
              }},
         };
         for (const auto& [key, value] : entries) {

@@ -40,7 +40,7 @@ struct album_settings {
     std::string album_name;
     int color_profile = 0;  // "sRGB", "RGB"
     geometry::held_length desc_margin;
-    std::string font_size = "10";
+    geometry::held_number font_size = "10";
     std::string desc;
     geometry::held_length bind_margin = "0.00";
     geometry::held_length extend_image = "0.00";
@@ -56,12 +56,12 @@ struct album_settings {
     geometry::held_length left_margin, top_margin;
     bool centre_image = false;
     bool cut_marks = true;
-    std::string min_res = "150";
+    geometry::held_count min_res = "150";
     geometry::held_length opa_dia;
     bool even_start = false;
     int blanks = 0;
     int auto_size = 0;
-    std::string rows, columns;  // the grid's, hidden and empty
+    geometry::held_count rows, columns;  // the grid's, hidden and empty
     bool check_orientation = false;
     bool flood = false;
     bool name_sort = false;
@@ -115,7 +115,7 @@ struct album_enabled {
 // The description margin that suits a font size: the font size text's number
 // F gives floor(F x 1.4 / 72 x 25.4) millimetres, in the preferred unit with
 // two decimals (10 gives 4 mm: "4.00", "0.16" or "0.40").
-geometry::held_length album_default_desc_margin(std::string_view font_size, geometry::unit pref);
+geometry::held_length album_default_desc_margin(const geometry::held_number& font_size, geometry::unit pref);
 
 // The row of the description place that a description's filled parts
 // choose: 2 "At Top & Bottom" with a bottom and a top part, 1 "At Top" with

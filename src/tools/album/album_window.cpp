@@ -1,5 +1,7 @@
 #include "tools/album/album_window.h"
 
+#include <type_traits>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -50,21 +52,35 @@ std::vector<std::filesystem::path> jpeg_files(const QMimeData* data) {
 
 // The text fields, with the setter of the form that takes a change of each;
 // fields without a rule of their own take their value as it stands.
+// A number field shows its text and holds what it takes as its number.
+template <auto M>
+const std::string& shown_text(const S& s) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(s.*M)>, std::string>)
+        return s.*M;
+    else
+        return (s.*M).text();
+}
+template <auto M>
+void store_text(S& s, std::string v) {
+    s.*M = std::move(v);
+}
 struct text_item {
     const char* name;
-    std::string S::*member;
+    const std::string& (*shown)(const S&);
+    void (*store)(S&, std::string);
     void (album_form::*set)(std::string);
 };
 const text_item text_items[] = {
-    {"desc", &S::desc, &album_form::set_desc},
-    {"font_size", &S::font_size, &album_form::set_font_size},
-    {"min_res", &S::min_res, nullptr},
-    {"ex_pages", &S::ex_pages, &album_form::set_ex_pages},
-    {"select_pages", &S::select_pages, &album_form::set_select_pages},
-    {"album_name", &S::album_name, nullptr},
-    {"fill_col", &S::fill_col, nullptr},
-    {"rows", &S::rows, nullptr},
-    {"columns", &S::columns, nullptr},
+    {"desc", &shown_text<&S::desc>, &store_text<&S::desc>, &album_form::set_desc},
+    {"font_size", &shown_text<&S::font_size>, &store_text<&S::font_size>, &album_form::set_font_size},
+    {"min_res", &shown_text<&S::min_res>, &store_text<&S::min_res>, nullptr},
+    {"ex_pages", &shown_text<&S::ex_pages>, &store_text<&S::ex_pages>, &album_form::set_ex_pages},
+    {"select_pages", &shown_text<&S::select_pages>, &store_text<&S::select_pages>,
+     &album_form::set_select_pages},
+    {"album_name", &shown_text<&S::album_name>, &store_text<&S::album_name>, nullptr},
+    {"fill_col", &shown_text<&S::fill_col>, &store_text<&S::fill_col>, nullptr},
+    {"rows", &shown_text<&S::rows>, &store_text<&S::rows>, nullptr},
+    {"columns", &shown_text<&S::columns>, &store_text<&S::columns>, nullptr},
 };
 // The length fields held as lengths, which take their value as typed.
 struct length_item {
@@ -494,7 +510,7 @@ void album_window::build() {
             if (t.set)
                 (form_.get()->*t.set)(from_qt(v));
             else
-                album().settings().*t.member = from_qt(v);
+                t.store(album().settings(), from_qt(v));
             changed();
         });
     }
@@ -707,7 +723,7 @@ void album_window::show_form() {
     const album_settings& s = album().settings();
     const album_enabled& e = form_->enabled();
     for (const text_item& t : text_items) {
-        if (auto* f = findChild<reporting_line_edit*>(QString::fromLatin1(t.name))) show_text(f, s.*t.member);
+        if (auto* f = findChild<reporting_line_edit*>(QString::fromLatin1(t.name))) show_text(f, t.shown(s));
     }
     for (const length_item& l : length_items) {
         if (auto* f = findChild<reporting_line_edit*>(QString::fromLatin1(l.name)))

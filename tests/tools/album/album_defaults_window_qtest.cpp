@@ -133,6 +133,18 @@ void album_defaults_window_test::add_refuses_a_length_that_is_no_length_by_name(
         {F::left_margin, "-1", "Left Margin \"-1\" is less than 0."},
         {F::top_margin, "5abc", "Top Margin \"5abc\" is not a number."},
         {F::sh_wd, "", ""},
+        // Once saved without a word, and the album printed at 10 pt and
+        // took 150 dpi: the numbers are refused as an album run refuses them.
+        {F::font_size, "10,5", "Desc. Point Size \"10,5\" is not a number."},
+        {F::font_size, "1e999", "Desc. Point Size \"1e999\" is not a number."},
+        {F::font_size, "-5", "Desc. Point Size \"-5\" is less than 0."},
+        {F::font_size, "10abc", "Desc. Point Size \"10abc\" is not a number."},
+        {F::min_res, "150.5", "Min. Resolution \"150.5\" is not a whole number."},
+        {F::min_res, "0.8", "Min. Resolution \"0.8\" is not a whole number."},
+        {F::min_res, "abc", "Min. Resolution \"abc\" is not a whole number."},
+        {F::font_size, "10.5", ""},
+        {F::min_res, "", ""},
+        {F::font_size, "", ""},
     };
     for (const auto& c : cases) {
         init();
@@ -160,7 +172,7 @@ void album_defaults_window_test::add_refuses_a_length_that_is_no_length_by_name(
         QTest::keyClick(w.field(c.field), Qt::Key_Delete);
         QTest::keyClicks(w.field(c.field), QString::fromLatin1(c.typed));
         QTest::keyClick(w.field(c.field), Qt::Key_Tab);
-        if (std::string_view(c.typed).empty()) {
+        if (c.field == F::sh_wd && std::string_view(c.typed).empty()) {
             // An empty sheet width beside a sheet height is one side only.
             w.field(F::sh_ht)->setFocus();
             w.field(F::sh_ht)->selectAll();

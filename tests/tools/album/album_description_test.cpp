@@ -87,9 +87,13 @@ TEST(AlbumDescription, BottomAndTopLines) {
     p.desc_loc = 1;
     EXPECT_NE(album_desc_fragment('L', p, m).find("0 0 0 1 k (Plain) Tj"), std::string::npos);
 
-    // The size is written as a number; none at all draws nothing.
+    // The size is written as a number; none at all draws nothing, nor does
+    // a text that is no number (once drawn at 10, its leading number; every
+    // run refuses it first).
+    p.font_size = "10.5";
+    EXPECT_NE(album_desc_fragment('L', p, m).find("/Tpage 10.5 Tf"), std::string::npos);
     p.font_size = "10pt";
-    EXPECT_NE(album_desc_fragment('L', p, m).find("/Tpage 10 Tf"), std::string::npos);
+    EXPECT_EQ(album_desc_fragment('L', p, m), "");
     p.font_size = "0";
     EXPECT_EQ(album_desc_text(p, m), "");
     p.font_size = "10";

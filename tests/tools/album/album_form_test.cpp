@@ -439,6 +439,22 @@ TEST(AlbumForm, FormatsFillTheFormAndRowZeroResetsIt) {
     mm.form.choose_format(1, {{"pref_unit", "mm"}, {"sh_wd", "70,5"}});
     EXPECT_EQ(mm.settings.sh_wd.text(), "70,5");
     EXPECT_EQ(album_length_refusal(mm.settings, "mm").value_or(""), "Sheet width \"70,5\" is not a number.");
+    // So do the numbers: once opened as 150 dpi and a 10 pt description.
+    const struct {
+        const char *key, *saved, *refusal;
+    } numbers[] = {
+        {"min_res", "150.5", "Min. Resolution \"150.5\" is not a whole number."},
+        {"min_res", "abc", "Min. Resolution \"abc\" is not a whole number."},
+        {"font_size", "10,5", "Font Size \"10,5\" is not a number."},
+        {"font_size", "1e999", "Font Size \"1e999\" is not a number."},
+        {"font_size", "-5", "Font Size \"-5\" is less than 0."},
+    };
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.saved);
+        form_fixture g;
+        g.form.choose_format(1, {{"pref_unit", "mm"}, {n.key, n.saved}});
+        EXPECT_EQ(album_length_refusal(g.settings, "mm").value_or(""), n.refusal);
+    }
 
     f.settings.select_pages = "3";
     f.settings.blanks = 2;

@@ -5,6 +5,7 @@
 #include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
+#include "tools/document/page_labels/page_labels_tree.h"
 
 namespace orvane {
 
@@ -12,10 +13,9 @@ label_row new_label_row(const std::vector<label_row>& rows, std::string_view typ
     label_row row;
     std::int64_t start = 1;
     if (!rows.empty()) {
-        const double last = geometry::read_number(rows.back().start_page);
-        // A cell too large or below 1 counts as holding no page.
-        if (std::isfinite(last) && last >= 1 && last < 1e15)
-            start = static_cast<std::int64_t>(std::trunc(last)) + 1;
+        // A cell that is no page of a label (too large, below 1, no whole
+        // number) counts as holding none, as the run reads it.
+        if (const auto last = label_whole_number(rows.back().start_page)) start = *last + 1;
     }
     row.start_page = std::to_string(start);
     row.type = std::string(type);

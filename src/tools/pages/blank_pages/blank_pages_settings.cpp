@@ -14,21 +14,19 @@ namespace orvane {
 
 namespace {
 
-double number_of(std::string_view text) { return geometry::read_number(text); }
-
-// The whole count a field asks for: 2.7 gives 2, anything below 1 gives 0.
-std::int64_t count_of(std::string_view text) {
-    const double v = number_of(text);
+// The count a field holds, anything below 1 giving 0.
+std::int64_t count_of(const geometry::held_count& field) {
+    const double v = field.number();
     if (!(v >= 1)) return 0;
-    return static_cast<std::int64_t>(std::min(std::floor(v), 1e15));
+    return static_cast<std::int64_t>(std::min(v, 1e15));
 }
 
-std::string* field_text(blank_pages_settings& s, blank_field f) {
+geometry::held_count* field_count(blank_pages_settings& s, blank_field f) {
     switch (f) {
         case blank_field::fblanks: return &s.fblanks;
         case blank_field::lblanks: return &s.lblanks;
         case blank_field::ablanks: return &s.ablanks;
-        case blank_field::pg_after: return &s.pg_after;
+        case blank_field::pg_after: return nullptr;
         case blank_field::vblanks: return &s.vblanks;
         case blank_field::vpage: return &s.vpage;
     }
@@ -43,8 +41,12 @@ std::string too_large(std::int64_t count) {
 }  // namespace
 
 void set_blank_field(blank_pages_settings& s, blank_field field, std::string_view text) {
-    *field_text(s, field) = text;
-    const double v = number_of(text);
+    geometry::held_count* count = field_count(s, field);
+    if (count)
+        *count = std::string(text);
+    else
+        s.pg_after = std::string(text);
+    const double v = count ? count->number() : 0;
     switch (field) {
         case blank_field::fblanks:
         case blank_field::lblanks:
@@ -125,9 +127,9 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
     auto source = [&o](std::int64_t from, std::int64_t to) {  // pages from..to, counted from 1
         for (std::int64_t p = from; p <= to; ++p) o.kids.push_back(p - 1);
     };
-    if (number_of(s.vblanks) > 0) {
+    if (s.vblanks.number() > 0) {
         const std::int64_t v = count_of(s.vblanks);
-        const double pv = std::trunc(number_of(s.vpage));
+        const double pv = s.vpage.number();
         const std::int64_t p = pv >= 1 ? static_cast<std::int64_t>(std::min(pv, 1e15)) : 1;
         if (v > base::limits::max_user_count) {
             o.error = too_large(v);
@@ -148,20 +150,20 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
     }
     blanks(f);
     std::vector<std::int64_t> after;
-    if (number_of(s.ablanks) != 0 && !s.pg_after.empty()) {
+    if (s.ablanks.number() != 0 && !s.pg_after.empty()) {
+        const std::string& list = s.pg_after.text();
         std::size_t from = 0;
         while (true) {
-            const std::size_t comma = s.pg_after.find(',', from);
-            const std::string_view item =
-                std::string_view(s.pg_after)
-                    .substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            const std::size_t comma = list.find(',', from);
+            const std::string_view item = std::string_view(list).substr(
+                from, comma == std::string::npos ? std::string::npos : comma - from);
             // Each page of the list whole, as the field alone is.
-            if (auto r = geometry::read_whole_number("After pages", item, geometry::any_length);
-                !r.refusal.empty()) {
+            auto r = geometry::read_whole_number("After pages", item, geometry::any_length);
+            if (!r.refusal.empty()) {
                 o.error = std::move(r.refusal);
                 return o;
             }
-            const double t = std::trunc(number_of(item));
+            const double t = r.value.value_or(0);
             if (t < 0 || t > static_cast<double>(pages)) {
                 o.error = "Page " + geometry::short_number(t) + " is out of range.";
                 return o;

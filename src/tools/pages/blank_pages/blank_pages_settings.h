@@ -17,12 +17,12 @@
 namespace orvane {
 
 struct blank_pages_settings {
-    std::string fblanks;   // blank pages at the front
-    std::string lblanks;   // at the end
-    std::string ablanks;   // after each page of pg_after
-    std::string pg_after;  // "10,20,25"
-    std::string vblanks;   // after every vpage pages; above 0 selects the interval mode
-    std::string vpage;
+    geometry::held_count fblanks;           // blank pages at the front
+    geometry::held_count lblanks;           // at the end
+    geometry::held_count ablanks;           // after each page of pg_after
+    geometry::held_count_or_list pg_after;  // "10,20,25"
+    geometry::held_count vblanks;           // after every vpage pages; above 0 selects the interval mode
+    geometry::held_count vpage;
     // The two labels of the interval row, singular or plural.
     std::string vlabel1 = "pages after every";
     std::string vlabel2 = "pages";

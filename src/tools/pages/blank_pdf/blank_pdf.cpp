@@ -53,10 +53,10 @@ void write_blank_pdf_step(base::line_writer& script, const blank_pdf_settings& s
     script.write_line(blank_pdf_settings_line(s));
 }
 
-std::int64_t blank_pdf_page_count(std::string_view page_nos) {
-    const double v = geometry::read_number(page_nos);
+std::int64_t blank_pdf_page_count(const geometry::held_count& page_nos) {
+    const double v = page_nos.number();
     if (!(v >= 1)) return 0;
-    return static_cast<std::int64_t>(std::min(std::floor(v), 1e15));
+    return static_cast<std::int64_t>(std::min(v, 1e15));
 }
 
 base::io_status write_blank_pdf(const std::filesystem::path& file, std::int64_t pages, double width,

@@ -24,7 +24,7 @@ namespace orvane {
 struct blank_pdf_settings {
     geometry::held_length page_width;  // in the preferred unit
     geometry::held_length page_height;
-    std::string page_nos = "1";
+    geometry::held_count page_nos = "1";
 
     bool operator==(const blank_pdf_settings&) const = default;
 };
@@ -40,8 +40,8 @@ const scripts::settings_table<blank_pdf_settings, scripts::no_form>& blank_pdf_s
 void apply_blank_pdf_items(blank_pdf_settings& s, const base::settings_line& items, geometry::unit u);
 void write_blank_pdf_step(base::line_writer& script, const blank_pdf_settings& s);
 
-// The pages a count text asks for: the whole part of its number, 0 below 1.
-std::int64_t blank_pdf_page_count(std::string_view page_nos);
+// The pages a count asks for, 0 below 1 and for a text that is no count.
+std::int64_t blank_pdf_page_count(const geometry::held_count& page_nos);
 
 // Writes the whole file: header "%PDF-1.5", catalog 1, page tree 2, pages 3
 // to N + 2 of width by height points (by the one page writer), the table

@@ -48,7 +48,7 @@ void blank_pdf_window::show_settings() {
     const blank_pdf_settings& s = blank_engine().settings();
     show_text(page_width_, s.page_width.text());
     show_text(page_height_, s.page_height.text());
-    show_text(page_nos_, s.page_nos);
+    show_text(page_nos_, s.page_nos.text());
 }
 
 void blank_pdf_window::do_action() {

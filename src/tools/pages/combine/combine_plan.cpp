@@ -2,16 +2,18 @@
 
 #include <cmath>
 
+#include "base/text_compare.h"
 #include "geometry/number_text.h"
 
 namespace orvane {
 
 namespace {
 
-// A typed page number with its fraction dropped; one too large for a page
-// count reads as an impossible page.
-long long page_number(std::string_view text) {
-    const double v = std::trunc(geometry::read_number(text));
+// A typed page number; one too large for a page count reads as an
+// impossible page, and a text that is no whole number as none.
+long long page_number(std::optional<double> number) {
+    if (!number || std::trunc(*number) != *number) return -1;
+    const double v = *number;
     if (!(std::fabs(v) < 1e12)) return v < 0 ? -1 : 1'000'000'000'000LL;
     return static_cast<long long>(v);
 }
@@ -56,28 +58,29 @@ combine_plan page_from_last_plan(int first, int last) {
     return plan;
 }
 
-std::optional<combine_plan> insert_plan(std::string_view after, int first, int second) {
-    const long long k = page_number(after);
+std::optional<combine_plan> insert_plan(const geometry::held_count& after, int first, int second) {
+    // An empty field is page 0: the second file goes in front.
+    const long long k = base::trim_blanks(after.text()).empty() ? 0 : page_number(after.value());
     if (k < 0 || k > first) return std::nullopt;
     return spliced(k, k + 1, first, second);
 }
 
 std::optional<combine_plan> replace_plan(std::string_view pages, int first, int second) {
     const auto dash = pages.find('-');
-    long long a = page_number(pages.substr(0, dash)), b = a;
+    long long a = page_number(geometry::whole_number(pages.substr(0, dash))), b = a;
     if (dash != std::string_view::npos) {
         std::string_view end = pages.substr(dash + 1);
         end = end.substr(0, end.find('-'));
         // "2-" has no end: it would read as 0 and bring pages back twice.
         if (end.find_first_not_of(" ") == std::string_view::npos) return std::nullopt;
-        b = page_number(end);
+        b = page_number(geometry::whole_number(end));
     }
     if (a < 1 || b < a || b > first) return std::nullopt;
     return spliced(a - 1, b + 1, first, second);
 }
 
 std::optional<combine_plan> replace_count_plan(std::string_view page, int first, int second) {
-    const long long r = page_number(page);
+    const long long r = page_number(geometry::whole_number(page));
     if (r < 1 || r + second - 1 > first) return std::nullopt;
     return spliced(r - 1, r + second, first, second);
 }

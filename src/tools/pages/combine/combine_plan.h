@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/held_number.h"
+
 namespace orvane {
 
 struct plan_page {
@@ -27,7 +29,7 @@ combine_plan page_from_last_plan(int first, int last);
 // count), or put in place of page p or of the range a-b of input 0 (within
 // 1 to its page count, a range ending at or after its start). A field that
 // names no such place gives nothing.
-std::optional<combine_plan> insert_plan(std::string_view after, int first, int second);
+std::optional<combine_plan> insert_plan(const geometry::held_count& after, int first, int second);
 std::optional<combine_plan> replace_plan(std::string_view pages, int first, int second);
 
 // The own-writer path's two plans that differ from the live ones: replace

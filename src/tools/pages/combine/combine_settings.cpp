@@ -16,7 +16,7 @@ constexpr combine_box all_boxes[] = {combine_box::odd_even, combine_box::last_in
 void untick(combine_settings& s, combine_box b) {
     s.box(b) = false;
     if (b == combine_box::last_insert) {
-        s.after.clear();
+        s.after = "";
         s.after_enabled = false;
     } else if (b == combine_box::last_replace) {
         s.replace_page.clear();
@@ -99,7 +99,7 @@ std::optional<std::string> combine_page_refusal(const combine_settings& s, int c
         if (r.refusal.empty()) return std::nullopt;
         return std::move(r.refusal);
     };
-    if (choice == 4) return whole("Insert after page", s.after);
+    if (choice == 4) return whole("Insert after page", s.after.text());
     if (choice != 5) return std::nullopt;
     // "2-4": each end a page; a text that is no range is refused whole.
     const std::string_view pages = s.replace_page;
@@ -130,7 +130,7 @@ const scripts::settings_table<combine_settings, combine_replay>& combine_setting
         t::number("after", &S::after).read_by_tool("Insert after page"),
         t::tick("last_replace", &S::last_replace),
         // A page or a range of pages, read by combine_page_refusal.
-        t::number("replace_page", &S::replace_page).read_by_tool("Replace page"),
+        t::text("replace_page", &S::replace_page),
         // Not in the step: replayed boxes stand as loaded, and their fields
         // take typing.
         t::kept_out("after_enabled", &S::after_enabled),

@@ -22,7 +22,7 @@ struct combine_settings {
     bool last_interleave = false;
     bool last_pdf = false;
     bool last_insert = false;
-    std::string after;
+    geometry::held_count after;  // empty: in front of page 1
     bool last_replace = false;
     std::string replace_page;
     // Whether the page fields take typing: a field is disabled (and emptied)

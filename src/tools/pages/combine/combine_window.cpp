@@ -191,7 +191,8 @@ void combine_window::show_list() {
     name_sort_->setChecked(s.name_sort);
     const bool values[] = {s.odd_even, s.last_interleave, s.last_pdf, s.last_insert, s.last_replace};
     for (int i = 0; i < 5; ++i) boxes_[i]->setChecked(values[i]);
-    if (after_->text().toStdString() != s.after) after_->setText(QString::fromStdString(s.after));
+    if (after_->text().toStdString() != s.after.text())
+        after_->setText(QString::fromStdString(s.after.text()));
     if (replace_page_->text().toStdString() != s.replace_page)
         replace_page_->setText(QString::fromStdString(s.replace_page));
     after_->setEnabled(s.after_enabled);

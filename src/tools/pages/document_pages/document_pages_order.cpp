@@ -24,6 +24,12 @@ std::int64_t whole_number(std::string_view text) {
     return static_cast<std::int64_t>(std::clamp(v, -bound, bound));
 }
 
+// A count held within what a page count can be, the same way.
+std::int64_t sections_of(const geometry::held_count& count) {
+    const double bound = static_cast<double>(base::limits::max_document_pages) + 1;
+    return static_cast<std::int64_t>(std::clamp(count.number(), -bound, bound));
+}
+
 std::vector<std::string_view> split_at_commas(std::string_view text) {
     std::vector<std::string_view> out;
     for (;;) {
@@ -112,7 +118,7 @@ page_plan selection_pages(const document_pages_settings& s, std::int64_t n) {
             } else {
                 // The test and the division use the same whole number of
                 // sections, so a fraction cannot leave pages out.
-                const std::int64_t m = whole_number(s.inter_pages);
+                const std::int64_t m = sections_of(s.inter_pages);
                 if (m < 1 || n % m != 0) {
                     plan.refusal = too_few_pages;
                     return plan;

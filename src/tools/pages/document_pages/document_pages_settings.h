@@ -32,7 +32,7 @@ struct document_pages_settings {
     std::string ex_pages;           // page list, or the split text
     bool back = false;              // "Include Back"
     bool last_page = false;         // "Last Page"
-    std::string inter_pages = "2";  // sections of an interleave
+    geometry::held_count inter_pages = "2";  // sections of an interleave
     bool check_pages = false;       // hidden; travels with the step only
 
     page_operation operation() const { return static_cast<page_operation>(even_odd); }

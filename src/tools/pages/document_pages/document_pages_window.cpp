@@ -128,7 +128,7 @@ void document_pages_window::show_values() {
     showing_ = true;
     for (int i = 0; i < page_operation_count; ++i) even_odd_[i]->setChecked(i == s.even_odd);
     show_text(ex_pages_, s.ex_pages);
-    show_text(inter_pages_, s.inter_pages);
+    show_text(inter_pages_, s.inter_pages.text());
     show_tick(back_, s.back);
     show_tick(last_page_, s.last_page);
     show_tick(check_pages_, s.check_pages);

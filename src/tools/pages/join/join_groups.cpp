@@ -28,21 +28,13 @@ std::string trimmed(std::string_view t) {
     return std::string(t.substr(first, last - first + 1));
 }
 
-// Whether a text is a whole number and nothing else ("2", " 3 ").
-bool plain_count(std::string_view text, double& value) {
-    const std::string t = trimmed(text);
-    if (t.empty()) return false;
-    value = geometry::read_number(t);
-    return true;
-}
-
 }  // namespace
 
 join_grouping join_groups(const join_settings& s, std::vector<std::string> pages, base::user_port& user) {
     join_grouping r;
     const auto n = static_cast<std::int64_t>(pages.size());
     auto page = [&](std::int64_t k) { return pages[static_cast<std::size_t>(k - 1)]; };
-    r.jpages = s.jpages;
+    r.jpages = s.jpages.text();
 
     if (s.facing) {
         // Every page is placed once; a page left without a partner stands
@@ -67,13 +59,16 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
         return r;
     }
 
-    r.jpages = trimmed(s.jpages);
+    r.jpages = trimmed(s.jpages.text());
+    // The count the field holds, or every page once "Join all" was answered.
+    geometry::held_count_or_list jpages = s.jpages;
     if (r.jpages.empty()) {
         if (!user.question("Join all " + base::counted(n, "page", "pages") + " ?")) {
             r.message = "Operation aborted.";
             return r;
         }
         r.jpages = std::to_string(n);
+        jpages = r.jpages;
     }
 
     if (r.jpages.find(',') != std::string::npos) {
@@ -88,12 +83,12 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
                 const auto comma = items.find(',');
                 const std::string item = trimmed(items.substr(0, comma));
                 if (item.empty()) break;
-                if (auto w = geometry::read_whole_number("Pages to join", item, geometry::zero_or_more);
-                    !w.refusal.empty()) {
+                auto w = geometry::read_whole_number("Pages to join", item, geometry::zero_or_more);
+                if (!w.refusal.empty()) {
                     r.message = std::move(w.refusal);
                     return r;
                 }
-                const double number = std::trunc(geometry::read_number(item));
+                const double number = w.value.value_or(0);
                 if (!(number >= 1 && number <= static_cast<double>(n))) {
                     r.message =
                         "Page " + item + " is not a page of this file (1 to " + std::to_string(n) + ").";
@@ -117,9 +112,7 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
     }
 
     // Count mode.
-    double value = 0;
-    plain_count(r.jpages, value);
-    const double count_value = std::trunc(value);
+    const double count_value = jpages.number();
     if (!(count_value >= 1) || count_value > static_cast<double>(base::limits::max_user_count)) {
         r.message = geometry::field_and_typed("Pages to join", r.jpages) + " must be a number from 1 to " +
                     std::to_string(base::limits::max_user_count) + ".";

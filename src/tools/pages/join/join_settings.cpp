@@ -68,7 +68,7 @@ void join_form::set_template_oe_f(bool ticked) {
 }
 
 void join_form::constant_ticked(bool start) {
-    s_.jpages.clear();
+    s_.jpages = "";
     s_.jpages_enabled = false;
     set_facing(false);
     set_cover(false);
@@ -112,7 +112,7 @@ void join_form::set_facing(bool ticked) {
         set_cover(false);
         return;
     }
-    s_.jpages.clear();
+    s_.jpages = "";
     s_.jpages_enabled = false;
     s_.cover_enabled = true;
     set_cover(false);

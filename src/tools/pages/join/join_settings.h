@@ -17,7 +17,7 @@ namespace orvane {
 enum class join_layout { horizontal = 0, vertical = 1, merge = 2 };
 
 struct join_settings {
-    std::string jpages;       // a count, or groups of page numbers
+    geometry::held_count_or_list jpages;  // a count, or groups of page numbers
     bool left_right = false;  // two pages a sheet, in alternating order
     bool right_left = false;
     bool facing = false;          // "Facing Pages"

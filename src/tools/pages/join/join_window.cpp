@@ -135,7 +135,7 @@ void join_window::show_form() {
     show_tick(left_right_, s.left_right);
     show_tick(right_left_, s.right_left);
     show_tick(cut_marks_, s.cut_marks);
-    show_text(jpages_, s.jpages);
+    show_text(jpages_, s.jpages.text());
     show_text(mpages_, s.mpages);
     show_text(gutter_, s.gutter.text());
     show_text(bleed_, s.bleed.text());

@@ -29,8 +29,8 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
                                         base::user_port& user) {
     const auto count = static_cast<std::int64_t>(reader_.pages.size());
     opacity_plan plan;
-    plan.stroke = geometry::read_number(settings_.stroke);
-    plan.fill = geometry::read_number(settings_.fill);
+    plan.stroke = settings_.stroke.number();
+    plan.fill = settings_.fill.number();
     plan.state = reader_.last_obj + 1;
     const std::string fenced =
         geometry::fenced_page_list(settings_.ex_pages, count, geometry::others_word::as_typed);

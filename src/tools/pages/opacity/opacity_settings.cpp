@@ -12,14 +12,16 @@
 
 namespace orvane {
 
-int opacity_slider(std::string_view text) {
-    const double v = std::trunc(geometry::read_number(text));
+int opacity_slider(const geometry::held_number& percent) {
+    const double v = std::trunc(percent.number());
     return static_cast<int>(std::clamp(v, -1e9, 1e9));
 }
 
 void set_opacity_text(opacity_settings& s, opacity_row row, std::string_view text) {
-    (row == opacity_row::stroke ? s.stroke : s.fill) = text;
-    if (s.same_value) (row == opacity_row::stroke ? s.fill : s.stroke) = std::to_string(opacity_slider(text));
+    geometry::held_number& typed = row == opacity_row::stroke ? s.stroke : s.fill;
+    typed = std::string(text);
+    if (s.same_value)
+        (row == opacity_row::stroke ? s.fill : s.stroke) = std::to_string(opacity_slider(typed));
 }
 
 void set_opacity_slider(opacity_settings& s, opacity_row row, int value) {
@@ -42,12 +44,12 @@ const scripts::settings_table<opacity_settings, scripts::no_form>& opacity_setti
         // "50" back over the stroke.
         t::number("stroke_opacity_value", &S::stroke,
                   [](S& s, const std::string& v) {
-                      if (v != s.stroke) set_opacity_text(s, opacity_row::stroke, v);
+                      if (v != s.stroke.text()) set_opacity_text(s, opacity_row::stroke, v);
                   })
             .numbered("Stroke Opacity %", geometry::any_number),
         t::number("fill_opacity_value", &S::fill,
                   [](S& s, const std::string& v) {
-                      if (v != s.fill) set_opacity_text(s, opacity_row::fill, v);
+                      if (v != s.fill.text()) set_opacity_text(s, opacity_row::fill, v);
                   })
             .numbered("Fill Opacity %", geometry::any_number),
         // Read before the line: the values' rule consults it.
@@ -73,9 +75,10 @@ void write_opacity_step(base::line_writer& script, const opacity_settings& s) {
 
 double opacity_scaled(double percent, double value) { return std::clamp(percent / 100 * value, 0.0, 1.0); }
 
-std::string opacity_state_object(std::int64_t number, std::string_view stroke, std::string_view fill) {
-    auto f2 = [](std::string_view t) {
-        return geometry::fixed_number(opacity_scaled(geometry::read_number(t), 1), 2);
+std::string opacity_state_object(std::int64_t number, const geometry::held_number& stroke,
+                                 const geometry::held_number& fill) {
+    auto f2 = [](const geometry::held_number& percent) {
+        return geometry::fixed_number(opacity_scaled(percent.number(), 1), 2);
     };
     return std::to_string(number) + " 0 obj\r<</OPM 1/BM/Normal/CA " + f2(stroke) +
            "/OP false/SMask/None/ca " + f2(fill) + "/AIS false/op false/Type/ExtGState/SA true>>\rendobj";

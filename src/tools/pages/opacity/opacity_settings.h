@@ -14,8 +14,8 @@
 namespace orvane {
 
 struct opacity_settings {
-    std::string stroke = "100";  // percent, as typed
-    std::string fill = "100";
+    geometry::held_number stroke = "100";  // percent
+    geometry::held_number fill = "100";
     bool same_value = true;
     int sindex = 2;  // 0 Odd, 1 Even, 2 All, 3 Select Pages
     std::string ex_pages = "All";
@@ -25,8 +25,9 @@ struct opacity_settings {
 
 enum class opacity_row { stroke, fill };
 
-// A slider's whole-number position for a field's text (12.9 gives 12).
-int opacity_slider(std::string_view text);
+// A slider's whole-number position for a field's percent (12.9 gives 12;
+// a text that is no number 0).
+int opacity_slider(const geometry::held_number& percent);
 // A field typed: with the rows linked the other row follows its slider.
 void set_opacity_text(opacity_settings& s, opacity_row row, std::string_view text);
 // A slider moved: its field, and with the rows linked the other field too.
@@ -50,7 +51,8 @@ double opacity_scaled(double percent, double value);
 
 // The tool's graphics state: "<</OPM 1/BM/Normal/CA 0.50/OP false/SMask/None/
 // ca 0.25/AIS false/op false/Type/ExtGState/SA true>>", as an object.
-std::string opacity_state_object(std::int64_t number, std::string_view stroke, std::string_view fill);
+std::string opacity_state_object(std::int64_t number, const geometry::held_number& stroke,
+                                 const geometry::held_number& fill);
 // The content stream that selects it: "/GST gs".
 std::string opacity_stream_object(std::int64_t number, std::string_view state_name);
 

@@ -74,11 +74,11 @@ opacity_window::opacity_window(QWidget* parent, app_state& state)
 void opacity_window::show_settings() {
     showing_ = true;
     const opacity_settings& s = opacity().settings();
-    const std::string* texts[2] = {&s.stroke, &s.fill};
+    const geometry::held_number* percents[2] = {&s.stroke, &s.fill};
     for (int r = 0; r < 2; ++r) {
         // A field being typed keeps its text; only a different one is set.
-        show_text(values_[r], *texts[r]);
-        sliders_[r]->setValue(std::clamp(opacity_slider(*texts[r]), 0, 100));
+        show_text(values_[r], percents[r]->text());
+        sliders_[r]->setValue(std::clamp(opacity_slider(*percents[r]), 0, 100));
     }
     same_value_->setChecked(s.same_value);
     show_page_choice(sides_, 4, s.sindex, ex_pages_, s.ex_pages);

@@ -102,6 +102,13 @@ TEST(page_labels_settings, add_and_delete_follow_the_table) {
     EXPECT_EQ(rows[1].start_page, "13");
     rows[1].start_page = "abc";
     EXPECT_EQ(new_label_row(rows, "Roman").start_page, "1");
+    // A cell the run refuses proposes no page after it: once 3 and 13.
+    for (const char* cell : {"2.5", "12abc", "2,5"}) {
+        rows[1].start_page = cell;
+        EXPECT_EQ(new_label_row(rows, "Roman").start_page, "1") << cell;
+    }
+    rows[1].start_page = "4.0";
+    EXPECT_EQ(new_label_row(rows, "Roman").start_page, "5");
 
     EXPECT_FALSE(delete_label_row(rows, 2));
     EXPECT_FALSE(delete_label_row(rows, -1));

@@ -62,7 +62,7 @@ void blank_pages_window_test::fields_follow_their_rules_and_labels_their_number(
     QCOMPARE(label(&w, "vlabel2"), QStringLiteral("pages"));
     QTest::keyClicks(field(&w, "lblanks"), QStringLiteral("1"));
     QVERIFY(field(&w, "vblanks")->text().isEmpty());
-    QCOMPARE(w.blank_engine().settings().lblanks, std::string("1"));
+    QCOMPARE(w.blank_engine().settings().lblanks.text(), std::string("1"));
 }
 
 void blank_pages_window_test::a_recorded_run_replays_to_the_same_bytes() {

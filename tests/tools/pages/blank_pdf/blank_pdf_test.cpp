@@ -55,8 +55,10 @@ TEST(BlankPdfSettings, DefaultsUnitsAndTheLine) {
     blank_pdf_settings s = blank_pdf_defaults(geometry::unit::mm);
     apply_blank_pdf_items(s, base::settings_line::parse("PAGE_WIDTH~8.5in|page_nos"), geometry::unit::mm);
     EXPECT_EQ(s, (blank_pdf_settings{"215.90", "475.00", ""}));
-    EXPECT_EQ(blank_pdf_page_count("2.5"), 2);
-    EXPECT_EQ(blank_pdf_page_count("3x"), 3);
+    EXPECT_EQ(blank_pdf_page_count("3"), 3);
+    // A text that is no count holds none (every run refuses it first).
+    EXPECT_EQ(blank_pdf_page_count("2.5"), 0);
+    EXPECT_EQ(blank_pdf_page_count("3x"), 0);
     EXPECT_EQ(blank_pdf_page_count("-3"), 0);
 }
 

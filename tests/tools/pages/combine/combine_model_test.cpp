@@ -35,9 +35,7 @@ TEST(combine_plan, insert_and_replace_on_six_and_two_pages) {
         {true, "2", "F1 F2 S1 S2 F3 F4 F5 F6"},
         {true, "0", "S1 S2 F1 F2 F3 F4 F5 F6"},
         {true, "", "S1 S2 F1 F2 F3 F4 F5 F6"},
-        {true, "x", "S1 S2 F1 F2 F3 F4 F5 F6"},
         {true, "6", "F1 F2 F3 F4 F5 F6 S1 S2"},
-        {true, "2.9", "F1 F2 S1 S2 F3 F4 F5 F6"},
         {false, "3", "F1 F2 S1 S2 F4 F5 F6"},
         {false, "1", "S1 S2 F2 F3 F4 F5 F6"},
         {false, "6", "F1 F2 F3 F4 F5 S1 S2"},
@@ -47,6 +45,11 @@ TEST(combine_plan, insert_and_replace_on_six_and_two_pages) {
         // Mended: each of these duplicated or lost pages.
         {true, "7", ""},
         {true, "-1", ""},
+        // No page at all: once in front and after page 2.
+        {true, "x", ""},
+        {true, "2.9", ""},
+        {false, "2.9", ""},
+        {false, "2-3.5", ""},
         {false, "0", ""},
         {false, "", ""},
         {false, "7", ""},

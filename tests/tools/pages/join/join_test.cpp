@@ -81,7 +81,6 @@ TEST(join_groups, grouping_table) {
         {"list in any order", 6, with("3,1"), {}, "3,1", {}},
         {"empty item ends the part", 6, with("1,,3"), {}, "1", {}},
         {"one-page part", 6, with("1;2,3"), {}, "1 · 2,3", {}},
-        {"no comma: a count", 6, with("2;5"), {}, "1,2 · 3,4 · 5,6", {}},
         {"count 2", 6, with("2"), {}, "1,2 · 3,4 · 5,6", {}},
         {"count with a blank",
          7,
@@ -166,6 +165,8 @@ TEST(join_groups, refusals) {
         {" -2 ", {}, "Pages to join \"-2\" must be a number from 1 to 100000."},
         {"pages", {}, "Pages to join \"pages\" must be a number from 1 to 100000."},
         {"100001", {}, "Pages to join \"100001\" must be a number from 1 to 100000."},
+        // No comma: no list, and no count either (once read as 2).
+        {"2;5", {}, "Pages to join \"2;5\" must be a number from 1 to 100000."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.jpages);
