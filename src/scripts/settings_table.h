@@ -489,49 +489,6 @@ struct setting_rows {
         }
         return {std::move(r)};
     }
-    // A number row whose member is still a text, while the tools move to
-    // held numbers.
-    struct text_number_row {
-        row r;
-        // The same row, whose control's change runs `rule` (see
-        // setting_row::edited_by).
-        template <typename Rule>
-        text_number_row edited_by(Rule rule) && {
-            r = std::move(r).edited_by(rule);
-            return std::move(*this);
-        }
-        row counted(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
-            return declared(geometry::number_kind::whole, c, a);
-        }
-        row numbered(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
-            return declared(geometry::number_kind::any, c, a);
-        }
-        row counted_or_listed(std::string_view c, geometry::length_allowance a = geometry::above_zero) && {
-            return declared(geometry::number_kind::whole_or_list, c, a);
-        }
-        row read_by_tool(std::string_view c) && {
-            r.caption = c;
-            return std::move(r);
-        }
-        row declared(geometry::number_kind k, std::string_view c, geometry::length_allowance a) {
-            r.reads = k;
-            r.caption = c;
-            r.allows = a;
-            return std::move(r);
-        }
-    };
-    template <typename... Rule>
-    static text_number_row number(std::string_view key, std::string S::*m, Rule... rule) {
-        row r = text(key, m, rule...);
-        r.kind = setting_kind::number;
-        return {std::move(r)};
-    }
-    template <typename M>
-    static text_number_row carried_number(std::string_view key, M S::*m) {
-        row r = carried(key, m);
-        r.kind = setting_kind::number;
-        return {std::move(r)};
-    }
     // The same for a carried member (see `carried`).
     template <geometry::number_kind K>
     static number_row<K> carried_number(std::string_view key, geometry::held_value<K> S::*m) {

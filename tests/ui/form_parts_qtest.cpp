@@ -30,7 +30,8 @@ namespace {
 
 struct fake_settings {
     std::string sh_wd, sh_ht, prt_wd, prt_ht, bleed, bleed_length, bleed_offset;
-    std::string xg, yg, left_margin, top_margin, job_desc, job_desc_size;
+    std::string xg, yg, left_margin, top_margin, job_desc;
+    orvane::geometry::held_number job_desc_size;
     std::string rows;
     bool duplex = false, opa = false;
     bool opa_shown = true;  // what the window shows, kept out of the step
@@ -143,7 +144,7 @@ private slots:
         QTest::keyClicks(w.layout.job_desc_size, "36");
         QTest::keyClicks(w.rows, "4");
         QCOMPARE(w.s.bleed_offset, std::string("3"));
-        QCOMPARE(w.s.job_desc_size, std::string("36"));
+        QCOMPARE(w.s.job_desc_size.text(), std::string("36"));
         QCOMPARE(w.s.rows, std::string("rule 4"));
 
         // The rule of one box moves another, and the form shows it.

@@ -42,8 +42,8 @@ std::optional<std::string> add_text_radius_refusal(const add_text_settings& s) {
     // The field holds the menu's angle (or one typed) for a linear
     // gradient, and is read only where a gradient is drawn.
     if (s.gradient.size() < 2) return std::nullopt;
-    auto r = s.linear ? geometry::read_plain_number("Angle", s.ang_rad, geometry::any_length)
-                      : geometry::read_plain_number("Radius", s.ang_rad, geometry::zero_or_more);
+    auto r = s.linear ? geometry::read_plain_number("Angle", s.ang_rad.text(), geometry::any_length)
+                      : geometry::read_plain_number("Radius", s.ang_rad.text(), geometry::zero_or_more);
     if (r.refusal.empty()) return std::nullopt;
     return std::move(r.refusal);
 }

@@ -302,7 +302,7 @@ void add_text_form::linear_rule() {
     }
     if (!gradient_.linear() && !gradient_.radial()) {
         v_.ang_rad_visible = false;
-        s_.ang_rad.clear();
+        s_.ang_rad = geometry::held_number();
         set_ang_menu(0);
     }
 }
@@ -314,11 +314,11 @@ void add_text_form::radial_rule() {
         v_.ang_rad_visible = true;
         set_ang_menu(0);
         // An empty radius paints to half the line.
-        s_.ang_rad.clear();
+        s_.ang_rad = geometry::held_number();
     }
     if (!gradient_.linear() && !gradient_.radial()) {
         v_.ang_rad_visible = false;
-        s_.ang_rad.clear();
+        s_.ang_rad = geometry::held_number();
         set_ang_menu(0);
     }
 }

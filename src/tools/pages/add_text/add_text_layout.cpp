@@ -357,7 +357,7 @@ std::string add_text_gradient_paint(const add_text_settings& s, const pdf::font_
         // leave the clipped text invisible: it takes the default radius.
         // The radius as the run's check read it whole, never the number it
         // begins with.
-        double r = s.ang_rad.empty() ? W / 2 : geometry::whole_number(s.ang_rad).value_or(0);
+        double r = s.ang_rad.empty() ? W / 2 : s.ang_rad.number();
         if (!(r > 0)) r = W / 2;
         return cr +
                ("1 0 0 1 " + N(W / 2) + " -0 cm " + N(r) + " 0 0 " + N(r) + " 0 0 cm BX /Shorvane sh EX") +
@@ -369,7 +369,7 @@ std::string add_text_gradient_paint(const add_text_settings& s, const pdf::font_
     const std::string shift = "1 0 0 1 0 " + N(-D) + " cm";
     const std::string& Hs = height_text;
     // The angle as the run's check read it whole.
-    const double angle = geometry::whole_number(s.ang_rad).value_or(0);
+    const double angle = s.ang_rad.number();
     std::string body;
     if (angle == 0) {
         body = shift + " " + N(W) + " 0 0 " + N(-W) + " 0 " + N(H / 2);

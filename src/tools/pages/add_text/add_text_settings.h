@@ -55,7 +55,7 @@ struct add_text_settings {
     // Not recorded: the gradient the window keeps hidden, and the data file.
     std::vector<pdf::gradient_stop> gradient;
     bool linear = false;
-    std::string ang_rad = "0";
+    geometry::held_number ang_rad = "0";
     std::vector<std::string> records;  // one line of the data file each, UTF-8
 
     bool operator==(const add_text_settings&) const = default;

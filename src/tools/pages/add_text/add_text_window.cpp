@@ -294,7 +294,7 @@ void add_text_window::show_form() {
     const auto& list = text_engine().form().gradient();
     show_gradient_stops(gradient_.table, list.stops(), list.selected());
     gradient_.show_types(list.linear(), list.radial(), list.types_enabled());
-    gradient_.show_angle(v.ang_menu, s.ang_rad, v.ang_rad_caption);
+    gradient_.show_angle(v.ang_menu, s.ang_rad.text(), v.ang_rad_caption);
     showing_ = false;
     focus_requested(v.focus);
 }
