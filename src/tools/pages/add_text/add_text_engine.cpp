@@ -22,6 +22,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
 #include "tools/frame/page_phase.h"
+#include "tools/pages/page_tool_common.h"
 #include "tools/pages/add_text/add_text_layout.h"
 #include "tools/pages/add_text/add_text_output.h"
 
@@ -88,7 +89,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     // placement, numbered after every object of the tool's own.
     carry.number_copies_from(n.shading() +
                              (s.gradient.size() >= 2 ? static_cast<std::int64_t>(s.gradient.size()) + 1 : 0));
-    std::vector<std::optional<std::string>> placed_annots(static_cast<std::size_t>(n.pages));
+    std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(n.pages));
     for (std::int64_t k = 0; k < n.pages; ++k)
         placed_annots[static_cast<std::size_t>(k)] = carry.page_annotations(
             static_cast<std::size_t>(add_text_source_page(s, k)), new_pages[static_cast<std::size_t>(k)]);
@@ -99,7 +100,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add({n.opacity(), 0},
-                  pdf::pdf_object::parse_owned(pdf::ext_gstate_dictionary(s.stroke_opacity, s.fill_opacity)));
+                  pdf::ext_gstate_dictionary(s.stroke_opacity, s.fill_opacity));
         std::int64_t last = n.opacity();
         pdf::write_font(c.out, pdf::load_mark_font(face), pdf::font_numbering::signature, last);
         c.out.add_stream({n.q_stream(), 0}, {}, "q");
@@ -118,9 +119,8 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             const auto i = static_cast<std::size_t>(index);
             add_text_page_refs refs;
             refs.form = c.state.pages[i].number;
-            pdf::get_object(c.state, refs.form, c.user);
-            refs.annots = placed_annots[static_cast<std::size_t>(k)].value_or(
-                pdf::one_line_value(pdf::cached_object(c.state, refs.form).text_of("Annots")));
+            std::optional<pdf::pdf_object>& placed = placed_annots[static_cast<std::size_t>(k)];
+            refs.annots = placed ? std::move(*placed) : carried_annotations(c.state, refs.form, c.user);
             const geometry::rect box = i < c.state.page_dim.size() ? c.state.page_dim[i] : geometry::rect();
             refs.width = box.width();
             refs.height = box.height();

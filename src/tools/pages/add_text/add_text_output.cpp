@@ -48,7 +48,7 @@ std::string add_text_page_object(const add_text_numbering& n, std::int64_t i, co
     page.number = n.page(i);
     page.parent = n.page_tree();
     page.media = pdf::sheet_box(r.width, r.height);
-    if (!r.annots.empty()) page.annots = pdf_object::of(r.annots);
+    page.annots = r.annots;
     page.resources = pdf::page_resources(0, pdf::named_references("P", std::array{r.form}));
     if (r.shading) page.resources.set("Shading", one("Shorvane", n.shading()));
     page.resources.set("Font", one("Fpage", n.font()));

@@ -36,7 +36,7 @@ std::string add_text_created_text(std::string_view file_name);
 // What one output page's dictionary names.
 struct add_text_page_refs {
     std::int64_t form = 0;  // the source page's form object; 0: none
-    std::string annots;     // the source page's /Annots value, or empty
+    pdf::pdf_object annots;  // the new page's /Annots value (null: none)
     double width = 0, height = 0;
     bool shading = false;  // the gradient is painted
 };

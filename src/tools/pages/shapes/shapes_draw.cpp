@@ -441,19 +441,19 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
 }
 
 std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::int64_t form, double width,
-                               double height, const shapes_settings& s, std::string_view annots) {
+                               double height, const shapes_settings& s, pdf::pdf_object annots) {
     using pdf::pdf_object;
     const auto state = [](std::string stroke, std::string fill) {
         pdf_object d = pdf_object::dictionary(pdf::made_blanks::between);
-        d.set("CA", pdf_object::of(std::move(stroke)));
-        d.set("ca", pdf_object::of(std::move(fill)));
+        d.set("CA", pdf_object::number_text(std::move(stroke)));
+        d.set("ca", pdf_object::number_text(std::move(fill)));
         return d;
     };
     pdf::new_page page;
     page.number = n.page(k);
     page.parent = n.page_tree();
     page.media = pdf::sheet_box(width, height);
-    if (!annots.empty()) page.annots = pdf_object::of(std::string(annots));
+    page.annots = std::move(annots);
     page.resources = pdf::page_resources(0, pdf::named_references("P", std::array{form}));
     if (s.gradient.size() >= 2) {
         pdf_object shading = pdf_object::dictionary();

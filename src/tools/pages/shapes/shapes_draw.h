@@ -12,6 +12,7 @@
 
 #include "geometry/marks.h"
 #include "geometry/units.h"
+#include "pdf/object.h"
 #include "tools/pages/shapes/shapes_settings.h"
 
 namespace orvane {
@@ -104,8 +105,8 @@ struct shapes_page_input {
 };
 std::string shapes_content(const shapes_settings& s, const shapes_run_values& run, const shapes_paint& paint,
                            const shapes_page_input& page);
-// `annots`: the page's /Annots value (empty: none).
+// `annots`: the page's /Annots value (null: none).
 std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::int64_t form, double width,
-                               double height, const shapes_settings& s, std::string_view annots = {});
+                               double height, const shapes_settings& s, pdf::pdf_object annots = {});
 
 }  // namespace orvane

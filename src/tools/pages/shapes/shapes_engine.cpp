@@ -17,6 +17,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
 #include "tools/frame/page_phase.h"
+#include "tools/pages/page_tool_common.h"
 #include "tools/pages/shapes/shapes_draw.h"
 
 namespace orvane {
@@ -98,7 +99,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     // placement, numbered after every object of the tool's own.
     carry.number_copies_from(n.shading() +
                              (s.gradient.size() >= 2 ? static_cast<std::int64_t>(s.gradient.size()) + 1 : 0));
-    std::vector<std::optional<std::string>> placed_annots(static_cast<std::size_t>(source_pages));
+    std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(source_pages));
     for (std::int64_t k = 0; k < source_pages; ++k)
         placed_annots[static_cast<std::size_t>(k)] =
             carry.page_annotations(static_cast<std::size_t>(k), new_pages[static_cast<std::size_t>(k)]);
@@ -135,10 +136,9 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             page.coords = coords;
             // Each page keeps its annotations (links, filled fields,
             // comments), placed as its form draws the page.
-            pdf::get_object(c.state, page.form, c.user);
-            const std::string annots = placed_annots[i].value_or(
-                pdf::one_line_value(pdf::cached_object(c.state, page.form).text_of("Annots")));
-            c.out.write_object(n.page(k), shapes_page_object(n, k, page.form, width, height, s, annots));
+            pdf::pdf_object annots =
+                placed_annots[i] ? std::move(*placed_annots[i]) : carried_annotations(c.state, page.form, c.user);
+            c.out.write_object(n.page(k), shapes_page_object(n, k, page.form, width, height, s, std::move(annots)));
             c.out.add_stream({n.content(k), 0}, {}, shapes_content(s, run, paint, page));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }

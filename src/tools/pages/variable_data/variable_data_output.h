@@ -52,7 +52,7 @@ pdf::pdf_object gstate_value(std::string_view color_cell);
 // What one output page's dictionary names.
 struct variable_page_refs {
     std::int64_t parent = 0;
-    std::string annots;       // the source page's /Annots value, or empty
+    pdf::pdf_object annots;   // the new page's /Annots value (null: none)
     std::int64_t source = 0;  // the source page's form object; 0: none
     double width = 0, height = 0;
     std::vector<std::int64_t> images;  // image objects drawn, each once

@@ -438,7 +438,7 @@ TEST(add_text_output, page_object_forms) {
               "47 0 obj\r<</Type /Page /Parent 46 0 R /MediaBox [0 0 595.2756 792] /Resources <</XObject "
               "<</P12 12 "
               "0 R >> /Font <</Fpage 41 0 R>> /ExtGState <</GST 40 0 R>>>> /Contents [48 0 R ]>>\rendobj");
-    r.annots = "[7 0 R]";
+    r.annots = pdf::pdf_object::parse("[7 0 R]");
     r.shading = true;
     const std::string long_form = add_text_page_object(n, 1, r);
     EXPECT_NE(long_form.find("<</Type /Page /Annots [7 0 R] /Parent 46 0 R"), std::string::npos);
