@@ -301,8 +301,12 @@ std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf
     return kept;
 }
 
+reference new_page_tree(const reader_state& state, const copy_writer_options& options) {
+    return {state.last_obj + options.catalog.page_tree_offset, 0};
+}
+
 object_numbers new_object_numbers(const reader_state& state, const copy_writer_options& options) {
-    return object_numbers(state.last_obj + options.catalog.page_tree_offset + 1);
+    return object_numbers(new_page_tree(state, options).number + 1);
 }
 
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,

@@ -93,13 +93,6 @@ pdf::new_page form_drawing_page(pdf::reference parent, pdf::pdf_object annots, d
                               pdf::named_references("P", std::array{form}), contents);
 }
 
-std::vector<std::string> reference_texts(std::span<const pdf::reference> refs) {
-    std::vector<std::string> texts;
-    texts.reserve(refs.size());
-    for (const pdf::reference& r : refs) texts.push_back(pdf::pdf_object::reference_to(r.number, r.generation).write());
-    return texts;
-}
-
 std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count) {
     std::vector<std::string> refs;
     refs.reserve(count);
@@ -151,7 +144,7 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
     pdf::object_numbers numbers = pdf::new_object_numbers(reader, options);
     options.numbers = &numbers;
     const auto sheets = numbers.reserve_sheets(n);
-    const auto new_pages = reference_texts(sheets.pages);
+    const auto new_pages = pdf::texts_of(sheets.pages);
     auto mapping = pdf::page_mapping::one_to_one(reader.pages, new_pages, links.per_page);
     const auto carry = page_tool_carry_over(reader, user, state.ignore_bookmarks, std::move(mapping),
                                             std::move(links), options);

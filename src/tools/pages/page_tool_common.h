@@ -68,8 +68,6 @@ pdf::new_page forms_drawing_page(pdf::reference parent, pdf::pdf_object annots, 
 
 // "N 0 R" for first, first + step, ... one per page.
 std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count);
-// "N G R" for each reference, as the carry-over's page mapping names pages.
-std::vector<std::string> reference_texts(std::span<const pdf::reference> refs);
 
 // The sides of a new page in points.
 struct sheet_size {

@@ -43,7 +43,8 @@ struct add_text_page_refs {
 std::string add_text_page_object(const add_text_numbering& n, std::int64_t i, const add_text_page_refs& r);
 // The page content: the form drawn, the stamp's state selected, the lines.
 std::string add_text_page_content(std::int64_t form, std::string_view lines);
-// The dictionary of a page's content stream: "<</Length L >>".
+// The dictionary of a page's content stream: a blank after its one entry,
+// the length the output document sets.
 pdf::pdf_object add_text_content_dictionary();
 
 }  // namespace orvane

@@ -81,7 +81,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
     const auto copies_written = numbers.reserve_sheets(order.size());
-    const std::vector<std::string> new_pages = reference_texts(copies_written.pages);
+    const std::vector<std::string> new_pages = pdf::texts_of(copies_written.pages);
     // Each copy draws its page's form where it stands.
     carry_named_destinations(options, reader_, user, std::vector<std::int64_t>(order.begin(), order.end()),
                              new_pages, std::vector<drawn_page>(order.size()));

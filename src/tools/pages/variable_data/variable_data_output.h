@@ -63,7 +63,8 @@ struct variable_page_refs {
     std::int64_t content = 0;
 };
 pdf::pdf_object page_dictionary(const variable_page_refs& r);
-// The dictionary of a page's content stream: "<</Length L >>".
+// The dictionary of a page's content stream: a blank after its one entry,
+// the length the output document sets.
 pdf::pdf_object content_dictionary();
 
 // The run's page plan.
