@@ -301,6 +301,8 @@ std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf
     return kept;
 }
 
+object_numbers numbers_after_source(const reader_state& state) { return object_numbers(state.last_obj + 1); }
+
 reference new_page_tree(const reader_state& state, const copy_writer_options& options) {
     return {state.last_obj + options.catalog.page_tree_offset, 0};
 }

@@ -1,5 +1,6 @@
 #include "tools/pages/shapes/shapes_draw.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
