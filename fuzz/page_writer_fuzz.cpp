@@ -22,6 +22,8 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_state.h"
+#include "pdf/page_writer.h"
+#include "tools/pages/page_tool_common.h"
 #include "tools/pages/pagebox/pagebox_settings.h"
 #include "tools/pages/rotate/rotate_settings.h"
 
@@ -77,20 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (text.find("stream") == std::string::npos) expect_joined(full);
         new_object(text, input, page_object_form::parent_only);
 
-        // The tools' own page texts, from the page's values as they stand.
-        const std::string_view page_value = object_value(text);
+        // The tools' own pages, from the page's values as they stand.
         orvane::rotate_page_input turned;
-        turned.last_obj = state.last_obj;
-        turned.index = p;
-        const std::string page_ref = state.pages[p].text();
-        turned.page_ref = page_ref;
+        turned.parent = {state.last_obj + 1, 0};
+        turned.contents = {state.last_obj + 3, 0};
+        turned.form = n;
         turned.box = input.box;
-        // The rotate engine joins the page's /Annots onto one line first.
-        const auto annots = dict_value(page_value, "Annots");
-        const std::string annots_text = annots ? one_line_value(*annots) : std::string();
-        turned.annots = annots_text;
+        // The rotate engine carries the page's /Annots with its items on one line.
+        turned.annots = orvane::carried_annotations(state, n, user);
         turned.changed = true;
-        expect_joined(orvane::rotate_page_text(orvane::rotate_settings{}, turned));
+        new_page turned_page = orvane::rotate_page(orvane::rotate_settings{}, std::move(turned));
+        turned_page.number = state.last_obj + 2;
+        expect_joined(page_object_text(std::move(turned_page)));
         if (text.find("stream") == std::string::npos) {
             std::string error;
             if (const auto boxed = orvane::pagebox_page(text, input.box, orvane::pagebox_settings{},

@@ -253,8 +253,9 @@ public:
     // The /Annots value of new page `new_page` ("N 0 R") that shows source
     // page `page` by its own step: nullopt when the page's own value serves
     // (every annotation is the object itself); else the array of its items
-    // with copies in place of the annotations that need them.
-    std::optional<std::string> page_annotations(std::size_t page, std::string_view new_page);
+    // with copies in place of the annotations that need them ("[12 0 R 40 0
+    // R]").
+    std::optional<pdf_object> page_annotations(std::size_t page, std::string_view new_page);
     // The items ("12 0 R") of source page `page`'s /Annots, placed by `step`
     // on new page `new_page`, appended to `items` (a new page that shows
     // several placements lists them all).
@@ -444,5 +445,9 @@ private:
 // take_free_numbers, added_objects).
 struct copy_writer_options;
 void add_appearance_copies(carry_over& carry, copy_writer_options& options);
+
+// An /Annots array of `items` ("12 0 R", as placed_annotations lists them)
+// on one line: "[12 0 R 40 0 R]".
+pdf_object annotation_array(const std::vector<std::string>& items);
 
 }  // namespace orvane::pdf

@@ -253,14 +253,23 @@ std::string carry_over::with_appended(std::int64_t n, std::string text) const {
     return text;
 }
 
-std::optional<std::string> carry_over::page_annotations(std::size_t page, std::string_view new_page) {
+std::optional<pdf_object> carry_over::page_annotations(std::size_t page, std::string_view new_page) {
     if (links_.per_page.empty() || page >= links_.per_page.size()) return std::nullopt;
     std::vector<std::string> items;
     placed_annotations(page, links_.per_page[page], new_page, items);
     if (items == annotation_items(page)) return std::nullopt;
-    std::string value = "[";
-    for (const std::string& item : items) value += (value.size() > 1 ? " " : "") + item;
-    return value + "]";
+    return annotation_array(items);
+}
+
+pdf_object annotation_array(const std::vector<std::string>& items) {
+    pdf_object value = pdf_object::array(made_blanks::between, items.size());
+    for (const std::string& item : items) {
+        const pdf_object ref = pdf_object::parse(item);
+        // An annotation written in the array itself stays as it stands.
+        value.push_back(ref.is_reference() ? pdf_object::reference_to(ref.ref_number(), ref.ref_generation())
+                                           : pdf_object::parse_owned(item));
+    }
+    return value;
 }
 
 std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies() {

@@ -301,6 +301,16 @@ std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf
     return kept;
 }
 
+object_numbers numbers_after_source(const reader_state& state) { return object_numbers(state.last_obj + 1); }
+
+reference new_page_tree(const reader_state& state, const copy_writer_options& options) {
+    return {state.last_obj + options.catalog.page_tree_offset, 0};
+}
+
+object_numbers new_object_numbers(const reader_state& state, const copy_writer_options& options) {
+    return object_numbers(new_page_tree(state, options).number + 1);
+}
+
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
                        const copy_writer_options& options, const page_attribute_lookup& inherited,
                        const tool_phase& phase, base::user_port& user, bool& filter_warning) {
@@ -576,7 +586,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (!options.layout_caption.empty()) user.set_caption(options.layout_caption);
         user.set_caption(options.tool_caption);
         user.repaint();
-        out.number_from(page_tree + 1);
+        if (options.numbers)
+            out.number_after(*options.numbers);
+        else
+            out.number_from(page_tree + 1);
         tool_phase_context context{out, state, forms, page_written, last_form, user, {page_tree, 0}};
         // The phase is watched only for what waits on it: a file with no
         // object held back copies no written object for the watcher.

@@ -104,7 +104,21 @@ struct copy_writer_options {
     // is thrown away with the earlier file left as it was (a file that
     // belongs with this one could not be written). Empty: nothing to do.
     std::function<std::optional<std::string>()> before_commit;
+    // The numbers the tool took before the copy (`new_object_numbers`), for
+    // the new pages its carried links name: the phase's new objects follow
+    // them. Null: they follow the page tree.
+    const object_numbers* numbers = nullptr;
 };
+
+// The numbers of the new objects of a file written from `state` with
+// `options`: from the one after the page tree the catalog points at.
+object_numbers new_object_numbers(const reader_state& state, const copy_writer_options& options);
+// The numbers of a file's new objects from the first the source leaves
+// free: for a tool whose own objects stand before its page tree.
+object_numbers numbers_after_source(const reader_state& state);
+// That page tree (the phase's `page_tree`), for a tool that names it
+// before the copy.
+reference new_page_tree(const reader_state& state, const copy_writer_options& options);
 
 // What the tool's phase is handed.
 struct tool_phase_context {

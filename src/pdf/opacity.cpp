@@ -16,16 +16,21 @@ std::string opacity_value(double percent, opacity_form form) {
     return geometry::fixed_number(fraction, form == opacity_form::object ? 5 : 2);
 }
 
-std::string ext_gstate_dictionary(std::string_view stroke_percent, std::string_view fill_percent) {
-    return ext_gstate_dictionary(geometry::read_number(stroke_percent), geometry::read_number(fill_percent));
+pdf_object ext_gstate_dictionary(double stroke_percent, double fill_percent, opacity_form form) {
+    pdf_object d = pdf_object::dictionary(made_blanks::none, 11);
+    d.set("OPM", pdf_object::integer(1));
+    d.set("BM", pdf_object::name("Normal"));
+    d.set("CA", pdf_object::number_text(opacity_value(stroke_percent, form)));
+    d.set("OP", pdf_object::parse("false"));
+    d.set("SMask", pdf_object::name("None"));
+    d.set("ca", pdf_object::number_text(opacity_value(fill_percent, form)));
+    d.set("AIS", pdf_object::parse("false"));
+    d.set("op", pdf_object::parse("false"));
+    d.set("Type", pdf_object::name("ExtGState"));
+    d.set("SA", pdf_object::parse("true"));
+    return d;
 }
 
-std::string ext_gstate_dictionary(double stroke_percent, double fill_percent) {
-    return "<</OPM 1/BM/Normal/CA " + opacity_value(stroke_percent, opacity_form::object) +
-           "/OP false/SMask/None/ca " + opacity_value(fill_percent, opacity_form::object) +
-           "/AIS false/op false/Type/ExtGState/SA true>>";
-}
-
-std::string full_ext_gstate_dictionary() { return ext_gstate_dictionary("100", "100"); }
+pdf_object full_ext_gstate_dictionary() { return ext_gstate_dictionary(100, 100); }
 
 }  // namespace orvane::pdf

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/object.h"
+
 namespace orvane::pdf {
 
 enum class opacity_form {
@@ -22,12 +24,12 @@ std::string opacity_value(std::string_view percent, opacity_form form);
 std::string opacity_value(double percent, opacity_form form);
 
 // The ExtGState dictionary of one stroke and one fill opacity (percent, as
-// typed): "<</OPM 1/BM/Normal/CA S/OP false/SMask/None/ca F/AIS false/op
-// false/Type/ExtGState/SA true>>".
-std::string ext_gstate_dictionary(std::string_view stroke_percent, std::string_view fill_percent);
-std::string ext_gstate_dictionary(double stroke_percent, double fill_percent);
+// read), its fractions in `form`'s pattern: "<</OPM 1/BM /Normal/CA S/OP
+// false/SMask /None/ca F/AIS false/op false/Type /ExtGState/SA true>>".
+pdf_object ext_gstate_dictionary(double stroke_percent, double fill_percent,
+                                 opacity_form form = opacity_form::object);
 
 // The same dictionary with both opacities full (a gradient item).
-std::string full_ext_gstate_dictionary();
+pdf_object full_ext_gstate_dictionary();
 
 }  // namespace orvane::pdf

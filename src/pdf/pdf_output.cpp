@@ -126,7 +126,7 @@ void pdf_output::write_object(std::int64_t number, std::string_view text, std::i
     file_.write(std::string_view(&cr, 1));
 }
 
-pdf_output::sheet_numbers pdf_output::reserve_sheets(std::size_t count) {
+object_numbers::sheet_numbers object_numbers::reserve_sheets(std::size_t count) {
     sheet_numbers numbers;
     numbers.pages.reserve(count);
     numbers.contents.reserve(count);

@@ -46,6 +46,27 @@ enum class xref_layout { complete, grouped };
 // added that /Length does not count.
 enum class stream_line_end { in_bytes, added };
 
+// Numbers for new objects, one after the other from `first`. A tool whose
+// carried links and annotations must name its new pages before the source
+// is copied takes their numbers here, before the output document is open,
+// and the document goes on after them (copy_writer_options::numbers).
+class object_numbers {
+public:
+    explicit object_numbers(std::int64_t first = 1) : next_(first) {}
+    reference reserve() { return {next_++, 0}; }
+    // Numbers for `count` sheets written in turn, each page followed by its
+    // content stream.
+    struct sheet_numbers {
+        std::vector<reference> pages, contents;
+    };
+    sheet_numbers reserve_sheets(std::size_t count);
+    // The number the next new object takes.
+    std::int64_t next_number() const { return next_; }
+
+private:
+    std::int64_t next_;
+};
+
 class pdf_output {
 public:
     explicit pdf_output(base::atomic_output& file) : file_(file) {}
@@ -55,18 +76,16 @@ public:
 
     // New objects are numbered from `first` up, in the order they are
     // reserved or added.
-    void number_from(std::int64_t first) { next_ = first; }
+    void number_from(std::int64_t first) { numbers_ = object_numbers(first); }
+    // New objects are numbered after those `numbers` handed out.
+    void number_after(const object_numbers& numbers) { numbers_ = numbers; }
     // The number the next new object takes.
-    std::int64_t next_number() const { return next_; }
+    std::int64_t next_number() const { return numbers_.next_number(); }
     // A number for an object written later by `add`, `add_stream`,
     // `add_page` or `add_page_tree` under it.
-    reference reserve() { return {next_++, 0}; }
-    // Numbers for `count` sheets written in turn, each page followed by its
-    // content stream.
-    struct sheet_numbers {
-        std::vector<reference> pages, contents;
-    };
-    sheet_numbers reserve_sheets(std::size_t count);
+    reference reserve() { return numbers_.reserve(); }
+    using sheet_numbers = object_numbers::sheet_numbers;
+    sheet_numbers reserve_sheets(std::size_t count) { return numbers_.reserve_sheets(count); }
 
     reference add(const pdf_object& value);
     void add(reference at, const pdf_object& value);
@@ -124,7 +143,7 @@ private:
     base::atomic_output& file_;
     const base::file_bytes* source_ = nullptr;
     std::vector<entry> entries_;
-    std::int64_t next_ = 1;
+    object_numbers numbers_;
     // The text of the object being written, kept for its room.
     std::string text_;
 };

@@ -22,8 +22,11 @@ TEST(opacity, typed_percentages_give_fractions_held_to_one) {
 }
 
 TEST(opacity, the_graphics_state_dictionary) {
-    EXPECT_EQ(ext_gstate_dictionary("100", "50"),
-              "<</OPM 1/BM/Normal/CA 1.00000/OP false/SMask/None/ca 0.50000/AIS false/op "
-              "false/Type/ExtGState/SA true>>");
-    EXPECT_EQ(full_ext_gstate_dictionary(), ext_gstate_dictionary("100", "100"));
+    EXPECT_EQ(ext_gstate_dictionary(100, 50).write(),
+              "<</OPM 1/BM /Normal/CA 1.00000/OP false/SMask /None/ca 0.50000/AIS false/op "
+              "false/Type /ExtGState/SA true>>");
+    EXPECT_EQ(ext_gstate_dictionary(50, 25, opacity_form::inline_state).write(),
+              "<</OPM 1/BM /Normal/CA 0.50/OP false/SMask /None/ca 0.25/AIS false/op "
+              "false/Type /ExtGState/SA true>>");
+    EXPECT_EQ(full_ext_gstate_dictionary().write(), ext_gstate_dictionary(100, 100).write());
 }

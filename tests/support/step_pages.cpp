@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 
 std::map<std::string, std::string> writing_settings() {
     return {
+        {"blank_page", "fblanks~1"},
         {"bookmarks", "bookmark_box~1\tCover"},
         {"duplicate", "times~2"},
         {"page", "even_odd~1,0,0,0,0,0,0,0,0|ex_pages~1-3"},

@@ -122,7 +122,8 @@ public:
     // A page object and its content stream.
     void page(const geometry::rect& box, int file_no, std::optional<std::int64_t> image,
               std::string_view content, bool logo = false);
-    // Table, trailer and commit; a message naming the file on failure.
+    // Closes the output document and commits; a message naming the file on
+    // failure.
     std::optional<std::string> close();
     void abandon() { file_.abandon(); }
 

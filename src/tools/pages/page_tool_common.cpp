@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <span>
 
 #include "geometry/number_text.h"
 #include "pdf/object.h"
@@ -16,16 +17,20 @@
 
 namespace orvane {
 
-namespace {
-
-// A page's /Annots on one line, as the page object written names it.
-std::string annots_of(pdf::reader_state& state, std::int64_t number, base::user_port& user) {
+pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t number, base::user_port& user) {
     if (pdf::get_object(state, number, user).empty()) return {};
     const pdf::pdf_object* annots = pdf::cached_object(state, number).get("Annots");
-    return annots ? pdf::one_line_value(annots->source()) : std::string();
+    if (!annots) return {};
+    // On one line, whatever lines and comments stood in the source: a
+    // comment would run over the page's entries after it.
+    const auto joined = [](const pdf::pdf_object& value) {
+        return value.is_reference() ? value : pdf::pdf_object::parse_owned(pdf::one_line_value(value.source()));
+    };
+    if (!annots->is_array()) return joined(*annots);
+    pdf::pdf_object items = pdf::pdf_object::array(pdf::made_blanks::between, annots->items().size());
+    for (const pdf::pdf_object& item : annots->items()) items.push_back(joined(item));
+    return items;
 }
-
-}  // namespace
 
 void write_text_object(pdf::pdf_output& out, std::int64_t number, std::string_view text) {
     out.write_object(number, pdf::without_final_cr(text));
@@ -71,23 +76,21 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
     return carry;
 }
 
-std::string forms_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double width,
-                              double height, pdf::pdf_object xobjects, std::int64_t contents) {
+pdf::new_page forms_drawing_page(pdf::reference parent, pdf::pdf_object annots, double width, double height,
+                                 pdf::pdf_object xobjects, pdf::reference contents) {
     pdf::new_page page;
-    page.number = number;
-    page.parent = parent;
+    page.parent = parent.number;
     page.media = pdf::sheet_box(width, height);
-    if (!annots.empty()) page.annots = pdf::pdf_object::of(std::string(annots));
+    page.annots = std::move(annots);
     page.resources = pdf::page_resources(0, std::move(xobjects));
-    page.contents = {contents};
-    return pdf::page_object_text(std::move(page)) + "\r";
+    page.contents = {contents.number};
+    return page;
 }
 
-std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double width,
-                             double height, std::string_view src, std::int64_t contents) {
-    const std::int64_t form = src.empty() ? 0 : static_cast<std::int64_t>(geometry::read_number(src));
-    return forms_page_object(number, parent, annots, width, height,
-                             pdf::named_references("P", std::array{form}), contents);
+pdf::new_page form_drawing_page(pdf::reference parent, pdf::pdf_object annots, double width, double height,
+                                std::int64_t form, pdf::reference contents) {
+    return forms_drawing_page(parent, std::move(annots), width, height,
+                              pdf::named_references("P", std::array{form}), contents);
 }
 
 std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count) {
@@ -138,28 +141,29 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
         links.per_page[k] = pdf::placed_link(pdf::then(forms[k], *drawn));
     }
 
-    const std::int64_t tree = reader.last_obj + 1;
-    const auto new_pages = numbered_references(tree + 1, 2, n);
+    pdf::object_numbers numbers = pdf::new_object_numbers(reader, options);
+    options.numbers = &numbers;
+    const auto sheets = numbers.reserve_sheets(n);
+    const auto new_pages = pdf::texts_of(sheets.pages);
     auto mapping = pdf::page_mapping::one_to_one(reader.pages, new_pages, links.per_page);
     const auto carry = page_tool_carry_over(reader, user, state.ignore_bookmarks, std::move(mapping),
                                             std::move(links), options);
     // An annotation that pages placed differently share takes a copy per
     // placement, numbered after the new pages.
-    carry->number_copies_from(tree + 1 + 2 * static_cast<std::int64_t>(n));
-    std::vector<std::optional<std::string>> placed_annots(n);
+    carry->number_copies_from(numbers.next_number());
+    std::vector<std::optional<pdf::pdf_object>> placed_annots(n);
     for (std::size_t k = 0; k < n; ++k) placed_annots[k] = carry->page_annotations(k, new_pages[k]);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        write_kids_tree(c.out, tree, new_pages);
+        c.out.add_page_tree(c.page_tree, sheets.pages);
         for (std::size_t k = 0; k < n; ++k) {
             const std::int64_t source = c.state.pages[k].number;
-            const std::string src = std::to_string(source);
-            const std::string annots =
-                placed_annots[k] ? *placed_annots[k] : annots_of(c.state, source, c.user);
-            const std::int64_t page_number = tree + 1 + 2 * static_cast<std::int64_t>(k);
-            write_text_object(c.out, page_number,
-                              job.page_object(k, page_number, tree, annots, src, page_number + 1));
-            c.out.add_stream({page_number + 1, 0}, {}, job.content(k, src, boxes[k]),
+            pdf::pdf_object annots =
+                placed_annots[k] ? std::move(*placed_annots[k]) : carried_annotations(c.state, source, c.user);
+            const sheet_size size = job.page_size(k);
+            c.out.add_page(sheets.pages[k], form_drawing_page(c.page_tree, std::move(annots), size.width,
+                                                              size.height, source, sheets.contents[k]));
+            c.out.add_stream(sheets.contents[k], {}, job.content(k, std::to_string(source), boxes[k]),
                              pdf::stream_line_end::in_bytes);
         }
         return std::nullopt;

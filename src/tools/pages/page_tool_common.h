@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
 #include "pdf/object.h"
+#include "pdf/page_writer.h"
 #include "pdf/reader_state.h"
 
 namespace orvane {
@@ -44,22 +46,33 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
                                                       pdf::link_options links,
                                                       pdf::copy_writer_options& options);
 
-// A new page that draws one source page's form object, by the one page
-// writer: "N 0 obj" CR, the dictionary on one line, CR "endobj" CR. The
-// page's /Annots value (the source page's, or the carry-over's list with its
-// copies of annotations other pages share), when it has one, stands before
-// /Parent; the form is named "/P<src>" unless `src` is empty or reads 0. The
-// page is the sheet box of width by height points.
-std::string form_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double width,
-                             double height, std::string_view src, std::int64_t contents);
+// The /Annots value a new page showing source page `number` carries: the
+// source page's own (an array with its items on one line, "[12 0 R 13 0
+// R]", or a reference to one); null when it has none.
+pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t number, base::user_port& user);
+
+// A new page that draws one source page's form object, for the one page
+// writer: "<</Type /Page [/Annots A ]/Parent P 0 R /MediaBox [0 0 W H]
+// /Resources <</XObject <</Pn n 0 R >>>> /Contents [C 0 R ]>>". The page's
+// /Annots value (the source page's, or the carry-over's list with its copies
+// of annotations other pages share; null for none) stands before /Parent;
+// the form `form` is named "/P<form>" unless it is 0. The page is the sheet
+// box of width by height points.
+pdf::new_page form_drawing_page(pdf::reference parent, pdf::pdf_object annots, double width, double height,
+                                std::int64_t form, pdf::reference contents);
 
 // The same with the /XObject dictionary given whole (`pdf::named_references`),
 // for a page that draws several forms.
-std::string forms_page_object(std::int64_t number, std::int64_t parent, std::string_view annots, double width,
-                              double height, pdf::pdf_object xobjects, std::int64_t contents);
+pdf::new_page forms_drawing_page(pdf::reference parent, pdf::pdf_object annots, double width, double height,
+                                 pdf::pdf_object xobjects, pdf::reference contents);
 
 // "N 0 R" for first, first + step, ... one per page.
 std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count);
+
+// The sides of a new page in points.
+struct sheet_size {
+    double width = 0, height = 0;
+};
 
 // The reader of a tool that sizes its new pages from the range of the
 // source pages' sizes (scale, resize): every page read with its number kept
@@ -73,8 +86,8 @@ pdf::reader_options page_size_reader_options(double min_start);
 bool page_has_size(double width, double height);
 
 // A rebuild that gives every source page one new page drawing its form
-// object: the new page of source page k is object tree + 1 + 2k and its
-// content stream the object after it. Each tool places and draws its pages.
+// object, each page followed by its content stream after the page tree.
+// Each tool sizes, places and draws its pages.
 struct form_pages_job {
     // The writer's progress caption ("Resizing objects").
     std::string caption;
@@ -87,10 +100,8 @@ struct form_pages_job {
     // telling the user why the file cannot be written. The page's
     // annotations follow the form's own turn and shift, then this matrix.
     std::function<std::optional<pdf::placement>(std::size_t k, const geometry::rect& box)> place;
-    // The text of page k's page object (see form_page_object).
-    std::function<std::string(std::size_t k, std::int64_t number, std::int64_t parent,
-                              std::string_view annots, std::string_view src, std::int64_t contents)>
-        page_object;
+    // The size of page k's new page (see form_drawing_page).
+    std::function<sheet_size(std::size_t k)> page_size;
     // Page k's content stream drawing form `src`.
     std::function<std::string(std::size_t k, std::string_view src, const geometry::rect& box)> content;
 };

@@ -49,21 +49,24 @@ write_outcome bookmarks_engine::write_pdf(const std::filesystem::path& pdf_in,
         user.message(*refusal);
         return outcome;
     }
-    const std::vector<outline_object> outline = outline_objects(grid_, pdf::texts_of(reader_.pages), reader_.last_obj);
+    pdf::copy_writer_options options;
+    options.catalog = pdf::entry_setting_catalog("Outlines", {});
+    // The outline's numbers come first: the catalog names its root.
+    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
+    options.numbers = &numbers;
+    const std::vector<outline_object> outline = outline_objects(grid_, reader_.pages, numbers);
     if (outline.empty()) {
         user.message(
             check_outline_grid(grid_).value_or("The bookmark list has no title in the first level."));
         return outcome;
     }
-    pdf::copy_writer_options options;
-    options.catalog =
-        pdf::entry_setting_catalog("Outlines", " " + std::to_string(outline.front().number) + " 0 R");
+    options.catalog.set_entries.back().second = " " + pdf::pdf_object::reference_to(outline.front().number).write();
     options.pages = pdf::page_handling::copy;
     options.leave_out_content_streams = false;
     options.tool_caption = "Writing Bookmarks";
     const pdf::tool_phase phase = [&outline](pdf::tool_phase_context& c) -> std::optional<std::string> {
         for (const outline_object& o : outline)
-            c.out.add({o.number, 0}, pdf::pdf_object::parse(o.dictionary));
+            c.out.add({o.number, 0}, o.dictionary);
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user,

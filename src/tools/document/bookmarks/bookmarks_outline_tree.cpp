@@ -7,12 +7,6 @@
 
 namespace orvane {
 
-namespace {
-
-std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
-
-}  // namespace
-
 std::optional<std::string> check_outline_grid(const bookmark_grid& grid) {
     for (const auto& row : grid.rows) {
         if (row.size() > 1 && !row[1].empty()) return std::nullopt;
@@ -87,11 +81,10 @@ std::optional<std::string> check_outline_pages(const bookmark_grid& grid, std::s
     return std::nullopt;
 }
 
-std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std::vector<std::string>& pages,
-                                            std::int64_t last_obj) {
+std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std::vector<pdf::reference>& pages,
+                                            pdf::object_numbers& numbers) {
+    using pdf::pdf_object;
     const std::vector<outline_item> items = outline_items(grid);
-    const std::int64_t root = last_obj + 1;
-    auto number = [&](std::size_t i) { return root + 1 + static_cast<std::int64_t>(i); };
 
     std::vector<std::vector<std::size_t>> children(items.size());
     std::vector<std::size_t> top;
@@ -103,6 +96,11 @@ std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std
         }
     }
     if (top.empty()) return {};
+    const std::int64_t root = numbers.reserve().number;
+    std::vector<std::int64_t> item_numbers(items.size());
+    for (std::int64_t& n : item_numbers) n = numbers.reserve().number;
+    auto number = [&](std::size_t i) { return item_numbers[i]; };
+    auto ref = [](std::int64_t n) { return pdf_object::reference_to(n); };
     // Parents lie above their children, so one backward pass sums the
     // descendants of every item.
     std::vector<std::int64_t> descendants(items.size(), 0);
@@ -123,24 +121,33 @@ std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std
 
     std::vector<outline_object> out;
     out.reserve(items.size() + 1);
-    out.push_back(
-        {root, "<</Type /Outlines /First " + ref(number(top.front())) + " /Last " + ref(number(top.back())) +
-                   " /Count " + std::to_string(items.size()) + ">>"});
+    pdf_object outlines = pdf_object::dictionary(pdf::made_blanks::between, 4);
+    outlines.set("Type", pdf_object::name("Outlines"));
+    outlines.set("First", ref(number(top.front())));
+    outlines.set("Last", ref(number(top.back())));
+    outlines.set("Count", pdf_object::integer(static_cast<std::int64_t>(items.size())));
+    out.push_back({root, std::move(outlines)});
     for (std::size_t i = 0; i < items.size(); ++i) {
         const outline_item& item = items[i];
-        std::string d = "<</Parent " +
-                        ref(item.parent < 0 ? root : number(static_cast<std::size_t>(item.parent))) +
-                        " /Title " + pdf::pdf_text_string(item.title) + " ";
+        // A leaf ends with a blank after its last entry, a parent without:
+        // the forms the outlines have always had.
+        pdf_object d = pdf_object::dictionary(children[i].empty() ? pdf::made_blanks::after_each
+                                                                  : pdf::made_blanks::between,
+                                              8);
+        d.set("Parent", ref(item.parent < 0 ? root : number(static_cast<std::size_t>(item.parent))));
+        d.set("Title", pdf_object::parse_owned(pdf::pdf_text_string(item.title)));
         if (const auto page = page_index_of(grid.rows[item.row][0], pages.size())) {
-            d += "/Dest [" + pages[*page] + "/Fit] ";
+            pdf_object dest = pdf_object::array(pdf::made_blanks::none, 2);
+            dest.push_back(ref(pages[*page].number));
+            dest.push_back(pdf_object::name("Fit"));
+            d.set("Dest", std::move(dest));
         }
-        if (next[i] >= 0) d += "/Next " + ref(number(static_cast<std::size_t>(next[i]))) + " ";
-        if (prev[i] >= 0) d += "/Prev " + ref(number(static_cast<std::size_t>(prev[i]))) + " ";
-        if (children[i].empty()) {
-            d += ">>";
-        } else {
-            d += "/Count " + std::to_string(descendants[i]) + " /First " + ref(number(children[i].front())) +
-                 " /Last " + ref(number(children[i].back())) + ">>";
+        if (next[i] >= 0) d.set("Next", ref(number(static_cast<std::size_t>(next[i]))));
+        if (prev[i] >= 0) d.set("Prev", ref(number(static_cast<std::size_t>(prev[i]))));
+        if (!children[i].empty()) {
+            d.set("Count", pdf_object::integer(descendants[i]));
+            d.set("First", ref(number(children[i].front())));
+            d.set("Last", ref(number(children[i].back())));
         }
         out.push_back({number(i), std::move(d)});
     }

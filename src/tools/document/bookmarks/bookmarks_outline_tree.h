@@ -1,13 +1,16 @@
 #pragma once
 // The outline written into each output: a pure function of the grid, the
-// input's page list and its highest object number, so every input of a run
-// gets the same tree under numbers of its own.
+// input's page list and the numbers its output hands out, so every input of
+// a run gets the same tree under numbers of its own.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/pdf_output.h"
 #include "tools/document/bookmarks/bookmarks_grid.h"
 
 namespace orvane {
@@ -46,15 +49,16 @@ std::optional<std::string> check_outline_pages(const bookmark_grid& grid, std::s
 
 struct outline_object {
     std::int64_t number = 0;
-    std::string dictionary;  // "<<...>>"
+    pdf::pdf_object dictionary;
 };
 
-// The root (last_obj + 1) and one item per outline_items entry after it.
+// The root and one item per outline_items entry after it, numbered by
+// `numbers` in that order.
 // Every item opens whole (/Fit) and is written open; the callers have
 // checked that every page cell names a page of this input
 // (check_outline_pages). Titles are PDF text strings.
 // Empty when there is no level-1 item.
-std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std::vector<std::string>& pages,
-                                            std::int64_t last_obj);
+std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std::vector<pdf::reference>& pages,
+                                            pdf::object_numbers& numbers);
 
 }  // namespace orvane

@@ -86,15 +86,14 @@ std::string strip_item_fragment(const strip_item& item, double page_width, doubl
     return {};
 }
 
-std::string strip_page_object(const strip_numbering& n, std::size_t k, std::int64_t form_number,
-                              std::int64_t font_object, double width, double height) {
+pdf::new_page strip_page(pdf::reference parent, std::int64_t form_number, std::int64_t font_object,
+                         double width, double height, pdf::reference contents) {
     pdf::new_page page;
-    page.number = n.page(k);
-    page.parent = n.page_tree;
+    page.parent = parent.number;
     page.media = pdf::sheet_box(width, height);
     page.resources = pdf::page_resources(font_object, pdf::named_references("P", std::array{form_number}));
-    page.contents = {n.content(k)};
-    return pdf::page_object_text(std::move(page));
+    page.contents = {contents.number};
+    return page;
 }
 
 std::string strip_page_content(std::int64_t form_number, const std::vector<strip_item>& items, double width,

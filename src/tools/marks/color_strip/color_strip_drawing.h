@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/lexer.h"
+#include "pdf/page_writer.h"
 #include "tools/marks/color_strip/color_strip_settings.h"
 
 namespace orvane {
@@ -40,15 +42,10 @@ std::string strip_item_fragment(const strip_item& item, double page_width, doubl
 
 // The numbers of one output: the page tree P (last_obj at the call), page k
 // at P + 1 + 2k and its content stream at P + 2 + 2k.
-struct strip_numbering {
-    std::int64_t page_tree = 0;
-    std::int64_t page(std::size_t k) const { return page_tree + 1 + 2 * static_cast<std::int64_t>(k); }
-    std::int64_t content(std::size_t k) const { return page(k) + 1; }
-};
-
-// New page k showing the form object `form_number` under the font /Tpage.
-std::string strip_page_object(const strip_numbering& n, std::size_t k, std::int64_t form_number,
-                              std::int64_t font_object, double width, double height);
+// A new page under page tree `parent` showing the form object `form_number`
+// under the font /Tpage, drawn by content stream `contents`.
+pdf::new_page strip_page(pdf::reference parent, std::int64_t form_number, std::int64_t font_object,
+                         double width, double height, pdf::reference contents);
 
 // The content of a page: the form drawn at the origin, then every item.
 std::string strip_page_content(std::int64_t form_number, const std::vector<strip_item>& items, double width,

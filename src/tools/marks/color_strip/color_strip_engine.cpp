@@ -49,10 +49,13 @@ void color_strip_engine::write_script(base::line_writer& script) {
 
 write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
                                             const std::filesystem::path& pdf_out, base::user_port& user) {
-    const strip_numbering numbers{reader_.last_obj + page_tree_offset};
-
     pdf::copy_writer_options options;
     options.catalog = pdf::bookmark_keeping_catalog(page_tree_offset);
+    // Each source page's new page and its content, named by the carried
+    // links before the copy: the output document goes on after them.
+    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
+    options.numbers = &numbers;
+    const pdf::object_numbers::sheet_numbers sheets = numbers.reserve_sheets(reader_.pages.size());
     options.pages = pdf::page_handling::form_object;
     options.tool_caption = "Adding Color Strip Objects";
     options.ignore_bookmarks = state_.ignore_bookmarks;
@@ -60,11 +63,7 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
 
     // Bookmarks and links lead to the new page that shows their page, not
     // to the form object that now holds its number.
-    std::vector<std::string> new_pages;
-    new_pages.reserve(reader_.pages.size());
-    for (std::size_t k = 0; k < reader_.pages.size(); ++k) {
-        new_pages.push_back(std::to_string(numbers.page(k)) + " 0 R");
-    }
+    const std::vector<std::string> new_pages = pdf::texts_of(sheets.pages);
     pdf::carry_over carry(reader_, user);
     if (!state_.ignore_bookmarks) {
         carry.get_dests(false);
@@ -86,17 +85,17 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
         for (std::size_t k = 0; k < c.state.pages.size(); ++k) {
             if (k < c.page_written.size() && c.page_written[k]) {
                 shown.push_back(k);
-                kids.push_back({numbers.page(k), 0});
+                kids.push_back(sheets.pages[k]);
             }
         }
         c.out.add_page_tree(c.page_tree, kids);
         for (const std::size_t k : shown) {
             const std::int64_t form = c.state.pages[k].number;
             const geometry::rect& g = c.forms[k];
-            c.out.write_object(numbers.page(k),
-                               strip_page_object(numbers, k, form, font_object, g.width(), g.height()));
+            c.out.add_page(sheets.pages[k],
+                           strip_page(c.page_tree, form, font_object, g.width(), g.height(), sheets.contents[k]));
             const std::string content = strip_page_content(form, settings_.rows, g.width(), g.height());
-            c.out.add_stream({numbers.content(k), 0}, {}, content);
+            c.out.add_stream(sheets.contents[k], {}, content);
             if (!c.out.ok()) break;
         }
         return std::nullopt;

@@ -22,6 +22,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
 #include "tools/frame/page_phase.h"
+#include "tools/pages/page_tool_common.h"
 #include "tools/pages/add_text/add_text_layout.h"
 #include "tools/pages/add_text/add_text_output.h"
 
@@ -69,10 +70,13 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     for (const std::string& warning : add_text_data_warnings(s, source_pages)) user.message(warning);
 
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
-    add_text_numbering n;
-    n.last_obj = reader_.last_obj;
-    n.pages = add_text_output_pages(s, source_pages);
-    const std::vector<std::string> new_pages = n.new_pages();
+    // The tool's objects stand between the source's and the page tree the
+    // catalog names; the carried links name the pages before the copy.
+    pdf::object_numbers numbers = pdf::numbers_after_source(reader_);
+    const add_text_numbering n =
+        number_add_text(numbers, add_text_output_pages(s, source_pages), s.gradient.size());
+    const std::vector<std::string> new_pages = pdf::texts_of(n.pages.pages);
+    const auto output_pages = static_cast<std::int64_t>(n.pages.pages.size());
 
     pdf::stamp_bookmarks bookmarks;
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
@@ -86,10 +90,10 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
 
     // An annotation that pages placed differently share takes a copy per
     // placement, numbered after every object of the tool's own.
-    carry.number_copies_from(n.shading() +
-                             (s.gradient.size() >= 2 ? static_cast<std::int64_t>(s.gradient.size()) + 1 : 0));
-    std::vector<std::optional<std::string>> placed_annots(static_cast<std::size_t>(n.pages));
-    for (std::int64_t k = 0; k < n.pages; ++k)
+    options.numbers = &numbers;
+    carry.number_copies_from(numbers.next_number());
+    std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(output_pages));
+    for (std::int64_t k = 0; k < output_pages; ++k)
         placed_annots[static_cast<std::size_t>(k)] = carry.page_annotations(
             static_cast<std::size_t>(add_text_source_page(s, k)), new_pages[static_cast<std::size_t>(k)]);
 
@@ -98,29 +102,25 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     const bool shading = s.gradient.size() >= 2;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.add({n.opacity(), 0}, pdf::pdf_object::parse_owned(pdf::ext_gstate_dictionary(
-                                        s.stroke_opacity.number(), s.fill_opacity.number())));
-        std::int64_t last = n.opacity();
-        pdf::write_font(c.out, pdf::load_mark_font(face), pdf::font_numbering::signature, last);
-        c.out.add_stream({n.q_stream(), 0}, {}, "q");
-        c.out.add_stream({n.q_stream() + 1, 0}, {}, "Q");
-        std::vector<pdf::reference> kids;
-        kids.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n.pages, 0)));
-        for (std::int64_t k = 0; k < n.pages; ++k) kids.push_back({n.page(k), 0});
-        c.out.add_page_tree({n.page_tree(), 0}, kids);
+        c.out.add(n.opacity, pdf::ext_gstate_dictionary(s.stroke_opacity.number(), s.fill_opacity.number()));
+        // The font writer's plan puts its three objects after the number given.
+        std::int64_t before_font = n.opacity.number;
+        pdf::write_font(c.out, pdf::load_mark_font(face), pdf::font_numbering::signature, before_font);
+        c.out.add_stream(n.q_stream, {}, "q");
+        c.out.add_stream(n.unq_stream, {}, "Q");
+        c.out.add_page_tree(n.page_tree, n.pages.pages);
 
         const std::string selection = add_text_selection(s, source_pages);
         add_text_composer composer(s, source_pages, &unprintable_);
-        start_page_progress(c.user, n.pages);
-        for (std::int64_t k = 0; k < n.pages; ++k) {
+        start_page_progress(c.user, output_pages);
+        for (std::int64_t k = 0; k < output_pages; ++k) {
             show_page_progress(c.user, k);
             const std::int64_t index = add_text_source_page(s, k);
             const auto i = static_cast<std::size_t>(index);
             add_text_page_refs refs;
             refs.form = c.state.pages[i].number;
-            pdf::get_object(c.state, refs.form, c.user);
-            refs.annots = placed_annots[static_cast<std::size_t>(k)].value_or(
-                pdf::one_line_value(pdf::cached_object(c.state, refs.form).text_of("Annots")));
+            std::optional<pdf::pdf_object>& placed = placed_annots[static_cast<std::size_t>(k)];
+            refs.annots = placed ? std::move(*placed) : carried_annotations(c.state, refs.form, c.user);
             const geometry::rect box = i < c.state.page_dim.size() ? c.state.page_dim[i] : geometry::rect();
             refs.width = box.width();
             refs.height = box.height();
@@ -130,13 +130,14 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
             const std::string stamp = composer.next(geometry::fenced_selects(selection, index + 1));
             const std::string lines =
                 add_text_page_lines(s, metrics, stamp, p, k, add_text_stamps(s, selection, k), u);
-            c.out.write_object(n.page(k), add_text_page_object(n, k, refs));
-            c.out.add_stream({n.content(k), 0}, add_text_content_dictionary(),
+            const auto at = static_cast<std::size_t>(k);
+            c.out.add_page(n.pages.pages[at], add_text_page(n, at, refs));
+            c.out.add_stream(n.pages.contents[at], add_text_content_dictionary(),
                              add_text_page_content(refs.form, lines));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
         if (shading) {
-            write_fill_gradient(c.out, n.shading(), s.linear, s.gradient);
+            write_fill_gradient(c.out, n.shading, s.linear, s.gradient);
         }
         return std::nullopt;
     };

@@ -1,5 +1,6 @@
 #include "tools/pages/add_text/add_text_output.h"
 
+#include <algorithm>
 #include <array>
 
 #include "geometry/number_text.h"
@@ -9,14 +10,23 @@ namespace orvane {
 
 namespace {
 constexpr char cr = '\r';
-std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
 }  // namespace
 
-std::vector<std::string> add_text_numbering::new_pages() const {
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(pages > 0 ? pages : 0));
-    for (std::int64_t i = 0; i < pages; ++i) out.push_back(ref(page(i)));
-    return out;
+add_text_numbering number_add_text(pdf::object_numbers& numbers, std::int64_t pages, std::size_t gradient_stops) {
+    add_text_numbering n;
+    n.opacity = numbers.reserve();
+    n.font = numbers.reserve();
+    numbers.reserve();
+    numbers.reserve();
+    n.q_stream = numbers.reserve();
+    n.unq_stream = numbers.reserve();
+    n.page_tree = numbers.reserve();
+    n.pages = numbers.reserve_sheets(static_cast<std::size_t>(std::max<std::int64_t>(pages, 0)));
+    if (gradient_stops >= 2) {
+        n.shading = numbers.reserve().number;
+        for (std::size_t k = 0; k < gradient_stops; ++k) numbers.reserve();
+    }
+    return n;
 }
 
 tool_description add_text_tool_description() {
@@ -37,7 +47,7 @@ std::string add_text_created_text(std::string_view file_name) {
     return std::string(file_name) + " file created.";
 }
 
-std::string add_text_page_object(const add_text_numbering& n, std::int64_t i, const add_text_page_refs& r) {
+pdf::new_page add_text_page(const add_text_numbering& n, std::size_t i, const add_text_page_refs& r) {
     using pdf::pdf_object;
     const auto one = [](std::string_view name, std::int64_t number) {
         pdf_object d = pdf_object::dictionary();
@@ -45,16 +55,16 @@ std::string add_text_page_object(const add_text_numbering& n, std::int64_t i, co
         return d;
     };
     pdf::new_page page;
-    page.number = n.page(i);
-    page.parent = n.page_tree();
+    page.number = n.pages.pages[i].number;
+    page.parent = n.page_tree.number;
     page.media = pdf::sheet_box(r.width, r.height);
-    if (!r.annots.empty()) page.annots = pdf_object::of(r.annots);
+    page.annots = r.annots;
     page.resources = pdf::page_resources(0, pdf::named_references("P", std::array{r.form}));
-    if (r.shading) page.resources.set("Shading", one("Shorvane", n.shading()));
-    page.resources.set("Font", one("Fpage", n.font()));
-    page.resources.set("ExtGState", one("GST", n.opacity()));
-    page.contents = {n.content(i)};
-    return pdf::page_object_text(std::move(page));
+    if (r.shading) page.resources.set("Shading", one("Shorvane", n.shading));
+    page.resources.set("Font", one("Fpage", n.font.number));
+    page.resources.set("ExtGState", one("GST", n.opacity.number));
+    page.contents = {n.pages.contents[i].number};
+    return page;
 }
 
 std::string add_text_page_content(std::int64_t form, std::string_view lines) {

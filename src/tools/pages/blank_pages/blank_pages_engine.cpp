@@ -13,6 +13,7 @@
 #include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "pdf/page_view.h"
 
 namespace orvane {
 
@@ -80,11 +81,9 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
         user.message(order.error);
         return outcome;
     }
-    // The first page's own /Rotate, written unchanged on every blank page;
-    // an inherited one is not looked up.
-    pdf::get_object(reader_, reader_.pages.front().number, user);
-    const std::string rot =
-        pdf::one_line_value(pdf::cached_object(reader_, reader_.pages.front().number).text_of("Rotate"));
+    // Every blank page turns as the first page does, its own /Rotate or an
+    // inherited one, by the one reader of a page's turn.
+    const int turn = pdf::page_view(reader_, reader_.pages.front().number, user).turn();
     const geometry::rect box = reader_.page_dim.front();
 
     pdf::copy_writer_options options;
@@ -107,7 +106,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
         }
         c.out.add_page_tree(c.page_tree, kids);
         for (const pdf::reference blank : blanks)
-            c.out.write_object(blank.number, blank_page_text(blank.number, c.page_tree.number, box, rot));
+            c.out.write_object(blank.number, blank_page_text(blank.number, c.page_tree.number, box, turn));
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user,

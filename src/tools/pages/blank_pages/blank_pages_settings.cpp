@@ -192,13 +192,12 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
     return o;
 }
 
-std::string blank_page_text(std::int64_t number, std::int64_t tree, const geometry::rect& box,
-                            std::string_view rotate) {
+std::string blank_page_text(std::int64_t number, std::int64_t tree, const geometry::rect& box, int turn) {
     pdf::new_page page;
     page.number = number;
     page.parent = tree;
     page.media = box;
-    if (!rotate.empty()) page.extra.emplace_back("Rotate", pdf::pdf_object::of(std::string(rotate)));
+    page.rotate = turn;
     return pdf::page_object_text(std::move(page));
 }
 

@@ -54,9 +54,8 @@ struct blank_order {
 };
 blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages);
 
-// A blank page: the first page's box and, when its own object has one, its
-// /Rotate, an empty /Contents and no resources.
-std::string blank_page_text(std::int64_t number, std::int64_t tree, const geometry::rect& box,
-                            std::string_view rotate);
+// A blank page: the first page's box and turn (0, 90, 180 or 270; 0 writes
+// no /Rotate), an empty /Contents and no resources.
+std::string blank_page_text(std::int64_t number, std::int64_t tree, const geometry::rect& box, int turn);
 
 }  // namespace orvane

@@ -44,8 +44,8 @@ void write_blank_pdf_step(base::line_writer& script, const blank_pdf_settings& s
 std::int64_t blank_pdf_page_count(const geometry::held_count& page_nos);
 
 // Writes the whole file: header "%PDF-1.5", catalog 1, page tree 2, pages 3
-// to N + 2 of width by height points (by the one page writer), the table
-// and trailer.
+// to N + 2 of width by height points (by the one page writer), closed by
+// the output document.
 base::io_status write_blank_pdf(const std::filesystem::path& file, std::int64_t pages, double width,
                                 double height);
 

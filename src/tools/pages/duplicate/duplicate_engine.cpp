@@ -4,7 +4,7 @@
 
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
-#include "pdf/form_page.h"
+#include "pdf/page_writer.h"
 #include "pdf/page_closure.h"
 #include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
@@ -14,14 +14,6 @@
 #include "tools/pages/rotate/rotate_engine.h"
 
 namespace orvane {
-
-namespace {
-
-std::string_view page_number_text(std::string_view page_ref) {
-    return page_ref.substr(0, page_ref.find(' '));
-}
-
-}  // namespace
 
 tool_description duplicate_tool_description() {
     tool_description t;
@@ -37,22 +29,18 @@ tool_description duplicate_tool_description() {
     return t;
 }
 
-std::string duplicate_page_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref,
-                                const geometry::rect& box) {
-    pdf::form_page_input page;
-    page.number = last_obj + 2 * k;
-    page.parent = last_obj + 1;
-    page.width = box.width();
-    page.height = box.height();
-    page.form = page_number_text(page_ref);
-    page.contents = page.number + 1;
-    return pdf::form_page_text(page);
+pdf::new_page duplicate_page(pdf::reference parent, std::int64_t form, const geometry::rect& box,
+                             pdf::reference contents) {
+    pdf::new_page page;
+    page.parent = parent.number;
+    page.media = pdf::sheet_box(box.width(), box.height());
+    const std::int64_t forms[] = {form};
+    page.resources = pdf::page_resources(0, pdf::named_references("P", forms));
+    page.contents = {contents.number};
+    return page;
 }
 
-std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref) {
-    return pdf::stream_object_text(last_obj + 2 * k + 1,
-                                   "/P" + std::string(page_number_text(page_ref)) + " Do ", "\r");
-}
+std::string duplicate_content(std::int64_t form) { return "/P" + std::to_string(form) + " Do "; }
 
 duplicate_engine::duplicate_engine(app_state& state) : step_engine(state, rotate_reader_options()) {}
 
@@ -90,21 +78,23 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     if (auto labels =
             pdf::carried_page_labels(reader_, std::vector<std::int64_t>(order.begin(), order.end())))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
-    // New page k (from 1) is object last + 2k.
-    const std::vector<std::string> new_pages = numbered_references(reader_.last_obj + 2, 2, order.size());
+    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
+    options.numbers = &numbers;
+    const auto copies_written = numbers.reserve_sheets(order.size());
+    const std::vector<std::string> new_pages = pdf::texts_of(copies_written.pages);
     // Each copy draws its page's form where it stands.
     carry_named_destinations(options, reader_, user, std::vector<std::int64_t>(order.begin(), order.end()),
                              new_pages, std::vector<drawn_page>(order.size()));
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t last = c.state.last_obj;
-        const auto total = static_cast<std::int64_t>(order.size());
-        write_kids_tree(c.out, last + 1, new_pages);
-        for (std::int64_t k = 1; k <= total; ++k) {
-            const std::size_t p = order[static_cast<std::size_t>(k - 1)];
-            c.out.write_object(last + 2 * k,
-                               duplicate_page_text(last, k, c.state.pages[p].text(), c.state.page_dim[p]));
-            c.out.write_object(last + 2 * k + 1, duplicate_stream_text(last, k, c.state.pages[p].text()));
+        c.out.add_page_tree(c.page_tree, copies_written.pages);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::size_t p = order[k];
+            const std::int64_t form = c.state.pages[p].number;
+            const pdf::reference contents = copies_written.contents[k];
+            c.out.add_page(copies_written.pages[k],
+                           duplicate_page(c.page_tree, form, c.state.page_dim[p], contents));
+            c.out.add_stream(contents, {}, duplicate_content(form));
         }
         return std::nullopt;
     };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "pdf/page_writer.h"
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
 #include "tools/frame/reader_engine.h"
@@ -17,11 +18,11 @@ namespace orvane {
 
 tool_description duplicate_tool_description();
 
-// The page object of output page k (from 1) and its content stream, as the
-// writer puts them after the tree `last_obj` + 1.
-std::string duplicate_page_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref,
-                                const geometry::rect& box);
-std::string duplicate_stream_text(std::int64_t last_obj, std::int64_t k, std::string_view page_ref);
+// An output page that shows source page `form` (its form object, "/P<form>")
+// in a box of that page's size, and its content stream.
+pdf::new_page duplicate_page(pdf::reference parent, std::int64_t form, const geometry::rect& box,
+                             pdf::reference contents);
+std::string duplicate_content(std::int64_t form);
 
 class duplicate_engine final
     : public step_engine<duplicate_settings, apply_duplicate_line, write_duplicate_step> {

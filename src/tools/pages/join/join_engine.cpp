@@ -180,8 +180,10 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
 
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
-    const std::int64_t tree = reader_.last_obj + 1;
-    const auto new_pages = numbered_references(tree + 1, 2, grouping.ipage.size());
+    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
+    options.numbers = &numbers;
+    const auto sheet_numbers = numbers.reserve_sheets(grouping.ipage.size());
+    const auto new_pages = pdf::texts_of(sheet_numbers.pages);
     // A destination opens the first sheet that shows its page, placed as
     // the page is there.
     pdf::page_mapping mapping;
@@ -192,18 +194,16 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks, std::move(mapping),
                                             std::move(links), options);
     // Every placed page lists its annotations on its sheet, placed with it.
-    carry->number_copies_from(tree + 1 + 2 * static_cast<std::int64_t>(sheets.size()));
-    std::vector<std::string> sheet_annots;
+    carry->number_copies_from(numbers.next_number());
+    std::vector<pdf::pdf_object> sheet_annots;
     for (std::size_t i = 0; i < sheet_places.size(); ++i) {
         std::vector<std::string> items;
         for (const auto& [k, step] : sheet_places[i]) carry->placed_annotations(k, step, new_pages[i], items);
-        std::string list;
-        for (const std::string& item : items) list += (list.empty() ? "[" : " ") + item;
-        sheet_annots.push_back(list.empty() ? list : list + "]");
+        sheet_annots.push_back(items.empty() ? pdf::pdf_object() : pdf::annotation_array(items));
     }
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        write_kids_tree(c.out, tree, new_pages);
+        c.out.add_page_tree(c.page_tree, sheet_numbers.pages);
         for (std::size_t i = 0; i < sheets.size(); ++i) {
             join_page& p = sheets[i];
             const bool selected = template_list.empty() || geometry::fenced_selects(template_list, i + 1);
@@ -219,11 +219,12 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
                 if (s.template_oe_f) p.front_template_oe = oe;
             }
             const auto [w, h] = join_page_size(p);
-            const std::int64_t number = tree + 1 + 2 * static_cast<std::int64_t>(i);
-            write_text_object(
-                c.out, number,
-                forms_page_object(number, tree, sheet_annots[i], w, h, join_xobjects(p, extra), number + 1));
-            c.out.add_stream({number + 1, 0}, {}, join_content(p), pdf::stream_line_end::in_bytes);
+            const pdf::reference contents = sheet_numbers.contents[i];
+            c.out.add_page(sheet_numbers.pages[i],
+                           forms_drawing_page(c.page_tree, i < sheet_annots.size() ? std::move(sheet_annots[i])
+                                                                                   : pdf::pdf_object(),
+                                              w, h, join_xobjects(p, extra), contents));
+            c.out.add_stream(contents, {}, join_content(p), pdf::stream_line_end::in_bytes);
         }
         return std::nullopt;
     };

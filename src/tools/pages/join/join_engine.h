@@ -2,8 +2,8 @@
 // The join tool's engine for the shared run frame: groups the pages of an
 // input (asking through the user port where a choice is needed) and writes
 // "<name>_joined.pdf": the source objects with each page turned into a form
-// object, a new page tree at last_obj + 1 and, for group k, a joined page
-// at last_obj + 2 + 2k with its content stream after it. Bookmarks and
+// object, a new page tree and, for each group, a joined page with its
+// content stream after it. Bookmarks and
 // links open the joined page that shows their page.
 
 #include <filesystem>

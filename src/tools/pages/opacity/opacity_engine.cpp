@@ -3,6 +3,7 @@
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/copy_writer.h"
+#include "pdf/opacity.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "tools/pages/opacity/opacity_resources.h"
@@ -31,32 +32,37 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
     opacity_plan plan;
     plan.stroke = settings_.stroke.number();
     plan.fill = settings_.fill.number();
-    plan.state = reader_.last_obj + 1;
     const std::string fenced =
         geometry::fenced_page_list(settings_.ex_pages, count, geometry::others_word::as_typed);
     plan.selected.resize(static_cast<std::size_t>(count));
     for (std::int64_t p = 1; p <= count; ++p)
         plan.selected[static_cast<std::size_t>(p - 1)] = geometry::fenced_selects(fenced, p);
-    plan_opacity(reader_, plan, reader_.last_obj + 3, user);
 
     pdf::copy_writer_options options;
     options.catalog = pdf::unchanged_catalog();
+    // The pages and forms rewritten in the copy name the tool's state, its
+    // stream and the scaled copies: their numbers are taken first.
+    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
+    options.numbers = &numbers;
+    plan.state = numbers.reserve().number;
+    plan.stream = numbers.reserve().number;
+    plan_opacity(reader_, plan, numbers, user);
     options.pages = pdf::page_handling::copy;
     options.ignore_bookmarks = state_.ignore_bookmarks;
-    options.rewrite_page = [&](std::size_t p, std::int64_t,
+    options.rewrite_page = [&](std::size_t p, std::int64_t n,
                                std::string_view text) -> std::optional<std::string> {
         if (p >= plan.selected.size() || !plan.selected[p]) return std::nullopt;
-        return opacity_page(reader_, plan, text, user);
+        return opacity_page(reader_, plan, n, text, user);
     };
     options.copy_object = [&](std::int64_t n, std::string_view text) -> std::optional<std::string> {
         if (!plan.form_set.count(n)) return std::nullopt;
-        return opacity_form(reader_, plan, text, user);
+        return opacity_form(reader_, plan, n, text, user);
     };
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        c.out.write_object(plan.state, opacity_state_object(plan.state, settings_.stroke, settings_.fill));
-        c.out.write_object(plan.state + 1, opacity_stream_object(plan.state + 1, plan.state_name));
-        for (const auto& [number, text] : opacity_state_copies(c.state, plan, c.user))
-            c.out.write_object(number, text);
+        c.out.add({plan.state, 0},
+                  pdf::ext_gstate_dictionary(plan.stroke, plan.fill, pdf::opacity_form::inline_state));
+        c.out.add_stream({plan.stream, 0}, {}, "/" + plan.state_name + " gs");
+        add_opacity_state_copies(c.out, c.state, plan, c.user);
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user,

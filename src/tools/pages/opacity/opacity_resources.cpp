@@ -18,14 +18,34 @@ namespace {
 
 std::string five(double v) { return geometry::fixed_number(v, 5); }
 
-std::string scale_key(std::string_view dict, std::string_view key, double percent) {
-    pdf::pdf_object d = pdf::pdf_object::parse(dict);
-    if (!d.is_dictionary()) return std::string(dict);
-    const pdf::pdf_object* old = d.get(key);
-    const double given = old ? geometry::read_number(old->source()) : 1;
-    // After its key with a blank of its own, as the tool has always written it.
-    d.set(key, pdf::pdf_object::of(" " + five(opacity_scaled(percent, given))));
-    return d.write();
+void scale_key(pdf::reader_state& state, pdf::pdf_object& d, std::string_view key, double percent) {
+    if (pdf::pdf_object* old = d.edit(key)) {
+        const double given = pdf::number_of(state, old).value_or(0);
+        *old = pdf::pdf_object::number_text(five(opacity_scaled(percent, given)));
+        return;
+    }
+    d.set(key, pdf::pdf_object::number_text(five(opacity_scaled(percent, 1))));
+}
+
+// Object `number`'s cached value, copied for the edit, between the bytes
+// that stand around it in its text `text` (the header, "endobj", a stream's
+// data); the text is parsed anew only where the cache's value is no view
+// into it.
+pdf::object_text_parts edited_parts(pdf::reader_state& state, std::int64_t number, std::string_view text) {
+    const std::string_view source = pdf::cached_object(state, number).source();
+    const std::less<const char*> before;
+    if (!source.empty() && !before(source.data(), text.data()) &&
+        !before(text.data() + text.size(), source.data() + source.size())) {
+        const auto at = static_cast<std::size_t>(source.data() - text.data());
+        return {text.substr(0, at), pdf::cached_object(state, number), text.substr(at + source.size())};
+    }
+    return pdf::parse_object_text(text);
+}
+
+// A reference as the writer writes one, whatever blanks stood in it.
+pdf::pdf_object plain(const pdf::pdf_object& value) {
+    return value.is_reference() ? pdf::pdf_object::reference_to(value.ref_number(), value.ref_generation())
+                                : value;
 }
 
 struct state_entry {
@@ -70,20 +90,15 @@ void collect_forms(pdf::reader_state& state, opacity_plan& plan, std::int64_t nu
 
 }  // namespace
 
-std::string scale_state(std::string_view dict, double stroke, double fill) {
-    return scale_key(scale_key(dict, "CA", stroke), "ca", fill);
+pdf::pdf_object scale_state(pdf::reader_state& state, pdf::pdf_object dict, double stroke, double fill) {
+    if (!dict.is_dictionary()) return dict;
+    scale_key(state, dict, "CA", stroke);
+    scale_key(state, dict, "ca", fill);
+    return dict;
 }
 
-std::string resource_dict(pdf::reader_state& state, std::string_view object_text, base::user_port& user) {
-    std::string r = pdf::get_resource(state, object_text, user);
-    constexpr std::string_view key = "/Resources";
-    if (r.rfind(key, 0) == 0) r.erase(0, key.size());
-    const std::size_t first = r.find_first_not_of(" \t\r\n");
-    return first == std::string::npos ? std::string() : r.substr(first);
-}
-
-std::int64_t plan_opacity(pdf::reader_state& state, opacity_plan& plan, std::int64_t next,
-                          base::user_port& user) {
+void plan_opacity(pdf::reader_state& state, opacity_plan& plan, pdf::object_numbers& numbers,
+                  base::user_port& user) {
     std::unordered_set<std::int64_t> visited;
     std::vector<const pdf::pdf_object*> dicts;
     for (std::size_t p = 0; p < state.pages.size() && p < plan.selected.size(); ++p) {
@@ -105,86 +120,87 @@ std::int64_t plan_opacity(pdf::reader_state& state, opacity_plan& plan, std::int
             // than naming a number no object is written under.
             if (pdf::get_object(state, ref->number, user).empty()) continue;
             plan.gstates.push_back(ref->number);
-            plan.copies.emplace(ref->number, next++);
+            plan.copies.emplace(ref->number, numbers.reserve().number);
         }
     }
     plan.state_name = "GST";
     for (int k = 1; names.count(plan.state_name); ++k) plan.state_name = "GST" + std::to_string(k);
-    return next;
 }
 
-std::vector<std::pair<std::int64_t, std::string>> opacity_state_copies(pdf::reader_state& state,
-                                                                       const opacity_plan& plan,
-                                                                       base::user_port& user) {
-    std::vector<std::pair<std::int64_t, std::string>> out;
+void add_opacity_state_copies(pdf::pdf_output& out, pdf::reader_state& state, const opacity_plan& plan,
+                              base::user_port& user) {
     for (const std::int64_t g : plan.gstates) {
-        const std::string body = pdf::get_object_content(pdf::get_object(state, g, user));
-        const std::int64_t copy = plan.copies.at(g);
-        out.emplace_back(
-            copy, std::to_string(copy) + " 0 obj\r" + scale_state(body, plan.stroke, plan.fill) + "\rendobj");
+        // Planned only once the reader delivered it: the cache holds it.
+        pdf::get_object(state, g, user);
+        out.add({plan.copies.at(g), 0},
+                scale_state(state, pdf::cached_object(state, g), plan.stroke, plan.fill));
     }
+}
+
+pdf::pdf_object opacity_resources(pdf::reader_state& state, const opacity_plan& plan,
+                                  const pdf::pdf_object& resources, base::user_port& user) {
+    pdf::pdf_object out = resources.is_dictionary() ? resources : pdf::pdf_object::dictionary();
+    const pdf::pdf_object own = pdf::pdf_object::reference_to(plan.state);
+    if (!resources.has("ExtGState")) {
+        pdf::pdf_object states = pdf::pdf_object::dictionary();
+        states.set(plan.state_name, own);
+        out.set("ExtGState", std::move(states));
+        return out;
+    }
+    const std::vector<state_entry> entries = state_entries(state, resources, user);
+    pdf::pdf_object states = pdf::pdf_object::dictionary(pdf::made_blanks::after_each, entries.size() + 1);
+    states.add(plan.state_name, own);
+    for (const auto& e : entries) {
+        if (const auto ref = pdf::reference_of(*e.value)) {
+            const auto copy = plan.copies.find(ref->number);
+            states.add(e.name, copy != plan.copies.end() && ref->generation == 0
+                                   ? pdf::pdf_object::reference_to(copy->second)
+                                   : plain(*e.value));
+        } else if (e.value->is_dictionary()) {
+            states.add(e.name, scale_state(state, *e.value, plan.stroke, plan.fill));
+        } else {
+            states.add(e.name, *e.value);
+        }
+    }
+    out.set("ExtGState", std::move(states));
     return out;
 }
 
-std::string opacity_resources(pdf::reader_state& state, const opacity_plan& plan, std::string_view dict,
-                              base::user_port& user) {
-    const std::string base = dict.empty() ? std::string("<<>>") : std::string(dict);
-    const std::string own = "/" + plan.state_name + " " + std::to_string(plan.state) + " 0 R";
-    const pdf::pdf_object resources = pdf::pdf_object::parse(base);
-    if (!resources.has("ExtGState"))
-        return pdf::with_entry(base, "ExtGState", pdf::pdf_object::of("<<" + own + ">>"));
-    std::string value = "<<" + own + " ";
-    for (const auto& e : state_entries(state, resources, user)) {
-        const std::string_view text = e.value->source();
-        if (const auto ref = pdf::reference_of(*e.value)) {
-            const auto copy = plan.copies.find(ref->number);
-            const std::string target = copy != plan.copies.end() && ref->generation == 0
-                                           ? std::to_string(copy->second) + " 0 R"
-                                           : pdf::one_line_value(text);
-            value += "/" + e.name + " " + target + " ";
-        } else if (e.value->is_dictionary()) {
-            value += "/" + e.name + " " + scale_state(text, plan.stroke, plan.fill) + " ";
-        } else {
-            value += "/" + e.name + " " + pdf::one_line_value(text) + " ";
-        }
-    }
-    value += ">>";
-    return pdf::with_entry(base, "ExtGState", pdf::pdf_object::of(std::move(value)));
-}
-
-std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::string_view page_text,
-                         base::user_port& user) {
-    const std::string resources = opacity_resources(state, plan, resource_dict(state, page_text, user), user);
-    std::string text = pdf::with_entry(page_text, "Resources", pdf::pdf_object::of(resources));
+std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
+                         std::string_view page_text, base::user_port& user) {
+    pdf::object_text_parts parts = edited_parts(state, number, page_text);
+    if (!parts.value.is_dictionary()) return std::string(page_text);
+    parts.value.set("Resources",
+                    opacity_resources(state, plan, pdf::page_resources(state, number, user), user));
     // The tool's stream goes first; an array object of streams is opened
     // into the streams it lists.
-    std::vector<std::string> refs;
-    // The page's own value in the cache: the copy hands over the indexed text.
-    const pdf::page_view page(state, page_text, user);
-    if (const pdf::pdf_object* contents = page.dictionary().get("Contents")) {
-        const pdf::pdf_object* list = contents;
-        if (const auto ref = pdf::reference_of(*contents)) {
+    pdf::pdf_object contents = pdf::pdf_object::array(pdf::made_blanks::between);
+    contents.push_back(pdf::pdf_object::reference_to(plan.stream));
+    if (const pdf::pdf_object* own = pdf::cached_object(state, number).get("Contents")) {
+        const pdf::pdf_object* list = own;
+        if (const auto ref = pdf::reference_of(*own)) {
             pdf::get_object(state, ref->number, user);
             const pdf::pdf_object& target = pdf::cached_object(state, ref->number);
             if (target.is_array())
                 list = &target;
             else
-                refs.push_back(pdf::one_line_value(contents->source()));
+                contents.push_back(plain(*own));
         }
         if (list->is_array()) {
-            for (const pdf::pdf_object& item : list->items()) refs.push_back(pdf::one_line_value(item.source()));
+            for (const pdf::pdf_object& item : list->items()) contents.push_back(plain(item));
         }
     }
-    std::string array = "[" + std::to_string(plan.state + 1) + " 0 R ";
-    for (std::size_t i = 0; i < refs.size(); ++i) array += (i ? " " : "") + refs[i];
-    array += "]";
-    return pdf::with_entry(text, "Contents", pdf::pdf_object::of(std::move(array)));
+    parts.value.set("Contents", std::move(contents));
+    return parts.write();
 }
 
-std::string opacity_form(pdf::reader_state& state, const opacity_plan& plan, std::string_view form_text,
-                         base::user_port& user) {
-    const std::string resources = opacity_resources(state, plan, resource_dict(state, form_text, user), user);
-    return pdf::with_entry(form_text, "Resources", pdf::pdf_object::of(resources));
+std::string opacity_form(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
+                         std::string_view form_text, base::user_port& user) {
+    pdf::object_text_parts parts = edited_parts(state, number, form_text);
+    if (!parts.value.is_dictionary()) return std::string(form_text);
+    parts.value.set("Resources",
+                    opacity_resources(state, plan, pdf::page_resources(state, number, user), user));
+    return parts.write();
 }
 
 }  // namespace orvane

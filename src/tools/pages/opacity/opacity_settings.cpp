@@ -8,7 +8,6 @@
 #include "base/settings_line.h"
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
-#include "pdf/form_page.h"
 
 namespace orvane {
 
@@ -74,18 +73,5 @@ void write_opacity_step(base::line_writer& script, const opacity_settings& s) {
 }
 
 double opacity_scaled(double percent, double value) { return std::clamp(percent / 100 * value, 0.0, 1.0); }
-
-std::string opacity_state_object(std::int64_t number, const geometry::held_number& stroke,
-                                 const geometry::held_number& fill) {
-    auto f2 = [](const geometry::held_number& percent) {
-        return geometry::fixed_number(opacity_scaled(percent.number(), 1), 2);
-    };
-    return std::to_string(number) + " 0 obj\r<</OPM 1/BM/Normal/CA " + f2(stroke) +
-           "/OP false/SMask/None/ca " + f2(fill) + "/AIS false/op false/Type/ExtGState/SA true>>\rendobj";
-}
-
-std::string opacity_stream_object(std::int64_t number, std::string_view state_name) {
-    return pdf::stream_object_text(number, "/" + std::string(state_name) + " gs", "\r");
-}
 
 }  // namespace orvane

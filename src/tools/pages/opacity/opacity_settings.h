@@ -49,11 +49,4 @@ void write_opacity_step(base::line_writer& script, const opacity_settings& s);
 // A percentage of an opacity, kept within 0 to 1.
 double opacity_scaled(double percent, double value);
 
-// The tool's graphics state: "<</OPM 1/BM/Normal/CA 0.50/OP false/SMask/None/
-// ca 0.25/AIS false/op false/Type/ExtGState/SA true>>", as an object.
-std::string opacity_state_object(std::int64_t number, const geometry::held_number& stroke,
-                                 const geometry::held_number& fill);
-// The content stream that selects it: "/GST gs".
-std::string opacity_stream_object(std::int64_t number, std::string_view state_name);
-
 }  // namespace orvane

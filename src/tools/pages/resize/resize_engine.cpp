@@ -78,11 +78,7 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
         }
         return pdf::translation(g.x_offset, g.y_offset);
     };
-    job.page_object = [&](std::size_t k, std::int64_t number, std::int64_t parent, std::string_view annots,
-                          std::string_view src, std::int64_t contents) {
-        return form_page_object(number, parent, annots, pages[k].new_width, pages[k].new_height, src,
-                                contents);
-    };
+    job.page_size = [&](std::size_t k) { return sheet_size{pages[k].new_width, pages[k].new_height}; };
     resize_drawing drawing;
     drawing.fill = settings_.fill_color_picker != 1;
     // A colour a hand-edited script left empty or malformed fills in black.

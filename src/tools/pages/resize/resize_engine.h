@@ -2,9 +2,8 @@
 // The resize tool's engine for the shared run frame: reads an input with
 // every page's size range kept and writes "<name>_resized.pdf", or
 // "<name>_bleed.pdf" with Extend as Bleed: the source objects with each
-// page turned into a form object, a new page tree at last_obj + 1 and, for
-// page k, a new page at last_obj + 2 + 2k drawing the form at its offset,
-// its content stream after it. Bookmarks and links follow their pages;
+// page turned into a form object, a new page tree and, for each page, a new
+// page drawing the form at its offset, its content stream after it. Bookmarks and links follow their pages;
 // each link moves with its own page's content.
 
 #include <filesystem>

@@ -5,7 +5,6 @@
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
-#include "pdf/form_page.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
@@ -53,10 +52,12 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
                                        base::user_port& user) {
     const std::filesystem::path pdf_out = rotate_output_name(pdf_in, settings_);
 
-    const std::int64_t last = reader_.last_obj;
-    const std::vector<std::string> new_pages = numbered_references(last + 2, 2, reader_.pages.size());
     const std::vector<bool> req = rotate_req_pages(settings_, reader_.page_dim);
     pdf::copy_writer_options options = form_object_options("Rotating objects", state_.filters);
+    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
+    options.numbers = &numbers;
+    const auto sheets = numbers.reserve_sheets(reader_.pages.size());
+    const std::vector<std::string> new_pages = pdf::texts_of(sheets.pages);
     const std::vector<pdf::placement> forms = pdf::page_form_placements(reader_, options.forms, user);
     pdf::link_options links;
     for (std::size_t j = 0; j < reader_.pages.size(); ++j) {
@@ -69,29 +70,25 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
                                             std::move(links), options);
     // An annotation that pages placed differently share takes a copy per
     // placement, numbered after the new pages.
-    carry->number_copies_from(last + 2 + 2 * static_cast<std::int64_t>(reader_.pages.size()));
-    std::vector<std::optional<std::string>> placed_annots(reader_.pages.size());
+    carry->number_copies_from(numbers.next_number());
+    std::vector<std::optional<pdf::pdf_object>> placed_annots(reader_.pages.size());
     for (std::size_t j = 0; j < reader_.pages.size(); ++j)
         placed_annots[j] = carry->page_annotations(j, new_pages[j]);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        write_kids_tree(c.out, last + 1, new_pages);
+        c.out.add_page_tree(c.page_tree, sheets.pages);
         for (std::size_t j = 0; j < c.state.pages.size(); ++j) {
-            pdf::get_object(c.state, c.state.pages[j].number, c.user);
-            const std::string_view annots = pdf::cached_object(c.state, c.state.pages[j].number).text_of("Annots");
             rotate_page_input in;
-            in.last_obj = last;
-            in.index = j;
-            const std::string page_ref = c.state.pages[j].text();
-            in.page_ref = page_ref;
+            in.parent = c.page_tree;
+            in.contents = sheets.contents[j];
+            in.form = c.state.pages[j].number;
             in.box = c.state.page_dim[j];
-            const std::string annots_text =
-                placed_annots[j] ? *placed_annots[j] : pdf::one_line_value(annots);
-            in.annots = annots_text;
             in.changed = req[j];
-            c.out.write_object(last + 2 + 2 * static_cast<std::int64_t>(j), rotate_page_text(settings_, in));
-            c.out.write_object(last + 3 + 2 * static_cast<std::int64_t>(j),
-                               rotate_stream_text(settings_, in));
+            const std::string content = rotate_content(settings_, in);
+            in.annots = placed_annots[j] ? std::move(*placed_annots[j])
+                                         : carried_annotations(c.state, c.state.pages[j].number, c.user);
+            c.out.add_page(sheets.pages[j], rotate_page(settings_, std::move(in)));
+            c.out.add_stream(sheets.contents[j], {}, content, pdf::stream_line_end::in_bytes);
         }
         return std::nullopt;
     };

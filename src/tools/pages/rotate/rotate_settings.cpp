@@ -9,7 +9,6 @@
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 #include "pdf/form_object.h"
-#include "pdf/form_page.h"
 
 namespace orvane {
 
@@ -86,25 +85,17 @@ std::vector<bool> rotate_req_pages(const rotate_settings& s, const std::vector<g
     return req;
 }
 
-namespace {
-
-std::string_view number_of_ref(std::string_view ref) { return ref.substr(0, ref.find(' ')); }
-
-}  // namespace
-
-std::string rotate_page_text(const rotate_settings& s, const rotate_page_input& in) {
-    const std::int64_t p = in.last_obj + 2 + 2 * static_cast<std::int64_t>(in.index);
-    pdf::form_page_input page;
-    page.number = p;
-    page.annots = in.annots;
-    page.parent = in.last_obj + 1;
-    page.width = in.box.width();
-    page.height = in.box.height();
-    page.form = number_of_ref(in.page_ref);
-    page.contents = p + 1;
+pdf::new_page rotate_page(const rotate_settings& s, rotate_page_input in) {
+    pdf::new_page page;
+    page.annots = std::move(in.annots);
+    page.parent = in.parent.number;
+    page.media = pdf::sheet_box(in.box.width(), in.box.height());
+    const std::int64_t forms[] = {in.form};
+    page.resources = pdf::page_resources(0, pdf::named_references("P", forms));
+    page.contents = {in.contents.number};
     if (s.rot_flip == 0 && in.changed)
         page.rotate = static_cast<int>(geometry::read_number(rotate_angle_text(s.rot)));
-    return pdf::form_page_text(page);
+    return page;
 }
 
 pdf::placement rotate_drawing(const rotate_settings& s, const geometry::rect& box, bool changed) {
@@ -114,8 +105,8 @@ pdf::placement rotate_drawing(const rotate_settings& s, const geometry::rect& bo
     return {1, 0, 0, -1, 0, geometry::read_number(geometry::fixed_number(box.height(), 2))};
 }
 
-std::string rotate_stream_text(const rotate_settings& s, const rotate_page_input& in) {
-    const std::string draw = "/P" + std::string(number_of_ref(in.page_ref)) + " Do\r";
+std::string rotate_content(const rotate_settings& s, const rotate_page_input& in) {
+    const std::string draw = "/P" + std::to_string(in.form) + " Do\r";
     std::string line;
     if (s.rot_flip != 0 && in.changed && s.h_v == 0) {
         line = "1 0 0 1 " + geometry::fixed_number(in.box.width(), 2) + " 0 cm -1 0 0 1 0 0 cm " + draw;
@@ -124,7 +115,7 @@ std::string rotate_stream_text(const rotate_settings& s, const rotate_page_input
     } else {
         line = "1 0 0 1 0 0 cm " + draw;
     }
-    return pdf::stream_object_text(in.last_obj + 3 + 2 * static_cast<std::int64_t>(in.index), line);
+    return line;
 }
 
 }  // namespace orvane

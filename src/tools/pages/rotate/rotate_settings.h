@@ -1,7 +1,7 @@
 #pragma once
 // The settings of the rotate or flip tool, the rules its option groups run
 // when a member is selected, the settings line of its step, and the pure
-// page choice and page texts of its output.
+// page choice, pages and content streams of its output.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +12,8 @@
 #include "base/text_streams.h"
 #include "geometry/rect.h"
 #include "pdf/annotation_placement.h"
+#include "pdf/lexer.h"
+#include "pdf/page_writer.h"
 #include "scripts/settings_table.h"
 
 namespace orvane {
@@ -49,18 +51,19 @@ void write_rotate_step(base::line_writer& script, const rotate_settings& s);
 // reader gives them (turned pages exchanged).
 std::vector<bool> rotate_req_pages(const rotate_settings& s, const std::vector<geometry::rect>& page_dim);
 
-// The new page for source page index j and its content stream.
+// The new page for a source page and its content stream.
 struct rotate_page_input {
-    std::int64_t last_obj = 0;
-    std::size_t index = 0;
-    std::string_view page_ref;  // "7 0 R"
-    geometry::rect box;         // page_dim
-    std::string_view annots;    // the source page's /Annots value
-    bool changed = false;       // in req_pages
+    pdf::reference parent;    // the new page tree
+    pdf::reference contents;  // the page's content stream
+    std::int64_t form = 0;    // the source page, its form object: "/P<form>"
+    geometry::rect box;       // page_dim
+    pdf::pdf_object annots;   // the new page's /Annots value (null: none)
+    bool changed = false;     // in req_pages
 };
-std::string rotate_page_text(const rotate_settings& s, const rotate_page_input& in);
-std::string rotate_stream_text(const rotate_settings& s, const rotate_page_input& in);
-// Where rotate_stream_text draws the page's form (a mirror for a flipped
+pdf::new_page rotate_page(const rotate_settings& s, rotate_page_input in);
+// The page's content stream.
+std::string rotate_content(const rotate_settings& s, const rotate_page_input& in);
+// Where rotate_content draws the page's form (a mirror for a flipped
 // page, else where it stands); a turn is the new page's /Rotate, which
 // viewers apply to the annotations as well.
 pdf::placement rotate_drawing(const rotate_settings& s, const geometry::rect& box, bool changed);

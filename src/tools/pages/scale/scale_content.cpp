@@ -1,7 +1,6 @@
 #include "tools/pages/scale/scale_content.h"
 
 #include "geometry/number_text.h"
-#include "tools/pages/page_tool_common.h"
 
 namespace orvane {
 
@@ -11,12 +10,6 @@ std::string f3(double v) { return geometry::fixed_number(v, 3); }
 std::string f2(double v) { return geometry::fixed_number(v, 2); }
 
 }  // namespace
-
-std::string scale_page_object(std::int64_t number, std::int64_t parent, std::string_view annots,
-                              double new_width, double new_height, std::string_view src_obj_no,
-                              std::int64_t contents) {
-    return form_page_object(number, parent, annots, new_width, new_height, src_obj_no, contents);
-}
 
 std::string scale_content(const scale_page_geometry& g, std::string_view fill_col,
                           std::string_view src_obj_no, double pg_width, double pg_height) {

@@ -99,11 +99,7 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
         }
         return page_drawing(g);
     };
-    job.page_object = [&](std::size_t k, std::int64_t number, std::int64_t parent, std::string_view annots,
-                          std::string_view src, std::int64_t contents) {
-        return scale_page_object(number, parent, annots, pages[k].new_width, pages[k].new_height, src,
-                                 contents);
-    };
+    job.page_size = [&](std::size_t k) { return sheet_size{pages[k].new_width, pages[k].new_height}; };
     // A colour a hand-edited script left empty or malformed fills in black.
     const std::string fill_col = geometry::cmyk_or_black(settings_.fill_col);
     job.content = [&](std::size_t k, std::string_view src, const geometry::rect& box) {

@@ -1,9 +1,9 @@
 #pragma once
 // The scale tool's engine for the shared run frame: reads an input with
 // every page's size range kept and writes "<name>_scaled.pdf": the source
-// objects with each page turned into a form object, a new page tree at
-// last_obj + 1 and, for page k, a new page at last_obj + 2 + 2k drawing the
-// form by its geometry with its content stream after it. Bookmarks and
+// objects with each page turned into a form object, a new page tree and,
+// for each page, a new page drawing the form by its geometry with its
+// content stream after it. Bookmarks and
 // links follow their pages; each link is placed as its own page is.
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "tools/pages/shapes/shapes_draw.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -18,8 +19,6 @@ namespace {
 
 constexpr char cr = '\r';
 using geometry::read_number;
-
-std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
 
 double resolve(std::string_view text, double extent, double value) {
     if (text.empty()) return extent / 2.0;
@@ -66,11 +65,16 @@ bool is_path_operator(std::string_view word) {
 // control distance) without the float noise of the shortest round trip.
 std::string shapes_str(double value) { return geometry::stream_number(value); }
 
-std::vector<std::string> shapes_numbering::new_pages() const {
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(pages > 0 ? pages : 0));
-    for (std::int64_t k = 0; k < pages; ++k) out.push_back(ref(page(k)));
-    return out;
+shapes_numbering number_shapes(pdf::object_numbers& numbers, pdf::reference tree, std::int64_t pages,
+                               std::size_t gradient_stops) {
+    shapes_numbering n;
+    n.tree = tree;
+    n.pages = numbers.reserve_sheets(static_cast<std::size_t>(std::max<std::int64_t>(pages, 0)));
+    if (gradient_stops >= 2) {
+        n.shading = numbers.reserve().number;
+        for (std::size_t k = 0; k < gradient_stops; ++k) numbers.reserve();
+    }
+    return n;
 }
 
 std::vector<std::int64_t> shapes_selected_pages(const shapes_settings& s, std::int64_t count) {
@@ -441,24 +445,25 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
     return text;
 }
 
-std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::int64_t form, double width,
-                               double height, const shapes_settings& s, std::string_view annots) {
+pdf::new_page shapes_page(const shapes_numbering& n, std::int64_t k, std::int64_t form, double width,
+                          double height, const shapes_settings& s, pdf::pdf_object annots) {
     using pdf::pdf_object;
     const auto state = [](std::string stroke, std::string fill) {
         pdf_object d = pdf_object::dictionary(pdf::made_blanks::between);
-        d.set("CA", pdf_object::of(std::move(stroke)));
-        d.set("ca", pdf_object::of(std::move(fill)));
+        d.set("CA", pdf_object::number_text(std::move(stroke)));
+        d.set("ca", pdf_object::number_text(std::move(fill)));
         return d;
     };
     pdf::new_page page;
-    page.number = n.page(k);
-    page.parent = n.page_tree();
+    const auto i = static_cast<std::size_t>(k);
+    page.number = n.pages.pages[i].number;
+    page.parent = n.tree.number;
     page.media = pdf::sheet_box(width, height);
-    if (!annots.empty()) page.annots = pdf_object::of(std::string(annots));
+    page.annots = std::move(annots);
     page.resources = pdf::page_resources(0, pdf::named_references("P", std::array{form}));
     if (s.gradient.size() >= 2) {
         pdf_object shading = pdf_object::dictionary();
-        shading.set("Shorvane", pdf_object::reference_to(n.shading()));
+        shading.set("Shorvane", pdf_object::reference_to(n.shading));
         page.resources.set("Shading", std::move(shading));
     }
     pdf_object states = pdf_object::dictionary(pdf::made_blanks::between);
@@ -466,8 +471,8 @@ std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::i
     states.set("orvane", state(pdf::opacity_value(s.stroke_opacity.number(), pdf::opacity_form::inline_state),
                                pdf::opacity_value(s.fill_opacity.number(), pdf::opacity_form::inline_state)));
     page.resources.set("ExtGState", std::move(states));
-    page.contents = {n.content(k)};
-    return pdf::page_object_text(std::move(page));
+    page.contents = {n.pages.contents[i].number};
+    return page;
 }
 
 }  // namespace orvane

@@ -12,6 +12,10 @@
 
 #include "geometry/marks.h"
 #include "geometry/units.h"
+#include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/page_writer.h"
+#include "pdf/pdf_output.h"
 #include "tools/pages/shapes/shapes_settings.h"
 
 namespace orvane {
@@ -19,19 +23,17 @@ namespace orvane {
 // The number text of every unpatterned number (no exponent, no grouping).
 std::string shapes_str(double value);
 
-// Object numbers of a file with L the reader's last_obj and N pages: the
-// page tree L+1, page k at L+2+2k with its content at L+3+2k, the gradient
-// from L+2+2N.
+// The numbers of a file's own objects, taken from `numbers` after its page
+// tree `tree` in this order: each output page followed by its content
+// stream, then, for a gradient of two stops or more, its objects (the
+// shading first, one more per stop).
 struct shapes_numbering {
-    std::int64_t last_obj = 0;
-    std::int64_t pages = 0;
-
-    std::int64_t page_tree() const { return last_obj + 1; }
-    std::int64_t page(std::int64_t k) const { return page_tree() + 1 + 2 * k; }
-    std::int64_t content(std::int64_t k) const { return page_tree() + 2 + 2 * k; }
-    std::int64_t shading() const { return page_tree() + 1 + 2 * pages; }
-    std::vector<std::string> new_pages() const;
+    pdf::reference tree;
+    pdf::object_numbers::sheet_numbers pages;
+    std::int64_t shading = 0;  // 0: no gradient
 };
+shapes_numbering number_shapes(pdf::object_numbers& numbers, pdf::reference tree, std::int64_t pages,
+                               std::size_t gradient_stops);
 
 // The page indexes (from 0) that get the shape, for `count` source pages.
 std::vector<std::int64_t> shapes_selected_pages(const shapes_settings& s, std::int64_t count);
@@ -104,8 +106,9 @@ struct shapes_page_input {
 };
 std::string shapes_content(const shapes_settings& s, const shapes_run_values& run, const shapes_paint& paint,
                            const shapes_page_input& page);
-// `annots`: the page's /Annots value (empty: none).
-std::string shapes_page_object(const shapes_numbering& n, std::int64_t k, std::int64_t form, double width,
-                               double height, const shapes_settings& s, std::string_view annots = {});
+// Output page k, drawing form `form`. `annots`: the page's /Annots value
+// (null: none).
+pdf::new_page shapes_page(const shapes_numbering& n, std::int64_t k, std::int64_t form, double width,
+                          double height, const shapes_settings& s, pdf::pdf_object annots = {});
 
 }  // namespace orvane

@@ -17,6 +17,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/stamp_profile.h"
 #include "tools/frame/page_phase.h"
+#include "tools/pages/page_tool_common.h"
 #include "tools/pages/shapes/shapes_draw.h"
 
 namespace orvane {
@@ -80,34 +81,31 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     const auto source_pages = static_cast<std::int64_t>(reader_.pages.size());
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
 
-    shapes_numbering n;
-    n.last_obj = reader_.last_obj;
-    n.pages = source_pages;
-    const std::vector<std::string> new_pages = n.new_pages();
-
     pdf::stamp_bookmarks bookmarks;
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
+    pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::shapes, bookmarks);
+    // The pages are named by the carried links before the copy.
+    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
+    options.numbers = &numbers;
+    const shapes_numbering n =
+        number_shapes(numbers, pdf::new_page_tree(reader_, options), source_pages, s.gradient.size());
+    const std::vector<std::string> new_pages = pdf::texts_of(n.pages.pages);
     pdf::carry_over carry(reader_, user);
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
-    pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::shapes, bookmarks);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
     pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
 
     // An annotation that pages placed differently share takes a copy per
     // placement, numbered after every object of the tool's own.
-    carry.number_copies_from(n.shading() +
-                             (s.gradient.size() >= 2 ? static_cast<std::int64_t>(s.gradient.size()) + 1 : 0));
-    std::vector<std::optional<std::string>> placed_annots(static_cast<std::size_t>(source_pages));
+    carry.number_copies_from(numbers.next_number());
+    std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(source_pages));
     for (std::int64_t k = 0; k < source_pages; ++k)
         placed_annots[static_cast<std::size_t>(k)] =
             carry.page_annotations(static_cast<std::size_t>(k), new_pages[static_cast<std::size_t>(k)]);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        std::vector<pdf::reference> kids;
-        kids.reserve(static_cast<std::size_t>(source_pages));
-        for (std::int64_t k = 0; k < source_pages; ++k) kids.push_back({n.page(k), 0});
-        c.out.add_page_tree(c.page_tree, kids);
+        c.out.add_page_tree(c.page_tree, n.pages.pages);
         std::vector<bool> selected(static_cast<std::size_t>(source_pages), false);
         for (std::int64_t i : shapes_selected_pages(s, source_pages))
             selected[static_cast<std::size_t>(i)] = true;
@@ -135,15 +133,14 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
             page.coords = coords;
             // Each page keeps its annotations (links, filled fields,
             // comments), placed as its form draws the page.
-            pdf::get_object(c.state, page.form, c.user);
-            const std::string annots = placed_annots[i].value_or(
-                pdf::one_line_value(pdf::cached_object(c.state, page.form).text_of("Annots")));
-            c.out.write_object(n.page(k), shapes_page_object(n, k, page.form, width, height, s, annots));
-            c.out.add_stream({n.content(k), 0}, {}, shapes_content(s, run, paint, page));
+            pdf::pdf_object annots =
+                placed_annots[i] ? std::move(*placed_annots[i]) : carried_annotations(c.state, page.form, c.user);
+            c.out.add_page(n.pages.pages[i], shapes_page(n, k, page.form, width, height, s, std::move(annots)));
+            c.out.add_stream(n.pages.contents[i], {}, shapes_content(s, run, paint, page));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
         if (s.gradient.size() >= 2) {
-            write_fill_gradient(c.out, n.shading(), s.linear, s.gradient);
+            write_fill_gradient(c.out, n.shading, s.linear, s.gradient);
         }
         return std::nullopt;
     };

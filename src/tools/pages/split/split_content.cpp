@@ -7,7 +7,7 @@
 #include "geometry/operators.h"
 #include "geometry/units.h"
 #include "pdf/fonts.h"
-#include "pdf/form_page.h"
+#include "pdf/page_writer.h"
 #include "pdf/page_text.h"
 
 namespace orvane {
@@ -111,17 +111,15 @@ std::string part_placement(double w, double h, bool horizontal, double shift, do
     return t;
 }
 
-std::string part_page_object(std::int64_t number, std::int64_t parent, double w, double h,
-                             std::int64_t font_obj, std::string_view src, std::int64_t contents) {
-    pdf::form_page_input page;
-    page.number = number;
-    page.parent = parent;
-    page.width = w;
-    page.height = h;
-    page.form = src;
-    page.contents = contents;
-    page.tpage_font = font_obj;
-    return pdf::form_page_text(page) + "\r";
+pdf::new_page part_page(pdf::reference parent, double w, double h, std::int64_t font_obj, std::int64_t form,
+                        pdf::reference contents) {
+    pdf::new_page page;
+    page.parent = parent.number;
+    page.media = pdf::sheet_box(w, h);
+    const std::int64_t forms[] = {form};
+    page.resources = pdf::page_resources(font_obj, pdf::named_references("P", forms));
+    page.contents = {contents.number};
+    return page;
 }
 
 }  // namespace orvane

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "geometry/units.h"
+#include "pdf/lexer.h"
+#include "pdf/page_writer.h"
 
 namespace orvane {
 
@@ -35,8 +37,9 @@ std::string slug_block(std::string_view desc, double font_size, bool horizontal,
 std::string part_placement(double w, double h, bool horizontal, double shift, double margin,
                            std::string_view src);
 
-// The part page object, naming the slug font as /Tpage.
-std::string part_page_object(std::int64_t number, std::int64_t parent, double w, double h,
-                             std::int64_t font_obj, std::string_view src, std::int64_t contents);
+// The part page of w × h points drawing form `form` as "/P<form>", naming
+// the slug font as /Tpage.
+pdf::new_page part_page(pdf::reference parent, double w, double h, std::int64_t font_obj, std::int64_t form,
+                        pdf::reference contents);
 
 }  // namespace orvane

@@ -100,34 +100,36 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     }
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
-    // The font takes the three numbers after the source's; the part pages
-    // follow, every other number, in writing order.
-    std::vector<std::string> new_pages = numbered_references(reader_.last_obj + 5, 2, shown.size());
-    if (s.cover && !new_pages.empty()) std::rotate(new_pages.begin(), new_pages.begin() + 1, new_pages.end());
+    // The font takes the three numbers after the source's and the page tree
+    // the next; the part pages follow in writing order, each with its
+    // content stream.
+    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
+    options.numbers = &numbers;
+    const auto parts = numbers.reserve_sheets(shown.size());
+    // The kids are exactly the part pages written; with a cover the first
+    // one written goes last.
+    std::vector<pdf::reference> kids = parts.pages;
+    if (s.cover && !kids.empty()) std::rotate(kids.begin(), kids.begin() + 1, kids.end());
+    const std::vector<std::string> new_pages = pdf::texts_of(kids);
     carry_named_destinations(options, reader_, user, shown, new_pages, drawn);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj =
             pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
-        const std::int64_t base = c.state.last_obj;  // the font left it at L + 3
-        const std::int64_t tree = base + 1;
-        // The kids are exactly the part pages written; with a cover the
-        // first one written goes last.
-        std::vector<std::string> kids = numbered_references(base + 2, 2, layout.part_pages);
-        if (s.cover && !kids.empty()) std::rotate(kids.begin(), kids.begin() + 1, kids.end());
-        write_kids_tree(c.out, tree, kids);
-        std::int64_t next = base + 2;
-        std::int64_t counter = 0;
+        c.out.add_page_tree(c.page_tree, kids);
+        std::size_t counter = 0;
         for (const auto& page : layout.pages) {
-            const std::string ref = c.state.pages[page.index].text();
-            const std::string src = ref.substr(0, ref.find(' '));
+            const std::int64_t form = c.state.pages[page.index].number;
+            const std::string src = std::to_string(form);
             for (const auto& part : page.parts) {
+                const pdf::reference at = parts.pages[counter];
+                const pdf::reference contents = parts.contents[counter];
                 ++counter;
                 const double w = s.horizontal ? part.length : page.pg_width + margin_points;
                 const double h = s.horizontal ? page.pg_height + margin_points : part.length;
-                write_text_object(c.out, next, part_page_object(next, tree, w, h, font_obj, src, next + 1));
+                c.out.add_page(at, part_page(c.page_tree, w, h, font_obj, form, contents));
                 slug_fields f;
-                f.page = counter;
+                f.page = static_cast<std::int64_t>(counter);
                 f.file_name = file_name;
                 f.date = date;
                 f.var_page = &s.var_page;
@@ -135,8 +137,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
                 const std::string content =
                     part_placement(w, h, s.horizontal, part.shift, margin_points, src) +
                     slug_block(s.desc, s.font_size.number(), s.horizontal, margin_points, f);
-                c.out.add_stream({next + 1, 0}, {}, content, pdf::stream_line_end::in_bytes);
-                next += 2;
+                c.out.add_stream(contents, {}, content, pdf::stream_line_end::in_bytes);
             }
         }
         return std::nullopt;

@@ -26,6 +26,7 @@
 #include "pdf/stamp_profile.h"
 #include "scripts/variables.h"
 #include "tools/frame/page_phase.h"
+#include "tools/pages/page_tool_common.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_images.h"
 #include "tools/pages/variable_data/variable_data_items.h"
@@ -147,7 +148,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     // placement; the copies come before the images, whose count only the
     // run knows.
     carry.number_copies_from(n.first_image());
-    std::vector<std::optional<std::string>> placed_annots(static_cast<std::size_t>(run.out_count));
+    std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(run.out_count));
     for (std::int64_t k = 0; k < run.out_count; ++k)
         placed_annots[static_cast<std::size_t>(k)] = carry.page_annotations(
             static_cast<std::size_t>(source_page_of(run, k)), new_pages[static_cast<std::size_t>(k)]);
@@ -219,7 +220,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         barcode_refusals refusals;
         // References to no field of the data file, each named once a run.
         std::vector<std::string> unknown_fields;
-        std::string annots;
+        pdf::pdf_object annots;
         std::optional<geometry::rect> box;
         for (std::int64_t k = 0; k < run.out_count; ++k) {
             show_page_progress(c.user, k);
@@ -229,8 +230,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
                 // In quantity mode every page shows the same source page:
                 // it is read once.
                 source_form = form;
-                pdf::get_object(c.state, form, c.user);
-                annots = pdf::one_line_value(pdf::cached_object(c.state, form).text_of("Annots"));
+                annots = carried_annotations(c.state, form, c.user);
                 box = index < c.state.page_dim.size() ? c.state.page_dim[index] : geometry::rect();
             }
             const std::string page_text = numbers.next(k);
@@ -288,7 +288,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
 
             variable_page_refs refs;
             refs.parent = n.pg_obj_no;
-            refs.annots = placed_annots[static_cast<std::size_t>(k)].value_or(annots);
+            std::optional<pdf::pdf_object>& placed = placed_annots[static_cast<std::size_t>(k)];
+            refs.annots = placed ? std::move(*placed) : annots;
             refs.source = form;
             refs.width = box ? box->width() : 0;
             refs.height = box ? box->height() : 0;

@@ -87,8 +87,8 @@ tool_description variable_data_tool_description() {
 
 pdf::pdf_object gstate_value(std::string_view color_cell) {
     const item_opacities o = opacities_of(color_cell);
-    return pdf::pdf_object::parse_owned(pdf::ext_gstate_dictionary(
-        geometry::whole_number(o.stroke).value_or(0), geometry::whole_number(o.fill).value_or(0)));
+    return pdf::ext_gstate_dictionary(geometry::whole_number(o.stroke).value_or(0),
+                                      geometry::whole_number(o.fill).value_or(0));
 }
 
 pdf::pdf_object page_dictionary(const variable_page_refs& r) {
@@ -100,7 +100,7 @@ pdf::pdf_object page_dictionary(const variable_page_refs& r) {
     pdf::new_page page;
     page.parent = r.parent;
     page.media = pdf::sheet_box(r.width, r.height);
-    if (!r.annots.empty()) page.annots = pdf_object::of(r.annots);
+    page.annots = r.annots;
     page.resources = pdf::page_resources(0, std::move(xobjects));
     pdf_object shadings = named();
     for (std::size_t i = 0; i < r.gobj.size(); ++i) {

@@ -52,7 +52,7 @@ pdf::pdf_object gstate_value(std::string_view color_cell);
 // What one output page's dictionary names.
 struct variable_page_refs {
     std::int64_t parent = 0;
-    std::string annots;       // the source page's /Annots value, or empty
+    pdf::pdf_object annots;   // the new page's /Annots value (null: none)
     std::int64_t source = 0;  // the source page's form object; 0: none
     double width = 0, height = 0;
     std::vector<std::int64_t> images;  // image objects drawn, each once
@@ -63,7 +63,8 @@ struct variable_page_refs {
     std::int64_t content = 0;
 };
 pdf::pdf_object page_dictionary(const variable_page_refs& r);
-// The dictionary of a page's content stream: "<</Length L >>".
+// The dictionary of a page's content stream: a blank after its one entry,
+// the length the output document sets.
 pdf::pdf_object content_dictionary();
 
 // The run's page plan.

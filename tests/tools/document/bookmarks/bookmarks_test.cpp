@@ -39,15 +39,25 @@ bookmark_grid grid_of(std::int64_t columns, rows_t rows) {
 // The dictionary of each object, keyed by number.
 std::map<std::int64_t, std::string> dictionaries(const std::vector<outline_object>& objects) {
     std::map<std::int64_t, std::string> out;
-    for (const auto& o : objects) out[o.number] = o.dictionary;
+    for (const auto& o : objects) out[o.number] = o.dictionary.write();
     return out;
+}
+
+// The outline of `grid` over pages given by their reference texts, numbered
+// from the one after `last_obj`.
+std::vector<outline_object> outline_of(const bookmark_grid& grid, const std::vector<std::string>& pages,
+                                       std::int64_t last_obj) {
+    std::vector<pdf::reference> refs;
+    for (const std::string& p : pages) refs.push_back({std::stoll(p), 0});
+    pdf::object_numbers numbers(last_obj + 1);
+    return outline_objects(grid, refs, numbers);
 }
 
 TEST(bookmarks_outline, worked_example_gives_its_objects) {
     const auto g = grid_of(
         3,
         {{"1", "Intro", ""}, {"2", "Part A", ""}, {"3", "", "A.1"}, {"4", "", "A.2"}, {"5", "Part B", ""}});
-    const auto d = dictionaries(outline_objects(g, {"3 0 R", "7 0 R", "11 0 R", "15 0 R", "19 0 R"}, 40));
+    const auto d = dictionaries(outline_of(g, {"3 0 R", "7 0 R", "11 0 R", "15 0 R", "19 0 R"}, 40));
     const std::map<std::int64_t, std::string> expected = {
         {41, "<</Type /Outlines /First 42 0 R /Last 46 0 R /Count 5>>"},
         {42, "<</Parent 41 0 R /Title (Intro) /Dest [3 0 R/Fit] /Next 43 0 R >>"},
@@ -66,7 +76,7 @@ TEST(bookmarks_outline, parents_levels_and_counts) {
     const std::vector<std::string> pages = {"3 0 R", "7 0 R", "11 0 R", "15 0 R"};
     {
         // A (1), B (2), C (1), D (3): D hangs under B.
-        const auto d = dictionaries(outline_objects(
+        const auto d = dictionaries(outline_of(
             grid_of(4, {{"1", "A", "", ""}, {"2", "", "B", ""}, {"3", "C", "", ""}, {"4", "", "", "D"}}),
             pages, 100));
         EXPECT_EQ(d.at(101), "<</Type /Outlines /First 102 0 R /Last 104 0 R /Count 4>>");
@@ -76,7 +86,7 @@ TEST(bookmarks_outline, parents_levels_and_counts) {
     }
     {
         // Three levels down; a row with two titles takes the leftmost.
-        const auto d = dictionaries(outline_objects(
+        const auto d = dictionaries(outline_of(
             grid_of(4, {{"1", "A", "x", ""}, {"1", "", "B", ""}, {"1", "", "", "C"}}), pages, 10));
         EXPECT_EQ(d.at(11), "<</Type /Outlines /First 12 0 R /Last 12 0 R /Count 3>>");
         EXPECT_EQ(d.at(12),
@@ -96,7 +106,7 @@ TEST(bookmarks_outline, parents_levels_and_counts) {
         const auto orphan =
             outline_items(grid_of(4, {{"1", "A", "", ""}, {"2", "B", "", ""}, {"3", "", "", "C"}}));
         EXPECT_EQ(orphan[2].parent, 1);
-        const auto d = dictionaries(outline_objects(
+        const auto d = dictionaries(outline_of(
             grid_of(4,
                     {{"1", "", "First", ""}, {"2", "", "", ""}, {"3", "Top", "", ""}, {"4", "", "", "Deep"}}),
             pages, 20));
@@ -105,7 +115,7 @@ TEST(bookmarks_outline, parents_levels_and_counts) {
     }
     {
         // Level-2 rows under two top-level rows are linked only among themselves.
-        const auto d = dictionaries(outline_objects(
+        const auto d = dictionaries(outline_of(
             grid_of(3, {{"1", "A", ""}, {"1", "", "a1"}, {"1", "", "a2"}, {"2", "B", ""}, {"2", "", "b1"}}),
             pages, 0));
         EXPECT_EQ(d.at(4), "<</Parent 2 0 R /Title (a2) /Dest [3 0 R/Fit] /Prev 3 0 R >>");
@@ -129,10 +139,10 @@ TEST(bookmarks_outline, page_cells_titles_and_missing_pages) {
                                {"-1", ""}};
     for (const auto& c : cases) {
         const auto d = dictionaries(
-            outline_objects(grid_of(2, {{c.cell, "T"}}), {"3 0 R", "7 0 R", "11 0 R", "15 0 R"}, 0));
+            outline_of(grid_of(2, {{c.cell, "T"}}), {"3 0 R", "7 0 R", "11 0 R", "15 0 R"}, 0));
         EXPECT_EQ(d.at(2), "<</Parent 1 0 R /Title (T) " + c.dest + ">>") << c.cell;
     }
-    const auto d = dictionaries(outline_objects(grid_of(2, {{"1", "Total (net) \\"},
+    const auto d = dictionaries(outline_of(grid_of(2, {{"1", "Total (net) \\"},
                                                             {"1",
                                                              "\xC3\x9C"
                                                              "ber"}}),
@@ -140,8 +150,8 @@ TEST(bookmarks_outline, page_cells_titles_and_missing_pages) {
     EXPECT_EQ(d.at(2), "<</Parent 1 0 R /Title (Total \\(net\\) \\\\) /Dest [3 0 R/Fit] /Next 3 0 R >>");
     EXPECT_EQ(d.at(3), "<</Parent 1 0 R /Title <FEFF00DC006200650072> /Dest [3 0 R/Fit] /Prev 2 0 R >>");
 
-    EXPECT_TRUE(outline_objects(grid_of(3, {{"1", "", "only level 2"}}), {"3 0 R"}, 0).size() == 2u);
-    EXPECT_TRUE(outline_objects(grid_of(2, {}), {"3 0 R"}, 0).empty());
+    EXPECT_TRUE(outline_of(grid_of(3, {{"1", "", "only level 2"}}), {"3 0 R"}, 0).size() == 2u);
+    EXPECT_TRUE(outline_of(grid_of(2, {}), {"3 0 R"}, 0).empty());
     EXPECT_TRUE(check_outline_grid(grid_of(3, {{"1", "", "only level 2"}})).has_value());
     EXPECT_FALSE(check_outline_grid(grid_of(3, {{"1", "", "x"}, {"2", "A", ""}})).has_value());
     EXPECT_TRUE(check_outline_grid(grid_of(2, {})).has_value());

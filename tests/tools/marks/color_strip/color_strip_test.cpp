@@ -90,8 +90,9 @@ TEST(color_strip_drawing, item_types_ignore_case_and_unknown_draw_nothing) {
 }
 
 TEST(color_strip_drawing, page_objects_and_numbering) {
-    const strip_numbering n{40};
-    EXPECT_EQ(strip_page_object(n, 1, 5, 30, 595.2756, 841.8898),
+    pdf::new_page page = strip_page({40, 0}, 5, 30, 595.2756, 841.8898, {44, 0});
+    page.number = 43;
+    EXPECT_EQ(pdf::page_object_text(std::move(page)),
               "43 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.2756 841.8898] /Resources <</Font "
               "<</Tpage "
               "30 0 R>> /XObject <</P5 5 0 R >>>> /Contents [44 0 R ]>>\rendobj");

@@ -8,6 +8,9 @@
 
 #include "geometry/number_text.h"
 #include "pdf/fonts.h"
+#include "pdf/lexer.h"
+#include "pdf/page_writer.h"
+#include "pdf/pdf_output.h"
 #include "tools/pages/add_text/add_text_engine.h"
 #include "tools/pages/add_text/add_text_layout.h"
 #include "tools/pages/add_text/add_text_output.h"
@@ -408,43 +411,53 @@ TEST(add_text_page, lines_leading_and_unstamped_pages) {
     EXPECT_EQ(add_text_page_lines(s, regular(), "", p, 0, true, unit::mm), "");
 }
 
-TEST(add_text_output, numbers_from_last_obj_40) {
-    add_text_numbering n{33, 3};  // the reader's last_obj; the opacity state comes first
-    EXPECT_EQ(n.opacity(), 34);
-    EXPECT_EQ(n.font(), 35);
-    n = add_text_numbering{39, 3};  // the font objects from 41, as a last_obj of 40 after the opacity state
-    EXPECT_EQ(n.font(), 41);
-    EXPECT_EQ(n.q_stream(), 44);
-    EXPECT_EQ(n.page_tree(), 46);
-    EXPECT_EQ(n.new_pages(), (std::vector<std::string>{"47 0 R", "49 0 R", "51 0 R"}));
-    EXPECT_EQ(n.shading(), 53);
+// The numbers of a source whose last object is 39.
+add_text_numbering numbered_after_39(std::int64_t pages, std::size_t gradient_stops = 2) {
+    pdf::object_numbers numbers(40);
+    return number_add_text(numbers, pages, gradient_stops);
+}
+
+TEST(add_text_output, numbers_after_the_source) {
+    // The opacity state first, then the font objects from 41.
+    add_text_numbering n = numbered_after_39(3);
+    EXPECT_EQ(n.opacity.number, 40);
+    EXPECT_EQ(n.font.number, 41);
+    EXPECT_EQ(n.q_stream.number, 44);
+    EXPECT_EQ(n.unq_stream.number, 45);
+    EXPECT_EQ(n.page_tree.number, 46);
+    EXPECT_EQ(pdf::texts_of(n.pages.pages), (std::vector<std::string>{"47 0 R", "49 0 R", "51 0 R"}));
+    EXPECT_EQ(n.pages.contents[2].number, 52);
+    EXPECT_EQ(n.shading, 53);
 
     add_text_settings s;
     s.pg_qty = "5";
-    n.pages = add_text_output_pages(s, 3);
-    EXPECT_EQ(n.new_pages().back(), "55 0 R");
-    EXPECT_EQ(n.shading(), 57);
+    n = numbered_after_39(add_text_output_pages(s, 3));
+    EXPECT_EQ(n.pages.pages.back().number, 55);
+    EXPECT_EQ(n.shading, 57);
     // A Qty that is no count (every run refuses it first) repeats no page,
     // never the 2 that "2.5" begins with.
     s.pg_qty = "2.5";
     EXPECT_EQ(add_text_output_pages(s, 3), 3);
-    n.pages = 0;
-    EXPECT_EQ(n.shading(), 47);
+    EXPECT_EQ(numbered_after_39(0).shading, 47);
+    // One stop paints no gradient: nothing is numbered for it.
+    pdf::object_numbers numbers(40);
+    EXPECT_EQ(number_add_text(numbers, 3, 1).shading, 0);
+    EXPECT_EQ(numbers.next_number(), 53);
 }
 
 TEST(add_text_output, page_object_forms) {
-    const add_text_numbering n{39, 3};
+    const add_text_numbering n = numbered_after_39(3);
     add_text_page_refs r;
     r.form = 12;
     r.width = 595.2756;
     r.height = 792;
-    EXPECT_EQ(add_text_page_object(n, 0, r),
+    EXPECT_EQ(pdf::page_object_text(add_text_page(n, 0, r)),
               "47 0 obj\r<</Type /Page /Parent 46 0 R /MediaBox [0 0 595.2756 792] /Resources <</XObject "
               "<</P12 12 "
               "0 R >> /Font <</Fpage 41 0 R>> /ExtGState <</GST 40 0 R>>>> /Contents [48 0 R ]>>\rendobj");
-    r.annots = "[7 0 R]";
+    r.annots = pdf::pdf_object::parse("[7 0 R]");
     r.shading = true;
-    const std::string long_form = add_text_page_object(n, 1, r);
+    const std::string long_form = pdf::page_object_text(add_text_page(n, 1, r));
     EXPECT_NE(long_form.find("<</Type /Page /Annots [7 0 R] /Parent 46 0 R"), std::string::npos);
     EXPECT_NE(long_form.find(">> /Shading <</Shorvane 53 0 R>> /Font"), std::string::npos);
     const std::string content = add_text_page_content(12, "");

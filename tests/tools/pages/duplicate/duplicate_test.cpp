@@ -74,16 +74,17 @@ TEST(DuplicateOrder, SettingsThatWriteNoPageOrTooManyAreRefused) {
 }
 
 TEST(DuplicatePages, PageAndStreamObjects) {
-    // Highest source number 18 and two pages: last_obj 20, tree 21.
-    EXPECT_EQ(duplicate_page_text(20, 1, "5 0 R", geometry::rect(0, 0, 612, 792)),
+    const auto page_text = [](const geometry::rect& box) {
+        pdf::new_page page = duplicate_page({21, 0}, 5, box, {23, 0});
+        page.number = 22;
+        return pdf::page_object_text(std::move(page));
+    };
+    EXPECT_EQ(page_text(geometry::rect(0, 0, 612, 792)),
               "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
               "<</P5 5 0 R >>>> /Contents [23 0 R ]>>\rendobj");
-    EXPECT_EQ(duplicate_stream_text(20, 1, "5 0 R"),
-              "23 0 obj\r<</Length 7>>\rstream\r\n/P5 Do \rendstream\rendobj");
-    EXPECT_NE(duplicate_page_text(20, 4, "5 0 R", geometry::rect(12.5, 30.25, 607.75, 872.14))
-                  .find("/MediaBox [0 0 595.25 841.89]"),
+    EXPECT_EQ(duplicate_content(5), "/P5 Do ");
+    EXPECT_NE(page_text(geometry::rect(12.5, 30.25, 607.75, 872.14)).find("/MediaBox [0 0 595.25 841.89]"),
               std::string::npos);
-    EXPECT_EQ(duplicate_page_text(20, 4, "5 0 R", geometry::rect(0, 0, 1, 1)).substr(0, 8), "28 0 obj");
     // The one converter's examples: box, matrix and the turned content.
     pdf::reader_state state;
     base::silent_user_port quiet;

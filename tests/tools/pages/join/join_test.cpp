@@ -185,10 +185,12 @@ TEST(join_pages, page_object_and_sizes) {
     p.gutter = 10;
     p.entries = {{"12", 612, 792}, {"15", 595, 842}};
     const auto [w, h] = join_page_size(p);
+    pdf::new_page page = forms_drawing_page({21, 0}, {}, w, h, join_xobjects(p, {}), {23, 0});
+    page.number = 22;
     EXPECT_EQ(
-        forms_page_object(22, 21, "", w, h, join_xobjects(p, {}), 23),
+        pdf::page_object_text(std::move(page)),
         "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 1217 842] /Resources <</XObject <</P12 12 0 R "
-        "/P15 15 0 R >>>> /Contents [23 0 R ]>>\rendobj\r");
+        "/P15 15 0 R >>>> /Contents [23 0 R ]>>\rendobj");
     // The taller entry first: the joined page still holds it whole.
     join_page tall;
     tall.entries = {{"15", 595, 842}, {"12", 612, 792}};

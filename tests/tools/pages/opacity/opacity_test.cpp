@@ -5,6 +5,10 @@
 
 #include "base/ports.h"
 #include "pdf/hand_pdf.h"
+#include "pdf/object.h"
+#include "pdf/object_lookup.h"
+#include "pdf/opacity.h"
+#include "pdf/pdf_output.h"
 #include "pdf/page_reader.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -45,21 +49,19 @@ TEST(OpacitySettings, LinkedRowsPageChoiceAndReplayOrder) {
 }
 
 TEST(OpacityStates, ObjectsAndScaling) {
-    EXPECT_EQ(opacity_state_object(45, "50", "25"),
-              "45 0 obj\r<</OPM 1/BM/Normal/CA 0.50/OP false/SMask/None/ca 0.25/AIS false/op "
-              "false/Type/ExtGState/SA "
-              "true>>\rendobj");
-    EXPECT_NE(opacity_state_object(45, "", "150").find("/CA 0.00/OP false/SMask/None/ca 1.00/"),
-              std::string::npos);
-    EXPECT_EQ(opacity_stream_object(46, "GST"),
-              "46 0 obj\r<</Length 7>>\rstream\r\n/GST gs\rendstream\rendobj");
-    EXPECT_EQ(scale_state("<</Type/ExtGState/CA 0.6/ca 0.8>>", 50, 25),
-              "<</Type/ExtGState/CA 0.30000/ca 0.20000>>");
-    EXPECT_EQ(scale_state("<</Type/ExtGState/BM/Multiply>>", 50, 25),
-              "<</ca  0.25000/CA  0.50000/Type/ExtGState/BM/Multiply>>");
-    EXPECT_EQ(scale_state("<</CA 0.8/ca 0.5>>", 150, 100), "<</CA 1.00000/ca 0.50000>>");
+    EXPECT_EQ(pdf::ext_gstate_dictionary(0, 150, pdf::opacity_form::inline_state).write(),
+              "<</OPM 1/BM /Normal/CA 0.00/OP false/SMask /None/ca 1.00/AIS false/op false/Type /ExtGState/SA "
+              "true>>");
+    pdf::reader_state state;
+    const auto scaled = [&state](const char* dict, double stroke, double fill) {
+        return scale_state(state, pdf::pdf_object::parse(dict), stroke, fill).write();
+    };
+    EXPECT_EQ(scaled("<</Type/ExtGState/CA 0.6/ca 0.8>>", 50, 25), "<</Type/ExtGState/CA 0.30000/ca 0.20000>>");
+    EXPECT_EQ(scaled("<</Type/ExtGState/BM/Multiply>>", 50, 25),
+              "<</ca 0.25000/CA 0.50000/Type/ExtGState/BM/Multiply>>");
+    EXPECT_EQ(scaled("<</CA 0.8/ca 0.5>>", 150, 100), "<</CA 1.00000/ca 0.50000>>");
     // Letters inside another name are no key.
-    EXPECT_EQ(scale_state("<</BM/CAx/CA 0.5>>", 50, 100), "<</ca  1.00000/BM/CAx/CA 0.25000>>");
+    EXPECT_EQ(scaled("<</BM/CAx/CA 0.5>>", 50, 100), "<</ca 1.00000/BM/CAx/CA 0.25000>>");
 }
 
 // A file analysed, the messages of its reading dropped, and a plan that
@@ -92,7 +94,9 @@ TEST(OpacityResources, StatesOfADictionaryInItsOwnObject) {
         1);
     planned_file f(file);
     ASSERT_TRUE(f.analyzed);
-    EXPECT_EQ(plan_opacity(f.state, f.plan, 20, f.user), 22);
+    pdf::object_numbers numbers(20);
+    plan_opacity(f.state, f.plan, numbers, f.user);
+    EXPECT_EQ(numbers.next_number(), 22);
     EXPECT_EQ(f.plan.gstates, (std::vector<std::int64_t>{10, 11}));
     // GST is taken by the file's own states.
     EXPECT_EQ(f.plan.state_name, "GST1");
@@ -120,7 +124,9 @@ TEST(OpacityResources, SharedResourcesArePlannedOnceAndMissingOnesReported) {
     planned_file f(file);
     ASSERT_TRUE(f.analyzed);
     // One copy for the one state, however many pages and forms name it.
-    EXPECT_EQ(plan_opacity(f.state, f.plan, 20, f.user), 21);
+    pdf::object_numbers numbers(20);
+    plan_opacity(f.state, f.plan, numbers, f.user);
+    EXPECT_EQ(numbers.next_number(), 21);
     EXPECT_EQ(f.plan.forms, (std::vector<std::int64_t>{11}));
     EXPECT_EQ(f.plan.gstates, (std::vector<std::int64_t>{10}));
     EXPECT_EQ(f.plan.copies.at(10), 20);
@@ -133,27 +139,43 @@ TEST(OpacityResources, RebuiltStatesAndContents) {
     base::silent_user_port user;
     opacity_plan plan;
     plan.state = 57;
+    plan.stream = 58;
     plan.stroke = 50;
     plan.fill = 40;
     plan.copies[12] = 60;
-    EXPECT_EQ(
-        opacity_resources(state, plan,
-                          "<</ExtGState <</GS0 12 0 R /GS1 <</Type/ExtGState/CA 0.5/ca 0.5>> >> >>", user),
-        "<</ExtGState<</GST 57 0 R /GS0 60 0 R /GS1 <</Type/ExtGState/CA 0.25000/ca 0.20000>> >> >>");
-    EXPECT_EQ(opacity_resources(state, plan, "<</Font <</F1 5 0 R>>>>", user),
-              "<</ExtGState <</GST 57 0 R>>/Font <</F1 5 0 R>>>>");
-    EXPECT_EQ(opacity_resources(state, plan, "", user), "<</ExtGState <</GST 57 0 R>>>>");
-    EXPECT_EQ(opacity_resources(state, plan, "<</ExtGState <<>>>>", user), "<</ExtGState<</GST 57 0 R >>>>");
+    const auto reworked = [&](const char* resources) {
+        return opacity_resources(state, plan, pdf::pdf_object::parse(resources), user).write();
+    };
+    EXPECT_EQ(reworked("<</ExtGState <</GS0 12 0 R /GS1 <</Type/ExtGState/CA 0.5/ca 0.5>> >> >>"),
+              "<</ExtGState<</GST 57 0 R /GS0 60 0 R /GS1 <</Type/ExtGState/CA 0.25000/ca 0.20000>> >> >>");
+    EXPECT_EQ(reworked("<</Font <</F1 5 0 R>>>>"), "<</ExtGState <</GST 57 0 R>>/Font <</F1 5 0 R>>>>");
+    EXPECT_EQ(reworked(""), "<</ExtGState <</GST 57 0 R>>>>");
+    EXPECT_EQ(reworked("<</ExtGState <<>>>>"), "<</ExtGState<</GST 57 0 R >>>>");
     // A state whose copy could not be made keeps its own reference.
-    EXPECT_NE(opacity_resources(state, plan, "<</ExtGState <</GS2 13 0 R>>>>", user).find("/GS2 13 0 R "),
-              std::string::npos);
+    EXPECT_NE(reworked("<</ExtGState <</GS2 13 0 R>>>>").find("/GS2 13 0 R "), std::string::npos);
+}
 
-    const std::string page = opacity_page(
-        state, plan, "9 0 obj\r<</Type /Page /Contents [12 0 R\r 13 0 R] /Resources <<>>>>\rendobj", user);
+// A chosen page is edited from its cached value: its resources and its
+// contents, the tool's stream first, the rest of its bytes as they stand.
+TEST(OpacityResources, RebuiltPages) {
+    const std::string file = test::classic_pdf(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+         {3, "<</Type /Page /Parent 2 0 R /Contents [12 0 R\r 13 0 R] /Resources <<>>>>"},
+         {4, "<</Type /Page /Parent 2 0 R>>"}},
+        1);
+    planned_file f(file);
+    ASSERT_TRUE(f.analyzed);
+    f.plan.state = 57;
+    f.plan.stream = 58;
+    const std::string page_text(pdf::get_object(f.state, 3, f.user));
+    const std::string page = opacity_page(f.state, f.plan, 3, page_text, f.user);
+    EXPECT_EQ(page.substr(0, 8), "3 0 obj\n") << page;
     EXPECT_NE(page.find("/Contents[58 0 R 12 0 R 13 0 R]"), std::string::npos) << page;
     EXPECT_NE(page.find("/Resources<</ExtGState <</GST 57 0 R>>>>"), std::string::npos) << page;
-    const std::string bare = opacity_page(state, plan, "9 0 obj <</Type /Page>> endobj", user);
-    EXPECT_NE(bare.find("/Contents [58 0 R ]"), std::string::npos) << bare;
+    const std::string bare_text(pdf::get_object(f.state, 4, f.user));
+    const std::string bare = opacity_page(f.state, f.plan, 4, bare_text, f.user);
+    EXPECT_NE(bare.find("/Contents [58 0 R]"), std::string::npos) << bare;
 }
 
 class OpacityRun : public ::testing::Test {
@@ -185,7 +207,7 @@ TEST_F(OpacityRun, NumbersAndARedPageAtHalfOpacity) {
     EXPECT_EQ(out.mess, "red_opacity.pdf file with opacity created.");
     EXPECT_QPDF_CHECK_OK(dir / "red_opacity.pdf");
     const std::string bytes = test::read_bytes(dir / "red_opacity.pdf");
-    EXPECT_NE(bytes.find(std::to_string(last + 1) + " 0 obj\r<</OPM 1/BM/Normal/CA 0.50"), std::string::npos);
+    EXPECT_NE(bytes.find(std::to_string(last + 1) + " 0 obj\r<</OPM 1/BM /Normal/CA 0.50"), std::string::npos);
     EXPECT_NE(bytes.find(std::to_string(last + 3) + " 0 obj\r<< /Type /ExtGState /CA 0.40000 /ca 0.40000 >>"),
               std::string::npos);
     const auto page = test::render_page(dir / "red_opacity.pdf", 1, 36);

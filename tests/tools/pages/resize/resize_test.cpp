@@ -137,9 +137,11 @@ TEST(resize_content, worked_page_and_bleed_lines) {
     g.height_text = "792.000";
     const std::string plain = resize_content(g, {}, "12", 612, 792);
     EXPECT_EQ(plain, "0 0 612.000 792.000 re W n\r1 0 0 1 0 0 cm /P12 Do\r");
-    EXPECT_EQ(form_page_object(42, 41, "", 612, 792, "12", 43),
+    pdf::new_page page = form_drawing_page({41, 0}, {}, 612, 792, 12, {43, 0});
+    page.number = 42;
+    EXPECT_EQ(pdf::page_object_text(std::move(page)),
               "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
-              "<</P12 12 0 R >>>> /Contents [43 0 R ]>>\rendobj\r");
+              "<</P12 12 0 R >>>> /Contents [43 0 R ]>>\rendobj");
 
     resize_page_geometry b;
     b.width_text = "320.000";

@@ -46,22 +46,27 @@ TEST(RotatePages, PageChoice) {
 
 TEST(RotatePages, PageAndStreamTextsByteForByte) {
     rotate_page_input in;
-    in.last_obj = 40;
-    in.page_ref = "7 0 R";
+    in.parent = {41, 0};
+    in.contents = {43, 0};
+    in.form = 7;
     in.box = geometry::rect(0, 0, 612, 792);
     in.changed = true;
+    const auto rotate_page_text = [](const rotate_settings& s, const rotate_page_input& in) {
+        pdf::new_page page = rotate_page(s, in);
+        page.number = 42;
+        return pdf::page_object_text(std::move(page));
+    };
     rotate_settings s = with("rot~1");
     EXPECT_EQ(rotate_page_text(s, in),
               "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
               "<</P7 7 0 "
               "R >>>> /Contents [43 0 R ] /Rotate 180>>\rendobj");
-    EXPECT_EQ(rotate_stream_text(s, in),
-              "43 0 obj\r<</Length 22>>\rstream\r\n1 0 0 1 0 0 cm /P7 Do\rendstream\rendobj");
+    EXPECT_EQ(rotate_content(s, in), "1 0 0 1 0 0 cm /P7 Do\r");
     in.changed = false;
     EXPECT_EQ(rotate_page_text(s, in).find("/Rotate"), std::string::npos);
     in.box = geometry::rect(10, 20, 622, 812);
     EXPECT_NE(rotate_page_text(s, in).find("/MediaBox [0 0 612 792]"), std::string::npos);
-    in.annots = "[12 0 R 13 0 R]";
+    in.annots = pdf::pdf_object::parse("[12 0 R 13 0 R]");
     EXPECT_NE(rotate_page_text(s, in).find("<</Type /Page /Annots [12 0 R 13 0 R] /Parent "),
               std::string::npos);
 
@@ -70,13 +75,9 @@ TEST(RotatePages, PageAndStreamTextsByteForByte) {
     in.changed = true;
     in.box = geometry::rect(0, 0, 595.276, 841.89);
     s = with("rotate_flip~0,1");
-    EXPECT_EQ(
-        rotate_stream_text(s, in),
-        "43 0 obj\r<</Length 43>>\rstream\r\n1 0 0 1 595.28 0 cm -1 0 0 1 0 0 cm /P7 Do\rendstream\rendobj");
+    EXPECT_EQ(rotate_content(s, in), "1 0 0 1 595.28 0 cm -1 0 0 1 0 0 cm /P7 Do\r");
     s = with("rotate_flip~0,1|hor_ver~0,1");
-    EXPECT_EQ(
-        rotate_stream_text(s, in),
-        "43 0 obj\r<</Length 43>>\rstream\r\n1 0 0 1 0 841.89 cm 1 0 0 -1 0 0 cm /P7 Do\rendstream\rendobj");
+    EXPECT_EQ(rotate_content(s, in), "1 0 0 1 0 841.89 cm 1 0 0 -1 0 0 cm /P7 Do\r");
     EXPECT_EQ(rotate_page_text(s, in).find("/Rotate"), std::string::npos);
 }
 

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "geometry/marks.h"
+#include "pdf/lexer.h"
+#include "pdf/page_writer.h"
+#include "pdf/pdf_output.h"
 #include "tools/pages/shapes/shapes_draw.h"
 
 namespace orvane {
@@ -26,19 +29,28 @@ shapes_paint stroke_only() {
     return p;
 }
 
-TEST(shapes_numbering, object_numbers) {
-    shapes_numbering n{8, 2};
-    EXPECT_EQ(n.page_tree(), 9);
-    EXPECT_EQ(n.shading(), 14);
-    EXPECT_EQ(n.new_pages(), (std::vector<std::string>{"10 0 R", "12 0 R"}));
+// The page tree 40 and three pages: the numbers after the tree, as the
+// output document hands them out.
+shapes_numbering numbered_after_40(std::size_t gradient_stops) {
+    pdf::object_numbers numbers(41);
+    return number_shapes(numbers, {40, 0}, 3, gradient_stops);
+}
 
-    shapes_numbering m{39, 3};
-    EXPECT_EQ(m.page_tree(), 40);
-    EXPECT_EQ(m.page(0), 41);
-    EXPECT_EQ(m.page(2), 45);
-    EXPECT_EQ(m.content(0), 42);
-    EXPECT_EQ(m.content(2), 46);
-    EXPECT_EQ(m.shading(), 47);
+TEST(shapes_numbering, object_numbers) {
+    pdf::object_numbers numbers(10);
+    const shapes_numbering n = number_shapes(numbers, {9, 0}, 2, 2);
+    EXPECT_EQ(pdf::texts_of(n.pages.pages), (std::vector<std::string>{"10 0 R", "12 0 R"}));
+    EXPECT_EQ(n.shading, 14);
+    // The shading and one object per stop.
+    EXPECT_EQ(numbers.next_number(), 17);
+
+    const shapes_numbering m = numbered_after_40(1);
+    EXPECT_EQ(m.pages.pages[0].number, 41);
+    EXPECT_EQ(m.pages.pages[2].number, 45);
+    EXPECT_EQ(m.pages.contents[0].number, 42);
+    EXPECT_EQ(m.pages.contents[2].number, 46);
+    EXPECT_EQ(m.shading, 0);
+    EXPECT_EQ(numbered_after_40(2).shading, 47);
 }
 
 TEST(shapes_page_object, resources_and_opacities) {
@@ -47,7 +59,7 @@ TEST(shapes_page_object, resources_and_opacities) {
     s.stroke_opacity = "100";
     s.fill_opacity = "50";
     EXPECT_EQ(
-        shapes_page_object(shapes_numbering{39, 3}, 0, 5, 595.276, 841.89, s),
+        pdf::page_object_text(shapes_page(numbered_after_40(2), 0, 5, 595.276, 841.89, s)),
         crs("41 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "
             "<</P5 5 0 R >> /Shading <</Shorvane 47 0 R>> /ExtGState <</orvanen <</CA 1.00 /ca 1.00>> "
             "/orvane "
@@ -58,7 +70,7 @@ TEST(shapes_page_object, resources_and_opacities) {
     s.stroke_opacity = "150";
     s.fill_opacity = "-5";
     EXPECT_EQ(
-        shapes_page_object(shapes_numbering{39, 3}, 1, 0, 612, 792, s),
+        pdf::page_object_text(shapes_page(numbered_after_40(1), 1, 0, 612, 792, s)),
         crs("43 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
             "<<>> /ExtGState <</orvanen <</CA 1.00 /ca 1.00>> /orvane <</CA 1.00 /ca 0.00>>>>>> /Contents "
             "[44 0 R ]>>\nendobj"));

@@ -269,10 +269,10 @@ TEST(shapes_engine, numbering_and_table_size) {
     ASSERT_NE(tree_at, std::string::npos);
     const auto tree_start = bytes.rfind('\r', bytes.rfind(" 0 obj", tree_at));
     const long tree = std::stol(bytes.substr(tree_start + 1));
-    shapes_numbering n{tree - 1, 3};
-    EXPECT_EQ(size, n.shading() + 3);
-    EXPECT_NE(bytes.find("/Shading <</Shorvane " + std::to_string(n.shading()) + " 0 R>>"),
-              std::string::npos);
+    // The shading after the three pages and their contents.
+    const long shading = tree + 1 + 2 * 3;
+    EXPECT_EQ(size, shading + 3);
+    EXPECT_NE(bytes.find("/Shading <</Shorvane " + std::to_string(shading) + " 0 R>>"), std::string::npos);
 }
 
 TEST(shapes_engine, repeat_bound_stops_the_file) {

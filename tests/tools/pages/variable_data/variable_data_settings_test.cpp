@@ -188,13 +188,13 @@ TEST(variable_data_color, missing_comma_fields_keep_the_item_visible) {
     load_color(c, "0 0 0 1");
     EXPECT_EQ(c.scol, "None");
     EXPECT_EQ(gstate_value("0 0 0 1,0 0 0 1").write(),
-              "<</OPM 1/BM/Normal/CA 1.00000/OP false/SMask/None/ca 1.00000/AIS false/op "
-              "false/Type/ExtGState/SA true>>");
-    EXPECT_NE(gstate_value("x,y,.25,50,100").write().find("/CA 1.00000/OP false/SMask/None/ca 0.50000/"),
+              "<</OPM 1/BM /Normal/CA 1.00000/OP false/SMask /None/ca 1.00000/AIS false/op "
+              "false/Type /ExtGState/SA true>>");
+    EXPECT_NE(gstate_value("x,y,.25,50,100").write().find("/CA 1.00000/OP false/SMask /None/ca 0.50000/"),
               std::string::npos);
-    EXPECT_NE(gstate_value("x,y,.25,150,-20").write().find("/CA 0.00000/OP false/SMask/None/ca 1.00000/"),
+    EXPECT_NE(gstate_value("x,y,.25,150,-20").write().find("/CA 0.00000/OP false/SMask /None/ca 1.00000/"),
               std::string::npos);
-    EXPECT_NE(gstate_value(keyed_example).write().find("/CA 1.00000/OP false/SMask/None/ca 1.00000/"),
+    EXPECT_NE(gstate_value(keyed_example).write().find("/CA 1.00000/OP false/SMask /None/ca 1.00000/"),
               std::string::npos);
 }
 
@@ -288,7 +288,7 @@ TEST(variable_data_output, page_dictionary) {
         "[32 0 R ]>>");
     r.gobj = {0, 25};
     EXPECT_NE(page_dictionary(r).write().find(">> /Shading <</Grad1 25 0 R >> /Font <<"), std::string::npos);
-    r.annots = "[5 0 R 6 0 R]";
+    r.annots = pdf::pdf_object::parse("[5 0 R 6 0 R]");
     r.width = 595.2756;
     EXPECT_NE(
         page_dictionary(r).write().find("<</Type /Page /Annots [5 0 R 6 0 R] /Parent 7 0 R /MediaBox [0 0 595.2756 "),
