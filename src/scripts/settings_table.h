@@ -469,6 +469,12 @@ struct setting_rows {
             r.caption = c;
             return std::move(r);
         }
+        // The same for a field the step leaves out (see `kept_out`).
+        row kept_out_read_by_tool(std::string_view c) && {
+            r.caption = c;
+            r.place = step_place::kept_out;
+            return std::move(r);
+        }
 
     private:
         row declared(std::string_view c, geometry::length_allowance a) && {

@@ -451,7 +451,9 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
         // data file's records, which a run reads anew.
         t::kept_out("gradient", &S::gradient),
         t::kept_out("linear", &S::linear),
-        t::kept_out("ang_rad", &S::ang_rad),
+        // The angle of a linear gradient or the radius of a radial one,
+        // which the run refuses by the caption the gradient gives it.
+        t::number("ang_rad", &S::ang_rad).kept_out_read_by_tool("Angle"),
         t::kept_out("records", &S::records),
     }};
     return rows;
