@@ -313,9 +313,12 @@ private:
         }
         pdf_object kept = pdf_object::array(made_blanks::between);
         for (const pdf_object& item : annots->items()) {
-            const pdf_object& annot = resolved(state, item);
-            if (!annot.is_dictionary()) continue;
+            // Each annotation is read once here and not kept: a long
+            // form's widgets would hold the cache for the rest of the run.
             const auto ref = reference_of(item);
+            pdf_object own;
+            const pdf_object& annot = ref ? object_once(state, ref->number, own) : item;
+            if (!annot.is_dictionary()) continue;
             std::optional<std::int64_t> v;
             if (ref) v = out_.working(s, ref->number);
             std::optional<pdf_object> direct;
@@ -329,7 +332,10 @@ private:
                 } else {
                     place.first = *v;
                 }
-                if (pdf_object* w = target()) w->set("P", out_.ref(at.object));
+                // A widget that names its page already stays as its source
+                // holds it.
+                if (!v || !out_.refers_to(*v, "P", at.object))
+                    if (pdf_object* w = target()) w->set("P", out_.ref(at.object));
             }
             const bool link = is_name_of(annot.get("Subtype"), "Link");
             if (const pdf_object* dest = inner_dest(s, annot)) {

@@ -47,6 +47,7 @@ public:
         pdf_object fields = pdf_object::array(made_blanks::between);
         pdf_object resources = pdf_object::dictionary(made_blanks::between);
         std::optional<std::string> appearance;  // the output form's /DA, as written
+        std::optional<std::int64_t> quadding;   // the output form's /Q
         std::vector<bool> need(out_.source_count(), false);
         bool every_form_needs = true;
         std::set<std::string> taken;  // top-level names of the sources before
@@ -75,14 +76,25 @@ public:
             // Fields keep the default text appearance of their own form
             // where it differs from the one the output's form gives.
             if (!appearance && da) appearance = da;
+            // The quadding likewise: the output's form takes the first
+            // form's, and a field whose own form quads otherwise keeps that.
             const pdf_object* q = resolved_entry(state, acro, "Q");
+            const std::optional<std::int64_t> own_q = q ? q->as_int() : std::nullopt;
+            if (!quadding && own_q) quadding = own_q;
+            const bool own_da = da && appearance && string_token_bytes(*appearance) != string_token_bytes(*da);
+            const bool own_quadding = own_q.value_or(0) != quadding.value_or(0);
             for (const std::int64_t top : kept) {
-                pdf_object* field = out_.editable(top);
-                if (!field) continue;
-                if (da && appearance &&
-                    string_token_bytes(*appearance) != string_token_bytes(*da) && !field->has("DA"))
-                    field->set("DA", pdf_object::of(*da));
-                if (q && q->as_int() && !field->has("Q")) field->set("Q", pdf_object::integer(*q->as_int()));
+                pdf_object own;
+                const pdf_object* value = out_.look(top, own);
+                if (!value) continue;
+                const bool set_da = own_da && !value->has("DA");
+                const bool set_q = own_quadding && !value->has("Q");
+                if (set_da || set_q) {
+                    pdf_object* field = out_.editable(top);
+                    if (!field) continue;
+                    if (set_da) field->set("DA", pdf_object::of(*da));
+                    if (set_q) field->set("Q", pdf_object::integer(own_q.value_or(0)));
+                }
                 fields.push_back(out_.ref(top));
             }
             const pdf_object* flag = resolved_entry(state, acro, "NeedAppearances");
@@ -101,6 +113,7 @@ public:
         form.set("Fields", std::move(fields));
         if (!resources.entries().empty()) form.set("DR", std::move(resources));
         if (appearance) form.set("DA", pdf_object::of(*appearance));
+        if (quadding) form.set("Q", pdf_object::integer(*quadding));
         if (every_form_needs) form.set("NeedAppearances", pdf_object::of("true"));
         return out_.make(std::move(form));
     }
@@ -114,7 +127,10 @@ private:
         if (!ref || depth > base::limits::max_tree_depth || !visited.insert(ref->number).second)
             return std::nullopt;
         reader_state& state = out_.source(s);
-        const pdf_object& node = cached_object(state, ref->number);
+        // Widgets are read once here and not kept: a long form's would
+        // hold the cache for the rest of the run.
+        pdf_object own;
+        const pdf_object& node = object_once(state, ref->number, own);
         if (!node.is_dictionary()) return std::nullopt;
         if (is_widget(node)) {
             const auto it = c_.widgets[s].find(ref->number);
@@ -132,22 +148,31 @@ private:
             if (!copy) continue;
             kept.push_back(*copy);
             // The copies a page placed again made of a widget of this field.
-            const pdf_object& kid_value = resolved(state, kid);
-            if (is_widget(kid_value) && !kid_value.has("T")) {
-                if (const auto kid_ref = reference_of(kid))
-                    for (const std::int64_t extra : c_.widgets[s][kid_ref->number].extra) kept.push_back(extra);
-            }
+            pdf_object kid_own;
+            const auto kid_ref = reference_of(kid);
+            const pdf_object& kid_value = kid_ref ? object_once(state, kid_ref->number, kid_own) : kid;
+            if (kid_ref && is_widget(kid_value) && !kid_value.has("T"))
+                for (const std::int64_t extra : c_.widgets[s][kid_ref->number].extra) kept.push_back(extra);
         }
         if (kept.empty()) return std::nullopt;
         const std::int64_t v = out_.working(s, ref->number);
-        pdf_object* copy = out_.editable(v);
-        if (!copy) return std::nullopt;
-        pdf_object list = pdf_object::array(made_blanks::between);
-        for (const std::int64_t k : kept) {
-            list.push_back(out_.ref(k));
-            if (pdf_object* kid = out_.editable(k)) kid->set("Parent", out_.ref(v));
+        // A field that keeps every kid as its source lists them is left as
+        // it stands, and so is a kid that names it as its parent already.
+        bool same = kept.size() == kids->items().size();
+        for (std::size_t i = 0; same && i < kept.size(); ++i) {
+            const auto kid_ref = reference_of(kids->items()[i]);
+            same = kid_ref && out_.working(s, kid_ref->number) == kept[i];
         }
-        copy->set("Kids", std::move(list));
+        if (!same) {
+            pdf_object* copy = out_.editable(v);
+            if (!copy) return std::nullopt;
+            pdf_object list = pdf_object::array(made_blanks::between);
+            for (const std::int64_t k : kept) list.push_back(out_.ref(k));
+            copy->set("Kids", std::move(list));
+        }
+        for (const std::int64_t k : kept)
+            if (!out_.refers_to(k, "Parent", v))
+                if (pdf_object* kid = out_.editable(k)) kid->set("Parent", out_.ref(v));
         return v;
     }
 
@@ -155,7 +180,7 @@ private:
     // field keys move to a new parent that holds every widget.
     std::int64_t shared_field(std::int64_t widget, const std::vector<std::int64_t>& extra) {
         pdf_object field = pdf_object::dictionary(made_blanks::between);
-        if (const pdf_object* w = out_.held_value(widget))
+        if (const pdf_object* w = out_.editable(widget))
             for (const auto& entry : w->entries())
                 if (field_keys().count(entry.key) != 0) field.set(entry.key, entry.value);
         const std::int64_t v = out_.make(std::move(field));
@@ -174,7 +199,8 @@ private:
     }
 
     std::string title_of(std::int64_t v) {
-        const pdf_object* value = out_.held_value(v);
+        pdf_object own;
+        const pdf_object* value = out_.look(v, own);
         const pdf_object* t = value ? value->get("T") : nullptr;
         return t && t->is_string() ? decode_text_string(t->source().empty() ? t->write() : std::string(t->source()))
                                    : std::string();
@@ -185,14 +211,18 @@ private:
     void keep_apart(const std::vector<std::int64_t>& kept, std::set<std::string>& taken) {
         std::set<std::string> own;
         for (const std::int64_t top : kept) {
-            const pdf_object* value = out_.held_value(top);
+            pdf_object once;
+            const pdf_object* value = out_.look(top, once);
             if (value && value->get("T") && value->get("T")->is_string()) own.insert(title_of(top));
         }
         for (const std::int64_t top : kept) {
-            pdf_object* value = out_.editable(top);
-            if (!value || !value->get("T") || !value->get("T")->is_string()) continue;
+            pdf_object once;
+            const pdf_object* seen = out_.look(top, once);
+            if (!seen || !seen->get("T") || !seen->get("T")->is_string()) continue;
             const std::string name = title_of(top);
             if (taken.count(name) == 0) continue;
+            pdf_object* value = out_.editable(top);
+            if (!value) continue;
             std::string renamed;
             for (int n = 1;; ++n) {
                 renamed = name + "+" + std::to_string(n);
@@ -222,17 +252,22 @@ private:
             for (const auto& entry : entries.entries()) own.insert(entry.key);
             for (const auto& entry : entries.entries()) {
                 const std::string& name = entry.key;
+                const pdf_object& value = resolved(state, entry.value);
+                auto& first = kept_resources_[category.key];
                 if (!into.has(name)) {
                     into.set(name, out_.carried(s, entry.value));
+                    first.emplace(name, &value);
                     continue;
                 }
-                if (category.key != "Font" || same_font(*into.get(name), resolved(state, entry.value))) continue;
+                const auto held = first.find(name);
+                if (category.key != "Font" || (held != first.end() && same_font(*held->second, value))) continue;
                 std::string fresh;
                 for (int n = 1;; ++n) {
                     fresh = name + "+" + std::to_string(n);
                     if (!into.has(fresh) && own.count(fresh) == 0) break;
                 }
                 into.set(fresh, out_.carried(s, entry.value));
+                first.emplace(fresh, &value);
                 renamed.emplace(name, fresh);
             }
         }
@@ -308,7 +343,8 @@ private:
         std::vector<widget_box> boxes;
         for (auto& [number, place] : c_.widgets[s]) {
             if (!place.first) continue;
-            const pdf_object* rect = resolved_entry(state, cached_object(state, number), "Rect");
+            pdf_object own;
+            const pdf_object* rect = resolved_entry(state, object_once(state, number, own), "Rect");
             if (!rect || !rect->is_array() || rect->items().size() != 4) continue;
             std::array<double, 4> r{};
             bool numbers = true;
@@ -384,6 +420,9 @@ private:
 
     carry_context& c_;
     library_output& out_;
+    // What each name of the output's default resources stands for, as its
+    // source holds it (a font compared with a later source's of that name).
+    std::map<std::string, std::map<std::string, const pdf_object*>> kept_resources_;
     std::map<int, std::optional<std::int64_t>> faces_;  // embedded faces drawn in, by field_faces index
 };
 

@@ -5,6 +5,7 @@
 #include "base/atomic_output.h"
 #include "base/file_io.h"
 #include "pdf/lexer.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
 #include "pdf/pdf_output.h"
@@ -119,9 +120,23 @@ std::int64_t library_output::make_stream(pdf_object dictionary, std::string byte
     return v;
 }
 
-const pdf_object* library_output::held_value(std::int64_t v) const {
-    const auto it = values_.find(v);
-    return it == values_.end() ? nullptr : &it->second.value;
+const pdf_object* library_output::look(std::int64_t v, pdf_object& own) {
+    if (const auto it = values_.find(v); it != values_.end()) return &it->second.value;
+    const auto origin = origin_of(v);
+    if (!origin) return nullptr;
+    const pdf_object& value = object_once(*sources_[origin->first], origin->second, own);
+    return value.is_null() ? nullptr : &value;
+}
+
+bool library_output::refers_to(std::int64_t v, std::string_view key, std::int64_t target) {
+    pdf_object own;
+    const pdf_object* value = look(v, own);
+    const pdf_object* entry = value ? value->get(key) : nullptr;
+    const auto ref = reference_of(entry);
+    if (!ref) return false;
+    if (held(v)) return ref->number == target;
+    const auto origin = origin_of(v);
+    return origin && working(origin->first, ref->number) == target;
 }
 
 pdf_object* library_output::editable(std::int64_t v) {

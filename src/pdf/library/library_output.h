@@ -52,8 +52,17 @@ public:
     void hold(std::int64_t v, pdf_object value) { values_[v] = {std::move(value), std::nullopt}; }
     // Whether `v` is held as a value (made or edited).
     bool held(std::int64_t v) const { return values_.count(v) != 0; }
-    // A held value; nullptr for one that is not held.
-    const pdf_object* held_value(std::int64_t v) const;
+
+    // Whether the value of `v`, as it will be written, refers to working
+    // number `target` under `key`: a held value by its own entry, a source
+    // object by its source's entry. Edits that would change nothing are
+    // left out, so an object no one changes stays a view of its source.
+    bool refers_to(std::int64_t v, std::string_view key, std::int64_t target);
+    // The value of `v` to be read: a held one (its references working
+    // numbers), or else the source object (its references the source's
+    // numbers), as its source caches it or parsed into `own` for this one
+    // look. nullptr for a number that holds nothing.
+    const pdf_object* look(std::int64_t v, pdf_object& own);
 
     // References to `v` are written as null (a page of a source the output
     // does not hold, a source's page-tree node or catalog).
