@@ -198,38 +198,36 @@ private:
         return v;
     }
 
-    std::string title_of(std::int64_t v) {
-        pdf_object own;
-        const pdf_object* value = out_.look(v, own);
-        const pdf_object* t = value ? value->get("T") : nullptr;
-        return t && t->is_string() ? decode_text_string(t->source().empty() ? t->write() : std::string(t->source()))
-                                   : std::string();
-    }
-
     // Fields of another file whose names the output's form holds already
     // are renamed, as mergers keep them apart: "name+1", "name+2", ...
     void keep_apart(const std::vector<std::int64_t>& kept, std::set<std::string>& taken) {
+        // Each field's name, read once; nullopt for a field without one.
+        std::vector<std::optional<std::string>> names;
+        names.reserve(kept.size());
         std::set<std::string> own;
         for (const std::int64_t top : kept) {
             pdf_object once;
             const pdf_object* value = out_.look(top, once);
-            if (value && value->get("T") && value->get("T")->is_string()) own.insert(title_of(top));
+            const pdf_object* t = value ? value->get("T") : nullptr;
+            if (!t || !t->is_string()) {
+                names.emplace_back();
+                continue;
+            }
+            names.push_back(decode_text_string(t->source().empty() ? t->write() : std::string(t->source())));
+            own.insert(*names.back());
         }
-        for (const std::int64_t top : kept) {
-            pdf_object once;
-            const pdf_object* seen = out_.look(top, once);
-            if (!seen || !seen->get("T") || !seen->get("T")->is_string()) continue;
-            const std::string name = title_of(top);
-            if (taken.count(name) == 0) continue;
-            pdf_object* value = out_.editable(top);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (!names[i] || taken.count(*names[i]) == 0) continue;
+            pdf_object* value = out_.editable(kept[i]);
             if (!value) continue;
             std::string renamed;
             for (int n = 1;; ++n) {
-                renamed = name + "+" + std::to_string(n);
+                renamed = *names[i] + "+" + std::to_string(n);
                 if (taken.count(renamed) == 0 && own.count(renamed) == 0) break;
             }
             own.insert(renamed);
             value->set("T", pdf_object::of(pdf_text_string(renamed)));
+            out_.settle(kept[i]);
         }
         taken.insert(own.begin(), own.end());
     }

@@ -108,7 +108,7 @@ pdf_object library_output::carried(std::size_t s, const pdf_object& value) const
 
 std::int64_t library_output::make(pdf_object value) {
     const std::int64_t v = next_made_++;
-    values_[v] = {std::move(value), std::nullopt};
+    values_[v] = {std::move(value), std::nullopt, std::nullopt};
     return v;
 }
 
@@ -116,12 +116,23 @@ std::int64_t library_output::make_stream(pdf_object dictionary, std::string byte
     const std::int64_t v = next_made_++;
     if (!dictionary.is_dictionary()) dictionary = pdf_object::dictionary(made_blanks::between);
     dictionary.set("Length", pdf_object::integer(static_cast<std::int64_t>(bytes.size())));
-    values_[v] = {std::move(dictionary), std::move(bytes)};
+    values_[v] = {std::move(dictionary), std::move(bytes), std::nullopt};
     return v;
 }
 
+void library_output::settle(std::int64_t v) {
+    const auto it = values_.find(v);
+    if (it == values_.end() || it->second.stream || it->second.settled) return;
+    it->second.settled = it->second.value.write();
+    it->second.value = pdf_object();
+}
+
 const pdf_object* library_output::look(std::int64_t v, pdf_object& own) {
-    if (const auto it = values_.find(v); it != values_.end()) return &it->second.value;
+    if (const auto it = values_.find(v); it != values_.end()) {
+        if (!it->second.settled) return &it->second.value;
+        own = pdf_object::parse_owned(*it->second.settled);
+        return &own;
+    }
     const auto origin = origin_of(v);
     if (!origin) return nullptr;
     const pdf_object& value = object_once(*sources_[origin->first], origin->second, own);
@@ -140,8 +151,14 @@ bool library_output::refers_to(std::int64_t v, std::string_view key, std::int64_
 }
 
 pdf_object* library_output::editable(std::int64_t v) {
-    if (const auto it = values_.find(v); it != values_.end())
-        return it->second.stream ? nullptr : &it->second.value;
+    if (const auto it = values_.find(v); it != values_.end()) {
+        if (it->second.stream) return nullptr;
+        if (it->second.settled) {
+            it->second.value = pdf_object::parse_owned(std::move(*it->second.settled));
+            it->second.settled.reset();
+        }
+        return &it->second.value;
+    }
     const auto origin = origin_of(v);
     if (!origin) return nullptr;
     reader_state& state = *sources_[origin->first];
@@ -196,7 +213,10 @@ std::optional<std::string> library_output::write(const std::filesystem::path& ta
         const std::int64_t number = numbers.at(v);
         if (const auto it = values_.find(v); it != values_.end()) {
             text = "0 0 obj\r";
-            it->second.value.write_to(text);
+            if (it->second.settled)
+                text += *it->second.settled;
+            else
+                it->second.value.write_to(text);
             if (it->second.stream) {
                 text += "\rstream\r\n";
                 text += *it->second.stream;

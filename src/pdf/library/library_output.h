@@ -49,7 +49,11 @@ public:
     // or a source object taken over as a value (a stream never is: nullptr).
     pdf_object* editable(std::int64_t v);
     // Holds `value` for working number `v` in place of the source's object.
-    void hold(std::int64_t v, pdf_object value) { values_[v] = {std::move(value), std::nullopt}; }
+    void hold(std::int64_t v, pdf_object value) { values_[v] = {std::move(value), std::nullopt, std::nullopt}; }
+    // Keeps held `v` as its written text until it is looked at or edited
+    // again: a value parsed costs several times its text, and a long
+    // form's renamed fields are edited once.
+    void settle(std::int64_t v);
     // Whether `v` is held as a value (made or edited).
     bool held(std::int64_t v) const { return values_.count(v) != 0; }
 
@@ -79,7 +83,8 @@ public:
 private:
     struct held_object {
         pdf_object value;
-        std::optional<std::string> stream;  // a made stream's bytes
+        std::optional<std::string> stream;   // a made stream's bytes
+        std::optional<std::string> settled;  // the value as written, in place of `value` (settle)
     };
     // The source and its object number of working number `v`; nullopt for
     // a made number.
