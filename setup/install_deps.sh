@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  zlib1g-dev libgtest-dev libqpdf-dev libpoppler-cpp-dev
+  zlib1g-dev libgtest-dev libpoppler-cpp-dev
   qpdf poppler-utils mupdf-tools zbar-tools
   fonts-open-sans fonts-liberation2
   icc-profiles-free

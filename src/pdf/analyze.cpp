@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::string_view not_valid = "Not a valid PDF.";
 constexpr int progress_interval = 50;
+// How far in a header is looked for (header_search).
+constexpr std::size_t header_search_room = 1024;
 
 void caption(reader_state& state, base::user_port& user, std::string_view text) {
     if (!state.options.captions) return;
@@ -38,6 +40,10 @@ std::int64_t reference_in(const pdf_object& dictionary, std::string_view key) {
 bool analyze(reader_state& state, base::user_port& user) {
     state.field_fonts = 0;
     state.form.reset();
+    if (state.options.header_search && state.mb.compare(0, 4, "%PDF") != 0) {
+        const std::size_t at = state.mb.view().substr(0, header_search_room).find("%PDF-");
+        if (at != std::string_view::npos) state.mb = std::string(state.mb.view().substr(at));
+    }
     if (state.mb.compare(0, 4, "%PDF") != 0) return refuse(user, state.options.header_message);
     caption(state, user, state.options.analyze_caption);
     if (!read_xref_index(state, user)) return false;

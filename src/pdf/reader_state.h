@@ -85,6 +85,10 @@ struct reader_options {
     // for one whose catalog cannot be fetched.
     std::string header_message = "Not a valid PDF.";
     std::string root_message = "Not a valid PDF.";
+    // A file whose "%PDF" header stands a little way in (after a mail
+    // header or a printer's job line) is read from the header on, its
+    // offsets counted from there, as other readers take such a file.
+    bool header_search = false;
     // A document whose page tree yields no page (or has no /Pages) is read
     // as a document of 0 pages instead of being refused: inspection tools
     // describe such a file, writers have nothing to place.

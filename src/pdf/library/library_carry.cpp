@@ -1,300 +1,410 @@
 #include "pdf/library/library_carry.h"
 
-#include <exception>
-#include <map>
-#include <optional>
 #include <set>
-#include <string>
-#include <unordered_map>
-
-#include <qpdf/QPDFNameTreeObjectHelper.hh>
+#include <unordered_set>
 
 #include "base/limits.h"
+#include "pdf/object_cache.h"
+#include "pdf/text_string.h"
 
 namespace orvane::pdf {
 
+bool is_widget(const pdf_object& annot) {
+    const pdf_object* subtype = annot.get("Subtype");
+    return annot.is_dictionary() && subtype && subtype->is_name("Widget");
+}
+
+std::string literal_string(std::string_view bytes) {
+    std::string out = "(";
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '(' || c == ')') {
+            out += '\\';
+            out += c;
+        } else if (b < 32 || b > 126) {
+            static const char digits[] = "01234567";
+            out += '\\';
+            out += digits[(b >> 6) & 7];
+            out += digits[(b >> 3) & 7];
+            out += digits[b & 7];
+        } else {
+            out += c;
+        }
+    }
+    return out + ")";
+}
+
+carry_context::carry_context(library_output& output, std::vector<std::string_view> files,
+                             std::vector<carry_page> placed)
+    : out(output),
+      bytes(std::move(files)),
+      pages(std::move(placed)),
+      page_index(output.source_count()),
+      first_copy(output.source_count()),
+      form(output.source_count(), false),
+      widgets(output.source_count()) {
+    for (std::size_t s = 0; s < out.source_count(); ++s) {
+        const auto& list = out.source(s).pages;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            page_index[s].emplace(list[i].number, static_cast<int>(i));
+    }
+    for (std::size_t k = 0; k < pages.size(); ++k) first_copy[pages[k].source].emplace(pages[k].page, k);
+}
+
 namespace {
 
-using handle = QPDFObjectHandle;
-
 // Named destinations of one source: names of the catalog's /Dests
-// dictionary (without their "/") and strings of the /Names tree's /Dests,
-// each with its destination (an array, or a dictionary holding /D).
+// dictionary (as written, without their "/") and strings of the /Names
+// tree's /Dests (read as text, beside the string as written), each with its
+// destination (an array, or a dictionary holding /D).
 struct named_dests {
-    std::map<std::string, handle> by_name;    // older /Dests dictionary
-    std::map<std::string, handle> by_string;  // name tree
+    std::map<std::string, const pdf_object*> by_name;
+    std::map<std::string, std::pair<std::string, const pdf_object*>> by_string;
 };
 
-named_dests read_named_dests(QPDF& source) {
-    named_dests found;
-    handle root = source.getRoot();
-    try {
-        handle dests = root.getKey("/Dests");
-        if (dests.isDictionary()) {
-            for (const auto& key : dests.getKeys()) found.by_name.emplace(key.substr(1), dests.getKey(key));
+void read_name_tree(reader_state& state, const pdf_object& node, int depth, std::unordered_set<std::int64_t>& seen,
+                    named_dests& found) {
+    if (depth > base::limits::max_tree_depth || !node.is_dictionary()) return;
+    if (const pdf_object* names = resolved_entry(state, node, "Names"); names && names->is_array()) {
+        const auto& items = names->items();
+        for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+            const pdf_object& key = resolved(state, items[i]);
+            if (!key.is_string()) continue;
+            found.by_string.emplace(decode_text_string(key.source()),
+                                    std::pair{std::string(key.source()), &items[i + 1]});
         }
-    } catch (const std::exception&) {
-        // A damaged /Dests dictionary names nothing.
     }
-    try {
-        handle names = root.getKey("/Names");
-        handle tree = names.isDictionary() ? names.getKey("/Dests") : handle::newNull();
-        if (tree.isDictionary()) {
-            // The helper guards against loops in the tree; repairs it makes
-            // stay in the source, which is never written.
-            QPDFNameTreeObjectHelper helper(tree, source, true);
-            for (const auto& [key, value] : helper) found.by_string.emplace(key, value);
+    if (const pdf_object* kids = resolved_entry(state, node, "Kids"); kids && kids->is_array()) {
+        for (const pdf_object& kid : kids->items()) {
+            const auto ref = reference_of(kid);
+            if (ref && !seen.insert(ref->number).second) continue;
+            read_name_tree(state, resolved(state, kid), depth + 1, seen, found);
         }
-    } catch (const std::exception&) {
-        // What was read before the damage stays.
+    }
+}
+
+named_dests read_named_dests(reader_state& state) {
+    named_dests found;
+    const pdf_object& root = catalog_object(state);
+    if (const pdf_object* dests = resolved_entry(state, root, "Dests"); dests && dests->is_dictionary())
+        for (const auto& entry : dests->entries()) found.by_name.emplace(entry.key, &entry.value);
+    if (const pdf_object* names = resolved_entry(state, root, "Names"); names && names->is_dictionary()) {
+        if (const pdf_object* tree = resolved_entry(state, *names, "Dests")) {
+            std::unordered_set<std::int64_t> seen;
+            if (const auto ref = reference_of(names->get("Dests"))) seen.insert(ref->number);
+            read_name_tree(state, *tree, 0, seen, found);
+        }
     }
     return found;
 }
 
-// A destination array, or nullopt: a name or string is looked up (either
-// form in either place, as readers do), a dictionary gives its /D.
-std::optional<handle> explicit_dest(handle dest, const named_dests& names) {
-    for (int step = 0; step < 3; ++step) {
-        if (dest.isArray()) return dest;
-        if (dest.isDictionary() && dest.hasKey("/D")) {
-            dest = dest.getKey("/D");
-            continue;
-        }
-        std::string key;
-        if (dest.isName())
-            key = dest.getName().substr(1);
-        else if (dest.isString())
-            key = dest.getUTF8Value();
-        else
-            return std::nullopt;
-        const auto* first = dest.isName() ? &names.by_name : &names.by_string;
-        const auto* second = dest.isName() ? &names.by_string : &names.by_name;
-        if (auto it = first->find(key); it != first->end())
-            dest = it->second;
-        else if (auto other = second->find(key); other != second->end())
-            dest = other->second;
-        else
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// A copy of a direct scalar of a destination (a fit name, a coordinate, null)
-// that belongs to no document.
-handle scalar_copy(handle item) {
-    if (item.isName()) return handle::newName(item.getName());
-    if (item.isInteger()) return handle::newInteger(item.getIntValue());
-    if (item.isReal()) return handle::newReal(item.getRealValue());
-    if (item.isBool()) return handle::newBool(item.getBoolValue());
-    return handle::newNull();
-}
+bool is_name_of(const pdf_object* value, std::string_view name) { return value && value->is_name(name); }
 
 class carry {
 public:
-    carry(QPDF& output, const std::vector<carry_source>& sources, const std::vector<carry_origin>& origins)
-        : output_(output),
-          sources_(sources),
-          origins_(origins),
-          names_(sources.size()),
-          page_index_(sources.size()),
-          first_copy_(sources.size()) {
-        out_pages_ = output_.getAllPages();
-        for (std::size_t s = 0; s < sources_.size(); ++s) {
-            const auto& pages = *sources_[s].pages;
-            for (int i = 0; i < static_cast<int>(pages.size()); ++i)
-                page_index_[s].emplace(pages[static_cast<std::size_t>(i)].getObjGen(), i);
-        }
-        std::vector<bool> seen(sources_.size(), false);
-        for (std::size_t k = 0; k < origins_.size() && k < out_pages_.size(); ++k) {
-            const auto& o = origins_[k];
-            if (o.source >= sources_.size()) continue;
-            first_copy_[o.source].emplace(o.page, k);
-            if (!seen[o.source]) order_.push_back(o.source);
-            seen[o.source] = true;
-        }
-        for (const std::size_t s : order_) names_[s] = read_named_dests(*sources_[s].document);
+    explicit carry(carry_context& c) : c_(c), out_(c.out), names_(out_.source_count()) {
+        for (std::size_t s = 0; s < out_.source_count(); ++s) names_[s] = read_named_dests(out_.source(s));
     }
 
-    void run() {
-        // A part that cannot be carried is left out; it never costs the
-        // output its pages.
-        for (auto step : {&carry::links, &carry::outline, &carry::destinations, &carry::information}) {
-            try {
-                (this->*step)();
-            } catch (const std::exception&) {
+    void annotations() {
+        std::unordered_set<std::int64_t> used, placed;
+        for (std::size_t k = 0; k < c_.pages.size(); ++k) page_annotations(k, used, placed);
+    }
+
+    std::optional<std::int64_t> outline() {
+        std::vector<node> all;
+        for (std::size_t s = 0; s < out_.source_count(); ++s) {
+            reader_state& state = out_.source(s);
+            const pdf_object* outlines = resolved_entry(state, catalog_object(state), "Outlines");
+            if (!outlines || !outlines->is_dictionary()) continue;
+            std::set<std::int64_t> seen;
+            auto nodes = collect(s, outlines->get("First"), 0, seen);
+            for (auto& n : nodes) all.push_back(std::move(n));
+        }
+        if (all.empty()) return std::nullopt;
+        pdf_object root = pdf_object::dictionary(made_blanks::between);
+        root.set("Type", pdf_object::name("Outlines"));
+        const std::int64_t v = out_.make(std::move(root));
+        const long long visible = emit(all, v);
+        out_.editable(v)->set("Count", pdf_object::integer(visible));
+        return v;
+    }
+
+    // Named destinations whose page is in the output, each form where it
+    // stood; of a name two sources give, the first source's.
+    void destinations(carried_catalog& catalog) {
+        pdf_object dests = pdf_object::dictionary(made_blanks::between);
+        std::map<std::string, std::pair<std::string, pdf_object>> strings;
+        bool any_name = false;
+        for (std::size_t s = 0; s < out_.source_count(); ++s) {
+            for (const auto& [key, value] : names_[s].by_name) {
+                if (dests.has(key)) continue;
+                if (auto made = new_dest(s, value)) {
+                    dests.add(key, std::move(*made));
+                    any_name = true;
+                }
+            }
+            for (const auto& [key, value] : names_[s].by_string) {
+                if (strings.count(key) != 0) continue;
+                if (auto made = new_dest(s, value.second))
+                    strings.emplace(key, std::pair{value.first, std::move(*made)});
             }
         }
+        if (any_name) catalog.dests = out_.make(std::move(dests));
+        if (!strings.empty()) {
+            pdf_object list = pdf_object::array(made_blanks::between);
+            for (auto& [key, value] : strings) {
+                list.push_back(pdf_object::of(value.first));
+                list.push_back(std::move(value.second));
+            }
+            pdf_object tree = pdf_object::dictionary(made_blanks::between);
+            tree.set("Names", std::move(list));
+            catalog.names = out_.make(std::move(tree));
+        }
+    }
+
+    // The first source's document information and /ID: the writer keeps
+    // the first half of an /ID it finds and makes the second from the
+    // content, as a changed file should have it.
+    void information(carried_catalog& catalog) {
+        if (out_.source_count() == 0) return;
+        reader_state& first = out_.source(0);
+        const object_text_parts trailer = parse_object_text(first.trailer_object);
+        const pdf_object& dict = trailer.value;
+        if (const pdf_object* info = dict.get("Info")) {
+            if (const auto ref = reference_of(info)) {
+                if (cached_object(first, ref->number).is_dictionary()) catalog.info = out_.working(0, ref->number);
+            } else if (info->is_dictionary()) {
+                catalog.info = out_.make(out_.carried(0, *info));
+            }
+        }
+        const pdf_object* id = dict.get("ID");
+        if (id && id->is_array() && id->items().size() == 2 && id->items()[0].is_string() &&
+            id->items()[1].is_string())
+            catalog.id_first = std::string(id->items()[0].source());
     }
 
 private:
-    // The output page that shows a source destination's page: its first
-    // copy; nullopt when the page is not in the output or the destination
-    // names no page of the source.
-    std::optional<handle> target_page(std::size_t source, handle dest) {
-        auto array = explicit_dest(dest, names_[source]);
-        if (!array || array->getArrayNItems() < 1) return std::nullopt;
-        handle page = array->getArrayItem(0);
-        std::optional<int> index;
-        if (page.isIndirect()) {
-            const auto it = page_index_[source].find(page.getObjGen());
-            if (it != page_index_[source].end()) index = it->second;
-        } else if (page.isInteger()) {
-            // A page number from 0 where a page object belongs, as some
-            // writers put it; readers accept it.
-            const long long n = page.getIntValue();
-            if (n >= 0 && n < static_cast<long long>(sources_[source].pages->size()))
-                index = static_cast<int>(n);
-        }
-        if (!index) return std::nullopt;
-        const auto copy = first_copy_[source].find(*index);
-        if (copy == first_copy_[source].end()) return std::nullopt;
-        return out_pages_[copy->second];
-    }
-
-    // The destination rebuilt for the output: its page replaced by the output
-    // page, the view kept.
-    std::optional<handle> new_dest(std::size_t source, handle dest) {
-        const auto page = target_page(source, dest);
-        if (!page) return std::nullopt;
-        handle array = *explicit_dest(dest, names_[source]);
-        handle made = handle::newArray();
-        made.appendItem(*page);
-        for (int i = 1; i < array.getArrayNItems(); ++i) made.appendItem(scalar_copy(array.getArrayItem(i)));
-        return made;
-    }
-
-    // The destination a link or bookmark goes to inside its document: its
-    // /Dest, or the /D of a go-to action; nullopt when it has none (a web
-    // address, another file, a named action).
-    static std::optional<handle> inner_dest(handle item) {
-        if (item.hasKey("/Dest")) return item.getKey("/Dest");
-        handle action = item.getKey("/A");
-        if (action.isDictionary() && action.getKey("/S").isName() && action.getKey("/S").getName() == "/GoTo")
-            return action.getKey("/D");
-        return std::nullopt;
-    }
-
-    // Points `item` (a link annotation or an outline item of the output) at
-    // `dest`, in the form it had: a /Dest, or a go-to action of its own.
-    static void set_dest(handle item, handle dest, bool as_action) {
-        if (as_action) {
-            handle action = handle::newDictionary();
-            action.replaceKey("/S", handle::newName("/GoTo"));
-            action.replaceKey("/D", dest);
-            item.replaceKey("/A", action);
-            item.removeKey("/Dest");
-        } else {
-            item.replaceKey("/Dest", dest);
-            item.removeKey("/A");
-        }
-    }
-
-    void links() {
-        std::set<QPDFObjGen> placed;  // annotation objects already on an output page
-        for (std::size_t k = 0; k < origins_.size() && k < out_pages_.size(); ++k) {
-            const auto& origin = origins_[k];
-            if (origin.source >= sources_.size()) continue;
-            try {
-                page_links(k, origin, placed);
-            } catch (const std::exception&) {
-                // The page's annotations stay as the copy made them.
-            }
-        }
-    }
-
-    void page_links(std::size_t k, const carry_origin& origin, std::set<QPDFObjGen>& placed) {
-        handle page = out_pages_[k];
-        handle annots = page.getKey("/Annots");
-        if (!annots.isArray()) return;
-        const auto& pages = *sources_[origin.source].pages;
-        if (origin.page < 0 || origin.page >= static_cast<int>(pages.size())) return;
-        handle source_page = pages[static_cast<std::size_t>(origin.page)];
-        handle source_annots = source_page.getKey("/Annots");
-        // The copy holds the source's array item for item.
-        if (!source_annots.isArray() || source_annots.getArrayNItems() != annots.getArrayNItems()) return;
-        handle kept = handle::newArray();
-        for (int i = 0; i < annots.getArrayNItems(); ++i) {
-            handle annot = annots.getArrayItem(i);
-            handle source = source_annots.getArrayItem(i);
-            if (!annot.isDictionary()) continue;
-            const bool link = source.isDictionary() && source.getKey("/Subtype").isName() &&
-                              source.getKey("/Subtype").getName() == "/Link";
-            const auto dest = source.isDictionary() ? inner_dest(source) : std::nullopt;
-            if (dest) {
-                const auto made = new_dest(origin.source, *dest);
-                // A link whose page is not in the output goes with it.
-                if (!made && link) continue;
-                // A page placed twice shares its annotation objects with its
-                // first copy; each copy takes links of its own.
-                if (link && annot.isIndirect() && !placed.insert(annot.getObjGen()).second)
-                    annot = output_.makeIndirectObject(annot.shallowCopy());
-                if (made) {
-                    set_dest(annot, *made, !source.hasKey("/Dest"));
-                } else {
-                    // Another annotation (a button) stays, without the jump
-                    // to a page that is gone.
-                    annot.removeKey("/Dest");
-                    annot.removeKey("/A");
-                }
-                if (link && annot.hasKey("/P")) annot.replaceKey("/P", page);
-            } else if (annot.isIndirect()) {
-                placed.insert(annot.getObjGen());
-            }
-            kept.appendItem(annot);
-        }
-        if (kept.getArrayNItems() == 0)
-            page.removeKey("/Annots");
-        else
-            page.replaceKey("/Annots", kept);
-    }
-
     // One bookmark as the output will hold it.
     struct node {
-        handle title;
-        std::optional<handle> dest;    // the output's destination
-        std::optional<handle> action;  // an action other than a go-to, copied
-        bool as_action = false;        // the go-to was an action
-        handle colour, flags;
+        pdf_object title;
+        std::optional<pdf_object> dest;    // the output's destination
+        std::optional<pdf_object> action;  // an action other than a go-to, carried
+        bool as_action = false;            // the go-to was an action
+        std::optional<pdf_object> colour, flags;
         bool open = true;
         std::vector<node> kids;
     };
 
-    // The items of one level, from `first` along /Next. The walk is our
-    // own: it stops at an item already seen anywhere in the outline, so a
-    // chain that loops back, or an item that holds itself, ends.
-    std::vector<node> collect(std::size_t source, handle first, int depth, std::set<QPDFObjGen>& seen) {
+    // A destination array of source `s`, or nullptr: a name or string is
+    // looked up (either form in either place, as readers do), a dictionary
+    // gives its /D.
+    const pdf_object* explicit_dest(std::size_t s, const pdf_object* dest) {
+        reader_state& state = out_.source(s);
+        for (int step = 0; step < 3 && dest; ++step) {
+            dest = &resolved(state, *dest);
+            if (dest->is_array()) return dest;
+            if (dest->is_dictionary() && dest->has("D")) {
+                dest = dest->get("D");
+                continue;
+            }
+            const named_dests& names = names_[s];
+            if (dest->is_name()) {
+                const std::string key(dest->name_text());
+                if (auto it = names.by_name.find(key); it != names.by_name.end())
+                    dest = it->second;
+                else if (auto other = names.by_string.find(key); other != names.by_string.end())
+                    dest = other->second.second;
+                else
+                    return nullptr;
+            } else if (dest->is_string()) {
+                const std::string key = decode_text_string(dest->source());
+                if (auto it = names.by_string.find(key); it != names.by_string.end())
+                    dest = it->second.second;
+                else if (auto other = names.by_name.find(key); other != names.by_name.end())
+                    dest = other->second;
+                else
+                    return nullptr;
+            } else {
+                return nullptr;
+            }
+        }
+        return nullptr;
+    }
+
+    // The output page that shows a source destination's page: its first
+    // copy; nullopt when the page is not in the output or the destination
+    // names no page of the source.
+    std::optional<std::int64_t> target_page(std::size_t s, const pdf_object* array) {
+        if (!array || array->items().empty()) return std::nullopt;
+        const pdf_object& page = array->items()[0];
+        std::optional<int> index;
+        if (const auto ref = reference_of(page)) {
+            const auto it = c_.page_index[s].find(ref->number);
+            if (it != c_.page_index[s].end()) index = it->second;
+        } else if (const auto n = page.as_int()) {
+            // A page number from 0 where a page object belongs, as some
+            // writers put it; readers accept it.
+            if (*n >= 0 && *n < static_cast<std::int64_t>(out_.source(s).pages.size())) index = static_cast<int>(*n);
+        }
+        if (!index) return std::nullopt;
+        const auto copy = c_.first_copy[s].find(*index);
+        if (copy == c_.first_copy[s].end()) return std::nullopt;
+        return c_.pages[copy->second].object;
+    }
+
+    // The destination rebuilt for the output: its page replaced by the output
+    // page, the view kept.
+    std::optional<pdf_object> new_dest(std::size_t s, const pdf_object* dest) {
+        const pdf_object* array = explicit_dest(s, dest);
+        const auto page = target_page(s, array);
+        if (!page) return std::nullopt;
+        pdf_object made = pdf_object::array(made_blanks::between);
+        made.push_back(out_.ref(*page));
+        const auto& items = array->items();
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            const object_kind kind = items[i].kind();
+            const bool scalar = kind == object_kind::number || kind == object_kind::name ||
+                                kind == object_kind::boolean || kind == object_kind::null;
+            made.push_back(scalar ? pdf_object::of(items[i].write()) : pdf_object::of("null"));
+        }
+        return made;
+    }
+
+    // The destination a link or bookmark goes to inside its document: its
+    // /Dest, or the /D of a go-to action; nullptr when it has none (a web
+    // address, another file, a named action).
+    const pdf_object* inner_dest(std::size_t s, const pdf_object& item) {
+        if (const pdf_object* dest = item.get("Dest")) return dest;
+        const pdf_object* action = resolved_entry(out_.source(s), item, "A");
+        if (action && action->is_dictionary() && is_name_of(resolved_entry(out_.source(s), *action, "S"), "GoTo"))
+            return action->get("D") ? action->get("D") : &none_;
+        return nullptr;
+    }
+
+    // Points `item` (a link annotation or an outline item of the output) at
+    // `dest`, in the form it had: a /Dest, or a go-to action of its own.
+    static void set_dest(pdf_object& item, pdf_object dest, bool as_action) {
+        if (as_action) {
+            pdf_object action = pdf_object::dictionary(made_blanks::between);
+            action.set("S", pdf_object::name("GoTo"));
+            action.set("D", std::move(dest));
+            item.set("A", std::move(action));
+            item.erase("Dest");
+        } else {
+            item.set("Dest", std::move(dest));
+            item.erase("A");
+        }
+    }
+
+    void page_annotations(std::size_t k, std::unordered_set<std::int64_t>& used,
+                          std::unordered_set<std::int64_t>& placed) {
+        const carry_page& at = c_.pages[k];
+        const std::size_t s = at.source;
+        reader_state& state = out_.source(s);
+        const pdf_object& source_page = cached_object(state, state.pages[static_cast<std::size_t>(at.page)].number);
+        const pdf_object* annots = resolved_entry(state, source_page, "Annots");
+        if (!annots) return;
+        pdf_object* page = out_.editable(at.object);
+        if (!page) return;
+        if (!annots->is_array()) {
+            page->erase("Annots");
+            return;
+        }
+        pdf_object kept = pdf_object::array(made_blanks::between);
+        for (const pdf_object& item : annots->items()) {
+            // Each annotation is read once here and not kept: a long
+            // form's widgets would hold the cache for the rest of the run.
+            const auto ref = reference_of(item);
+            pdf_object own;
+            const pdf_object& annot = ref ? object_once(state, ref->number, own) : item;
+            if (!annot.is_dictionary()) continue;
+            std::optional<std::int64_t> v;
+            if (ref) v = out_.working(s, ref->number);
+            std::optional<pdf_object> direct;
+            if (!v) direct = out_.carried(s, item);
+            const auto target = [&]() -> pdf_object* { return v ? out_.editable(*v) : &*direct; };
+            if (c_.form[s] && ref && is_widget(annot)) {
+                auto& place = c_.widgets[s][ref->number];
+                if (!used.insert(*v).second) {
+                    v = out_.make(out_.carried(s, annot));
+                    place.extra.push_back(*v);
+                } else {
+                    place.first = *v;
+                }
+                // A widget that names its page already stays as its source
+                // holds it.
+                if (!v || !out_.refers_to(*v, "P", at.object))
+                    if (pdf_object* w = target()) w->set("P", out_.ref(at.object));
+            }
+            const bool link = is_name_of(annot.get("Subtype"), "Link");
+            if (const pdf_object* dest = inner_dest(s, annot)) {
+                auto made = new_dest(s, dest);
+                // A link whose page is not in the output goes with it.
+                if (!made && link) continue;
+                // A page placed twice shares its annotation objects with its
+                // first copy; each copy takes links of its own.
+                if (link && v && !placed.insert(*v).second) v = out_.make(out_.carried(s, annot));
+                if (pdf_object* t = target()) {
+                    if (made) {
+                        set_dest(*t, std::move(*made), !annot.has("Dest"));
+                    } else {
+                        // Another annotation (a button) stays, without the
+                        // jump to a page that is gone.
+                        t->erase("Dest");
+                        t->erase("A");
+                    }
+                    if (link && annot.has("P")) t->set("P", out_.ref(at.object));
+                }
+            } else if (v) {
+                placed.insert(*v);
+            }
+            kept.push_back(v ? out_.ref(*v) : std::move(*direct));
+        }
+        if (kept.items().empty())
+            page->erase("Annots");
+        else
+            page->set("Annots", std::move(kept));
+    }
+
+    // The items of one level, from `first` along /Next. The walk stops at
+    // an item already seen anywhere in the outline, so a chain that loops
+    // back, or an item that holds itself, ends.
+    std::vector<node> collect(std::size_t s, const pdf_object* first, int depth, std::set<std::int64_t>& seen) {
         std::vector<node> out;
         if (depth > base::limits::max_tree_depth) return out;
-        for (handle oh = first; oh.isDictionary(); oh = oh.getKey("/Next")) {
-            if (!oh.isIndirect() || !seen.insert(oh.getObjGen()).second) break;
-            std::vector<node> kids = collect(source, oh.getKey("/First"), depth + 1, seen);
+        reader_state& state = out_.source(s);
+        for (const pdf_object* at = first; at;) {
+            const auto ref = reference_of(at);
+            if (!ref || !seen.insert(ref->number).second) break;
+            const pdf_object& oh = cached_object(state, ref->number);
+            if (!oh.is_dictionary()) break;
+            at = oh.get("Next");
+            std::vector<node> kids = collect(s, oh.get("First"), depth + 1, seen);
             node n;
-            handle title = oh.getKey("/Title");
-            n.title = handle::newString(title.isString() ? title.getStringValue() : std::string());
-            handle count = oh.getKey("/Count");
-            n.open = !count.isInteger() || count.getIntValue() >= 0;
-            if (oh.getKey("/C").isArray()) {
-                n.colour = handle::newArray();
-                handle c = oh.getKey("/C");
-                for (int i = 0; i < c.getArrayNItems(); ++i)
-                    n.colour.appendItem(scalar_copy(c.getArrayItem(i)));
-            }
-            if (oh.getKey("/F").isInteger()) n.flags = handle::newInteger(oh.getKey("/F").getIntValue());
-            bool gone = false;
-            if (const auto dest = inner_dest(oh)) {
-                n.dest = new_dest(source, *dest);
-                n.as_action = !oh.hasKey("/Dest");
-                gone = !n.dest;
-            } else if (oh.getKey("/A").isDictionary()) {
-                handle action = oh.getKey("/A");
-                QPDF& from = *sources_[source].document;
-                try {
-                    n.action = output_.copyForeignObject(
-                        action.isIndirect() ? action : from.makeIndirectObject(action));
-                } catch (const std::exception&) {
-                    // An action that cannot be copied leaves a bookmark that
-                    // only holds the ones under it.
+            const pdf_object* title = resolved_entry(state, oh, "Title");
+            n.title = pdf_object::of(title && title->is_string() ? std::string(title->source()) : "()");
+            const pdf_object* count = resolved_entry(state, oh, "Count");
+            n.open = !count || !count->as_int() || *count->as_int() >= 0;
+            if (const pdf_object* c = resolved_entry(state, oh, "C"); c && c->is_array()) {
+                pdf_object colour = pdf_object::array(made_blanks::between);
+                for (const pdf_object& item : c->items()) {
+                    const object_kind kind = item.kind();
+                    const bool scalar = kind == object_kind::number || kind == object_kind::name ||
+                                        kind == object_kind::boolean;
+                    colour.push_back(pdf_object::of(scalar ? item.write() : "null"));
                 }
+                n.colour = std::move(colour);
+            }
+            if (const pdf_object* f = resolved_entry(state, oh, "F"); f && f->as_int())
+                n.flags = pdf_object::integer(*f->as_int());
+            bool gone = false;
+            if (const pdf_object* dest = inner_dest(s, oh)) {
+                n.dest = new_dest(s, dest);
+                n.as_action = !oh.has("Dest");
+                gone = !n.dest;
+            } else if (const pdf_object* action = resolved_entry(state, oh, "A"); action && action->is_dictionary()) {
+                n.action = out_.carried(s, *oh.get("A"));
             }
             if (gone) {
                 // A bookmark whose page is not in the output goes; those
@@ -304,7 +414,8 @@ private:
             }
             // A heading that leads nowhere itself goes with the last of the
             // bookmarks it held.
-            if (!n.dest && !n.action && kids.empty() && oh.getKey("/First").isDictionary()) continue;
+            const pdf_object* first_kid = resolved_entry(state, oh, "First");
+            if (!n.dest && !n.action && kids.empty() && first_kid && first_kid->is_dictionary()) continue;
             n.kids = std::move(kids);
             out.push_back(std::move(n));
         }
@@ -313,135 +424,65 @@ private:
 
     // Writes `nodes` under `parent`; the number of items they show when
     // every open item is open.
-    long long emit(std::vector<node>& nodes, handle parent) {
-        std::vector<handle> made;
+    long long emit(std::vector<node>& nodes, std::int64_t parent) {
+        std::vector<std::int64_t> made;
         long long visible = 0;
         for (auto& n : nodes) {
-            handle item = output_.makeIndirectObject(handle::newDictionary());
-            item.replaceKey("/Title", n.title);
-            item.replaceKey("/Parent", parent);
-            if (n.dest) set_dest(item, *n.dest, n.as_action);
-            if (n.action) item.replaceKey("/A", *n.action);
-            if (n.colour.isArray()) item.replaceKey("/C", n.colour);
-            if (n.flags.isInteger()) item.replaceKey("/F", n.flags);
+            pdf_object item = pdf_object::dictionary(made_blanks::between);
+            item.set("Title", std::move(n.title));
+            item.set("Parent", out_.ref(parent));
+            if (n.dest) set_dest(item, std::move(*n.dest), n.as_action);
+            if (n.action) item.set("A", std::move(*n.action));
+            if (n.colour) item.set("C", std::move(*n.colour));
+            if (n.flags) item.set("F", std::move(*n.flags));
+            const std::int64_t v = out_.make(std::move(item));
             visible += 1;
             if (!n.kids.empty()) {
-                const long long below = emit(n.kids, item);
-                item.replaceKey("/Count", handle::newInteger(n.open ? below : -below));
+                const long long below = emit(n.kids, v);
+                out_.editable(v)->set("Count", pdf_object::integer(n.open ? below : -below));
                 if (n.open) visible += below;
             }
-            made.push_back(item);
+            made.push_back(v);
         }
         for (std::size_t i = 0; i < made.size(); ++i) {
-            if (i > 0) made[i].replaceKey("/Prev", made[i - 1]);
-            if (i + 1 < made.size()) made[i].replaceKey("/Next", made[i + 1]);
+            pdf_object* item = out_.editable(made[i]);
+            if (i > 0) item->set("Prev", out_.ref(made[i - 1]));
+            if (i + 1 < made.size()) item->set("Next", out_.ref(made[i + 1]));
         }
         if (!made.empty()) {
-            parent.replaceKey("/First", made.front());
-            parent.replaceKey("/Last", made.back());
+            pdf_object* p = out_.editable(parent);
+            p->set("First", out_.ref(made.front()));
+            p->set("Last", out_.ref(made.back()));
         }
         return visible;
     }
 
-    void outline() {
-        std::vector<node> all;
-        for (const std::size_t s : order_) {
-            try {
-                handle outlines = sources_[s].document->getRoot().getKey("/Outlines");
-                if (!outlines.isDictionary()) continue;
-                std::set<QPDFObjGen> seen;
-                auto nodes = collect(s, outlines.getKey("/First"), 0, seen);
-                for (auto& n : nodes) all.push_back(std::move(n));
-            } catch (const std::exception&) {
-                // A damaged outline is left out; the other sources' stay.
-            }
-        }
-        handle root = output_.getRoot();
-        root.removeKey("/Outlines");
-        if (all.empty()) return;
-        handle outlines = output_.makeIndirectObject(handle::newDictionary());
-        outlines.replaceKey("/Type", handle::newName("/Outlines"));
-        const long long visible = emit(all, outlines);
-        outlines.replaceKey("/Count", handle::newInteger(visible));
-        root.replaceKey("/Outlines", outlines);
-    }
-
-    // Named destinations whose page is in the output, each form where it
-    // stood; of a name two sources give, the first source's.
-    void destinations() {
-        handle dests = handle::newDictionary();
-        std::optional<QPDFNameTreeObjectHelper> tree;
-        std::set<std::string> strings;
-        for (const std::size_t s : order_) {
-            for (const auto& [key, value] : names_[s].by_name) {
-                const std::string name = "/" + key;
-                if (dests.hasKey(name)) continue;
-                if (const auto made = new_dest(s, value)) dests.replaceKey(name, *made);
-            }
-            for (const auto& [key, value] : names_[s].by_string) {
-                if (strings.count(key) != 0) continue;
-                const auto made = new_dest(s, value);
-                if (!made) continue;
-                if (!tree) tree.emplace(QPDFNameTreeObjectHelper::newEmpty(output_));
-                tree->insert(key, *made);
-                strings.insert(key);
-            }
-        }
-        handle root = output_.getRoot();
-        if (!dests.getKeys().empty()) root.replaceKey("/Dests", output_.makeIndirectObject(dests));
-        if (tree) {
-            handle names = handle::newDictionary();
-            names.replaceKey("/Dests", tree->getObjectHandle());
-            root.replaceKey("/Names", names);
-        }
-    }
-
-    // The first source's document information and /ID: the writer keeps the
-    // first half of an /ID it finds and makes the second from the content,
-    // as a changed file should have it.
-    void information() {
-        if (order_.empty()) return;
-        QPDF& first = *sources_[order_.front()].document;
-        handle trailer = first.getTrailer();
-        handle out = output_.getTrailer();
-        try {
-            handle info = trailer.getKey("/Info");
-            if (info.isDictionary())
-                out.replaceKey("/Info", output_.copyForeignObject(
-                                            info.isIndirect() ? info : first.makeIndirectObject(info)));
-        } catch (const std::exception&) {
-            // Information that cannot be read is not carried.
-        }
-        handle id = trailer.getKey("/ID");
-        if (id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString() &&
-            id.getArrayItem(1).isString()) {
-            handle copy = handle::newArray();
-            copy.appendItem(handle::newString(id.getArrayItem(0).getStringValue()));
-            copy.appendItem(handle::newString(id.getArrayItem(1).getStringValue()));
-            out.replaceKey("/ID", copy);
-        }
-    }
-
-    QPDF& output_;
-    const std::vector<carry_source>& sources_;
-    const std::vector<carry_origin>& origins_;
+    carry_context& c_;
+    library_output& out_;
     std::vector<named_dests> names_;
-    std::vector<std::map<QPDFObjGen, int>> page_index_;             // source page object -> index
-    std::vector<std::unordered_map<int, std::size_t>> first_copy_;  // source page index -> output page
-    std::vector<handle> out_pages_;
-    std::vector<std::size_t> order_;  // sources in the order their pages first appear
+    const pdf_object none_;
 };
 
 }  // namespace
 
-void carry_document_structure(QPDF& output, const std::vector<carry_source>& sources,
-                              const std::vector<carry_origin>& origins) {
-    // The form goes first: the widgets of a page placed again become its
-    // own before the links are rewritten, item for item.
-    carry_form(output, sources, origins);
-    carry_page_labels(output, sources, origins);
-    carry c(output, sources, origins);
-    c.run();
+carried_catalog carry_document_structure(carry_context& context) {
+    carried_catalog catalog;
+    for (std::size_t s = 0; s < context.out.source_count(); ++s) {
+        reader_state& state = context.out.source(s);
+        const pdf_object* acro = resolved_entry(state, catalog_object(state), "AcroForm");
+        const pdf_object* fields = acro && acro->is_dictionary() ? resolved_entry(state, *acro, "Fields") : nullptr;
+        context.form[s] = fields && fields->is_array() && !fields->items().empty();
+    }
+    carry c(context);
+    // The widgets of a page placed again become its own before the form
+    // gathers its fields.
+    c.annotations();
+    catalog.acro_form = carry_form(context);
+    catalog.page_labels = carry_page_labels(context);
+    catalog.outlines = c.outline();
+    c.destinations(catalog);
+    c.information(catalog);
+    return catalog;
 }
 
 }  // namespace orvane::pdf

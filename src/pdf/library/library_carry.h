@@ -1,50 +1,72 @@
 #pragma once
-// Inside the PDF library layer only (it speaks qpdf): what an output keeps of
-// its inputs besides their pages. Pages are copied one by one, so whatever
-// points at a page (bookmarks, links, named destinations) would otherwise
-// point at the source's page objects, which the output does not hold. Once
-// every page is placed, the carry rebuilds those from the sources: each
-// destination whose page is in the output leads to that page's first copy,
-// and each whose page is not is left out, never left dangling. The first
-// input's document information and /ID go with the output, and so do the
-// form fields and the page labels of the pages placed.
+// Inside the PDF library layer only: what an output keeps of its inputs
+// besides their pages. Pages are placed one by one, so whatever points at a
+// page (bookmarks, links, named destinations) would otherwise point at the
+// source's page objects, which the output does not hold. Once every page is
+// placed, the carry rebuilds those from the sources: each destination whose
+// page is in the output leads to that page's first copy, and each whose page
+// is not is left out, never left dangling. The first input's document
+// information and /ID go with the output, and so do the form fields and the
+// page labels of the pages placed.
 
-// Only the shared-pointer interface of qpdf, none of its older holder type.
-#ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4
-#endif
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
+#include "pdf/library/library_output.h"
 
 namespace orvane::pdf {
 
-// One input as the carry sees it: its document and its pages in order.
-struct carry_source {
-    QPDF* document = nullptr;
-    const std::vector<QPDFObjectHandle>* pages = nullptr;
-    // The file itself, for the application's own reader (fields drawn by
-    // the appearance writer).
-    std::string_view bytes;
-};
-
-// Where output page k came from: source `source` (an index into the
-// sources), page `page` (from 0) of it.
-struct carry_origin {
+// One output page: page `page` (from 0) of source `source`, written under
+// working number `object` (held by the output as a value).
+struct carry_page {
     std::size_t source = 0;
     int page = 0;
+    std::int64_t object = 0;
 };
 
-// Rewrites the output's link annotations, and gives it the outline, the
-// named destinations, /Info and /ID of its sources. `origins` runs in step
-// with the output's pages. The outline holds each source's bookmarks as a
-// group, the groups in the order in which their sources' pages first appear.
-// A part that cannot be read is left out; the pages stay as they are.
-// The form and the page labels come along too (carry_form, carry_page_labels).
-void carry_document_structure(QPDF& output, const std::vector<carry_source>& sources,
-                              const std::vector<carry_origin>& origins);
+// Where a widget of a source stands in the output: its copy on the first
+// page that shows it, and its copies on the pages placed again.
+struct widget_placement {
+    std::optional<std::int64_t> first;
+    std::vector<std::int64_t> extra;
+};
+
+struct carry_context {
+    carry_context(library_output& output, std::vector<std::string_view> files, std::vector<carry_page> placed);
+
+    library_output& out;
+    // The sources' files, for the appearance writer; the sources stand in
+    // the order their pages first appear in the output.
+    std::vector<std::string_view> bytes;
+    std::vector<carry_page> pages;
+    // Per source: page object number -> page index (the first).
+    std::vector<std::unordered_map<std::int64_t, int>> page_index;
+    // Per source: page index -> the output page (index into `pages`) of its first copy.
+    std::vector<std::unordered_map<int, std::size_t>> first_copy;
+    // Per source: whether its catalog holds a form with fields; and each
+    // of its widgets' placements, by the widget's object number.
+    std::vector<bool> form;
+    std::vector<std::map<std::int64_t, widget_placement>> widgets;
+};
+
+// The catalog entries an output takes from its sources, as working numbers.
+struct carried_catalog {
+    std::optional<std::int64_t> outlines, dests, names, acro_form, page_labels;
+    std::optional<std::int64_t> info;
+    std::string id_first;  // the first source's first /ID string as written; empty when it has none
+};
+
+// Gives every output page its /Annots: widgets of a page placed again
+// become widgets of their own, links and buttons lead to the output's
+// pages (a link whose page is gone goes), and then the form, the labels,
+// the outline, the named destinations and the first source's /Info and
+// /ID. A part that cannot be read is left out; the pages stay as they are.
+carried_catalog carry_document_structure(carry_context& context);
 
 // The output's form: the fields of the sources whose widgets stand on the
 // output's pages, each keeping only those widgets, with the sources' default
@@ -57,13 +79,16 @@ void carry_document_structure(QPDF& output, const std::vector<carry_source>& sou
 // fill the other. A font name of a later source's /DR that an earlier one
 // gives another font is renamed the same way ("Helv+1") in its resources
 // and in the /DA of its form and fields, so each prints in its own font.
-void carry_form(QPDF& output, const std::vector<carry_source>& sources,
-                const std::vector<carry_origin>& origins);
+std::optional<std::int64_t> carry_form(carry_context& context);
 
 // The output's page labels: each output page keeps the label it had in its
 // source (a page of a source without labels, its page number there). No
 // labels when no source placed has any.
-void carry_page_labels(QPDF& output, const std::vector<carry_source>& sources,
-                       const std::vector<carry_origin>& origins);
+std::optional<std::int64_t> carry_page_labels(carry_context& context);
+
+// Small helpers the two carry files share.
+bool is_widget(const pdf_object& annot);
+// A literal string "(...)" of `bytes`, escaped where a reader needs it.
+std::string literal_string(std::string_view bytes);
 
 }  // namespace orvane::pdf

@@ -1,252 +1,233 @@
 // The catalog entries an output keeps besides its outline and destinations:
 // the form of the pages placed and every page's label.
-// Only the shared-pointer interface of qpdf, none of its older holder type.
-#ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4
-#endif
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-
-#include <qpdf/QPDFPageLabelDocumentHelper.hh>
 
 #include "base/limits.h"
 #include "pdf/field_redraw.h"
 #include "pdf/library/library_carry.h"
+#include "pdf/object_cache.h"
 #include "pdf/page_labels.h"
+#include "pdf/text_string.h"
 
 namespace orvane::pdf {
 
 namespace {
 
-using handle = QPDFObjectHandle;
-
-bool is_widget(handle annot) {
-    return annot.isDictionary() && annot.getKey("/Subtype").isName() &&
-           annot.getKey("/Subtype").getName() == "/Widget";
-}
-
-// An object of `from` as the output holds it: the copy already made of an
-// indirect object (or a new one), a direct value with what it refers to.
-handle copied(QPDF& output, QPDF& from, handle value) {
-    if (value.isIndirect()) return output.copyForeignObject(value);
-    if (value.isDictionary() || value.isArray() || value.isStream())
-        return output.copyForeignObject(from.makeIndirectObject(value));
-    if (value.isString()) return handle::newString(value.getStringValue());
-    if (value.isName()) return handle::newName(value.getName());
-    if (value.isInteger()) return handle::newInteger(value.getIntValue());
-    if (value.isReal()) return handle::newReal(value.getRealValue());
-    if (value.isBool()) return handle::newBool(value.getBoolValue());
-    return handle::newNull();
-}
-
 // The keys of a field (as opposed to those of its widget), moved to a parent
 // of their own when a field that is its own widget gets a second widget.
-const std::set<std::string>& field_keys() {
-    static const std::set<std::string> keys{"/FT", "/T",  "/TU",     "/TM",   "/Ff", "/V",
-                                            "/DV", "/DA", "/Q",      "/DS",   "/RV", "/Opt",
-                                            "/TI", "/I",  "/MaxLen", "/Lock", "/SV"};
+const std::set<std::string, std::less<>>& field_keys() {
+    static const std::set<std::string, std::less<>> keys{"FT", "T",  "TU",     "TM",   "Ff", "V",
+                                                         "DV", "DA", "Q",      "DS",   "RV", "Opt",
+                                                         "TI", "I",  "MaxLen", "Lock", "SV"};
     return keys;
+}
+
+// The text a string value stands for; empty for anything else.
+std::string string_bytes(const pdf_object* value) {
+    return value && value->is_string() ? string_token_bytes(value->source().empty() ? value->write()
+                                                                                    : std::string(value->source()))
+                                       : std::string();
 }
 
 class form_carry {
 public:
-    form_carry(QPDF& output, const std::vector<carry_source>& sources,
-               const std::vector<carry_origin>& origins)
-        : output_(output), sources_(sources), origins_(origins), placed_(sources.size()) {}
+    explicit form_carry(carry_context& c) : c_(c), out_(c.out) {}
 
-    void run() {
-        std::vector<std::size_t> order;
-        std::vector<bool> seen(sources_.size(), false);
-        std::vector<bool> form(sources_.size(), false);
-        for (const auto& o : origins_) {
-            if (o.source >= sources_.size() || seen[o.source]) continue;
-            seen[o.source] = true;
-            order.push_back(o.source);
-            handle acro = sources_[o.source].document->getRoot().getKey("/AcroForm");
-            form[o.source] = acro.isDictionary() && acro.getKey("/Fields").isArray() &&
-                             acro.getKey("/Fields").getArrayNItems() > 0;
-        }
+    std::optional<std::int64_t> run() {
         bool any = false;
-        for (const std::size_t s : order) any = any || form[s];
-        if (!any) return;
-        place_widgets(form);
-        handle fields = handle::newArray();
-        handle resources = handle::newDictionary();
-        std::optional<handle> appearance;
-        std::vector<bool> need(sources_.size(), false);
+        for (std::size_t s = 0; s < out_.source_count(); ++s) any = any || c_.form[s];
+        if (!any) return std::nullopt;
+        pdf_object fields = pdf_object::array(made_blanks::between);
+        pdf_object resources = pdf_object::dictionary(made_blanks::between);
+        std::optional<std::string> appearance;  // the output form's /DA, as written
+        std::optional<std::int64_t> quadding;   // the output form's /Q
+        std::vector<bool> need(out_.source_count(), false);
         bool every_form_needs = true;
         std::set<std::string> taken;  // top-level names of the sources before
-        for (const std::size_t s : order) {
-            if (!form[s]) continue;
-            QPDF& from = *sources_[s].document;
-            handle acro = from.getRoot().getKey("/AcroForm");
-            std::vector<handle> kept;
-            std::set<QPDFObjGen> visited;
-            handle list = acro.getKey("/Fields");
-            for (int i = 0; i < list.getArrayNItems(); ++i)
-                if (auto top = prune(s, list.getArrayItem(i), 0, visited)) kept.push_back(*top);
+        for (std::size_t s = 0; s < out_.source_count(); ++s) {
+            if (!c_.form[s]) continue;
+            reader_state& state = out_.source(s);
+            const pdf_object& acro = *resolved_entry(state, catalog_object(state), "AcroForm");
+            std::vector<std::int64_t> kept;
+            std::set<std::int64_t> visited;
+            for (const pdf_object& item : resolved_entry(state, acro, "Fields")->items())
+                if (auto top = prune(s, item, 0, visited)) kept.push_back(*top);
             if (kept.empty()) continue;
             keep_apart(kept, taken);
             // A font name the output's form gives another font already is
             // renamed in this form's resources and appearance strings, so
             // its fields keep their own font.
             const std::map<std::string, std::string> renamed =
-                merge_resources(resources, from, acro.getKey("/DR"));
+                merge_resources(resources, s, resolved_entry(state, acro, "DR"));
             if (!renamed.empty()) rename_fonts(kept, renamed);
-            handle da = acro.getKey("/DA");
-            if (da.isString() && !renamed.empty())
-                da = handle::newString(renamed_fonts_in(da.getStringValue(), renamed));
+            const pdf_object* da_value = resolved_entry(state, acro, "DA");
+            std::optional<std::string> da;
+            if (da_value && da_value->is_string()) {
+                da = std::string(da_value->source());
+                if (!renamed.empty()) da = literal_string(renamed_fonts_in(string_bytes(da_value), renamed));
+            }
             // Fields keep the default text appearance of their own form
             // where it differs from the one the output's form gives.
-            if (!appearance && da.isString()) appearance = handle::newString(da.getStringValue());
-            for (auto& top : kept) {
-                if (da.isString() && appearance && appearance->getStringValue() != da.getStringValue() &&
-                    !top.hasKey("/DA"))
-                    top.replaceKey("/DA", handle::newString(da.getStringValue()));
-                if (acro.getKey("/Q").isInteger() && !top.hasKey("/Q"))
-                    top.replaceKey("/Q", handle::newInteger(acro.getKey("/Q").getIntValue()));
-                fields.appendItem(top);
+            if (!appearance && da) appearance = da;
+            // The quadding likewise: the output's form takes the first
+            // form's, and a field whose own form quads otherwise keeps that.
+            const pdf_object* q = resolved_entry(state, acro, "Q");
+            const std::optional<std::int64_t> own_q = q ? q->as_int() : std::nullopt;
+            if (!quadding && own_q) quadding = own_q;
+            const bool own_da = da && appearance && string_token_bytes(*appearance) != string_token_bytes(*da);
+            const bool own_quadding = own_q.value_or(0) != quadding.value_or(0);
+            for (const std::int64_t top : kept) {
+                pdf_object own;
+                const pdf_object* value = out_.look(top, own);
+                if (!value) continue;
+                const bool set_da = own_da && !value->has("DA");
+                const bool set_q = own_quadding && !value->has("Q");
+                if (set_da || set_q) {
+                    pdf_object* field = out_.editable(top);
+                    if (!field) continue;
+                    if (set_da) field->set("DA", pdf_object::of(*da));
+                    if (set_q) field->set("Q", pdf_object::integer(own_q.value_or(0)));
+                }
+                fields.push_back(out_.ref(top));
             }
-            handle flag = acro.getKey("/NeedAppearances");
-            need[s] = flag.isBool() && flag.getBoolValue();
+            const pdf_object* flag = resolved_entry(state, acro, "NeedAppearances");
+            need[s] = flag && flag->boolean();
             every_form_needs = every_form_needs && need[s];
         }
-        if (fields.getArrayNItems() == 0) return;
+        if (fields.items().empty()) return std::nullopt;
         // A form that asks for fresh appearances beside forms that carry
         // their own: the flag would redraw every field, so this form's are
         // drawn now and the flag left off.
         if (!every_form_needs) {
-            for (std::size_t s = 0; s < sources_.size(); ++s)
+            for (std::size_t s = 0; s < out_.source_count(); ++s)
                 if (need[s]) draw_appearances(s);
         }
-        const bool need_appearances = every_form_needs;
-        handle out = handle::newDictionary();
-        out.replaceKey("/Fields", fields);
-        if (!resources.getKeys().empty()) out.replaceKey("/DR", resources);
-        if (appearance) out.replaceKey("/DA", *appearance);
-        if (need_appearances) out.replaceKey("/NeedAppearances", handle::newBool(true));
-        output_.getRoot().replaceKey("/AcroForm", output_.makeIndirectObject(out));
+        pdf_object form = pdf_object::dictionary(made_blanks::between);
+        form.set("Fields", std::move(fields));
+        if (!resources.entries().empty()) form.set("DR", std::move(resources));
+        if (appearance) form.set("DA", pdf_object::of(*appearance));
+        if (quadding) form.set("Q", pdf_object::integer(*quadding));
+        if (every_form_needs) form.set("NeedAppearances", pdf_object::of("true"));
+        return out_.make(std::move(form));
     }
 
 private:
-    // Finds the copy of every widget on the output's pages and points it at
-    // its page. A page placed again shares its first copy's annotation
-    // objects; its widgets get copies of their own, which join their field.
-    void place_widgets(const std::vector<bool>& form) {
-        const auto out_pages = output_.getAllPages();
-        std::set<QPDFObjGen> used;
-        for (std::size_t k = 0; k < origins_.size() && k < out_pages.size(); ++k) {
-            const auto& o = origins_[k];
-            if (o.source >= sources_.size() || !form[o.source]) continue;
-            const auto& pages = *sources_[o.source].pages;
-            if (o.page < 0 || o.page >= static_cast<int>(pages.size())) continue;
-            handle page = out_pages[k];
-            handle annots = page.getKey("/Annots");
-            handle source_page = pages[static_cast<std::size_t>(o.page)];
-            handle source_annots = source_page.getKey("/Annots");
-            if (!annots.isArray() || !source_annots.isArray() ||
-                annots.getArrayNItems() != source_annots.getArrayNItems())
-                continue;
-            // A new array: the copies of one page share the old one.
-            handle list = handle::newArray();
-            for (int i = 0; i < annots.getArrayNItems(); ++i) {
-                handle annot = annots.getArrayItem(i);
-                handle source = source_annots.getArrayItem(i);
-                if (is_widget(source) && source.isIndirect() && annot.isIndirect() && is_widget(annot)) {
-                    auto& place = placed_[o.source][source.getObjGen()];
-                    if (!used.insert(annot.getObjGen()).second) {
-                        annot = output_.makeIndirectObject(annot.shallowCopy());
-                        place.extra.push_back(annot);
-                    } else {
-                        place.first = annot;
-                    }
-                    annot.replaceKey("/P", page);
-                }
-                list.appendItem(annot);
-            }
-            page.replaceKey("/Annots", list);
-        }
-    }
-
     // The output's copy of a field of source `s` with only the widgets
     // placed under it; nothing when none of them is.
-    std::optional<handle> prune(std::size_t s, handle node, int depth, std::set<QPDFObjGen>& visited) {
-        if (!node.isDictionary() || !node.isIndirect() || depth > base::limits::max_tree_depth ||
-            !visited.insert(node.getObjGen()).second)
+    std::optional<std::int64_t> prune(std::size_t s, const pdf_object& item, int depth,
+                                      std::set<std::int64_t>& visited) {
+        const auto ref = reference_of(item);
+        if (!ref || depth > base::limits::max_tree_depth || !visited.insert(ref->number).second)
             return std::nullopt;
+        reader_state& state = out_.source(s);
+        // Widgets are read once here and not kept: a long form's would
+        // hold the cache for the rest of the run.
+        pdf_object own;
+        const pdf_object& node = object_once(state, ref->number, own);
+        if (!node.is_dictionary()) return std::nullopt;
         if (is_widget(node)) {
-            const auto it = placed_[s].find(node.getObjGen());
-            if (it == placed_[s].end() || !it->second.first) return std::nullopt;
+            const auto it = c_.widgets[s].find(ref->number);
+            if (it == c_.widgets[s].end() || !it->second.first) return std::nullopt;
             const auto& place = it->second;
-            if (place.extra.empty() || (!node.hasKey("/T") && node.getKey("/Parent").isDictionary()))
-                return *place.first;
+            const pdf_object* parent = resolved_entry(state, node, "Parent");
+            if (place.extra.empty() || (!node.has("T") && parent && parent->is_dictionary())) return *place.first;
             return shared_field(*place.first, place.extra);
         }
-        handle kids = node.getKey("/Kids");
-        if (!kids.isArray()) return std::nullopt;
-        handle kept = handle::newArray();
-        for (int i = 0; i < kids.getArrayNItems(); ++i) {
-            handle kid = kids.getArrayItem(i);
+        const pdf_object* kids = resolved_entry(state, node, "Kids");
+        if (!kids || !kids->is_array()) return std::nullopt;
+        std::vector<std::int64_t> kept;
+        for (const pdf_object& kid : kids->items()) {
             const auto copy = prune(s, kid, depth + 1, visited);
             if (!copy) continue;
-            kept.appendItem(*copy);
+            kept.push_back(*copy);
             // The copies a page placed again made of a widget of this field.
-            if (is_widget(kid) && !kid.hasKey("/T")) {
-                for (const auto& extra : placed_[s][kid.getObjGen()].extra) kept.appendItem(extra);
-            }
+            pdf_object kid_own;
+            const auto kid_ref = reference_of(kid);
+            const pdf_object& kid_value = kid_ref ? object_once(state, kid_ref->number, kid_own) : kid;
+            if (kid_ref && is_widget(kid_value) && !kid_value.has("T"))
+                for (const std::int64_t extra : c_.widgets[s][kid_ref->number].extra) kept.push_back(extra);
         }
-        if (kept.getArrayNItems() == 0) return std::nullopt;
-        handle copy = output_.copyForeignObject(node);
-        copy.replaceKey("/Kids", kept);
-        for (int i = 0; i < kept.getArrayNItems(); ++i) kept.getArrayItem(i).replaceKey("/Parent", copy);
-        return copy;
+        if (kept.empty()) return std::nullopt;
+        const std::int64_t v = out_.working(s, ref->number);
+        // A field that keeps every kid as its source lists them is left as
+        // it stands, and so is a kid that names it as its parent already.
+        bool same = kept.size() == kids->items().size();
+        for (std::size_t i = 0; same && i < kept.size(); ++i) {
+            const auto kid_ref = reference_of(kids->items()[i]);
+            same = kid_ref && out_.working(s, kid_ref->number) == kept[i];
+        }
+        if (!same) {
+            pdf_object* copy = out_.editable(v);
+            if (!copy) return std::nullopt;
+            pdf_object list = pdf_object::array(made_blanks::between);
+            for (const std::int64_t k : kept) list.push_back(out_.ref(k));
+            copy->set("Kids", std::move(list));
+        }
+        for (const std::int64_t k : kept)
+            if (!out_.refers_to(k, "Parent", v))
+                if (pdf_object* kid = out_.editable(k)) kid->set("Parent", out_.ref(v));
+        return v;
     }
 
     // A field that is its own widget, shown on more than one page: its
     // field keys move to a new parent that holds every widget.
-    handle shared_field(handle widget, const std::vector<handle>& extra) {
-        handle field = output_.makeIndirectObject(handle::newDictionary());
-        for (const auto& key : widget.getKeys()) {
-            if (field_keys().count(key) == 0) continue;
-            field.replaceKey(key, widget.getKey(key));
-        }
-        handle kids = handle::newArray();
-        std::vector<handle> all{widget};
+    std::int64_t shared_field(std::int64_t widget, const std::vector<std::int64_t>& extra) {
+        pdf_object field = pdf_object::dictionary(made_blanks::between);
+        if (const pdf_object* w = out_.editable(widget))
+            for (const auto& entry : w->entries())
+                if (field_keys().count(entry.key) != 0) field.set(entry.key, entry.value);
+        const std::int64_t v = out_.make(std::move(field));
+        pdf_object kids = pdf_object::array(made_blanks::between);
+        std::vector<std::int64_t> all{widget};
         all.insert(all.end(), extra.begin(), extra.end());
-        for (auto& w : all) {
-            for (const auto& key : field_keys()) w.removeKey(key);
-            w.replaceKey("/Parent", field);
-            kids.appendItem(w);
+        for (const std::int64_t w : all) {
+            pdf_object* value = out_.editable(w);
+            if (!value) continue;
+            for (const auto& key : field_keys()) value->erase(key);
+            value->set("Parent", out_.ref(v));
+            kids.push_back(out_.ref(w));
         }
-        field.replaceKey("/Kids", kids);
-        return field;
+        out_.editable(v)->set("Kids", std::move(kids));
+        return v;
     }
 
     // Fields of another file whose names the output's form holds already
     // are renamed, as mergers keep them apart: "name+1", "name+2", ...
-    static void keep_apart(std::vector<handle>& kept, std::set<std::string>& taken) {
+    void keep_apart(const std::vector<std::int64_t>& kept, std::set<std::string>& taken) {
+        // Each field's name, read once; nullopt for a field without one.
+        std::vector<std::optional<std::string>> names;
+        names.reserve(kept.size());
         std::set<std::string> own;
-        for (auto top : kept)
-            if (top.getKey("/T").isString()) own.insert(top.getKey("/T").getUTF8Value());
-        for (auto& top : kept) {
-            if (!top.getKey("/T").isString()) continue;
-            const std::string name = top.getKey("/T").getUTF8Value();
-            if (taken.count(name) == 0) continue;
+        for (const std::int64_t top : kept) {
+            pdf_object once;
+            const pdf_object* value = out_.look(top, once);
+            const pdf_object* t = value ? value->get("T") : nullptr;
+            if (!t || !t->is_string()) {
+                names.emplace_back();
+                continue;
+            }
+            names.push_back(decode_text_string(t->source().empty() ? t->write() : std::string(t->source())));
+            own.insert(*names.back());
+        }
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (!names[i] || taken.count(*names[i]) == 0) continue;
+            pdf_object* value = out_.editable(kept[i]);
+            if (!value) continue;
             std::string renamed;
             for (int n = 1;; ++n) {
-                renamed = name + "+" + std::to_string(n);
+                renamed = *names[i] + "+" + std::to_string(n);
                 if (taken.count(renamed) == 0 && own.count(renamed) == 0) break;
             }
             own.insert(renamed);
-            top.replaceKey("/T", handle::newUnicodeString(renamed));
+            value->set("T", pdf_object::of(pdf_text_string(renamed)));
+            out_.settle(kept[i]);
         }
         taken.insert(own.begin(), own.end());
     }
@@ -255,33 +236,37 @@ private:
     // sources give, the first source's, except for a font: a later source's
     // font that differs from the one the name holds already is added under
     // a new name ("Helv+1"). Gives the renamed fonts, old name -> new.
-    std::map<std::string, std::string> merge_resources(handle resources, QPDF& from, handle dr) {
+    std::map<std::string, std::string> merge_resources(pdf_object& resources, std::size_t s, const pdf_object* dr) {
         std::map<std::string, std::string> renamed;
-        if (!dr.isDictionary()) return renamed;
-        for (const auto& category : dr.getKeys()) {
-            handle entries = dr.getKey(category);
-            if (!entries.isDictionary()) continue;
-            if (!resources.getKey(category).isDictionary())
-                resources.replaceKey(category, handle::newDictionary());
-            handle into = resources.getKey(category);
-            const std::set<std::string> own = [&] {
-                const auto keys = entries.getKeys();
-                return std::set<std::string>(keys.begin(), keys.end());
-            }();
-            for (const auto& name : entries.getKeys()) {
-                handle value = entries.getKey(name);
-                if (!into.hasKey(name)) {
-                    into.replaceKey(name, copied(output_, from, value));
+        if (!dr || !dr->is_dictionary()) return renamed;
+        reader_state& state = out_.source(s);
+        for (const auto& category : dr->entries()) {
+            const pdf_object& entries = resolved(state, category.value);
+            if (!entries.is_dictionary()) continue;
+            if (!resources.get(category.key) || !resources.get(category.key)->is_dictionary())
+                resources.set(category.key, pdf_object::dictionary(made_blanks::between));
+            pdf_object& into = *resources.edit(category.key);
+            std::set<std::string> own;
+            for (const auto& entry : entries.entries()) own.insert(entry.key);
+            for (const auto& entry : entries.entries()) {
+                const std::string& name = entry.key;
+                const pdf_object& value = resolved(state, entry.value);
+                auto& first = kept_resources_[category.key];
+                if (!into.has(name)) {
+                    into.set(name, out_.carried(s, entry.value));
+                    first.emplace(name, &value);
                     continue;
                 }
-                if (category != "/Font" || same_font(into.getKey(name), value)) continue;
+                const auto held = first.find(name);
+                if (category.key != "Font" || (held != first.end() && same_font(*held->second, value))) continue;
                 std::string fresh;
                 for (int n = 1;; ++n) {
                     fresh = name + "+" + std::to_string(n);
-                    if (!into.hasKey(fresh) && own.count(fresh) == 0) break;
+                    if (!into.has(fresh) && own.count(fresh) == 0) break;
                 }
-                into.replaceKey(fresh, copied(output_, from, value));
-                renamed.emplace(name.substr(1), fresh.substr(1));
+                into.set(fresh, out_.carried(s, entry.value));
+                first.emplace(fresh, &value);
+                renamed.emplace(name, fresh);
             }
         }
         return renamed;
@@ -290,21 +275,24 @@ private:
     // Two fonts are one only when both are written out in full, with
     // nothing of their own elsewhere (a standard font named by its
     // /BaseFont), and read the same: any other pair may differ.
-    static bool same_font(handle a, handle b) {
-        const auto direct_only = [](handle font) {
-            if (!font.isDictionary()) return false;
-            for (const auto& key : font.getKeys())
-                if (font.getKey(key).isIndirect() || font.getKey(key).isDictionary() ||
-                    font.getKey(key).isArray())
-                    return false;
-            return true;
+    static bool same_font(const pdf_object& a, const pdf_object& b) {
+        const auto flat = [](const pdf_object& font) -> std::optional<std::map<std::string, std::string>> {
+            if (!font.is_dictionary()) return std::nullopt;
+            std::map<std::string, std::string> keys;
+            for (const auto& entry : font.entries()) {
+                const object_kind kind = entry.value.kind();
+                if (kind == object_kind::reference || kind == object_kind::dictionary || kind == object_kind::array)
+                    return std::nullopt;
+                keys.emplace(entry.key, entry.value.write());
+            }
+            return keys;
         };
-        return direct_only(a) && direct_only(b) && a.unparseResolved() == b.unparseResolved();
+        const auto fa = flat(a), fb = flat(b);
+        return fa && fb && *fa == *fb;
     }
 
     // `da` with every font name the map renames replaced.
-    static std::string renamed_fonts_in(const std::string& da,
-                                        const std::map<std::string, std::string>& renamed) {
+    static std::string renamed_fonts_in(const std::string& da, const std::map<std::string, std::string>& renamed) {
         const auto delimiter = [](char c) {
             return std::string_view(" \t\r\n\f()<>[]{}/%").find(c) != std::string_view::npos || c == '\0';
         };
@@ -327,195 +315,154 @@ private:
     }
 
     // Every /DA of the kept fields and their widgets, their names renamed.
-    static void rename_fonts(const std::vector<handle>& kept,
-                             const std::map<std::string, std::string>& renamed) {
-        std::set<QPDFObjGen> seen;
-        std::vector<std::pair<handle, int>> stack;
-        for (const auto& top : kept) stack.emplace_back(top, 0);
+    void rename_fonts(const std::vector<std::int64_t>& kept, const std::map<std::string, std::string>& renamed) {
+        std::set<std::int64_t> seen;
+        std::vector<std::pair<std::int64_t, int>> stack;
+        for (const std::int64_t top : kept) stack.emplace_back(top, 0);
         while (!stack.empty()) {
-            auto [node, depth] = stack.back();
+            auto [v, depth] = stack.back();
             stack.pop_back();
-            if (!node.isDictionary() || depth > base::limits::max_tree_depth) continue;
-            if (node.isIndirect() && !seen.insert(node.getObjGen()).second) continue;
-            if (node.getKey("/DA").isString())
-                node.replaceKey(
-                    "/DA", handle::newString(renamed_fonts_in(node.getKey("/DA").getStringValue(), renamed)));
-            handle kids = node.getKey("/Kids");
-            if (!kids.isArray()) continue;
-            for (int i = 0; i < kids.getArrayNItems(); ++i)
-                stack.emplace_back(kids.getArrayItem(i), depth + 1);
+            if (depth > base::limits::max_tree_depth || !seen.insert(v).second) continue;
+            pdf_object* node = out_.editable(v);
+            if (!node || !node->is_dictionary()) continue;
+            if (const pdf_object* da = node->get("DA"); da && da->is_string())
+                node->set("DA", pdf_object::of(literal_string(renamed_fonts_in(string_bytes(da), renamed))));
+            const pdf_object* kids = node->get("Kids");
+            if (!kids || !kids->is_array()) continue;
+            for (const pdf_object& kid : kids->items())
+                if (const auto ref = reference_of(kid)) stack.emplace_back(ref->number, depth + 1);
         }
     }
 
     // Gives every placed widget of source `s` the appearance the
     // appearance writer draws for it.
     void draw_appearances(std::size_t s) {
-        QPDF& from = *sources_[s].document;
+        reader_state& state = out_.source(s);
         std::vector<widget_box> boxes;
-        std::map<std::int64_t, QPDFObjGen> widgets;  // object number -> the widget
-        for (auto& [source, place] : placed_[s]) {
+        for (auto& [number, place] : c_.widgets[s]) {
             if (!place.first) continue;
-            handle rect = place.first->getKey("/Rect");
-            if (!rect.isRectangle()) continue;
-            const auto r = rect.getArrayAsRectangle();
-            boxes.push_back({source.getObj(), std::abs(r.urx - r.llx), std::abs(r.ury - r.lly)});
-            widgets.emplace(source.getObj(), source);
+            pdf_object own;
+            const pdf_object* rect = resolved_entry(state, object_once(state, number, own), "Rect");
+            if (!rect || !rect->is_array() || rect->items().size() != 4) continue;
+            std::array<double, 4> r{};
+            bool numbers = true;
+            for (std::size_t i = 0; i < 4; ++i) {
+                const auto n = number_of(state, &rect->items()[i]);
+                numbers = numbers && n.has_value();
+                r[i] = n.value_or(0);
+            }
+            if (!numbers) continue;
+            boxes.push_back({number, std::abs(r[2] - r[0]), std::abs(r[3] - r[1])});
         }
-        for (const field_redraw& drawn : redraw_fields(sources_[s].bytes, boxes)) {
-            handle resources = handle::newDictionary();
+        for (const field_redraw& drawn : redraw_fields(c_.bytes[s], boxes)) {
+            const auto widget = c_.widgets[s].find(drawn.widget);
+            if (widget == c_.widgets[s].end() || !widget->second.first) continue;
+            pdf_object resources = pdf_object::dictionary(made_blanks::between);
             if (!drawn.font.empty() || drawn.face >= 0) {
-                std::optional<handle> font;
+                std::optional<pdf_object> font;
                 if (!drawn.font.empty()) {
-                    int number = 0, generation = 0;
-                    if (std::sscanf(drawn.font.c_str(), "%d %d R", &number, &generation) == 2 && number > 0)
-                        font = output_.copyForeignObject(from.getObjectByID(number, generation));
-                } else {
-                    font = face_font(drawn.face);
+                    long long number = 0, generation = 0;
+                    if (std::sscanf(drawn.font.c_str(), "%lld %lld R", &number, &generation) == 2 && number > 0)
+                        font = out_.source_ref(s, number);
+                } else if (const auto face = face_font(drawn.face)) {
+                    font = out_.ref(*face);
                 }
                 if (!font) continue;
-                handle fonts = handle::newDictionary();
-                fonts.replaceKey("/F0", *font);
-                resources.replaceKey("/Font", fonts);
+                pdf_object fonts = pdf_object::dictionary(made_blanks::between);
+                fonts.set("F0", std::move(*font));
+                resources.set("Font", std::move(fonts));
             }
-            handle stream = handle::newStream(&output_, drawn.content);
-            handle dict = stream.getDict();
-            dict.replaceKey("/Type", handle::newName("/XObject"));
-            dict.replaceKey("/Subtype", handle::newName("/Form"));
-            dict.replaceKey("/BBox",
-                            handle::newArray(QPDFObjectHandle::Rectangle(0, 0, drawn.width, drawn.height)));
+            pdf_object dict = pdf_object::dictionary(made_blanks::between);
+            dict.set("Type", pdf_object::name("XObject"));
+            dict.set("Subtype", pdf_object::name("Form"));
+            dict.set("BBox", pdf_object::of("[0 0 " + number_text(drawn.width) + " " + number_text(drawn.height) + "]"));
             if (drawn.matrix != std::array<double, 6>{1, 0, 0, 1, 0, 0}) {
-                const auto& m = drawn.matrix;
-                dict.replaceKey("/Matrix", handle::newArray(
-                                               QPDFObjectHandle::Matrix(m[0], m[1], m[2], m[3], m[4], m[5])));
+                std::string m = "[";
+                for (std::size_t i = 0; i < 6; ++i) m += (i ? " " : "") + number_text(drawn.matrix[i]);
+                dict.set("Matrix", pdf_object::of(m + "]"));
             }
-            dict.replaceKey("/Resources", resources);
-            handle ap = handle::newDictionary();
-            ap.replaceKey("/N", stream);
-            const auto widget = widgets.find(drawn.widget);
-            if (widget == widgets.end()) continue;
-            auto& place = placed_[s][widget->second];
-            if (!place.first) continue;
-            place.first->replaceKey("/AP", ap);
-            for (auto& extra : place.extra) extra.replaceKey("/AP", ap);
+            dict.set("Resources", std::move(resources));
+            const std::int64_t stream = out_.make_stream(std::move(dict), drawn.content);
+            const auto set_ap = [&](std::int64_t v) {
+                pdf_object ap = pdf_object::dictionary(made_blanks::between);
+                ap.set("N", out_.ref(stream));
+                if (pdf_object* w = out_.editable(v)) w->set("AP", std::move(ap));
+            };
+            set_ap(*widget->second.first);
+            for (const std::int64_t extra : widget->second.extra) set_ap(extra);
         }
     }
 
+    static std::string number_text(double value) { return pdf_object::real(value).write(); }
+
     // The embedded face `face` as objects of the output, made once.
-    std::optional<handle> face_font(int face) {
+    std::optional<std::int64_t> face_font(int face) {
         if (const auto it = faces_.find(face); it != faces_.end()) return it->second;
-        std::optional<handle> made;
+        std::optional<std::int64_t> made;
         if (const auto objects = field_face_objects(face)) {
-            // The placeholders stand where the objects are referred to.
-            const auto parsed = [](std::string text, const std::string& placeholder) {
+            const auto referring = [](std::string text, const std::string& placeholder, std::int64_t target) {
                 const std::string at = placeholder + " 0 R";
                 if (const auto k = text.find(at); k != std::string::npos)
-                    text.replace(k, at.size(), "/OrvaneRef");
-                return handle::parse(text);
+                    text.replace(k, at.size(), std::to_string(target) + " 0 R");
+                return pdf_object::parse_owned(std::move(text));
             };
-            const auto refer = [](handle dict, handle target) {
-                for (const auto& key : dict.getKeys()) {
-                    handle v = dict.getKey(key);
-                    if (v.isName() && v.getName() == "/OrvaneRef") dict.replaceKey(key, target);
-                }
-            };
-            handle file_dict = handle::parse(objects->file_dictionary);
-            handle file = handle::newStream(&output_);
-            handle filter = file_dict.getKey("/Filter");
-            handle parms = file_dict.getKey("/DecodeParms");
-            file.replaceStreamData(objects->file_data, filter.isNull() ? handle::newNull() : filter,
-                                   parms.isNull() ? handle::newNull() : parms);
-            for (const auto& key : file_dict.getKeys()) {
-                if (key == "/Length" || key == "/Filter" || key == "/DecodeParms") continue;
-                file.getDict().replaceKey(key, file_dict.getKey(key));
-            }
-            handle descriptor = parsed(objects->descriptor, "*FX2*");
-            refer(descriptor, file);
-            handle dictionary = parsed(objects->dictionary, "*FX1*");
-            refer(dictionary, output_.makeIndirectObject(descriptor));
-            made = output_.makeIndirectObject(dictionary);
+            pdf_object file_dict = pdf_object::parse_owned(objects->file_dictionary);
+            file_dict.erase("Length");
+            const std::int64_t file = out_.make_stream(std::move(file_dict), objects->file_data);
+            const std::int64_t descriptor = out_.make(referring(objects->descriptor, "*FX2*", file));
+            made = out_.make(referring(objects->dictionary, "*FX1*", descriptor));
         }
         faces_.emplace(face, made);
         return made;
     }
 
-    struct placement {
-        std::optional<handle> first;  // the widget's copy on the first page that shows it
-        std::vector<handle> extra;    // its copies on the pages placed again
-    };
-
-    QPDF& output_;
-    const std::vector<carry_source>& sources_;
-    const std::vector<carry_origin>& origins_;
-    std::vector<std::map<QPDFObjGen, placement>> placed_;  // by source: source widget -> copies
-    std::map<int, std::optional<handle>> faces_;           // embedded faces drawn in, by field_faces index
+    carry_context& c_;
+    library_output& out_;
+    // What each name of the output's default resources stands for, as its
+    // source holds it (a font compared with a later source's of that name).
+    std::map<std::string, std::map<std::string, const pdf_object*>> kept_resources_;
+    std::map<int, std::optional<std::int64_t>> faces_;  // embedded faces drawn in, by field_faces index
 };
-
-page_label label_of(QPDFPageLabelDocumentHelper* labels, int page) {
-    page_label label;
-    handle found = labels ? labels->getLabelForPage(page) : handle::newNull();
-    if (!found.isDictionary()) {
-        // A page without a label shows its page number.
-        label.style = "/D";
-        label.number = page + 1;
-        return label;
-    }
-    if (found.getKey("/S").isName()) label.style = found.getKey("/S").getName();
-    if (found.getKey("/P").isString()) label.prefix = found.getKey("/P").getStringValue();
-    if (found.getKey("/St").isInteger()) label.number = found.getKey("/St").getIntValue();
-    return label;
-}
 
 }  // namespace
 
-void carry_form(QPDF& output, const std::vector<carry_source>& sources,
-                const std::vector<carry_origin>& origins) {
-    try {
-        form_carry(output, sources, origins).run();
-    } catch (const std::exception&) {
-        // A form that cannot be read is left out; the pages keep their widgets.
-    }
-}
+std::optional<std::int64_t> carry_form(carry_context& context) { return form_carry(context).run(); }
 
-void carry_page_labels(QPDF& output, const std::vector<carry_source>& sources,
-                       const std::vector<carry_origin>& origins) {
-    try {
-        std::vector<std::optional<QPDFPageLabelDocumentHelper>> labels(sources.size());
-        std::vector<bool> asked(sources.size(), false);
-        bool any = false;
-        for (const auto& o : origins) {
-            if (o.source >= sources.size() || asked[o.source]) continue;
-            asked[o.source] = true;
-            auto& helper = labels[o.source].emplace(*sources[o.source].document);
-            if (helper.hasPageLabels())
-                any = true;
-            else
-                labels[o.source].reset();
-        }
-        if (!any) return;
-        handle nums = handle::newArray();
-        std::optional<page_label> before;
-        for (std::size_t k = 0; k < origins.size(); ++k) {
-            const auto& o = origins[k];
-            if (o.source >= sources.size()) continue;
-            auto& helper = labels[o.source];
-            const page_label label = label_of(helper ? &*helper : nullptr, o.page);
-            if (!before || !label.follows(*before)) {
-                handle entry = handle::newDictionary();
-                if (label.style) entry.replaceKey("/S", handle::newName(*label.style));
-                if (label.prefix) entry.replaceKey("/P", handle::newString(*label.prefix));
-                if (label.style && label.number != 1)
-                    entry.replaceKey("/St", handle::newInteger(label.number));
-                nums.appendItem(handle::newInteger(static_cast<long long>(k)));
-                nums.appendItem(entry);
-            }
-            before = label;
-        }
-        handle tree = handle::newDictionary();
-        tree.replaceKey("/Nums", nums);
-        output.getRoot().replaceKey("/PageLabels", output.makeIndirectObject(tree));
-    } catch (const std::exception&) {
-        // Labels that cannot be read are left out; the pages show their numbers.
+std::optional<std::int64_t> carry_page_labels(carry_context& context) {
+    library_output& out = context.out;
+    std::vector<std::optional<std::vector<page_label>>> labels(out.source_count());
+    bool any = false;
+    for (std::size_t s = 0; s < out.source_count(); ++s) {
+        labels[s] = read_page_labels(out.source(s));
+        any = any || labels[s].has_value();
     }
+    if (!any) return std::nullopt;
+    pdf_object nums = pdf_object::array(made_blanks::between);
+    std::optional<page_label> before;
+    for (std::size_t k = 0; k < context.pages.size(); ++k) {
+        const carry_page& at = context.pages[k];
+        page_label label;
+        const auto& list = labels[at.source];
+        if (list && at.page < static_cast<int>(list->size())) {
+            label = (*list)[static_cast<std::size_t>(at.page)];
+        } else {
+            // A page without a label shows its page number.
+            label.style = "/D";
+            label.number = at.page + 1;
+        }
+        if (!before || !label.follows(*before)) {
+            pdf_object entry = pdf_object::dictionary(made_blanks::between);
+            if (label.style) entry.set("S", pdf_object::of(*label.style));
+            if (label.prefix) entry.set("P", pdf_object::of(literal_string(*label.prefix)));
+            if (label.style && label.number != 1) entry.set("St", pdf_object::integer(label.number));
+            nums.push_back(pdf_object::integer(static_cast<std::int64_t>(k)));
+            nums.push_back(std::move(entry));
+        }
+        before = label;
+    }
+    pdf_object tree = pdf_object::dictionary(made_blanks::between);
+    tree.set("Nums", std::move(nums));
+    return out.make(std::move(tree));
 }
 
 }  // namespace orvane::pdf

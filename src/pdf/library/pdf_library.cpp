@@ -1,5 +1,3 @@
-// Only the shared-pointer interface of qpdf, none of its older holder type.
-#define POINTERHOLDER_TRANSITION 4
 #include "pdf/library/pdf_library.h"
 
 #include <algorithm>
@@ -13,21 +11,18 @@
 #include <poppler/cpp/poppler-image.h>
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include "base/atomic_output.h"
 #include "base/file_io.h"
-#include "base/limits.h"
 #include "pdf/library/library_carry.h"
+#include "pdf/library/library_output.h"
+#include "pdf/object_cache.h"
+#include "pdf/page_reader.h"
+#include "pdf/page_view.h"
 #include "pdf/pdf_version.h"
+#include "pdf/reader_state.h"
 #include "pdf/xref_reader.h"
 
 namespace orvane::pdf {
@@ -48,121 +43,87 @@ void silence_poppler_once() {
     (void)done;
 }
 
-// Hands QPDFWriter's bytes to an atomic output, so the target is replaced
-// only by a complete file.
-class atomic_pipeline : public Pipeline {
-public:
-    explicit atomic_pipeline(base::atomic_output& out) : Pipeline("atomic output", nullptr), out_(out) {}
-    void write(unsigned char const* data, size_t len) override {
-        out_.write(std::string_view(reinterpret_cast<const char*>(data), len));
-    }
-    void finish() override {}
-
-private:
-    base::atomic_output& out_;
-};
-
 bool unit_scale(double x, double y) { return x == 1.0 && y == 1.0; }
 
-// qpdf writes the characters of a name as they stand, a "#" among them (one
-// read from "#23", or a stray one it marks with a zero byte), so "/G#231"
-// would go out as "/G#1": a stray "#" to every reader, and another name
-// altogether where two hex digits follow. Such names get their "#" written
-// as "#23", the form the other tools copy from their inputs.
-bool holds_hash(const std::string& name) {
-    return name.find_first_of(std::string("#\0", 2)) != std::string::npos;
-}
+// The reader's messages kept rather than shown: the layer answers with
+// results, and a refusal's last message says why.
+class kept_messages final : public base::user_port {
+public:
+    void message(std::string_view text) override { last = std::string(text); }
+    bool question(std::string_view) override { return false; }
+    void set_caption(std::string_view) override {}
+    void set_file_name(std::string_view) override {}
+    void set_progress_maximum(int) override {}
+    void set_progress_value(int) override {}
+    void set_progress_visible(bool) override {}
+    void repaint() override {}
+    std::string last;
+};
 
-std::string escaped_name(const std::string& name) {
-    std::string out;
-    for (const char c : name) {
-        if (c == '#' || c == '\0')
-            out += "#23";
-        else
-            out += c;
-    }
-    return out;
-}
-
-void escape_names_in(QPDFObjectHandle value, int depth) {
-    if (depth > base::limits::max_tree_depth) return;
-    if (value.isStream()) {
-        escape_names_in(value.getDict(), depth + 1);
-    } else if (value.isDictionary()) {
-        for (const auto& key : value.getKeys()) {
-            QPDFObjectHandle item = value.getKey(key);
-            if (item.isName() && !item.isIndirect() && holds_hash(item.getName())) {
-                item = QPDFObjectHandle::newName(escaped_name(item.getName()));
-                value.replaceKey(key, item);
-            } else if (!item.isIndirect()) {
-                escape_names_in(item, depth + 1);
-            }
-            if (holds_hash(key)) {
-                value.removeKey(key);
-                value.replaceKey(escaped_name(key), item);
-            }
-        }
-    } else if (value.isArray()) {
-        for (int i = 0; i < value.getArrayNItems(); ++i) {
-            QPDFObjectHandle item = value.getArrayItem(i);
-            if (item.isIndirect()) continue;
-            if (item.isName() && holds_hash(item.getName()))
-                value.setArrayItem(i, QPDFObjectHandle::newName(escaped_name(item.getName())));
-            else
-                escape_names_in(item, depth + 1);
-        }
-    }
-}
-
-void escape_names(QPDF& output) {
-    for (auto& object : output.getAllObjects()) {
-        if (object.isName() && holds_hash(object.getName()))
-            output.replaceObject(object.getObjGen(),
-                                 QPDFObjectHandle::newName(escaped_name(object.getName())));
-        else
-            escape_names_in(object, 0);
-    }
+// How the layer reads an import: the page walk alone, nothing reserved,
+// no message shown, and a file with leading bytes before its header read
+// from the header on, as other readers take it.
+reader_options library_reader_options() {
+    reader_options options;
+    options.depth = analysis_depth::page_walk;
+    options.captions = false;
+    options.size_walk_caption = false;
+    options.reserve_page_numbers = false;
+    options.check_pages = false;
+    options.accept_no_pages = true;
+    options.header_search = true;
+    return options;
 }
 
 }  // namespace
 
-// One open import. The bytes outlive both libraries' views of them: QPDF
-// reads objects and stream data lazily from them until the output is
-// written, and poppler renders from them.
+// One open import: the house reader's state of its file. The bytes are read
+// whole, so the file may also be the output; poppler renders from them.
 struct import_source {
     std::string name;
-    std::string bytes;
-    QPDF qpdf;
-    std::vector<QPDFObjectHandle> pages;
+    reader_state state;
     std::unique_ptr<poppler::document> rendered;  // made at the first render
     bool render_failed = false;
 };
 
 namespace {
 
-// Where an output page came from, so a picture of it is the picture of its
-// source page: the copy holds the same content, resources and boxes.
+// Where an output page came from; the output is built from these when it
+// is written.
 struct page_origin {
     std::shared_ptr<import_source> source;
     int index = 0;  // from 0
 };
 
+// The page-tree nodes above a source's pages, each once.
+std::unordered_set<std::int64_t> tree_nodes(reader_state& state) {
+    std::unordered_set<std::int64_t> nodes;
+    for (const reference& page : state.pages) {
+        const pdf_object* parent = cached_object(state, page.number).get("Parent");
+        for (int depth = 0; parent && depth <= 1000; ++depth) {
+            const auto ref = reference_of(parent);
+            if (!ref || !nodes.insert(ref->number).second) break;
+            parent = cached_object(state, ref->number).get("Parent");
+        }
+    }
+    if (const auto root = reference_of(catalog_object(state).get("Pages"))) nodes.insert(root->number);
+    return nodes;
+}
+
 }  // namespace
 
 struct pdf_library_document::state {
     std::optional<std::filesystem::path> output_path;
-    std::unique_ptr<QPDF> output;
     std::vector<page_origin> origins;                     // one per output page, in order
-    std::set<QPDFObjGen> copies;                          // page objects already placed in the output
     std::vector<std::shared_ptr<import_source>> imports;  // by handle - 1; null once closed
     std::shared_ptr<import_source> current;
     bool fixed_id = false;
+    bool open = false;
 
     void reset_output() {
-        output.reset();
+        open = false;
         output_path.reset();
         origins.clear();
-        copies.clear();
     }
     void reset_all() {
         reset_output();
@@ -170,66 +131,98 @@ struct pdf_library_document::state {
         current.reset();
     }
 
-    // Bookmarks, links and named destinations follow their pages into the
-    // output, and the first input's document information comes along.
-    void carry_structure() {
-        std::vector<carry_source> sources;
-        std::vector<carry_origin> placed;
-        std::unordered_map<const import_source*, std::size_t> index;
-        for (const auto& origin : origins) {
-            const auto [at, added] = index.emplace(origin.source.get(), sources.size());
-            if (added) sources.push_back({&origin.source->qpdf, &origin.source->pages, origin.source->bytes});
-            placed.push_back({at->second, origin.index});
-        }
-        carry_document_structure(*output, sources, placed);
+    std::optional<std::string> write(const std::filesystem::path& target);
+};
+
+std::optional<std::string> pdf_library_document::state::write(const std::filesystem::path& target) {
+    // The sources in the order their pages first appear.
+    std::vector<import_source*> sources;
+    std::unordered_map<const import_source*, std::size_t> index;
+    for (const auto& origin : origins)
+        if (index.emplace(origin.source.get(), sources.size()).second) sources.push_back(origin.source.get());
+    std::vector<reader_state*> states;
+    std::vector<std::string_view> bytes;
+    for (import_source* source : sources) {
+        states.push_back(&source->state);
+        bytes.push_back(source->state.mb.view());
+    }
+    library_output out(states);
+    kept_messages quiet;
+
+    const std::int64_t tree = out.make(pdf_object::dictionary(made_blanks::between));
+    std::vector<carry_page> pages;
+    std::vector<std::unordered_set<int>> placed(sources.size());
+    for (const auto& origin : origins) {
+        const std::size_t s = index.at(origin.source.get());
+        reader_state& state = origin.source->state;
+        const std::int64_t number = state.pages[static_cast<std::size_t>(origin.index)].number;
+        // Copies must look like their source pages, so what each page
+        // inherits from the page tree becomes its own.
+        page_view view(state, number, quiet);
+        pdf_object page = out.carried(s, view.dictionary());
+        page.erase("Parent");
+        page.set("Parent", out.ref(tree));
+        for (const std::string_view key : page_view::inheritable)
+            if (!page.has(key))
+                if (const pdf_object* inherited = view.inherited(key)) page.set(key, out.carried(s, *inherited));
+        // A page placed a second time becomes a page object of its own,
+        // sharing content and resources: one object cannot stand twice in a
+        // page tree.
+        std::int64_t v = out.working(s, number);
+        if (placed[s].insert(static_cast<int>(number)).second)
+            out.hold(v, std::move(page));
+        else
+            v = out.make(std::move(page));
+        pages.push_back({s, origin.index, v});
+    }
+    // What leads to a source's page tree, its catalog or a page that is not
+    // placed becomes null.
+    output_version version;
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        reader_state& state = *states[s];
+        for (const std::int64_t node : tree_nodes(state)) out.drop(out.working(s, node));
+        const object_text_parts trailer = parse_object_text(state.trailer_object);
+        if (const auto root = reference_of(trailer.value.get("Root")))
+            out.drop(out.working(s, root->number));
+        for (const reference& page : state.pages)
+            if (!out.held(out.working(s, page.number))) out.drop(out.working(s, page.number));
+        version.add_input(state.mb.view(), catalog_object(state));
     }
 
-    // The highest version, with its extension level, that a source placed
-    // names in its header or its catalog's /Version: the output may use
-    // whatever its pages use (transparency, object streams of fonts).
-    std::pair<std::string, int> highest_version() const {
-        output_version version;
-        std::set<const import_source*> seen;
-        for (const auto& origin : origins) {
-            if (!seen.insert(origin.source.get()).second) continue;
-            QPDF& source = origin.source->qpdf;
-            version.add(source.getPDFVersion());
-            try {
-                auto v = source.getRoot().getKey("/Version");
-                if (v.isName()) version.add(v.getName().substr(1));
-            } catch (const std::exception&) {
-                // A catalog that cannot be read names no version.
-            }
-        }
-        // The extension level goes with the header that names the version.
-        int extension = 0;
-        seen.clear();
-        for (const auto& origin : origins) {
-            if (!seen.insert(origin.source.get()).second) continue;
-            QPDF& source = origin.source->qpdf;
-            if (source.getPDFVersion() == version.text())
-                extension = std::max(extension, source.getExtensionLevel());
-        }
-        return {version.text(), extension};
+    carry_context context(out, bytes, pages);
+    const carried_catalog carried = carry_document_structure(context);
+
+    pdf_object kids = pdf_object::array(made_blanks::between);
+    for (const auto& page : pages) kids.push_back(out.ref(page.object));
+    pdf_object* tree_value = out.editable(tree);
+    tree_value->set("Type", pdf_object::name("Pages"));
+    tree_value->set("Kids", std::move(kids));
+    tree_value->set("Count", pdf_object::integer(static_cast<std::int64_t>(pages.size())));
+
+    pdf_object catalog = pdf_object::dictionary(made_blanks::between);
+    catalog.set("Type", pdf_object::name("Catalog"));
+    catalog.set("Pages", out.ref(tree));
+    if (carried.acro_form) catalog.set("AcroForm", out.ref(*carried.acro_form));
+    if (carried.page_labels) catalog.set("PageLabels", out.ref(*carried.page_labels));
+    if (carried.outlines) catalog.set("Outlines", out.ref(*carried.outlines));
+    if (carried.dests) catalog.set("Dests", out.ref(*carried.dests));
+    if (carried.names) {
+        pdf_object names = pdf_object::dictionary(made_blanks::between);
+        names.set("Dests", out.ref(*carried.names));
+        catalog.set("Names", std::move(names));
     }
-};
+    const std::int64_t root = out.make(std::move(catalog));
+    return out.write(target, version.header(), root, carried.info, carried.id_first, fixed_id);
+}
 
 pdf_library_document::pdf_library_document() : state_(std::make_unique<state>()) {}
 pdf_library_document::~pdf_library_document() = default;
 
 library_result pdf_library_document::create_new(const std::filesystem::path& output) {
-    try {
-        state_->reset_output();
-        auto doc = std::make_unique<QPDF>();
-        doc->setSuppressWarnings(true);
-        doc->emptyPDF();
-        state_->output = std::move(doc);
-        state_->output_path = output;
-        return library_result::success();
-    } catch (const std::exception& e) {
-        state_->reset_output();
-        return library_result::failure("Unable to create " + file_name(output) + ": " + e.what());
-    }
+    state_->reset_output();
+    state_->open = true;
+    state_->output_path = output;
+    return library_result::success();
 }
 
 import_result pdf_library_document::open_import(const std::filesystem::path& input) {
@@ -238,24 +231,18 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
     if (!bytes) return {library_result::failure("Unable to open " + name + "."), 0};
     auto file = std::make_shared<import_source>();
     file->name = name;
-    file->bytes = std::move(*bytes);
     try {
-        file->qpdf.setSuppressWarnings(true);
-        file->qpdf.processMemoryFile(name.c_str(), file->bytes.data(), file->bytes.size());
-        // qpdf opens a file encrypted with an empty user password and would
-        // write its pages out decrypted, without the owner's restrictions.
-        if (file->qpdf.isEncrypted())
-            return {library_result::failure(encrypted_refusal_for(file->bytes)), 0, true};
-        for (auto& page : QPDFPageDocumentHelper(file->qpdf).getAllPages())
-            file->pages.push_back(page.getObjectHandle());
-        if (file->pages.empty()) return {library_result::failure(name + " has no pages."), 0};
-        // Copies must look like their source pages, so what each page
-        // inherits from the page tree moves onto the page itself.
-        file->qpdf.pushInheritedAttributesToPage();
-    } catch (const QPDFExc& e) {
-        if (e.getErrorCode() == qpdf_e_password)
-            return {library_result::failure(encrypted_refusal_for(file->bytes)), 0, true};
-        return {library_result::failure(name + " is not a readable PDF file: " + e.getMessageDetail()), 0};
+        file->state.options = library_reader_options();
+        file->state.mb = std::move(*bytes);
+        kept_messages said;
+        if (!analyze(file->state, said)) {
+            // An encrypted file, with a password or without, gets the
+            // refusal every other tool gives it.
+            if (said.last == encrypted_file_refusal || said.last == encrypted_stream_refusal)
+                return {library_result::failure(said.last), 0, true};
+            return {library_result::failure(name + " is not a readable PDF file: " + said.last), 0};
+        }
+        if (file->state.pages.empty()) return {library_result::failure(name + " has no pages."), 0};
     } catch (const std::exception& e) {
         return {library_result::failure(name + " is not a readable PDF file: " + e.what()), 0};
     }
@@ -273,8 +260,8 @@ library_result pdf_library_document::reopen_import(int handle) {
 
 library_result pdf_library_document::close_import() {
     if (!state_->current) return library_result::failure("No import file is open.");
-    // The import stays alive while output pages still read its objects;
-    // only its handle is given up.
+    // The import stays alive while output pages still come from it; only
+    // its handle is given up.
     for (auto& file : state_->imports)
         if (file == state_->current) file.reset();
     state_->current.reset();
@@ -282,93 +269,44 @@ library_result pdf_library_document::close_import() {
 }
 
 int pdf_library_document::page_count() const {
-    return state_->current ? static_cast<int>(state_->current->pages.size()) : 0;
+    return state_->current ? static_cast<int>(state_->current->state.pages.size()) : 0;
 }
 
 int pdf_library_document::output_page_count() const { return static_cast<int>(state_->origins.size()); }
 
-namespace {
-
-// The copy of a source page that goes into the output. A page placed a
-// second time becomes a page object of its own, sharing content and
-// resources, since one object cannot stand twice in a page tree.
-QPDFObjectHandle copy_page(QPDF& output, std::set<QPDFObjGen>& copies, QPDFObjectHandle page) {
-    QPDFObjectHandle copy = output.copyForeignObject(page);
-    if (!copies.insert(copy.getObjGen()).second) {
-        copy = output.makeIndirectObject(copy.shallowCopy());
-        copies.insert(copy.getObjGen());
-    }
-    return copy;
-}
-
-}  // namespace
-
 library_result pdf_library_document::import_page(int page, double scale_x, double scale_y) {
-    if (!state_->output) return library_result::failure("No output document is open.");
+    if (!state_->open) return library_result::failure("No output document is open.");
     if (!state_->current) return library_result::failure("No import file is open.");
-    if (!unit_scale(scale_x, scale_y))
-        return library_result::failure("Pages are imported at their own size only.");
-    auto& file = *state_->current;
-    if (page < 1 || page > static_cast<int>(file.pages.size()))
+    if (!unit_scale(scale_x, scale_y)) return library_result::failure("Pages are imported at their own size only.");
+    if (page < 1 || page > page_count())
         return library_result::failure("Page " + std::to_string(page) + " is out of range.");
-    try {
-        auto copy = copy_page(*state_->output, state_->copies, file.pages[page - 1]);
-        QPDFPageDocumentHelper(*state_->output).addPage(QPDFPageObjectHelper(copy), false);
-        state_->origins.push_back({state_->current, page - 1});
-        return library_result::success();
-    } catch (const std::exception& e) {
-        return library_result::failure("Unable to import page " + std::to_string(page) + " of " + file.name +
-                                       ": " + e.what());
-    }
+    state_->origins.push_back({state_->current, page - 1});
+    return library_result::success();
 }
 
 library_result pdf_library_document::import_file(int first_output_page, double scale_x, double scale_y) {
-    if (!state_->output) return library_result::failure("No output document is open.");
+    if (!state_->open) return library_result::failure("No output document is open.");
     if (!state_->current) return library_result::failure("No import file is open.");
-    if (!unit_scale(scale_x, scale_y))
-        return library_result::failure("Pages are imported at their own size only.");
+    if (!unit_scale(scale_x, scale_y)) return library_result::failure("Pages are imported at their own size only.");
     const int count = output_page_count();
     if (first_output_page < 1 || first_output_page > count + 1)
         return library_result::failure("Page " + std::to_string(first_output_page) + " is out of range.");
-    auto& file = *state_->current;
-    try {
-        QPDFPageDocumentHelper pages(*state_->output);
-        // Every page goes in before the page that now stands at the
-        // insertion point, or at the end when there is none.
-        std::optional<QPDFObjectHandle> before;
-        if (first_output_page <= count) before = state_->output->getAllPages()[first_output_page - 1];
-        std::vector<page_origin> added;
-        for (int i = 0; i < static_cast<int>(file.pages.size()); ++i) {
-            auto copy = copy_page(*state_->output, state_->copies, file.pages[i]);
-            if (before)
-                pages.addPageAt(QPDFPageObjectHelper(copy), true, QPDFPageObjectHelper(*before));
-            else
-                pages.addPage(QPDFPageObjectHelper(copy), false);
-            added.push_back({state_->current, i});
-        }
-        state_->origins.insert(state_->origins.begin() + (first_output_page - 1), added.begin(), added.end());
-        return library_result::success();
-    } catch (const std::exception& e) {
-        return library_result::failure("Unable to import " + file.name + ": " + e.what());
-    }
+    std::vector<page_origin> added;
+    for (int i = 0; i < page_count(); ++i) added.push_back({state_->current, i});
+    state_->origins.insert(state_->origins.begin() + (first_output_page - 1), added.begin(), added.end());
+    return library_result::success();
 }
 
 library_result pdf_library_document::delete_page(int page) {
-    if (!state_->output) return library_result::failure("No output document is open.");
+    if (!state_->open) return library_result::failure("No output document is open.");
     if (page < 1 || page > output_page_count())
         return library_result::failure("Page " + std::to_string(page) + " is out of range.");
-    try {
-        QPDFPageDocumentHelper(*state_->output)
-            .removePage(QPDFPageObjectHelper(state_->output->getAllPages()[page - 1]));
-        state_->origins.erase(state_->origins.begin() + (page - 1));
-        return library_result::success();
-    } catch (const std::exception& e) {
-        return library_result::failure("Unable to delete page " + std::to_string(page) + ": " + e.what());
-    }
+    state_->origins.erase(state_->origins.begin() + (page - 1));
+    return library_result::success();
 }
 
 library_result pdf_library_document::edit_page(int page) {
-    if (!state_->output) return library_result::failure("No output document is open.");
+    if (!state_->open) return library_result::failure("No output document is open.");
     if (page < 1 || page > output_page_count())
         return library_result::failure("Page " + std::to_string(page) + " is out of range.");
     return library_result::success();
@@ -424,20 +362,19 @@ picture_result pdf_library_document::render_page(int page) {
     const auto& origin = state_->origins[page - 1];
     auto& file = *origin.source;
     silence_poppler_once();
+    const std::string_view bytes = file.state.mb.view();
     if (!file.rendered && !file.render_failed) {
-        if (file.bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
             file.render_failed = true;
         } else {
-            file.rendered.reset(poppler::document::load_from_raw_data(file.bytes.data(),
-                                                                      static_cast<int>(file.bytes.size())));
+            file.rendered.reset(poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
             if (!file.rendered || file.rendered->is_locked()) {
                 file.rendered.reset();
                 file.render_failed = true;
             }
         }
     }
-    const std::string failed =
-        "Unable to render page " + std::to_string(origin.index + 1) + " of " + file.name + ".";
+    const std::string failed = "Unable to render page " + std::to_string(origin.index + 1) + " of " + file.name + ".";
     if (!file.rendered) return {library_result::failure(failed), {}};
     std::unique_ptr<poppler::page> source(file.rendered->create_page(origin.index));
     if (!source) return {library_result::failure(failed), {}};
@@ -445,48 +382,17 @@ picture_result pdf_library_document::render_page(int page) {
 }
 
 library_result pdf_library_document::close_file() {
-    if (!state_->output || !state_->output_path)
-        return library_result::failure("No output document is open.");
+    if (!state_->open || !state_->output_path) return library_result::failure("No output document is open.");
     const std::filesystem::path target = *state_->output_path;
     const std::string name = file_name(target);
     library_result result;
     if (state_->origins.empty()) {
         result = library_result::failure(name + " was not written: it would have no pages.");
     } else {
-        base::atomic_output out(target);
-        if (!out.ok()) {
-            result = library_result::failure(
-                base::io_error_message("Unable to write " + name + ".", out.status()));
-        } else {
-            try {
-                state_->carry_structure();
-                escape_names(*state_->output);
-                atomic_pipeline pipe(out);
-                QPDFWriter writer(*state_->output);
-                writer.setOutputPipeline(&pipe);
-                // Streams go out as the inputs hold them: nothing to gain
-                // from decoding and compressing them again. Left to compress
-                // plain streams, qpdf gives an empty one a Flate filter over
-                // no data at all, which MuPDF reports as a broken stream.
-                writer.setDecodeLevel(qpdf_dl_none);
-                writer.setCompressStreams(false);
-                const auto version = state_->highest_version();
-                writer.setMinimumPDFVersion(version.first, version.second);
-                // An /ID made from the content: the same inputs give the same
-                // bytes, run after run.
-                if (state_->fixed_id)
-                    writer.setStaticID(true);
-                else
-                    writer.setDeterministicID(true);
-                writer.write();
-                const auto status = out.commit();
-                if (!status.ok)
-                    result = library_result::failure(
-                        base::io_error_message("Unable to write " + name + ".", status));
-            } catch (const std::exception& e) {
-                out.abandon();
-                result = library_result::failure("Unable to write " + name + ": " + e.what());
-            }
+        try {
+            if (auto message = state_->write(target)) result = library_result::failure(*message);
+        } catch (const std::exception& e) {
+            result = library_result::failure("Unable to write " + name + ": " + e.what());
         }
     }
     state_->reset_all();

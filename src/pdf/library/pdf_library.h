@@ -1,11 +1,13 @@
 #pragma once
 // The page tools (document pages, combine) build their outputs through this
-// one small interface, implemented on libqpdf (pages, writing) and
-// poppler-cpp (page pictures). One pdf_library_document serves one operation
-// call: it holds one output document at a time and any number of open
-// imports, each reachable by its handle, and releases all of them when it
-// goes, on every path. Nothing of either library leaks through this header,
-// and no exception of theirs leaves the layer: every operation answers with a
+// one small interface, implemented on the application's own reader, object
+// cache and output document (pages, writing) and poppler-cpp (page
+// pictures). An import is a read state of its file; the output is written
+// once, at close_file, from the pages placed. One pdf_library_document
+// serves one operation call: it holds one output document at a time and any
+// number of open imports, each reachable by its handle, and releases all of
+// them when it goes, on every path. Nothing of poppler leaks through this
+// header, and no exception leaves the layer: every operation answers with a
 // result that carries the message for the user.
 
 #include <cstdint>
@@ -121,9 +123,10 @@ public:
     void set_import_flags2(std::uint32_t flags);
     void set_use_global_import_files(bool use);
 
-    // Writes the one fixed /ID of qpdf's test mode instead of one made from
-    // the content (which already makes two runs over the same inputs compare
-    // byte for byte); an /ID of the first import still gives its first half.
+    // Writes the fixed /ID that qpdf's test mode writes instead of one made
+    // from the content (which already makes two runs over the same inputs
+    // compare byte for byte); an /ID of the first import still gives its
+    // first half.
     void set_fixed_id(bool fixed);
 
 private:

@@ -313,6 +313,34 @@ TEST_F(combine_fixture, each_forms_fields_keep_their_fonts_and_their_look) {
     }
 }
 
+// Two forms whose /F1 is the same standard font, each written as an object
+// of its own file: the combined form keeps the one name, so no field's /DA
+// is rewritten and /DR lists the font once.
+TEST_F(combine_fixture, forms_giving_a_name_to_the_same_font_share_it) {
+    test::write_bytes(a, one_field_form("ALPHA", "Helvetica", false));
+    test::write_bytes(b, one_field_form("BRAVO", "Helvetica", false));
+    const auto run_out = run({a, b});
+    ASSERT_TRUE(run_out.ok) << (user.messages.empty() ? "" : user.messages.front());
+    EXPECT_QPDF_CHECK_OK(run_out.output);
+    EXPECT_EQ(field_fonts(run_out.output),
+              (std::map<std::string, std::string>{{"name", "/Helvetica"}, {"name+1", "/Helvetica"}}));
+    const auto doc = test::qpdf_json(run_out.output);
+    ASSERT_TRUE(doc.has_value());
+    const auto deref = [&](const test::json_value& v) -> const test::json_value& {
+        return v.type == test::json_value::kind::string ? test::qpdf_object(*doc, v.text) : v;
+    };
+    const auto& acro = deref(deref(test::qpdf_object(*doc, "trailer")["/Root"])["/AcroForm"]);
+    const auto& fonts = deref(deref(acro["/DR"])["/Font"]);
+    EXPECT_TRUE(fonts.has("/F1"));
+    EXPECT_FALSE(fonts.has("/F1+1"));
+    for (const auto& f : (*doc)["acroform"]["fields"].items) {
+        const auto& field = test::qpdf_object(*doc, f["object"].text);
+        if (field.has("/DA")) {
+            EXPECT_EQ(field["/DA"].text.find("F1+1"), std::string::npos) << f["fullname"].text;
+        }
+    }
+}
+
 // A /NeedAppearances form on a page turned a quarter, whose one text field
 // "turned" valued `value` is turned with it (/MK /R 90): its box is tall and
 // thin on the page, its value runs along the long side, and its stored

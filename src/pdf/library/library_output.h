@@ -1,0 +1,100 @@
+#pragma once
+// Inside the PDF library layer only: the output document that the page
+// tools' operations build from several read inputs. Every object it may
+// write has a working number of its own: input s's object n is n plus the
+// sum of the earlier inputs' highest numbers and one, and objects the
+// layer makes (the page tree, a page placed again, an outline item) are
+// numbered above them all. A source object is written from its text with
+// its references renumbered; one the layer edits (a page under the new
+// tree, a widget pointed at its page) is held as a value whose references
+// are working numbers. Only what the catalog and the trailer reach is
+// written, numbered from 1 in the order it is reached, so an object of an
+// input that no placed page needs never goes out.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "pdf/object.h"
+#include "pdf/reader_state.h"
+
+namespace orvane::pdf {
+
+class library_output {
+public:
+    // `sources` are read states that outlive the output.
+    explicit library_output(std::vector<reader_state*> sources);
+
+    std::size_t source_count() const { return sources_.size(); }
+    reader_state& source(std::size_t s) { return *sources_[s]; }
+
+    // The working number of object `number` of source `s`.
+    std::int64_t working(std::size_t s, std::int64_t number) const { return base_[s] + number; }
+    pdf_object ref(std::int64_t working_number) const { return pdf_object::reference_to(working_number); }
+    pdf_object source_ref(std::size_t s, std::int64_t number) const { return ref(working(s, number)); }
+
+    // A value of source `s` with its references turned into working numbers.
+    pdf_object carried(std::size_t s, const pdf_object& value) const;
+
+    // A new object (a value whose references are working numbers), and a
+    // new stream (its dictionary gets /Length).
+    std::int64_t make(pdf_object value);
+    std::int64_t make_stream(pdf_object dictionary, std::string bytes);
+
+    // The value written for working number `v`, to be edited: a made one,
+    // or a source object taken over as a value (a stream never is: nullptr).
+    pdf_object* editable(std::int64_t v);
+    // Holds `value` for working number `v` in place of the source's object.
+    void hold(std::int64_t v, pdf_object value) { values_[v] = {std::move(value), std::nullopt, std::nullopt}; }
+    // Keeps held `v` as its written text until it is looked at or edited
+    // again: a value parsed costs several times its text, and a long
+    // form's renamed fields are edited once.
+    void settle(std::int64_t v);
+    // Whether `v` is held as a value (made or edited).
+    bool held(std::int64_t v) const { return values_.count(v) != 0; }
+
+    // Whether the value of `v`, as it will be written, refers to working
+    // number `target` under `key`: a held value by its own entry, a source
+    // object by its source's entry. Edits that would change nothing are
+    // left out, so an object no one changes stays a view of its source.
+    bool refers_to(std::int64_t v, std::string_view key, std::int64_t target);
+    // The value of `v` to be read: a held one (its references working
+    // numbers), or else the source object (its references the source's
+    // numbers), as its source caches it or parsed into `own` for this one
+    // look. nullptr for a number that holds nothing.
+    const pdf_object* look(std::int64_t v, pdf_object& own);
+
+    // References to `v` are written as null (a page of a source the output
+    // does not hold, a source's page-tree node or catalog).
+    void drop(std::int64_t v) { dropped_[v] = true; }
+
+    // Writes the file: `header` first, then everything the catalog and
+    // the trailer's /Info reach. `id_first` is the first /ID string as
+    // written ("<...>"), empty to take the made one; `fixed_id` writes the
+    // one fixed second half. A message when the file cannot be written.
+    std::optional<std::string> write(const std::filesystem::path& target, const std::string& header,
+                                     std::int64_t catalog, std::optional<std::int64_t> info,
+                                     const std::string& id_first, bool fixed_id);
+
+private:
+    struct held_object {
+        pdf_object value;
+        std::optional<std::string> stream;   // a made stream's bytes
+        std::optional<std::string> settled;  // the value as written, in place of `value` (settle)
+    };
+    // The source and its object number of working number `v`; nullopt for
+    // a made number.
+    std::optional<std::pair<std::size_t, std::int64_t>> origin_of(std::int64_t v) const;
+
+    std::vector<reader_state*> sources_;
+    std::vector<std::int64_t> base_;
+    std::int64_t next_made_ = 0;
+    std::unordered_map<std::int64_t, held_object> values_;
+    std::unordered_map<std::int64_t, bool> dropped_;
+};
+
+}  // namespace orvane::pdf
