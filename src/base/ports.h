@@ -38,19 +38,25 @@ public:
     }
 };
 
-// A user port that says and shows nothing, for runs without a window; every
-// question gets `answer`.
-class silent_user_port final : public user_port {
+// A user port without a window to show a caption, a file name or progress
+// on: what it says and asks is its subclass's.
+class windowless_user_port : public user_port {
 public:
-    explicit silent_user_port(bool answer = false) : answer_(answer) {}
-    void message(std::string_view) override {}
-    bool question(std::string_view) override { return answer_; }
     void set_caption(std::string_view) override {}
     void set_file_name(std::string_view) override {}
     void set_progress_maximum(int) override {}
     void set_progress_value(int) override {}
     void set_progress_visible(bool) override {}
     void repaint() override {}
+};
+
+// A user port that says and shows nothing, for runs without a window; every
+// question gets `answer`.
+class silent_user_port final : public windowless_user_port {
+public:
+    explicit silent_user_port(bool answer = false) : answer_(answer) {}
+    void message(std::string_view) override {}
+    bool question(std::string_view) override { return answer_; }
 
 private:
     bool answer_;

@@ -47,16 +47,10 @@ bool unit_scale(double x, double y) { return x == 1.0 && y == 1.0; }
 
 // The reader's messages kept rather than shown: the layer answers with
 // results, and a refusal's last message says why.
-class kept_messages final : public base::user_port {
+class kept_messages final : public base::windowless_user_port {
 public:
     void message(std::string_view text) override { last = std::string(text); }
     bool question(std::string_view) override { return false; }
-    void set_caption(std::string_view) override {}
-    void set_file_name(std::string_view) override {}
-    void set_progress_maximum(int) override {}
-    void set_progress_value(int) override {}
-    void set_progress_visible(bool) override {}
-    void repaint() override {}
     std::string last;
 };
 
