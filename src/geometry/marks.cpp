@@ -65,8 +65,6 @@ std::string ellipse_path(double centre_x, double centre_y, double width, double 
     return out;
 }
 
-std::string mark_number(double pts) { return short_number(round_decimal(pts, 2)); }
-
 namespace marks {
 
 const mark_measures& measures() {
@@ -93,7 +91,8 @@ std::string head(double x, double y, double angle) {
 
 std::string registration_cross() {
     const auto& m = measures();
-    const std::string side = mark_number(m.side), half = mark_number(m.half);
+    const std::string side = stream_number(m.side, mark_decimals),
+                      half = stream_number(m.half, mark_decimals);
     std::string out = "q 1 1 1 1 K .25 w " + draw_circle(0, 0, m.circle) + " s Q\r";
     out += "1 1 1 1 K .25 w -" + side + " 0 m " + side + " 0 l s\r";
     out += ".25 w 0 -" + half + " m 0 " + half + " l s\r";
@@ -118,7 +117,7 @@ std::string colour_bar_run(double width, double direction) {
     const auto& m = marks::measures();
     const double side = m.side;
     const std::string step = move(direction * side, 0);
-    const std::string h = mark_number(m.half), s = mark_number(m.side);
+    const std::string h = stream_number(m.half, mark_decimals), s = stream_number(m.side, mark_decimals);
     const std::string patch = " -" + h + " -" + h + " " + s + " " + s + " re f ";
     const double half = width / 2;
 

@@ -42,10 +42,10 @@ enum class ellipse_part {
 // It paints nothing and opens no graphics state.
 std::string ellipse_path(double centre_x, double centre_y, double width, double height, ellipse_part part);
 
-// A length in points as the marks' paths write it: rounded to two decimals,
-// in the short form ("11.34", "8.5"). The marks compute in exact points and
-// round only here, or in the translations' three decimals.
-std::string mark_number(double pts);
+// The digits of a length on the marks' paths: stream_number(pts,
+// mark_decimals) gives "11.34", "8.5". The marks compute in exact points and
+// round only there, or in the translations' three decimals.
+inline constexpr int mark_decimals = 2;
 
 // A registration mark: a 3 mm circle and a crosshair 8 mm by 4 mm, stroked
 // in the registration colour (1 1 1 1 K) at line width .25, centred at (x, y).

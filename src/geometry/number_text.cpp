@@ -99,6 +99,12 @@ std::string stream_number(double value) {
     return std::string(buf, end);
 }
 
+std::string stream_number(double value, int decimals) {
+    if (decimals >= 6) return stream_number(value);
+    const double scale = std::pow(10.0, std::max(decimals, 0));
+    return short_number(std::round(value * scale) / scale);
+}
+
 namespace {
 
 constexpr std::uint64_t powers_of_ten[] = {1,       10,       100,       1000,       10000,

@@ -32,6 +32,11 @@ std::string short_number(double value);
 // otherwise write out in full.
 std::string stream_number(double value);
 
+// The same rule where a drawing fixes fewer digits: rounded to `decimals`
+// (halves away from zero, as round_decimal), then in the short form. Six or
+// more decimals is the rule above; fewer than 0 is 0.
+std::string stream_number(double value, int decimals);
+
 // The fixed decimal form after the pattern "-0.00…0": a minus sign when the
 // value is negative, at least one digit before the point and exactly
 // `decimals` digits after it, rounded to the nearest (12.00, -3.50, 0.000).

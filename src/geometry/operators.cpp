@@ -30,7 +30,7 @@ std::string rotate_deg(double degrees) {
 }
 
 std::string move(double x, double y) {
-    return "1 0 0 1 " + fixed_number(x, 3) + " " + fixed_number(y, 3) + " cm ";
+    return "1 0 0 1 " + fixed_number(x, move_decimals) + " " + fixed_number(y, move_decimals) + " cm ";
 }
 
 std::string linep(double x1, double y1, double x2, double y2) {

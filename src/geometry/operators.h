@@ -23,6 +23,10 @@ double cos_deg(double degrees);
 // rotate_deg(30) is "0.866 -0.5 0.5 0.866 0 0 cm ".
 std::string rotate_deg(double degrees);
 
+// The digits of a translation: fixed_number(x, move_decimals) is the form
+// "-0.000" that move writes.
+inline constexpr int move_decimals = 3;
+
 // "1 0 0 1 x y cm " with x and y in the form "-0.000".
 // move(12.5, -3) is "1 0 0 1 12.500 -3.000 cm ".
 std::string move(double x, double y);

@@ -21,7 +21,7 @@ constexpr colour_row tint_row = {".5 0 0 0 k ", "0 .5 0 0 k ", "0 0 .5 0 k ", "0
 std::string patches(const colour_row& colours) {
     const auto& m = marks::measures();
     const std::string step = move(m.side, 0);
-    const std::string h = mark_number(m.half), s = mark_number(m.side);
+    const std::string h = stream_number(m.half, mark_decimals), s = stream_number(m.side, mark_decimals);
     std::string out;
     for (const char* colour : colours)
         out += colour + ("0 -" + h + " " + s + " " + s + " re f ") + step + "\r";
@@ -49,10 +49,10 @@ std::string tint_half() { return patches(tint_row) + " Q\r"; }
 
 std::string letter_half() {
     const auto& m = marks::measures();
-    const std::string h = mark_number(m.half);
-    const std::string i = mark_number(m.inset);
-    const std::string r = mark_number(m.circle);
-    const std::string p = mark_number(m.side);
+    const std::string h = stream_number(m.half, mark_decimals);
+    const std::string i = stream_number(m.inset, mark_decimals);
+    const std::string r = stream_number(m.circle, mark_decimals);
+    const std::string p = stream_number(m.side, mark_decimals);
     // Letter strokes are 2 points wide; the stem of C stands half of that in.
     const std::string width = short_number(2);
     const std::string stem = short_number(2.0 / 2);

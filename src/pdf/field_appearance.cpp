@@ -21,7 +21,7 @@ namespace orvane::pdf {
 
 namespace {
 
-using geometry::short_number;
+using geometry::stream_number;
 
 // Field flags (/Ff), bit n of the PDF reference as 1 << (n - 1).
 constexpr std::int64_t flag_multiline = 1 << 12;
@@ -39,7 +39,7 @@ constexpr double automatic_size = 12;
 constexpr double smallest_size = 4;
 
 // Four decimals place text far finer than any printer's dot.
-std::string num(double v) { return short_number(std::round(v * 1e4) / 1e4); }
+constexpr int appearance_decimals = 4;
 
 bool is_string_token(std::string_view value) {
     return !value.empty() && (value[0] == '(' || value[0] == '<') && value.substr(0, 2) != "<<";
@@ -169,7 +169,8 @@ std::optional<chosen_font> choose_font(reader_state& state, const form_defaults&
 
 // One line of text at (x, y) in the drawing's text object.
 std::string text_line(double x, double y, std::string_view bytes_1252) {
-    return "1 0 0 1 " + num(x) + " " + num(y) + " Tm (" + escape_page_text(bytes_1252) + ") Tj ";
+    return "1 0 0 1 " + stream_number(x, appearance_decimals) + " " + stream_number(y, appearance_decimals) +
+           " Tm (" + escape_page_text(bytes_1252) + ") Tj ";
 }
 
 // The baseline of a line standing alone in a box `height` high, where
@@ -242,9 +243,12 @@ field_drawing framed_text(const text_box& box, const appearance_string& da, doub
                           const chosen_font& font, const std::string& lines, const std::string& behind = {}) {
     field_drawing d;
     const double clip = box.inset > 0 ? box.inset : 1;
-    d.head = "/Tx BMC q " + num(clip) + " " + num(clip) + " " + num(box.width - 2 * clip) + " " +
-             num(box.height - 2 * clip) + " re W n " + behind + "BT " + da.fill + " /";
-    d.tail = " " + num(size) + " Tf " + lines + "ET Q EMC";
+    d.head = "/Tx BMC q " + stream_number(clip, appearance_decimals) + " " +
+             stream_number(clip, appearance_decimals) + " " +
+             stream_number(box.width - 2 * clip, appearance_decimals) + " " +
+             stream_number(box.height - 2 * clip, appearance_decimals) + " re W n " + behind + "BT " +
+             da.fill + " /";
+    d.tail = " " + stream_number(size, appearance_decimals) + " Tf " + lines + "ET Q EMC";
     d.font = font.reference;
     d.face = font.face;
     return d;
@@ -442,8 +446,10 @@ std::optional<field_drawing> choice_field(reader_state& state, const field_view&
         const double y = box.height - box.inset - leading * static_cast<double>(k - first + 1);
         if (y + size < 0) break;
         if (std::find(marked.begin(), marked.end(), k) != marked.end()) {
-            behind += num(clip) + " " + num(y - 0.25 * size) + " " + num(box.width - 2 * clip) + " " +
-                      num(leading) + " re f ";
+            behind += stream_number(clip, appearance_decimals) + " " +
+                      stream_number(y - 0.25 * size, appearance_decimals) + " " +
+                      stream_number(box.width - 2 * clip, appearance_decimals) + " " +
+                      stream_number(leading, appearance_decimals) + " re f ";
             any_marked = true;
         }
         lines += text_line(box.pad(), y, shown[k - first]);
@@ -464,9 +470,12 @@ std::optional<field_drawing> button_field(reader_state& state, const field_view&
         return d;
     }
     const double x0 = cx - side / 2, y0 = cy - side / 2;
-    auto at = [&](double fx, double fy) { return num(x0 + fx * side) + " " + num(y0 + fy * side); };
-    d.head = "q " + stroke_of(da.fill) + " " + num(side * 0.1) + " w 1 J 1 j " + at(0.2, 0.52) + " m " +
-             at(0.42, 0.28) + " l " + at(0.8, 0.78) + " l S Q";
+    auto at = [&](double fx, double fy) {
+        return stream_number(x0 + fx * side, appearance_decimals) + " " +
+               stream_number(y0 + fy * side, appearance_decimals);
+    };
+    d.head = "q " + stroke_of(da.fill) + " " + stream_number(side * 0.1, appearance_decimals) +
+             " w 1 J 1 j " + at(0.2, 0.52) + " m " + at(0.42, 0.28) + " l " + at(0.8, 0.78) + " l S Q";
     return d;
 }
 
@@ -550,7 +559,7 @@ widget_look look_of(reader_state& state, const field_view& field) {
 
 std::string colour_operator(const std::vector<double>& colour, bool stroke) {
     std::string out;
-    for (const double v : colour) out += num(v) + " ";
+    for (const double v : colour) out += stream_number(v, appearance_decimals) + " ";
     if (colour.size() == 1) return out + (stroke ? "G " : "g ");
     if (colour.size() == 3) return out + (stroke ? "RG " : "rg ");
     return out + (stroke ? "K " : "k ");
@@ -570,33 +579,49 @@ std::string frame_of(const widget_look& look, const text_box& box, bool round) {
     std::string out;
     const double w = box.width, h = box.height, b = box.inset;
     if (!look.background.empty())
-        out += colour_operator(look.background, false) + "0 0 " + num(w) + " " + num(h) + " re f ";
+        out += colour_operator(look.background, false) + "0 0 " + stream_number(w, appearance_decimals) +
+               " " + stream_number(h, appearance_decimals) + " re f ";
     if (b > 0) {
         // Viewers draw a border without a colour of its own in the background's.
         const std::vector<double>& colour = look.border_colour.empty() ? look.background : look.border_colour;
         std::string dash;
         if (look.style == 'D') {
             dash = "[";
-            for (const double d : look.dash) dash += (dash.size() > 1 ? " " : "") + num(d);
+            for (const double d : look.dash)
+                dash += (dash.size() > 1 ? " " : "") + stream_number(d, appearance_decimals);
             dash += "] 0 d ";
         }
         if (round) {
-            out += "q " + dash + colour_operator(colour, true) + num(b) + " w " +
-                   geometry::draw_circle(w / 2, h / 2, std::min(w, h) - b) + " s Q ";
+            out += "q " + dash + colour_operator(colour, true) + stream_number(b, appearance_decimals) +
+                   " w " + geometry::draw_circle(w / 2, h / 2, std::min(w, h) - b) + " s Q ";
         } else if (look.style == 'B' || look.style == 'I') {
             const int light = look.style == 'B' ? 1 : -1;
-            out += colour_operator(adjusted(colour, light), false) + "0 0 m 0 " + num(h) + " l " + num(w) +
-                   " " + num(h) + " l " + num(w - b) + " " + num(h - b) + " l " + num(b) + " " + num(h - b) +
-                   " l " + num(b) + " " + num(b) + " l f ";
-            out += colour_operator(adjusted(colour, -light), false) + "0 0 m " + num(w) + " 0 l " + num(w) +
-                   " " + num(h) + " l " + num(w - b) + " " + num(h - b) + " l " + num(w - b) + " " + num(b) +
-                   " l " + num(b) + " " + num(b) + " l f ";
+            out += colour_operator(adjusted(colour, light), false) + "0 0 m 0 " +
+                   stream_number(h, appearance_decimals) + " l " + stream_number(w, appearance_decimals) +
+                   " " + stream_number(h, appearance_decimals) + " l " +
+                   stream_number(w - b, appearance_decimals) + " " +
+                   stream_number(h - b, appearance_decimals) + " l " + stream_number(b, appearance_decimals) +
+                   " " + stream_number(h - b, appearance_decimals) + " l " +
+                   stream_number(b, appearance_decimals) + " " + stream_number(b, appearance_decimals) +
+                   " l f ";
+            out += colour_operator(adjusted(colour, -light), false) + "0 0 m " +
+                   stream_number(w, appearance_decimals) + " 0 l " + stream_number(w, appearance_decimals) +
+                   " " + stream_number(h, appearance_decimals) + " l " +
+                   stream_number(w - b, appearance_decimals) + " " +
+                   stream_number(h - b, appearance_decimals) + " l " +
+                   stream_number(w - b, appearance_decimals) + " " + stream_number(b, appearance_decimals) +
+                   " l " + stream_number(b, appearance_decimals) + " " +
+                   stream_number(b, appearance_decimals) + " l f ";
         } else if (look.style == 'U') {
-            out += colour_operator(colour, true) + num(b) + " w 0 " + num(b / 2) + " m " + num(w) + " " +
-                   num(b / 2) + " l S ";
+            out += colour_operator(colour, true) + stream_number(b, appearance_decimals) + " w 0 " +
+                   stream_number(b / 2, appearance_decimals) + " m " + stream_number(w, appearance_decimals) +
+                   " " + stream_number(b / 2, appearance_decimals) + " l S ";
         } else {
-            out += dash + colour_operator(colour, true) + num(b) + " w " + num(b / 2) + " " + num(b / 2) +
-                   " " + num(w - b) + " " + num(h - b) + " re S ";
+            out += dash + colour_operator(colour, true) + stream_number(b, appearance_decimals) + " w " +
+                   stream_number(b / 2, appearance_decimals) + " " +
+                   stream_number(b / 2, appearance_decimals) + " " +
+                   stream_number(w - b, appearance_decimals) + " " +
+                   stream_number(h - b, appearance_decimals) + " re S ";
         }
     }
     return out.empty() ? out : "q " + out + "Q ";

@@ -36,8 +36,10 @@ std::string cell_edge_marks(const cell_mark_geometry& g, cell_edges edges,
     const char* end = single ? "\r" : " \r";
     std::string t;
     // Two decimals of the exact points, written only here.
-    auto along = [&](double v) { return geometry::mark_number(g.along_magnitude ? std::fabs(v) : v); };
-    auto cross = [&](double v) { return geometry::mark_number(v); };
+    auto along = [&](double v) {
+        return geometry::stream_number(g.along_magnitude ? std::fabs(v) : v, geometry::mark_decimals);
+    };
+    auto cross = [&](double v) { return geometry::stream_number(v, geometry::mark_decimals); };
     // Vertical marks (along x fixed) and horizontal marks (along y fixed).
     auto mark_v = [&](double x, double y1, double y2) {
         t += along(x) + " " + cross(y1) + " m " + along(x) + " " + cross(y2) + " l s" + end;

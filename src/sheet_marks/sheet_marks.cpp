@@ -11,7 +11,8 @@ namespace orvane::sheets {
 
 namespace {
 
-using geometry::mark_number;
+using geometry::mark_decimals;
+using geometry::stream_number;
 
 // A millimetre length of the marks, exact in points whatever the unit.
 double from_mm(double n) { return geometry::to_points(n, geometry::unit::mm); }
@@ -20,8 +21,8 @@ double from_mm(double n) { return geometry::to_points(n, geometry::unit::mm); }
 double plate_points(const sheet_frame& f, double length) { return geometry::to_points(length, f.unit); }
 
 std::string segment(double x1, double y1, double x2, double y2) {
-    return mark_number(x1) + " " + mark_number(y1) + " m " + mark_number(x2) + " " + mark_number(y2) +
-           " l s ";
+    return stream_number(x1, mark_decimals) + " " + stream_number(y1, mark_decimals) + " m " +
+           stream_number(x2, mark_decimals) + " " + stream_number(y2, mark_decimals) + " l s ";
 }
 
 double formed(double pts, point_form form) {
@@ -31,7 +32,8 @@ double formed(double pts, point_form form) {
 // A side lay label centred on the tick at x, baseline at y.
 std::string side_lay_label(double x, double y, const std::string& text, pdf::font_face face) {
     const double left = x - mark_text_width(text, 5, face) / 2;
-    return "BT /Tpage 5 Tf 0 Tc 0 Tw " + num(left) + " " + mark_number(y) + " Td (" + text + ")Tj ET ";
+    return "BT /Tpage 5 Tf 0 Tc 0 Tw " + num(left) + " " + stream_number(y, mark_decimals) + " Td (" + text +
+           ")Tj ET ";
 }
 
 // One scale, drawn in whole preferred units: the diagonal and base line from
@@ -72,10 +74,12 @@ std::string sheet_background(const sheet_frame& f, const plate& p, std::string_v
                              std::string_view cmyk) {
     if (is_none(row)) return {};
     const bool on_plate = p.chosen();
-    const std::string x = on_plate ? mark_number(std::fabs(plate_points(f, p.pl_x) - f.sheet_wd) / 2) : "0";
-    const std::string y = on_plate ? mark_number(std::fabs(plate_points(f, p.pl_o))) : "0";
-    return "q " + colour(cmyk) + " k " + x + " " + y + " " + mark_number(std::fabs(f.sheet_wd)) + " " +
-           mark_number(std::fabs(f.sheet_ht)) + " re f Q\r";
+    const std::string x =
+        on_plate ? stream_number(std::fabs(plate_points(f, p.pl_x) - f.sheet_wd) / 2, mark_decimals) : "0";
+    const std::string y = on_plate ? stream_number(std::fabs(plate_points(f, p.pl_o)), mark_decimals) : "0";
+    return "q " + colour(cmyk) + " k " + x + " " + y + " " +
+           stream_number(std::fabs(f.sheet_wd), mark_decimals) + " " +
+           stream_number(std::fabs(f.sheet_ht), mark_decimals) + " re f Q\r";
 }
 
 std::string job_band(const sheet_frame& f, const plate& p, std::string_view row, std::string_view cmyk,
@@ -87,11 +91,11 @@ std::string job_band(const sheet_frame& f, const plate& p, std::string_view row,
     } else {
         const double plate_x = plate_points(f, p.pl_x);
         x = right ? num(std::fabs(plate_x - (plate_x - f.sheet_wd) / 2) - band_space + 2.8)
-                  : mark_number(std::fabs(plate_x - f.sheet_wd) / 2);
-        y = mark_number(std::fabs(plate_points(f, p.pl_o)));
+                  : stream_number(std::fabs(plate_x - f.sheet_wd) / 2, mark_decimals);
+        y = stream_number(std::fabs(plate_points(f, p.pl_o)), mark_decimals);
     }
     return "q " + colour(cmyk) + " k " + x + " " + y + " " + num(band_space - 2.8) + " " +
-           mark_number(std::fabs(f.sheet_ht)) + " re f Q\r";
+           stream_number(std::fabs(f.sheet_ht), mark_decimals) + " re f Q\r";
 }
 
 std::string plate_placement(const sheet_frame& f, const plate& p) {
@@ -100,8 +104,8 @@ std::string plate_placement(const sheet_frame& f, const plate& p) {
                                    std::fabs(plate_points(f, p.pl_o))) +
                     "\r";
     if (p.sheet_outline)
-        t += "0 0 " + mark_number(std::fabs(f.sheet_wd)) + " " + mark_number(std::fabs(f.sheet_ht)) +
-             " re s\r";
+        t += "0 0 " + stream_number(std::fabs(f.sheet_wd), mark_decimals) + " " +
+             stream_number(std::fabs(f.sheet_ht), mark_decimals) + " re s\r";
     return t;
 }
 
@@ -127,8 +131,8 @@ std::string plate_description(const sheet_frame& f, const plate& p, const descri
     const double w = mark_text_width(t, p.plate_desc_size.value().value_or(36), face);
     const double x = std::fabs(f.sheet_wd / 2) - w / 2;
     const std::string line = colour(cmyk) + " k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + num(x) + " " +
-                             mark_number(-plate_points(f, p.pl_o) / 2) + " Td " + description_string(t) +
-                             "Tj ET";
+                             stream_number(-plate_points(f, p.pl_o) / 2, mark_decimals) + " Td " +
+                             description_string(t) + "Tj ET";
     // Wrapped so that the registration colour stays off the placed pages.
     return state == colour_state::own ? "q " + line + " Q\r" : line + "\r";
 }
@@ -151,14 +155,16 @@ std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_s
         {"0 0 1 0 k ", mid, "Y", nudged ? mid + u1 : mid},
         {"0 0 0 1 k ", mid + u10, "K", mid + u10},
     };
-    const std::string below = geometry::fixed_number(from_mm(-8), 2), side = mark_number(from_mm(10));
+    const std::string below = geometry::fixed_number(from_mm(-8), 2),
+                      side = stream_number(from_mm(10), mark_decimals);
     const bool own = state == colour_state::own;
     const std::string open = own ? "q " : "", close = own ? " Q\r" : "\r";
     std::string t;
     for (const auto& q : patches) {
-        t += open + q.fill + mark_number(q.square) + " " + below + " " + side + " " + side + " re f" + close;
-        t += open + "0 0 0 0 k BT /Tpage 36 Tf " + mark_number(q.letter_x) + " " + below + " Td (" +
-             q.letter + ")Tj ET" + close;
+        t += open + q.fill + stream_number(q.square, mark_decimals) + " " + below + " " + side + " " + side +
+             " re f" + close;
+        t += open + "0 0 0 0 k BT /Tpage 36 Tf " + stream_number(q.letter_x, mark_decimals) + " " + below +
+             " Td (" + q.letter + ")Tj ET" + close;
     }
     return t;
 }

@@ -80,6 +80,24 @@ TEST(stream_number, matches_the_shortest_fixed_text_of_the_rounded_value) {
     }
 }
 
+TEST(stream_number, with_fewer_decimals_rounds_there_then_writes_the_short_form) {
+    struct row {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const row rows[] = {
+        {595.275591, 2, "595.28"}, {612.0, 2, "612"},           {-0.004, 2, "0"},
+        {-0.0004, 3, "0"},         {2.345, 2, "2.35"},          {1.005, 2, "1"},
+        {0.70710678, 4, "0.7071"}, {-14.174, 2, "-14.17"},      {12.5, 0, "13"},
+        {12.5, -1, "13"},          {1.23456789, 6, "1.234568"}, {1.23456789, 9, "1.234568"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(stream_number(r.value, r.decimals), r.text) << r.value << " " << r.decimals;
+    EXPECT_EQ(stream_number(std::numeric_limits<double>::quiet_NaN(), 2), "0");
+    EXPECT_EQ(stream_number(std::numeric_limits<double>::infinity(), 3), "0");
+}
+
 TEST(fixed_number, pads_and_rounds_to_the_pattern) {
     struct row {
         double value;
@@ -115,7 +133,8 @@ TEST(fixed_number, matches_the_library_fixed_form_with_ties_to_even) {
     // minus of a value that rounds to zero dropped.
     const auto oracle = [](double v, int decimals) {
         char buf[400];
-        std::string text(buf, std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::fixed, decimals).ptr);
+        std::string text(buf,
+                         std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::fixed, decimals).ptr);
         if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
         return text;
     };

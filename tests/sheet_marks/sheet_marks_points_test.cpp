@@ -9,6 +9,7 @@
 #include <string>
 
 #include "geometry/marks.h"
+#include "geometry/number_text.h"
 #include "sheet_marks/sheet_marks.h"
 
 namespace orvane::sheets {
@@ -87,8 +88,9 @@ TEST(sheet_marks_points, the_right_side_lay_scale_starts_on_the_whole_unit) {
         const sheet_frame f = frame_in(unit::mm, width, 450, 10, 0, 0);
         const std::string lay = side_lay_marks(f, p);
         // Its first tick stands at width - 4 mm, from 30 to 55 mm up.
-        const std::string tick = geometry::mark_number((width - 4) / 25.4 * 72) + " 85.04 m " +
-                                 geometry::mark_number((width - 4) / 25.4 * 72) + " 155.91 l s ";
+        const std::string tick =
+            geometry::stream_number((width - 4) / 25.4 * 72, geometry::mark_decimals) + " 85.04 m " +
+            geometry::stream_number((width - 4) / 25.4 * 72, geometry::mark_decimals) + " 155.91 l s ";
         EXPECT_NE(lay.find(tick), std::string::npos) << width << "\n" << lay.substr(0, 300);
     }
 }

@@ -13,12 +13,10 @@ namespace orvane {
 
 namespace {
 
-std::string n(double v) { return book_number(v); }
-
 // A length's points as the marks write a fixed length: two decimals, no
 // trailing zeros ("8.5", "2.83"); every sum and difference takes the exact
 // points.
-std::string two_decimals(double pts) { return geometry::short_number(geometry::round_decimal(pts, 2)); }
+constexpr int fixed_length_decimals = 2;
 
 // The tick of every cut mark: 1 mm.
 const double tick_pt = geometry::to_points(1, geometry::unit::mm);
@@ -85,35 +83,42 @@ std::string draw_note(const note_layout& note) {
         t += geometry::move(note.anchor_x, note.anchor_y) + " " + geometry::rotate_deg(note.angle) + " " +
              geometry::move(note.offset, 0);
     }
-    t += " \rBT /Tpage " + n(note.size) + " Tf 0 Tc 0 Tw 0 0 Td " + description_string(note.text) +
-         "Tj ET Q\r";
+    t += " \rBT /Tpage " + geometry::stream_number(note.size) + " Tf 0 Tc 0 Tw 0 0 Td " +
+         description_string(note.text) + "Tj ET Q\r";
     return t;
 }
 
 std::string centre_pin_cut_marks(const centre_pin_settings& s, const centre_pin_frame& f) {
     if (!s.cut_marks) return {};
     const double bv = f.bleed_pt, tv = tick_pt, w = f.pg_width, h = f.pg_height;
-    const std::string b = two_decimals(bv), t = two_decimals(tv);
-    const std::string m = n(f.page_area);
+    const std::string b = geometry::stream_number(bv, fixed_length_decimals),
+                      t = geometry::stream_number(tv, fixed_length_decimals);
+    const std::string m = geometry::stream_number(f.page_area);
     std::string out;
     // The vertical sheets stroke their marks in the stream's initial black.
     if (f.horizontal) out += "\r" + geometry::cmyk_or_black(s.cut_color) + " K\r";
     out += "q 1 0 0 1 " + m + " " + m + " cm\r";
     out += b + " 0 m " + b + " -" + t + " l s 0 " + b + " m -" + t + " " + b + " l s\r";
     const double top = f.horizontal ? h : 2 * h, right = f.horizontal ? 2 * w : w;
-    out += b + " " + n(top) + " m " + b + " " + n(top + tv) + " l s 0 " + n(top - bv) + " m -" + t + " " +
-           n(top - bv) + " l s\r";
+    out += b + " " + geometry::stream_number(top) + " m " + b + " " + geometry::stream_number(top + tv) +
+           " l s 0 " + geometry::stream_number(top - bv) + " m -" + t + " " +
+           geometry::stream_number(top - bv) + " l s\r";
     if (f.horizontal) {
-        out += n(w) + " 0 m " + n(w) + " -" + t + " l s " + n(w) + " " + n(h) + " m " + n(w) + " " +
-               n(h + tv) + " l s\r";
+        out += geometry::stream_number(w) + " 0 m " + geometry::stream_number(w) + " -" + t + " l s " +
+               geometry::stream_number(w) + " " + geometry::stream_number(h) + " m " +
+               geometry::stream_number(w) + " " + geometry::stream_number(h + tv) + " l s\r";
     } else {
-        out += "0 " + n(h) + " m -" + t + " " + n(h) + " l s " + n(w) + " " + n(h) + " m " + n(w + tv) + " " +
-               n(h) + " l s\r";
+        out += "0 " + geometry::stream_number(h) + " m -" + t + " " + geometry::stream_number(h) + " l s " +
+               geometry::stream_number(w) + " " + geometry::stream_number(h) + " m " +
+               geometry::stream_number(w + tv) + " " + geometry::stream_number(h) + " l s\r";
     }
-    out += n(right) + " " + b + " m " + n(right + tv) + " " + b + " l s " + n(right - bv) + " 0 m " +
-           n(right - bv) + " -" + t + " l s\r";
-    out += n(right) + " " + n(top - bv) + " m " + n(right + tv) + " " + n(top - bv) + " l s " +
-           n(right - bv) + " " + n(top) + " m " + n(right - bv) + " " + n(top + tv) + " l s\r";
+    out += geometry::stream_number(right) + " " + b + " m " + geometry::stream_number(right + tv) + " " + b +
+           " l s " + geometry::stream_number(right - bv) + " 0 m " + geometry::stream_number(right - bv) +
+           " -" + t + " l s\r";
+    out += geometry::stream_number(right) + " " + geometry::stream_number(top - bv) + " m " +
+           geometry::stream_number(right + tv) + " " + geometry::stream_number(top - bv) + " l s " +
+           geometry::stream_number(right - bv) + " " + geometry::stream_number(top) + " m " +
+           geometry::stream_number(right - bv) + " " + geometry::stream_number(top + tv) + " l s\r";
     out += "Q\r";
     return out;
 }
@@ -121,13 +126,15 @@ std::string centre_pin_cut_marks(const centre_pin_settings& s, const centre_pin_
 std::string centre_pin_external_cut_marks(const centre_pin_settings& s, const centre_pin_frame& f) {
     if (!s.ecut_marks) return {};
     const double dv = f.mark_pt, tv = tick_pt, swv = f.sheet_wd, shv = f.sheet_ht;
-    const std::string d = two_decimals(dv), t = two_decimals(tv);
+    const std::string d = geometry::stream_number(dv, fixed_length_decimals),
+                      t = geometry::stream_number(tv, fixed_length_decimals);
     const std::string& sw = f.sheet_width;
     const std::string& sh = f.sheet_height;
-    const std::string top_d = n(shv - dv), right_d = n(swv - dv), right_t = n(swv - tv), top_t = n(shv - tv);
+    const std::string top_d = geometry::stream_number(shv - dv), right_d = geometry::stream_number(swv - dv),
+                      right_t = geometry::stream_number(swv - tv), top_t = geometry::stream_number(shv - tv);
     std::string out;
     if (f.horizontal) {
-        const std::string mid = n(swv / 2);
+        const std::string mid = geometry::stream_number(swv / 2);
         out += "\r" + geometry::cmyk_or_black(s.ecut_color) + " K\r";
         out += "0 " + d + " m " + t + " " + d + " l s 0 " + top_d + " m " + t + " " + top_d + " l s\r";
         out += sw + " " + d + " m " + right_t + " " + d + " l s " + sw + " " + top_d + " m " + right_t + " " +
@@ -137,7 +144,7 @@ std::string centre_pin_external_cut_marks(const centre_pin_settings& s, const ce
         out += d + " " + sh + " m " + d + " " + top_t + " l s " + mid + " " + sh + " m " + mid + " " + top_t +
                " l s " + right_d + " " + sh + " m " + right_d + " " + top_t + " l s\r";
     } else {
-        const std::string mid = n(shv / 2);
+        const std::string mid = geometry::stream_number(shv / 2);
         out += "0 " + d + " m " + t + " " + d + " l s 0 " + mid + " m " + t + " " + mid + " l s 0 " + top_d +
                " m " + t + " " + top_d + " l s\r";
         out += sw + " " + d + " m " + right_t + " " + d + " l s " + sw + " " + mid + " m " + right_t + " " +
@@ -157,10 +164,14 @@ std::string centre_pin_collation_mark(const centre_pin_settings& s, geometry::un
     std::string out = "\r" + geometry::cmyk_or_black(s.scut_color) + " k\r";
     if (f.horizontal) {
         const double across = f.sheet_wd / 2 - w / 2;
-        out += n(across) + " " + n(along) + " " + two_decimals(w) + " " + n(f.section_step) + " re f\r";
+        out += geometry::stream_number(across) + " " + geometry::stream_number(along) + " " +
+               geometry::stream_number(w, fixed_length_decimals) + " " +
+               geometry::stream_number(f.section_step) + " re f\r";
     } else {
         const double across = f.sheet_ht / 2 - w / 2;
-        out += n(along) + " " + n(across) + " " + n(f.section_step) + " " + two_decimals(w) + " re f\r";
+        out += geometry::stream_number(along) + " " + geometry::stream_number(across) + " " +
+               geometry::stream_number(f.section_step) + " " +
+               geometry::stream_number(w, fixed_length_decimals) + " re f\r";
     }
     return out;
 }
@@ -184,14 +195,16 @@ std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
     const std::string base = s_.ecut_marks ? "2" : "1";
     const bool sections = s_.sec_pages.number() > 0 || !s_.custom_sec.empty();
     const std::string start = "BT /Tpage " + size + " Tf 0 Tc 0 Tw ";
-    const std::string x_right = n(geometry::to_points(5, geometry::unit::mm) + f_.sheet_wd / 2);
+    const std::string x_right =
+        geometry::stream_number(geometry::to_points(5, geometry::unit::mm) + f_.sheet_wd / 2);
     const std::string pages = std::to_string(pages_);
     // The press needs to know how the sheet goes back for its second side.
     const std::string turn = "  " + std::string(sheet_turn_text(centre_pin_turn(f_)));
     std::string out;
     if (sections) {
         if (!f_.horizontal || f_.mark_pt > 0) {
-            const std::string x = f_.horizontal ? x_right : n(geometry::to_points(5, geometry::unit::mm));
+            const std::string x =
+                f_.horizontal ? x_right : geometry::stream_number(geometry::to_points(5, geometry::unit::mm));
             const std::string desc = description_string(f_.desc_text);
             out = start + x + " " + base + " Td ( Section " + std::to_string(section_index_ + 1) + "-" +
                   std::to_string(section_side_) + "  Pages : " + pages + " " +
@@ -203,12 +216,14 @@ std::string centre_pin_side_marks::side_text(std::int64_t side_index) {
     if (!(f_.mark_pt > 0)) return out;
     const std::string side = std::to_string(side_index + 1);
     if (!s_.desc.empty()) {
-        const std::string x = f_.horizontal ? x_right : n(geometry::to_points(5, geometry::unit::mm));
+        const std::string x =
+            f_.horizontal ? x_right : geometry::stream_number(geometry::to_points(5, geometry::unit::mm));
         const std::string desc = description_string(f_.desc_text);
         return start + x + " " + base + " Td (Side " + side + " Pages : " + pages + " " +
                desc.substr(1, desc.size() - 2) + turn + ")Tj ET\r";
     }
-    const std::string x = f_.horizontal ? x_right : n(geometry::to_points(7, geometry::unit::mm));
+    const std::string x =
+        f_.horizontal ? x_right : geometry::stream_number(geometry::to_points(7, geometry::unit::mm));
     return start + x + " " + base + " Td (Side " + side + " Pages : " + pages + turn + ")Tj ET\r";
 }
 

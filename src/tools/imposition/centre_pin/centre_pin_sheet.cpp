@@ -23,12 +23,6 @@ std::string creep_text(double creep_pt) { return geometry::fixed_number(creep_pt
 
 }  // namespace
 
-std::string book_number(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return geometry::short_number(std::strtod(text, nullptr));
-}
-
 std::string centre_pin_desc_text(std::string_view desc, std::string_view file_name) {
     if (!base::same_text(desc, "filename")) return std::string(desc);
     std::size_t at = file_name.size();
@@ -78,10 +72,10 @@ centre_pin_frame centre_pin_frame_for(const centre_pin_settings& s, geometry::un
         f.sheet_ht = (2 * f.pg_height + f.margin) + 2 * f.xspace;
         f.section_step = f.pg_width / sections;
     }
-    f.sheet_width = book_number(f.sheet_wd);
-    f.sheet_height = book_number(f.sheet_ht);
+    f.sheet_width = geometry::stream_number(f.sheet_wd);
+    f.sheet_height = geometry::stream_number(f.sheet_ht);
     f.page_area = f.xspace + f.mark_pt;
-    f.origin = book_number(f.page_area);
+    f.origin = geometry::stream_number(f.page_area);
     return f;
 }
 
@@ -117,14 +111,17 @@ std::optional<std::string> centre_pin_creep_check(const centre_pin_frame& f, con
 std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
                             bool creep_scale, std::string_view note) {
     const double w = f.pg_width, h = f.pg_height;
-    const std::string W = book_number(w), H = book_number(h), ct = creep_text(creep_pt);
+    const std::string W = geometry::stream_number(w), H = geometry::stream_number(h),
+                      ct = creep_text(creep_pt);
     const bool creep = creep_pt > 0;
     std::string t;
     if (side.first != 0) {
         if (creep && creep_scale)
-            t += "q 1 0 0 1 " + ct + " 0 cm " + book_number((w - creep_pt) / w) + " 0 0 1 0 0 cm\r";
+            t += "q 1 0 0 1 " + ct + " 0 cm " + geometry::stream_number((w - creep_pt) / w) +
+                 " 0 0 1 0 0 cm\r";
         else if (creep)
-            t += "q 1 0 0 1 " + ct + " 0 cm 0 0 " + book_number(w - creep_pt) + " " + H + " re W n\r";
+            t += "q 1 0 0 1 " + ct + " 0 cm 0 0 " + geometry::stream_number(w - creep_pt) + " " + H +
+                 " re W n\r";
         t += "q 0 0 " + W + " " + H + " re W n /P" + std::to_string(side.first) + "  Do Q ";
         if (creep) t += "Q ";
     }
@@ -132,10 +129,11 @@ std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& si
     t += "1 0 0 1 " + W + " 0 cm \r";
     if (side.second != 0) {
         if (creep && creep_scale)
-            t += "q " + book_number((w - creep_pt) / w) + " 0 0 1 0 0 cm\r";
+            t += "q " + geometry::stream_number((w - creep_pt) / w) + " 0 0 1 0 0 cm\r";
         else if (creep)
-            t += "q 0 0 " + book_number(w - creep_pt) + " " + H + " re W n 1 0 0 1 -" + ct + " 0 cm\r";
-        const std::string sb = book_number(f.spine_bleed_pt);
+            t += "q 0 0 " + geometry::stream_number(w - creep_pt) + " " + H + " re W n 1 0 0 1 -" + ct +
+                 " 0 cm\r";
+        const std::string sb = geometry::stream_number(f.spine_bleed_pt);
         t += "q 1 0 0 1 -" + sb + " 0 cm " + sb + " 0 " + W + " " + H + " re W n /P" +
              std::to_string(side.second) + " Do Q ";
         if (creep) t += "Q ";
@@ -147,32 +145,36 @@ std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& si
 std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
                             bool creep_scale, bool turn_upper) {
     const double w = f.pg_width, h = f.pg_height;
-    const std::string W = book_number(w), H = book_number(h), ct = creep_text(creep_pt);
+    const std::string W = geometry::stream_number(w), H = geometry::stream_number(h),
+                      ct = creep_text(creep_pt);
     const bool creep = creep_pt > 0;
     std::string t;
     // The lower page is the side's second.
     if (side.second != 0) {
         if (creep && creep_scale)
-            t += "q 1 0 0 1 0 " + ct + " cm 1 0 0 " + book_number((h - creep_pt) / h) + " 0 0 cm\r";
+            t += "q 1 0 0 1 0 " + ct + " cm 1 0 0 " + geometry::stream_number((h - creep_pt) / h) +
+                 " 0 0 cm\r";
         else if (creep)
-            t += "q 1 0 0 1 0 " + ct + " cm 0 0 " + W + " " + book_number(h - creep_pt) + " re W n\r";
+            t += "q 1 0 0 1 0 " + ct + " cm 0 0 " + W + " " + geometry::stream_number(h - creep_pt) +
+                 " re W n\r";
         t += "q 0 0 " + W + " " + H + " re W n /P" + std::to_string(side.second) + " Do Q ";
         if (creep) t += "Q ";
     }
     if (turn_upper)
-        t += "1 0 0 1 " + W + " " + book_number(2 * h) + " cm -1 0 0 -1 0 0 cm\r";
+        t += "1 0 0 1 " + W + " " + geometry::stream_number(2 * h) + " cm -1 0 0 -1 0 0 cm\r";
     else
         t += "1 0 0 1 0 " + H + " cm \r";
     if (side.first != 0) {
         if (creep && creep_scale)
-            t += "q 1 0 0 " + book_number((h - creep_pt) / h) + " 0 0 cm\r";
+            t += "q 1 0 0 " + geometry::stream_number((h - creep_pt) / h) + " 0 0 cm\r";
         else if (creep)
-            t += "q 0 0 " + W + " " + book_number(h - creep_pt) + " re W n 1 0 0 1 0 -" + ct + " cm\r";
+            t += "q 0 0 " + W + " " + geometry::stream_number(h - creep_pt) + " re W n 1 0 0 1 0 -" + ct +
+                 " cm\r";
         t += "q ";
         if (turn_upper) {
             t += "0 0 " + W + " " + H + " re W n ";
         } else {
-            const std::string sb = book_number(f.spine_bleed_pt);
+            const std::string sb = geometry::stream_number(f.spine_bleed_pt);
             t += "1 0 0 1 0 -" + sb + " cm 0 " + sb + " " + W + " " + H + " re W n ";
         }
         t += "/P" + std::to_string(side.first) + " Do Q ";

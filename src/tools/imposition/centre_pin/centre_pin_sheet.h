@@ -19,11 +19,6 @@
 
 namespace orvane {
 
-// Numbers on book sheets: plain decimals, no trailing zeros, at most ten
-// significant digits, so sums of two-decimal lengths read as written
-// (1230.242, not 1230.2420000000002).
-std::string book_number(double value);
-
 // What both writers compute before the first side; lengths in points.
 struct centre_pin_frame {
     bool horizontal = true;

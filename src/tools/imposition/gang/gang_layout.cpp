@@ -38,8 +38,6 @@ std::int64_t cells_in(double room, double cell) {
     return std::min<std::int64_t>(geometry::fitting_count(room, cell), 1'000'000'000);
 }
 
-std::string num(double v) { return gang_number(v); }
-
 // The cells of `d` across and down the print area of `s` as it stands, at
 // exact points: the strip's allowance comes off the print height.
 std::pair<std::int64_t, std::int64_t> cells_on(const gang_details& d, const gang_settings& s,
@@ -73,7 +71,10 @@ print_frame frame_of(const gang_settings& s, geometry::unit u) {
     return f;
 }
 
-std::string centring_line(const print_frame& f) { return "1 0 0 1 " + num(f.dx) + " " + num(f.dy) + " cm\r"; }
+std::string centring_line(const print_frame& f) {
+    return "1 0 0 1 " + geometry::stream_number(f.dx, gang_decimals) + " " +
+           geometry::stream_number(f.dy, gang_decimals) + " cm\r";
+}
 
 // Draws the page for the place the packing gave page `index` at (x, y) of
 // the print area: that page itself, or on a back its partner centred on the
@@ -367,8 +368,6 @@ bool gang_places_more(const gang_sheet& candidate, const gang_sheet& current,
     return candidate.ups.size() > current.ups.size();
 }
 
-std::string gang_number(double v) { return geometry::default_number(geometry::round_decimal(v, 2)); }
-
 double gang_fit_side(double box, geometry::unit u) {
     return geometry::to_points(geometry::page_side(box, u), u);
 }
@@ -407,7 +406,8 @@ gang_up_text gang_draw_up(double left, double bottom, double width, double heigh
         up.y = bottom + height;
     }
     if (q == 3) up.y = bottom + width;
-    up.text = "q 1 0 0 1 " + num(up.x) + " " + num(up.y) + " cm " + std::string(turns[q]) + "/P" +
+    up.text = "q 1 0 0 1 " + geometry::stream_number(up.x, gang_decimals) + " " +
+              geometry::stream_number(up.y, gang_decimals) + " cm " + std::string(turns[q]) + "/P" +
               std::to_string(form) + " Do " + marks + std::string(end);
     return up;
 }

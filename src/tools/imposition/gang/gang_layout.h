@@ -168,9 +168,9 @@ double gang_placed_area(const gang_sheet& sheet, const std::vector<gang_page>& p
 bool gang_places_more(const gang_sheet& candidate, const gang_sheet& current,
                       const std::vector<gang_page>& pages, gang_backing backing);
 
-// Every number of a sheet's placements: exact points, written with two
-// decimals.
-std::string gang_number(double v);
+// Every number of a sheet's placements: exact points, written by
+// geometry::stream_number with two decimals.
+inline constexpr int gang_decimals = 2;
 
 // A page side of `box` points as the counts and packings fit it: the
 // length in unit `u` its box was written from, where the box is that

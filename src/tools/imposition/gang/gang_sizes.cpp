@@ -16,8 +16,6 @@ namespace orvane {
 
 namespace {
 
-std::string num(double v) { return gang_number(v); }
-
 // The line a block under a typed top margin hangs from, points from the
 // sheet's bottom edge: the margin's size below the top edge, 5 mm lower
 // with the strip, whose room that is.
@@ -294,10 +292,12 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
     double origin_x = block.left;
     if (plain) {
         origin_x = block.left;
-        sheet.content = "1 0 0 1 " + num(block.left) + " " + num(block.bottom) + " cm\r";
+        sheet.content = "1 0 0 1 " + geometry::stream_number(block.left, gang_decimals) + " " +
+                        geometry::stream_number(block.bottom, gang_decimals) + " cm\r";
     } else {
         origin_x = back ? -block.left : block.left;
-        sheet.content = "q 1 0 0 1 " + num(origin_x) + " " + num(block.bottom) + " cm\r";
+        sheet.content = "q 1 0 0 1 " + geometry::stream_number(origin_x, gang_decimals) + " " +
+                        geometry::stream_number(block.bottom, gang_decimals) + " cm\r";
     }
     // The shelves may use the print area, but no more than the sheet leaves
     // beside and above the block: a block centred on its cells starts well

@@ -17,10 +17,12 @@ namespace {
 double pts(double length) { return std::fabs(geometry::to_points(length, manual_unit)); }
 // Every number of a sheet's stream and box: exact points, written with two
 // decimals.
-std::string num(double points) { return geometry::short_number(geometry::round_decimal(points, 2)); }
+constexpr int manual_decimals = 2;
 
 std::string mark_line(double x1, double y1, double x2, double y2) {
-    return num(x1) + " " + num(y1) + " m " + num(x2) + " " + num(y2) + " l S \r";
+    return geometry::stream_number(x1, manual_decimals) + " " + geometry::stream_number(y1, manual_decimals) +
+           " m " + geometry::stream_number(x2, manual_decimals) + " " +
+           geometry::stream_number(y2, manual_decimals) + " l S \r";
 }
 
 int whole_angle(const manual_row& row) { return static_cast<int>(std::trunc(cell_value(row[col_r]))); }
@@ -78,14 +80,16 @@ std::string manual_placement_block(const manual_row& row, const manual_layout& l
         // Any other angle on the back takes the free-turn form, which keeps
         // the block's save and restore paired.
         tx = sw - x;
-        after = geometry::rotate_deg(-a) + "1 0 0 1 -" + num(pts(w)) + " 0 cm ";
+        after = geometry::rotate_deg(-a) + "1 0 0 1 -" + geometry::stream_number(pts(w), manual_decimals) +
+                " 0 cm ";
     }
-    std::string block = "q 1 0 0 1 " + num(geometry::to_points(tx, manual_unit)) + " " +
-                        num(geometry::to_points(ty, manual_unit)) + " cm " + after;
+    std::string block =
+        "q 1 0 0 1 " + geometry::stream_number(geometry::to_points(tx, manual_unit), manual_decimals) + " " +
+        geometry::stream_number(geometry::to_points(ty, manual_unit), manual_decimals) + " cm " + after;
     block += '\r';
     // Typed text never reaches the stream: the scale goes in as its number.
     if (row[col_scale] != "1") {
-        const std::string f = geometry::short_number(s);
+        const std::string f = geometry::stream_number(s);
         block += f + " 0 0 " + f + " 0 0 cm ";
     }
     if (form != 0) block += "/P" + std::to_string(form) + " Do\r";

@@ -1,13 +1,12 @@
 #include "tools/imposition/ss_perfect/ss_perfect_pages.h"
 
 #include "geometry/number_text.h"
+#include "geometry/operators.h"
 #include "pdf/form_page.h"
 
 namespace orvane {
 
 namespace {
-
-std::string f3(double v) { return geometry::fixed_number(v, 3); }
 
 bool first_half(std::int64_t q) { return q % 2 != 0; }
 
@@ -18,11 +17,15 @@ std::string half_page_content(const half_page_input& in) {
     if (in.split == spread_split::horizontal) {
         // The form already puts the spread's corner at the origin; "-0" is
         // how the left half has always been written.
-        return first_half(in.position) ? "1 0 0 1 -0 0 cm " + draw
-                                       : "1 0 0 1 -" + f3(in.spread_width / 2) + " 0 cm " + draw;
+        return first_half(in.position)
+                   ? "1 0 0 1 -0 0 cm " + draw
+                   : "1 0 0 1 -" + geometry::fixed_number(in.spread_width / 2, geometry::move_decimals) +
+                         " 0 cm " + draw;
     }
-    return first_half(in.position) ? "1 0 0 1 0 -" + f3(in.spread_height / 2) + " cm " + draw
-                                   : "1 0 0 1 0 0 cm " + draw;
+    return first_half(in.position)
+               ? "1 0 0 1 0 -" + geometry::fixed_number(in.spread_height / 2, geometry::move_decimals) +
+                     " cm " + draw
+               : "1 0 0 1 0 0 cm " + draw;
 }
 
 pdf::new_page half_page(const half_page_input& in) {

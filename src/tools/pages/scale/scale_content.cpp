@@ -1,13 +1,16 @@
 #include "tools/pages/scale/scale_content.h"
 
 #include "geometry/number_text.h"
+#include "geometry/operators.h"
 
 namespace orvane {
 
 namespace {
 
-std::string f3(double v) { return geometry::fixed_number(v, 3); }
-std::string f2(double v) { return geometry::fixed_number(v, 2); }
+// Placements (geometry::move) and factors are written with three decimals,
+// the side fills with two.
+constexpr int factor_decimals = 3;
+constexpr int fill_decimals = 2;
 
 }  // namespace
 
@@ -21,7 +24,7 @@ std::string scale_content(const scale_page_geometry& g, std::string_view fill_co
             // Each "cm" adds to the one before: every copy after the first
             // stands one page length further on.
             const double d = j == 0 ? 0 : (g.along_width ? pg_width : pg_height);
-            t += g.along_width ? "1 0 0 1 " + f3(d) + " 0.000 cm " : "1 0 0 1 0.000 " + f3(d) + " cm ";
+            t += g.along_width ? geometry::move(d, 0) : geometry::move(0, d);
             t += name;
         }
         t += "Q\r";
@@ -36,14 +39,20 @@ std::string scale_content(const scale_page_geometry& g, std::string_view fill_co
         return t + "Q\r";
     }
     if (g.y_shift > 0) {
-        t = "q " + std::string(fill_col) + " k 0 0 " + f2(g.new_width) + " " + f2(g.y_shift) + " re f 0 " +
-            f2(g.new_height - g.y_shift) + " " + f2(g.new_width) + " " + f2(g.y_shift) + " re f Q\r";
+        t = "q " + std::string(fill_col) + " k 0 0 " + geometry::fixed_number(g.new_width, fill_decimals) +
+            " " + geometry::fixed_number(g.y_shift, fill_decimals) + " re f 0 " +
+            geometry::fixed_number(g.new_height - g.y_shift, fill_decimals) + " " +
+            geometry::fixed_number(g.new_width, fill_decimals) + " " +
+            geometry::fixed_number(g.y_shift, fill_decimals) + " re f Q\r";
     } else if (g.x_shift > 0) {
-        t = "q " + std::string(fill_col) + " k 0 0 " + f2(g.x_shift) + " " + f2(g.new_height) + " re f " +
-            f2(g.new_width - g.x_shift) + " 0 " + f2(g.x_shift) + " " + f2(g.new_height) + " re f Q\r";
+        t = "q " + std::string(fill_col) + " k 0 0 " + geometry::fixed_number(g.x_shift, fill_decimals) +
+            " " + geometry::fixed_number(g.new_height, fill_decimals) + " re f " +
+            geometry::fixed_number(g.new_width - g.x_shift, fill_decimals) + " 0 " +
+            geometry::fixed_number(g.x_shift, fill_decimals) + " " +
+            geometry::fixed_number(g.new_height, fill_decimals) + " re f Q\r";
     }
-    t += "1 0 0 1 " + f3(g.x_shift) + " " + f3(g.y_shift) + " cm " + f3(g.x_scale) + " 0 0 " + f3(g.y_scale) +
-         " 0 0 cm " + name;
+    t += geometry::move(g.x_shift, g.y_shift) + geometry::fixed_number(g.x_scale, factor_decimals) + " 0 0 " +
+         geometry::fixed_number(g.y_scale, factor_decimals) + " 0 0 cm " + name;
     return t;
 }
 

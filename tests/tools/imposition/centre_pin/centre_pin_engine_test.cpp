@@ -408,7 +408,7 @@ TEST(centre_pin_lengths, the_sheet_is_the_exact_length_of_its_parts) {
     // written to six decimals.
     EXPECT_NE(pdf.find("/MediaBox [0 0 1230.237039 898.582913]"), std::string::npos);
     // The page area starts 10 mm in from the sheet's corner.
-    EXPECT_NE(pdf.find("stream\r\nq 1 0 0 1 28.34645669 28.34645669 cm\r"), std::string::npos);
+    EXPECT_NE(pdf.find("stream\r\nq 1 0 0 1 28.346457 28.346457 cm\r"), std::string::npos);
 }
 
 TEST(centre_pin_lengths, every_unit_writes_the_millimetre_job) {

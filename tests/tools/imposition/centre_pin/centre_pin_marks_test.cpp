@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "geometry/number_text.h"
 #include "pdf/fonts.h"
 #include "tools/imposition/centre_pin/centre_pin_marks.h"
 
@@ -26,7 +27,7 @@ centre_pin_frame area(bool horizontal, double w, double h, double mark_mm, doubl
 
 void sheet(centre_pin_frame& f, double w, double h) {
     f.sheet_wd = w, f.sheet_ht = h;
-    f.sheet_width = book_number(w), f.sheet_height = book_number(h);
+    f.sheet_width = geometry::stream_number(w), f.sheet_height = geometry::stream_number(h);
 }
 
 TEST(centre_pin_note, centred_turned_and_flush_right) {
@@ -88,22 +89,22 @@ TEST(centre_pin_cut_marks, both_writers) {
     auto hor = area(true, 420, 600, 2);
     hor.bleed_pt = 3 * mm_pt;
     EXPECT_EQ(centre_pin_cut_marks(s, hor),
-              "\r0 0 0 1 K\rq 1 0 0 1 5.669291339 5.669291339 cm\r"
+              "\r0 0 0 1 K\rq 1 0 0 1 5.669291 5.669291 cm\r"
               "8.5 0 m 8.5 -2.83 l s 0 8.5 m -2.83 8.5 l s\r"
-              "8.5 600 m 8.5 602.8346457 l s 0 591.496063 m -2.83 591.496063 l s\r"
-              "420 0 m 420 -2.83 l s 420 600 m 420 602.8346457 l s\r"
-              "840 8.5 m 842.8346457 8.5 l s 831.496063 0 m 831.496063 -2.83 l s\r"
-              "840 591.496063 m 842.8346457 591.496063 l s 831.496063 600 m 831.496063 602.8346457 l s\r"
+              "8.5 600 m 8.5 602.834646 l s 0 591.496063 m -2.83 591.496063 l s\r"
+              "420 0 m 420 -2.83 l s 420 600 m 420 602.834646 l s\r"
+              "840 8.5 m 842.834646 8.5 l s 831.496063 0 m 831.496063 -2.83 l s\r"
+              "840 591.496063 m 842.834646 591.496063 l s 831.496063 600 m 831.496063 602.834646 l s\r"
               "Q\r");
     auto ver = area(false, 420, 300, 2);
     ver.bleed_pt = 3 * mm_pt;
     EXPECT_EQ(centre_pin_cut_marks(s, ver),
-              "q 1 0 0 1 5.669291339 5.669291339 cm\r"
+              "q 1 0 0 1 5.669291 5.669291 cm\r"
               "8.5 0 m 8.5 -2.83 l s 0 8.5 m -2.83 8.5 l s\r"
-              "8.5 600 m 8.5 602.8346457 l s 0 591.496063 m -2.83 591.496063 l s\r"
-              "0 300 m -2.83 300 l s 420 300 m 422.8346457 300 l s\r"
-              "420 8.5 m 422.8346457 8.5 l s 411.496063 0 m 411.496063 -2.83 l s\r"
-              "420 591.496063 m 422.8346457 591.496063 l s 411.496063 600 m 411.496063 602.8346457 l s\r"
+              "8.5 600 m 8.5 602.834646 l s 0 591.496063 m -2.83 591.496063 l s\r"
+              "0 300 m -2.83 300 l s 420 300 m 422.834646 300 l s\r"
+              "420 8.5 m 422.834646 8.5 l s 411.496063 0 m 411.496063 -2.83 l s\r"
+              "420 591.496063 m 422.834646 591.496063 l s 411.496063 600 m 411.496063 602.834646 l s\r"
               "Q\r");
     s.cut_color = "0 0 0 0";
     const std::string none = centre_pin_cut_marks(s, area(true, 420, 600, 2));
@@ -133,28 +134,28 @@ TEST(centre_pin_cut_marks, external_ticks_of_both_writers) {
     centre_pin_settings s;
     const auto h = centre_pin_frame_for(s, unit::mm, {0, 0, 300, 400}, "a.pdf", 1);
     // Two pages of 300 pt and 5 mm of marks' room each side: 600 + 10 mm.
-    EXPECT_EQ(h.sheet_width, "628.3464567");
-    EXPECT_EQ(h.sheet_height, "428.3464567");
+    EXPECT_EQ(h.sheet_width, "628.346457");
+    EXPECT_EQ(h.sheet_height, "428.346457");
     EXPECT_EQ(
         centre_pin_external_cut_marks(s, h),
         "\r0 0 0 1 K\r"
-        "0 14.17 m 2.83 14.17 l s 0 414.1732283 m 2.83 414.1732283 l s\r"
-        "628.3464567 14.17 m 625.511811 14.17 l s 628.3464567 414.1732283 m 625.511811 414.1732283 l s\r"
-        "14.17 0 m 14.17 2.83 l s 314.1732283 0 m 314.1732283 2.83 l s 614.1732283 0 m 614.1732283 2.83 "
+        "0 14.17 m 2.83 14.17 l s 0 414.173228 m 2.83 414.173228 l s\r"
+        "628.346457 14.17 m 625.511811 14.17 l s 628.346457 414.173228 m 625.511811 414.173228 l s\r"
+        "14.17 0 m 14.17 2.83 l s 314.173228 0 m 314.173228 2.83 l s 614.173228 0 m 614.173228 2.83 "
         "l s\r"
-        "14.17 428.3464567 m 14.17 425.511811 l s 314.1732283 428.3464567 m 314.1732283 425.511811 l s "
-        "614.1732283 428.3464567 m 614.1732283 425.511811 l s\r");
+        "14.17 428.346457 m 14.17 425.511811 l s 314.173228 428.346457 m 314.173228 425.511811 l s "
+        "614.173228 428.346457 m 614.173228 425.511811 l s\r");
     s.hor = {false, true};
     s.ecut_color = "0 1 1 0";
     const auto v = centre_pin_frame_for(s, unit::mm, {0, 0, 300, 400}, "a.pdf", 1);
     EXPECT_EQ(
         centre_pin_external_cut_marks(s, v),
-        "0 14.17 m 2.83 14.17 l s 0 414.1732283 m 2.83 414.1732283 l s 0 814.1732283 m 2.83 814.1732283 "
+        "0 14.17 m 2.83 14.17 l s 0 414.173228 m 2.83 414.173228 l s 0 814.173228 m 2.83 814.173228 "
         "l s\r"
-        "328.3464567 14.17 m 325.511811 14.17 l s 328.3464567 414.1732283 m 325.511811 414.1732283 l s "
-        "328.3464567 814.1732283 m 325.511811 814.1732283 l s\r"
-        "14.17 0 m 14.17 2.83 l s 314.1732283 0 m 314.1732283 2.83 l s\r"
-        "14.17 828.3464567 m 14.17 825.511811 l s 314.1732283 828.3464567 m 314.1732283 825.511811 l s\r");
+        "328.346457 14.17 m 325.511811 14.17 l s 328.346457 414.173228 m 325.511811 414.173228 l s "
+        "328.346457 814.173228 m 325.511811 814.173228 l s\r"
+        "14.17 0 m 14.17 2.83 l s 314.173228 0 m 314.173228 2.83 l s\r"
+        "14.17 828.346457 m 14.17 825.511811 l s 314.173228 828.346457 m 314.173228 825.511811 l s\r");
     s.hor = {true, false};
     // The marks' room is 5 mm under inches and centimetres too, never the
     // 0.20 in (14.4 pt) or a length rounded in the unit: the same ticks.
@@ -202,7 +203,7 @@ TEST(centre_pin_side_text, section_and_side_texts) {
               std::string::npos);
     EXPECT_EQ(
         marks.side_text(9),
-        "BT /Tpage 8 Tf 0 Tc 0 Tw 614.1732283 2 Td ( Section 2-2  Pages : 64 Job 12  Turn over the side "
+        "BT /Tpage 8 Tf 0 Tc 0 Tw 614.173228 2 Td ( Section 2-2  Pages : 64 Job 12  Turn over the side "
         "edge)Tj ET\r");
     EXPECT_NE(marks.side_text(10).find("( Section 2-3  Pages"), std::string::npos);
 
@@ -214,13 +215,13 @@ TEST(centre_pin_side_text, section_and_side_texts) {
     // The texts stand 7 mm and 5 mm in, exactly (19.84251969 and 14.17322835
     // pt), as the horizontal sheet's texts always did.
     EXPECT_EQ(side.side_text(6),
-              "BT /Tpage 5 Tf 0 Tc 0 Tw 19.84251969 1 Td (Side 7 Pages : 24  Tumble over the gripper edge)Tj ET\r");
+              "BT /Tpage 5 Tf 0 Tc 0 Tw 19.84252 1 Td (Side 7 Pages : 24  Tumble over the gripper edge)Tj ET\r");
     v.desc = "proof";
     ver.desc_text = "proof";
     centre_pin_side_marks described(v, unit::mm, ver, 12);
     EXPECT_EQ(
         described.side_text(0),
-        "BT /Tpage 5 Tf 0 Tc 0 Tw 14.17322835 1 Td (Side 1 Pages : 24 proof  Tumble over the gripper edge)Tj ET\r");
+        "BT /Tpage 5 Tf 0 Tc 0 Tw 14.173228 1 Td (Side 1 Pages : 24 proof  Tumble over the gripper edge)Tj ET\r");
     // No margin: no side text; sections on vertical sheets are written all the same.
     centre_pin_side_marks bare(v, unit::mm, area(false, 300, 400, 0), 12);
     EXPECT_EQ(bare.side_text(0), "");
@@ -228,7 +229,7 @@ TEST(centre_pin_side_text, section_and_side_texts) {
     v.desc.clear();
     centre_pin_side_marks custom(v, unit::mm, area(false, 300, 400, 0), 4);
     EXPECT_EQ(custom.side_text(0),
-              "BT /Tpage 5 Tf 0 Tc 0 Tw 14.17322835 1 Td ( Section 0-0  Pages : 8   Tumble over the gripper "
+              "BT /Tpage 5 Tf 0 Tc 0 Tw 14.173228 1 Td ( Section 0-0  Pages : 8   Tumble over the gripper "
               "edge)Tj ET\r");
 }
 

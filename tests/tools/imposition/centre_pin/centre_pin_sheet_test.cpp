@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/number_text.h"
 #include "pdf/output_test_support.h"
 #include "support/sheet_page_text.h"
 #include "tools/imposition/centre_pin/centre_pin_sheet.h"
@@ -36,17 +37,17 @@ TEST(centre_pin_frame, sheet_sizes_of_both_writers) {
     EXPECT_DOUBLE_EQ(h.xspace, 5 * mm_pt);
     EXPECT_DOUBLE_EQ(h.margin, 10 * mm_pt);
     // 595.276 - 8.503937008 pt; twice that + 4 x 14.17322835 pt.
-    EXPECT_EQ(book_number(h.pg_width), "586.772063");
+    EXPECT_EQ(geometry::stream_number(h.pg_width), "586.772063");
     EXPECT_EQ(h.sheet_width, "1230.237039");
-    EXPECT_EQ(h.sheet_height, "898.5829134");
-    EXPECT_EQ(book_number(h.section_step), "210.4725");
+    EXPECT_EQ(h.sheet_height, "898.582913");
+    EXPECT_EQ(geometry::stream_number(h.section_step), "210.4725");
 
     const auto v = centre_pin_frame_for(framed(false), unit::mm, a4, "Book.pdf", 4);
-    EXPECT_EQ(book_number(v.pg_width), "595.276");
-    EXPECT_EQ(book_number(v.pg_height), "833.386063");
-    EXPECT_EQ(v.sheet_width, "651.9689134");
+    EXPECT_EQ(geometry::stream_number(v.pg_width), "595.276");
+    EXPECT_EQ(geometry::stream_number(v.pg_height), "833.386063");
+    EXPECT_EQ(v.sheet_width, "651.968913");
     EXPECT_EQ(v.sheet_height, "1723.465039");
-    EXPECT_EQ(book_number(v.section_step), "148.819");
+    EXPECT_EQ(geometry::stream_number(v.section_step), "148.819");
 
     // A box away from the origin gives the same cell.
     const auto moved = centre_pin_frame_for(framed(true), unit::mm, {10, 20, 605.276, 861.89}, "Book.pdf", 4);
@@ -189,7 +190,7 @@ TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
     s.ecut_marks = true;
     s.extra = "0";
     const auto frame = centre_pin_frame_for(s, unit::mm, {0, 0, 100, 200}, "a.pdf", 1);
-    EXPECT_EQ(frame.origin, "14.17322835");
+    EXPECT_EQ(frame.origin, "14.173228");
     centre_pin_plan plan;
     plan.pages = {12, 30};
     plan.sides = {{12, 30}, {0, 0}};
@@ -206,7 +207,7 @@ TEST(centre_pin_objects, page_object_content_object_and_page_tree) {
     EXPECT_LT(first, content);
     EXPECT_LT(content, second);
     EXPECT_LT(second, last);
-    EXPECT_NE(bytes.find("stream\r\nq 1 0 0 1 14.17322835 14.17322835 cm\rq 0 0 100 200 re W n /P12  Do Q ", content),
+    EXPECT_NE(bytes.find("stream\r\nq 1 0 0 1 14.173228 14.173228 cm\rq 0 0 100 200 re W n /P12  Do Q ", content),
               std::string::npos);
 }
 
