@@ -1,5 +1,6 @@
 #include "pdf/object_cache.h"
 
+#include <functional>
 #include <memory>
 
 #include "pdf/lexer.h"
@@ -7,6 +8,23 @@
 #include "pdf/page_view.h"
 
 namespace orvane::pdf {
+
+const pdf_object* reported_object(reader_state& state, std::int64_t number, base::user_port& user) {
+    if (get_object(state, number, user).empty()) return nullptr;
+    return &cached_object(state, number);
+}
+
+object_text_parts cached_parts(reader_state& state, std::int64_t number, std::string_view text) {
+    const pdf_object& value = cached_object(state, number);
+    const std::string_view source = value.source();
+    const std::less<const char*> before;
+    if (!source.empty() && !before(source.data(), text.data()) &&
+        !before(text.data() + text.size(), source.data() + source.size())) {
+        const auto at = static_cast<std::size_t>(source.data() - text.data());
+        return {text.substr(0, at), value, text.substr(at + source.size())};
+    }
+    return parse_object_text(text);
+}
 
 const pdf_object& cached_object(reader_state& state, std::int64_t number) {
     const auto found = state.parsed_objects.find(number);

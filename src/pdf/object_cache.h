@@ -18,6 +18,17 @@ namespace orvane::pdf {
 // index cannot give. Valid until the index is cleared.
 const pdf_object& cached_object(reader_state& state, std::int64_t number);
 
+// The cached value of object `number`, for a caller that reports an object
+// the file lacks: nullptr, with the message get_object gives, for one the
+// index cannot give.
+const pdf_object* reported_object(reader_state& state, std::int64_t number, base::user_port& user);
+
+// Object `number`'s cached value, copied for the edit, between the bytes
+// that stand around it in its text `text` (the header, "endobj", a stream's
+// data); the text is parsed anew only where the cache's value is no view
+// into it.
+object_text_parts cached_parts(reader_state& state, std::int64_t number, std::string_view text);
+
 // The value of object `number`, parsed anew and not kept: for the objects a
 // walk reads once (a page's widgets and their appearance streams), which
 // the cache would only hold for the rest of the file.

@@ -18,8 +18,9 @@
 namespace orvane {
 
 pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t number, base::user_port& user) {
-    if (pdf::get_object(state, number, user).empty()) return {};
-    const pdf::pdf_object* annots = pdf::cached_object(state, number).get("Annots");
+    const pdf::pdf_object* page = pdf::reported_object(state, number, user);
+    if (!page) return {};
+    const pdf::pdf_object* annots = page->get("Annots");
     if (!annots) return {};
     // On one line, whatever lines and comments stood in the source: a
     // comment would run over the page's entries after it.

@@ -27,21 +27,6 @@ void scale_key(pdf::reader_state& state, pdf::pdf_object& d, std::string_view ke
     d.set(key, pdf::pdf_object::number_text(five(opacity_scaled(percent, 1))));
 }
 
-// Object `number`'s cached value, copied for the edit, between the bytes
-// that stand around it in its text `text` (the header, "endobj", a stream's
-// data); the text is parsed anew only where the cache's value is no view
-// into it.
-pdf::object_text_parts edited_parts(pdf::reader_state& state, std::int64_t number, std::string_view text) {
-    const std::string_view source = pdf::cached_object(state, number).source();
-    const std::less<const char*> before;
-    if (!source.empty() && !before(source.data(), text.data()) &&
-        !before(text.data() + text.size(), source.data() + source.size())) {
-        const auto at = static_cast<std::size_t>(source.data() - text.data());
-        return {text.substr(0, at), pdf::cached_object(state, number), text.substr(at + source.size())};
-    }
-    return pdf::parse_object_text(text);
-}
-
 // A reference as the writer writes one, whatever blanks stood in it.
 pdf::pdf_object plain(const pdf::pdf_object& value) {
     return value.is_reference() ? pdf::pdf_object::reference_to(value.ref_number(), value.ref_generation())
@@ -61,11 +46,14 @@ std::vector<state_entry> state_entries(pdf::reader_state& state, const pdf::pdf_
     std::vector<state_entry> out;
     const pdf::pdf_object* value = resources.get("ExtGState");
     if (!value) return out;
-    // Fetched first so that a state dictionary the file lacks is reported;
-    // its value is the cache's, shared by every page that names it.
-    if (value->is_reference() && pdf::get_object(state, value->ref_number(), user).empty()) return out;
-    const pdf::pdf_object& states = pdf::resolved(state, *value);
-    for (const pdf::dictionary_entry& e : states.entries())
+    // A state dictionary the file lacks is reported; one kept in an object
+    // of its own is the cache's, shared by every page that names it.
+    const pdf::pdf_object* states = value;
+    if (value->is_reference()) {
+        states = pdf::reported_object(state, value->ref_number(), user);
+        if (!states) return out;
+    }
+    for (const pdf::dictionary_entry& e : states->entries())
         out.push_back({e.key, &e.value});
     return out;
 }
@@ -81,7 +69,7 @@ void collect_forms(pdf::reader_state& state, opacity_plan& plan, std::int64_t nu
     for (const std::int64_t n : numbers) {
         // Each form is examined once, so forms that use each other end.
         if (!visited.insert(n).second) continue;
-        if (pdf::get_object(state, n, user).empty()) continue;
+        if (!pdf::reported_object(state, n, user)) continue;
         const pdf::pdf_object& form_dict = pdf::page_resources(state, n, user);
         if (form_dict.has("ExtGState") && plan.form_set.insert(n).second) plan.forms.push_back(n);
         if (form_dict.has("XObject")) collect_forms(state, plan, n, user, visited);
@@ -104,7 +92,7 @@ void plan_opacity(pdf::reader_state& state, opacity_plan& plan, pdf::object_numb
     for (std::size_t p = 0; p < state.pages.size() && p < plan.selected.size(); ++p) {
         if (!plan.selected[p]) continue;
         const std::int64_t page = state.pages[p].number;
-        if (pdf::get_object(state, page, user).empty()) continue;
+        if (!pdf::reported_object(state, page, user)) continue;
         collect_forms(state, plan, page, user, visited);
         dicts.push_back(&pdf::page_resources(state, page, user));
     }
@@ -118,7 +106,7 @@ void plan_opacity(pdf::reader_state& state, opacity_plan& plan, pdf::object_numb
             if (!ref || ref->generation != 0 || plan.copies.count(ref->number)) continue;
             // A state the reader cannot deliver keeps its reference rather
             // than naming a number no object is written under.
-            if (pdf::get_object(state, ref->number, user).empty()) continue;
+            if (!pdf::reported_object(state, ref->number, user)) continue;
             plan.gstates.push_back(ref->number);
             plan.copies.emplace(ref->number, numbers.reserve().number);
         }
@@ -131,7 +119,6 @@ void add_opacity_state_copies(pdf::pdf_output& out, pdf::reader_state& state, co
                               base::user_port& user) {
     for (const std::int64_t g : plan.gstates) {
         // Planned only once the reader delivered it: the cache holds it.
-        pdf::get_object(state, g, user);
         out.add({plan.copies.at(g), 0},
                 scale_state(state, pdf::cached_object(state, g), plan.stroke, plan.fill));
     }
@@ -168,7 +155,7 @@ pdf::pdf_object opacity_resources(pdf::reader_state& state, const opacity_plan& 
 
 std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
                          std::string_view page_text, base::user_port& user) {
-    pdf::object_text_parts parts = edited_parts(state, number, page_text);
+    pdf::object_text_parts parts = pdf::cached_parts(state, number, page_text);
     if (!parts.value.is_dictionary()) return std::string(page_text);
     parts.value.set("Resources",
                     opacity_resources(state, plan, pdf::page_resources(state, number, user), user));
@@ -179,10 +166,9 @@ std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std
     if (const pdf::pdf_object* own = pdf::cached_object(state, number).get("Contents")) {
         const pdf::pdf_object* list = own;
         if (const auto ref = pdf::reference_of(*own)) {
-            pdf::get_object(state, ref->number, user);
-            const pdf::pdf_object& target = pdf::cached_object(state, ref->number);
-            if (target.is_array())
-                list = &target;
+            const pdf::pdf_object* target = pdf::reported_object(state, ref->number, user);
+            if (target && target->is_array())
+                list = target;
             else
                 contents.push_back(plain(*own));
         }
@@ -196,7 +182,7 @@ std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std
 
 std::string opacity_form(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
                          std::string_view form_text, base::user_port& user) {
-    pdf::object_text_parts parts = edited_parts(state, number, form_text);
+    pdf::object_text_parts parts = pdf::cached_parts(state, number, form_text);
     if (!parts.value.is_dictionary()) return std::string(form_text);
     parts.value.set("Resources",
                     opacity_resources(state, plan, pdf::page_resources(state, number, user), user));

@@ -109,11 +109,15 @@ std::optional<std::string> pagebox_page(std::string_view page_text, const geomet
     // take with it the "<" of a damaged string that held a "%", which would
     // then start a comment in the page written: the writer drops comments
     // from every dictionary it rewrites.
+    const std::string clean = pdf::without_comments(page_text);
+    return pagebox_page(pdf::parse_object_text(clean), base_box, s, u, error);
+}
+
+std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geometry::rect& base_box,
+                                        const pagebox_settings& s, geometry::unit u, std::string& error) {
     const double x0 = base_box.left(), y0 = base_box.bottom(), x1 = base_box.left() + base_box.width(),
                  y1 = base_box.bottom() + base_box.height();
     const pdf::pdf_object base_box_value = pdf::box_value(geometry::rect(x0, y0, x1, y1));
-    const std::string clean = pdf::without_comments(page_text);
-    pdf::object_text_parts parts = pdf::parse_object_text(clean);
     pdf::pdf_object& page = parts.value;
     constexpr auto joined = pdf::blanks_after::dropped;
     page.set(box_names[media_box], base_box_value, joined);

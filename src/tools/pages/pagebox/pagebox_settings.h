@@ -15,6 +15,7 @@
 #include "geometry/length.h"
 #include "geometry/rect.h"
 #include "geometry/units.h"
+#include "pdf/object.h"
 #include "scripts/settings_table.h"
 
 namespace orvane {
@@ -52,6 +53,10 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count);
 // in its own, unturned coordinates); nullopt with `error` set when the
 // margins leave no trim box.
 std::optional<std::string> pagebox_page(std::string_view page_text, const geometry::rect& base_box,
+                                        const pagebox_settings& s, geometry::unit u, std::string& error);
+// The same from the page's value between the bytes around it: a copy of the
+// cached value, which the edits change.
+std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geometry::rect& base_box,
                                         const pagebox_settings& s, geometry::unit u, std::string& error);
 
 }  // namespace orvane

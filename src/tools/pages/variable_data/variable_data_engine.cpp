@@ -115,8 +115,11 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         load_color(carried, item[vcol_color], decode);
         colors.push_back(carried);
     }
-    const variable_data_numbering n = number_objects(reader_.last_obj, s.items, colors, run.out_count);
-    const std::vector<std::string> new_pages = n.new_pages();
+    // The tool's objects stand between the source's and the page tree the
+    // catalog names; the carried links name the pages before the copy.
+    pdf::object_numbers new_numbers = pdf::numbers_after_source(reader_);
+    const variable_data_numbering n = number_objects(new_numbers, s.items, colors, run.out_count);
+    const std::vector<std::string> new_pages = pdf::texts_of(n.pages.pages);
 
     pdf::stamp_bookmarks bookmarks;
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
@@ -130,8 +133,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         run.quantity ? std::vector<std::int64_t>(new_pages.size(), run.source_index)
                      : std::vector<std::int64_t>();
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user, shown);
-    pdf::copy_writer_options options =
-        pdf::stamp_writer_options(pdf::stamp_tool::variable_data, bookmarks, n.pg_obj_no - n.last_obj);
+    pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::variable_data, bookmarks,
+                                                                 n.page_tree.number - reader_.last_obj);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
     pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
@@ -147,14 +150,14 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     // An annotation that pages placed differently share takes a copy per
     // placement; the copies come before the images, whose count only the
     // run knows.
-    carry.number_copies_from(n.first_image());
+    carry.number_copies_from(new_numbers.next_number());
     std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(run.out_count));
     for (std::int64_t k = 0; k < run.out_count; ++k)
         placed_annots[static_cast<std::size_t>(k)] = carry.page_annotations(
             static_cast<std::size_t>(source_page_of(run, k)), new_pages[static_cast<std::size_t>(k)]);
-
-    std::vector<std::int64_t> font_objects;
-    for (int f : n.fused) font_objects.push_back(n.font_object(f));
+    // The images are numbered by the output document after the copies.
+    new_numbers = pdf::object_numbers(carry.next_copy_number());
+    options.numbers = &new_numbers;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         image_refusals image_messages;
@@ -165,15 +168,14 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             write_fill_gradient(c.out, n.gobj[i], colors[i].lin_val, colors[i].stops());
         }
         for (std::size_t k = 0; k < n.fused.size(); ++k) {
-            std::int64_t last = font_objects[k];
+            // The font writer's plan puts its three objects from the number given.
+            std::int64_t last = n.font_objects[k];
             pdf::write_font(c.out, pdf::load_mark_font(face_of(n.fused[k])), pdf::font_numbering::standard,
                             last);
         }
         if (n.icc_object != 0) images::write_srgb_colour_space(c.out, n.icc_object);
 
         page_number_text numbers(s, run);
-        std::vector<pdf::reference> kids;
-        kids.reserve(static_cast<std::size_t>(run.out_count));
         start_page_progress(c.user, run.out_count);
         std::int64_t source_form = -1;
         int cell_align = 0;
@@ -184,7 +186,6 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         };
         std::map<std::string, image_entry> run_images;
         std::set<std::string> refused;
-        std::int64_t next_image = carry.next_copy_number();
         const std::filesystem::path folder = pdf_in.parent_path();
         auto image_for = [&](const std::string& name) -> const image_entry* {
             if (auto found = run_images.find(name); found != run_images.end()) return &found->second;
@@ -205,14 +206,16 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             // A file cut off inside its picture data would print a grey remainder.
             if (!header.frame || !header.scan_complete) return refuse(name + " is not a JPEG image.");
             const auto text = images::jpeg_image_object(
-                next_image, *bytes, header.frame->width, header.frame->height, header.frame->components,
+                c.out.next_number(), *bytes, header.frame->width, header.frame->height,
+                header.frame->components,
                 n.icc_object != 0 ? std::optional<std::int64_t>(n.icc_object) : std::nullopt);
             if (!text)
                 return refuse(name + " is a JPEG image with " + std::to_string(header.frame->components) +
                               " colour components, which cannot be placed.");
-            c.out.write_object(next_image, *text);
+            const pdf::reference at = c.out.reserve();
+            c.out.write_object(at.number, *text);
             image_entry& e = run_images[name];
-            e.object = next_image++;
+            e.object = at.number;
             e.width = header.frame->width;
             e.height = header.frame->height;
             return &e;
@@ -287,7 +290,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             }
 
             variable_page_refs refs;
-            refs.parent = n.pg_obj_no;
+            const auto at = static_cast<std::size_t>(k);
+            refs.parent = n.page_tree.number;
             std::optional<pdf::pdf_object>& placed = placed_annots[static_cast<std::size_t>(k)];
             refs.annots = placed ? std::move(*placed) : annots;
             refs.source = form;
@@ -296,15 +300,14 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             refs.images = page_images;
             refs.gobj = n.gobj;
             refs.fused = n.fused;
-            refs.font_objects = font_objects;
+            refs.font_objects = n.font_objects;
             refs.opacity_object = n.opacity_object;
-            refs.content = n.content(k);
-            c.out.add_stream({n.content(k), 0}, content_dictionary(), content);
-            c.out.add({n.page(k), 0}, page_dictionary(refs));
-            kids.push_back({n.page(k), 0});
+            refs.content = n.pages.contents[at].number;
+            c.out.add_stream(n.pages.contents[at], content_dictionary(), content);
+            c.out.add(n.pages.pages[at], page_dictionary(refs));
             if (!c.out.ok()) return std::nullopt;  // the writer reports the failed write
         }
-        c.out.add_page_tree({n.pg_obj_no, 0}, kids);
+        c.out.add_page_tree(n.page_tree, n.pages.pages);
         // Once for the run: an image missing or a value refused on every
         // record would otherwise ask for one box per page.
         if (const std::string images = image_messages.text(s.data.datacount > 0); !images.empty())

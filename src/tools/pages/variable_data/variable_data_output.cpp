@@ -15,42 +15,25 @@
 namespace orvane {
 
 namespace {
-std::string ref(std::int64_t n) { return std::to_string(n) + " 0 R"; }
-
 bool quantity_mode(const variable_data_settings& s) {
     return s.odd_even == variable_data_pages::selected && s.pg_qty.number() > 0;
 }
 }  // namespace
 
-std::int64_t variable_data_numbering::font_object(int font_number) const {
-    for (std::size_t k = 0; k < fused.size(); ++k) {
-        if (fused[k] == font_number) return font_obj + 3 * static_cast<std::int64_t>(k);
-    }
-    return font_obj;
-}
-
-std::vector<std::string> variable_data_numbering::new_pages() const {
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(std::max<std::int64_t>(pages, 0)));
-    for (std::int64_t i = 0; i < pages; ++i) out.push_back(ref(page(i)));
-    return out;
-}
-
-variable_data_numbering number_objects(std::int64_t last_obj, const std::vector<variable_item>& items,
+variable_data_numbering number_objects(pdf::object_numbers& numbers, const std::vector<variable_item>& items,
                                        const std::vector<item_colors>& colors, std::int64_t pages) {
     variable_data_numbering n;
-    n.last_obj = last_obj;
-    n.pages = pages;
-    std::int64_t next = last_obj + 1;
-    for (std::size_t i = 0; i < items.size(); ++i) n.opacity_object.push_back(next++);
+    for (std::size_t i = 0; i < items.size(); ++i) n.opacity_object.push_back(numbers.reserve().number);
     bool image = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const bool text = family_of(items[i][vcol_type]) == variable_family::text;
         const bool keyed = is_keyed_cell(items[i][vcol_color]);
         const std::size_t stops = i < colors.size() ? colors[i].gbc.size() : 0;
         if (text && keyed && stops >= 2) {
-            n.gobj.push_back(next);
-            next += static_cast<std::int64_t>(stops) + 1;
+            // The shading, then its stitching function and a blend between
+            // each two stops.
+            n.gobj.push_back(numbers.reserve().number);
+            for (std::size_t k = 0; k < stops; ++k) numbers.reserve();
         } else {
             n.gobj.push_back(0);
         }
@@ -60,14 +43,19 @@ variable_data_numbering number_objects(std::int64_t last_obj, const std::vector<
     }
     // The writer passes one number over before the fonts; stored files
     // carry that gap, so it stays.
-    ++next;
-    n.font_obj = next;
-    next += 3 * static_cast<std::int64_t>(n.fused.size());
-    if (image) {
-        n.icc_object = next;
-        next += 2;
+    numbers.reserve();
+    for (std::size_t k = 0; k < n.fused.size(); ++k) {
+        n.font_objects.push_back(numbers.reserve().number);
+        numbers.reserve();
+        numbers.reserve();
     }
-    n.pg_obj_no = next;
+    if (image) {
+        // The colour space and its profile.
+        n.icc_object = numbers.reserve().number;
+        numbers.reserve();
+    }
+    n.page_tree = numbers.reserve();
+    n.pages = numbers.reserve_sheets(static_cast<std::size_t>(std::max<std::int64_t>(pages, 0)));
     return n;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-// The objects of a "_variable.pdf" file above the source's numbers and
-// their numbering, and the per-page values the items read. With L the
-// reader's last_obj: one graphics state per row from L+1, then each
-// gradient row's shading, stitching function and blends; one number passed
-// over; the fonts the rows use (three objects each, in order of first use);
-// the ICC colour space and its profile when a row is an image; the page tree
-// P. Output page i is P+1+2i with its content at P+2+2i, so every page's
-// number is known before the source objects are copied and the outline and
-// links can point at it; image objects follow the last page.
+// The objects of a "_variable.pdf" file above the source's numbers, in the
+// order the output document hands them out: one graphics state per row,
+// then each gradient row's shading, stitching function and blends; one
+// number passed over; the fonts the rows use (three objects each, in order
+// of first use); the ICC colour space and its profile when a row is an
+// image; the page tree; each output page followed by its content. Every
+// page's number is known before the source objects are copied, so the
+// outline and links can point at it; the carried annotations' copies and
+// then the images follow the last page. Also the per-page values the items
+// read.
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/pdf_output.h"
 #include "tools/frame/tool_run.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_settings.h"
@@ -23,25 +26,17 @@
 namespace orvane {
 
 struct variable_data_numbering {
-    std::int64_t last_obj = 0;                 // L
     std::vector<std::int64_t> opacity_object;  // per row
     std::vector<std::int64_t> gobj;            // per row, 0 without a shading
-    std::int64_t font_obj = 0;
-    std::vector<int> fused;       // font numbers 1 to 8, in order of first use
-    std::int64_t icc_object = 0;  // 0 without an image row
-    std::int64_t pg_obj_no = 0;
-    std::int64_t pages = 0;
-
-    std::int64_t page(std::int64_t i) const { return pg_obj_no + 1 + 2 * i; }
-    std::int64_t content(std::int64_t i) const { return pg_obj_no + 2 + 2 * i; }
-    std::int64_t first_image() const { return pg_obj_no + 1 + 2 * pages; }
-    // The font dictionary of a font number in `fused`.
-    std::int64_t font_object(int font_number) const;
-    std::vector<std::string> new_pages() const;
+    std::vector<int> fused;                    // font numbers 1 to 8, in order of first use
+    std::vector<std::int64_t> font_objects;    // parallel to fused: each font's first object
+    std::int64_t icc_object = 0;               // 0 without an image row
+    pdf::reference page_tree;
+    pdf::object_numbers::sheet_numbers pages;
 };
 
 // `colors` holds each row's colour text as read (load_color).
-variable_data_numbering number_objects(std::int64_t last_obj, const std::vector<variable_item>& items,
+variable_data_numbering number_objects(pdf::object_numbers& numbers, const std::vector<variable_item>& items,
                                        const std::vector<item_colors>& colors, std::int64_t pages);
 
 tool_description variable_data_tool_description();

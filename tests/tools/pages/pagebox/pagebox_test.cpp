@@ -102,6 +102,41 @@ TEST(PageboxPage, AReplacedBoxLeavesNoCommentBehind) {
     EXPECT_NE(page->find("/TrimBox[0 0 595 842]"), std::string::npos) << *page;
 }
 
+TEST(PageboxRun, PagesAreEditedFromTheirValuesAndLeaveNoCommentBehind) {
+    // A page without a comment is edited from its read value, its other
+    // entries and the bytes around it kept; a page whose dictionary holds a
+    // comment is written without it.
+    test::temp_folder dir;
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 612, 792};
+    p.extra = "/Note (kept as it stands)";
+    b.add_page(p);
+    p.extra = "/Note (a comment follows) % a comment\n /UserUnit 1";
+    b.add_page(p);
+    const auto in = dir / "notes.pdf";
+    test::write_bytes(in, b.build());
+    test::recording_user_port user;
+    const auto tools = tools::builtin_tools();
+    const auto run = scripts::run_step_on_each(tools, "pagebox",
+                                               "topm~10|bottomm~10|leftm~5|rightm~5|print~1,0,0", {in}, user);
+    ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
+    const auto out = dir / "notes_pagebox.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    const std::string bytes = test::read_bytes(out);
+    EXPECT_NE(bytes.find("/Note (kept as it stands)"), std::string::npos);
+    EXPECT_NE(bytes.find("/Note (a comment follows)"), std::string::npos);
+    EXPECT_EQ(bytes.find("a comment\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("% a comment"), std::string::npos);
+    const auto raw = test::run_program({"pdfinfo", "-box", "-f", "1", "-l", "2", out.string()});
+    std::string info;  // blanks folded, so the columns' widths do not matter
+    for (const char c : raw.output) {
+        if (c != ' ' || info.empty() || info.back() != ' ') info += c;
+    }
+    EXPECT_NE(info.find("Page 1 TrimBox: 14.17 28.35 597.83 763.65"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page 2 TrimBox: 14.17 28.35 597.83 763.65"), std::string::npos) << info;
+}
+
 TEST(PageboxRun, ChosenPagesGetTheirBoxes) {
     test::temp_folder dir;
     test::pdf_builder b;

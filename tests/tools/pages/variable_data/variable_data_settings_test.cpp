@@ -220,8 +220,9 @@ TEST(variable_data_color, set_color_chooses_the_form_and_the_row) {
 }
 
 TEST(variable_data_output, numbering_of_states_shadings_fonts_and_profile) {
-    // Graphics states 21-23; row 1's gradient of three stops 24-27; one
-    // number passed over; fonts 3, 1, 5 from 29; the ICC pair; the tree.
+    // From 21: graphics states 21-24; row 1's gradient of three stops
+    // 25-28; one number passed over; fonts 3, 1, 5 from 30; the ICC pair
+    // 39-40; the tree 41, then each page followed by its content.
     std::vector<variable_item> items = {
         row({"Text", "", "", "", "", "", "", "", "3", "", "0 0 0 1,None,.25,100,100"}),
         row({"TEXT", "", "", "", "", "", "", "", "1", "", keyed_example}),
@@ -230,22 +231,23 @@ TEST(variable_data_output, numbering_of_states_shadings_fonts_and_profile) {
     };
     std::vector<item_colors> colors(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) load_color(colors[i], items[i][vcol_color]);
-    const auto n = number_objects(20, items, colors, 3);
+    pdf::object_numbers numbers(21);
+    const auto n = number_objects(numbers, items, colors, 3);
     EXPECT_EQ(n.opacity_object, (std::vector<std::int64_t>{21, 22, 23, 24}));
     EXPECT_EQ(n.gobj, (std::vector<std::int64_t>{0, 25, 0, 0}));
     EXPECT_EQ(n.fused, (std::vector<int>{3, 1, 5}));
-    EXPECT_EQ(n.font_obj, 30);
-    EXPECT_EQ(n.font_object(5), 36);
+    EXPECT_EQ(n.font_objects, (std::vector<std::int64_t>{30, 33, 36}));
     EXPECT_EQ(n.icc_object, 39);
-    EXPECT_EQ(n.pg_obj_no, 41);
-    EXPECT_EQ(n.page(2), 46);
-    EXPECT_EQ(n.content(2), 47);
-    EXPECT_EQ(n.first_image(), 48);
-    EXPECT_EQ(n.new_pages(), (std::vector<std::string>{"42 0 R", "44 0 R", "46 0 R"}));
+    EXPECT_EQ(n.page_tree.number, 41);
+    EXPECT_EQ(pdf::texts_of(n.pages.pages), (std::vector<std::string>{"42 0 R", "44 0 R", "46 0 R"}));
+    EXPECT_EQ(pdf::texts_of(n.pages.contents), (std::vector<std::string>{"43 0 R", "45 0 R", "47 0 R"}));
+    // The carried annotations' copies and the images come after the last page.
+    EXPECT_EQ(numbers.next_number(), 48);
 
-    const auto empty = number_objects(20, {}, {}, 1);
-    EXPECT_EQ(empty.font_obj, 22);
-    EXPECT_EQ(empty.pg_obj_no, 22);
+    pdf::object_numbers none(21);
+    const auto empty = number_objects(none, {}, {}, 1);
+    EXPECT_TRUE(empty.font_objects.empty());
+    EXPECT_EQ(empty.page_tree.number, 22);
 }
 
 TEST(variable_data_output, gradient_objects_of_the_worked_example) {
@@ -266,7 +268,8 @@ TEST(variable_data_output, gradient_objects_of_the_worked_example) {
         row({"Text", "", "", "", "", "", "", "", "1", "", "linear@1%gradient_box@0 1 0 0*"})};
     std::vector<item_colors> colors(1);
     load_color(colors[0], items[0][vcol_color]);
-    EXPECT_EQ(number_objects(20, items, colors, 1).gobj, (std::vector<std::int64_t>{0}));
+    pdf::object_numbers numbers(21);
+    EXPECT_EQ(number_objects(numbers, items, colors, 1).gobj, (std::vector<std::int64_t>{0}));
 }
 
 TEST(variable_data_output, page_dictionary) {
