@@ -18,6 +18,25 @@ int index_of(std::string_view value) {
     return static_cast<int>(std::trunc(v));
 }
 
+// A member a line's key names, held as its text comes in.
+template <typename M>
+struct member_item {
+    std::string_view key;
+    M add_text_settings::*field;
+};
+
+// Sets the member of `items` that `item`'s key names from its text; false
+// where none is named.
+template <typename M, std::size_t N>
+bool set_named(add_text_settings& s, const member_item<M> (&items)[N], const base::setting_item& item) {
+    for (const member_item<M>& t : items) {
+        if (!base::same_text(item.key, t.key)) continue;
+        s.*(t.field) = M(item.value);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string add_text_line(const add_text_settings& s) { return add_text_form::table().line(s); }
@@ -26,11 +45,7 @@ void apply_add_text_line(add_text_settings& s, std::string_view line,
                          const std::function<std::string(std::string_view)>& transform) {
     base::settings_line l = base::settings_line::parse(line);
     if (transform) l.transform_values(transform);
-    struct text_item {
-        std::string_view key;
-        std::string add_text_settings::*field;
-    };
-    static const text_item texts[] = {
+    static const member_item<std::string> texts[] = {
         {"prefix_text", &add_text_settings::prefix_text},
         {"suffix_text", &add_text_settings::suffix_text},
         {"text_col", &add_text_settings::text_col},
@@ -38,20 +53,12 @@ void apply_add_text_line(add_text_settings& s, std::string_view line,
         {"pg_no", &add_text_settings::pg_no},
     };
     // The numbers, each read once from its text.
-    struct count_item {
-        std::string_view key;
-        geometry::held_count add_text_settings::*field;
-    };
-    static const count_item counts[] = {
+    static const member_item<geometry::held_count> counts[] = {
         {"field", &add_text_settings::field},         {"d_page", &add_text_settings::d_page},
         {"num_start", &add_text_settings::num_start}, {"digits", &add_text_settings::digits},
         {"pg_qty", &add_text_settings::pg_qty},
     };
-    struct number_item {
-        std::string_view key;
-        geometry::held_number add_text_settings::*field;
-    };
-    static const number_item numbers[] = {
+    static const member_item<geometry::held_number> numbers[] = {
         {"rot", &add_text_settings::rot},
         {"text_size", &add_text_settings::text_size},
         {"increase_by", &add_text_settings::increase_by},
@@ -61,11 +68,7 @@ void apply_add_text_line(add_text_settings& s, std::string_view line,
     };
     // The lengths as written; a run holds a unit's name as the length it
     // names.
-    struct length_item {
-        std::string_view key;
-        geometry::held_length add_text_settings::*field;
-    };
-    static const length_item lengths[] = {
+    static const member_item<geometry::held_length> lengths[] = {
         {"p_x", &add_text_settings::p_x},
         {"p_y", &add_text_settings::p_y},
         {"p_lead", &add_text_settings::p_lead},
@@ -84,39 +87,10 @@ void apply_add_text_line(add_text_settings& s, std::string_view line,
         {"stroke_color_picker", &add_text_settings::stroke_color_picker, 12},
     };
     for (const base::setting_item& item : l.items()) {
+        if (set_named(s, texts, item) || set_named(s, counts, item) || set_named(s, numbers, item) ||
+            set_named(s, lengths, item))
+            continue;
         bool done = false;
-        for (const text_item& t : texts) {
-            if (base::same_text(item.key, t.key)) {
-                s.*(t.field) = item.value;
-                done = true;
-                break;
-            }
-        }
-        if (done) continue;
-        for (const count_item& t : counts) {
-            if (base::same_text(item.key, t.key)) {
-                s.*(t.field) = geometry::held_count(item.value);
-                done = true;
-                break;
-            }
-        }
-        if (done) continue;
-        for (const number_item& t : numbers) {
-            if (base::same_text(item.key, t.key)) {
-                s.*(t.field) = geometry::held_number(item.value);
-                done = true;
-                break;
-            }
-        }
-        if (done) continue;
-        for (const length_item& t : lengths) {
-            if (base::same_text(item.key, t.key)) {
-                s.*(t.field) = geometry::held_length(item.value);
-                done = true;
-                break;
-            }
-        }
-        if (done) continue;
         for (const index_item& t : indexes) {
             if (base::same_text(item.key, t.key)) {
                 // A row the popup lacks selects its first row.
