@@ -633,7 +633,7 @@ pdf_object pdf_object::integer(std::int64_t value) {
                        0);
 }
 
-pdf_object pdf_object::real(double value) { return of(geometry::short_number(value)); }
+pdf_object pdf_object::real(double value) { return number_text(geometry::short_number(value)); }
 
 pdf_object pdf_object::number_text(std::string text) {
     // A writer's number with a point is no integer: no need to read it as one.
@@ -657,6 +657,36 @@ pdf_object pdf_object::name(std::string_view name_without_slash) {
     text += name_without_slash;
     return made_scalar(object_kind::name, text, 0, 0);
 }
+
+pdf_object pdf_object::boolean_of(bool value) {
+    pdf_object v = made_scalar(object_kind::boolean, value ? "true" : "false", 0, 0);
+    v.flag_ = value;
+    return v;
+}
+
+pdf_object pdf_object::string_of(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + 2);
+    out += '(';
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '(' || c == ')') {
+            out += '\\';
+            out += c;
+        } else if (b < 32 || b > 126) {
+            out += '\\';
+            out += static_cast<char>('0' + ((b >> 6) & 7));
+            out += static_cast<char>('0' + ((b >> 3) & 7));
+            out += static_cast<char>('0' + (b & 7));
+        } else {
+            out += c;
+        }
+    }
+    out += ')';
+    return string_text(std::move(out));
+}
+
+pdf_object pdf_object::string_text(std::string token) { return made_scalar(object_kind::string, token, 0, 0); }
 
 pdf_object pdf_object::reference_to(std::int64_t number, std::int64_t generation) {
     char text[number_room];

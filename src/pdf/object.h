@@ -90,6 +90,14 @@ public:
     // stands.
     static pdf_object number_text(std::string text);
     static pdf_object name(std::string_view name_without_slash);
+    static pdf_object boolean_of(bool value);
+    // A literal string of `bytes`, escaped where a reader needs it: "\\",
+    // "(" and ")" by a backslash, a byte outside printable ASCII by its
+    // three octal digits.
+    static pdf_object string_of(std::string_view bytes);
+    // A string token a writer formatted, its delimiters included ("(x)",
+    // "<FEFF0041>"), taken as it stands.
+    static pdf_object string_text(std::string token);
     static pdf_object reference_to(std::int64_t number, std::int64_t generation = 0);
     static pdf_object dictionary(made_blanks blanks = made_blanks::none);
     static pdf_object array(made_blanks blanks = made_blanks::none);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pdf/object.h"
+#include "pdf/text_string.h"
 
 namespace orvane::pdf {
 namespace {
@@ -35,6 +36,30 @@ TEST(made_values, scalars_read_as_their_parsed_text) {
     expect_same_value(pdf_object::number_text("595.275591"), "595.275591");
     expect_same_value(pdf_object::number_text("612"), "612");
     expect_same_value(pdf_object::number_text("-10.005"), "-10.005");
+    expect_same_value(pdf_object::real(0.125), "0.125");
+    expect_same_value(pdf_object::boolean_of(true), "true");
+    expect_same_value(pdf_object::boolean_of(false), "false");
+    EXPECT_TRUE(pdf_object::boolean_of(true).boolean());
+    EXPECT_FALSE(pdf_object::boolean_of(false).boolean());
+    expect_same_value(pdf_object::string_text("<FEFF0041>"), "<FEFF0041>");
+}
+
+// A string made of bytes reads back as those bytes, whatever they hold.
+TEST(made_values, a_string_of_bytes_escapes_what_a_reader_would_misread) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Helv 0 Tf", "(Helv 0 Tf)"},
+        {"a(b)c\\d", "(a\\(b\\)c\\\\d)"},
+        {"line\r\nend", "(line\\015\\012end)"},
+        {std::string("\0\xff", 2), "(\\000\\377)"},
+        {"", "()"},
+    };
+    for (const auto& [bytes, written] : cases) {
+        SCOPED_TRACE(written);
+        const pdf_object made = pdf_object::string_of(bytes);
+        expect_same_value(made, written);
+        EXPECT_EQ(made.write(), written);
+        EXPECT_EQ(string_token_bytes(made.write()), bytes);
+    }
 }
 
 TEST(made_values, containers_put_their_blanks_as_asked) {
