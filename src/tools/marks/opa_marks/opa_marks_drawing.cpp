@@ -219,20 +219,19 @@ pdf::pdf_object spot_colour_value(const opa_settings& s) {
                                         "]/FunctionType 2/N 1.0/Domain[0 1]/Range[0.0 1.0 0.0 1.0 0.0 1.0 0.0 1.0]>>]");
 }
 
-std::string opa_page_object(std::int64_t number, std::int64_t tree, std::int64_t form, double width,
-                            double height, std::optional<std::int64_t> scodix, std::int64_t contents) {
+pdf::new_page opa_page(pdf::reference tree, std::int64_t form, double width, double height,
+                       std::optional<pdf::reference> scodix, pdf::reference contents) {
     pdf::new_page page;
-    page.number = number;
-    page.parent = tree;
+    page.parent = tree.number;
     page.media = pdf::sheet_box(width, height);
     page.resources = pdf::page_resources(0, pdf::named_references("P", std::array{form}));
     if (scodix) {
         pdf::pdf_object spaces = pdf::pdf_object::dictionary();
-        spaces.set("OPA", pdf::pdf_object::reference_to(*scodix));
+        spaces.set("OPA", pdf::pdf_object::reference_to(scodix->number, scodix->generation));
         page.resources.set("ColorSpace", std::move(spaces));
     }
-    page.contents = {contents};
-    return pdf::page_object_text(std::move(page));
+    page.contents = {contents.number};
+    return page;
 }
 
 pdf::pdf_object opa_content_dictionary() {

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/page_writer.h"
 #include "tools/marks/opa_marks/opa_marks_settings.h"
 
 namespace orvane {
@@ -65,9 +67,11 @@ std::string_view list_line_end();
 
 // The spot colour space of the OPA marks.
 pdf::pdf_object spot_colour_value(const opa_settings& s);
-// The page object text, header to "endobj", no line end after it.
-std::string opa_page_object(std::int64_t number, std::int64_t tree, std::int64_t form, double width,
-                            double height, std::optional<std::int64_t> scodix, std::int64_t contents);
+// The marked page showing form `form` (`width` by `height` points) under
+// `tree`, its contents `contents`; the spot colour space `scodix` named
+// /OPA in its resources when there is one.
+pdf::new_page opa_page(pdf::reference tree, std::int64_t form, double width, double height,
+                       std::optional<pdf::reference> scodix, pdf::reference contents);
 // The dictionary of a page's content stream, which is compressed.
 pdf::pdf_object opa_content_dictionary();
 

@@ -79,7 +79,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
 
     const bool scodix = is_scodix(s);
     pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog(scodix ? 2 : 1);
+    options.catalog = pdf::imposition_catalog(1);
     options.pages = pdf::page_handling::form_object;
     options.tool_caption = "Adding Registration Marks";
     options.forms.filters = opa_filters(state_.filters);
@@ -92,28 +92,20 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
             : geometry::fenced_page_list(s.ex_pages, page_count, geometry::others_word::as_typed);
     std::string list;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        std::optional<std::int64_t> spot;
-        if (scodix) {
-            spot = ++c.state.last_obj;
-            c.out.add({*spot, 0}, spot_colour_value(s));
-        }
-        const std::int64_t tree = c.page_tree.number;
+        std::optional<pdf::reference> spot;
+        if (scodix) spot = c.out.add(spot_colour_value(s));
         std::vector<std::size_t> shown;
-        std::vector<pdf::reference> kids;
         for (std::size_t i = 0; i < c.state.pages.size(); ++i) {
-            if (i < c.page_written.size() && c.page_written[i]) {
-                shown.push_back(i);
-                kids.push_back({tree + 1 + 2 * static_cast<std::int64_t>(i), 0});
-            }
+            if (i < c.page_written.size() && c.page_written[i]) shown.push_back(i);
         }
-        c.out.add_page_tree(c.page_tree, kids);
+        const pdf::pdf_output::sheet_numbers sheets = c.out.reserve_sheets(shown.size());
+        c.out.add_page_tree(c.page_tree, sheets.pages);
         if (with_list) list = std::string(barcode_list_heading) + std::string(list_line_end());
-        for (const std::size_t i : shown) {
-            const std::int64_t page = tree + 1 + 2 * static_cast<std::int64_t>(i);
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            const std::size_t i = shown[k];
             const std::int64_t form = c.state.pages[i].number;
             const geometry::rect& g = c.forms[i];
-            c.out.write_object(page,
-                               opa_page_object(page, tree, form, g.width(), g.height(), spot, page + 1));
+            c.out.add_page(sheets.pages[k], opa_page(c.page_tree, form, g.width(), g.height(), spot, sheets.contents[k]));
             std::string content = "/P" + std::to_string(form) + " Do\r";
             const auto number = static_cast<std::int64_t>(i) + 1;
             if (s.ex_pages.empty() || geometry::fenced_selects(fenced, number)) {
@@ -126,7 +118,7 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
                     list += std::to_string(number) + "," + text;
                 }
             }
-            c.out.add_stream({page + 1, 0}, opa_content_dictionary(), pdf::deflate(content));
+            c.out.add_stream(sheets.contents[k], opa_content_dictionary(), pdf::deflate(content));
             if (!c.out.ok()) break;
         }
         return std::nullopt;

@@ -106,7 +106,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
         }
         c.out.add_page_tree(c.page_tree, kids);
         for (const pdf::reference blank : blanks)
-            c.out.write_object(blank.number, blank_page_text(blank.number, c.page_tree.number, box, turn));
+            c.out.add_page(blank, blank_page(c.page_tree, box, turn));
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user,

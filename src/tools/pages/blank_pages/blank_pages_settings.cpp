@@ -192,13 +192,12 @@ blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages)
     return o;
 }
 
-std::string blank_page_text(std::int64_t number, std::int64_t tree, const geometry::rect& box, int turn) {
+pdf::new_page blank_page(pdf::reference tree, const geometry::rect& box, int turn) {
     pdf::new_page page;
-    page.number = number;
-    page.parent = tree;
+    page.parent = tree.number;
     page.media = box;
     page.rotate = turn;
-    return pdf::page_object_text(std::move(page));
+    return page;
 }
 
 }  // namespace orvane

@@ -12,6 +12,8 @@
 
 #include "base/text_streams.h"
 #include "geometry/rect.h"
+#include "pdf/lexer.h"
+#include "pdf/page_writer.h"
 #include "scripts/settings_table.h"
 
 namespace orvane {
@@ -54,8 +56,8 @@ struct blank_order {
 };
 blank_order blank_pages_order(const blank_pages_settings& s, std::int64_t pages);
 
-// A blank page: the first page's box and turn (0, 90, 180 or 270; 0 writes
-// no /Rotate), an empty /Contents and no resources.
-std::string blank_page_text(std::int64_t number, std::int64_t tree, const geometry::rect& box, int turn);
+// A blank page under `tree`: the first page's box and turn (0, 90, 180 or
+// 270; 0 writes no /Rotate), an empty /Contents and no resources.
+pdf::new_page blank_page(pdf::reference tree, const geometry::rect& box, int turn);
 
 }  // namespace orvane

@@ -98,11 +98,10 @@ TEST(BlankPagesTexts, OrderAndBlankPage) {
     const blank_order o = blank_pages_order(with("fblanks~1|ablanks~2|pg_after~4,2|lblanks~1"), 5);
     EXPECT_EQ(o.kids, (std::vector<std::int64_t>{-1, 0, 1, -1, -1, 2, 3, -1, -1, 4, -1}));
     EXPECT_EQ(o.blanks, 6);
-    EXPECT_EQ(blank_page_text(41, 40, geometry::rect(10, 10, 600, 780), 0),
-              "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [10 10 600 780] /Contents []>>\rendobj");
-    EXPECT_EQ(
-        blank_page_text(41, 40, geometry::rect(0, 0, 612, 792), 90),
-        "41 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /Contents [] /Rotate 90>>\rendobj");
+    EXPECT_EQ(pdf::page_dictionary(blank_page({40, 0}, geometry::rect(10, 10, 600, 780), 0)).write(),
+              "<</Type /Page /Parent 40 0 R /MediaBox [10 10 600 780] /Contents []>>");
+    EXPECT_EQ(pdf::page_dictionary(blank_page({40, 0}, geometry::rect(0, 0, 612, 792), 90)).write(),
+              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /Contents [] /Rotate 90>>");
 }
 
 const int rgb[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}};
