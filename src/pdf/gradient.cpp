@@ -1,6 +1,8 @@
 #include "pdf/gradient.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <span>
 
 #include "geometry/colors.h"
 #include "geometry/number_text.h"
@@ -41,48 +43,82 @@ std::vector<std::string> gradient_bounds(const std::vector<gradient_stop>& stops
     return bounds;
 }
 
-std::vector<std::string> gradient_dictionaries(std::int64_t first, gradient_kind kind,
-                                               const std::vector<gradient_stop>& stops) {
-    std::vector<std::string> out;
-    if (stops.size() < 2) return out;
-    const std::size_t n = stops.size();
-    const std::string function = std::to_string(first + 1);
-    if (kind == gradient_kind::axial) {
-        out.push_back("<</ColorSpace /DeviceCMYK/AntiAlias false/Coords[0.0 0.0 1.0 0.0]/Function " +
-                      function + " 0 R/Extend[true true]/Domain[0.0 1.0]/ShadingType 2>>");
-    } else {
-        out.push_back("<</ColorSpace /DeviceCMYK/AntiAlias false/Coords[0.0 0.0 0.0 0.0  0.0 1.0]/Function " +
-                      function + " 0 R/Extend[true true]/Domain[0.0 1.0]/ShadingType 3>>");
-    }
+namespace {
 
-    std::string stitching = "<</FunctionType 3/Encode[";
-    for (std::size_t i = 1; i < n; ++i) stitching += " 0.0 1.0";
-    stitching += " ] /Domain[0.0 1.0]/Functions[";
-    for (std::size_t i = 1; i < n; ++i)
-        stitching += " " + std::to_string(first + 1 + static_cast<std::int64_t>(i)) + " 0 R";
-    stitching += " ]/Bounds[";
-    // A stitching function needs exactly one bound between each two pieces;
-    // a table with a location in an end stop, an emptied inner one or a
-    // number out of order would have too many, too few or falling bounds.
-    for (const std::string& b : gradient_bounds(stops)) stitching += " " + b;
-    stitching += " ]>>";
-    out.push_back(std::move(stitching));
-
-    for (std::size_t i = 1; i < n; ++i) {
-        out.push_back("<</C0[" + gradient_color(stops[i - 1].color) + "]/C1[" +
-                      gradient_color(stops[i].color) + "]/FunctionType 2/N 1.0/Domain[0.0 1.0]>>");
-    }
-    return out;
+pdf_object numbers_of(std::initializer_list<std::string_view> texts) {
+    pdf_object a = pdf_object::array(made_blanks::none, texts.size());
+    for (const std::string_view t : texts) a.push_back(pdf_object::number_text(std::string(t)));
+    return a;
 }
 
-std::int64_t write_gradient(pdf_output& out, std::int64_t first, gradient_kind kind,
-                            const std::vector<gradient_stop>& stops) {
-    std::int64_t next = first;
-    for (const std::string& dictionary : gradient_dictionaries(first, kind, stops)) {
-        out.write_object(next, std::to_string(next) + " 0 obj\r" + dictionary + "\rendobj");
-        ++next;
+// A stop's colour as its four numbers.
+pdf_object colour_of(const gradient_stop& stop) {
+    const std::string colour = gradient_color(stop.color);
+    pdf_object a = pdf_object::array(made_blanks::none, 4);
+    std::size_t at = 0;
+    while (at < colour.size()) {
+        const std::size_t end = std::min(colour.find(' ', at), colour.size());
+        if (end > at) a.push_back(pdf_object::number_text(colour.substr(at, end - at)));
+        at = end + 1;
     }
-    return next;
+    return a;
+}
+
+pdf_object unit_domain() { return numbers_of({"0.0", "1.0"}); }
+
+}  // namespace
+
+pdf_object gradient_blend(const gradient_stop& from, const gradient_stop& to) {
+    pdf_object d = pdf_object::dictionary(made_blanks::none, 5);
+    d.add("C0", colour_of(from));
+    d.add("C1", colour_of(to));
+    d.add("FunctionType", pdf_object::integer(2));
+    d.add("N", pdf_object::number_text("1.0"));
+    d.add("Domain", unit_domain());
+    return d;
+}
+
+pdf_object gradient_stitching(const std::vector<gradient_stop>& stops, std::span<const reference> blends) {
+    pdf_object encode = pdf_object::array(made_blanks::none, 2 * blends.size());
+    pdf_object functions = pdf_object::array(made_blanks::none, blends.size());
+    for (const reference& blend : blends) {
+        encode.push_back(pdf_object::number_text("0.0"));
+        encode.push_back(pdf_object::number_text("1.0"));
+        functions.push_back(pdf_object::reference_to(blend.number, blend.generation));
+    }
+    pdf_object bounds = pdf_object::array(made_blanks::none);
+    for (std::string& b : gradient_bounds(stops)) bounds.push_back(pdf_object::number_text(std::move(b)));
+    pdf_object d = pdf_object::dictionary(made_blanks::none, 5);
+    d.add("FunctionType", pdf_object::integer(3));
+    d.add("Encode", std::move(encode));
+    d.add("Domain", unit_domain());
+    d.add("Functions", std::move(functions));
+    d.add("Bounds", std::move(bounds));
+    return d;
+}
+
+pdf_object gradient_shading(gradient_kind kind, reference stitching) {
+    pdf_object d = pdf_object::dictionary(made_blanks::none, 7);
+    d.add("ColorSpace", pdf_object::name("DeviceCMYK"));
+    d.add("AntiAlias", pdf_object::boolean_of(false));
+    d.add("Coords", kind == gradient_kind::axial ? numbers_of({"0.0", "0.0", "1.0", "0.0"})
+                                                 : numbers_of({"0.0", "0.0", "0.0", "0.0", "0.0", "1.0"}));
+    d.add("Function", pdf_object::reference_to(stitching.number, stitching.generation));
+    pdf_object extend = pdf_object::array(made_blanks::none, 2);
+    extend.push_back(pdf_object::boolean_of(true));
+    extend.push_back(pdf_object::boolean_of(true));
+    d.add("Extend", std::move(extend));
+    d.add("Domain", unit_domain());
+    d.add("ShadingType", pdf_object::integer(kind == gradient_kind::axial ? 2 : 3));
+    return d;
+}
+
+void write_gradient(pdf_output& out, reference shading, gradient_kind kind, const std::vector<gradient_stop>& stops) {
+    if (stops.size() < 2) return;
+    std::vector<reference> blends;
+    blends.reserve(stops.size() - 1);
+    for (std::size_t i = 1; i < stops.size(); ++i) blends.push_back(out.add(gradient_blend(stops[i - 1], stops[i])));
+    out.add(shading, gradient_shading(kind, out.add(gradient_stitching(stops, blends))));
 }
 
 }  // namespace orvane::pdf

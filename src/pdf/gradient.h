@@ -1,10 +1,10 @@
 #pragma once
 // The gradient writer: a DeviceCMYK shading (axial or radial) through a list
-// of colour stops, as three kinds of objects numbered from a first number:
-//   first       the shading (ShadingType 2 from (0,0) to (1,0), or 3 from
-//               the circle of radius 0 to the circle of radius 1 at (0,0)),
-//   first + 1   the stitching function (FunctionType 3) over 0..1,
-//   first + 1+i the linear blend (FunctionType 2) from stop i-1 to stop i.
+// of colour stops, as three kinds of objects:
+//   the shading (ShadingType 2 from (0,0) to (1,0), or 3 from the circle of
+//   radius 0 to the circle of radius 1 at (0,0)), which a page names,
+//   the stitching function (FunctionType 3) over 0..1 that it leads to,
+//   a linear blend (FunctionType 2) from each stop to the next.
 // Every tool that fills with a gradient (add text, add shapes, variable
 // data) writes it here; the content stream paints it with "sh" through a
 // matrix that maps the unit shading onto the filled area.
@@ -15,6 +15,7 @@
 // refuse is repaired instead: see gradient_bounds and gradient_color.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,16 +45,17 @@ std::string gradient_color(std::string_view color);
 // into the first or the last stop do not count: those stops are the ends.
 std::vector<std::string> gradient_bounds(const std::vector<gradient_stop>& stops);
 
-// The dictionaries of the objects, in writing order (shading, stitching
-// function, blends); empty for fewer than two stops.
-std::vector<std::string> gradient_dictionaries(std::int64_t first, gradient_kind kind,
-                                               const std::vector<gradient_stop>& stops);
+// The blend from one stop's colour to the next one's.
+pdf_object gradient_blend(const gradient_stop& from, const gradient_stop& to);
+// The stitching function over the blends, one between each two stops.
+pdf_object gradient_stitching(const std::vector<gradient_stop>& stops, std::span<const reference> blends);
+// The shading painted through the stitching function.
+pdf_object gradient_shading(gradient_kind kind, reference stitching);
 
-// Writes the objects under first, first + 1, ... and returns the next free
-// number (first + n + 1 for n stops); fewer than two stops write nothing
-// and return `first`.
-std::int64_t write_gradient(pdf_output& out, std::int64_t first, gradient_kind kind,
-                            const std::vector<gradient_stop>& stops);
+// Writes the shading under `shading`, the number its pages name, and its
+// functions as new objects of the output; fewer than two stops write
+// nothing.
+void write_gradient(pdf_output& out, reference shading, gradient_kind kind, const std::vector<gradient_stop>& stops);
 
 // The location text the stop-list buttons give inner stop i of n: i / (n-1)
 // as "0.00".

@@ -16,13 +16,10 @@ using namespace orvane::pdf;
 
 namespace {
 
-const std::string axial_head = "<</ColorSpace /DeviceCMYK/AntiAlias false/Coords[0.0 0.0 1.0 0.0]/Function ";
-const std::string radial_head =
-    "<</ColorSpace /DeviceCMYK/AntiAlias false/Coords[0.0 0.0 0.0 0.0  0.0 1.0]/Function ";
-const std::string shading_tail = " 0 R/Extend[true true]/Domain[0.0 1.0]/ShadingType ";
+const std::string shading_tail = " 0 R/Extend [true true]/Domain [0.0 1.0]/ShadingType ";
 
 std::string blend(const std::string& from, const std::string& to) {
-    return "<</C0[" + from + "]/C1[" + to + "]/FunctionType 2/N 1.0/Domain[0.0 1.0]>>";
+    return "<</C0 [" + from + "]/C1 [" + to + "]/FunctionType 2/N 1.0/Domain [0.0 1.0]>>";
 }
 
 std::vector<gradient_stop> three_rows() { return {{"0 0 0 1", ""}, {"0 1 1 0", "0.50"}, {"1 1 0 0", ""}}; }
@@ -30,47 +27,53 @@ std::vector<gradient_stop> three_rows() { return {{"0 0 0 1", ""}, {"0 1 1 0", "
 }  // namespace
 
 TEST(gradient, three_rows_give_the_shading_stitching_and_two_blends) {
-    EXPECT_EQ(axial_head.size(), 75u);
-    EXPECT_EQ(radial_head.size(), 84u);
-    const auto d = gradient_dictionaries(40, gradient_kind::axial, three_rows());
-    ASSERT_EQ(d.size(), 4u);
-    EXPECT_EQ(d[0], axial_head + "41" + shading_tail + "2>>");
-    EXPECT_EQ(d[1],
-              "<</FunctionType 3/Encode[ 0.0 1.0 0.0 1.0 ] /Domain[0.0 1.0]/Functions[ 42 0 R 43 0 R "
-              "]/Bounds[ 0.50 ]>>");
-    EXPECT_EQ(d[2], blend("0 0 0 1", "0 1 1 0"));
-    EXPECT_EQ(d[3], blend("0 1 1 0", "1 1 0 0"));
-
-    const auto radial = gradient_dictionaries(40, gradient_kind::radial, three_rows());
-    EXPECT_EQ(radial[0], radial_head + "41" + shading_tail + "3>>");
-    EXPECT_EQ(std::vector<std::string>(radial.begin() + 1, radial.end()),
-              std::vector<std::string>(d.begin() + 1, d.end()));
+    const auto rows = three_rows();
+    EXPECT_EQ(gradient_shading(gradient_kind::axial, {41, 0}).write(),
+              "<</ColorSpace /DeviceCMYK/AntiAlias false/Coords [0.0 0.0 1.0 0.0]/Function 41" + shading_tail +
+                  "2>>");
+    EXPECT_EQ(gradient_shading(gradient_kind::radial, {41, 0}).write(),
+              "<</ColorSpace /DeviceCMYK/AntiAlias false/Coords [0.0 0.0 0.0 0.0 0.0 1.0]/Function 41" +
+                  shading_tail + "3>>");
+    const std::vector<reference> blends = {{42, 0}, {43, 0}};
+    EXPECT_EQ(gradient_stitching(rows, blends).write(),
+              "<</FunctionType 3/Encode [0.0 1.0 0.0 1.0]/Domain [0.0 1.0]/Functions [42 0 R 43 0 R]/Bounds "
+              "[0.50]>>");
+    EXPECT_EQ(gradient_blend(rows[0], rows[1]).write(), blend("0 0 0 1", "0 1 1 0"));
+    EXPECT_EQ(gradient_blend(rows[1], rows[2]).write(), blend("0 1 1 0", "1 1 0 0"));
 }
 
-TEST(gradient, two_rows_have_empty_bounds_and_fewer_write_nothing) {
-    const auto d = gradient_dictionaries(7, gradient_kind::axial, {{"0 0 0 1", ""}, {"0 0 0 .2", ""}});
-    ASSERT_EQ(d.size(), 3u);
-    EXPECT_EQ(d[1], "<</FunctionType 3/Encode[ 0.0 1.0 ] /Domain[0.0 1.0]/Functions[ 9 0 R ]/Bounds[ ]>>");
-    EXPECT_EQ(d[2], blend("0 0 0 1", "0 0 0 .2"));
-    EXPECT_TRUE(gradient_dictionaries(7, gradient_kind::axial, {}).empty());
-    EXPECT_TRUE(gradient_dictionaries(7, gradient_kind::axial, {{"0 0 0 1", ""}}).empty());
+TEST(gradient, two_rows_have_one_blend_and_no_bound) {
+    const std::vector<gradient_stop> rows = {{"0 0 0 1", ""}, {"0 0 0 .2", ""}};
+    const std::vector<reference> blends = {{9, 0}};
+    EXPECT_EQ(gradient_stitching(rows, blends).write(),
+              "<</FunctionType 3/Encode [0.0 1.0]/Domain [0.0 1.0]/Functions [9 0 R]/Bounds []>>");
+    EXPECT_EQ(gradient_blend(rows[0], rows[1]).write(), blend("0 0 0 1", "0 0 0 .2"));
 }
 
-TEST(gradient, written_objects_are_numbered_from_the_first_and_end_with_cr) {
+// The shading goes under the number its page names; its functions take the
+// output's next numbers, the blends first, each written before the object
+// that leads to it. Under two stops nothing is written.
+TEST(gradient, writes_the_shading_where_its_page_names_it) {
     orvane::test::temp_folder folder;
     const auto file = folder / "g.bin";
     orvane::base::atomic_output raw(file);
     pdf_output out(raw);
-    EXPECT_EQ(write_gradient(out, 40, gradient_kind::axial, three_rows()), 44);
-    EXPECT_EQ(write_gradient(out, 44, gradient_kind::axial, {{"0 0 0 1", ""}}), 44);
+    out.number_from(41);
+    write_gradient(out, {40, 0}, gradient_kind::axial, three_rows());
+    write_gradient(out, {44, 0}, gradient_kind::axial, {{"0 0 0 1", ""}});
     ASSERT_TRUE(raw.commit().ok);
     ASSERT_EQ(out.entries().size(), 4u);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(out.entries()[static_cast<std::size_t>(k)].number, 40 + k);
+    const std::vector<std::int64_t> order = {41, 42, 43, 40};
+    for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(out.entries()[k].number, order[k]);
+    EXPECT_EQ(out.next_number(), 44);
     const std::string bytes = orvane::test::read_bytes(file);
-    EXPECT_EQ(bytes.substr(0, 9 + axial_head.size() + 2), "40 0 obj\r" + axial_head + "41");
+    EXPECT_EQ(bytes.substr(0, 9), "41 0 obj\r");
+    EXPECT_NE(bytes.find("43 0 obj\r<</FunctionType 3/Encode [0.0 1.0 0.0 1.0]/Domain [0.0 1.0]/Functions [41 0 R 42 0 R]"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("40 0 obj\r<</ColorSpace /DeviceCMYK/AntiAlias false/Coords [0.0 0.0 1.0 0.0]/Function 43 0 R"),
+              std::string::npos);
     EXPECT_EQ(bytes.find('\n'), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 8), "\rendobj\r");
-    EXPECT_EQ(static_cast<std::int64_t>(bytes.find("41 0 obj\r")), out.entries()[1].offset);
 }
 
 TEST(gradient, bounds_keep_button_made_and_valid_typed_cells) {
@@ -121,9 +124,13 @@ TEST(gradient, repaired_tables_render_in_both_readers) {
         for (const auto& table : tables) {
             orvane::test::pdf_builder b;
             const int first = b.reserve();
-            for (std::size_t i = 0; i < table.size(); ++i) b.reserve();
-            const auto d = gradient_dictionaries(first, kind, table);
-            for (std::size_t i = 0; i < d.size(); ++i) b.set_object(first + static_cast<int>(i), d[i]);
+            const int stitching = b.reserve();
+            std::vector<reference> blends;
+            for (std::size_t i = 1; i < table.size(); ++i) blends.push_back({b.reserve(), 0});
+            b.set_object(first, gradient_shading(kind, {stitching, 0}).write());
+            b.set_object(stitching, gradient_stitching(table, blends).write());
+            for (std::size_t i = 1; i < table.size(); ++i)
+                b.set_object(static_cast<int>(blends[i - 1].number), gradient_blend(table[i - 1], table[i]).write());
             orvane::test::page_spec p;
             p.media = orvane::test::box{0, 0, 200, 200};
             p.content = "q 0 0 200 200 re W n 200 0 0 200 0 0 cm /Sh0 sh Q";

@@ -24,7 +24,6 @@ add_text_numbering number_add_text(pdf::object_numbers& numbers, std::int64_t pa
     n.pages = numbers.reserve_sheets(static_cast<std::size_t>(std::max<std::int64_t>(pages, 0)));
     if (gradient_stops >= 2) {
         n.shading = numbers.reserve().number;
-        for (std::size_t k = 0; k < gradient_stops; ++k) numbers.reserve();
     }
     return n;
 }

@@ -2,7 +2,8 @@
 // The objects of a "_text.pdf" file above the source's numbers, in the
 // order the output document hands them out: the opacity state, the font's
 // three objects, the "q" and "Q" streams, the page tree, each output page
-// followed by its content, then the gradient's objects.
+// followed by its content, then the gradient's shading (its functions are
+// numbered as they are written, after all of these).
 
 #include <cstdint>
 #include <string>
@@ -26,7 +27,7 @@ struct add_text_numbering {
     std::int64_t shading = 0;  // 0: no gradient
 };
 // The numbers of `pages` output pages and, for two stops or more, a
-// gradient of `gradient_stops` (the shading and one more per stop).
+// gradient of `gradient_stops` (its shading).
 add_text_numbering number_add_text(pdf::object_numbers& numbers, std::int64_t pages, std::size_t gradient_stops);
 
 tool_description add_text_tool_description();

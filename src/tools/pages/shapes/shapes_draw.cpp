@@ -72,7 +72,6 @@ shapes_numbering number_shapes(pdf::object_numbers& numbers, pdf::reference tree
     n.pages = numbers.reserve_sheets(static_cast<std::size_t>(std::max<std::int64_t>(pages, 0)));
     if (gradient_stops >= 2) {
         n.shading = numbers.reserve().number;
-        for (std::size_t k = 0; k < gradient_stops; ++k) numbers.reserve();
     }
     return n;
 }

@@ -25,8 +25,8 @@ std::string shapes_str(double value);
 
 // The numbers of a file's own objects, taken from `numbers` after its page
 // tree `tree` in this order: each output page followed by its content
-// stream, then, for a gradient of two stops or more, its objects (the
-// shading first, one more per stop).
+// stream, then, for a gradient of two stops or more, its shading (its
+// functions are numbered as they are written).
 struct shapes_numbering {
     pdf::reference tree;
     pdf::object_numbers::sheet_numbers pages;

@@ -30,10 +30,9 @@ variable_data_numbering number_objects(pdf::object_numbers& numbers, const std::
         const bool keyed = is_keyed_cell(items[i][vcol_color]);
         const std::size_t stops = i < colors.size() ? colors[i].gbc.size() : 0;
         if (text && keyed && stops >= 2) {
-            // The shading, then its stitching function and a blend between
-            // each two stops.
+            // The shading its pages name; its functions are numbered as
+            // they are written.
             n.gobj.push_back(numbers.reserve().number);
-            for (std::size_t k = 0; k < stops; ++k) numbers.reserve();
         } else {
             n.gobj.push_back(0);
         }

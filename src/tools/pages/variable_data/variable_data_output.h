@@ -1,9 +1,9 @@
 #pragma once
 // The objects of a "_variable.pdf" file above the source's numbers, in the
 // order the output document hands them out: one graphics state per row,
-// then each gradient row's shading, stitching function and blends; one
-// number passed over; the fonts the rows use (three objects each, in order
-// of first use); the ICC colour space and its profile when a row is an
+// then each gradient row's shading (its functions are numbered as they are
+// written, after all of these); one number passed over; the fonts the rows
+// use (three objects each, in order of first use); the ICC colour space and its profile when a row is an
 // image; the page tree; each output page followed by its content. Every
 // page's number is known before the source objects are copied, so the
 // outline and links can point at it; the carried annotations' copies and

@@ -41,8 +41,8 @@ TEST(shapes_numbering, object_numbers) {
     const shapes_numbering n = number_shapes(numbers, {9, 0}, 2, 2);
     EXPECT_EQ(pdf::texts_of(n.pages.pages), (std::vector<std::string>{"10 0 R", "12 0 R"}));
     EXPECT_EQ(n.shading, 14);
-    // The shading and one object per stop.
-    EXPECT_EQ(numbers.next_number(), 17);
+    // The shading alone: its functions are numbered as they are written.
+    EXPECT_EQ(numbers.next_number(), 15);
 
     const shapes_numbering m = numbered_after_40(1);
     EXPECT_EQ(m.pages.pages[0].number, 41);

@@ -220,9 +220,10 @@ TEST(variable_data_color, set_color_chooses_the_form_and_the_row) {
 }
 
 TEST(variable_data_output, numbering_of_states_shadings_fonts_and_profile) {
-    // From 21: graphics states 21-24; row 1's gradient of three stops
-    // 25-28; one number passed over; fonts 3, 1, 5 from 30; the ICC pair
-    // 39-40; the tree 41, then each page followed by its content.
+    // From 21: graphics states 21-24; row 1's shading 25 (its functions are
+    // numbered as they are written); one number passed over; fonts 3, 1, 5
+    // from 27; the ICC pair 36-37; the tree 38, then each page followed by
+    // its content.
     std::vector<variable_item> items = {
         row({"Text", "", "", "", "", "", "", "", "3", "", "0 0 0 1,None,.25,100,100"}),
         row({"TEXT", "", "", "", "", "", "", "", "1", "", keyed_example}),
@@ -236,13 +237,14 @@ TEST(variable_data_output, numbering_of_states_shadings_fonts_and_profile) {
     EXPECT_EQ(n.opacity_object, (std::vector<std::int64_t>{21, 22, 23, 24}));
     EXPECT_EQ(n.gobj, (std::vector<std::int64_t>{0, 25, 0, 0}));
     EXPECT_EQ(n.fused, (std::vector<int>{3, 1, 5}));
-    EXPECT_EQ(n.font_objects, (std::vector<std::int64_t>{30, 33, 36}));
-    EXPECT_EQ(n.icc_object, 39);
-    EXPECT_EQ(n.page_tree.number, 41);
-    EXPECT_EQ(pdf::texts_of(n.pages.pages), (std::vector<std::string>{"42 0 R", "44 0 R", "46 0 R"}));
-    EXPECT_EQ(pdf::texts_of(n.pages.contents), (std::vector<std::string>{"43 0 R", "45 0 R", "47 0 R"}));
-    // The carried annotations' copies and the images come after the last page.
-    EXPECT_EQ(numbers.next_number(), 48);
+    EXPECT_EQ(n.font_objects, (std::vector<std::int64_t>{27, 30, 33}));
+    EXPECT_EQ(n.icc_object, 36);
+    EXPECT_EQ(n.page_tree.number, 38);
+    EXPECT_EQ(pdf::texts_of(n.pages.pages), (std::vector<std::string>{"39 0 R", "41 0 R", "43 0 R"}));
+    EXPECT_EQ(pdf::texts_of(n.pages.contents), (std::vector<std::string>{"40 0 R", "42 0 R", "44 0 R"}));
+    // The carried annotations' copies, the images and the shadings'
+    // functions come after the last page.
+    EXPECT_EQ(numbers.next_number(), 45);
 
     pdf::object_numbers none(21);
     const auto empty = number_objects(none, {}, {}, 1);
@@ -253,16 +255,16 @@ TEST(variable_data_output, numbering_of_states_shadings_fonts_and_profile) {
 TEST(variable_data_output, gradient_objects_of_the_worked_example) {
     item_colors c;
     load_color(c, "linear@1%gradient_box@0 0 0 1*$1 0 0 0*0.50$0 1 0 0*");
-    const auto d = pdf::gradient_dictionaries(20, pdf::gradient_kind::axial, c.stops());
-    ASSERT_EQ(d.size(), 4u);
-    EXPECT_NE(d[0].find("/Function 21 0 R"), std::string::npos);
-    EXPECT_NE(d[0].find("/ShadingType 2"), std::string::npos);
-    EXPECT_EQ(
-        d[1],
-        "<</FunctionType 3/Encode[ 0.0 1.0 0.0 1.0 ] /Domain[0.0 1.0]/Functions[ 22 0 R 23 0 R ]/Bounds[ "
-        "0.50 ]>>");
-    EXPECT_NE(d[2].find("<</C0[0 0 0 1]/C1[1 0 0 0]"), std::string::npos);
-    EXPECT_NE(d[3].find("<</C0[1 0 0 0]/C1[0 1 0 0]"), std::string::npos);
+    const auto stops = c.stops();
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_NE(pdf::gradient_shading(pdf::gradient_kind::axial, {21, 0}).write().find("/ShadingType 2"),
+              std::string::npos);
+    const std::vector<pdf::reference> blends = {{22, 0}, {23, 0}};
+    EXPECT_EQ(pdf::gradient_stitching(stops, blends).write(),
+              "<</FunctionType 3/Encode [0.0 1.0 0.0 1.0]/Domain [0.0 1.0]/Functions [22 0 R 23 0 R]/Bounds "
+              "[0.50]>>");
+    EXPECT_NE(pdf::gradient_blend(stops[0], stops[1]).write().find("<</C0 [0 0 0 1]/C1 [1 0 0 0]"), std::string::npos);
+    EXPECT_NE(pdf::gradient_blend(stops[1], stops[2]).write().find("<</C0 [1 0 0 0]/C1 [0 1 0 0]"), std::string::npos);
     // Under two stops: no shading, and the numbering gives the row none.
     std::vector<variable_item> items = {
         row({"Text", "", "", "", "", "", "", "", "1", "", "linear@1%gradient_box@0 1 0 0*"})};
