@@ -33,10 +33,6 @@ pdf::pdf_object carried_annotations(pdf::reader_state& state, std::int64_t numbe
     return items;
 }
 
-void write_text_object(pdf::pdf_output& out, std::int64_t number, std::string_view text) {
-    out.write_object(number, pdf::without_final_cr(text));
-}
-
 pdf::copy_writer_options form_object_options(std::string caption, const std::vector<std::string>& filters) {
     pdf::copy_writer_options options;
     options.catalog = pdf::bookmark_keeping_catalog(1);

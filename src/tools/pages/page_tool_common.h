@@ -25,10 +25,6 @@ namespace orvane {
 
 struct app_state;
 
-// Writes `text` (header to "endobj", with or without its final CR) as
-// object `number`; the output adds the CR itself.
-void write_text_object(pdf::pdf_output& out, std::int64_t number, std::string_view text);
-
 // Writer options for a file whose source pages become form objects: the
 // catalog keeps its bookmarks, `caption` names the copy's progress, and the
 // stream filters the user allows (when any are set) are the ones accepted.
