@@ -135,7 +135,7 @@ std::vector<outline_object> outline_objects(const bookmark_grid& grid, const std
                                                                   : pdf::made_blanks::between,
                                               8);
         d.set("Parent", ref(item.parent < 0 ? root : number(static_cast<std::size_t>(item.parent))));
-        d.set("Title", pdf_object::parse_owned(pdf::pdf_text_string(item.title)));
+        d.set("Title", pdf_object::string_text(pdf::pdf_text_string(item.title)));
         if (const auto page = page_index_of(grid.rows[item.row][0], pages.size())) {
             pdf_object dest = pdf_object::array(pdf::made_blanks::none, 2);
             dest.push_back(ref(pages[*page].number));
