@@ -90,6 +90,15 @@ TEST(AlbumWriter, WorkedSpreadContent) {
     EXPECT_EQ(album_page_content(g),
               "q  1 0 0 1 0.000 0.000 cm   0 0 400 330 re W n \r"
               "q /Perceptual ri 1 0 0 1 0 30 cm 1 0 0 1 0 0 cm 800 0 0 300 0 0 cm /Im1 Do Q\r Q\r");
+    // A turned photo turns inside its own square, right before it is drawn.
+    g.orientation_matrix =
+        album_page_box(800, 300, 2, 20, 30, 0, std::nullopt, std::nullopt, geometry::unit::mm, 6, true)
+            .matrix;
+    EXPECT_EQ(
+        album_page_content(g),
+        "q  1 0 0 1 0.000 0.000 cm   0 0 400 330 re W n \r"
+        "q /Perceptual ri 1 0 0 1 0 30 cm 1 0 0 1 0 0 cm 800 0 0 300 0 0 cm 0 -1 1 0 0 1 cm /Im1 Do Q\r "
+        "Q\r");
 }
 
 TEST(AlbumWriter, LogoDrawingSize) {
