@@ -9,7 +9,9 @@
 #include "pdf/lexer.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
 #include "pdf/page_boxes.h"
+#include "pdf/page_writer.h"
 
 namespace orvane::pdf {
 
@@ -41,16 +43,6 @@ std::optional<std::array<double, count>> number_array(reader_state& state, const
 std::optional<geometry::rect> box_of(reader_state& state, const pdf_object* value) {
     if (!value) return std::nullopt;
     return read_rect(*value, [&state](const pdf_object& v) -> const pdf_object& { return pdf::resolved(state, v); });
-}
-
-// Six decimals place an appearance far finer than any printer's dot.
-std::string matrix_text(const std::array<double, 6>& m) {
-    std::string text;
-    for (std::size_t i = 0; i < m.size(); ++i) {
-        if (i) text += ' ';
-        text += geometry::short_number(std::round(m[i] * 1e6) / 1e6);
-    }
-    return text;
 }
 
 bool is_stream(reader_state& state, const pdf_object& value) {
@@ -140,7 +132,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
                     t[0] * p[0] + t[1] * p[2],        t[0] * p[1] + t[1] * p[3],
                     t[2] * p[0] + t[3] * p[2],        t[2] * p[1] + t[3] * p[3],
                     t[4] * p[0] + t[5] * p[2] + p[4], t[4] * p[1] + t[5] * p[3] + p[5]};
-                out.push_back({{}, {}, matrix_text(turned), {}, std::move(*drawing)});
+                out.push_back({{}, {}, turned, {}, std::move(*drawing)});
                 continue;
             }
         }
@@ -166,7 +158,7 @@ std::vector<form_annotation> printable_annotations(reader_state& state, std::int
         if (!bbox) continue;
         const auto placement = appearance_placement(*rect, *bbox, matrix);
         if (!placement) continue;
-        out.push_back({stream, {}, matrix_text(*placement), repair, std::nullopt});
+        out.push_back({stream, {}, *placement, repair, std::nullopt});
     }
     return out;
 }
@@ -187,13 +179,7 @@ void note_field_faces(const std::vector<form_annotation>& annotations, std::vect
 
 std::string repaired_appearance(std::string_view text, const appearance_repair& repair) {
     std::string out(text);
-    if (repair.bbox) {
-        const auto& b = *repair.bbox;
-        out = with_entry(
-            out, "BBox",
-            pdf_object::of("[" + geometry::short_number(b.left()) + " " + geometry::short_number(b.bottom()) +
-                           " " + geometry::short_number(b.right()) + " " + geometry::short_number(b.top()) + "]"));
-    }
+    if (repair.bbox) out = with_entry(out, "BBox", box_value(*repair.bbox));
     if (repair.subtype) out = with_entry(out, "Subtype", pdf_object::name("Form"));
     return out;
 }
@@ -201,16 +187,22 @@ std::string repaired_appearance(std::string_view text, const appearance_repair& 
 namespace {
 
 // Each entry of a dictionary value written on: "/Key value ", its value's
-// source bytes. Written entry by entry, the dictionary leaves its comments
-// behind: it is joined onto the form's line. `left_out` names the keys it leaves out.
+// source bytes, on one line where the dictionary stands in the page's
+// resources (a dictionary of its own object comes as its object holds it).
+// Written entry by entry, the dictionary leaves its comments behind: it is
+// joined onto the form's line. `left_out` names the keys it leaves out.
 template <typename keys>
-void append_entries(std::string& out, const pdf_object& dictionary, const keys& left_out) {
+void append_entries(std::string& out, const pdf_object& dictionary, bool one_line, const keys& left_out) {
     for (const dictionary_entry& e : dictionary.entries()) {
         if (left_out(e.key)) continue;
         out += '/';
         out += e.key;
         out += ' ';
-        out += e.value.source();
+        if (one_line) {
+            out += one_line_value(e.value.source());
+        } else {
+            out += e.value.source();
+        }
         out += ' ';
     }
 }
@@ -221,8 +213,10 @@ void append_entries(std::string& out, const pdf_object& dictionary, const keys& 
 std::string merged_entry(reader_state& state, const pdf_object& dict, std::string_view key,
                          std::string_view added) {
     std::string merged = "<<";
+    const pdf_object* entry = dict.get(key);
     if (const pdf_object* given = resolved_entry(state, dict, key))
-        append_entries(merged, *given, [](std::string_view) { return false; });
+        append_entries(merged, *given, entry && !entry->is_reference(),
+                       [](std::string_view) { return false; });
     merged += added;
     merged += ">>";
     return merged;
@@ -246,12 +240,10 @@ std::string font_reference(reader_state& state, const field_drawing& d) {
 
 }  // namespace
 
-std::string with_annotation_xobjects(reader_state& state, std::string_view resources,
+std::string with_annotation_xobjects(reader_state& state, const pdf_object& resources,
                                      std::vector<form_annotation>& annotations) {
-    // Parsed from the caller's text, which outlives it; a dictionary given
-    // by reference is read from its object.
-    const pdf_object given = pdf_object::parse(resources);
-    const pdf_object& dict = resolved(state, given);
+    // A dictionary given by reference is read from its object.
+    const pdf_object& dict = resolved(state, resources);
 
     std::unordered_set<std::string> used = used_names(state, dict, "XObject");
     std::unordered_set<std::string> fonts_used = used_names(state, dict, "Font");
@@ -278,7 +270,7 @@ std::string with_annotation_xobjects(reader_state& state, std::string_view resou
     }
 
     std::string out = "<<";
-    append_entries(out, dict, [&](std::string_view key) {
+    append_entries(out, dict, true, [&](std::string_view key) {
         return key == "XObject" || (key == "Font" && !added_fonts.empty());
     });
     out += "/XObject ";
@@ -300,8 +292,12 @@ std::string annotation_content(const std::vector<form_annotation>& annotations) 
 void append_annotation_content(std::string& out, const std::vector<form_annotation>& annotations) {
     for (const form_annotation& a : annotations) {
         out += "q ";
-        out += a.matrix;
-        out += " cm ";
+        // Six decimals place an appearance far finer than any printer's dot.
+        for (const double v : a.matrix) {
+            out += geometry::stream_number(v);
+            out += ' ';
+        }
+        out += "cm ";
         if (a.drawing) {
             a.drawing->append_content(out, a.name);
             out += " Q";

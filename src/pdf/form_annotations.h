@@ -37,7 +37,8 @@ struct appearance_repair {
 struct form_annotation {
     std::optional<reference> stream;  // the normal appearance stream; none for a drawing
     std::string name;    // its name in the form's /XObject resources (its font's in /Font), without "/"
-    std::string matrix;  // "a b c d e f": the appearance onto the annotation's /Rect
+    // [a b c d e f]: the appearance onto the annotation's /Rect.
+    std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
     appearance_repair repair;
     std::optional<field_drawing> drawing;
 };
@@ -74,13 +75,13 @@ void note_field_faces(const std::vector<form_annotation>& annotations, std::vect
 // the repair adds; the stream's data stays byte for byte.
 std::string repaired_appearance(std::string_view text, const appearance_repair& repair);
 
-// `resources` (the form's resource dictionary, or empty) with an /XObject
+// `resources` (the form's resource dictionary, or null) with an /XObject
 // entry for each annotation's appearance, under a name it does not use yet
 // ("Annot1", "Annot2" ...), and a /Font entry for each font the drawings
 // use ("AnnotF1" ...), which are written into the annotations. A referenced
 // /XObject dictionary is taken in place, so the object it names (which
 // other pages may share) stays as it was.
-std::string with_annotation_xobjects(reader_state& state, std::string_view resources,
+std::string with_annotation_xobjects(reader_state& state, const pdf_object& resources,
                                      std::vector<form_annotation>& annotations);
 
 // The content that draws the annotations, after the page's content:

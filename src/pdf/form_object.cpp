@@ -200,7 +200,9 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     const std::string packed = deflate(content);
 
     std::string& out = result.text;
-    const std::string& resources = annotations ? job.annotation_resources : page.resources;
+    const std::string resources = annotations                ? job.annotation_resources
+                                  : page.resources.is_null() ? std::string()
+                                                             : one_line_value(page.resources.write());
     out.reserve(head.size() + resources.size() + packed.size() + 80);
     out = std::move(head);
     // The dictionary is joined onto the form's line: a comment in it must end
@@ -234,7 +236,9 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     if (page_index < state.cxstream.size()) page.contents = state.cxstream[page_index];
     const page_view view(state, n, user);
     page.rotation = options.rotation == rotation_source::page_tree ? view.turn() : view.own_turn();
-    if (inherited) page.resources = inherited(n, "Resources");
+    // The value the reader's walk finds, a reference followed, as the cache
+    // holds it.
+    if (inherited) page.resources = page_resources(state, n, user);
     // The prefix turns the content into the displayed box; a reader told
     // not to exchange a turned page's box has left it unturned.
     const int turn = page.rotation;

@@ -17,6 +17,7 @@
 #include "geometry/rect.h"
 #include "pdf/annotation_placement.h"
 #include "pdf/form_annotations.h"
+#include "pdf/object.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_state.h"
 
@@ -49,7 +50,7 @@ struct form_input {
     std::int64_t number = 0;            // the page object's number, the form's too
     std::optional<geometry::rect> box;  // page_dim: the displayed box
     std::vector<std::int64_t> contents;  // cxstream: the content streams, by number
-    std::string resources;              // the resource dictionary ("<<...>>"), or empty
+    pdf_object resources;                // the resource dictionary; null for none
     int rotation = 0;
 };
 

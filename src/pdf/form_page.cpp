@@ -1,7 +1,6 @@
 #include "pdf/form_page.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
@@ -15,13 +14,8 @@ new_page form_page(const form_page_input& in) {
     page.number = in.number;
     page.parent = in.parent;
     page.media = sheet_box(in.width, in.height);
-    if (!in.annots.empty()) page.annots = pdf_object::of(one_line_value(in.annots));
-    // The form's number is digits the writer made: read them as they stand,
-    // as a page of thousands of tiles would otherwise parse each one again.
-    std::int64_t form = 0;
-    const char* end = in.form.data() + in.form.size();
-    if (std::from_chars(in.form.data(), end, form).ptr != end || form < 0) form = 0;
-    const std::int64_t forms[] = {form};
+    page.annots = in.annots;
+    const std::int64_t forms[] = {std::max<std::int64_t>(in.form, 0)};
     page.resources = page_resources(in.tpage_font, named_references("P", forms));
     page.contents = {in.contents};
     page.rotate = in.rotate;

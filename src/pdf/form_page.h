@@ -8,18 +8,19 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/object.h"
 #include "pdf/page_writer.h"
 
 namespace orvane::pdf {
 
 struct form_page_input {
     std::int64_t number = 0;       // the page object
-    std::string_view annots;       // the source page's /Annots value, carried by reference; empty for none
+    pdf_object annots;             // the source page's /Annots value, carried by reference; null for none
     std::int64_t parent = 0;       // the new page tree
     double width = 0, height = 0;  // the MediaBox [0 0 width height]
-    // The form's object number as text ("4"): the resource /P4 4 0 R. Empty
-    // or reading 0: the XObject dictionary stays empty.
-    std::string_view form;
+    // The form's object number: the resource /P4 4 0 R for 4. 0: the
+    // XObject dictionary stays empty.
+    std::int64_t form = 0;
     std::int64_t contents = 0;  // the content stream
     int rotate = 0;             // /Rotate after /Contents; 0 for none
     // The mark font's dictionary, named /Tpage in the page's resources

@@ -437,7 +437,10 @@ TEST(FieldAppearance, TheWidgetsOwnTurnLaysTheValueOutInItsTurnedFrame) {
         ASSERT_EQ(annotations.size(), 1u);
         ASSERT_TRUE(annotations[0].drawing);
         // (x, y) of the 150 x 20 frame goes to (120 - y, 50 + x).
-        EXPECT_EQ(annotations[0].matrix, "0 1 -1 0 120 50");
+        const std::array<double, 6> want{0, 1, -1, 0, 120, 50};
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(annotations[0].matrix[i], want[i], 1e-9) << i;
+        }
     }
 }
 
@@ -543,8 +546,8 @@ TEST(FieldAppearance, DrawingsAreNamedInTheFormsResources) {
     std::vector<form_annotation> annotations = printable_annotations(state, state.pages[0].number);
     ASSERT_EQ(annotations.size(), 1u);
     ASSERT_TRUE(annotations[0].drawing);
-    const std::string resources =
-        with_annotation_xobjects(state, "<< /Font << /AnnotF1 5 0 R >> /ProcSet [/PDF] >>", annotations);
+    const std::string resources = with_annotation_xobjects(
+        state, pdf_object::parse("<< /Font << /AnnotF1 5 0 R >> /ProcSet [/PDF] >>"), annotations);
     const std::string font = std::to_string(field_font_number(state, 0)) + " 0 R";
     EXPECT_NE(resources.find("/AnnotF2 " + font), std::string::npos) << resources;
     EXPECT_NE(resources.find("/AnnotF1 5 0 R"), std::string::npos) << resources;

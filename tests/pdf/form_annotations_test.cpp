@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/number_text.h"
 #include "pdf/copy_writer.h"
 #include "pdf/form_annotations.h"
 #include "pdf/form_object.h"
@@ -20,6 +21,13 @@
 
 namespace orvane::pdf {
 namespace {
+
+// A matrix as the annotations' content writes it.
+std::string matrix_line(const std::array<double, 6>& m) {
+    std::string t;
+    for (const double v : m) t += (t.empty() ? "" : " ") + geometry::stream_number(v);
+    return t;
+}
 
 int count_of(const std::string& text, const std::string& word) {
     int n = 0;
@@ -145,7 +153,7 @@ TEST(PrintableAnnotations, WhatAViewerPrints) {
         ASSERT_EQ(got.size(), 1u) << r.name;
         ASSERT_TRUE(got[0].stream) << r.name;
         EXPECT_EQ(got[0].stream->text(), std::string(r.want) == "S" ? s : t) << r.name;
-        EXPECT_EQ(got[0].matrix, "1 0 0 1 100 100") << r.name;
+        EXPECT_EQ(matrix_line(got[0].matrix), "1 0 0 1 100 100") << r.name;
     }
 }
 
@@ -189,7 +197,7 @@ TEST(PrintableAnnotations, AppearancesWithoutSubtypeOrBBoxAreDrawn) {
             continue;
         }
         ASSERT_EQ(got.size(), 1u) << r.name;
-        EXPECT_EQ(got[0].matrix, r.matrix) << r.name;
+        EXPECT_EQ(matrix_line(got[0].matrix), r.matrix) << r.name;
         EXPECT_EQ(got[0].repair.subtype, r.subtype) << r.name;
         EXPECT_EQ(got[0].repair.bbox, r.bbox) << r.name;
         EXPECT_EQ(got[0].repair.needed(), r.subtype || r.bbox.has_value()) << r.name;
@@ -222,7 +230,7 @@ TEST(PrintableAnnotations, TheFilledFormInEveryFileForm) {
             const auto page = r.read.state.pages[0].number;
             const auto got = printable_annotations(r.read.state, page);
             std::vector<std::string> matrices;
-            for (const auto& a : got) matrices.push_back(a.matrix);
+            for (const auto& a : got) matrices.push_back(matrix_line(a.matrix));
             EXPECT_EQ(matrices,
                       (std::vector<std::string>{"1 0 0 1 100 100", "1 0 0 1 20 140", "1 0 0 1 90 120"}))
                 << test::form_name(form) << (by_reference ? " annots by reference" : "");
@@ -255,12 +263,13 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
          "<</Font << >> /XObject <</Im1 8 0 R  /Annot1 20 0 R /Annot2 21 0 R>>>>"},
     };
     for (const row& w : rows) {
-        std::vector<form_annotation> annotations{{reference{20, 0}, "", "1 0 0 1 0 0", {}, {}},
-                                                 {reference{21, 0}, "", "1 0 0 1 0 0", {}, {}}};
-        EXPECT_EQ(with_annotation_xobjects(r.read.state, w.resources, annotations), w.want) << w.name;
+        std::vector<form_annotation> annotations{{reference{20, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}},
+                                                 {reference{21, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}}};
+        EXPECT_EQ(with_annotation_xobjects(r.read.state, pdf_object::parse(w.resources), annotations), w.want)
+            << w.name;
     }
-    std::vector<form_annotation> two{{reference{20, 0}, "A", "1 0 0 1 5 6", {}, {}},
-                                     {reference{21, 0}, "B", "2 0 0 2 0 0", {}, {}}};
+    std::vector<form_annotation> two{{reference{20, 0}, "A", {1, 0, 0, 1, 5, 6}, {}, {}},
+                                     {reference{21, 0}, "B", {2, 0, 0, 2, 0, 0}, {}, {}}};
     EXPECT_EQ(annotation_content(two), "q 1 0 0 1 5 6 cm /A Do Q\rq 2 0 0 2 0 0 cm /B Do Q\r");
 }
 

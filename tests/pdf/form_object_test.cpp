@@ -55,7 +55,7 @@ TEST(FormObject, LayoutAWorkedExample) {
     page.number = 12;
     page.box = geometry::rect(9.5, 12.25, 604.776, 854.14);
     page.contents = {content};
-    page.resources = "<</ProcSet [/PDF]>>";
+    page.resources = pdf_object::parse("<</ProcSet [/PDF]>>");
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok) << r.error;
     const layout_a a = split_a(r.text);
@@ -77,7 +77,7 @@ TEST(FormObject, LayoutBForAPageWithoutContents) {
     form_input page;
     page.number = 7;
     page.box = geometry::rect(-8.5, -3, 100, 100);
-    page.resources = "<</Font 3 0 R>>";
+    page.resources = pdf_object::parse("<</Font 3 0 R>>");
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.text,

@@ -78,14 +78,16 @@ TEST(page_writer, the_form_page_of_the_page_tools) {
     in.parent = 41;
     in.width = 612;
     in.height = 792.25;
-    in.form = "12";
+    in.form = 12;
     in.contents = 43;
-    in.annots = "[7 0 R\r8 0 R]";
+    in.annots = pdf_object::array(made_blanks::between);
+    in.annots.push_back(pdf_object::reference_to(7));
+    in.annots.push_back(pdf_object::reference_to(8));
     in.rotate = 90;
     EXPECT_EQ(form_page_text(in),
               "42 0 obj\r<</Type /Page /Annots [7 0 R 8 0 R] /Parent 41 0 R /MediaBox [0 0 612 792.25] "
               "/Resources <</XObject <</P12 12 0 R >>>> /Contents [43 0 R ] /Rotate 90>>\rendobj");
-    in.form = "0";
+    in.form = 0;
     in.annots = {};
     in.rotate = 0;
     in.tpage_font = 9;

@@ -14,26 +14,6 @@ bool is_widget(const pdf_object& annot) {
     return annot.is_dictionary() && subtype && subtype->is_name("Widget");
 }
 
-std::string literal_string(std::string_view bytes) {
-    std::string out = "(";
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '(' || c == ')') {
-            out += '\\';
-            out += c;
-        } else if (b < 32 || b > 126) {
-            static const char digits[] = "01234567";
-            out += '\\';
-            out += digits[(b >> 6) & 7];
-            out += digits[(b >> 3) & 7];
-            out += digits[b & 7];
-        } else {
-            out += c;
-        }
-    }
-    return out + ")";
-}
-
 carry_context::carry_context(library_output& output, std::vector<std::string_view> files,
                              std::vector<carry_page> placed)
     : out(output),
@@ -154,7 +134,7 @@ public:
         if (!strings.empty()) {
             pdf_object list = pdf_object::array(made_blanks::between);
             for (auto& [key, value] : strings) {
-                list.push_back(pdf_object::of(value.first));
+                list.push_back(pdf_object::string_text(value.first));
                 list.push_back(std::move(value.second));
             }
             pdf_object tree = pdf_object::dictionary(made_blanks::between);
@@ -266,7 +246,7 @@ private:
             const object_kind kind = items[i].kind();
             const bool scalar = kind == object_kind::number || kind == object_kind::name ||
                                 kind == object_kind::boolean || kind == object_kind::null;
-            made.push_back(scalar ? pdf_object::of(items[i].write()) : pdf_object::of("null"));
+            made.push_back(scalar ? items[i] : pdf_object{});
         }
         return made;
     }
@@ -383,7 +363,7 @@ private:
             std::vector<node> kids = collect(s, oh.get("First"), depth + 1, seen);
             node n;
             const pdf_object* title = resolved_entry(state, oh, "Title");
-            n.title = pdf_object::of(title && title->is_string() ? std::string(title->source()) : "()");
+            n.title = title && title->is_string() ? *title : pdf_object::string_text("()");
             const pdf_object* count = resolved_entry(state, oh, "Count");
             n.open = !count || !count->as_int() || *count->as_int() >= 0;
             if (const pdf_object* c = resolved_entry(state, oh, "C"); c && c->is_array()) {
@@ -392,7 +372,7 @@ private:
                     const object_kind kind = item.kind();
                     const bool scalar = kind == object_kind::number || kind == object_kind::name ||
                                         kind == object_kind::boolean;
-                    colour.push_back(pdf_object::of(scalar ? item.write() : "null"));
+                    colour.push_back(scalar ? item : pdf_object{});
                 }
                 n.colour = std::move(colour);
             }

@@ -88,7 +88,5 @@ std::optional<std::int64_t> carry_page_labels(carry_context& context);
 
 // Small helpers the two carry files share.
 bool is_widget(const pdf_object& annot);
-// A literal string "(...)" of `bytes`, escaped where a reader needs it.
-std::string literal_string(std::string_view bytes);
 
 }  // namespace orvane::pdf

@@ -10,10 +10,12 @@
 #include <string_view>
 
 #include "base/limits.h"
+#include "geometry/number_text.h"
 #include "pdf/field_redraw.h"
 #include "pdf/library/library_carry.h"
 #include "pdf/object_cache.h"
 #include "pdf/page_labels.h"
+#include "pdf/page_writer.h"
 #include "pdf/text_string.h"
 
 namespace orvane::pdf {
@@ -46,7 +48,7 @@ public:
         if (!any) return std::nullopt;
         pdf_object fields = pdf_object::array(made_blanks::between);
         pdf_object resources = pdf_object::dictionary(made_blanks::between);
-        std::optional<std::string> appearance;  // the output form's /DA, as written
+        std::optional<pdf_object> appearance;   // the output form's /DA
         std::optional<std::int64_t> quadding;   // the output form's /Q
         std::vector<bool> need(out_.source_count(), false);
         bool every_form_needs = true;
@@ -68,10 +70,11 @@ public:
                 merge_resources(resources, s, resolved_entry(state, acro, "DR"));
             if (!renamed.empty()) rename_fonts(kept, renamed);
             const pdf_object* da_value = resolved_entry(state, acro, "DA");
-            std::optional<std::string> da;
+            std::optional<pdf_object> da;
             if (da_value && da_value->is_string()) {
-                da = std::string(da_value->source());
-                if (!renamed.empty()) da = literal_string(renamed_fonts_in(string_bytes(da_value), renamed));
+                da = renamed.empty()
+                         ? *da_value
+                         : pdf_object::string_of(renamed_fonts_in(string_bytes(da_value), renamed));
             }
             // Fields keep the default text appearance of their own form
             // where it differs from the one the output's form gives.
@@ -81,7 +84,7 @@ public:
             const pdf_object* q = resolved_entry(state, acro, "Q");
             const std::optional<std::int64_t> own_q = q ? q->as_int() : std::nullopt;
             if (!quadding && own_q) quadding = own_q;
-            const bool own_da = da && appearance && string_token_bytes(*appearance) != string_token_bytes(*da);
+            const bool own_da = da && appearance && string_bytes(&*appearance) != string_bytes(&*da);
             const bool own_quadding = own_q.value_or(0) != quadding.value_or(0);
             for (const std::int64_t top : kept) {
                 pdf_object own;
@@ -92,7 +95,7 @@ public:
                 if (set_da || set_q) {
                     pdf_object* field = out_.editable(top);
                     if (!field) continue;
-                    if (set_da) field->set("DA", pdf_object::of(*da));
+                    if (set_da) field->set("DA", *da);
                     if (set_q) field->set("Q", pdf_object::integer(own_q.value_or(0)));
                 }
                 fields.push_back(out_.ref(top));
@@ -112,9 +115,9 @@ public:
         pdf_object form = pdf_object::dictionary(made_blanks::between);
         form.set("Fields", std::move(fields));
         if (!resources.entries().empty()) form.set("DR", std::move(resources));
-        if (appearance) form.set("DA", pdf_object::of(*appearance));
+        if (appearance) form.set("DA", std::move(*appearance));
         if (quadding) form.set("Q", pdf_object::integer(*quadding));
-        if (every_form_needs) form.set("NeedAppearances", pdf_object::of("true"));
+        if (every_form_needs) form.set("NeedAppearances", pdf_object::boolean_of(true));
         return out_.make(std::move(form));
     }
 
@@ -226,7 +229,7 @@ private:
                 if (taken.count(renamed) == 0 && own.count(renamed) == 0) break;
             }
             own.insert(renamed);
-            value->set("T", pdf_object::of(pdf_text_string(renamed)));
+            value->set("T", pdf_object::string_text(pdf_text_string(renamed)));
             out_.settle(kept[i]);
         }
         taken.insert(own.begin(), own.end());
@@ -326,7 +329,7 @@ private:
             pdf_object* node = out_.editable(v);
             if (!node || !node->is_dictionary()) continue;
             if (const pdf_object* da = node->get("DA"); da && da->is_string())
-                node->set("DA", pdf_object::of(literal_string(renamed_fonts_in(string_bytes(da), renamed))));
+                node->set("DA", pdf_object::string_of(renamed_fonts_in(string_bytes(da), renamed)));
             const pdf_object* kids = node->get("Kids");
             if (!kids || !kids->is_array()) continue;
             for (const pdf_object& kid : kids->items())
@@ -375,11 +378,12 @@ private:
             pdf_object dict = pdf_object::dictionary(made_blanks::between);
             dict.set("Type", pdf_object::name("XObject"));
             dict.set("Subtype", pdf_object::name("Form"));
-            dict.set("BBox", pdf_object::of("[0 0 " + number_text(drawn.width) + " " + number_text(drawn.height) + "]"));
+            dict.set("BBox", box_value({0, 0, drawn.width, drawn.height}));
             if (drawn.matrix != std::array<double, 6>{1, 0, 0, 1, 0, 0}) {
-                std::string m = "[";
-                for (std::size_t i = 0; i < 6; ++i) m += (i ? " " : "") + number_text(drawn.matrix[i]);
-                dict.set("Matrix", pdf_object::of(m + "]"));
+                pdf_object matrix = pdf_object::array(made_blanks::between, drawn.matrix.size());
+                for (const double v : drawn.matrix)
+                    matrix.push_back(pdf_object::number_text(geometry::stream_number(v)));
+                dict.set("Matrix", std::move(matrix));
             }
             dict.set("Resources", std::move(resources));
             const std::int64_t stream = out_.make_stream(std::move(dict), drawn.content);
@@ -392,8 +396,6 @@ private:
             for (const std::int64_t extra : widget->second.extra) set_ap(extra);
         }
     }
-
-    static std::string number_text(double value) { return pdf_object::real(value).write(); }
 
     // The embedded face `face` as objects of the output, made once.
     std::optional<std::int64_t> face_font(int face) {
@@ -452,8 +454,8 @@ std::optional<std::int64_t> carry_page_labels(carry_context& context) {
         }
         if (!before || !label.follows(*before)) {
             pdf_object entry = pdf_object::dictionary(made_blanks::between);
-            if (label.style) entry.set("S", pdf_object::of(*label.style));
-            if (label.prefix) entry.set("P", pdf_object::of(literal_string(*label.prefix)));
+            if (label.style) entry.set("S", pdf_object::name(std::string_view(*label.style).substr(1)));
+            if (label.prefix) entry.set("P", pdf_object::string_of(*label.prefix));
             if (label.style && label.number != 1) entry.set("St", pdf_object::integer(label.number));
             nums.push_back(pdf_object::integer(static_cast<std::int64_t>(k)));
             nums.push_back(std::move(entry));

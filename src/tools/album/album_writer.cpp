@@ -37,9 +37,14 @@ const double logo_foot = geometry::to_points(25, geometry::unit::mm);
 std::string picture_item(const album_page_geometry& g, double x, double y) {
     if (!g.has_image) return {};
     const double ssm = std::fabs(pt(g.ssm, g.unit)), sbm = std::fabs(pt(g.sbm, g.unit));
+    std::string turn;
+    if (g.orientation_matrix != std::array<double, 6>{1, 0, 0, 1, 0, 0}) {
+        for (const double v : g.orientation_matrix) turn += N(v) + " ";
+        turn += "cm ";
+    }
     return "q /Perceptual ri 1 0 0 1 " + N(x) + " " + N(y) + " cm 1 0 0 1 " + N(ssm) + " " + N(sbm) + " cm " +
-           N(g.npg_width - 2 * ssm) + " 0 0 " + N(g.npg_height - 2 * sbm) + " 0 0 cm " +
-           g.orientation_matrix + "/Im" + std::to_string(g.file_no + 1) + " Do Q\r";
+           N(g.npg_width - 2 * ssm) + " 0 0 " + N(g.npg_height - 2 * sbm) + " 0 0 cm " + turn + "/Im" +
+           std::to_string(g.file_no + 1) + " Do Q\r";
 }
 
 }  // namespace
@@ -76,7 +81,8 @@ album_box album_page_box(double npg_width, double npg_height, int parts, double 
     if (!check_orientation) orient = 1;
     b.npg_width = npg_width;
     b.npg_height = npg_height;
-    b.matrix = images::exif_unit_matrix(orient);
+    const std::array<int, 6> turn = images::exif_unit_transform(orient);
+    std::copy(turn.begin(), turn.end(), b.matrix.begin());
     if (sh_wd || sh_ht) {
         b.box = pdf::sheet_box(pt(sh_wd.value_or(0), unit), pt(sh_ht.value_or(0), unit));
     } else {

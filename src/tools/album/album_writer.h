@@ -6,6 +6,7 @@
 // the description font; then each image's object followed by its selected
 // pages, each a page object and its content stream.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -43,10 +44,11 @@ struct album_page_geometry {
     bool odd = true;  // an odd album page
     int file_no = 0;  // the row; the image is /Im<file_no + 1>
     bool has_image = true;
-    // The turn of the stored picture into its upright one (Exif orientation),
-    // drawn right before the picture and nothing else; empty when upright.
+    // The turn of the stored picture into its upright one (Exif orientation,
+    // images::exif_unit_transform), drawn right before the picture and
+    // nothing else; the identity, which draws nothing, when upright.
     // npg_width and npg_height are the upright picture's.
-    std::string orientation_matrix;
+    std::array<double, 6> orientation_matrix{1, 0, 0, 1, 0, 0};
     // Sheet and placement, exactly, in the preferred unit; nothing for a
     // field left empty (an empty margin centres the block).
     std::optional<double> sh_wd, sh_ht, left_margin, top_margin;
@@ -88,7 +90,7 @@ std::string album_page_content_vertical(const album_page_geometry& g);
 // stand where they would for an upright photo.
 struct album_box {
     geometry::rect box;
-    std::string matrix;                    // images::exif_unit_matrix of the orientation
+    std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};  // images::exif_unit_transform of the orientation
     double npg_width = 0, npg_height = 0;  // the row's placed size
 };
 // The sheet's sides are its exact lengths in `unit`, nothing for an empty

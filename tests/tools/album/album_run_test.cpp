@@ -50,11 +50,12 @@ TEST(AlbumWriter, PageBoxAndOrientation) {
     // is never rotated, on a sheet neither.
     const album_box six = album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 6, true);
     EXPECT_EQ(pdf::box_value(six.box).write(), "[0 0 200 300]");
-    EXPECT_EQ(six.matrix, "0 -1 1 0 0 1 cm ");
+    EXPECT_EQ(six.matrix, (std::array<double, 6>{0, -1, 1, 0, 0, 1}));
     EXPECT_EQ(six.npg_width, 200);
     EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 4, true).matrix,
-              "1 0 0 -1 0 1 cm ");
-    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 1, true).matrix, "");
+              (std::array<double, 6>{1, 0, 0, -1, 0, 1}));
+    EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 1, true).matrix,
+              (std::array<double, 6>{1, 0, 0, 1, 0, 0}));
     EXPECT_EQ(
         pdf::box_value(album_page_box(200, 300, 1, 0, 0, 0, 210.0, 297.0, unit::mm, 8, true).box).write(),
         "[0 0 595.275591 841.889764]");
@@ -63,7 +64,7 @@ TEST(AlbumWriter, PageBoxAndOrientation) {
                   .write(),
               "[0 0 200 300]");
     EXPECT_EQ(album_page_box(200, 300, 1, 0, 0, 0, std::nullopt, std::nullopt, unit::mm, 6, false).matrix,
-              "");
+              (std::array<double, 6>{1, 0, 0, 1, 0, 0}));
     EXPECT_EQ(
         pdf::box_value(album_page_box(200, 300, 1, 0, 0, 0, 210.0, std::nullopt, unit::mm, 12, true).box)
             .write(),
@@ -89,6 +90,15 @@ TEST(AlbumWriter, WorkedSpreadContent) {
     EXPECT_EQ(album_page_content(g),
               "q  1 0 0 1 0.000 0.000 cm   0 0 400 330 re W n \r"
               "q /Perceptual ri 1 0 0 1 0 30 cm 1 0 0 1 0 0 cm 800 0 0 300 0 0 cm /Im1 Do Q\r Q\r");
+    // A turned photo turns inside its own square, right before it is drawn.
+    g.orientation_matrix =
+        album_page_box(800, 300, 2, 20, 30, 0, std::nullopt, std::nullopt, geometry::unit::mm, 6, true)
+            .matrix;
+    EXPECT_EQ(
+        album_page_content(g),
+        "q  1 0 0 1 0.000 0.000 cm   0 0 400 330 re W n \r"
+        "q /Perceptual ri 1 0 0 1 0 30 cm 1 0 0 1 0 0 cm 800 0 0 300 0 0 cm 0 -1 1 0 0 1 cm /Im1 Do Q\r "
+        "Q\r");
 }
 
 TEST(AlbumWriter, LogoDrawingSize) {

@@ -88,7 +88,6 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
         for (std::int64_t i = 0; i < count; ++i) {
             const std::int64_t q = order[static_cast<std::size_t>(i)];
             const auto spread = static_cast<std::size_t>((q + 1) / 2 - 1);
-            const std::string ref = c.state.pages[spread].text();
             // Each spread is cut across its own box as it shows (turned),
             // which its form object draws: spreads of other sizes or turns
             // than the first keep both halves whole.
@@ -98,7 +97,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
             const auto k = static_cast<std::size_t>(i);
             in.content = contents[k];
             in.position = q;
-            in.form = std::string_view(ref).substr(0, ref.find(' '));
+            in.form = c.state.pages[spread].number;
             in.turned = settings_.last_rotate && i == count - 1;
             c.out.add_page(pages[k], half_page(in));
             c.out.add_stream(contents[k], {}, half_page_content(in), pdf::stream_line_end::in_bytes);

@@ -13,7 +13,7 @@ bool first_half(std::int64_t q) { return q % 2 != 0; }
 }  // namespace
 
 std::string half_page_content(const half_page_input& in) {
-    const std::string draw = "/P" + std::string(in.form) + " Do\r";
+    const std::string draw = "/P" + std::to_string(in.form) + " Do\r";
     if (in.split == spread_split::horizontal) {
         // The form already puts the spread's corner at the origin; "-0" is
         // how the left half has always been written.

@@ -20,7 +20,7 @@ struct half_page_input {
     pdf::reference parent;                       // the page tree
     pdf::reference content;                      // the page's content stream
     std::int64_t position = 0;                   // q: odd for the first half, even for the second
-    std::string_view form;                       // the spread's object number as the page list gives it
+    std::int64_t form = 0;                       // the spread's object number, its form object's too
     double spread_width = 0, spread_height = 0;  // the spread's box as it shows
     spread_split split = spread_split::horizontal;
     bool turned = false;  // vertical split, last page, "Last Page Rotate" ticked

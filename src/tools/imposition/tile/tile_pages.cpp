@@ -57,7 +57,7 @@ std::vector<std::size_t> tile_kids(std::int64_t pages, std::int64_t cols, std::i
 }
 
 pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::int64_t font,
-                        const tile_sheet& sheet, std::string_view form) {
+                        const tile_sheet& sheet, std::int64_t form) {
     pdf::form_page_input in;
     in.parent = page_tree.number;
     in.width = sheet.sw;

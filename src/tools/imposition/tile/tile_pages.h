@@ -40,9 +40,9 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u);
 std::vector<std::size_t> tile_kids(std::int64_t pages, std::int64_t cols, std::int64_t rows, bool duplex);
 
 // The tile page under `page_tree`, drawn by `content`; `form` is the source
-// page's number as text.
+// page's object number, which its form object has too.
 pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::int64_t font,
-                        const tile_sheet& sheet, std::string_view form);
+                        const tile_sheet& sheet, std::int64_t form);
 
 // The content of tile (row, col) of source page `page` (0-based), every line
 // ending in CR.

@@ -113,7 +113,7 @@ TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
     in.parent = {21, 0};
     in.spread_width = 1224.5;
     in.spread_height = 792;
-    in.form = "4";
+    in.form = 4;
     in.content = {23, 0};
     in.position = 2;
     EXPECT_EQ(test::page_text(half_page(in)),
@@ -146,7 +146,7 @@ TEST(SsPerfectPages, TheWorkedExampleByteForByte) {
               "<</P4 4 0 R >>>> /Contents [29 0 R ] /Rotate 180>>");
     EXPECT_EQ(half_page_content(in), "1 0 0 1 0 -792.250 cm /P4 Do\r");
 
-    in.form = "0";  // no form: the XObject dictionary stays empty
+    in.form = 0;  // no form: the XObject dictionary stays empty
     EXPECT_NE(test::page_text(half_page(in)).find("<</XObject <<>>>>"), std::string::npos);
 }
 
