@@ -156,7 +156,7 @@ std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_s
         {"0 0 1 0 k ", mid, "Y", nudged ? mid + u1 : mid},
         {"0 0 0 1 k ", mid + u10, "K", mid + u10},
     };
-    const std::string below = geometry::fixed_number(from_mm(-8), 2),
+    const std::string below = stream_number(from_mm(-8), mark_decimals),
                       side = stream_number(from_mm(10), mark_decimals);
     const bool own = state == colour_state::own;
     const std::string open = own ? "q " : "", close = own ? " Q\r" : "\r";

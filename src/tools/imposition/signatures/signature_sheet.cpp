@@ -221,7 +221,8 @@ std::string cell_open(double x, double y) {
            geometry::stream_number(std::fabs(y)) + " cm ";
 }
 
-std::string fixed3(double v) { return geometry::fixed_number(v, 3); }
+// The digits of the section marker on the spine.
+constexpr int marker_decimals = 3;
 
 }  // namespace
 
@@ -323,8 +324,10 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
                                          sheets::edge_style::bottom_top_left_right);
         }
         if (k == 1 && set.section && s % 2 == 1) {
-            t += "6 w " + fixed3(in.pg_width) + " " + fixed3(marker_pos) + " m " + fixed3(in.pg_width) + " " +
-                 fixed3(marker_pos + g.marker_step) + " l s\r";
+            t += "6 w " + geometry::stream_number(in.pg_width, marker_decimals) + " " +
+                 geometry::stream_number(marker_pos, marker_decimals) + " m " +
+                 geometry::stream_number(in.pg_width, marker_decimals) + " " +
+                 geometry::stream_number(marker_pos + g.marker_step, marker_decimals) + " l s\r";
             marker_pos += g.marker_step;
         }
         t += " Q\r";
