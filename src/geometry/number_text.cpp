@@ -64,27 +64,24 @@ std::string default_number(double value) {
     return text;
 }
 
-std::string stream_number(double value) {
-    const double scaled = value * 1e6;
-    // Beyond what six decimals can hold the value has no fraction to round.
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9e15) return short_number(value);
-    const double whole = std::round(scaled);
-    // Below 8e9 doubles lie closer together than a millionth, so no text
-    // shorter than the six decimals (trailing zeros dropped) reads back as
-    // the same double: the shortest text is those digits, written from the
-    // integer without a search for the shortest. The page writer writes four
-    // such numbers for each box of thousands of sheets.
-    if (std::fabs(whole) >= 8e15) return short_number(whole / 1e6);
-    const auto micro = static_cast<std::int64_t>(whole);
-    if (micro == 0) return "0";
-    std::uint64_t magnitude = static_cast<std::uint64_t>(micro < 0 ? -micro : micro);
+namespace {
+
+constexpr double decimal_scales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+constexpr std::uint64_t decimal_units[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// `units` / 10^`decimals` (at most six) as the short form: the digits of the
+// integer with the point put in and trailing zeros dropped.
+std::string units_text(std::int64_t units, int decimals) {
+    if (units == 0) return "0";
+    std::uint64_t magnitude = static_cast<std::uint64_t>(units < 0 ? -units : units);
+    const std::uint64_t unit = decimal_units[decimals];
     char buf[32];
     char* end = buf;
-    if (micro < 0) *end++ = '-';
-    end = std::to_chars(end, buf + sizeof(buf), magnitude / 1000000).ptr;
-    std::uint64_t fraction = magnitude % 1000000;
+    if (units < 0) *end++ = '-';
+    end = std::to_chars(end, buf + sizeof(buf), magnitude / unit).ptr;
+    std::uint64_t fraction = magnitude % unit;
     if (fraction != 0) {
-        int digits = 6;
+        int digits = decimals;
         while (fraction % 10 == 0) {
             fraction /= 10;
             --digits;
@@ -99,10 +96,26 @@ std::string stream_number(double value) {
     return std::string(buf, end);
 }
 
+}  // namespace
+
+std::string stream_number(double value) { return stream_number(value, 6); }
+
 std::string stream_number(double value, int decimals) {
-    if (decimals >= 6) return stream_number(value);
-    const double scale = std::pow(10.0, std::max(decimals, 0));
-    return short_number(std::round(value * scale) / scale);
+    decimals = std::clamp(decimals, 0, 6);
+    const double scale = decimal_scales[decimals];
+    const double scaled = value * scale;
+    // Beyond what the decimals can hold the value has no fraction to round.
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9e15)
+        return short_number(decimals == 6 ? value : std::round(scaled) / scale);
+    const double whole = std::round(scaled);
+    // Below 8e9 doubles lie closer together than a millionth, so no text
+    // shorter than the decimals (trailing zeros dropped) reads back as the
+    // same double as whole / scale: the shortest text is those digits,
+    // written from the integer without a search for the shortest. The page
+    // writer writes four such numbers for each box of thousands of sheets,
+    // and a sheet's content dozens more.
+    if (std::fabs(whole) >= 8e15 || std::fabs(whole / scale) >= 8e9) return short_number(whole / scale);
+    return units_text(static_cast<std::int64_t>(whole), decimals);
 }
 
 namespace {

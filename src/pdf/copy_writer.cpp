@@ -274,6 +274,10 @@ std::optional<reference> trailer_root(std::string_view trailer) {
     return reference{root->ref_number(), root->ref_generation()};
 }
 
+std::optional<reference> catalog_reference(const reader_state& state) {
+    return trailer_root(state.trailer_object);
+}
+
 std::string trailer_root_text(std::string_view trailer) {
     const auto root = trailer_root(trailer);
     return root ? pdf_object::reference_to(root->number, root->generation).write() : std::string();

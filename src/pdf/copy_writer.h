@@ -172,6 +172,9 @@ std::string without_stale_open_action(std::string_view catalog_text, reader_stat
 // comment or a key of a like name beside /Root is passed over; nullopt when
 // /Root is absent or no reference.
 std::optional<reference> trailer_root(std::string_view trailer);
+// The catalog's reference of a read file, from its trailer; nullopt where
+// the trailer names none.
+std::optional<reference> catalog_reference(const reader_state& state);
 // The same as the text a trailer's line is written with ("1 0 R"); empty
 // for none.
 std::string trailer_root_text(std::string_view trailer);

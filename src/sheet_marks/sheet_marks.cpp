@@ -32,8 +32,8 @@ double formed(double pts, point_form form) {
 // A side lay label centred on the tick at x, baseline at y.
 std::string side_lay_label(double x, double y, const std::string& text, pdf::font_face face) {
     const double left = x - mark_text_width(text, 5, face) / 2;
-    return "BT /Tpage 5 Tf 0 Tc 0 Tw " + num(left) + " " + stream_number(y, mark_decimals) + " Td (" + text +
-           ")Tj ET ";
+    return "BT /Tpage 5 Tf 0 Tc 0 Tw " + stream_number(left) + " " + stream_number(y, mark_decimals) +
+           " Td (" + text + ")Tj ET ";
 }
 
 // One scale, drawn in whole preferred units: the diagonal and base line from
@@ -87,14 +87,15 @@ std::string job_band(const sheet_frame& f, const plate& p, std::string_view row,
     if (is_none(row)) return {};
     std::string x, y = "0";
     if (!p.chosen()) {
-        x = right ? num(std::fabs(f.sheet_wd - f.left_off) + 2.8) : num(std::fabs(f.left_off) - band_space);
+        x = right ? stream_number(std::fabs(f.sheet_wd - f.left_off) + 2.8)
+                  : stream_number(std::fabs(f.left_off) - band_space);
     } else {
         const double plate_x = plate_points(f, p.pl_x);
-        x = right ? num(std::fabs(plate_x - (plate_x - f.sheet_wd) / 2) - band_space + 2.8)
+        x = right ? stream_number(std::fabs(plate_x - (plate_x - f.sheet_wd) / 2) - band_space + 2.8)
                   : stream_number(std::fabs(plate_x - f.sheet_wd) / 2, mark_decimals);
         y = stream_number(std::fabs(plate_points(f, p.pl_o)), mark_decimals);
     }
-    return "q " + colour(cmyk) + " k " + x + " " + y + " " + num(band_space - 2.8) + " " +
+    return "q " + colour(cmyk) + " k " + x + " " + y + " " + stream_number(band_space - 2.8) + " " +
            stream_number(std::fabs(f.sheet_ht), mark_decimals) + " re f Q\r";
 }
 
@@ -130,8 +131,8 @@ std::string plate_description(const sheet_frame& f, const plate& p, const descri
     const std::string size = size_text(p.plate_desc_size, "36");
     const double w = mark_text_width(t, p.plate_desc_size.value().value_or(36), face);
     const double x = std::fabs(f.sheet_wd / 2) - w / 2;
-    const std::string line = colour(cmyk) + " k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + num(x) + " " +
-                             stream_number(-plate_points(f, p.pl_o) / 2, mark_decimals) + " Td " +
+    const std::string line = colour(cmyk) + " k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + stream_number(x) +
+                             " " + stream_number(-plate_points(f, p.pl_o) / 2, mark_decimals) + " Td " +
                              description_string(t) + "Tj ET";
     // Wrapped so that the registration colour stays off the placed pages.
     return state == colour_state::own ? "q " + line + " Q\r" : line + "\r";
@@ -155,7 +156,7 @@ std::string colour_letter_patches(const sheet_frame& f, const plate& p, colour_s
         {"0 0 1 0 k ", mid, "Y", nudged ? mid + u1 : mid},
         {"0 0 0 1 k ", mid + u10, "K", mid + u10},
     };
-    const std::string below = geometry::fixed_number(from_mm(-8), 2),
+    const std::string below = stream_number(from_mm(-8), mark_decimals),
                       side = stream_number(from_mm(10), mark_decimals);
     const bool own = state == colour_state::own;
     const std::string open = own ? "q " : "", close = own ? " Q\r" : "\r";

@@ -14,8 +14,6 @@
 
 namespace orvane::sheets {
 
-std::string num(double v) { return geometry::stream_number(v); }
-
 std::string colour(std::string_view cmyk) { return geometry::cmyk_or_black(cmyk); }
 
 std::string size_text(const geometry::held_number& size, std::string_view fallback) {

@@ -13,9 +13,6 @@
 
 namespace orvane::sheets {
 
-// A computed coordinate in points as content-stream number text: the one
-// place its digits are cut (six decimals), without the binary noise of a sum.
-std::string num(double v);
 // A colour text as the mark operators take it; an empty one (a custom colour
 // replayed without its dialog) or any other that is not four numbers (a
 // hand-edited script) paints black rather than spoiling the page's content.

@@ -80,6 +80,30 @@ TEST(stream_number, matches_the_shortest_fixed_text_of_the_rounded_value) {
     }
 }
 
+TEST(stream_number, with_fewer_decimals_matches_the_shortest_fixed_text_of_the_rounded_value) {
+    // The same oracle at each fixed digit count a drawing asks for: the
+    // value rounded there, then the library's shortest fixed form.
+    std::mt19937_64 random(20261230);
+    const auto oracle = [](double v, int decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double rounded = std::round(v * scale) / scale;
+        if (rounded == 0 || !std::isfinite(rounded)) return std::string("0");
+        char buf[400];
+        return std::string(buf, std::to_chars(buf, buf + sizeof(buf), rounded, std::chars_format::fixed).ptr);
+    };
+    std::uniform_real_distribution<double> sheet(-5000, 5000);
+    std::uniform_int_distribution<int> exponent(-8, 12);
+    for (int k = 0; k < 40'000; ++k) {
+        const double a = sheet(random);
+        const double b = sheet(random) * std::pow(10.0, exponent(random));
+        const double c = std::round(sheet(random) * 1000) / 1000 + 0.0005;  // halves of the last digit
+        const double d = static_cast<double>(k) * 72 / 25.4;
+        for (int decimals = 0; decimals < 6; ++decimals)
+            for (const double v : {a, b, c, d})
+                ASSERT_EQ(stream_number(v, decimals), oracle(v, decimals)) << v << " " << decimals;
+    }
+}
+
 TEST(stream_number, with_fewer_decimals_rounds_there_then_writes_the_short_form) {
     struct row {
         double value;

@@ -202,7 +202,7 @@ TEST(LengthValues, TileTicksAndLabelsAreTheSameLengthInEveryUnit) {
         // One column of two rows: a tick from each side edge at the overlap,
         // "0 y m 14.173 y l s", and the number inset by 5.669 pt.
         EXPECT_EQ(count_of(content, "0 595.276 m 14.173 595.276 l s"), 1u);
-        EXPECT_EQ(count_of(content, "836.220 595.276 m 850.394 595.276 l s"), 1u);
+        EXPECT_EQ(count_of(content, "836.22 595.276 m 850.394 595.276 l s"), 1u);
         EXPECT_EQ(count_of(content, " m 141.73 "), 0u);
         EXPECT_EQ(count_of(content, " m 360 "), 0u);
         EXPECT_EQ(count_of(content, " 5.669 cm"), 2u);

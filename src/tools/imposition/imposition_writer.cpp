@@ -170,7 +170,7 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
     seen->carry = std::make_shared<pdf::carry_over>(state, user);
     seen->forms = options.forms;
     seen->holders = seen->carry->name_holders();
-    const auto root = pdf::trailer_root(state.trailer_object);
+    const auto root = pdf::catalog_reference(state);
     const std::int64_t catalog = root ? root->number : 0;
     options.after_phase = [seen, catalog](std::int64_t n, std::string_view text) {
         // The catalog waits when it holds destinations in place or leads to

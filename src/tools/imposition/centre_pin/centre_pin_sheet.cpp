@@ -19,7 +19,8 @@ namespace orvane {
 
 namespace {
 
-std::string creep_text(double creep_pt) { return geometry::fixed_number(creep_pt, 2); }
+// The digits of a page's creep shift.
+constexpr int creep_decimals = 2;
 
 }  // namespace
 
@@ -112,7 +113,7 @@ std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& si
                             bool creep_scale, std::string_view note) {
     const double w = f.pg_width, h = f.pg_height;
     const std::string W = geometry::stream_number(w), H = geometry::stream_number(h),
-                      ct = creep_text(creep_pt);
+                      ct = geometry::stream_number(creep_pt, creep_decimals);
     const bool creep = creep_pt > 0;
     std::string t;
     if (side.first != 0) {
@@ -146,7 +147,7 @@ std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& si
                             bool creep_scale, bool turn_upper) {
     const double w = f.pg_width, h = f.pg_height;
     const std::string W = geometry::stream_number(w), H = geometry::stream_number(h),
-                      ct = creep_text(creep_pt);
+                      ct = geometry::stream_number(creep_pt, creep_decimals);
     const bool creep = creep_pt > 0;
     std::string t;
     // The lower page is the side's second.

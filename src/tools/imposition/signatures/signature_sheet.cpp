@@ -30,10 +30,6 @@ double pts(double v, geometry::unit u) { return std::fabs(geometry::to_points(v,
 // A fixed length of `n` millimetres in points, exactly.
 double mm_pt(double n) { return geometry::to_points(n, geometry::unit::mm); }
 
-// A coordinate as the content stream writes a number: the rounding noise
-// of a sum is dropped so that 1190.551181 + 22.677165 reads 1213.228346.
-std::string point_text(double v) { return geometry::stream_number(v); }
-
 bool is_none(std::string_view row) { return base::same_text(row, "None"); }
 
 }  // namespace
@@ -221,10 +217,12 @@ std::string block_frame(const signature_sheet_input& in, const signature_geometr
 }
 
 std::string cell_open(double x, double y) {
-    return "q 1 0 0 1 " + point_text(std::fabs(x)) + " " + point_text(std::fabs(y)) + " cm ";
+    return "q 1 0 0 1 " + geometry::stream_number(std::fabs(x)) + " " +
+           geometry::stream_number(std::fabs(y)) + " cm ";
 }
 
-std::string fixed3(double v) { return geometry::fixed_number(v, 3); }
+// The digits of the section marker on the spine.
+constexpr int marker_decimals = 3;
 
 }  // namespace
 
@@ -256,14 +254,14 @@ std::string signature_sheet_reference(const signature_sheet_input& in, const sig
         return {};
     }
     const double bar_w = geometry::to_points(5, u);
-    const auto size = [](double v) { return point_text(std::fabs(v)); };
+    const auto size = [](double v) { return geometry::stream_number(std::fabs(v)); };
     std::string t;
     if (bar)
         t += "q " + set.job_color + " k " + size(plx - (plx - g.sheet_wd) / 2 - bar_w) + " " + size(plo) +
              " " + size(bar_w) + " " + size(g.sheet_ht) + " re f Q\r";
     if (set.draw_sheet)
-        t += point_text(std::fabs(plx - g.sheet_wd) / 2) + " " + size(plo) + " " + size(g.sheet_wd) + " " +
-             size(g.sheet_ht) + " re s\r";
+        t += geometry::stream_number(std::fabs(plx - g.sheet_wd) / 2) + " " + size(plo) + " " +
+             size(g.sheet_wd) + " " + size(g.sheet_ht) + " re s\r";
     return t;
 }
 
@@ -272,12 +270,14 @@ std::string signature_cell_labels(const signature_sheet_input& in, const signatu
     std::string t;
     const std::string text = "Page " + std::to_string(label);
     // 2 mm in from the cell's side, 3 mm below it or 1 mm above it.
-    const std::string x = point_text(mm_pt(2));
-    if (row == 1) t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + x + " " + point_text(mm_pt(-3)) + " Td (" + text + ")Tj ET\r";
+    const std::string x = geometry::stream_number(mm_pt(2));
+    if (row == 1)
+        t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + x + " " + geometry::stream_number(mm_pt(-3)) + " Td (" + text +
+             ")Tj ET\r";
     if (static_cast<double>(row) == in.settings.rows.number()) {
         // Both profiles add the same two lengths, so a lite step replayed in
         // the full window writes the same label.
-        const std::string y = point_text(std::fabs(g.ph) + mm_pt(1));
+        const std::string y = geometry::stream_number(std::fabs(g.ph) + mm_pt(1));
         t += "\rBT /Tpage 8 Tf 0 Tc 0 Tw " + x + " " + y + " Td (" + text + ")Tj ET\r";
     }
     return t;
@@ -324,8 +324,10 @@ std::string signature_side_content(const signature_sheet_input& in, const signat
                                          sheets::edge_style::bottom_top_left_right);
         }
         if (k == 1 && set.section && s % 2 == 1) {
-            t += "6 w " + fixed3(in.pg_width) + " " + fixed3(marker_pos) + " m " + fixed3(in.pg_width) + " " +
-                 fixed3(marker_pos + g.marker_step) + " l s\r";
+            t += "6 w " + geometry::stream_number(in.pg_width, marker_decimals) + " " +
+                 geometry::stream_number(marker_pos, marker_decimals) + " m " +
+                 geometry::stream_number(in.pg_width, marker_decimals) + " " +
+                 geometry::stream_number(marker_pos + g.marker_step, marker_decimals) + " l s\r";
             marker_pos += g.marker_step;
         }
         t += " Q\r";

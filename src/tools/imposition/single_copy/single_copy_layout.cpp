@@ -436,7 +436,8 @@ single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s
     l.ssp = l.msp;
     l.tsp = l.msp;
     if (s.opa) {
-        const double opa_space = geometry::to_points(12.5 - s.w_margin.number(), geometry::unit::mm);
+        const double opa_space =
+            geometry::to_points(12.5, geometry::unit::mm) - s.w_margin.points(geometry::unit::mm);
         if (opa_space > l.tsp) l.tsp = opa_space;
     }
     l.gutter_wd = s.xg.points(u);

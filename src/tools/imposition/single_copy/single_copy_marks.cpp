@@ -29,8 +29,8 @@ std::string single_copy_cut_marks(const single_copy_settings& s, double w, doubl
     };
     std::string t;
     for (const auto& k : strokes) {
-        t += sheet_text::num(k[0]) + " " + sheet_text::num(k[1]) + " m " + sheet_text::num(k[2]) + " " +
-             sheet_text::num(k[3]) + " l S ";
+        t += geometry::stream_number(k[0]) + " " + geometry::stream_number(k[1]) + " m " +
+             geometry::stream_number(k[2]) + " " + geometry::stream_number(k[3]) + " l S ";
     }
     return t;
 }

@@ -35,7 +35,7 @@ double orientation_angle(const single_copy_sheet_context& c, const single_copy_s
 }
 
 std::string cell_frame(double x, double y) {
-    return "q 1 0 0 1 " + sheet_text::num(x) + " " + sheet_text::num(y) + " cm q ";
+    return "q 1 0 0 1 " + geometry::stream_number(x) + " " + geometry::stream_number(y) + " cm q ";
 }
 
 // The bottom, top, left and right groups of cut and fold marks of one cell.
@@ -62,9 +62,10 @@ void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, s
             const auto it = c.page_numbers.find(n);
             const std::int64_t sno = it == c.page_numbers.end() ? 0 : it->second;
             const std::string size = sheet_text::size_text(s.job_desc_size, "10");
-            t += "1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " + sheet_text::num(std::fabs(l.pw / 2)) + " " +
-                 geometry::short_number(-s.job_desc_size.value().value_or(10)) + " Td (" + std::to_string(sno) +
-                 ")Tj ET\r";
+            t += "1 1 1 1 k BT /Tpage " + size + " Tf 0 Tc 0 Tw " +
+                 geometry::stream_number(std::fabs(l.pw / 2)) + " " +
+                 geometry::short_number(-s.job_desc_size.value().value_or(10)) + " Td (" +
+                 std::to_string(sno) + ")Tj ET\r";
         }
     } else {
         t += "Q\r";

@@ -11,8 +11,6 @@ namespace sheet_text {
 
 bool is_none(std::string_view row) { return sheets::is_none(row); }
 
-std::string num(double v) { return sheets::num(v); }
-
 std::string colour(std::string_view cmyk) { return sheets::colour(cmyk); }
 
 std::string size_text(const geometry::held_number& size, std::string_view fallback) {

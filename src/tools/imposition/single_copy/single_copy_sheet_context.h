@@ -65,9 +65,6 @@ struct single_copy_side {
 
 // Small shared helpers of the sheet pieces.
 namespace sheet_text {
-// A computed coordinate as short number text: sums of rounded lengths keep
-// the digits a length can carry, without the binary noise of the sum.
-std::string num(double v);
 // A colour text; an empty one (a custom colour replayed without its dialog)
 // paints black rather than writing an operator without operands.
 std::string colour(std::string_view cmyk);

@@ -74,13 +74,13 @@ std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::strin
     // Where the page stands in this tile, exactly: the edges below are
     // reached from these numbers, not from their written text.
     const double px = col == 0 ? g.esx : 0, py = row == 0 ? g.esy : 0;
-    const std::string cx = geometry::fixed_number(px, tile_decimals);
-    const std::string cy = geometry::fixed_number(py, tile_decimals);
+    const std::string cx = geometry::stream_number(px, tile_decimals);
+    const std::string cy = geometry::stream_number(py, tile_decimals);
     const double h = g.htile[static_cast<std::size_t>(col)];
     const double v = g.vtile[static_cast<std::size_t>(row)];
     const double pw = sheet.pw, ph = sheet.ph, ov = sheet.ov;
     const double ml = sheet.ml;
-    const std::string mark = geometry::fixed_number(ml, tile_decimals);
+    const std::string mark = geometry::stream_number(ml, tile_decimals);
     // The page's right and top edges in this tile.
     const double rx = px + g.page_width - h;
     const double ty = py + g.page_height - v;
@@ -90,44 +90,44 @@ std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::strin
         s += text;
         s += '\r';
     };
-    line("1 0 0 1 " + geometry::fixed_number(sheet.mx, tile_decimals) + " " +
-         geometry::fixed_number(sheet.my, tile_decimals) + " cm");
-    line("0 0 " + geometry::fixed_number(pw, tile_decimals) + " " +
-         geometry::fixed_number(ph, tile_decimals) + " re W n");
+    line("1 0 0 1 " + geometry::stream_number(sheet.mx, tile_decimals) + " " +
+         geometry::stream_number(sheet.my, tile_decimals) + " cm");
+    line("0 0 " + geometry::stream_number(pw, tile_decimals) + " " +
+         geometry::stream_number(ph, tile_decimals) + " re W n");
     line("q 1 0 0 1 " + cx + " " + cy + " cm ");
     // The shift back to the tile's corner: none at the first column or row,
-    // written "0.000", never "-0.000".
-    line("1 0 0 1 " + geometry::fixed_number(-h, tile_decimals) + " " +
-         geometry::fixed_number(-v, tile_decimals) + " cm /P" + std::string(form) + " Do Q");
+    // written "0", never "-0".
+    line("1 0 0 1 " + geometry::stream_number(-h, tile_decimals) + " " +
+         geometry::stream_number(-v, tile_decimals) + " cm /P" + std::string(form) + " Do Q");
     if (col < C) {
-        const std::string x = geometry::fixed_number(pw - ov, tile_decimals);
+        const std::string x = geometry::stream_number(pw - ov, tile_decimals);
         line(x + " 0 m " + x + " " + mark + " l s");
-        line(x + " " + geometry::fixed_number(ph - ml, tile_decimals) + " m " + x + " " +
-             geometry::fixed_number(ph, tile_decimals) + " l s");
+        line(x + " " + geometry::stream_number(ph - ml, tile_decimals) + " m " + x + " " +
+             geometry::stream_number(ph, tile_decimals) + " l s");
     }
     if (row < R) {
-        const std::string y = geometry::fixed_number(ph - ov, tile_decimals);
+        const std::string y = geometry::stream_number(ph - ov, tile_decimals);
         line("0 " + y + " m " + mark + " " + y + " l s");
-        line(geometry::fixed_number(pw - ml, tile_decimals) + " " + y + " m " +
-             geometry::fixed_number(pw, tile_decimals) + " " + y + " l s");
+        line(geometry::stream_number(pw - ml, tile_decimals) + " " + y + " m " +
+             geometry::stream_number(pw, tile_decimals) + " " + y + " l s");
     }
     const std::string top =
-        row < R ? geometry::fixed_number(ph, tile_decimals) : geometry::fixed_number(ty, tile_decimals);
+        row < R ? geometry::stream_number(ph, tile_decimals) : geometry::stream_number(ty, tile_decimals);
     if (col == 0) line(cx + " " + cy + " m " + cx + " " + top + " l s");
     if (col == C)
-        line(geometry::fixed_number(rx, tile_decimals) + " " + cy + " m " +
-             geometry::fixed_number(rx, tile_decimals) + " " + top + " l s");
+        line(geometry::stream_number(rx, tile_decimals) + " " + cy + " m " +
+             geometry::stream_number(rx, tile_decimals) + " " + top + " l s");
     const std::string end =
-        col < C ? geometry::fixed_number(pw, tile_decimals) : geometry::fixed_number(rx, tile_decimals);
+        col < C ? geometry::stream_number(pw, tile_decimals) : geometry::stream_number(rx, tile_decimals);
     if (row == 0) line(cx + " " + cy + " m " + end + " " + cy + " l s");
     if (row == R)
-        line(cx + " " + geometry::fixed_number(ty, tile_decimals) + " m " + end + " " +
-             geometry::fixed_number(ty, tile_decimals) + " l s");
-    line("0 0 " + geometry::fixed_number(pw, tile_decimals) + " " +
-         geometry::fixed_number(ph, tile_decimals) + " re s");
+        line(cx + " " + geometry::stream_number(ty, tile_decimals) + " m " + end + " " +
+             geometry::stream_number(ty, tile_decimals) + " l s");
+    line("0 0 " + geometry::stream_number(pw, tile_decimals) + " " +
+         geometry::stream_number(ph, tile_decimals) + " re s");
     if (sheet.labels) {
-        line("1 0 0 1 " + geometry::fixed_number(pw - sheet.li, tile_decimals) + " " +
-             geometry::fixed_number(sheet.li, tile_decimals) + " cm");
+        line("1 0 0 1 " + geometry::stream_number(pw - sheet.li, tile_decimals) + " " +
+             geometry::stream_number(sheet.li, tile_decimals) + " cm");
         line("0 1 -1 0 0 0 cm");
         line("BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page " + std::to_string(page + 1) + "   Tile " +
              std::to_string(row + 1) + "x" + std::to_string(col + 1) + ")Tj ET");

@@ -21,10 +21,17 @@ namespace {
 
 using geometry::read_number;
 using geometry::short_number;
+using geometry::stream_number;
 
-// A computed coordinate: plain decimal, three decimals at most, so that a
-// difference of two-decimal lengths is written as it reads (581.106).
-std::string plain(double value) { return short_number(geometry::round_decimal(value, 3)); }
+// The digits of a computed coordinate: three, so that a difference of
+// two-decimal lengths is written as it reads (581.106).
+constexpr int coordinate_decimals = 3;
+// The digits of a crop mark's length from the left or bottom edge.
+constexpr int edge_decimals = 2;
+// The digits of a barcode's module width, its line width.
+constexpr int module_decimals = 3;
+// The digits of the spot colour's tints.
+constexpr int tint_decimals = 1;
 
 // A barcode table cell, in millimetres, in points.
 double cell_points(std::string_view text) {
@@ -121,23 +128,26 @@ std::string cnc_marks(const opa_settings& s, double width, double height) {
     const double bm = opa_points(s.white);
     // Lengths from the left and bottom edges as two-decimal numbers, those
     // from the right and top edges to three.
-    auto p = [](double points) { return short_number(std::fabs(geometry::round_decimal(points, 2))); };
-    const std::string top = plain(height - tm);
-    const std::string right_end = plain(width - (len + sm));
-    const std::string right = plain(width - sm);
+    const auto edge = [](double points) { return stream_number(std::fabs(points), edge_decimals); };
+    const std::string left = edge(sm), left_end = edge(len + sm), bottom = edge(bm),
+                      bottom_end = edge(len + bm);
+    const std::string top = stream_number(height - tm, coordinate_decimals);
+    const std::string top_end = stream_number(height - tm - len, coordinate_decimals);
+    const std::string right_end = stream_number(width - (len + sm), coordinate_decimals);
+    const std::string right = stream_number(width - sm, coordinate_decimals);
     std::string t = "q\r" + mark_colour(s.opa_value) + " K\r";
-    t += p(len + sm) + " " + p(bm) + " m\r";
-    t += p(sm) + " " + p(bm) + " l\r";
-    t += p(sm) + " " + p(len + bm) + " l S\r";
-    t += p(len + sm) + " " + top + " m\r";
-    t += p(sm) + " " + top + " l\r";
-    t += p(sm) + " " + plain(height - tm - len) + " l S\r";
-    t += right_end + " " + p(bm) + " m\r";
-    t += right + " " + p(bm) + " l\r";
-    t += right + " " + p(len + bm) + " l S\r";
+    t += left_end + " " + bottom + " m\r";
+    t += left + " " + bottom + " l\r";
+    t += left + " " + bottom_end + " l S\r";
+    t += left_end + " " + top + " m\r";
+    t += left + " " + top + " l\r";
+    t += left + " " + top_end + " l S\r";
+    t += right_end + " " + bottom + " m\r";
+    t += right + " " + bottom + " l\r";
+    t += right + " " + bottom_end + " l S\r";
     t += right_end + " " + top + " m\r";
     t += right + " " + top + " l\r";
-    t += right + " " + plain(height - (len + tm)) + " l S\r";
+    t += right + " " + stream_number(height - (len + tm), coordinate_decimals) + " l S\r";
     return t + "Q\r";
 }
 
@@ -163,7 +173,7 @@ std::optional<std::string> check_batch_text(const opa_settings& s) {
 }
 
 std::string module_width_text(double width, std::size_t modules) {
-    return geometry::fixed_number(modules == 0 ? 0 : width / static_cast<double>(modules), 3);
+    return stream_number(modules == 0 ? 0 : width / static_cast<double>(modules), module_decimals);
 }
 
 std::string batch_barcode(const opa_settings& s, int column, std::string_view text) {
@@ -180,7 +190,8 @@ std::string batch_barcode(const opa_settings& s, int column, std::string_view te
     } else if (base::same_text(align, "Right")) {
         x -= w;
     }
-    std::string t = "q 0 0 0 1 k 0 0 0 1 K\r1 0 0 1 " + plain(x) + " " + plain(y) + " cm\r";
+    std::string t = "q 0 0 0 1 k 0 0 0 1 K\r1 0 0 1 " + stream_number(x, coordinate_decimals) + " " +
+                    stream_number(y, coordinate_decimals) + " cm\r";
     if (angle != 0) {
         const double c = geometry::cos_deg(angle), sn = geometry::sin_deg(angle);
         t += short_number(c) + " " + short_number(sn) + " " + short_number(-1 * sn) + " " + short_number(c) +
@@ -211,8 +222,8 @@ pdf::pdf_object spot_colour_value(const opa_settings& s) {
     std::string tints;
     for (std::size_t k = 0; k < 4; ++k) {
         if (k) tints += ' ';
-        tints +=
-            geometry::fixed_number(k < fields.size() ? geometry::whole_number(fields[k]).value_or(0) : 0, 1);
+        tints += stream_number(k < fields.size() ? geometry::whole_number(fields[k]).value_or(0) : 0,
+                               tint_decimals);
     }
     return pdf::pdf_object::parse_owned("[/Separation/" + std::string(opa_color_names[1]) +
                                         "/DeviceCMYK<</C0[0.0 0.0 0.0 0.0]/C1[" + tints +

@@ -22,8 +22,6 @@ using geometry::short_number;
 constexpr char cr = '\r';
 constexpr int none_row = 11;
 
-std::string N(double v) { return short_number(v); }
-
 // The whole part of a number read from a text, held within the house bounds
 // so that no typed value overflows a counter.
 std::int64_t whole(double v, std::int64_t bound = base::limits::max_sequential_number) {
@@ -49,7 +47,7 @@ std::string operand_text(const geometry::held_number& n) {
         while (e > b && (typed[e - 1] == ' ' || typed[e - 1] == '\t')) --e;
         return std::string(typed.substr(b, e - b));
     }
-    return N(n.number());
+    return geometry::stream_number(n.number());
 }
 
 // The opposite of a number text ("10" gives "-10", "-2" gives "2").
@@ -118,7 +116,7 @@ std::optional<std::string> add_text_check(const add_text_settings& s, std::int64
     const double typed = r.value.value_or(0);
     const std::int64_t page = whole(typed);
     if (page < 1 || page > source_pages) {
-        return "Page " + N(typed) + " to repeat is not in this file.";
+        return "Page " + short_number(typed) + " to repeat is not in this file.";
     }
     return std::nullopt;
 }
@@ -280,7 +278,8 @@ std::string add_text_line_opening(const add_text_settings& s, double x, double y
     const double a = s.rot.number();
     if (a != 0) {
         const double c = geometry::cos_deg(a), sn = geometry::sin_deg(a);
-        out += N(c) + " " + N(sn) + " " + N(sn * -1) + " " + N(c) + " 0 0 cm" + cr;
+        out += geometry::stream_number(c) + " " + geometry::stream_number(sn) + " " +
+               geometry::stream_number(sn * -1) + " " + geometry::stream_number(c) + " 0 0 cm" + cr;
     }
     return out;
 }
@@ -290,7 +289,7 @@ add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_me
                                   geometry::unit u) {
     add_text_drawn d;
     std::string& out = d.text;
-    out = "1 0 0 1 " + N(offset) + " 0 cm" + cr;
+    out = "1 0 0 1 " + geometry::stream_number(offset) + " 0 cm" + cr;
     const double kern = s.p_kern.number(u);
     const double g = s.increase_by.number();
     const double size = s.text_size.number();
@@ -322,7 +321,7 @@ add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_me
         }
         out += std::string("ET") + cr;
         d.box_height = size;
-        d.height_text = N(size);
+        d.height_text = geometry::stream_number(size);
         return d;
     }
     if (g != 0) {
@@ -331,14 +330,14 @@ add_text_drawn add_text_draw_line(const add_text_settings& s, const pdf::font_me
         for (std::size_t i = 0; i < line.size(); ++i) {
             const double previous =
                 i == 0 ? 0 : advance(m, static_cast<unsigned char>(line[i - 1]), size + growth - g);
-            out += "/Fpage " + N(size + growth) + " Tf 0 Tc 0 Tw " + render_ops + " " +
+            out += "/Fpage " + geometry::stream_number(size + growth) + " Tf 0 Tc 0 Tw " + render_ops + " " +
                    geometry::stream_number(previous) + " 0 Td (" + pdf::escape_page_char(line[i]) + ")Tj" +
                    cr;
             growth += g;
         }
         out += std::string("ET") + cr;
         d.box_height = size + growth;
-        d.height_text = N(d.box_height);
+        d.height_text = geometry::stream_number(d.box_height);
         return d;
     }
     out += "BT /Fpage " + size_text + " Tf 0 Tc 0 Tw " + render_ops + "0 0 Td (" +
@@ -360,25 +359,29 @@ std::string add_text_gradient_paint(const add_text_settings& s, const pdf::font_
         double r = s.ang_rad.empty() ? W / 2 : s.ang_rad.number();
         if (!(r > 0)) r = W / 2;
         return cr +
-               ("1 0 0 1 " + N(W / 2) + " -0 cm " + N(r) + " 0 0 " + N(r) + " 0 0 cm BX /Shorvane sh EX") +
+               ("1 0 0 1 " + geometry::stream_number(W / 2) + " -0 cm " + geometry::stream_number(r) +
+                " 0 0 " + geometry::stream_number(r) + " 0 0 cm BX /Shorvane sh EX") +
                cr;
     }
     const double ascent = std::abs(m.ascent), descent = std::abs(m.descent);
     // A font without ascent or descent has no descender to shift by.
     const double D = ascent + descent == 0 ? 0 : H * (descent / (ascent + descent));
-    const std::string shift = "1 0 0 1 0 " + N(-D) + " cm";
+    const std::string shift = "1 0 0 1 0 " + geometry::stream_number(-D) + " cm";
     const std::string& Hs = height_text;
     // The angle as the run's check read it whole.
     const double angle = s.ang_rad.number();
     std::string body;
     if (angle == 0) {
-        body = shift + " " + N(W) + " 0 0 " + N(-W) + " 0 " + N(H / 2);
+        body = shift + " " + geometry::stream_number(W) + " 0 0 " + geometry::stream_number(-W) + " 0 " +
+               geometry::stream_number(H / 2);
     } else if (angle == 90) {
-        body = shift + "  0 " + Hs + " " + Hs + " 0 " + N(W / 2) + " 0";
+        body = shift + "  0 " + Hs + " " + Hs + " 0 " + geometry::stream_number(W / 2) + " 0";
     } else if (angle == 180) {
-        body = shift + " " + N(-W) + " 0 0 " + N(-W) + " " + N(W) + " 0";
+        body = shift + " " + geometry::stream_number(-W) + " 0 0 " + geometry::stream_number(-W) + " " +
+               geometry::stream_number(W) + " 0";
     } else if (angle == 270) {
-        body = shift + "  0 " + negated(Hs) + " " + N(-(W / 2)) + " 0 " + N(W / 2) + " " + Hs;
+        body = shift + "  0 " + negated(Hs) + " " + geometry::stream_number(-(W / 2)) + " 0 " +
+               geometry::stream_number(W / 2) + " " + Hs;
     } else {
         return {};
     }

@@ -66,7 +66,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     for (std::size_t p = 0; p < reader_.pages.size(); ++p) {
         if (kept[p]) pdf::add_page_closure(reader_, reader_.pages[p].number, user, keep);
     }
-    if (const auto root = pdf::trailer_root(reader_.trailer_object); root && root->number > 0) {
+    if (const auto root = pdf::catalog_reference(reader_); root && root->number > 0) {
         pdf::add_closure(reader_, root->number, user, keep);
     }
     reader_.got_objects.clear();

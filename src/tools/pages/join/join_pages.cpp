@@ -9,11 +9,7 @@
 
 namespace orvane {
 
-namespace {
-
-std::string n7(double v) { return geometry::default_number(v); }
-
-}  // namespace
+using geometry::default_number;
 
 std::pair<double, double> join_page_size(const join_page& p) {
     double along = 0, across_w = 0, across_h = 0;
@@ -44,21 +40,25 @@ pdf::pdf_object join_xobjects(const join_page& p, const std::vector<std::string>
 std::string join_mark_lines(double w, double h, double b, bool first, bool last, bool sides) {
     // The marks are 1 mm long, at its exact points.
     const double dn = geometry::to_points(1, geometry::unit::mm);
-    const std::string d = n7(dn);
+    const std::string d = default_number(dn);
     std::string t;
     if (first) {
-        t += "0 " + n7(b) + " m " + d + " " + n7(b) + " l s\r";
-        t += "0 " + n7(h - b) + "  m " + d + " " + n7(h - b) + " l s\r";
+        t += "0 " + default_number(b) + " m " + d + " " + default_number(b) + " l s\r";
+        t += "0 " + default_number(h - b) + "  m " + d + " " + default_number(h - b) + " l s\r";
     }
     if (last) {
-        t += n7(w - dn) + " " + n7(b) + " m " + n7(w) + " " + n7(b) + " l s\r";
-        t += n7(w - dn) + " " + n7(h - b) + "  m " + n7(w) + " " + n7(h - b) + " l s\r";
+        t += default_number(w - dn) + " " + default_number(b) + " m " + default_number(w) + " " +
+             default_number(b) + " l s\r";
+        t += default_number(w - dn) + " " + default_number(h - b) + "  m " + default_number(w) + " " +
+             default_number(h - b) + " l s\r";
     }
     if (sides) {
-        t += n7(b) + " 0 m " + n7(b) + " " + d + " l s\r";
-        t += n7(w - b) + " 0 m " + n7(w - b) + " " + d + " l s\r";
-        t += n7(b) + " " + n7(h - dn) + " m " + n7(b) + " " + n7(h) + " l s\r";
-        t += n7(w - b) + " " + n7(h - dn) + " m " + n7(w - b) + " " + n7(h) + " l s\r";
+        t += default_number(b) + " 0 m " + default_number(b) + " " + d + " l s\r";
+        t += default_number(w - b) + " 0 m " + default_number(w - b) + " " + d + " l s\r";
+        t += default_number(b) + " " + default_number(h - dn) + " m " + default_number(b) + " " +
+             default_number(h) + " l s\r";
+        t += default_number(w - b) + " " + default_number(h - dn) + " m " + default_number(w - b) + " " +
+             default_number(h) + " l s\r";
     }
     return t;
 }

@@ -1,6 +1,7 @@
 #include "tools/pages/pagebox/pagebox_engine.h"
 
 #include "pdf/copy_writer.h"
+#include "pdf/lexer.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/page_reader.h"
@@ -51,15 +52,16 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
         if (!chosen[p]) continue;
         const std::int64_t number = reader_.pages[p].number;
         if (!pdf::reported_object(reader_, number, user)) continue;
-        // A page is edited from its cached value, the bytes around it kept;
-        // one that holds a "%" is read again without its comments, which
-        // the cached value would carry into the page written.
+        // A page is edited from its cached value, the bytes around it kept.
         const std::string_view text = pdf::find_object(reader_, number);
         std::string error;
-        pages[p] = text.find('%') == std::string_view::npos
-                       ? pagebox_page(pdf::cached_parts(reader_, number, text), reader_.page_dim[p],
-                                      settings_, u, error)
-                       : pagebox_page(text, reader_.page_dim[p], settings_, u, error);
+        pages[p] =
+            pagebox_page(pdf::cached_parts(reader_, number, text), reader_.page_dim[p], settings_, u, error);
+        // The entries an edit leaves where they stand keep the comments
+        // beside them, and a box replaced in place can take the "<" of a
+        // damaged string that held a "%": the page is written without them.
+        if (pages[p] && text.find('%') != std::string_view::npos)
+            *pages[p] = pdf::without_comments(*pages[p]);
         if (!pages[p]) {
             user.message("Page " + std::to_string(p + 1) + ": " + error);
             return outcome;

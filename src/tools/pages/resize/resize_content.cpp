@@ -6,20 +6,22 @@ namespace orvane {
 
 std::string resize_content(const resize_page_geometry& g, const resize_drawing& d,
                            std::string_view src_obj_no, double pg_width, double pg_height) {
-    const auto f3 = [](double v) { return geometry::fixed_number(v, 3); };
     const std::string form = "/P" + std::string(src_obj_no) + " Do";
     const std::string& w = g.width_text;
     const std::string& h = g.height_text;
     std::string t = "0 0 " + w + " " + h + " re W n\r";
     if (d.fill) {
         t += d.fill_col + " k 0 0 " + w + " " + h + " re f\r";
-        t += "0 0 0 0 k " + g.x_text + " " + g.y_text + " " + f3(pg_width) + " " + f3(pg_height) + " re f\r";
+        t += "0 0 0 0 k " + g.x_text + " " + g.y_text + " " +
+             geometry::stream_number(pg_width, resize_decimals) + " " +
+             geometry::stream_number(pg_height, resize_decimals) + " re f\r";
     }
     // The translation stays in force: the bleed copies are placed from the
     // page's corner.
     t += "1 0 0 1 " + g.x_text + " " + g.y_text + " cm " + form + "\r";
     if (d.bleed) {
-        const std::string w2 = f3(2.0 * pg_width), h2 = f3(2.0 * pg_height);
+        const std::string w2 = geometry::stream_number(2.0 * pg_width, resize_decimals),
+                          h2 = geometry::stream_number(2.0 * pg_height, resize_decimals);
         t += "q -1 0 0 1 0 0 cm " + form + " Q\r";
         t += "q 1 0 0 1 " + w2 + " 0 cm -1 0 0 1 0 0 cm " + form + " Q\r";
         t += "q 1 0 0 1 0 " + h2 + " cm 1 0 0 -1 0 0 cm " + form + " Q\r";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "geometry/colors.h"
+#include "geometry/number_text.h"
 #include "pdf/bookmarks.h"
 #include "pdf/form_object.h"
 #include "tools/pages/page_tool_common.h"
@@ -72,8 +73,9 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
         // An empty or zero size, or crop margins as wide as the page, would
         // give a page nothing can show.
         if (!page_has_size(g.new_width, g.new_height)) {
-            user.message("Page " + std::to_string(k + 1) + " would have no width or height (" + g.width_text +
-                         " x " + g.height_text + " points): the file is not resized.");
+            user.message("Page " + std::to_string(k + 1) + " would have no width or height (" +
+                         geometry::fixed_number(g.new_width, 3) + " x " +
+                         geometry::fixed_number(g.new_height, 3) + " points): the file is not resized.");
             return std::nullopt;
         }
         return pdf::translation(g.x_offset, g.y_offset);

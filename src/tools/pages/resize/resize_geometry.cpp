@@ -15,8 +15,8 @@ double number(const geometry::held_length& field, geometry::unit u) { return fie
 void set_offsets(resize_page_geometry& g, double x, double y) {
     g.x_offset = x;
     g.y_offset = y;
-    g.x_text = geometry::fixed_number(x, 3);
-    g.y_text = geometry::fixed_number(y, 3);
+    g.x_text = geometry::stream_number(x, resize_decimals);
+    g.y_text = geometry::stream_number(y, resize_decimals);
 }
 
 }  // namespace
@@ -95,8 +95,8 @@ resize_page_geometry resize_page(const resize_run& run, std::size_t index, doubl
                 break;
         }
     }
-    g.width_text = geometry::fixed_number(g.new_width, 3);
-    g.height_text = geometry::fixed_number(g.new_height, 3);
+    g.width_text = geometry::stream_number(g.new_width, resize_decimals);
+    g.height_text = geometry::stream_number(g.new_height, resize_decimals);
     return g;
 }
 

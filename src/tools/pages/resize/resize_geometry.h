@@ -13,10 +13,14 @@
 
 namespace orvane {
 
+// The digits of the lengths the resized page's content writes: its clip,
+// its fill and the translation that places the page.
+inline constexpr int resize_decimals = 3;
+
 struct resize_page_geometry {
     bool treated = false;
     double new_width = 0, new_height = 0;  // points
-    std::string width_text, height_text;   // "0.000"
+    std::string width_text, height_text;   // to resize_decimals
     double x_offset = 0, y_offset = 0;     // points
     std::string x_text = "0", y_text = "0";
 };

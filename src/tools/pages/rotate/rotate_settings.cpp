@@ -8,9 +8,17 @@
 #include "base/text_compare.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
+#include "geometry/units.h"
 #include "pdf/form_object.h"
 
 namespace orvane {
+
+namespace {
+
+// The digits of the translation that brings a flipped page back onto its box.
+constexpr int flip_decimals = 2;
+
+}  // namespace
 
 void select_mode(rotate_settings& s, int member) {
     s.rot_flip = member;
@@ -101,17 +109,19 @@ pdf::new_page rotate_page(const rotate_settings& s, rotate_page_input in) {
 pdf::placement rotate_drawing(const rotate_settings& s, const geometry::rect& box, bool changed) {
     if (s.rot_flip == 0 || !changed) return {};
     // The same rounding as the stream's matrix.
-    if (s.h_v == 0) return {-1, 0, 0, 1, geometry::read_number(geometry::fixed_number(box.width(), 2)), 0};
-    return {1, 0, 0, -1, 0, geometry::read_number(geometry::fixed_number(box.height(), 2))};
+    if (s.h_v == 0) return {-1, 0, 0, 1, geometry::round_decimal(box.width(), flip_decimals), 0};
+    return {1, 0, 0, -1, 0, geometry::round_decimal(box.height(), flip_decimals)};
 }
 
 std::string rotate_content(const rotate_settings& s, const rotate_page_input& in) {
     const std::string draw = "/P" + std::to_string(in.form) + " Do\r";
     std::string line;
     if (s.rot_flip != 0 && in.changed && s.h_v == 0) {
-        line = "1 0 0 1 " + geometry::fixed_number(in.box.width(), 2) + " 0 cm -1 0 0 1 0 0 cm " + draw;
+        line = "1 0 0 1 " + geometry::stream_number(in.box.width(), flip_decimals) +
+               " 0 cm -1 0 0 1 0 0 cm " + draw;
     } else if (s.rot_flip != 0 && in.changed) {
-        line = "1 0 0 1 0 " + geometry::fixed_number(in.box.height(), 2) + " cm 1 0 0 -1 0 0 cm " + draw;
+        line = "1 0 0 1 0 " + geometry::stream_number(in.box.height(), flip_decimals) +
+               " cm 1 0 0 -1 0 0 cm " + draw;
     } else {
         line = "1 0 0 1 0 0 cm " + draw;
     }

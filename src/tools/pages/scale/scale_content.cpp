@@ -39,20 +39,20 @@ std::string scale_content(const scale_page_geometry& g, std::string_view fill_co
         return t + "Q\r";
     }
     if (g.y_shift > 0) {
-        t = "q " + std::string(fill_col) + " k 0 0 " + geometry::fixed_number(g.new_width, fill_decimals) +
-            " " + geometry::fixed_number(g.y_shift, fill_decimals) + " re f 0 " +
-            geometry::fixed_number(g.new_height - g.y_shift, fill_decimals) + " " +
-            geometry::fixed_number(g.new_width, fill_decimals) + " " +
-            geometry::fixed_number(g.y_shift, fill_decimals) + " re f Q\r";
+        t = "q " + std::string(fill_col) + " k 0 0 " + geometry::stream_number(g.new_width, fill_decimals) +
+            " " + geometry::stream_number(g.y_shift, fill_decimals) + " re f 0 " +
+            geometry::stream_number(g.new_height - g.y_shift, fill_decimals) + " " +
+            geometry::stream_number(g.new_width, fill_decimals) + " " +
+            geometry::stream_number(g.y_shift, fill_decimals) + " re f Q\r";
     } else if (g.x_shift > 0) {
-        t = "q " + std::string(fill_col) + " k 0 0 " + geometry::fixed_number(g.x_shift, fill_decimals) +
-            " " + geometry::fixed_number(g.new_height, fill_decimals) + " re f " +
-            geometry::fixed_number(g.new_width - g.x_shift, fill_decimals) + " 0 " +
-            geometry::fixed_number(g.x_shift, fill_decimals) + " " +
-            geometry::fixed_number(g.new_height, fill_decimals) + " re f Q\r";
+        t = "q " + std::string(fill_col) + " k 0 0 " + geometry::stream_number(g.x_shift, fill_decimals) +
+            " " + geometry::stream_number(g.new_height, fill_decimals) + " re f " +
+            geometry::stream_number(g.new_width - g.x_shift, fill_decimals) + " 0 " +
+            geometry::stream_number(g.x_shift, fill_decimals) + " " +
+            geometry::stream_number(g.new_height, fill_decimals) + " re f Q\r";
     }
-    t += geometry::move(g.x_shift, g.y_shift) + geometry::fixed_number(g.x_scale, factor_decimals) + " 0 0 " +
-         geometry::fixed_number(g.y_scale, factor_decimals) + " 0 0 cm " + name;
+    t += geometry::move(g.x_shift, g.y_shift) + geometry::stream_number(g.x_scale, factor_decimals) +
+         " 0 0 " + geometry::stream_number(g.y_scale, factor_decimals) + " 0 0 cm " + name;
     return t;
 }
 

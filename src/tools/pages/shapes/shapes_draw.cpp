@@ -19,6 +19,7 @@ namespace {
 
 constexpr char cr = '\r';
 using geometry::read_number;
+using geometry::stream_number;
 
 double resolve(std::string_view text, double extent, double value) {
     if (text.empty()) return extent / 2.0;
@@ -60,10 +61,6 @@ bool is_path_operator(std::string_view word) {
 }
 
 }  // namespace
-
-// Six decimals hold every value the shapes compute (7.826091 is a corner's
-// control distance) without the float noise of the shortest round trip.
-std::string shapes_str(double value) { return geometry::stream_number(value); }
 
 shapes_numbering number_shapes(pdf::object_numbers& numbers, pdf::reference tree, std::int64_t pages,
                                std::size_t gradient_stops) {
@@ -163,46 +160,50 @@ std::string radial_radius(const shapes_paint& p, double width) {
     // a run refuses a negative radius before it draws.
     const double r =
         std::fabs(geometry::to_points(geometry::length_in(p.ang_rad, p.unit).value_or(0), p.unit));
-    if (r != 0) return shapes_str(r);
-    return shapes_str(std::abs(width) / 2.0);
+    if (r != 0) return stream_number(r);
+    return stream_number(std::abs(width) / 2.0);
 }
 }  // namespace
 
 std::string shapes_gradient_block(const shapes_paint& p, double bx, double by, double bw, double bh,
                                   radial_centre centre) {
-    const auto T = shapes_str;
     // A minus written before a number is the number negated, one number.
-    const auto N = [](double v) { return shapes_str(-v); };
+    const auto N = [](double v) { return stream_number(-v); };
     const std::string head = std::string(1, cr) + "q W n ";
-    const std::string corner = "1 0 0 1 " + T(bx) + " " + T(by) + " cm ";
+    const std::string corner = "1 0 0 1 " + stream_number(bx) + " " + stream_number(by) + " cm ";
     const std::string tail = " cm BX /Shorvane sh EX Q";
     if (!p.linear) {
         const std::string r = radial_radius(p, bw);
         const std::string scale = r + " 0 0 " + r + " 0 0";
         if (centre == radial_centre::none) return head + scale + tail;
-        return head + corner + "1 0 0 1 " + T(bw / 2.0) + " " + T(bh / 2.0) + " cm " + scale + tail;
+        return head + corner + "1 0 0 1 " + stream_number(bw / 2.0) + " " + stream_number(bh / 2.0) + " cm " +
+               scale + tail;
     }
     // The angle as shapes_radius_refusal read it whole.
     const double a = geometry::whole_number(p.ang_rad).value_or(0);
-    if (a == 0) return head + corner + T(bw) + " 0 0 " + N(bw) + " 0 " + T(bh / 2.0) + tail;
-    if (a == 90) return head + corner + " 0 " + T(bh) + " " + T(bh) + " 0 " + T(bw / 2.0) + " 0" + tail;
-    if (a == 180) return head + corner + N(bw) + " 0 0 " + N(bw) + " " + T(bw) + " 0" + tail;
+    if (a == 0)
+        return head + corner + stream_number(bw) + " 0 0 " + N(bw) + " 0 " + stream_number(bh / 2.0) + tail;
+    if (a == 90)
+        return head + corner + " 0 " + stream_number(bh) + " " + stream_number(bh) + " 0 " +
+               stream_number(bw / 2.0) + " 0" + tail;
+    if (a == 180) return head + corner + N(bw) + " 0 0 " + N(bw) + " " + stream_number(bw) + " 0" + tail;
     if (a == 270) {
-        return head + corner + " 0 " + N(bh) + " " + N(bw / 2.0) + " 0 " + T(bw / 2.0) + " " + T(bh) + tail;
+        return head + corner + " 0 " + N(bh) + " " + N(bw / 2.0) + " 0 " + stream_number(bw / 2.0) + " " +
+               stream_number(bh) + tail;
     }
     return {};
 }
 
 std::string shapes_line_shape(const shapes_coords& c) {
-    return shapes_str(c.x1) + " " + shapes_str(c.y1) + " m " + shapes_str(c.x2) + " " + shapes_str(c.y2) +
-           " l s" + cr;
+    return stream_number(c.x1) + " " + stream_number(c.y1) + " m " + stream_number(c.x2) + " " +
+           stream_number(c.y2) + " l s" + cr;
 }
 
 std::string shapes_box(const shapes_coords& c, const shapes_paint& p) {
     const double bx = c.x1 - c.x2 / 2.0;
     const double by = c.y1 - c.y2 / 2.0;
-    std::string out =
-        shapes_str(bx) + " " + shapes_str(by) + " " + shapes_str(c.x2) + " " + shapes_str(c.y2) + " re ";
+    std::string out = stream_number(bx) + " " + stream_number(by) + " " + stream_number(c.x2) + " " +
+                      stream_number(c.y2) + " re ";
     if (p.clip) return out;
     if (!p.gradient) return out + shapes_operator(p) + cr;
     return out + shapes_gradient_block(p, bx, by, c.x2, c.y2) + cr;
@@ -211,16 +212,15 @@ std::string shapes_box(const shapes_coords& c, const shapes_paint& p) {
 std::string shapes_rounded_box(const shapes_coords& c, double r, double k, const shapes_paint& p) {
     const double w = c.x2, h = c.y2;
     const double a = w / 2.0, b = h / 2.0;
-    const auto T = shapes_str;
     const auto line = [&](std::initializer_list<double> numbers, const char* op) {
         std::string out;
         for (double v : numbers) {
             if (!out.empty()) out += ' ';
-            out += T(v);
+            out += stream_number(v);
         }
         return out + op + cr;
     };
-    std::string out = "q 1 0 0 1 " + T(c.x1) + " " + T(c.y1) + " cm" + cr;
+    std::string out = "q 1 0 0 1 " + stream_number(c.x1) + " " + stream_number(c.y1) + " cm" + cr;
     out += line({-a, -b + r}, " m");
     out += line({-a, b - r}, " l");
     out += line({-a, b - r + k, -a + r - k, b, -a + r, b}, " c");
@@ -242,13 +242,13 @@ std::string shapes_ellipse(const shapes_coords& c, double w, double h, geometry:
 }
 
 std::string shapes_triangle(const shapes_coords& c, const shapes_paint& p) {
-    const auto T = shapes_str;
     const double w = c.x2, h = c.y2;
     const double ax = c.x1 - w / 2.0, ay = c.y1 - h / 2.0;
     const double bx = c.x1 + w / 2.0, by = c.y1 - h / 2.0;
     const double cy = c.y1 + h / 2.0;
-    std::string out = "q " + T(ax) + " " + T(ay) + " m " + T(bx) + " " + T(by) + " l " + T(c.x1) + " " +
-                      T(cy) + " l " + T(ax) + " " + T(ay) + " l" + cr;
+    std::string out = "q " + stream_number(ax) + " " + stream_number(ay) + " m " + stream_number(bx) + " " +
+                      stream_number(by) + " l " + stream_number(c.x1) + " " + stream_number(cy) + " l " +
+                      stream_number(ax) + " " + stream_number(ay) + " l" + cr;
     std::string block;
     if (p.gradient) {
         if (p.linear) {
@@ -257,8 +257,8 @@ std::string shapes_triangle(const shapes_coords& c, const shapes_paint& p) {
             // The radial centre sits on the axis, a tenth of the height
             // below the middle of the box.
             const std::string r = radial_radius(p, w);
-            block = std::string(1, cr) + "q W n 1 0 0 1 " + T(c.x1) + " " + T(c.y1 - 0.1 * h) + " cm " + r +
-                    " 0 0 " + r + " 0 0 cm BX /Shorvane sh EX Q";
+            block = std::string(1, cr) + "q W n 1 0 0 1 " + stream_number(c.x1) + " " +
+                    stream_number(c.y1 - 0.1 * h) + " cm " + r + " 0 0 " + r + " 0 0 cm BX /Shorvane sh EX Q";
         }
     }
     return out + closing(p, block);
@@ -282,7 +282,7 @@ std::string shapes_unit_calls(std::string_view input) {
             const std::size_t close = text.find(')', open);
             // Without its ")" the call and the rest stay as typed.
             if (close == std::string::npos) break;
-            const std::string value = shapes_str(geometry::to_points(
+            const std::string value = stream_number(geometry::to_points(
                 read_number(std::string_view(text).substr(open, close - open)), call.unit));
             text.replace(at, close + 1 - at, value);
             from = at + value.size();
@@ -332,7 +332,7 @@ shapes_free_path shapes_parse_free(std::string_view input) {
         if (is_path_operator(word)) {
             kept = std::string(word);
         } else if (const auto v = geometry::whole_number(word)) {
-            kept = shapes_str(*v);
+            kept = stream_number(*v);
         }
         if (!kept.empty()) {
             if (!f.path.empty()) f.path += ' ';
@@ -390,7 +390,7 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
     if (!page.selected) return text;
 
     std::string style;
-    if (!s.p_t.empty()) style += shapes_str(std::max(0.0, s.p_t.number())) + " w ";
+    if (!s.p_t.empty()) style += stream_number(std::max(0.0, s.p_t.number())) + " w ";
     if (s.dash) style += "[2 2] 0 d ";
     if (!run.stroke.empty()) style += run.stroke + " ";
     if (!run.fill.empty()) style += run.fill + " ";
@@ -407,15 +407,15 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
         text += cr;
         for (std::int64_t k = 0; k <= run.repeat_count; ++k) {
             const double ox = dx * static_cast<double>(k), oy = dy * static_cast<double>(k);
-            if (k > 0) text += "q 1 0 0 1 " + shapes_str(ox) + " " + shapes_str(oy) + " cm" + cr;
+            if (k > 0) text += "q 1 0 0 1 " + stream_number(ox) + " " + stream_number(oy) + " cm" + cr;
             if (!own_state) text += std::string("q ") + cr;
             text += known ? one_shape(s, run, p, page.coords, free) : std::string();
             text += std::string("W n") + cr;
             if (translates(kind, run.radius)) {
-                text +=
-                    "1 0 0 1 " + shapes_str(-page.coords.x1) + " " + shapes_str(-page.coords.y1) + " cm" + cr;
+                text += "1 0 0 1 " + stream_number(-page.coords.x1) + " " + stream_number(-page.coords.y1) +
+                        " cm" + cr;
             }
-            if (k > 0) text += "1 0 0 1 " + shapes_str(-ox) + " " + shapes_str(-oy) + " cm" + cr;
+            if (k > 0) text += "1 0 0 1 " + stream_number(-ox) + " " + stream_number(-oy) + " cm" + cr;
             text += "/orvanen gs " + draw + cr;
             text += std::string("Q") + cr;
             if (k > 0) text += std::string("Q") + cr;
@@ -436,7 +436,7 @@ std::string shapes_content(const shapes_settings& s, const shapes_run_values& ru
     for (std::int64_t k = 0; k <= run.repeat_count; ++k) {
         if (known) text += one_shape(s, run, p, page.coords, free);
         if (repeats)
-            text += "1 0 0 1 " + shapes_str(run.repeat_x) + " " + shapes_str(run.repeat_y) + " cm" + cr;
+            text += "1 0 0 1 " + stream_number(run.repeat_x) + " " + stream_number(run.repeat_y) + " cm" + cr;
     }
     if (repeats) text += std::string(1, cr) + "Q" + cr;
     // Drawn last, the page covers the shape; no clip is taken.

@@ -20,9 +20,6 @@
 
 namespace orvane {
 
-// The number text of every unpatterned number (no exponent, no grouping).
-std::string shapes_str(double value);
-
 // The numbers of a file's own objects, taken from `numbers` after its page
 // tree `tree` in this order: each output page followed by its content
 // stream, then, for a gradient of two stops or more, its shading (its

@@ -98,12 +98,14 @@ std::string slug_block(std::string_view desc, double font_size, bool horizontal,
 std::string part_placement(double w, double h, bool horizontal, double shift, double margin,
                            std::string_view src) {
     const std::string margin_text = geometry::stream_number(margin);
-    const auto f3 = [](double v) { return geometry::fixed_number(v, 3); };
     // The translation undoes the shift: "-" and the shift, or a negative
     // shift's size alone.
     const std::string back =
         shift >= 0 ? "-" + geometry::short_number(shift) : geometry::short_number(-shift);
-    std::string t = "0 0 " + f3(w) + " " + f3(h) + " re W n\r";
+    // The clip's corner to three decimals.
+    constexpr int clip_decimals = 3;
+    std::string t = "0 0 " + geometry::stream_number(w, clip_decimals) + " " +
+                    geometry::stream_number(h, clip_decimals) + " re W n\r";
     if (horizontal)
         t += "q 1 0 0 1 " + back + " " + margin_text + " cm /P" + std::string(src) + " Do Q\r";
     else

@@ -16,6 +16,8 @@ namespace orvane {
 namespace {
 
 constexpr char cr = '\r';
+// The digits of a barcode's module width, its line width.
+constexpr int module_decimals = 3;
 // Sums of rounded values carry binary noise (41.029999999999994); six
 // decimals keep every digit the arithmetic means.
 // A cell as the run's check read it whole; an empty one 0.
@@ -371,7 +373,8 @@ std::string draw_item(const item_page& p, int& cell_align,
             } else {
                 const std::string& mods = modules[li];
                 const auto n = static_cast<double>(mods.size());
-                const std::string module_width = geometry::fixed_number(n > 0 ? symbol_width / n : 0, 3);
+                const std::string module_width =
+                    geometry::stream_number(n > 0 ? symbol_width / n : 0, module_decimals);
                 const double mw = num(module_width);
                 out += "1 0 0 1 " + geometry::stream_number(so - mw / 2) + " 0 cm" + cr + module_width +
                        " w" + cr;

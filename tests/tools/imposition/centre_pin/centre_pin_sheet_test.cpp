@@ -94,12 +94,12 @@ centre_pin_frame cell(double w, double h, double spine) {
 TEST(centre_pin_placement, horizontal_side_with_creep_and_spine_bleed) {
     const auto f = cell(400, 600, 9);
     EXPECT_EQ(place_pages_hor(f, {17, 12}, 0.5, false),
-              "q 1 0 0 1 0.50 0 cm 0 0 399.5 600 re W n\r"
+              "q 1 0 0 1 0.5 0 cm 0 0 399.5 600 re W n\r"
               "q 0 0 400 600 re W n /P17  Do Q Q 1 0 0 1 400 0 cm \r"
-              "q 0 0 399.5 600 re W n 1 0 0 1 -0.50 0 cm\r"
+              "q 0 0 399.5 600 re W n 1 0 0 1 -0.5 0 cm\r"
               "q 1 0 0 1 -9 0 cm 9 0 400 600 re W n /P12 Do Q Q  Q\r");
     EXPECT_EQ(place_pages_hor(f, {17, 12}, 0.5, true),
-              "q 1 0 0 1 0.50 0 cm 0.99875 0 0 1 0 0 cm\r"
+              "q 1 0 0 1 0.5 0 cm 0.99875 0 0 1 0 0 cm\r"
               "q 0 0 400 600 re W n /P17  Do Q Q 1 0 0 1 400 0 cm \r"
               "q 0.99875 0 0 1 0 0 cm\r"
               "q 1 0 0 1 -9 0 cm 9 0 400 600 re W n /P12 Do Q Q  Q\r");
@@ -115,12 +115,12 @@ TEST(centre_pin_placement, horizontal_side_with_creep_and_spine_bleed) {
 TEST(centre_pin_placement, vertical_side_and_the_turned_last_page) {
     const auto f = cell(600, 400, 9);
     EXPECT_EQ(place_pages_ver(f, {17, 12}, 0.5, false, false),
-              "q 1 0 0 1 0 0.50 cm 0 0 600 399.5 re W n\r"
+              "q 1 0 0 1 0 0.5 cm 0 0 600 399.5 re W n\r"
               "q 0 0 600 400 re W n /P12 Do Q Q 1 0 0 1 0 400 cm \r"
-              "q 0 0 600 399.5 re W n 1 0 0 1 0 -0.50 cm\r"
+              "q 0 0 600 399.5 re W n 1 0 0 1 0 -0.5 cm\r"
               "q 1 0 0 1 0 -9 cm 0 9 600 400 re W n /P17 Do Q Q  Q\r");
     EXPECT_EQ(place_pages_ver(f, {17, 12}, 0.5, true, false),
-              "q 1 0 0 1 0 0.50 cm 1 0 0 0.99875 0 0 cm\r"
+              "q 1 0 0 1 0 0.5 cm 1 0 0 0.99875 0 0 cm\r"
               "q 0 0 600 400 re W n /P12 Do Q Q 1 0 0 1 0 400 cm \r"
               "q 1 0 0 0.99875 0 0 cm\r"
               "q 1 0 0 1 0 -9 cm 0 9 600 400 re W n /P17 Do Q Q  Q\r");

@@ -112,11 +112,11 @@ TEST(signature_lite, marks_of_the_first_cell_of_the_second_side) {
     double marker = 0;
     const std::string t = signature_side_content(in, g, {{0, 0, 0, 0}, {}}, 1, marker, signature_labels({}));
     const std::string cell = t.substr(t.find("q 1 0 0 1 28.346457 28.346457 cm 0 0 0 1 K"));
-    EXPECT_EQ(
-        cell.substr(0, cell.find(" Q\r") + 3),
-        "q 1 0 0 1 28.346457 28.346457 cm 0 0 0 1 K\r8.5 -5.67 m 8.5 -19.84 l s\r411.02 -5.67 m 411.02 -19.84 l s\r"
-        "-5.67 8.5 m -19.84 8.5 l s\r-5.67 586.77 m -19.84 586.77 l s\r"
-        "6 w 419.530 0.000 m 419.530 297.640 l s\r Q\r");
+    EXPECT_EQ(cell.substr(0, cell.find(" Q\r") + 3),
+              "q 1 0 0 1 28.346457 28.346457 cm 0 0 0 1 K\r8.5 -5.67 m 8.5 -19.84 l s\r411.02 -5.67 m 411.02 "
+              "-19.84 l s\r"
+              "-5.67 8.5 m -19.84 8.5 l s\r-5.67 586.77 m -19.84 586.77 l s\r"
+              "6 w 419.53 0 m 419.53 297.64 l s\r Q\r");
     // Offsets across the edge are written as every other number: 3 mm is -8.5.
     in.settings.bleed_offset = "3";
     in.margins = signature_mark_margins(in.settings, in.unit);

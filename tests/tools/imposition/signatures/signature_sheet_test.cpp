@@ -352,8 +352,8 @@ TEST(signature_sheet, section_marker_on_every_second_side) {
     std::string all;
     for (int s = 0; s < 4; ++s)
         all += signature_side_content(in, g, {{0, 0, 0, 0}, {}}, s, marker, no_labels) + "|";
-    EXPECT_NE(all.find("6 w 432.000 0.000 m 432.000 324.000 l s\r"), std::string::npos);
-    EXPECT_NE(all.find("6 w 432.000 324.000 m 432.000 648.000 l s\r"), std::string::npos);
+    EXPECT_NE(all.find("6 w 432 0 m 432 324 l s\r"), std::string::npos);
+    EXPECT_NE(all.find("6 w 432 324 m 432 648 l s\r"), std::string::npos);
     EXPECT_EQ(all.substr(0, all.find('|')).find("6 w"), std::string::npos);
 }
 

@@ -139,24 +139,23 @@ tile_sheet worked_sheet(bool labels) {
 
 TEST(TileContent, TheWorkedTilesByteForByte) {
     const auto g = *plan_tile_grid(700, 500, 300, 200, 20, false).grid;
-    const std::string head = "1 0 0 1 10.000 10.000 cm\r0 0 300.000 200.000 re W n\r";
-    EXPECT_EQ(tile_content(g, worked_sheet(false), "12", 0, 0, 0),
-              head +
-                  "q 1 0 0 1 80.000 30.000 cm \r"
-                  "1 0 0 1 0.000 0.000 cm /P12 Do Q\r"
-                  "280.000 0 m 280.000 14.173 l s\r"
-                  "280.000 185.827 m 280.000 200.000 l s\r"
-                  "0 180.000 m 14.173 180.000 l s\r"
-                  "285.827 180.000 m 300.000 180.000 l s\r"
-                  "80.000 30.000 m 80.000 200.000 l s\r"
-                  "80.000 30.000 m 300.000 30.000 l s\r"
-                  "0 0 300.000 200.000 re s\r");
+    const std::string head = "1 0 0 1 10 10 cm\r0 0 300 200 re W n\r";
+    EXPECT_EQ(tile_content(g, worked_sheet(false), "12", 0, 0, 0), head +
+                                                                       "q 1 0 0 1 80 30 cm \r"
+                                                                       "1 0 0 1 0 0 cm /P12 Do Q\r"
+                                                                       "280 0 m 280 14.173 l s\r"
+                                                                       "280 185.827 m 280 200 l s\r"
+                                                                       "0 180 m 14.173 180 l s\r"
+                                                                       "285.827 180 m 300 180 l s\r"
+                                                                       "80 30 m 80 200 l s\r"
+                                                                       "80 30 m 300 30 l s\r"
+                                                                       "0 0 300 200 re s\r");
     const std::string upper_right = head +
-                                    "q 1 0 0 1 0.000 0.000 cm \r"
-                                    "1 0 0 1 -480.000 -330.000 cm /P12 Do Q\r"
-                                    "220.000 0.000 m 220.000 170.000 l s\r"
-                                    "0.000 170.000 m 220.000 170.000 l s\r"
-                                    "0 0 300.000 200.000 re s\r";
+                                    "q 1 0 0 1 0 0 cm \r"
+                                    "1 0 0 1 -480 -330 cm /P12 Do Q\r"
+                                    "220 0 m 220 170 l s\r"
+                                    "0 170 m 220 170 l s\r"
+                                    "0 0 300 200 re s\r";
     EXPECT_EQ(tile_content(g, worked_sheet(false), "12", 0, 2, 2), upper_right);
     const std::string label = "1 0 0 1 294.331 5.669 cm\r0 1 -1 0 0 0 cm\r";
     EXPECT_EQ(tile_content(g, worked_sheet(true), "12", 0, 0, 0),
@@ -173,10 +172,10 @@ TEST(TileContent, OneTileGetsTheWholeOutlineAndNoTicks) {
     const auto g = *plan_tile_grid(250, 150, 300, 200, 20, false).grid;
     const std::string c = tile_content(g, worked_sheet(false), "4", 0, 0, 0);
     EXPECT_EQ(c.find(" 14.173 l s"), std::string::npos);
-    EXPECT_NE(c.find("25.000 25.000 m 25.000 175.000 l s\r"), std::string::npos);    // left
-    EXPECT_NE(c.find("275.000 25.000 m 275.000 175.000 l s\r"), std::string::npos);  // right
-    EXPECT_NE(c.find("25.000 25.000 m 275.000 25.000 l s\r"), std::string::npos);     // bottom
-    EXPECT_NE(c.find("25.000 175.000 m 275.000 175.000 l s\r"), std::string::npos);   // top
+    EXPECT_NE(c.find("25 25 m 25 175 l s\r"), std::string::npos);    // left
+    EXPECT_NE(c.find("275 25 m 275 175 l s\r"), std::string::npos);  // right
+    EXPECT_NE(c.find("25 25 m 275 25 l s\r"), std::string::npos);    // bottom
+    EXPECT_NE(c.find("25 175 m 275 175 l s\r"), std::string::npos);  // top
 }
 
 TEST(TilePage, TheObjectNamesTheFontAndTheForm) {
@@ -510,14 +509,14 @@ TEST_F(TileRun, AReplayedStepWritesTheSameBytesAndDropsFailedFiles) {
 // tile, not from the three decimals its placement is written with: a page
 // 238.0007 pt wide centred in a 4 in (288 pt) print area stands from
 // 24.99965 to 263.00035 (written 263.001 when the edge was reached from the
-// written 25.000). Under every unit, the page upright or turned.
+// written 25). Under every unit, the page upright or turned.
 TEST_F(TileRun, ThePageEdgesStandWhereThePageExactlyStands) {
     struct unit_case {
         const char* unit;
         const char* four_inches;
     };
     const unit_case units[] = {{"mm", "101.6"}, {"cm", "10.16"}, {"in", "4"}};
-    auto f3 = [](double v) { return geometry::fixed_number(v, 3); };
+    auto f3 = [](double v) { return geometry::stream_number(v, 3); };
     for (const int turn : {0, 90, 180, 270}) {
         // The box is inherited, so it keeps every digit.
         test::pdf_builder b;

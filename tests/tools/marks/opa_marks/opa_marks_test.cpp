@@ -314,12 +314,11 @@ TEST(opa_marks_drawing, objects_of_the_marked_file) {
               "0 R >> /ColorSpace <</OPA 40 0 R>>>> /Contents [43 0 R ]>>");
     opa_settings s;
     s.opa_value = "0 1 0 0";
-    EXPECT_EQ(
-        spot_colour_value(s).write(),
-        "[/Separation/Scodix/DeviceCMYK<</C0[0.0 0.0 0.0 0.0]/C1[0.0 1.0 0.0 0.0]/FunctionType 2/N "
-        "1.0/Domain[0 1]/Range[0.0 1.0 0.0 1.0 0.0 1.0 0.0 1.0]>>]");
+    EXPECT_EQ(spot_colour_value(s).write(),
+              "[/Separation/Scodix/DeviceCMYK<</C0[0.0 0.0 0.0 0.0]/C1[0 1 0 0]/FunctionType 2/N "
+              "1.0/Domain[0 1]/Range[0.0 1.0 0.0 1.0 0.0 1.0 0.0 1.0]>>]");
     s.opa_value = "1  .55";
-    EXPECT_NE(spot_colour_value(s).write().find("/C1[1.0 0.6 0.0 0.0]"), std::string::npos);
+    EXPECT_NE(spot_colour_value(s).write().find("/C1[1 0.6 0 0]"), std::string::npos);
 }
 
 // A file of `pages` A4 pages, each filled grey so that the white halos show.

@@ -336,7 +336,7 @@ TEST(add_text_draw, gradient_painting_texts) {
     add_text_settings s;
     s.gradient = {{"0 0 0 1", ""}, {"1 0 0 0", ""}};
     s.linear = true;
-    const std::string D = geometry::short_number(10 * (271.0 / (1048 + 271)));
+    const std::string D = geometry::stream_number(10 * (271.0 / (1048 + 271)));
     EXPECT_EQ(regular().ascent, 1048);
     EXPECT_EQ(regular().descent, -271);
     struct row {

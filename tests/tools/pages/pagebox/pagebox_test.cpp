@@ -137,6 +137,32 @@ TEST(PageboxRun, PagesAreEditedFromTheirValuesAndLeaveNoCommentBehind) {
     EXPECT_NE(info.find("Page 2 TrimBox: 14.17 28.35 597.83 763.65"), std::string::npos) << info;
 }
 
+// A page whose text holds a comment is written without it, wherever it
+// stands: after the object's header, which the edit keeps with the bytes
+// around the page's value, or inside an entry the edit leaves alone.
+TEST(PageboxRun, APageWithCommentsAroundAndInsideIsWrittenWithoutThem) {
+    test::temp_folder dir;
+    test::pdf_builder b;
+    test::page_spec p;
+    p.media = test::box{0, 0, 612, 792};
+    const int page = b.add_page(p);
+    b.set_raw_object(page, " % the page\n<< /Type /Page /Parent " + std::to_string(b.pages_root_number()) +
+                               " 0 R /MediaBox [0 0 612 792] /Note [5 % nested\n 6] >>\nendobj\n");
+    const auto in = dir / "comments.pdf";
+    test::write_bytes(in, b.build());
+    test::recording_user_port user;
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "pagebox",
+                                               "topm~10|bottomm~10|leftm~5|rightm~5|print~1,0,0", {in}, user);
+    ASSERT_TRUE(run.reports.at(0).ok) << run.reports[0].text;
+    const auto out = dir / "comments_pagebox.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    const std::string bytes = test::read_bytes(out);
+    EXPECT_EQ(bytes.find("the page"), std::string::npos);
+    EXPECT_EQ(bytes.find("nested"), std::string::npos);
+    EXPECT_NE(bytes.find("/TrimBox [14.173228 28.346457 597.826772 763.653543]"), std::string::npos);
+    EXPECT_NE(bytes.find("/Note [5 \n 6]"), std::string::npos);
+}
+
 TEST(PageboxRun, ChosenPagesGetTheirBoxes) {
     test::temp_folder dir;
     test::pdf_builder b;

@@ -71,29 +71,28 @@ TEST(resize_geometry, worked_pages) {
     // The margins widen the page and move the drawing by their exact points
     // (10 mm is 28.3464567 pt, 20 mm 56.6929134 pt, 5 mm 14.1732283 pt,
     // 0.123 in 8.856 pt), never by their two-decimal points (28.35, 8.86).
-    // The offset is written to six decimals, the sizes with three.
+    // The offset is written to six decimals, the sizes to three.
     const geometry_case cases[] = {
         {"margins 10", margins("10", "10", "10", "10"), unit::mm, 0, a4w, a4h, "651.969", "898.583",
          "28.346457", "28.346457"},
-        {"Right,Left page 1", right_left, unit::mm, 0, a4w, a4h, "623.622", "841.890", "28.346457", "0"},
-        {"Right,Left page 2", right_left, unit::mm, 1, a4w, a4h, "623.622", "841.890", "0", "0"},
+        {"Right,Left page 1", right_left, unit::mm, 0, a4w, a4h, "623.622", "841.89", "28.346457", "0"},
+        {"Right,Left page 2", right_left, unit::mm, 1, a4w, a4h, "623.622", "841.89", "0", "0"},
         {"Bottom,Top page 2", bottom_top, unit::mm, 1, a4w, a4h, "595.276", "856.063", "0", "14.173228"},
-        {"crop 5", margins("-5", "-5", "-5", "-5"), unit::mm, 0, a4w, a4h, "566.930", "813.544", "-14.173228",
+        {"crop 5", margins("-5", "-5", "-5", "-5"), unit::mm, 0, a4w, a4h, "566.93", "813.544", "-14.173228",
          "-14.173228"},
-        {"margins 2cm under inches", margins("2cm", "0", "", ""), unit::in, 0, a4w, a4h, "651.969", "841.890",
+        {"margins 2cm under inches", margins("2cm", "0", "", ""), unit::in, 0, a4w, a4h, "651.969", "841.89",
          "56.692913", "0"},
         // 595.276 + 8.856 = 604.132 wide.
-        {"margin 0.123 in", margins("0.123", "0", "", ""), unit::in, 0, a4w, a4h, "604.132", "841.890",
+        {"margin 0.123 in", margins("0.123", "0", "", ""), unit::in, 0, a4w, a4h, "604.132", "841.89",
          "8.856", "0"},
-        {"letter at the centre", typed("8.50", "11.00", 4), unit::in, 0, a4w, a4h, "612.000", "792.000",
-         "8.362", "-24.945"},
-        {"letter bottom right", typed("8.50", "11.00", 8), unit::in, 0, a4w, a4h, "612.000", "792.000",
-         "16.724", "0"},
-        {"letter top left", typed("8.50", "11.00", 0), unit::in, 0, a4w, a4h, "612.000", "792.000", "0",
-         "-49.890"},
-        {"largest, first page", largest, unit::mm, 0, 500, 700, "600.000", "700.000", "50.000", "0.000"},
-        {"largest, second page", largest, unit::mm, 1, 600, 400, "600.000", "700.000", "0.000", "150.000"},
-        {"smallest", smallest, unit::mm, 0, 600, 500, "500.000", "400.000", "-50.000", "-50.000"},
+        {"letter at the centre", typed("8.50", "11.00", 4), unit::in, 0, a4w, a4h, "612", "792", "8.362",
+         "-24.945"},
+        {"letter bottom right", typed("8.50", "11.00", 8), unit::in, 0, a4w, a4h, "612", "792", "16.724",
+         "0"},
+        {"letter top left", typed("8.50", "11.00", 0), unit::in, 0, a4w, a4h, "612", "792", "0", "-49.89"},
+        {"largest, first page", largest, unit::mm, 0, 500, 700, "600", "700", "50", "0"},
+        {"largest, second page", largest, unit::mm, 1, 600, 400, "600", "700", "0", "150"},
+        {"smallest", smallest, unit::mm, 0, 600, 500, "500", "400", "-50", "-50"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +111,7 @@ TEST(resize_geometry, page_choice_and_size_mode) {
     const auto page2 = resize_page(run_of(s), 1, a4w, a4h);
     EXPECT_FALSE(page2.treated);
     EXPECT_EQ(page2.width_text, "595.276");
-    EXPECT_EQ(page2.height_text, "841.890");
+    EXPECT_EQ(page2.height_text, "841.89");
     EXPECT_EQ(page2.x_text, "0");
     s.sides = resize_sides::selected;
     s.pg_no = "1,3-4";
@@ -133,10 +132,10 @@ TEST(resize_geometry, page_choice_and_size_mode) {
 
 TEST(resize_content, worked_page_and_bleed_lines) {
     resize_page_geometry g;
-    g.width_text = "612.000";
-    g.height_text = "792.000";
+    g.width_text = "612";
+    g.height_text = "792";
     const std::string plain = resize_content(g, {}, "12", 612, 792);
-    EXPECT_EQ(plain, "0 0 612.000 792.000 re W n\r1 0 0 1 0 0 cm /P12 Do\r");
+    EXPECT_EQ(plain, "0 0 612 792 re W n\r1 0 0 1 0 0 cm /P12 Do\r");
     pdf::new_page page = form_drawing_page({41, 0}, {}, 612, 792, 12, {43, 0});
     page.number = 42;
     EXPECT_EQ(pdf::page_object_text(std::move(page)),
@@ -144,23 +143,23 @@ TEST(resize_content, worked_page_and_bleed_lines) {
               "<</P12 12 0 R >>>> /Contents [43 0 R ]>>\rendobj");
 
     resize_page_geometry b;
-    b.width_text = "320.000";
-    b.height_text = "420.000";
-    b.x_text = b.y_text = "10.000";
+    b.width_text = "320";
+    b.height_text = "420";
+    b.x_text = b.y_text = "10";
     const std::string bleed = resize_content(b, {true, "0 0 0 1", true}, "12", 300, 400);
     EXPECT_EQ(bleed,
-              "0 0 320.000 420.000 re W n\r"
-              "0 0 0 1 k 0 0 320.000 420.000 re f\r"
-              "0 0 0 0 k 10.000 10.000 300.000 400.000 re f\r"
-              "1 0 0 1 10.000 10.000 cm /P12 Do\r"
+              "0 0 320 420 re W n\r"
+              "0 0 0 1 k 0 0 320 420 re f\r"
+              "0 0 0 0 k 10 10 300 400 re f\r"
+              "1 0 0 1 10 10 cm /P12 Do\r"
               "q -1 0 0 1 0 0 cm /P12 Do Q\r"
-              "q 1 0 0 1 600.000 0 cm -1 0 0 1 0 0 cm /P12 Do Q\r"
-              "q 1 0 0 1 0 800.000 cm 1 0 0 -1 0 0 cm /P12 Do Q\r"
+              "q 1 0 0 1 600 0 cm -1 0 0 1 0 0 cm /P12 Do Q\r"
+              "q 1 0 0 1 0 800 cm 1 0 0 -1 0 0 cm /P12 Do Q\r"
               "q 1 0 0 -1 0 0 cm /P12 Do Q\r"
               "q -1 0 0 -1 0 0 cm /P12 Do Q\r"
-              "q 1 0 0 1 0 800.000 cm -1 0 0 -1 0 0 cm /P12 Do Q\r"
-              "q 1 0 0 1 600.000 800.000 cm -1 0 0 -1 0 0 cm /P12 Do Q\r"
-              "q 1 0 0 1 600.000 0 cm -1 0 0 -1 0 0 cm /P12 Do Q\r");
+              "q 1 0 0 1 0 800 cm -1 0 0 -1 0 0 cm /P12 Do Q\r"
+              "q 1 0 0 1 600 800 cm -1 0 0 -1 0 0 cm /P12 Do Q\r"
+              "q 1 0 0 1 600 0 cm -1 0 0 -1 0 0 cm /P12 Do Q\r");
 }
 
 TEST(resize_form, opening_bleed_and_size_layout) {

@@ -225,23 +225,23 @@ TEST(scale_content, content_texts_by_mode) {
     g.new_width = 595.28;
     g.new_height = 841.89;
     EXPECT_EQ(scale_content(g, "0 0 0 0", "12", 612, 792),
-              "q 0 0 0 0 k 0 0 36.00 841.89 re f 559.28 0 36.00 841.89 re f Q\r"
-              "1 0 0 1 36.000 0.000 cm 0.850 0 0 0.850 0 0 cm /P12 Do\r");
+              "q 0 0 0 0 k 0 0 36 841.89 re f 559.28 0 36 841.89 re f Q\r"
+              "1 0 0 1 36.000 0.000 cm 0.85 0 0 0.85 0 0 cm /P12 Do\r");
     g.x_shift = 0;
     g.y_shift = 10;
     EXPECT_EQ(scale_content(g, "0 0 0 1", "12", 612, 792),
-              "q 0 0 0 1 k 0 0 595.28 10.00 re f 0 831.89 595.28 10.00 re f Q\r"
-              "1 0 0 1 0.000 10.000 cm 0.850 0 0 0.850 0 0 cm /P12 Do\r");
+              "q 0 0 0 1 k 0 0 595.28 10 re f 0 831.89 595.28 10 re f Q\r"
+              "1 0 0 1 0.000 10.000 cm 0.85 0 0 0.85 0 0 cm /P12 Do\r");
     g.y_shift = 0;
     g.x_shift = -28.35;
     EXPECT_EQ(scale_content(g, "0 0 0 0", "12", 612, 792),
-              "1 0 0 1 -28.350 0.000 cm 0.850 0 0 0.850 0 0 cm /P12 Do\r");
+              "1 0 0 1 -28.350 0.000 cm 0.85 0 0 0.85 0 0 cm /P12 Do\r");
 
     scale_page_geometry untreated;
     untreated.x_scale = untreated.y_scale = 1;
     untreated.drawing = scale_drawing::repeat;  // not used on an untreated page
     EXPECT_EQ(scale_content(untreated, "0 0 0 0", "12", 612, 792),
-              "1 0 0 1 0.000 0.000 cm 1.000 0 0 1.000 0 0 cm /P12 Do\r");
+              "1 0 0 1 0.000 0.000 cm 1 0 0 1 0 0 cm /P12 Do\r");
 
     // 2.5 page widths: three copies, each a page width on from the one before.
     auto s = sizes(std::to_string(2.5 * 595.276 / 72), "");
