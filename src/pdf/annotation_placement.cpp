@@ -9,6 +9,7 @@
 #include "pdf/object.h"
 #include "pdf/page_boxes.h"
 #include "pdf/page_text.h"
+#include "pdf/page_writer.h"
 #include "pdf/text_string.h"
 
 namespace orvane::pdf {
@@ -46,35 +47,43 @@ bool scales_text(const placement& m) {
 
 namespace {
 
-std::string number(double v) { return geometry::fixed_number(v, 2); }
+// A placed coordinate, by the one number rule of what the pages carry.
+pdf_object coordinate(double v) { return pdf_object::number_text(geometry::stream_number(v)); }
 
-std::optional<std::vector<double>> numbers_of(std::string_view array) {
-    if (array.empty() || array.front() != '[') return std::nullopt;
+// The numbers of an array value, an item that is no number read as 0;
+// nullopt for a value that is no array.
+std::optional<std::vector<double>> numbers_of(const pdf_object& array) {
+    if (!array.is_array()) return std::nullopt;
     std::vector<double> v;
-    for (std::string_view item : array_items(array)) v.push_back(geometry::read_number(item));
+    v.reserve(array.items().size());
+    for (const pdf_object& item : array.items()) v.push_back(item.number().value_or(0));
     return v;
 }
 
 // A flat list of x y pairs placed point by point; an odd last number (a
-// damaged list) is kept as it stands.
-std::optional<std::string> place_points(std::string_view array, const placement& m) {
+// damaged list) is kept where it stands.
+std::optional<pdf_object> place_points(const pdf_object& array, const placement& m) {
     auto v = numbers_of(array);
     if (!v || v->empty()) return std::nullopt;
-    std::string out = "[";
+    pdf_object out = pdf_object::array(made_blanks::between, v->size());
     for (std::size_t i = 0; i < v->size(); i += 2) {
         double x = (*v)[i];
         if (i + 1 == v->size()) {
-            out += number(x);
+            out.push_back(coordinate(x));
             break;
         }
         double y = (*v)[i + 1];
         place_point(m, x, y);
         if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
-        if (i) out += ' ';
-        out += number(x) + " " + number(y);
+        out.push_back(coordinate(x));
+        out.push_back(coordinate(y));
     }
-    return out + "]";
+    return out;
 }
+
+// A widget's frame width and font size are written to two decimals, as a
+// field's text has always been sized.
+constexpr int widget_size_decimals = 2;
 
 // A widget on a page whose content turned a quarter or a half: a viewer
 // that draws the field afresh (no appearance, or the form asks for new
@@ -111,9 +120,9 @@ void scale_widget(pdf_object& annotation, const placement& m) {
     const double scale = text_scale(m);
     if (!scales_text(m)) return;
     const auto scaled_width = [scale](const pdf_object& width) -> std::optional<pdf_object> {
-        const auto w = geometry::whole_number(width.source());
+        const auto w = width.number();
         if (!w || !(*w > 0) || !std::isfinite(*w)) return std::nullopt;
-        return pdf_object::of(geometry::short_number(std::round(*w * scale * 100) / 100));
+        return pdf_object::number_text(geometry::stream_number(*w * scale, widget_size_decimals));
     };
     if (const pdf_object* bs = annotation.get("BS"); bs && bs->is_dictionary()) {
         if (const pdf_object* w = bs->get("W")) {
@@ -146,23 +155,22 @@ void scale_widget(pdf_object& annotation, const placement& m) {
     const auto size = geometry::whole_number(bytes.substr(start, end - start));
     if (!size || !(*size > 0) || !std::isfinite(*size)) return;
     const std::string scaled = bytes.substr(0, start) +
-                               geometry::short_number(std::round(*size * scale * 100) / 100) +
+                               geometry::stream_number(*size * scale, widget_size_decimals) +
                                bytes.substr(end);
-    annotation.set("DA", pdf_object::of("(" + escape_page_text(scaled) + ")"));
+    annotation.set("DA", pdf_object::string_text("(" + escape_page_text(scaled) + ")"));
 }
 
 }  // namespace
 
-std::optional<std::string> place_rect(std::string_view rect_value, const placement& m) {
-    const auto r = read_rect(rect_value);
+std::optional<geometry::rect> place_rect(const pdf_object& rect, const placement& m) {
+    const auto r = read_rect(rect, [](const pdf_object& item) -> const pdf_object& { return item; });
     if (!r) return std::nullopt;
     for (const double v : {m.a, m.b, m.c, m.d, m.e, m.f})
         if (!std::isfinite(v)) return std::nullopt;
     const geometry::rect placed = r->transform({m.a, m.b, m.c, m.d, m.e, m.f});
     for (const double v : {placed.left(), placed.bottom(), placed.right(), placed.top()})
         if (!std::isfinite(v)) return std::nullopt;
-    return "[" + number(placed.left()) + " " + number(placed.bottom()) + " " + number(placed.right()) + " " +
-           number(placed.top()) + "]";
+    return placed;
 }
 
 std::optional<std::string> place_annotation(std::string_view text, const placement& m) {
@@ -173,25 +181,23 @@ std::optional<std::string> place_annotation(std::string_view text, const placeme
     pdf_object& annotation = parts.value;
     const pdf_object* rect = annotation.get("Rect");
     if (!rect) return std::nullopt;
-    const auto placed = place_rect(rect->source(), m);
+    const auto placed = place_rect(*rect, m);
     if (!placed) return std::nullopt;
-    annotation.set("Rect", pdf_object::of(*placed));
+    annotation.set("Rect", box_value(*placed));
     for (std::string_view key : {"QuadPoints", "Vertices", "L", "CL"}) {
         const pdf_object* value = annotation.get(key);
         if (!value) continue;
-        if (auto moved = place_points(value->source(), m))
-            annotation.set(key, pdf_object::of(std::move(*moved)));
+        if (auto moved = place_points(*value, m)) annotation.set(key, std::move(*moved));
     }
     turn_widget(annotation, m);
     scale_widget(annotation, m);
     if (const pdf_object* ink = annotation.get("InkList"); ink && ink->is_array()) {
-        std::string paths = "[";
+        pdf_object paths = pdf_object::array(made_blanks::between, ink->items().size());
         for (const pdf_object& path : ink->items()) {
-            if (paths.size() > 1) paths += ' ';
-            const auto moved = place_points(path.source(), m);
-            paths += moved ? *moved : std::string(path.source());
+            auto moved = place_points(path, m);
+            paths.push_back(moved ? std::move(*moved) : path);
         }
-        annotation.set("InkList", pdf_object::of(paths + "]"));
+        annotation.set("InkList", std::move(paths));
     }
     return parts.write();
 }
@@ -203,17 +209,16 @@ std::optional<std::string> turn_appearance(std::string_view text, const placemen
     placement own;
     const pdf_object dictionary = pdf_object::parse(value);
     if (const pdf_object* matrix = dictionary.get("Matrix")) {
-        const auto v = numbers_of(matrix->source());
+        const auto v = numbers_of(*matrix);
         if (v && v->size() == 6) own = {(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]};
     }
     const placement turned = then(own, {m.a, m.b, m.c, m.d, 0, 0});
-    std::string matrix = "[";
+    pdf_object matrix = pdf_object::array(made_blanks::between, 6);
     for (const double x : {turned.a, turned.b, turned.c, turned.d, turned.e, turned.f}) {
         if (!std::isfinite(x)) return std::nullopt;
-        if (matrix.size() > 1) matrix += ' ';
-        matrix += geometry::short_number(x);
+        matrix.push_back(coordinate(x));
     }
-    return with_entry(text, "Matrix", pdf_object::of(matrix + "]"));
+    return with_entry(text, "Matrix", std::move(matrix));
 }
 
 }  // namespace orvane::pdf

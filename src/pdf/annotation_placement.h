@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/rect.h"
+#include "pdf/object.h"
+
 namespace orvane::pdf {
 
 // An affine matrix in PDF order [a b c d e f]: (x, y) goes to
@@ -39,13 +42,14 @@ double text_scale(const placement& m);
 bool scales_text(const placement& m);
 
 // The /Rect value "[x0 y0 x1 y1]" placed: the box around its four placed
-// corners, in the "-0.00" form. nullopt when it holds fewer than four
-// numbers or a result is not finite.
-std::optional<std::string> place_rect(std::string_view rect_value, const placement& m);
+// corners, to be written by `box_value`. nullopt when it holds fewer than
+// four numbers or a result is not finite.
+std::optional<geometry::rect> place_rect(const pdf_object& rect, const placement& m);
 
 // An annotation object (header to "endobj", no stream) with its geometry
 // placed: /Rect as place_rect, and the point lists /QuadPoints, /Vertices,
-// /L, /CL and each path of /InkList point by point. A widget's own turn
+// /L, /CL and each path of /InkList point by point, every number by the
+// one number rule of the pages (`geometry::stream_number`). A widget's own turn
 // (/MK /R) turns with a page turned a quarter or a half, and the font size
 // of its own /DA scales with its box. Comments are dropped, so
 // none can swallow a value written back after its key. nullopt when the

@@ -39,7 +39,10 @@ namespace orvane::pdf {
 
 struct link_rectangle;
 
-// Which new page object shows a source page.
+// Which new page object shows a source page. Pages are held by their
+// object numbers (generation 0, as a destination names its page); a page
+// given as text ("N 0 R", as the tools list their new pages) is read once,
+// when it is put in.
 class page_mapping {
 public:
     page_mapping() = default;
@@ -55,9 +58,10 @@ public:
     // ("3 0 R,5 0 R"); a source page takes the first sheet that lists it.
     static page_mapping sheets(const std::vector<std::string>& ipage,
                                const std::vector<std::string>& new_pages);
-    // The new page's reference for a source page reference "N 0 R"; nullopt
-    // when no new page shows it.
-    std::optional<std::string_view> find(std::string_view source_page) const;
+    // The number of the new page that shows a source page ("N 0 R", or its
+    // number); nullopt when no new page shows it.
+    std::optional<std::int64_t> find(std::string_view source_page) const;
+    std::optional<std::int64_t> find(std::int64_t source_page) const;
     bool empty() const { return map_.empty(); }
     // For an output that keeps no source page as a page of its own: a
     // destination naming a source page that no new page shows would lead
@@ -80,12 +84,13 @@ public:
 
 private:
     struct shown_at {
-        std::string new_page;
+        std::int64_t new_page = 0;
         placement matrix;
         std::optional<geometry::rect> visible;
     };
-    std::unordered_map<std::string, std::string> map_;
-    std::unordered_map<std::string, std::vector<shown_at>> places_;
+    // Source page number -> new page number.
+    std::unordered_map<std::int64_t, std::int64_t> map_;
+    std::unordered_map<std::int64_t, std::vector<shown_at>> places_;
     bool drop_unshown_ = false;
 };
 
@@ -145,10 +150,10 @@ link_rectangle resize_link_shift(const resize_link_fields& fields);
 // number leaves rectangles as they stand rather than collapsing them.
 link_rectangle scale_link_factors(double csfh, double csfv);
 
-// The rectangle step on a link's /Rect value text: "[a b c d]" in the
-// "-0.00" form; nullopt when the value holds fewer than four numbers or the
-// step does nothing.
-std::optional<std::string> transform_rect(std::string_view rect_value, const link_rectangle& how);
+// The rectangle step on a link's /Rect value, to be written by `box_value`;
+// nullopt when the value holds fewer than four items or the step does
+// nothing.
+std::optional<geometry::rect> transform_rect(const pdf_object& rect, const link_rectangle& how);
 
 // A page object with all five boxes set to [0 0 2×pg_width pg_height], keys
 // that exist rewritten in place, absent ones added after the first "<<".
@@ -339,16 +344,16 @@ private:
     bool repoint_owner(pdf_object& annotation) const;
     // An annotation's text (`value` its dictionary) as one placement shows
     // it: placed by `step` (nullptr: where it stands), its appearances
-    // those of `page`'s turn (-1: none), its /P at `owner` (empty: the new
+    // those of `page`'s turn (-1: none), its /P at `owner` (its number; 0: the new
     // page that shows the page it names), its go-to actions following their
     // pages. nullopt: unchanged.
     std::optional<std::string> placed_annotation_text(std::string_view text, const pdf_object& value,
                                                       const link_rectangle* step, std::int64_t page,
-                                                      std::string_view owner, bool listed);
+                                                      std::int64_t owner, bool listed);
     // A link's destination array pointed at its new page: on a copy
-    // (`owner` not empty) showing `page`, one to that page leads to the
+    // (`owner` not 0) showing `page`, one to that page leads to the
     // copy, placed by `step`; any other by the mapping. False: unchanged.
-    bool point_link(pdf_object& array, std::int64_t page, std::string_view owner,
+    bool point_link(pdf_object& array, std::int64_t page, std::int64_t owner,
                     const link_rectangle* step) const;
     // A widget that a step scales and that takes its /DA from its field or
     // the form, with that /DA on itself, so that its font size can scale
@@ -403,15 +408,15 @@ private:
         std::int64_t source = 0;  // the annotation copied
         std::int64_t number = 0;
         link_rectangle step;
-        std::int64_t page = 0;  // the source page whose placement it shows
-        std::string owner;      // its new page
+        std::int64_t page = 0;   // the source page whose placement it shows
+        std::int64_t owner = 0;  // its new page
     };
     std::vector<annotation_copy> annotation_copies_;
     // (annotation, step) -> the number that shows it so, and the new pages
     // that list it already.
     struct annotation_use {
         std::int64_t number = 0;
-        std::unordered_set<std::string> pages;
+        std::unordered_set<std::int64_t> pages;
     };
     std::map<std::pair<std::int64_t, std::string>, annotation_use> annotation_uses_;
     std::int64_t next_copy_number_ = 0;

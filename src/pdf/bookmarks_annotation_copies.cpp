@@ -39,6 +39,8 @@ std::string step_key(const link_rectangle& step) {
 void carry_over::placed_annotations(std::size_t page, const link_rectangle& step, std::string_view new_page,
                                     std::vector<std::string>& items) {
     const std::string key = step_key(step);
+    const auto shown_on = as_reference(new_page);
+    const std::int64_t owner = shown_on ? shown_on->number : 0;
     for (const std::string& item : annotation_items(page)) {
         const auto ref = as_reference(item);
         // An annotation written in place in the array goes as it stands.
@@ -61,7 +63,7 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
         // One annotation stands on one page: every other new page that
         // shows it, by the same step or not, takes a copy of its own.
         if (use.number != 0 && use.pages.empty()) {
-            use.pages.insert(std::string(new_page));
+            use.pages.insert(owner);
             items.push_back(use.number == ref->number ? item : std::to_string(use.number) + " 0 R");
             continue;
         }
@@ -72,11 +74,10 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
             continue;
         }
         const std::int64_t number = next_copy_number_++;
-        annotation_copies_.push_back(
-            {ref->number, number, step, static_cast<std::int64_t>(page), std::string(new_page)});
+        annotation_copies_.push_back({ref->number, number, step, static_cast<std::int64_t>(page), owner});
         if (use.number == 0) {
             use.number = number;
-            use.pages.insert(std::string(new_page));
+            use.pages.insert(owner);
         }
         items.push_back(std::to_string(number) + " 0 R");
         join_form(ref->number, number);
@@ -145,7 +146,7 @@ void carry_over::prune_form() {
         const auto it = on.find(widget);
         if (it == on.end()) return true;
         const auto page = static_cast<std::size_t>(it->second);
-        return page < state_.pages.size() && mapping_.find(state_.pages[page].text()).has_value();
+        return page < state_.pages.size() && mapping_.find(state_.pages[page].number).has_value();
     };
     // The array a place names: an object of its own, or a dictionary's entry.
     const auto array_at = [&](const array_place& place) -> const pdf_object* {
@@ -194,27 +195,23 @@ namespace {
 
 // The array value without the references in `removed` and with those of
 // `numbers` appended; nullopt when it is no array.
-std::optional<std::string> appended_array(std::string_view array, const std::vector<std::int64_t>& numbers,
-                                          const std::unordered_set<std::int64_t>& removed) {
-    const std::size_t close = array.rfind(']');
-    if (array.empty() || array.front() != '[' || close == std::string_view::npos) return std::nullopt;
-    std::string out;
-    const pdf_object value = pdf_object::parse(array);
-    const bool removes = value.is_array() &&
-                         std::any_of(value.items().begin(), value.items().end(), [&](const pdf_object& item) {
-                             return item.is_reference() && removed.count(item.ref_number()) != 0;
-                         });
-    if (removes) {
-        out = "[";
-        for (const pdf_object& item : value.items()) {
-            if (item.is_reference() && removed.count(item.ref_number()) != 0) continue;
-            out += (out.size() > 1 ? " " : "") + item.write();
-        }
+std::optional<pdf_object> appended_array(const pdf_object& array, const std::vector<std::int64_t>& numbers,
+                                         const std::unordered_set<std::int64_t>& removed) {
+    if (!array.is_array()) return std::nullopt;
+    const auto removes = [&](const pdf_object& item) {
+        return item.is_reference() && removed.count(item.ref_number()) != 0;
+    };
+    const std::vector<pdf_object>& items = array.items();
+    pdf_object out;
+    if (std::any_of(items.begin(), items.end(), removes)) {
+        out = pdf_object::array(made_blanks::between, items.size() + numbers.size());
+        for (const pdf_object& item : items)
+            if (!removes(item)) out.push_back(item);
     } else {
-        out = std::string(array.substr(0, close));
+        out = array;
     }
-    for (const std::int64_t n : numbers) out += (out.size() > 1 ? " " : "") + std::to_string(n) + " 0 R";
-    return out + "]";
+    for (const std::int64_t n : numbers) out.push_back(pdf_object::reference_to(n));
+    return out;
 }
 
 }  // namespace
@@ -223,18 +220,19 @@ std::string carry_over::with_appended(std::int64_t n, std::string text) const {
     const auto it = appended_.find(n);
     if (it == appended_.end()) return text;
     for (const array_addition& a : it->second) {
+        object_text_parts parts = parse_object_text(text);
         if (a.key.empty()) {
-            const std::string_view value = object_value(text);
-            if (const auto array = appended_array(value, a.numbers, removed_fields_))
-                text = splice(text, value, *array);
+            if (auto array = appended_array(parts.value, a.numbers, removed_fields_)) {
+                parts.value = std::move(*array);
+                text = parts.write();
+            }
             continue;
         }
-        object_text_parts parts = parse_object_text(text);
         if (a.within.empty()) {
             const pdf_object* value = parts.value.get(a.key);
             if (!value) continue;
-            if (auto array = appended_array(value->source(), a.numbers, removed_fields_)) {
-                parts.value.set(a.key, pdf_object::of(std::move(*array)));
+            if (auto array = appended_array(*value, a.numbers, removed_fields_)) {
+                parts.value.set(a.key, std::move(*array));
                 text = parts.write();
             }
             continue;
@@ -244,8 +242,8 @@ std::string carry_over::with_appended(std::int64_t n, std::string text) const {
         pdf_object dictionary = *inner;
         const pdf_object* value = dictionary.get(a.key);
         if (!value) continue;
-        if (auto array = appended_array(value->source(), a.numbers, removed_fields_)) {
-            dictionary.set(a.key, pdf_object::of(std::move(*array)));
+        if (auto array = appended_array(*value, a.numbers, removed_fields_)) {
+            dictionary.set(a.key, std::move(*array));
             parts.value.set(a.within, std::move(dictionary));
             text = parts.write();
         }

@@ -19,6 +19,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_text.h"
+#include "pdf/page_writer.h"
 
 namespace orvane::pdf {
 
@@ -36,7 +37,7 @@ bool repoint(pdf_object& array, const page_mapping& mapping) {
 bool carry_over::lost_destination(std::string_view array) const {
     if (!mapping_.drops_unshown()) return false;
     const auto page = page_of_destination(array);
-    return page && !mapping_.find(page->text());
+    return page && !mapping_.find(page->number);
 }
 
 namespace {
@@ -72,7 +73,7 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
         if (const auto page = destination_array_page(value)) {
             if (mapping.point(value)) return true;
             if (!mapping.drops_unshown()) return false;
-            value = pdf_object::of("null");
+            value = pdf_object{};
             return true;
         }
         const std::vector<pdf_object>& items = value.items();
@@ -186,32 +187,32 @@ link_rectangle placed_link(double ox, double oy, double sx, double sy, double dx
     return placed_link(then(then(translation(-ox, -oy), scaling(sx, sy)), translation(dx, dy)));
 }
 
-std::optional<std::string> transform_rect(std::string_view rect_value, const link_rectangle& how) {
+std::optional<geometry::rect> transform_rect(const pdf_object& rect, const link_rectangle& how) {
     if (how.how == link_rectangle::kind::none) return std::nullopt;
-    if (how.how == link_rectangle::kind::place) return place_rect(rect_value, how.matrix);
-    const std::vector<std::string_view> items = array_items(rect_value);
+    if (how.how == link_rectangle::kind::place) return place_rect(rect, how.matrix);
+    if (!rect.is_array()) return std::nullopt;
+    const std::vector<pdf_object>& items = rect.items();
     if (items.size() < 4) return std::nullopt;
     double v[4];
-    for (int i = 0; i < 4; ++i) v[i] = geometry::read_number(items[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         const bool x = i % 2 == 0;
+        // An item that is no number counts as 0, as it always has.
+        v[i] = items[i].number().value_or(0);
         if (how.how == link_rectangle::kind::shift)
             v[i] += x ? how.dx : how.dy;
         else
             v[i] *= x ? how.sx : how.sy;
         if (!std::isfinite(v[i])) return std::nullopt;
     }
-    return "[" + geometry::fixed_number(v[0], 2) + " " + geometry::fixed_number(v[1], 2) + " " +
-           geometry::fixed_number(v[2], 2) + " " + geometry::fixed_number(v[3], 2) + "]";
+    return geometry::rect(v[0], v[1], v[2], v[3]);
 }
 
 std::string replace_size(std::string_view page_text, double pg_width, double pg_height) {
-    const std::string box =
-        "[0 0 " + geometry::short_number(2 * pg_width) + " " + geometry::short_number(pg_height) + "]";
+    const pdf_object box = box_value(geometry::rect(0, 0, 2 * pg_width, pg_height));
     const std::string clean = without_comments(page_text);
     object_text_parts parts = parse_object_text(clean);
     for (std::string_view key : {"MediaBox", "BleedBox", "ArtBox", "CropBox", "TrimBox"})
-        parts.value.set(key, pdf_object::of(box), blanks_after::dropped);
+        parts.value.set(key, box, blanks_after::dropped);
     return parts.write();
 }
 
@@ -470,23 +471,23 @@ std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_vi
         const std::string kept = without_key(without_comments(text), "A");
         const pdf_object kept_value = std::move(parse_object_text(kept).value);
         auto placed = placed_annotation_text(kept, kept_value, link_step(n),
-                                             listed ? annotation_pages().at(n) : -1, {}, listed);
+                                             listed ? annotation_pages().at(n) : -1, 0, listed);
         return placed ? std::move(placed) : kept;
     }
-    return placed_annotation_text(text, value, link_step(n), listed ? annotation_pages().at(n) : -1, {},
+    return placed_annotation_text(text, value, link_step(n), listed ? annotation_pages().at(n) : -1, 0,
                                   listed);
 }
 
 std::optional<std::string> carry_over::placed_annotation_text(std::string_view text, const pdf_object& value,
                                                               const link_rectangle* step, std::int64_t page,
-                                                              std::string_view owner, bool listed) {
+                                                              std::int64_t owner, bool listed) {
     const std::string_view subtype = value.text_of("Subtype");
     // Its /P at its new page: the one given, or the one that shows its page.
     const auto new_owner = [&](pdf_object& annotation) {
         if (links_.per_page.empty()) return false;
-        if (owner.empty()) return repoint_owner(annotation);
+        if (owner == 0) return repoint_owner(annotation);
         if (!annotation.has("P")) return false;
-        annotation.set("P", pdf_object::of(std::string(owner)));
+        annotation.set("P", pdf_object::reference_to(owner));
         return true;
     };
     if (!base::same_text(subtype, "/Link")) {
@@ -533,8 +534,8 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
     pdf_object& annotation = parts.value;
     if (step && step->how != link_rectangle::kind::place) {
         if (const pdf_object* rect = annotation.get("Rect")) {
-            if (const auto moved = transform_rect(rect->source(), *step)) {
-                annotation.set("Rect", pdf_object::of(*moved));
+            if (const auto moved = transform_rect(*rect, *step)) {
+                annotation.set("Rect", box_value(*moved));
                 changed = true;
             }
         }
@@ -546,15 +547,15 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
             annotation.erase("Dest");
             changed = true;
         } else if (!spaced.empty() && spaced.front() == '[') {
-            pdf_object array = pdf_object::parse(spaced);
+            pdf_object array = pdf_object::parse_owned(spaced);
             if (point_link(array, page, owner, step)) {
-                annotation.set("Dest", pdf_object::of(array.write()));
+                annotation.set("Dest", std::move(array));
                 changed = true;
             }
         } else if (const auto ref = reference_of(*dest); ref && ref->generation == 0) {
             // A page reference written without its array.
-            if (const auto new_ref = mapping_.find(std::to_string(ref->number) + " 0 R")) {
-                annotation.set("Dest", pdf_object::of(std::string(*new_ref)));
+            if (const auto new_page = mapping_.find(ref->number)) {
+                annotation.set("Dest", pdf_object::reference_to(*new_page));
                 changed = true;
             }
         }
@@ -582,12 +583,12 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
     return parts.write();
 }
 
-bool carry_over::point_link(pdf_object& array, std::int64_t page, std::string_view owner,
+bool carry_over::point_link(pdf_object& array, std::int64_t page, std::int64_t owner,
                             const link_rectangle* step) const {
     // A copy's link to the page it stands on leads to that copy, placed as
     // the copy is, not to the first page that shows the page.
     const auto k = static_cast<std::size_t>(page);
-    if (!owner.empty() && page >= 0 && k < state_.pages.size()) {
+    if (owner != 0 && page >= 0 && k < state_.pages.size()) {
         const auto target = page_of_destination(array.source());
         if (target && target->number == state_.pages[k].number) {
             place_destination(array, owner,
@@ -611,7 +612,7 @@ std::string carry_over::with_own_da(std::string text, const link_rectangle& step
         if (form_da_->empty()) return text;
         da = *form_da_;
     }
-    parts.value.set("DA", pdf_object::of(std::move(*da)));
+    parts.value.set("DA", pdf_object::string_text(std::move(*da)));
     return parts.write();
 }
 
@@ -620,10 +621,9 @@ bool carry_over::repoint_owner(pdf_object& annotation) const {
     if (!owner) return false;
     const auto ref = reference_of(*owner);
     if (!ref || ref->generation != 0) return false;
-    const auto new_ref = mapping_.find(std::to_string(ref->number) + " 0 R");
-    if (!new_ref) return false;
-    // Written after the key with a blank, so the number cannot run into it.
-    annotation.set("P", pdf_object::of(std::string(*new_ref)));
+    const auto new_page = mapping_.find(ref->number);
+    if (!new_page) return false;
+    annotation.set("P", pdf_object::reference_to(*new_page));
     return true;
 }
 

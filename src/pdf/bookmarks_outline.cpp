@@ -27,11 +27,24 @@ std::string_view trim_view(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// A page the tools name as text ("N 0 R"); 0 for anything else.
+std::int64_t page_number(std::string_view page) {
+    const auto ref = as_reference(trim_view(page));
+    return ref && ref->number > 0 ? ref->number : 0;
+}
+
+}  // namespace
+
 page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
                                       const std::vector<std::string>& new_pages) {
     page_mapping m;
     const std::size_t n = std::min(pages.size(), new_pages.size());
-    for (std::size_t k = 0; k < n; ++k) m.map_.emplace(pages[k].text(), new_pages[k]);
+    m.map_.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (const std::int64_t shown = page_number(new_pages[k])) m.map_.emplace(pages[k].number, shown);
+    }
     return m;
 }
 
@@ -52,10 +65,12 @@ page_mapping page_mapping::sheets(const std::vector<std::string>& ipage,
     page_mapping m;
     const std::size_t n = std::min(ipage.size(), new_pages.size());
     for (std::size_t k = 0; k < n; ++k) {
+        const std::int64_t sheet = page_number(new_pages[k]);
+        if (sheet == 0) continue;
         std::string_view rest = ipage[k];
         while (true) {
             const std::size_t comma = rest.find(',');
-            m.map_.emplace(std::string(rest.substr(0, comma)), new_pages[k]);
+            if (const std::int64_t page = page_number(rest.substr(0, comma))) m.map_.emplace(page, sheet);
             if (comma == std::string_view::npos) break;
             rest.remove_prefix(comma + 1);
         }
@@ -63,28 +78,37 @@ page_mapping page_mapping::sheets(const std::vector<std::string>& ipage,
     return m;
 }
 
-std::optional<std::string_view> page_mapping::find(std::string_view source_page) const {
-    const auto it = map_.find(std::string(source_page));
+std::optional<std::int64_t> page_mapping::find(std::int64_t source_page) const {
+    const auto it = map_.find(source_page);
     if (it == map_.end()) return std::nullopt;
-    return std::string_view(it->second);
+    return it->second;
+}
+
+std::optional<std::int64_t> page_mapping::find(std::string_view source_page) const {
+    const std::int64_t page = page_number(source_page);
+    if (page == 0) return std::nullopt;
+    return find(page);
 }
 
 void page_mapping::place(std::string_view source_page, std::string_view new_page, const placement& m,
                          std::optional<geometry::rect> visible) {
-    map_.emplace(std::string(source_page), std::string(new_page));
-    places_[std::string(source_page)].push_back({std::string(new_page), m, visible});
+    const std::int64_t page = page_number(source_page);
+    const std::int64_t shown = page_number(new_page);
+    if (page == 0 || shown == 0) return;
+    map_.emplace(page, shown);
+    places_[page].push_back({shown, m, visible});
 }
 
 bool page_mapping::point(pdf_object& array) const {
     if (!array.is_array() || array.items().empty()) return false;
     const pdf_object& first = array.items().front();
     if (!first.is_reference() || first.ref_generation() != 0 || first.ref_number() <= 0) return false;
-    const std::string page = std::to_string(first.ref_number()) + " 0 R";
+    const std::int64_t page = first.ref_number();
     const auto placed = places_.find(page);
     if (placed == places_.end()) {
-        const auto new_ref = find(page);
-        if (!new_ref) return false;
-        *array.edit_item(0) = pdf_object::of(std::string(*new_ref));
+        const auto new_page = find(page);
+        if (!new_page) return false;
+        *array.edit_item(0) = pdf_object::reference_to(*new_page);
         return true;
     }
     // A page cut over several new pages opens on the one that shows the
@@ -234,7 +258,7 @@ std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view s
     pdf_object* dest = destination_of(parts.value);
     if (!dest || dest->source().empty()) return std::nullopt;
     if (!new_ref) {
-        *dest = pdf_object::of("null");
+        *dest = pdf_object{};
         return parts.write();
     }
     // The page is the destination's first item, however its reference is

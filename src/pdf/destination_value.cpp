@@ -33,7 +33,7 @@ std::optional<double> coordinate(const pdf_object& array, std::size_t k) {
 }
 
 pdf_object coordinate_value(std::optional<double> v) {
-    if (!v || !std::isfinite(*v)) return pdf_object::of("null");
+    if (!v || !std::isfinite(*v)) return pdf_object{};
     return pdf_object::number_text(geometry::fixed_number(*v, 2));
 }
 
@@ -59,9 +59,9 @@ destination_spot spot_of_destination(const pdf_object& array) {
     return {};
 }
 
-void place_destination(pdf_object& array, std::string_view new_page, const placement& m) {
+void place_destination(pdf_object& array, std::int64_t new_page, const placement& m) {
     if (!array.is_array() || array.items().empty()) return;
-    *array.edit_item(0) = pdf_object::of(std::string(new_page));
+    *array.edit_item(0) = pdf_object::reference_to(new_page);
     if (array.items().size() < 2 || m == placement{} || !is_usable(m)) return;
     const std::string view(array.items()[1].source());
     const bool swap = swaps_axes(m);

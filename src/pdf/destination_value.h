@@ -4,6 +4,7 @@
 // its destination, the cleaned form of a destination name, and the splice
 // that replaces one part of an object text and leaves the rest byte for byte.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,12 +36,12 @@ struct destination_spot {
 destination_spot spot_of_destination(const pdf_object& array);
 
 // A destination array (page, view name, coordinates) pointed at `new_page`
-// ("N 0 R") with its coordinates placed by `m`, the matrix that draws the
+// (its object number) with its coordinates placed by `m`, the matrix that draws the
 // page's content on the new page: a jump target stays on the spot it
 // marked wherever the page lands, turned, moved or scaled. A line of /FitH
 // or /FitBH that a quarter turn stands upright becomes the line of /FitV or
 // /FitBV, and back; a null coordinate stays null.
-void place_destination(pdf_object& array, std::string_view new_page, const placement& m);
+void place_destination(pdf_object& array, std::int64_t new_page, const placement& m);
 
 // Where a holder object (an outline item, a go-to action, a destination
 // object) keeps its destination value: the object's own value when it is an

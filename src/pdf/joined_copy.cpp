@@ -101,8 +101,7 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
         const std::int64_t old_root = leading(state.pages_object);
         const std::int64_t old_catalog = leading(state.root_object);
         std::unordered_map<std::int64_t, std::size_t> page_index;
-        for (std::size_t k = 0; k < state.pages.size(); ++k)
-            page_index.emplace(state.pages[k].number, k);
+        for (std::size_t k = 0; k < state.pages.size(); ++k) page_index.emplace(state.pages[k].number, k);
 
         for (std::size_t e = 0; e < state.entries.size(); ++e) {
             const xref_entry& entry = state.entries[e];
@@ -150,12 +149,10 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             if (n == old_catalog && i == 0) {
                 catalog = b + n;
                 rewritten =
-                    with_entry(rewritten, "Pages", pdf_object::of(" " + std::to_string(root) + " 0 R"),
-                               blanks_after::dropped);
+                    with_entry(rewritten, "Pages", pdf_object::reference_to(root), blanks_after::dropped);
             } else if (!planned && n == old_root) {
                 rewritten =
-                    with_entry(rewritten, "Parent", pdf_object::of(" " + std::to_string(root) + " 0 R"),
-                               blanks_after::dropped);
+                    with_entry(rewritten, "Parent", pdf_object::reference_to(root), blanks_after::dropped);
             }
             const auto header = read_object_header(rewritten, 0);
             out.write_object(b + n, rewritten, header ? header->generation : 0);

@@ -26,7 +26,8 @@ const pdf_object& entry_of(reader_state& state, const pdf_object& dictionary, st
 // The (page index, label dictionary) entries of a number tree's leaves, each
 // node visited once, however the tree refers back to itself. The
 // dictionaries stay in the reader's cache or in `node`.
-void gather_entries(reader_state& state, const pdf_object& node, int depth, std::unordered_set<std::int64_t>& seen,
+void gather_entries(reader_state& state, const pdf_object& node, int depth,
+                    std::unordered_set<std::int64_t>& seen,
                     std::vector<std::pair<std::int64_t, const pdf_object*>>& entries) {
     if (depth > base::limits::max_tree_depth) return;
     const std::vector<pdf_object>& items = entry_of(state, node, "Nums").items();
@@ -110,7 +111,7 @@ std::optional<std::vector<page_label>> read_page_labels(reader_state& state) {
     return labels;
 }
 
-std::optional<std::string> carried_page_labels(reader_state& state, const std::vector<std::int64_t>& shown) {
+std::optional<pdf_object> carried_page_labels(reader_state& state, const std::vector<std::int64_t>& shown) {
     const auto source = read_page_labels(state);
     if (!source) return std::nullopt;
     std::vector<page_label> labels;
@@ -121,16 +122,20 @@ std::optional<std::string> carried_page_labels(reader_state& state, const std::v
         else
             labels.emplace_back();  // an inserted page: no style, no prefix
     }
-    std::string value = " << /Nums [";
+    pdf_object nums = pdf_object::array(made_blanks::between);
     for (const std::size_t k : label_range_starts(labels)) {
         const page_label& label = labels[k];
-        value += " " + std::to_string(k) + " <<";
-        if (label.style) value += " /S " + *label.style;
-        if (label.prefix) value += " /P " + hex_string(*label.prefix);
-        if (label.style && label.number != 1) value += " /St " + std::to_string(label.number);
-        value += " >>";
+        pdf_object range = pdf_object::dictionary(made_blanks::between);
+        // A style is kept as the name the source wrote, "#" escapes and all.
+        if (label.style && !label.style->empty()) range.add("S", pdf_object::name(label.style->substr(1)));
+        if (label.prefix) range.add("P", pdf_object::string_text(hex_string(*label.prefix)));
+        if (label.style && label.number != 1) range.add("St", pdf_object::integer(label.number));
+        nums.push_back(pdf_object::integer(static_cast<std::int64_t>(k)));
+        nums.push_back(std::move(range));
     }
-    return value + " ] >>";
+    pdf_object value = pdf_object::dictionary(made_blanks::between);
+    value.add("Nums", std::move(nums));
+    return value;
 }
 
 }  // namespace orvane::pdf

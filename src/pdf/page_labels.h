@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "pdf/object.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -36,9 +37,9 @@ std::vector<std::size_t> label_range_starts(const std::vector<page_label>& label
 // /PageLabels. A page before the tree's first range shows its page number.
 std::optional<std::vector<page_label>> read_page_labels(reader_state& state);
 
-// The /PageLabels value (" << /Nums [...] >>") for output pages that show
-// the source pages `shown` in order (a page index, or -1 for an inserted
-// page); nullopt when the source has no labels.
-std::optional<std::string> carried_page_labels(reader_state& state, const std::vector<std::int64_t>& shown);
+// The /PageLabels value ("<</Nums [0 <</S /D>> ...]>>") for output pages
+// that show the source pages `shown` in order (a page index, or -1 for an
+// inserted page); nullopt when the source has no labels.
+std::optional<pdf_object> carried_page_labels(reader_state& state, const std::vector<std::int64_t>& shown);
 
 }  // namespace orvane::pdf

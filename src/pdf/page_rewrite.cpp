@@ -17,11 +17,6 @@ namespace orvane::pdf {
 
 namespace {
 
-// Written straight after its key, as the rewrites have always written it.
-pdf_object reference_value(std::int64_t number) {
-    return pdf_object::of(" " + std::to_string(number) + " 0 R");
-}
-
 constexpr blanks_after joined = blanks_after::dropped;
 
 }  // namespace
@@ -44,7 +39,7 @@ catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset) {
     return {page_tree_offset, {"Outlines", "StructTreeRoot"}, true};
 }
 
-catalog_options entry_setting_catalog(std::string key, std::string value) {
+catalog_options entry_setting_catalog(std::string key, pdf_object value) {
     catalog_options o;
     o.page_tree_offset = 0;
     o.removed_keys.clear();
@@ -79,12 +74,12 @@ std::string new_root(std::string_view catalog_text, std::int64_t last_obj, const
     object_text_parts parts = parse_object_text(clean);
     pdf_object& catalog = parts.value;
     if (!options.keep_pages)
-        catalog.set("Pages", reference_value(last_obj + options.page_tree_offset), joined);
+        catalog.set("Pages", pdf_object::reference_to(last_obj + options.page_tree_offset), joined);
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
         catalog.erase(key, joined);
     }
-    for (const auto& [key, value] : options.set_entries) catalog.set(key, pdf_object::of(value), joined);
+    for (const auto& [key, value] : options.set_entries) catalog.set(key, value, joined);
     return parts.write();
 }
 
@@ -99,7 +94,7 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     const std::string clean = without_comments(page_text);
     object_text_parts parts = parse_object_text(clean);
     pdf_object& page = parts.value;
-    page.set("Parent", reference_value(input.parent), joined);
+    page.set("Parent", pdf_object::reference_to(input.parent), joined);
     // The new parent is a flat tree with no inherited entries: what the page
     // took from its old ancestors must now stand in its own dictionary.
     if (input.inherited) {

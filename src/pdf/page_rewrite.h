@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "pdf/object.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
@@ -35,7 +36,7 @@ struct catalog_options {
     bool keep_pages = false;
     // Entries set after the removals, each replacing the key's old value (a
     // dictionary or a reference) or added after the dictionary's "<<".
-    std::vector<std::pair<std::string, std::string>> set_entries{};
+    std::vector<std::pair<std::string, pdf_object>> set_entries{};
 };
 
 // The catalog profiles of the tools, by the keys they drop.
@@ -44,7 +45,7 @@ catalog_options imposition_catalog(std::int64_t page_tree_offset);        // Out
 catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset);  // Outlines only when ignored
 // The source's page tree kept, nothing removed, one entry set (page labels
 // set /PageLabels, bookmarks /Outlines).
-catalog_options entry_setting_catalog(std::string key, std::string value);
+catalog_options entry_setting_catalog(std::string key, pdf_object value);
 catalog_options structure_tree_catalog(std::int64_t page_tree_offset);  // StructTreeRoot alone
 catalog_options pages_kept_catalog();  // /Pages kept, StructTreeRoot removed (page boxes)
 catalog_options unchanged_catalog();   // /Pages kept, nothing removed (opacity)
@@ -81,13 +82,12 @@ struct page_rewrite_input {
     // The page's inherited attributes (may be empty: nothing is inherited).
     page_attribute_lookup inherited;
     std::int64_t page = 0;  // the page's object number, passed to `inherited`
-    int turn = 0;  // the page's turn (page_view::turn), its own /Rotate or inherited
+    int turn = 0;           // the page's turn (page_view::turn), its own /Rotate or inherited
 };
 
 // A page object rewritten for the new flat page tree. Attributes the page
 // inherited from its old ancestors (Resources, MediaBox, CropBox, Rotate)
 // become its own, since the new tree carries none.
 std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form);
-
 
 }  // namespace orvane::pdf

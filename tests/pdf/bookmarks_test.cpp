@@ -107,12 +107,13 @@ TEST(outline_walk, join_sheets_take_the_sheet_that_shows_the_page) {
 
 TEST(page_mapping, one_to_one_and_sheets) {
     const auto one = page_mapping::one_to_one({{3, 0}, {5, 0}}, {"45 0 R", "46 0 R"});
-    EXPECT_EQ(one.find("5 0 R").value_or(""), "46 0 R");
+    EXPECT_EQ(one.find("5 0 R").value_or(0), 46);
+    EXPECT_EQ(one.find(5).value_or(0), 46);
     EXPECT_FALSE(one.find("4 0 R"));
     const auto join =
         page_mapping::sheets({"3 0 R,5 0 R", "7 0 R,9 0 R", "12 0 R,22 0 R"}, {"45 0 R", "46 0 R", "47 0 R"});
-    EXPECT_EQ(join.find("9 0 R").value_or(""), "46 0 R");
-    EXPECT_EQ(join.find("3 0 R").value_or(""), "45 0 R");
+    EXPECT_EQ(join.find("9 0 R").value_or(0), 46);
+    EXPECT_EQ(join.find("3 0 R").value_or(0), 45);
     EXPECT_FALSE(join.find("2 0 R"));  // not a piece of "12 0 R,22 0 R"
     EXPECT_FALSE(join.find("11 0 R"));
     // More pages than new pages: the pages past the end map nowhere.

@@ -226,7 +226,7 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
         for (std::size_t k = 0; !items.empty() && k < back.state.pages.size(); ++k)
             if (reference_number(items[0]) == back.state.pages[k].number) page = static_cast<int>(k) + 1;
         w.link_pages.push_back(page);
-        EXPECT_NE(link.find("/Rect[38.35 "), std::string::npos) << link;
+        EXPECT_NE(link.find("/Rect[38.346457 "), std::string::npos) << link;
     }
     w.qpdf_links = links_through_qpdf(out, new_pages);
     return w;

@@ -62,7 +62,7 @@ TEST(destination_placement, a_target_keeps_its_spot_through_turns_shifts_and_sca
     };
     for (const placed_case& c : cases) {
         pdf_object array = pdf_object::parse(c.destination);
-        place_destination(array, "9 0 R", c.m);
+        place_destination(array, 9, c.m);
         EXPECT_EQ(array.write(), c.placed) << c.destination;
     }
 }

@@ -5,9 +5,18 @@
 
 #include "pdf/bookmarks.h"
 #include "pdf/carry_test_support.h"
+#include "pdf/page_writer.h"
 
 namespace orvane::pdf {
 namespace {
+
+// The rectangle step on a /Rect value as the copy writes it; empty when the
+// rectangle stays.
+std::string stepped_rect(const char* rect, const link_rectangle& step) {
+    const pdf_object value = pdf_object::parse(rect);
+    const auto moved = transform_rect(value, step);
+    return moved ? box_value(*moved).write() : std::string();
+}
 
 using geometry::unit;
 using test::carry_fixture;
@@ -80,7 +89,7 @@ TEST(link_copy, comments_before_and_inside_values_end_where_they_did) {
     o.rectangle = scale_link_factors(0.5, 0.5);
     f.ready(o);
     const std::string out = f.copied(l);
-    EXPECT_NE(out.find("/Rect[50.00 50.00 100.00 60.00] /Dest[58 0 R /XYZ 0 792 0] /Contents (100% sure)"),
+    EXPECT_NE(out.find("/Rect[50 50 100 60] /Dest[58 0 R /XYZ 0 792 0] /Contents (100% sure)"),
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("hot spot"), std::string::npos) << out;
@@ -211,14 +220,14 @@ TEST(link_copy, resize_rectangles) {
         return f;
     };
     const std::vector<rect_case> cases = {
-        {"left margin", margins("10.00", ""), "/Rect[128.35 100.00 228.35 120.00]"},
-        {"left and bottom", margins("-10", "5"), "/Rect[71.65 114.17 171.65 134.17]"},
+        {"left margin", margins("10.00", ""), "/Rect[128.346457 100 228.346457 120]"},
+        {"left and bottom", margins("-10", "5"), "/Rect[71.653543 114.173228 171.653543 134.173228]"},
         {"only right set", margins("", "", "20"), "/Rect [100 100 200 120]"},
-        {"size top left", size(1, 0), "/Rect[100.00 50.00 200.00 70.00]"},
-        {"size bottom right", size(1, 8), "/Rect[117.00 100.00 217.00 120.00]"},
-        {"size centre", size(1, 4), "/Rect[108.50 75.00 208.50 95.00]"},
-        {"maximum as large as the first", size(2, 4), "/Rect[100.00 100.00 200.00 120.00]"},
-        {"minimum top right", size(3, 2), "/Rect[5.00 -42.00 105.00 -22.00]"},
+        {"size top left", size(1, 0), "/Rect[100 50 200 70]"},
+        {"size bottom right", size(1, 8), "/Rect[117 100 217 120]"},
+        {"size centre", size(1, 4), "/Rect[108.5 75 208.5 95]"},
+        {"maximum as large as the first", size(2, 4), "/Rect[100 100 200 120]"},
+        {"minimum top right", size(3, 2), "/Rect[5 -42 105 -22]"},
     };
     for (const auto& c : cases) {
         link_fixture f;
@@ -259,24 +268,22 @@ TEST(link_copy, resize_margins_shift_by_their_exact_points) {
     resize_link_fields f;
     f.leftm = "10.0064";
     f.bottomm = "0";
-    EXPECT_EQ(transform_rect("[100.004 0 200 10]", resize_link_shift(f)).value_or(""),
-              "[128.37 0.00 228.36 10.00]");
+    EXPECT_EQ(stepped_rect("[100.004 0 200 10]", resize_link_shift(f)), "[128.368598 0 228.364598 10]");
 }
 
 TEST(link_copy, rectangle_step_by_itself) {
     link_rectangle shift{link_rectangle::kind::shift, -28.35, 0};
-    EXPECT_EQ(transform_rect("[5 10 20 30]", shift).value_or(""), "[-23.35 10.00 -8.35 30.00]");
-    EXPECT_EQ(transform_rect("[ 100 100 200 120 ]", scale_link_factors(0.5, 0.5)).value_or(""),
-              "[50.00 50.00 100.00 60.00]");
-    EXPECT_EQ(transform_rect("[100 x 200 120 7]", shift).value_or(""), "[71.65 0.00 171.65 120.00]");
+    EXPECT_EQ(stepped_rect("[5 10 20 30]", shift), "[-23.35 10 -8.35 30]");
+    EXPECT_EQ(stepped_rect("[ 100 100 200 120 ]", scale_link_factors(0.5, 0.5)), "[50 50 100 60]");
+    EXPECT_EQ(stepped_rect("[100 x 200 120 7]", shift), "[71.65 0 171.65 120]");
     // Fewer than four numbers, a reference, or no step: the value stays.
-    EXPECT_FALSE(transform_rect("[100 100 200]", shift));
-    EXPECT_FALSE(transform_rect("[]", shift));
-    EXPECT_FALSE(transform_rect("12 0 R", shift));
-    EXPECT_FALSE(transform_rect("[1 2 3 4]", link_rectangle{}));
+    EXPECT_EQ(stepped_rect("[100 100 200]", shift), "");
+    EXPECT_EQ(stepped_rect("[]", shift), "");
+    EXPECT_EQ(stepped_rect("12 0 R", shift), "");
+    EXPECT_EQ(stepped_rect("[1 2 3 4]", link_rectangle{}), "");
     // Scale factors that were never computed leave rectangles alone.
-    EXPECT_FALSE(transform_rect("[1 2 3 4]", scale_link_factors(0, 0)));
-    EXPECT_FALSE(transform_rect("[1 2 3 4]", scale_link_factors(1, std::numeric_limits<double>::infinity())));
+    EXPECT_EQ(stepped_rect("[1 2 3 4]", scale_link_factors(0, 0)), "");
+    EXPECT_EQ(stepped_rect("[1 2 3 4]", scale_link_factors(1, std::numeric_limits<double>::infinity())), "");
 }
 
 TEST(link_copy, short_or_missing_rectangles_do_not_stop_the_copy) {
@@ -330,7 +337,7 @@ TEST(link_copy, page_selection_moves_only_the_chosen_pages_links) {
         const std::vector<int> links = {l0, l1, l2, l3, l4};
         for (std::size_t i = 0; i < links.size(); ++i) {
             const std::string out = h.copied(links[i]);
-            EXPECT_EQ(out.find("/Rect[28.35 0.00 38.35 10.00]") != std::string::npos, c.moved[i])
+            EXPECT_EQ(out.find("/Rect[28.346457 0 38.346457 10]") != std::string::npos, c.moved[i])
                 << "case " << static_cast<int>(c.pages) << c.fenced << " link " << i << ": " << out;
             EXPECT_NE(out.find("/Dest[59 0 R /Fit]"), std::string::npos);
         }
@@ -361,8 +368,8 @@ TEST(link_copy, per_page_placement_moves_each_link_with_its_page) {
     // The single rectangle is not used once pages have their own.
     o.rectangle = scale_link_factors(3, 3);
     h.carry->set_link_options(o);
-    EXPECT_NE(h.copied(l0).find("/Rect[50.00 50.00 100.00 60.00]"), std::string::npos) << h.copied(l0);
-    EXPECT_NE(h.copied(l1).find("/Rect[146.00 115.00 246.00 135.00]"), std::string::npos) << h.copied(l1);
+    EXPECT_NE(h.copied(l0).find("/Rect[50 50 100 60]"), std::string::npos) << h.copied(l0);
+    EXPECT_NE(h.copied(l1).find("/Rect[146 115 246 135]"), std::string::npos) << h.copied(l1);
     EXPECT_NE(h.copied(l2).find("/Rect [110 120 210 140]"), std::string::npos) << h.copied(l2);
     EXPECT_NE(h.copied(loose).find("/Rect [110 120 210 140]"), std::string::npos) << h.copied(loose);
     // Factors that are not positive leave the link alone.

@@ -50,7 +50,7 @@ TEST(NewRoot, ProfilesByTool) {
 
 TEST(NewRoot, MissingPagesEntryIsInsertedAfterTheFirstBrackets) {
     EXPECT_EQ(new_root("3 0 obj\r<</Type /Catalog>>\rendobj", 9, imposition_catalog(3), false),
-              "3 0 obj\r<</Pages  12 0 R/Type /Catalog>>\rendobj");
+              "3 0 obj\r<</Pages 12 0 R/Type /Catalog>>\rendobj");
 }
 
 TEST(NewObject, WorkedExampleFullForm) {
@@ -75,21 +75,20 @@ TEST(NewObject, WorkedExampleFullForm) {
 }
 
 TEST(NewObject, BoxExchangedBackOnlyForQuarterTurns) {
-    for (const auto& [rotate, box] :
-         std::vector<std::pair<double, std::string>>{{90, "[10 20 30 40]"},
-                                                     {-90, "[10 20 30 40]"},
-                                                     {270, "[10 20 30 40]"},
-                                                     {-270, "[10 20 30 40]"},
-                                                     {450, "[10 20 30 40]"},
-                                                     {180, "[20 10 40 30]"},
-                                                     {0, "[20 10 40 30]"},
-                                                     {360, "[20 10 40 30]"}}) {
+    for (const auto& [rotate, box] : std::vector<std::pair<double, std::string>>{{90, "[10 20 30 40]"},
+                                                                                 {-90, "[10 20 30 40]"},
+                                                                                 {270, "[10 20 30 40]"},
+                                                                                 {-270, "[10 20 30 40]"},
+                                                                                 {450, "[10 20 30 40]"},
+                                                                                 {180, "[20 10 40 30]"},
+                                                                                 {0, "[20 10 40 30]"},
+                                                                                 {360, "[20 10 40 30]"}}) {
         page_rewrite_input input;
         input.parent = 7;
         input.box = geometry::rect(20, 10, 40, 30);
         input.turn = page_turn(rotate);
-        const std::string text = new_object("5 0 obj\n<</Type /Page /Parent 2 0 R>>\nendobj", input,
-                                            page_object_form::full);
+        const std::string text =
+            new_object("5 0 obj\n<</Type /Page /Parent 2 0 R>>\nendobj", input, page_object_form::full);
         EXPECT_NE(text.find("/MediaBox " + box), std::string::npos) << rotate << ": " << text;
     }
     // A reader told not to exchange leaves nothing to undo.

@@ -86,18 +86,30 @@ TEST(annotation_placement, every_point_list_of_an_annotation_is_placed) {
         "4]) >>\nendobj";
     const auto placed = pdf::place_annotation(text, turn);
     ASSERT_TRUE(placed);
-    EXPECT_NE(placed->find("/Rect[20.00 370.00 60.00 390.00]"), std::string::npos) << *placed;
-    EXPECT_NE(placed->find("/QuadPoints[60.00 390.00 60.00 370.00 20.00 390.00 20.00 370.00]"),
-              std::string::npos)
-        << *placed;
-    EXPECT_NE(placed->find("/InkList[[20.00 390.00 60.00 370.00] [25.00 385.00]]"), std::string::npos)
-        << *placed;
-    EXPECT_NE(placed->find("/Vertices[20.00 390.00 60.00 370.00]"), std::string::npos) << *placed;
-    EXPECT_NE(placed->find("/L[20.00 390.00 60.00 370.00]"), std::string::npos) << *placed;
+    EXPECT_NE(placed->find("/Rect[20 370 60 390]"), std::string::npos) << *placed;
+    EXPECT_NE(placed->find("/QuadPoints[60 390 60 370 20 390 20 370]"), std::string::npos) << *placed;
+    EXPECT_NE(placed->find("/InkList[[20 390 60 370] [25 385]]"), std::string::npos) << *placed;
+    EXPECT_NE(placed->find("/Vertices[20 390 60 370]"), std::string::npos) << *placed;
+    EXPECT_NE(placed->find("/L[20 390 60 370]"), std::string::npos) << *placed;
     // A string that looks like a key is no key; the comment is gone, so no
     // value written after it can be swallowed.
     EXPECT_NE(placed->find("(/Rect [1 2 3 4])"), std::string::npos);
     EXPECT_EQ(placed->find("% pen"), std::string::npos);
+
+    // Every number is its placed point by the pages' one number rule, not
+    // rounded to two decimals: an A4 page scaled onto A5 keeps its link
+    // where its text went.
+    const auto scaled = pdf::place_annotation(
+        "7 0 obj\n<< /Subtype /Highlight /Rect [100 200 300 220] /QuadPoints [100 220 300 220 100 200 300 "
+        "200] >>\nendobj",
+        pdf::scaling(1 / std::sqrt(2.0), 1 / std::sqrt(2.0)));
+    ASSERT_TRUE(scaled);
+    EXPECT_NE(scaled->find("/Rect[70.710678 141.421356 212.132034 155.563492]"), std::string::npos)
+        << *scaled;
+    EXPECT_NE(scaled->find("/QuadPoints[70.710678 155.563492 212.132034 155.563492 70.710678 141.421356 "
+                           "212.132034 141.421356]"),
+              std::string::npos)
+        << *scaled;
 
     EXPECT_FALSE(pdf::place_annotation("8 0 obj\n<< /Subtype /Text >>\nendobj", turn));
     EXPECT_FALSE(pdf::place_annotation("8 0 obj\n<< /Rect [1 2 3] >>\nendobj", turn));

@@ -93,34 +93,37 @@ std::optional<std::string> check_label_pages(const std::vector<label_row>& rows,
     return std::nullopt;
 }
 
-std::string page_labels_value(const std::vector<label_row>& rows) {
+pdf::pdf_object page_labels_value(const std::vector<label_row>& rows) {
+    using pdf::made_blanks;
+    using pdf::pdf_object;
     // A number tree's keys must rise: readers search it by halves.
-    std::map<std::int64_t, std::string> entries;
+    std::map<std::int64_t, pdf_object> entries;
     for (const label_row& row : rows) {
         const auto page = label_whole_number(row.start_page);
         if (!page) continue;
-        std::string dict = "<<";
+        pdf_object dict = pdf_object::dictionary(made_blanks::between);
         if (is_prefix_row(row)) {
-            dict += "/P " + pdf::pdf_text_string(row.prefix);
+            dict.add("P", pdf_object::string_text(pdf::pdf_text_string(row.prefix)));
         } else {
-            bool first = true;
-            auto part = [&](const std::string& text) {
-                if (!first) dict += ' ';
-                dict += text;
-                first = false;
-            };
-            if (const auto code = label_style_code(row.type)) part("/S /" + std::string(*code));
-            if (!row.prefix.empty()) part("/P " + pdf::pdf_text_string(row.prefix));
+            if (const auto code = label_style_code(row.type)) dict.add("S", pdf_object::name(*code));
+            if (!row.prefix.empty()) dict.add("P", pdf_object::string_text(pdf::pdf_text_string(row.prefix)));
             const auto start = label_whole_number(row.start_num).value_or(1);
-            if (start != 1) part("/St " + std::to_string(start));
+            if (start != 1) dict.add("St", pdf_object::integer(start));
         }
-        dict += ">>";
         entries[*page - 1] = std::move(dict);
     }
-    if (!entries.empty()) entries.emplace(0, "<</S /D>>");
-    std::string value = " << /Nums [ ";
-    for (const auto& [key, dict] : entries) value += std::to_string(key) + ' ' + dict + ' ';
-    value += "] >>";
+    if (!entries.empty() && entries.count(0) == 0) {
+        pdf_object decimal = pdf_object::dictionary(made_blanks::between);
+        decimal.add("S", pdf_object::name("D"));
+        entries.emplace(0, std::move(decimal));
+    }
+    pdf_object nums = pdf_object::array(made_blanks::between, 2 * entries.size());
+    for (auto& [key, dict] : entries) {
+        nums.push_back(pdf_object::integer(key));
+        nums.push_back(std::move(dict));
+    }
+    pdf_object value = pdf_object::dictionary(made_blanks::between);
+    value.add("Nums", std::move(nums));
     return value;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/object.h"
 #include "tools/document/page_labels/page_labels_settings.h"
 
 namespace orvane {
@@ -34,12 +35,12 @@ std::optional<std::string> check_label_rows(const std::vector<label_row>& rows);
 std::optional<std::string> check_label_pages(const std::vector<label_row>& rows, std::size_t page_count,
                                              const std::string& file_name);
 
-// The catalog's /PageLabels value, " << /Nums [ " entries "] >>": one entry
+// The catalog's /PageLabels value, "<</Nums [" entries "]>>": one entry
 // per start page in ascending order, the later of two rows on one page
 // winning; the prefix as a PDF text string. A tree must hold page index 0,
 // so when the first row starts after page 1 the pages before it are labelled
 // as a viewer shows unlabelled pages, decimal from 1 ("0 <</S /D>>"). An
 // empty table gives the empty tree. Rows must have passed check_label_rows.
-std::string page_labels_value(const std::vector<label_row>& rows);
+pdf::pdf_object page_labels_value(const std::vector<label_row>& rows);
 
 }  // namespace orvane

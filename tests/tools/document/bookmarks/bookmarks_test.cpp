@@ -86,8 +86,8 @@ TEST(bookmarks_outline, parents_levels_and_counts) {
     }
     {
         // Three levels down; a row with two titles takes the leftmost.
-        const auto d = dictionaries(outline_of(
-            grid_of(4, {{"1", "A", "x", ""}, {"1", "", "B", ""}, {"1", "", "", "C"}}), pages, 10));
+        const auto d = dictionaries(
+            outline_of(grid_of(4, {{"1", "A", "x", ""}, {"1", "", "B", ""}, {"1", "", "", "C"}}), pages, 10));
         EXPECT_EQ(d.at(11), "<</Type /Outlines /First 12 0 R /Last 12 0 R /Count 3>>");
         EXPECT_EQ(d.at(12),
                   "<</Parent 11 0 R /Title (A) /Dest [3 0 R/Fit] /Count 2 /First 13 0 R /Last 13 0 R>>");
@@ -138,15 +138,15 @@ TEST(bookmarks_outline, page_cells_titles_and_missing_pages) {
                                {"abc", ""},
                                {"-1", ""}};
     for (const auto& c : cases) {
-        const auto d = dictionaries(
-            outline_of(grid_of(2, {{c.cell, "T"}}), {"3 0 R", "7 0 R", "11 0 R", "15 0 R"}, 0));
+        const auto d =
+            dictionaries(outline_of(grid_of(2, {{c.cell, "T"}}), {"3 0 R", "7 0 R", "11 0 R", "15 0 R"}, 0));
         EXPECT_EQ(d.at(2), "<</Parent 1 0 R /Title (T) " + c.dest + ">>") << c.cell;
     }
     const auto d = dictionaries(outline_of(grid_of(2, {{"1", "Total (net) \\"},
-                                                            {"1",
-                                                             "\xC3\x9C"
-                                                             "ber"}}),
-                                                {"3 0 R"}, 0));
+                                                       {"1",
+                                                        "\xC3\x9C"
+                                                        "ber"}}),
+                                           {"3 0 R"}, 0));
     EXPECT_EQ(d.at(2), "<</Parent 1 0 R /Title (Total \\(net\\) \\\\) /Dest [3 0 R/Fit] /Next 3 0 R >>");
     EXPECT_EQ(d.at(3), "<</Parent 1 0 R /Title <FEFF00DC006200650072> /Dest [3 0 R/Fit] /Prev 2 0 R >>");
 
@@ -579,7 +579,7 @@ TEST(bookmarks_engine, a_catalog_without_outlines_gains_one) {
     EXPECT_QPDF_CHECK_OK(m.out);
     EXPECT_EQ(outline_of(m.out), "Second@2 ");
     const std::string bytes = test::read_bytes(m.out);
-    EXPECT_NE(bytes.find("<</Outlines  "), std::string::npos);
+    EXPECT_NE(bytes.find("<</Outlines "), std::string::npos);
 }
 
 TEST(bookmarks_engine, recorded_step_replays_to_the_same_bytes) {

@@ -31,15 +31,15 @@ std::vector<label_row> worked_rows() {
 }
 
 TEST(page_labels_tree, worked_example_gives_the_number_tree) {
-    EXPECT_EQ(page_labels_value(worked_rows()),
-              " << /Nums [ 0 <</S /r>> 4 <</S /D>> 8 <</P (A-)>> 11 <</S /D /P (B-) /St 3>> ] >>");
-    EXPECT_EQ(page_labels_value({}), " << /Nums [ ] >>");
+    EXPECT_EQ(page_labels_value(worked_rows()).write(),
+              "<</Nums [0 <</S /r>> 4 <</S /D>> 8 <</P (A-)>> 11 <</S /D /P (B-) /St 3>>]>>");
+    EXPECT_EQ(page_labels_value({}).write(), "<</Nums []>>");
 }
 
 TEST(page_labels_tree, entries_rise_and_the_later_row_on_a_page_wins) {
     const std::vector<label_row> rows = {
         {"9", "Decimal", "", "1"}, {"1", "roman", "", "1"}, {"9", "Roman", "", "2"}, {"3", "Prefix", "", ""}};
-    EXPECT_EQ(page_labels_value(rows), " << /Nums [ 0 <</S /r>> 2 <</P ()>> 8 <</S /R /St 2>> ] >>");
+    EXPECT_EQ(page_labels_value(rows).write(), "<</Nums [0 <</S /r>> 2 <</P ()>> 8 <</S /R /St 2>>]>>");
 }
 
 TEST(page_labels_tree, styles_start_numbers_and_prefixes) {
@@ -48,20 +48,20 @@ TEST(page_labels_tree, styles_start_numbers_and_prefixes) {
         std::string entry;
     };
     const row_case cases[] = {
-        {{"1", "Roman", "", "1"}, "0 <</S /R>> "},
-        {{"1", "ROMAN", "", "1"}, "0 <</S /r>> "},  // no exact name: the first ignoring case
-        {{"1", "roman", "", "01"}, "0 <</S /r>> "},
-        {{"1", "Decimal", "", "1.0"}, "0 <</S /D>> "},
-        {{"1", "Decimal", "", ""}, "0 <</S /D>> "},  // empty Start Num means 1
+        {{"1", "Roman", "", "1"}, "0 <</S /R>>"},
+        {{"1", "ROMAN", "", "1"}, "0 <</S /r>>"},  // no exact name: the first ignoring case
+        {{"1", "roman", "", "01"}, "0 <</S /r>>"},
+        {{"1", "Decimal", "", "1.0"}, "0 <</S /D>>"},
+        {{"1", "Decimal", "", ""}, "0 <</S /D>>"},  // empty Start Num means 1
         // Pages before the first row count as decimal from 1.
-        {{"2", "Decimal", "", " 7 "}, "0 <</S /D>> 1 <</S /D /St 7>> "},
-        {{"1", "Blank", "x", "1"}, "0 <</P (x)>> "},  // B is no PDF style
-        {{"1", "Letters", "", "4"}, "0 <</St 4>> "},  // a type no table knows
-        {{"1", "prefix", "a(b)\\c", "9"}, "0 <</P (a\\(b\\)\\\\c)>> "},
-        {{"1", "Decimal", "Anh\xC3\xA4ng-", "1"}, "0 <</S /D /P <FEFF0041006E006800E4006E0067002D>>> "},
+        {{"2", "Decimal", "", " 7 "}, "0 <</S /D>> 1 <</S /D /St 7>>"},
+        {{"1", "Blank", "x", "1"}, "0 <</P (x)>>"},  // B is no PDF style
+        {{"1", "Letters", "", "4"}, "0 <</St 4>>"},  // a type no table knows
+        {{"1", "prefix", "a(b)\\c", "9"}, "0 <</P (a\\(b\\)\\\\c)>>"},
+        {{"1", "Decimal", "Anh\xC3\xA4ng-", "1"}, "0 <</S /D /P <FEFF0041006E006800E4006E0067002D>>>"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(page_labels_value({c.row}), " << /Nums [ " + c.entry + "] >>")
+        EXPECT_EQ(page_labels_value({c.row}).write(), "<</Nums [" + c.entry + "]>>")
             << c.row.type << c.row.start_num;
     }
 }
@@ -232,7 +232,7 @@ TEST(page_labels_engine, catalog_value_replaced_added_or_emptied) {
         label(l, text_pdf(3, "/PageMode /UseOutlines"), one);
         ASSERT_TRUE(l.written);
         const std::string bytes = test::read_bytes(l.out);
-        EXPECT_NE(bytes.find("<</PageLabels  << /Nums [ 0 <</S /D>> 1 <</S /R>> ] >>"), std::string::npos);
+        EXPECT_NE(bytes.find("<</PageLabels <</Nums [0 <</S /D>> 1 <</S /R>>]>>"), std::string::npos);
         EXPECT_NE(bytes.find("/PageMode /UseOutlines"), std::string::npos);
         EXPECT_QPDF_CHECK_OK(l.out);
         EXPECT_EQ(labels_json(l.out), "0:/S=/D /St=1 ;1:/S=/R /St=1 ;");
@@ -262,7 +262,7 @@ TEST(page_labels_engine, catalog_value_replaced_added_or_emptied) {
         label(l, text_pdf(2), {});
         ASSERT_TRUE(l.written);
         EXPECT_QPDF_CHECK_OK(l.out);
-        EXPECT_NE(test::read_bytes(l.out).find("/PageLabels  << /Nums [ ] >>"), std::string::npos);
+        EXPECT_NE(test::read_bytes(l.out).find("/PageLabels <</Nums []>>"), std::string::npos);
     }
 }
 
@@ -332,7 +332,7 @@ TEST(page_labels_engine, pages_before_the_first_row_read_as_decimal_from_one) {
     label(l, text_pdf(8), {{"3", "Roman", "", "1"}, {"6", "Prefix", "X-", ""}});
     ASSERT_TRUE(l.written);
     EXPECT_QPDF_CHECK_OK(l.out);
-    EXPECT_NE(test::read_bytes(l.out).find("/Nums [ 0 <</S /D>> 2 <</S /R>> 5 <</P (X-)>> ]"),
+    EXPECT_NE(test::read_bytes(l.out).find("/Nums [0 <</S /D>> 2 <</S /R>> 5 <</P (X-)>>]"),
               std::string::npos);
     EXPECT_EQ(labels_json(l.out), "0:/S=/D /St=1 ;2:/S=/R /St=1 ;5:/P=u:X- /St=1 ;");
 }

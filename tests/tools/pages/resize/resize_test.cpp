@@ -473,8 +473,10 @@ TEST(resize_engine, links_move_with_their_own_pages) {
     EXPECT_QPDF_CHECK_OK(r.out);
     const auto json = test::qpdf_json(r.out);
     ASSERT_TRUE(json);
-    EXPECT_NEAR(test::qpdf_object(*json, std::to_string(a0) + " 0 R")["/Rect"].items[0].number, 128.35, 1e-9);
-    EXPECT_NEAR(test::qpdf_object(*json, std::to_string(a1) + " 0 R")["/Rect"].items[0].number, 156.69, 1e-9);
+    EXPECT_NEAR(test::qpdf_object(*json, std::to_string(a0) + " 0 R")["/Rect"].items[0].number, 128.346457,
+                1e-9);
+    EXPECT_NEAR(test::qpdf_object(*json, std::to_string(a1) + " 0 R")["/Rect"].items[0].number, 156.692913,
+                1e-9);
 }
 
 TEST(resize_engine, refusals_leave_no_file) {
