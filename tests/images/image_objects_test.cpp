@@ -163,7 +163,9 @@ std::string image_file(const test::temp_folder& t) {
         const auto at =
             add_jpeg_image(out, im.bytes, h.frame->width, h.frame->height, h.frame->components, im.icc);
         EXPECT_TRUE(at.has_value());
-        if (at) EXPECT_EQ(at->number, number);
+        if (at) {
+            EXPECT_EQ(at->number, number);
+        }
         ++number;
     }
     EXPECT_EQ(out.entries()[2].number, 3);
