@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the JPEG header reader: whatever the file, it must
 // stay inside the buffer and give a result within its documented ranges, and
-// an image object made from that result must carry the bytes whole.
+// an image dictionary made from that result must carry its size.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,9 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (f.width < 0 || f.width > 65535 || f.height < 0 || f.height > 65535 || f.components < 0 ||
             f.components > 255)
             std::abort();
-        if (const auto text = jpeg_image_object(7, input, f.width, f.height, f.components, 3)) {
-            const std::string length = "/Length " + std::to_string(size) + "/";
-            if (text->find(length) == std::string::npos || text->find(input) == std::string::npos)
+        if (const auto d =
+                jpeg_image_dictionary(f.width, f.height, f.components, orvane::pdf::reference{3, 0})) {
+            const auto* width = d->get("Width");
+            const auto* height = d->get("Height");
+            if (!width || !height || width->as_int() != f.width || height->as_int() != f.height ||
+                !d->has("ColorSpace"))
                 std::abort();
         }
     }

@@ -4,37 +4,57 @@
 // colour space that colour images name (an ICCBased array and the profile
 // stream it refers to).
 //
-// Each function returns the object's text from its "N 0 obj" line to
-// "endobj", lines ended by CR, as pdf_output::write_object takes it (the
-// writer adds the CR after "endobj").
+// Each is a value (a dictionary and its stream's bytes, or an array) that
+// the output document numbers and writes; the writers here hand them to it
+// and give back the reference it gives.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "pdf/copy_writer.h"
+#include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/pdf_output.h"
 
 namespace orvane::images {
 
-// The image object of a JPEG file. The colour space follows the component
-// count: 3 names the ICCBased colour space object `icc_ref` ("3 0 R") or,
-// without one, /DeviceRGB; 4 is /DeviceCMYK with a Decode array that inverts
-// every component, as CMYK JPEGs store their inks; 1 is /DeviceGray.
-// nullopt for any other count, or a width or height below 1, which no reader
-// could draw: the caller refuses the file with a message.
-std::optional<std::string> jpeg_image_object(std::int64_t number, std::string_view bytes, int width,
-                                             int height, int components, std::optional<std::int64_t> icc_ref);
+// The image dictionary of a JPEG file (its /Length set by the output
+// document). The colour space follows the component count: 3 names the
+// ICCBased colour space `icc` or, without one, /DeviceRGB; 4 is /DeviceCMYK
+// with a Decode array that inverts every component, as CMYK JPEGs store
+// their inks; 1 is /DeviceGray. nullopt for any other count, or a width or
+// height below 1, which no reader could draw: the caller refuses the file
+// with a message.
+std::optional<pdf::pdf_object> jpeg_image_dictionary(int width, int height, int components,
+                                                     std::optional<pdf::reference> icc);
 
-// "[/ICCBased P 0 R]" as object `number`, P being the profile object.
-std::string icc_colour_space_object(std::int64_t number, std::int64_t profile_number);
+// Adds the image object of a JPEG file, its bytes as the stream; nullopt
+// (nothing added) where jpeg_image_dictionary refuses the file.
+std::optional<pdf::reference> add_jpeg_image(pdf::pdf_output& out, std::string_view bytes, int width,
+                                             int height, int components, std::optional<pdf::reference> icc);
 
-// The sRGB profile stream as object `number`.
-std::string srgb_profile_object(std::int64_t number);
+// "[/ICCBased P 0 R]", P being the profile object.
+pdf::pdf_object icc_colour_space(pdf::reference profile);
 
-// Writes the colour space as object `number` and its profile as number + 1,
-// the pair every file with colour images carries once.
-void write_srgb_colour_space(pdf::pdf_output& out, std::int64_t number);
+// The sRGB profile stream's dictionary, "<</Length N/Filter/FlateDecode/N 3
+// /Alternate/DeviceRGB>>", and its zlib data.
+pdf::pdf_object srgb_profile_dictionary();
+std::string_view srgb_profile_data();
+
+// The numbers of the colour space and its profile, for a file whose pages
+// name the colour space before it is written.
+struct srgb_objects {
+    pdf::reference colour_space, profile;
+};
+srgb_objects reserve_srgb_objects(pdf::object_numbers& numbers);
+
+// Writes the colour space and its profile, the pair every file with colour
+// images carries once, under the next two numbers of `out`; returns the
+// colour space.
+pdf::reference write_srgb_colour_space(pdf::pdf_output& out);
+// The same under numbers reserved for them.
+void write_srgb_colour_space(pdf::pdf_output& out, const srgb_objects& at);
 
 // The profile object's body after its header line and up to the end of the
 // compressed data: "<</Length N/Filter/FlateDecode/N 3/Alternate/DeviceRGB>>",

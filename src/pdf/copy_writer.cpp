@@ -308,6 +308,7 @@ std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf
 object_numbers numbers_after_source(const reader_state& state) { return object_numbers(state.last_obj + 1); }
 
 reference new_page_tree(const reader_state& state, const copy_writer_options& options) {
+    if (options.catalog.page_tree) return *options.catalog.page_tree;
     return {state.last_obj + options.catalog.page_tree_offset, 0};
 }
 
@@ -353,7 +354,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     std::vector<geometry::rect> forms(state.pages.size());
     std::vector<bool> page_written(state.pages.size(), false);
     geometry::rect last_form;
-    const std::int64_t page_tree = state.last_obj + options.catalog.page_tree_offset;
+    const std::int64_t page_tree = new_page_tree(state, options).number;
 
     // The entries the loop below writes as form objects, and the page of each.
     auto form_page_of = [&](std::size_t i) -> std::optional<std::size_t> {
@@ -570,8 +571,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
 
     for (std::size_t f = 0; f < field_faces_used.size() && file.ok(); ++f) {
         if (!field_faces_used[f]) continue;
-        std::int64_t at = field_font_number(state, f);
-        write_font(out, load_mark_font(field_faces[f]), font_numbering::standard, at);
+        // The reader set the font's three numbers aside for the fields'
+        // appearances, which name it.
+        object_numbers set_aside(field_font_number(state, f));
+        write_font(out, load_mark_font(field_faces[f]), reserve_font_objects(set_aside));
     }
 
     if (file.ok() && options.added_objects) {

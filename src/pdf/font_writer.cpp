@@ -5,14 +5,6 @@
 
 namespace orvane::pdf {
 
-namespace {
-
-constexpr char cr = '\r';
-
-std::string header(std::int64_t number) { return std::to_string(number) + " 0 obj" + cr; }
-
-}  // namespace
-
 mark_font load_mark_font(font_face face) {
     mark_font font;
     font.dictionary = std::string(font_text(face, 1));
@@ -25,19 +17,34 @@ mark_font load_mark_font(font_face face) {
 mark_font bold_mark_font() { return load_mark_font(font_face::open_sans_bold); }
 mark_font regular_mark_font() { return load_mark_font(font_face::open_sans); }
 
-std::int64_t write_font(pdf_output& out, const mark_font& font, font_numbering numbering,
-                        std::int64_t& last_obj) {
-    if (numbering != font_numbering::standard) ++last_obj;
-    const std::int64_t a = last_obj;
-    out.write_object(
-        a, base::replace_all(header(a) + font.dictionary + cr + "endobj", "*FX1*", std::to_string(a + 1)));
-    ++last_obj;
-    out.write_object(a + 1, base::replace_all(header(a + 1) + font.descriptor + cr + "endobj", "*FX2*",
-                                              std::to_string(a + 2)));
-    ++last_obj;
-    out.write_object(a + 2, header(a + 2) + font.file_body);
-    if (numbering != font_numbering::centre_pin) ++last_obj;
-    return a;
+font_objects reserve_font_objects(object_numbers& numbers) {
+    font_objects at;
+    at.dictionary = numbers.reserve();
+    at.descriptor = numbers.reserve();
+    at.file = numbers.reserve();
+    return at;
+}
+
+void write_font(pdf_output& out, const mark_font& font, const font_objects& at) {
+    // The generated texts are written as they stand, their two placeholders
+    // filled: the font program's stream already carries its /Length and
+    // its closing keywords.
+    out.add_text(at.dictionary,
+                 base::replace_all(font.dictionary, "*FX1*", std::to_string(at.descriptor.number)));
+    out.add_text(at.descriptor, base::replace_all(font.descriptor, "*FX2*", std::to_string(at.file.number)));
+    std::string_view program = font.file_body;
+    constexpr std::string_view closing = "\rendobj";
+    if (program.ends_with(closing)) program.remove_suffix(closing.size());
+    out.add_text(at.file, program);
+}
+
+reference write_font(pdf_output& out, const mark_font& font) {
+    font_objects at;
+    at.dictionary = out.reserve();
+    at.descriptor = out.reserve();
+    at.file = out.reserve();
+    write_font(out, font, at);
+    return at.dictionary;
 }
 
 }  // namespace orvane::pdf

@@ -74,7 +74,11 @@ std::string new_root(std::string_view catalog_text, std::int64_t last_obj, const
     object_text_parts parts = parse_object_text(clean);
     pdf_object& catalog = parts.value;
     if (!options.keep_pages)
-        catalog.set("Pages", pdf_object::reference_to(last_obj + options.page_tree_offset), joined);
+        catalog.set("Pages",
+                    options.page_tree
+                        ? pdf_object::reference_to(options.page_tree->number, options.page_tree->generation)
+                        : pdf_object::reference_to(last_obj + options.page_tree_offset),
+                    joined);
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
         catalog.erase(key, joined);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,7 +21,8 @@ namespace orvane::pdf {
 
 // What a tool fixes for its rewritten catalog.
 struct catalog_options {
-    // The new page tree's number is last_obj plus this offset (0 to 7).
+    // The new page tree's number is last_obj plus this offset (0 to 7),
+    // unless the tool reserved its number (page_tree).
     std::int64_t page_tree_offset = 1;
     // Entries removed, in this order.
     std::vector<std::string> removed_keys = {"Outlines", "StructTreeRoot"};
@@ -37,6 +39,9 @@ struct catalog_options {
     // Entries set after the removals, each replacing the key's old value (a
     // dictionary or a reference) or added after the dictionary's "<<".
     std::vector<std::pair<std::string, pdf_object>> set_entries{};
+    // The new page tree, when the tool took its number (object_numbers)
+    // before the copy.
+    std::optional<reference> page_tree{};
 };
 
 // The catalog profiles of the tools, by the keys they drop.

@@ -153,6 +153,15 @@ void pdf_output::add(reference at, const pdf_object& value) {
     file_.write(text_);
 }
 
+void pdf_output::add_text(reference at, std::string_view body) {
+    open_object(at.number);
+    constexpr std::string_view closing = "\rendobj\r";
+    if (watcher_) watcher_(at.number, text_ + std::string(body) + std::string(closing));
+    file_.write(text_);
+    file_.write(body);
+    file_.write(closing);
+}
+
 reference pdf_output::add(const pdf_object& value) {
     const reference at = reserve();
     add(at, value);

@@ -11,6 +11,9 @@
 // point at, a page before its content) takes its number by `reserve` and
 // is written under it later. `close` ends the file: the cross-reference
 // table of every object written, the trailer, "startxref" and "%%EOF".
+// Numbers are never worked out by the caller: what must be named ahead
+// (the pages a carried destination leads to) takes its number from
+// `reserve`, or from `object_numbers` before the document is open.
 //
 // The written forms:
 //   object:    "N 0 obj" CR value CR "endobj" CR
@@ -96,6 +99,10 @@ public:
                          stream_line_end end = stream_line_end::added);
     void add_stream(reference at, pdf_object dictionary, std::string_view bytes,
                     stream_line_end end = stream_line_end::added);
+    // An object whose value is PDF text made by the build (an embedded
+    // font's generated texts), written as it stands: "N 0 obj" CR `body` CR
+    // "endobj" CR.
+    void add_text(reference at, std::string_view body);
     // A page by the one page writer (its `number` is `at`'s).
     void add_page(reference at, new_page page);
     reference add_page(new_page page);

@@ -14,19 +14,13 @@ reader_options stamp_reader_options() {
     return o;
 }
 
-std::int64_t stamp_page_tree_offset(stamp_tool tool, std::int64_t variable_data_offset) {
-    switch (tool) {
-        case stamp_tool::add_text: return 7;
-        case stamp_tool::shapes: return 1;
-        case stamp_tool::variable_data: return variable_data_offset;
-    }
-    return 1;
-}
+std::int64_t stamp_page_tree_offset(stamp_tool tool) { return tool == stamp_tool::add_text ? 7 : 1; }
 
 copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks& bookmarks,
-                                         std::int64_t variable_data_offset) {
+                                         std::optional<reference> page_tree) {
     copy_writer_options o;
-    o.catalog = bookmark_keeping_catalog(stamp_page_tree_offset(tool, variable_data_offset));
+    o.catalog = bookmark_keeping_catalog(stamp_page_tree_offset(tool));
+    o.catalog.page_tree = page_tree;
     o.pages = page_handling::form_object;
     o.leave_out_content_streams = true;
     o.tool_caption = tool == stamp_tool::add_text ? "Adding Text Objects" : "Writing Pages object";

@@ -28,8 +28,9 @@ reader_options stamp_reader_options();
 
 // Where the tool's page tree lies above last_obj: add text writes its
 // opacity state, three font objects and two one-operator streams first (+7),
-// add shapes writes its tree first (+1); variable data gives its own offset.
-std::int64_t stamp_page_tree_offset(stamp_tool tool, std::int64_t variable_data_offset = 0);
+// add shapes writes its tree first (+1); variable data names the tree it
+// reserved (stamp_writer_options).
+std::int64_t stamp_page_tree_offset(stamp_tool tool);
 
 // What a run decides about bookmarks.
 struct stamp_bookmarks {
@@ -46,9 +47,10 @@ struct stamp_bookmarks {
 // The copy-writer options: form objects, content streams left out, the
 // catalog with /StructTreeRoot removed and /Outlines removed unless the
 // outline is carried over. The forms draw no annotation: every new page
-// keeps its page's.
+// keeps its page's. `page_tree`: the tree the tool reserved before the copy,
+// which the catalog then names.
 copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks& bookmarks,
-                                         std::int64_t variable_data_offset = 0);
+                                         std::optional<reference> page_tree = std::nullopt);
 
 // Readies the carry-over for a file: destinations and outline read when the
 // run keeps them, the mapping of source page k (state.pages[k]) to

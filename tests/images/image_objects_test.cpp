@@ -18,48 +18,62 @@
 namespace orvane::images {
 namespace {
 
-TEST(JpegImageObject, DictionaryLineByComponentCount) {
-    const std::string head = "<</Subtype/Image/Length 5/Filter/DCTDecode/BitsPerComponent 8/ColorSpace ";
-    const std::string tail = "/Width 640/Height 480/Interpolate true/Type/XObject>>stream\r\n";
+TEST(JpegImageObject, DictionaryByComponentCount) {
+    const std::string head = "<</Subtype /Image/Length 0/Filter /DCTDecode/BitsPerComponent 8/ColorSpace ";
+    const std::string tail = "/Width 640/Height 480/Interpolate true/Type /XObject>>";
     struct row {
         int components;
-        std::optional<std::int64_t> icc;
+        std::optional<pdf::reference> icc;
         std::string space;
     };
     const row rows[] = {
-        {3, 3, "3 0 R"},
-        {3, 12, "12 0 R"},
+        {3, pdf::reference{3, 0}, "3 0 R"},
+        {3, pdf::reference{12, 0}, "12 0 R"},
         {3, std::nullopt, "/DeviceRGB"},
-        {4, 3, "/DeviceCMYK /Decode [1 0 1 0 1 0 1 0]"},
-        {1, 3, "/DeviceGray"},
+        {4, pdf::reference{3, 0}, "/DeviceCMYK/Decode [1 0 1 0 1 0 1 0]"},
+        {1, pdf::reference{3, 0}, "/DeviceGray"},
     };
     for (const row& r : rows) {
-        const auto text = jpeg_image_object(8, "\xFF\xD8\r\n\xFF", 640, 480, r.components, r.icc);
-        ASSERT_TRUE(text.has_value()) << r.components;
-        EXPECT_EQ(*text, "8 0 obj\r" + head + r.space + tail + "\xFF\xD8\r\n\xFF\rendstream\rendobj");
+        const auto d = jpeg_image_dictionary(640, 480, r.components, r.icc);
+        ASSERT_TRUE(d.has_value()) << r.components;
+        EXPECT_EQ(d->write(), head + r.space + tail);
     }
 }
 
 TEST(JpegImageObject, RefusesWhatNoReaderCouldDraw) {
     for (int components : {0, 2, 5, 255})
-        EXPECT_FALSE(jpeg_image_object(8, "x", 10, 10, components, 3).has_value()) << components;
-    EXPECT_FALSE(jpeg_image_object(8, "x", 0, 10, 3, 3).has_value());
-    EXPECT_FALSE(jpeg_image_object(8, "x", 10, 0, 1, 3).has_value());
-    EXPECT_FALSE(jpeg_image_object(8, "x", -1, 10, 4, 3).has_value());
+        EXPECT_FALSE(jpeg_image_dictionary(10, 10, components, pdf::reference{3, 0}).has_value())
+            << components;
+    EXPECT_FALSE(jpeg_image_dictionary(0, 10, 3, pdf::reference{3, 0}).has_value());
+    EXPECT_FALSE(jpeg_image_dictionary(10, 0, 1, pdf::reference{3, 0}).has_value());
+    EXPECT_FALSE(jpeg_image_dictionary(-1, 10, 4, pdf::reference{3, 0}).has_value());
 }
 
-TEST(JpegImageObject, CarriesTheFileUnchanged) {
+TEST(JpegImageObject, CarriesTheFileUnchangedUnderTheNumberTheOutputGives) {
     // Exif block, thumbnail and all: the stream data is the file.
     const std::string thumb = test::made_jpeg({"-jpeg", "-r", "36"});
     const std::string file = test::after_soi(
         test::made_jpeg({"-jpeg", "-r", "72"}),
         test::exif_segment(test::tiff_block(false, {test::orientation_entry(false, 6)}, thumb)));
-    const auto text = jpeg_image_object(9, file, 36, 18, 3, 3);
-    ASSERT_TRUE(text.has_value());
-    const std::size_t data = text->find(">>stream\r\n") + 10;
-    EXPECT_NE(text->find("/Length " + std::to_string(file.size()) + "/"), std::string::npos);
-    EXPECT_EQ(text->substr(data, file.size()), file);
-    EXPECT_EQ(text->substr(data + file.size()), "\rendstream\rendobj");
+    test::temp_folder t;
+    {
+        base::atomic_output out_file(t / "image.bin");
+        pdf::pdf_output out(out_file);
+        out.number_from(9);
+        // A refused image takes no number.
+        EXPECT_FALSE(add_jpeg_image(out, file, 36, 18, 2, pdf::reference{3, 0}).has_value());
+        const auto at = add_jpeg_image(out, file, 36, 18, 3, pdf::reference{3, 0});
+        ASSERT_TRUE(at.has_value());
+        EXPECT_EQ(at->number, 9);
+        EXPECT_EQ(out.next_number(), 10);
+        ASSERT_TRUE(out_file.commit().ok);
+    }
+    const std::string text = test::read_bytes(t / "image.bin");
+    EXPECT_EQ(text.substr(0, 33), "9 0 obj\r<</Subtype /Image/Length ");
+    EXPECT_NE(text.find("/Length " + std::to_string(file.size()) + "/"), std::string::npos);
+    const std::size_t data = text.find(">>\rstream\r\n") + 11;
+    EXPECT_EQ(text.substr(data, file.size()), file);
+    EXPECT_EQ(text.substr(data + file.size()), "\rendstream\rendobj\r");
 }
 
 TEST(SrgbProfile, BodyIsTheDictionaryAndLevelOneZlibDataOfTheInstalledProfile) {
@@ -91,10 +105,24 @@ TEST(SrgbProfile, BodyIsTheDictionaryAndLevelOneZlibDataOfTheInstalledProfile) {
     EXPECT_EQ(p, test::read_bytes(profiles_generated::srgb_profile_file));
 }
 
-TEST(SrgbProfile, ObjectTexts) {
-    EXPECT_EQ(icc_colour_space_object(3, 4), "3 0 obj\r[/ICCBased 4 0 R]\rendobj");
-    const std::string profile = srgb_profile_object(4);
-    EXPECT_EQ(profile, "4 0 obj\r" + std::string(srgb_profile_body()) + "\rendstream\rendobj");
+TEST(SrgbProfile, ColourSpaceAndProfileValues) {
+    EXPECT_EQ(icc_colour_space(pdf::reference{4, 0}).write(), "[/ICCBased 4 0 R]");
+    // The profile's dictionary and data are the generated body's.
+    EXPECT_EQ(srgb_profile_dictionary().write(),
+              "<</Length 0/Filter /FlateDecode/N 3/Alternate /DeviceRGB>>");
+    const std::string_view body = srgb_profile_body();
+    const std::string_view data = srgb_profile_data();
+    ASSERT_GT(body.size(), data.size());
+    EXPECT_EQ(body.substr(body.size() - data.size()), data);
+    EXPECT_EQ(body.substr(0, body.size() - data.size()),
+              "<</Length " + std::to_string(data.size()) +
+                  "/Filter/FlateDecode/N 3/Alternate/DeviceRGB>>stream\r\n");
+
+    pdf::object_numbers ahead(3);
+    const srgb_objects at = reserve_srgb_objects(ahead);
+    EXPECT_EQ(at.colour_space.number, 3);
+    EXPECT_EQ(at.profile.number, 4);
+    EXPECT_EQ(ahead.next_number(), 5);
 }
 
 // Four images side by side, each 72 x 36 points: colour with the sRGB
@@ -110,29 +138,34 @@ std::string image_file(const test::temp_folder& t) {
     file.write("%PDF-1.4\r%\xE2\xE3\xCF\xD3\r");
     out.write_object(1, "1 0 obj\r<</Type/Catalog/Pages 2 0 R>>\rendobj");
     out.write_object(2, "2 0 obj\r<</Type/Pages/Kids[5 0 R]/Count 1>>\rendobj");
-    write_srgb_colour_space(out, 3);
-    out.write_object(5,
+    out.number_from(3);
+    const pdf::reference icc = write_srgb_colour_space(out);
+    EXPECT_EQ(icc.number, 3);
+    const pdf::reference page = out.reserve();
+    const pdf::reference contents = out.reserve();
+    out.write_object(page.number,
                      "5 0 obj\r<</Type/Page/Parent 2 0 R/MediaBox[0 0 288 36]/Contents 6 0 R"
                      "/Resources<</XObject<</Im1 7 0 R/Im2 8 0 R/Im3 9 0 R/Im4 10 0 R>>>>>>\rendobj");
     std::string content;
     for (int i = 0; i < 4; ++i)
         content += "q 72 0 0 36 " + std::to_string(72 * i) + " 0 cm /Im" + std::to_string(i + 1) + " Do Q\r";
-    out.write_object(6, "6 0 obj\r<</Length " + std::to_string(content.size()) + ">>stream\r\n" + content +
-                            "endstream\rendobj");
+    out.add_stream(contents, {}, content, pdf::stream_line_end::in_bytes);
     struct image {
         const std::string& bytes;
-        std::optional<std::int64_t> icc;
+        std::optional<pdf::reference> icc;
     };
-    const image images[] = {{rgb, 3}, {rgb, std::nullopt}, {gray, 3}, {cmyk, 3}};
+    const image images[] = {{rgb, icc}, {rgb, std::nullopt}, {gray, icc}, {cmyk, icc}};
     std::int64_t number = 7;
     for (const image& im : images) {
         const jpeg_header h = read_jpeg_header(im.bytes);
         EXPECT_TRUE(h.frame.has_value());
         if (!h.frame) continue;
-        const auto text =
-            jpeg_image_object(number, im.bytes, h.frame->width, h.frame->height, h.frame->components, im.icc);
-        EXPECT_TRUE(text.has_value());
-        if (text) out.write_object(number, *text);
+        const auto at =
+            add_jpeg_image(out, im.bytes, h.frame->width, h.frame->height, h.frame->components, im.icc);
+        EXPECT_TRUE(at.has_value());
+        if (at) {
+            EXPECT_EQ(at->number, number);
+        }
         ++number;
     }
     EXPECT_EQ(out.entries()[2].number, 3);
@@ -140,8 +173,10 @@ std::string image_file(const test::temp_folder& t) {
     EXPECT_FALSE(pdf::write_closing(file, out.entries(), "1 0 R").has_value());
     EXPECT_TRUE(file.commit().ok);
     const std::string written = test::read_bytes(path);
-    EXPECT_NE(written.find("3 0 obj\r[/ICCBased 4 0 R]\rendobj\r4 0 obj\r" +
-                           std::string(srgb_profile_body()) + "\rendstream\rendobj\r5 0 obj\r"),
+    std::string profile = srgb_profile_dictionary().write();
+    profile.replace(profile.find("/Length 0"), 9, "/Length " + std::to_string(srgb_profile_data().size()));
+    EXPECT_NE(written.find("3 0 obj\r[/ICCBased 4 0 R]\rendobj\r4 0 obj\r" + profile + "\rstream\r\n" +
+                           std::string(srgb_profile_data()) + "\rendstream\rendobj\r5 0 obj\r"),
               std::string::npos);
     return path.string();
 }

@@ -14,22 +14,27 @@
 namespace orvane::pdf {
 namespace {
 
-TEST(MarkFontWriter, NumberingForms) {
+TEST(MarkFontWriter, NumbersFromTheOutputDocumentOrReservedAhead) {
     struct row {
-        font_numbering numbering;
-        std::int64_t last_obj, first, after;
+        bool reserved;  // numbers taken ahead from object_numbers(first)
+        std::int64_t first, next_after;
     };
-    for (const row& r :
-         {row{font_numbering::standard, 23, 23, 26}, row{font_numbering::signature, 20, 21, 24},
-          row{font_numbering::centre_pin, 20, 21, 23}}) {
+    for (const row& r : {row{false, 23, 26}, row{true, 20, 1}}) {
         test::temp_folder dir;
         base::atomic_output file(dir / "f.pdf");
         pdf_output out(file);
         file.write("%PDF-1.4\r");
         const mark_font font = regular_mark_font();
-        std::int64_t last = r.last_obj;
-        EXPECT_EQ(write_font(out, font, r.numbering, last), r.first);
-        EXPECT_EQ(last, r.after);
+        if (r.reserved) {
+            object_numbers ahead(r.first);
+            const font_objects at = reserve_font_objects(ahead);
+            EXPECT_EQ(ahead.next_number(), r.first + 3);
+            write_font(out, font, at);
+        } else {
+            out.number_from(r.first);
+            EXPECT_EQ(write_font(out, font).number, r.first);
+        }
+        EXPECT_EQ(out.next_number(), r.next_after);
         ASSERT_EQ(out.entries().size(), 3u);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(out.entries()[i].number, r.first + i);
     }
@@ -43,8 +48,8 @@ TEST(MarkFontWriter, ObjectTextsAndOffsets) {
         base::atomic_output file(dir / "f.pdf");
         pdf_output out(file);
         file.write("%PDF-1.4\r");
-        std::int64_t last = 23;
-        write_font(out, font, font_numbering::standard, last);
+        out.number_from(23);
+        write_font(out, font);
         std::string offsets;
         for (const auto& e : out.entries()) offsets += std::to_string(e.offset) + " ";
         file.write(offsets);
@@ -68,8 +73,8 @@ TEST(MarkFontWriter, ObjectTextsAndOffsets) {
 }
 
 // Single copy's numbering: a source whose highest number is 20 with three
-// pages; the reader sets 21 to 23 aside, the font takes 23 to 25, 21, 22
-// and 26 stay free and the page tree is 27.
+// pages; the reader sets 21 to 23 aside, the page tree is 27 and the font
+// takes the output document's next numbers, 28 to 30; 21 to 26 stay free.
 TEST(MarkFontWriter, SingleCopyNumberingInAWrittenFileAndPdffontsSeesTheFont) {
     test::pdf_builder b;
     for (int i = 0; i < 3; ++i) b.add_page({});
@@ -84,9 +89,10 @@ TEST(MarkFontWriter, SingleCopyNumberingInAWrittenFileAndPdffontsSeesTheFont) {
     options.tool_caption = "Writing Single Copy objects.";
     const mark_font font = bold_mark_font();
     const tool_phase phase = [&](tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t tree = c.state.last_obj + 4;
-        const std::int64_t font_object = write_font(c.out, font, font_numbering::standard, c.state.last_obj);
-        return test::sheet_phase(tree, font_object)(c);
+        EXPECT_EQ(c.page_tree.number, 27);
+        const std::int64_t font_object = write_font(c.out, font).number;
+        EXPECT_EQ(font_object, 28);
+        return test::sheet_phase(c.page_tree.number, font_object, c.out.next_number())(c);
     };
     test::temp_folder dir;
     bool warned = false;
@@ -98,8 +104,9 @@ TEST(MarkFontWriter, SingleCopyNumberingInAWrittenFileAndPdffontsSeesTheFont) {
     const std::string bytes = test::read_bytes(dir / "sheet.pdf");
     EXPECT_NE(bytes.find("/Pages 27 0 R"), std::string::npos);
     const std::size_t table = bytes.find('\n', bytes.find("xref\r")) + 1;
-    for (int k : {21, 22, 26}) EXPECT_EQ(bytes.substr(table + 20 * k, 20), "0000000000 00000 f \r") << k;
-    for (int k : {23, 24, 25, 27}) EXPECT_EQ(bytes.substr(table + 20 * k + 10, 10), " 00000 n \r") << k;
+    for (int k : {21, 22, 23, 24, 25, 26})
+        EXPECT_EQ(bytes.substr(table + 20 * k, 20), "0000000000 00000 f \r") << k;
+    for (int k : {27, 28, 29, 30}) EXPECT_EQ(bytes.substr(table + 20 * k + 10, 10), " 00000 n \r") << k;
 
     const auto fonts = test::run_program({"pdffonts", (dir / "sheet.pdf").string()});
     ASSERT_EQ(fonts.exit_code, 0) << fonts.output;

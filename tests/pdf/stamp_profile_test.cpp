@@ -158,7 +158,6 @@ TEST(stamp_profile, one_number_is_reserved_per_page_above_the_highest) {
 TEST(stamp_profile, page_tree_offsets_by_tool) {
     EXPECT_EQ(stamp_page_tree_offset(stamp_tool::add_text), 7);
     EXPECT_EQ(stamp_page_tree_offset(stamp_tool::shapes), 1);
-    EXPECT_EQ(stamp_page_tree_offset(stamp_tool::variable_data, 5), 5);
 }
 
 namespace {
@@ -279,7 +278,7 @@ TEST(stamp_profile, no_stamping_tool_draws_the_annotations_into_its_forms) {
     // Every stamping tool keeps each page's /Annots on its new page: drawn
     // into the form as well, they would print twice.
     EXPECT_FALSE(stamp_writer_options(stamp_tool::add_text, {}).forms.draw_annotations);
-    EXPECT_FALSE(stamp_writer_options(stamp_tool::variable_data, {}, 3).forms.draw_annotations);
+    EXPECT_FALSE(stamp_writer_options(stamp_tool::variable_data, {}, reference{3, 0}).forms.draw_annotations);
     EXPECT_FALSE(stamp_writer_options(stamp_tool::shapes, {}).forms.draw_annotations);
 }
 
@@ -298,4 +297,13 @@ TEST(stamp_profile, catalog_points_at_the_tool_tree) {
     const copy_writer_options shapes = stamp_writer_options(stamp_tool::shapes, {});
     EXPECT_NE(new_root(catalog, 39, shapes.catalog, shapes.ignore_bookmarks).find("/Pages 40 0 R"),
               std::string::npos);
+    // A tree the tool reserved is named whatever lies above the source.
+    const copy_writer_options reserved =
+        stamp_writer_options(stamp_tool::variable_data, {}, reference{52, 0});
+    EXPECT_NE(new_root(catalog, 39, reserved.catalog, reserved.ignore_bookmarks).find("/Pages 52 0 R"),
+              std::string::npos);
+    reader_state state;
+    state.last_obj = 39;
+    EXPECT_EQ(new_page_tree(state, reserved).number, 52);
+    EXPECT_EQ(new_object_numbers(state, reserved).next_number(), 53);
 }

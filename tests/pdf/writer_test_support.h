@@ -47,9 +47,10 @@ inline orvane::pdf::tool_phase page_tree_phase(std::int64_t tree) {
 // one sheet per source page, as large as the page's form, drawing the form
 // at identity. With a font number, each sheet also names the mark font
 // /Tpage and sets a line of text in it.
-inline orvane::pdf::tool_phase sheet_phase(std::int64_t tree, std::int64_t font_object = 0) {
-    return [tree, font_object](orvane::pdf::tool_phase_context& c) -> std::optional<std::string> {
-        std::int64_t next = tree + 1;
+inline orvane::pdf::tool_phase sheet_phase(std::int64_t tree, std::int64_t font_object = 0,
+                                           std::int64_t first_page = 0) {
+    return [tree, font_object, first_page](orvane::pdf::tool_phase_context& c) -> std::optional<std::string> {
+        std::int64_t next = first_page != 0 ? first_page : tree + 1;
         std::vector<orvane::pdf::reference> kids;
         std::vector<std::string> sheets;
         for (std::size_t i = 0; i < c.state.pages.size(); ++i) {

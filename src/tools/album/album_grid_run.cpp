@@ -101,10 +101,8 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
         imgo[r] = out.image(images[r].bytes->view(), images[r].width, images[r].height, images[r].components,
                             s.color_profile == 0);
     }
-    std::vector<std::int64_t> refs;
-    for (std::size_t k = 0; k < cells.size(); ++k)
-        refs.push_back(out.last_obj() + 1 + 2 * static_cast<std::int64_t>(k));
-    out.page_tree(refs);
+    const auto sheets = out.reserve_pages(cells.size());
+    out.page_tree(sheets.pages);
 
     // Without a sheet the grid pages take the album size.
     const geometry::rect box =
@@ -146,7 +144,7 @@ album_run_result album_grid_run(album_settings& s, const album_list& list, const
             content += "\r" + album_opa_circles(
                                   {s.sh_wd, s.sh_ht, s.s_margin, s.t_margin, s.opa_dia, s.w_margin, unit});
         }
-        out.page_with(box, std::move(resources), content);
+        out.page_with(sheets.pages[k], sheets.contents[k], box, std::move(resources), content);
     }
     if (const auto error = progress.close(out)) {
         user.message(*error);

@@ -235,7 +235,9 @@ std::string album_page_content_vertical(const album_page_geometry& g) {
     return t;
 }
 
-album_file::album_file(const std::filesystem::path& target) : target_(target), file_(target), out_(file_) {}
+album_file::album_file(const std::filesystem::path& target) : target_(target), file_(target), out_(file_) {
+    out_.number_from(album_tree.number + 1);
+}
 
 album_logo_size album_logo_drawing_size(const album_logo& logo, double bind_margin, bool horizontal) {
     album_logo_size out;
@@ -255,8 +257,10 @@ void album_file::page_tree(const std::vector<std::int64_t>& page_refs) {
     std::vector<pdf::reference> kids;
     kids.reserve(page_refs.size());
     for (const std::int64_t page : page_refs) kids.push_back({page, 0});
-    out_.add_page_tree(album_tree, kids);
+    page_tree(kids);
 }
+
+void album_file::page_tree(std::span<const pdf::reference> pages) { out_.add_page_tree(album_tree, pages); }
 
 void album_file::open(const std::vector<std::int64_t>& page_refs, const album_logo* logo, bool srgb) {
     out_.write_raw("%PDF-1.4\r");
@@ -271,18 +275,16 @@ void album_file::open_without_tree(const album_logo* logo, bool srgb) {
     write_fixed(logo, srgb);
 }
 
-namespace {
-
-// An album page: the mark font is object 5, and a page that shows pictures
+// An album page: it names the mark font, and a page that shows pictures
 // names its image procedures.
-pdf::new_page album_page_object(std::int64_t n, const geometry::rect& box,
-                                std::optional<pdf::pdf_object> xobjects) {
+pdf::new_page album_file::page_object(pdf::reference at, pdf::reference contents, const geometry::rect& box,
+                                      std::optional<pdf::pdf_object> xobjects) const {
     pdf::new_page page;
-    page.number = n;
-    page.parent = 2;
+    page.number = at.number;
+    page.parent = album_tree.number;
     page.media = box;
     pdf::pdf_object font = pdf::pdf_object::dictionary();
-    font.set("Tpage", pdf::pdf_object::reference_to(5));
+    font.set("Tpage", pdf::pdf_object::reference_to(font_.number));
     page.resources = pdf::pdf_object::dictionary(pdf::made_blanks::between);
     page.resources.set("Font", std::move(font));
     if (xobjects) {
@@ -292,47 +294,43 @@ pdf::new_page album_page_object(std::int64_t n, const geometry::rect& box,
         procedures.push_back(pdf::pdf_object::name("ImageC"));
         page.resources.set("ProcSet", std::move(procedures));
     }
-    page.contents = {n + 1};
+    page.contents = {contents.number};
     return page;
 }
 
-}  // namespace
-
-void album_file::page_with(const geometry::rect& box, pdf::pdf_object xobjects, std::string_view content) {
-    const std::int64_t n = ++last_obj_;
-    out_.add_page({n, 0}, album_page_object(n, box, std::move(xobjects)));
-    const std::int64_t c = ++last_obj_;
-    out_.add_stream({c, 0}, {}, content);
+void album_file::page_with(pdf::reference at, pdf::reference contents, const geometry::rect& box,
+                           pdf::pdf_object xobjects, std::string_view content) {
+    out_.add_page(at, page_object(at, contents, box, std::move(xobjects)));
+    out_.add_stream(contents, {}, content);
 }
 
 void album_file::write_fixed(const album_logo* logo, bool srgb) {
-    images::write_srgb_colour_space(out_, 3);
-    last_obj_ = 5;
-    pdf::write_font(out_, pdf::bold_mark_font(), pdf::font_numbering::standard, last_obj_);
-    last_obj_ = 7;
-    if (logo) image(logo->bytes, logo->width, logo->height, logo->components, srgb);
+    colour_space_ = images::write_srgb_colour_space(out_);
+    font_ = pdf::write_font(out_, pdf::bold_mark_font());
+    if (logo)
+        logo_ = pdf::reference{image(logo->bytes, logo->width, logo->height, logo->components, srgb), 0};
 }
 
 std::int64_t album_file::image(std::string_view bytes, int width, int height, int components, bool srgb) {
-    const std::int64_t n = ++last_obj_;
-    auto text = images::jpeg_image_object(n, bytes, width, height, components,
-                                          srgb ? std::optional<std::int64_t>(3) : std::nullopt);
-    if (text) out_.write_object(n, *text);
-    return n;
+    const auto added =
+        images::add_jpeg_image(out_, bytes, width, height, components,
+                               srgb ? std::optional<pdf::reference>(colour_space_) : std::nullopt);
+    // A picture no reader could draw keeps its number, written nothing.
+    return added ? added->number : out_.reserve().number;
 }
 
 void album_file::page(const geometry::rect& box, int file_no, std::optional<std::int64_t> image,
                       std::string_view content, bool logo) {
-    const std::int64_t n = ++last_obj_;
     std::optional<pdf::pdf_object> xobjects;
     if (image) {
         xobjects = pdf::pdf_object::dictionary(pdf::made_blanks::between);
         xobjects->set("Im" + std::to_string(file_no + 1), pdf::pdf_object::reference_to(*image));
-        if (logo) xobjects->set("Im0", pdf::pdf_object::reference_to(8));
+        if (logo && logo_) xobjects->set("Im0", pdf::pdf_object::reference_to(logo_->number));
     }
-    out_.add_page({n, 0}, album_page_object(n, box, std::move(xobjects)));
-    const std::int64_t c = ++last_obj_;
-    out_.add_stream({c, 0}, {}, content);
+    const pdf::reference at = out_.reserve();
+    const pdf::reference contents = out_.reserve();
+    out_.add_page(at, page_object(at, contents, box, std::move(xobjects)));
+    out_.add_stream(contents, {}, content);
 }
 
 std::optional<std::string> album_file::close() {

@@ -4,12 +4,14 @@
 // behind. Objects 1 to 7 are the catalog, the page tree (its page references
 // predicted before any page exists), the sRGB colour space and profile and
 // the description font; then each image's object followed by its selected
-// pages, each a page object and its content stream.
+// pages, each a page object and its content stream. The output document
+// numbers every object after the catalog and the tree.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "geometry/units.h"
 #include "pdf/copy_writer.h"
 #include "pdf/object.h"
+#include "pdf/page_writer.h"
+#include "pdf/pdf_output.h"
 
 namespace orvane {
 
@@ -116,9 +120,14 @@ public:
     // after the images, by page_tree.
     void open_without_tree(const album_logo* logo = nullptr, bool srgb = true);
     void page_tree(const std::vector<std::int64_t>& page_refs);
-    // A page object showing the XObjects given, and its content stream.
-    void page_with(const geometry::rect& box, pdf::pdf_object xobjects, std::string_view content);
-    std::int64_t last_obj() const { return last_obj_; }
+    void page_tree(std::span<const pdf::reference> pages);
+    // Numbers for `count` pages, each followed by its content stream, for
+    // a tree written before them.
+    pdf::object_numbers::sheet_numbers reserve_pages(std::size_t count) { return out_.reserve_sheets(count); }
+    // A page object showing the XObjects given, and its content stream,
+    // under numbers reserve_pages gave.
+    void page_with(pdf::reference at, pdf::reference contents, const geometry::rect& box,
+                   pdf::pdf_object xobjects, std::string_view content);
     // The image object of a JPEG; returns its number.
     std::int64_t image(std::string_view bytes, int width, int height, int components, bool srgb);
     // A page object and its content stream.
@@ -131,11 +140,14 @@ public:
 
 private:
     void write_fixed(const album_logo* logo, bool srgb);
+    pdf::new_page page_object(pdf::reference at, pdf::reference contents, const geometry::rect& box,
+                              std::optional<pdf::pdf_object> xobjects) const;
 
     std::filesystem::path target_;
     base::atomic_output file_;
     pdf::pdf_output out_;
-    std::int64_t last_obj_ = 0;
+    pdf::reference colour_space_, font_;
+    std::optional<pdf::reference> logo_;
 };
 
 }  // namespace orvane

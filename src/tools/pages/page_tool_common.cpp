@@ -90,14 +90,6 @@ pdf::new_page form_drawing_page(pdf::reference parent, pdf::pdf_object annots, d
                               pdf::named_references("P", std::array{form}), contents);
 }
 
-std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count) {
-    std::vector<std::string> refs;
-    refs.reserve(count);
-    for (std::size_t k = 0; k < count; ++k)
-        refs.push_back(std::to_string(first + step * static_cast<std::int64_t>(k)) + " 0 R");
-    return refs;
-}
-
 pdf::reader_options page_size_reader_options(double min_start) {
     pdf::reader_options o;
     o.depth = pdf::analysis_depth::per_page;

@@ -62,9 +62,6 @@ pdf::new_page form_drawing_page(pdf::reference parent, pdf::pdf_object annots, d
 pdf::new_page forms_drawing_page(pdf::reference parent, pdf::pdf_object annots, double width, double height,
                                  pdf::pdf_object xobjects, pdf::reference contents);
 
-// "N 0 R" for first, first + step, ... one per page.
-std::vector<std::string> numbered_references(std::int64_t first, std::int64_t step, std::size_t count);
-
 // The sides of a new page in points.
 struct sheet_size {
     double width = 0, height = 0;

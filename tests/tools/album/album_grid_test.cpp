@@ -233,7 +233,7 @@ TEST_F(AlbumGridFile, TableAndTrailer) {
 TEST_F(AlbumGridFile, LogoIsWrittenButNeverListed) {
     s.logo = (tmp / "a.jpg").string();
     const std::string bytes = run();
-    EXPECT_NE(bytes.find("\r8 0 obj\r<</Subtype/Image"), std::string::npos);
+    EXPECT_NE(bytes.find("\r8 0 obj\r<</Subtype /Image"), std::string::npos);
     EXPECT_NE(bytes.find("/Kids [\r11 0 R 13 0 R]"), std::string::npos);
     EXPECT_NE(bytes.find("/XObject <</Im0 9 0 R /Im1 10 0 R >> "), std::string::npos);
     EXPECT_EQ(bytes.find(" 8 0 R"), std::string::npos);

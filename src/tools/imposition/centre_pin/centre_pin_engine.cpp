@@ -124,8 +124,7 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
     pdf::copy_writer_options options = imposition_writer_options(state_, 4, "Writing Page Arrangements");
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t font_obj = pdf::write_font(c.out, pdf::regular_mark_font(),
-                                                      pdf::font_numbering::centre_pin, c.state.last_obj);
+        const std::int64_t font_obj = pdf::write_font(c.out, pdf::regular_mark_font()).number;
         const auto sides = static_cast<std::int64_t>(plan_.sides.size());
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(static_cast<int>(std::min<std::int64_t>(sides - 1, 1'000'000'000)));

@@ -391,9 +391,7 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
     carry_sheet_destinations(copy, reader, user);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        std::int64_t last = c.state.last_obj + shift;
-        const std::int64_t font =
-            pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, last);
+        const std::int64_t font = pdf::write_font(c.out, pdf::bold_mark_font()).number;
         gang_page_extras extras;
         if (laid.type == gang_type::size_wise) {
             extras.font_object = font;

@@ -141,8 +141,8 @@ std::filesystem::path manual_engine::create_pdf(base::user_port& user) {
     options.tool_caption = "Creating Ups";
     const manual_layout& l = layout_;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
         write_manual_sheets(l, page_numbers, c.out, c.page_tree);
+        pdf::write_font(c.out, pdf::bold_mark_font());
         return std::nullopt;
     };
     bool filter_warning = false;

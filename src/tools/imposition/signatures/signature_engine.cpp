@@ -217,8 +217,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
     signature_backing backing;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font(),
-                                                         pdf::font_numbering::signature, c.state.last_obj);
+        const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font()).number;
         const auto count = static_cast<std::int64_t>(sides_.size());
 
         signature_sheet_input in = sheet_input(*box);

@@ -76,8 +76,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
     pdf::copy_writer_options options = imposition_writer_options(state_, 4, "Writing Page Arrangements");
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t font_object =
-            pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
+        const std::int64_t font_object = pdf::write_font(c.out, pdf::bold_mark_font()).number;
         const auto sides = static_cast<std::int64_t>(plan.sides.size());
 
         single_copy_sheet_input in;

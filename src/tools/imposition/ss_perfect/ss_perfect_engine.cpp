@@ -70,9 +70,12 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
     for (const std::int64_t q : order) shown.push_back((q + 1) / 2 - 1);
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
-    // Half page i (from 0) is object last + 2 + 2i.
-    carry_named_destinations(options, reader_, user, shown,
-                             numbered_references(reader_.last_obj + 2, 2, shown.size()));
+    // Each half page and its content, named by the carried destinations
+    // before the copy: the output document goes on after them.
+    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
+    options.numbers = &numbers;
+    const pdf::object_numbers::sheet_numbers halves = numbers.reserve_sheets(order.size());
+    carry_named_destinations(options, reader_, user, shown, pdf::texts_of(halves.pages));
 
     const spread_split split = settings_.hor_ver == 0 ? spread_split::horizontal : spread_split::vertical;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
@@ -80,7 +83,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(c.state.entries.empty() ? 0
                                                             : static_cast<int>(c.state.entries.size() - 1));
-        const auto [pages, contents] = c.out.reserve_sheets(order.size());
+        const auto& [pages, contents] = halves;
         c.out.add_page_tree(c.page_tree, pages);
         half_page_input in;
         in.parent = c.page_tree;

@@ -85,14 +85,14 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
 
     const std::filesystem::path pdf_out = tile_output_name(pdf_in);
 
-    // The mark font takes three numbers before the page tree.
+    // The page tree stands three numbers above the source's; the mark font
+    // takes the output document's next numbers after it.
     pdf::copy_writer_options options = imposition_writer_options(state_, 3, "Writing Tile objects.");
     carry_sheet_destinations(options, reader_, user);
 
     const tile_sheet sheet = tile_sheet_values(settings_, u);
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t font =
-            pdf::write_font(c.out, pdf::regular_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
+        const std::int64_t font = pdf::write_font(c.out, pdf::regular_mark_font()).number;
         const auto pages = static_cast<std::int64_t>(c.state.pages.size());
         const auto [tile_pages, contents] =
             c.out.reserve_sheets(static_cast<std::size_t>(pages * grid_.cols * grid_.rows));

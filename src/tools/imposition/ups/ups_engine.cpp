@@ -176,8 +176,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
     file.sheet_count = sheet_count;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t font_object =
-            pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
+        const std::int64_t font_object = pdf::write_font(c.out, pdf::bold_mark_font()).number;
         const auto page_count = static_cast<std::int64_t>(forms.size());
         if (mixed) {
             write_mixed_sheets(file, mixed_sheets, page_count, c.out, c.page_tree, font_object);

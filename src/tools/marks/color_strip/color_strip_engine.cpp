@@ -13,8 +13,8 @@ namespace orvane {
 
 namespace {
 
-// The mark font takes the three numbers after last_obj; the page tree the
-// next one.
+// The page tree stands four numbers above the source's; the pages, their
+// contents and then the mark font follow it.
 constexpr std::int64_t page_tree_offset = 4;
 
 }  // namespace
@@ -75,9 +75,7 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
     };
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font(),
-                                                         pdf::font_numbering::centre_pin, c.state.last_obj);
-        c.state.last_obj += 1;
+        const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font()).number;
         // Only pages that became forms get a page; a page object the file
         // lacks would leave a page showing nothing that exists.
         std::vector<std::size_t> shown;

@@ -83,7 +83,8 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     bookmarks.quantity_mode = s.odd_even == add_text_pages::selected && s.pg_qty.number() > 0;
     pdf::carry_over carry(reader_, user);
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
-    pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::add_text, bookmarks);
+    pdf::copy_writer_options options =
+        pdf::stamp_writer_options(pdf::stamp_tool::add_text, bookmarks, n.page_tree);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
     pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
@@ -103,9 +104,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add(n.opacity, pdf::ext_gstate_dictionary(s.stroke_opacity.number(), s.fill_opacity.number()));
-        // The font writer's plan puts its three objects after the number given.
-        std::int64_t before_font = n.opacity.number;
-        pdf::write_font(c.out, pdf::load_mark_font(face), pdf::font_numbering::signature, before_font);
+        pdf::write_font(c.out, pdf::load_mark_font(face), n.font);
         c.out.add_stream(n.q_stream, {}, "q");
         c.out.add_stream(n.unq_stream, {}, "Q");
         c.out.add_page_tree(n.page_tree, n.pages.pages);

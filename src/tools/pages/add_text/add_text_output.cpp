@@ -15,9 +15,7 @@ constexpr char cr = '\r';
 add_text_numbering number_add_text(pdf::object_numbers& numbers, std::int64_t pages, std::size_t gradient_stops) {
     add_text_numbering n;
     n.opacity = numbers.reserve();
-    n.font = numbers.reserve();
-    numbers.reserve();
-    numbers.reserve();
+    n.font = pdf::reserve_font_objects(numbers);
     n.q_stream = numbers.reserve();
     n.unq_stream = numbers.reserve();
     n.page_tree = numbers.reserve();
@@ -60,7 +58,7 @@ pdf::new_page add_text_page(const add_text_numbering& n, std::size_t i, const ad
     page.annots = r.annots;
     page.resources = pdf::page_resources(0, pdf::named_references("P", std::array{r.form}));
     if (r.shading) page.resources.set("Shading", one("Shorvane", n.shading));
-    page.resources.set("Font", one("Fpage", n.font.number));
+    page.resources.set("Font", one("Fpage", n.font.dictionary.number));
     page.resources.set("ExtGState", one("GST", n.opacity.number));
     page.contents = {n.pages.contents[i].number};
     return page;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/font_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/page_writer.h"
@@ -20,7 +21,7 @@ namespace orvane {
 
 struct add_text_numbering {
     pdf::reference opacity;
-    pdf::reference font;  // the first of its three objects
+    pdf::font_objects font;
     pdf::reference q_stream, unq_stream;
     pdf::reference page_tree;
     pdf::object_numbers::sheet_numbers pages;

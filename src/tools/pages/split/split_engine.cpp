@@ -100,9 +100,9 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     }
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
-    // The font takes the three numbers after the source's and the page tree
-    // the next; the part pages follow in writing order, each with its
-    // content stream.
+    // The page tree stands four numbers above the source's; the part pages
+    // follow in writing order, each with its content stream, and then the
+    // font.
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
     const auto parts = numbers.reserve_sheets(shown.size());
@@ -114,8 +114,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     carry_named_destinations(options, reader_, user, shown, new_pages, drawn);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
-        const std::int64_t font_obj =
-            pdf::write_font(c.out, pdf::bold_mark_font(), pdf::font_numbering::standard, c.state.last_obj);
+        const std::int64_t font_obj = pdf::write_font(c.out, pdf::bold_mark_font()).number;
         c.out.add_page_tree(c.page_tree, kids);
         std::size_t counter = 0;
         for (const auto& page : layout.pages) {

@@ -2,9 +2,8 @@
 // The split tool's engine for the shared run frame: writes
 // "<name>_hsplit.pdf" or "<name>_vsplit.pdf": the source objects with each
 // kept page turned into a form object (pages left out by "Delete other
-// pages" dropped), the slug font at last_obj, a page tree after it listing
-// exactly the part pages written, and each part page with its content
-// stream after it.
+// pages" dropped), a page tree listing exactly the part pages written, each
+// part page with its content stream after it, and the slug font.
 
 #include <filesystem>
 #include <memory>

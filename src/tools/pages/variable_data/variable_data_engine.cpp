@@ -133,8 +133,8 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         run.quantity ? std::vector<std::int64_t>(new_pages.size(), run.source_index)
                      : std::vector<std::int64_t>();
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user, shown);
-    pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::variable_data, bookmarks,
-                                                                 n.page_tree.number - reader_.last_obj);
+    pdf::copy_writer_options options =
+        pdf::stamp_writer_options(pdf::stamp_tool::variable_data, bookmarks, n.page_tree);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
     pdf::add_appearance_copies(carry, options);
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
@@ -167,13 +167,9 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             if (n.gobj[i] == 0) continue;
             write_fill_gradient(c.out, n.gobj[i], colors[i].lin_val, colors[i].stops());
         }
-        for (std::size_t k = 0; k < n.fused.size(); ++k) {
-            // The font writer's plan puts its three objects from the number given.
-            std::int64_t last = n.font_objects[k];
-            pdf::write_font(c.out, pdf::load_mark_font(face_of(n.fused[k])), pdf::font_numbering::standard,
-                            last);
-        }
-        if (n.icc_object != 0) images::write_srgb_colour_space(c.out, n.icc_object);
+        for (std::size_t k = 0; k < n.fused.size(); ++k)
+            pdf::write_font(c.out, pdf::load_mark_font(face_of(n.fused[k])), n.fonts[k]);
+        if (n.icc) images::write_srgb_colour_space(c.out, *n.icc);
 
         page_number_text numbers(s, run);
         start_page_progress(c.user, run.out_count);
@@ -205,17 +201,14 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             const images::jpeg_header header = images::read_jpeg_header(*bytes);
             // A file cut off inside its picture data would print a grey remainder.
             if (!header.frame || !header.scan_complete) return refuse(name + " is not a JPEG image.");
-            const auto text = images::jpeg_image_object(
-                c.out.next_number(), *bytes, header.frame->width, header.frame->height,
-                header.frame->components,
-                n.icc_object != 0 ? std::optional<std::int64_t>(n.icc_object) : std::nullopt);
-            if (!text)
+            const auto at = images::add_jpeg_image(
+                c.out, *bytes, header.frame->width, header.frame->height, header.frame->components,
+                n.icc ? std::optional<pdf::reference>(n.icc->colour_space) : std::nullopt);
+            if (!at)
                 return refuse(name + " is a JPEG image with " + std::to_string(header.frame->components) +
                               " colour components, which cannot be placed.");
-            const pdf::reference at = c.out.reserve();
-            c.out.write_object(at.number, *text);
             image_entry& e = run_images[name];
-            e.object = at.number;
+            e.object = at->number;
             e.width = header.frame->width;
             e.height = header.frame->height;
             return &e;
@@ -300,7 +293,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
             refs.images = page_images;
             refs.gobj = n.gobj;
             refs.fused = n.fused;
-            refs.font_objects = n.font_objects;
+            for (const pdf::font_objects& font : n.fonts) refs.font_objects.push_back(font.dictionary.number);
             refs.opacity_object = n.opacity_object;
             refs.content = n.pages.contents[at].number;
             c.out.add_stream(n.pages.contents[at], content_dictionary(), content);

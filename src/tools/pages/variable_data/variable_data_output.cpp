@@ -43,16 +43,8 @@ variable_data_numbering number_objects(pdf::object_numbers& numbers, const std::
     // The writer passes one number over before the fonts; stored files
     // carry that gap, so it stays.
     numbers.reserve();
-    for (std::size_t k = 0; k < n.fused.size(); ++k) {
-        n.font_objects.push_back(numbers.reserve().number);
-        numbers.reserve();
-        numbers.reserve();
-    }
-    if (image) {
-        // The colour space and its profile.
-        n.icc_object = numbers.reserve().number;
-        numbers.reserve();
-    }
+    for (std::size_t k = 0; k < n.fused.size(); ++k) n.fonts.push_back(pdf::reserve_font_objects(numbers));
+    if (image) n.icc = images::reserve_srgb_objects(numbers);
     n.page_tree = numbers.reserve();
     n.pages = numbers.reserve_sheets(static_cast<std::size_t>(std::max<std::int64_t>(pages, 0)));
     return n;

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "images/image_objects.h"
+#include "pdf/font_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/pdf_output.h"
@@ -29,8 +31,8 @@ struct variable_data_numbering {
     std::vector<std::int64_t> opacity_object;  // per row
     std::vector<std::int64_t> gobj;            // per row, 0 without a shading
     std::vector<int> fused;                    // font numbers 1 to 8, in order of first use
-    std::vector<std::int64_t> font_objects;    // parallel to fused: each font's first object
-    std::int64_t icc_object = 0;               // 0 without an image row
+    std::vector<pdf::font_objects> fonts;      // parallel to fused
+    std::optional<images::srgb_objects> icc;   // none without an image row
     pdf::reference page_tree;
     pdf::object_numbers::sheet_numbers pages;
 };

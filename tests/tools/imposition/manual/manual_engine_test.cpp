@@ -307,7 +307,7 @@ TEST_F(ManualRun, OversizePagesAreNamedInOneMessage) {
     }
 }
 
-TEST_F(ManualRun, ObjectNumbersFollowTheFirstFreeNumberAndRiseByThreeAWrite) {
+TEST_F(ManualRun, ObjectNumbersFollowTheFirstFreeNumberAndStayTheSameEachWrite) {
     for (auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
         SCOPED_TRACE(test::form_name(form));
         manual_engine e;
@@ -325,7 +325,9 @@ TEST_F(ManualRun, ObjectNumbersFollowTheFirstFreeNumberAndRiseByThreeAWrite) {
         const auto has = [&](std::int64_t n, const std::string& what) {
             return bytes.find(std::to_string(n) + " 0 obj\r" + what) != std::string::npos;
         };
-        EXPECT_TRUE(has(a, "<<")) << "font at " << a;
+        // The sheets follow the page tree; the font, which the output
+        // document numbers, follows them.
+        EXPECT_TRUE(has(a + 8, "<<")) << "font at " << a + 8;
         EXPECT_TRUE(has(a + 3, "<</Type /Pages /Count 2 /Kids [\r" + std::to_string(a + 4) + " 0 R " +
                                    std::to_string(a + 6) + " 0 R]>>"));
         EXPECT_TRUE(has(a + 5, "<</Length "));
@@ -338,7 +340,7 @@ TEST_F(ManualRun, ObjectNumbersFollowTheFirstFreeNumberAndRiseByThreeAWrite) {
         ASSERT_EQ(again, out);
         EXPECT_QPDF_CHECK_OK(again);
         const std::string second = test::read_bytes(again);
-        EXPECT_NE(second.find(std::to_string(a + 6) + " 0 obj\r<</Type /Pages"), std::string::npos);
+        EXPECT_NE(second.find(std::to_string(a + 3) + " 0 obj\r<</Type /Pages"), std::string::npos);
         EXPECT_EQ(user.messages.back(), "brochure_manual.pdf Created.");
     }
 }

@@ -403,13 +403,14 @@ TEST_F(TileRun, AnA2FileOnA3PlusSheets) {
             }
         }
     }
-    // The tree follows the three font objects; tiles from four above.
+    // The tree stands three numbers above the source's; the font's three
+    // objects follow it and the tiles follow them.
     const std::string bytes = test::read_bytes(out.output);
-    const std::int64_t f = e.reader().last_obj - 3;
-    EXPECT_NE(bytes.find(std::to_string(f + 3) + " 0 obj\r<</Type /Pages /Count 8 /Kids [\r" +
-                         std::to_string(f + 4) + " 0 R " + std::to_string(f + 6) + " 0 R"),
+    const std::int64_t tree = e.reader().last_obj + 3;
+    EXPECT_NE(bytes.find(std::to_string(tree) + " 0 obj\r<</Type /Pages /Count 8 /Kids [\r" +
+                         std::to_string(tree + 4) + " 0 R " + std::to_string(tree + 6) + " 0 R"),
               std::string::npos);
-    EXPECT_NE(bytes.find("/Font <</Tpage " + std::to_string(f) + " 0 R>>"), std::string::npos);
+    EXPECT_NE(bytes.find("/Font <</Tpage " + std::to_string(tree + 1) + " 0 R>>"), std::string::npos);
 }
 
 TEST_F(TileRun, AutoRotateTurnsTheSheetAndKeepsTheTurn) {

@@ -113,12 +113,14 @@ TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
     }
     const std::string bytes = test::read_bytes(r.out);
     EXPECT_EQ(bytes.find("/Outlines"), std::string::npos);
-    // The page tree follows the three font objects; the sheets follow it.
+    // The page tree stands three numbers above the source's; the font's
+    // three objects follow it, and the sheets follow them.
     const std::int64_t tree = r.last_obj + 3;
     EXPECT_NE(bytes.find(std::to_string(tree) + " 0 obj\r<</Type /Pages /Count 3 /Kids [\r" +
-                         std::to_string(tree + 1) + " 0 R " + std::to_string(tree + 3) + " 0 R " +
-                         std::to_string(tree + 5) + " 0 R]>>\rendobj\r"),
+                         std::to_string(tree + 4) + " 0 R " + std::to_string(tree + 6) + " 0 R " +
+                         std::to_string(tree + 8) + " 0 R]>>\rendobj\r"),
               std::string::npos);
+    EXPECT_NE(bytes.find("/Tpage " + std::to_string(tree + 1) + " 0 R"), std::string::npos);
     EXPECT_NE(bytes.find("\rstream\r\n"), std::string::npos);
     for (int sheet = 0; sheet < 3; ++sheet) {
         SCOPED_TRACE(sheet);

@@ -421,7 +421,9 @@ TEST(add_text_output, numbers_after_the_source) {
     // The opacity state first, then the font objects from 41.
     add_text_numbering n = numbered_after_39(3);
     EXPECT_EQ(n.opacity.number, 40);
-    EXPECT_EQ(n.font.number, 41);
+    EXPECT_EQ(n.font.dictionary.number, 41);
+    EXPECT_EQ(n.font.descriptor.number, 42);
+    EXPECT_EQ(n.font.file.number, 43);
     EXPECT_EQ(n.q_stream.number, 44);
     EXPECT_EQ(n.unq_stream.number, 45);
     EXPECT_EQ(n.page_tree.number, 46);

@@ -462,17 +462,19 @@ TEST(split_engine, numbering_of_the_output) {
     EXPECT_QPDF_CHECK_OK(r.out);
     const std::string bytes = test::read_bytes(r.out);
     auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
-    // The font at L, L + 1, L + 2; the tree at L + 4; four part pages from
-    // L + 5, the first written standing last with a cover.
-    EXPECT_NE(bytes.find("\r" + std::to_string(l) + " 0 obj"), std::string::npos);
+    // The tree at L + 4; four part pages from L + 5, the first written
+    // standing last with a cover; the font after the last part's content.
+    EXPECT_NE(bytes.find("\r" + std::to_string(l + 13) + " 0 obj\r<</Subtype/TrueType"), std::string::npos);
     EXPECT_NE(bytes.find(std::to_string(l + 4) + " 0 obj\r<</Type /Pages /Count 4 /Kids [\r" + ref(l + 7) +
                          " " + ref(l + 9) + " " + ref(l + 11) + " " + ref(l + 5) + "]>>"),
               std::string::npos);
-    EXPECT_NE(bytes.find("xref\r0 " + std::to_string(l + 13) + "\n"), std::string::npos);
-    // L + 3 stays free.
+    EXPECT_NE(bytes.find("xref\r0 " + std::to_string(l + 16) + "\n"), std::string::npos);
+    // L to L + 3 stay free.
     const auto table = bytes.substr(bytes.find("xref\r"));
-    const std::size_t entry = table.find('\n') + 1 + 20 * static_cast<std::size_t>(l + 3);
-    EXPECT_EQ(table.substr(entry, 20), "0000000000 00000 f \r");
+    for (int k = l; k <= l + 3; ++k) {
+        const std::size_t entry = table.find('\n') + 1 + 20 * static_cast<std::size_t>(k);
+        EXPECT_EQ(table.substr(entry, 20), "0000000000 00000 f \r") << k;
+    }
 }
 
 // Forty pages of mixed sizes the values miss: one warning box before the

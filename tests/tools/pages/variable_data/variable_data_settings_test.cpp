@@ -237,18 +237,26 @@ TEST(variable_data_output, numbering_of_states_shadings_fonts_and_profile) {
     EXPECT_EQ(n.opacity_object, (std::vector<std::int64_t>{21, 22, 23, 24}));
     EXPECT_EQ(n.gobj, (std::vector<std::int64_t>{0, 25, 0, 0}));
     EXPECT_EQ(n.fused, (std::vector<int>{3, 1, 5}));
-    EXPECT_EQ(n.font_objects, (std::vector<std::int64_t>{27, 30, 33}));
-    EXPECT_EQ(n.icc_object, 36);
+    ASSERT_EQ(n.fonts.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::int64_t first = 27 + 3 * static_cast<std::int64_t>(k);
+        EXPECT_EQ(n.fonts[k].dictionary.number, first);
+        EXPECT_EQ(n.fonts[k].descriptor.number, first + 1);
+        EXPECT_EQ(n.fonts[k].file.number, first + 2);
+    }
+    ASSERT_TRUE(n.icc.has_value());
+    EXPECT_EQ(n.icc->colour_space.number, 36);
+    EXPECT_EQ(n.icc->profile.number, 37);
     EXPECT_EQ(n.page_tree.number, 38);
     EXPECT_EQ(pdf::texts_of(n.pages.pages), (std::vector<std::string>{"39 0 R", "41 0 R", "43 0 R"}));
     EXPECT_EQ(pdf::texts_of(n.pages.contents), (std::vector<std::string>{"40 0 R", "42 0 R", "44 0 R"}));
-    // The carried annotations' copies, the images and the shadings'
-    // functions come after the last page.
+    // The carried annotations' copies and the images come after the last page.
     EXPECT_EQ(numbers.next_number(), 45);
 
     pdf::object_numbers none(21);
     const auto empty = number_objects(none, {}, {}, 1);
-    EXPECT_TRUE(empty.font_objects.empty());
+    EXPECT_TRUE(empty.fonts.empty());
+    EXPECT_FALSE(empty.icc.has_value());
     EXPECT_EQ(empty.page_tree.number, 22);
 }
 
