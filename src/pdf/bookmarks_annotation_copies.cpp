@@ -137,16 +137,30 @@ void carry_over::append_to_array(std::int64_t holder, std::string key, std::stri
 
 void carry_over::prune_form() {
     removed_fields_.clear();
+    const auto& on = annotation_pages();
+    const auto page_shown = [&](std::int64_t page) {
+        const auto k = static_cast<std::size_t>(page);
+        return k < state_.pages.size() && mapping_.find(state_.pages[k].number).has_value();
+    };
+    // When every page that carries an annotation is shown, no widget leaves
+    // and the form is not read: a long form copied whole (duplicated pages)
+    // would otherwise parse every field for nothing.
+    std::unordered_set<std::int64_t> carriers;
+    bool drops_a_carrier = false;
+    for (const auto& entry : on) {
+        if (carriers.insert(entry.second).second && !page_shown(entry.second)) {
+            drops_a_carrier = true;
+            break;
+        }
+    }
+    if (!drops_a_carrier) return;
     const auto& top = form_array(0);
     if (!top) return;
-    const auto& on = annotation_pages();
     // A widget stays when a new page shows the page that carries it, or
     // when no page carries it (as the source has it).
     const auto shown = [&](std::int64_t widget) {
         const auto it = on.find(widget);
-        if (it == on.end()) return true;
-        const auto page = static_cast<std::size_t>(it->second);
-        return page < state_.pages.size() && mapping_.find(state_.pages[page].number).has_value();
+        return it == on.end() || page_shown(it->second);
     };
     // The array a place names: an object of its own, or a dictionary's entry.
     const auto array_at = [&](const array_place& place) -> const pdf_object* {
