@@ -69,8 +69,8 @@ int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
     pdf::copy_writer_options options;
     options.pages = pages;
     options.catalog =
-        pages == pdf::page_handling::form_object ? pdf::imposition_catalog(3) : pdf::document_pages_catalog();
-    const std::int64_t tree = state.last_obj + options.catalog.page_tree_offset;
+        pages == pdf::page_handling::form_object ? pdf::imposition_catalog() : pdf::document_pages_catalog();
+    const std::int64_t tree = pdf::new_page_tree(state, options.catalog).number;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         std::vector<pdf::reference> kids;
         std::int64_t next = tree + 1;

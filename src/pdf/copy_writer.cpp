@@ -307,13 +307,10 @@ std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf
 
 object_numbers numbers_after_source(const reader_state& state) { return object_numbers(state.last_obj + 1); }
 
-reference new_page_tree(const reader_state& state, const copy_writer_options& options) {
-    if (options.catalog.page_tree) return *options.catalog.page_tree;
-    return {state.last_obj + options.catalog.page_tree_offset, 0};
-}
-
 object_numbers new_object_numbers(const reader_state& state, const copy_writer_options& options) {
-    return object_numbers(new_page_tree(state, options).number + 1);
+    // A file that keeps the source's page tree has none of its own to number.
+    if (options.catalog.keep_pages) return numbers_after_source(state);
+    return object_numbers(new_page_tree(state, options.catalog).number + 1);
 }
 
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
@@ -354,7 +351,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     std::vector<geometry::rect> forms(state.pages.size());
     std::vector<bool> page_written(state.pages.size(), false);
     geometry::rect last_form;
-    const std::int64_t page_tree = new_page_tree(state, options).number;
+    const std::int64_t page_tree = new_page_tree(state, options.catalog).number;
 
     // The entries the loop below writes as form objects, and the page of each.
     auto form_page_of = [&](std::size_t i) -> std::optional<std::size_t> {
@@ -593,10 +590,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (!options.layout_caption.empty()) user.set_caption(options.layout_caption);
         user.set_caption(options.tool_caption);
         user.repaint();
-        if (options.numbers)
-            out.number_after(*options.numbers);
-        else
-            out.number_from(page_tree + 1);
+        out.number_after(options.numbers ? *options.numbers : new_object_numbers(state, options));
         tool_phase_context context{out, state, forms, page_written, last_form, user, {page_tree, 0}};
         // The phase is watched only for what waits on it: a file with no
         // object held back copies no written object for the watcher.

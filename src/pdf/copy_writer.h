@@ -111,14 +111,12 @@ struct copy_writer_options {
 };
 
 // The numbers of the new objects of a file written from `state` with
-// `options`: from the one after the page tree the catalog points at.
+// `options`: from the one after the page tree the catalog points at, or
+// after the source's when the file keeps the source's tree.
 object_numbers new_object_numbers(const reader_state& state, const copy_writer_options& options);
 // The numbers of a file's new objects from the first the source leaves
 // free: for a tool whose own objects stand before its page tree.
 object_numbers numbers_after_source(const reader_state& state);
-// That page tree (the phase's `page_tree`), for a tool that names it
-// before the copy.
-reference new_page_tree(const reader_state& state, const copy_writer_options& options);
 
 // What the tool's phase is handed.
 struct tool_phase_context {

@@ -22,16 +22,4 @@ new_page form_page(const form_page_input& in) {
     return page;
 }
 
-std::string form_page_text(const form_page_input& in) { return page_object_text(form_page(in)); }
-
-std::string stream_object_text(std::int64_t number, std::string_view data, std::string_view after_data) {
-    std::string t =
-        std::to_string(number) + " 0 obj\r<</Length " + std::to_string(data.size()) + ">>\rstream\r\n";
-    t.reserve(t.size() + data.size() + after_data.size() + 20);
-    t += data;
-    t += after_data;
-    t += "endstream\rendobj";
-    return t;
-}
-
 }  // namespace orvane::pdf

@@ -31,16 +31,8 @@ struct form_page_input {
 // The page as the output document's add_page takes it (its `number` is the
 // reference it is added under).
 new_page form_page(const form_page_input& in);
-
-// The page by the one page writer: "N 0 obj" CR "<</Type /Page [/Annots A ]/Parent
-// P 0 R /MediaBox [0 0 W H] /Resources <<[/Font <</Tpage F 0 R>> ]/XObject
-// <</Pn n 0 R >>>> /Contents [C 0 R ][ /Rotate R]>>" CR "endobj".
-std::string form_page_text(const form_page_input& in);
-
-// "N 0 obj" CR "<</Length L>>" CR "stream" CR LF, the data, `after_data`
-// (a line end /Length does not count), "endstream" CR "endobj". "stream" is
-// followed by CR LF: readers accept CR LF or LF there, never CR alone. No
-// line end after "endobj": the output adds it.
-std::string stream_object_text(std::int64_t number, std::string_view data, std::string_view after_data = {});
+// Written by the one page writer: "N 0 obj" CR "<</Type /Page [/Annots A
+// ]/Parent P 0 R /MediaBox [0 0 W H] /Resources <<[/Font <</Tpage F 0 R>>
+// ]/XObject <</Pn n 0 R >>>> /Contents [C 0 R ][ /Rotate R]>>" CR "endobj".
 
 }  // namespace orvane::pdf

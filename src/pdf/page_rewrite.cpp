@@ -28,35 +28,29 @@ page_attribute_lookup reader_attributes(reader_state& state, base::user_port& us
 }
 
 catalog_options document_pages_catalog() {
-    return {1, {"Outlines", "StructTreeRoot", "PageLabels", "Names", "Dests"}, false};
+    return {{"Outlines", "StructTreeRoot", "PageLabels", "Names", "Dests"}, false};
 }
 
-catalog_options imposition_catalog(std::int64_t page_tree_offset) {
-    return {page_tree_offset, {"Outlines", "StructTreeRoot"}, false};
-}
+catalog_options imposition_catalog() { return {{"Outlines", "StructTreeRoot"}, false}; }
 
-catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset) {
-    return {page_tree_offset, {"Outlines", "StructTreeRoot"}, true};
-}
+catalog_options bookmark_keeping_catalog() { return {{"Outlines", "StructTreeRoot"}, true}; }
 
 catalog_options entry_setting_catalog(std::string key, pdf_object value) {
     catalog_options o;
-    o.page_tree_offset = 0;
     o.removed_keys.clear();
     o.keep_pages = true;
     o.set_entries.emplace_back(std::move(key), std::move(value));
     return o;
 }
 
-catalog_options structure_tree_catalog(std::int64_t page_tree_offset) {
+catalog_options structure_tree_catalog() {
     catalog_options o;
-    o.page_tree_offset = page_tree_offset;
     o.removed_keys = {"StructTreeRoot"};
     return o;
 }
 
 catalog_options pages_kept_catalog() {
-    catalog_options o = structure_tree_catalog(0);
+    catalog_options o = structure_tree_catalog();
     o.keep_pages = true;
     return o;
 }
@@ -67,18 +61,19 @@ catalog_options unchanged_catalog() {
     return o;
 }
 
-std::string new_root(std::string_view catalog_text, std::int64_t last_obj, const catalog_options& options,
+reference new_page_tree(const reader_state& state, const catalog_options& options) {
+    if (options.page_tree) return *options.page_tree;
+    return {state.last_obj + 1, 0};
+}
+
+std::string new_root(std::string_view catalog_text, reference page_tree, const catalog_options& options,
                      bool ignore_bookmarks) {
     // The catalog is written without its comments, edited or not.
     const std::string clean = without_comments(catalog_text);
     object_text_parts parts = parse_object_text(clean);
     pdf_object& catalog = parts.value;
     if (!options.keep_pages)
-        catalog.set("Pages",
-                    options.page_tree
-                        ? pdf_object::reference_to(options.page_tree->number, options.page_tree->generation)
-                        : pdf_object::reference_to(last_obj + options.page_tree_offset),
-                    joined);
+        catalog.set("Pages", pdf_object::reference_to(page_tree.number, page_tree.generation), joined);
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
         catalog.erase(key, joined);
@@ -91,7 +86,7 @@ std::string new_root(reader_state& state, std::int64_t n, const catalog_options&
                      bool ignore_bookmarks, base::user_port& user) {
     const std::string_view text = get_object(state, n, user);
     if (text.empty()) return {};
-    return new_root(text, state.last_obj, options, ignore_bookmarks);
+    return new_root(text, new_page_tree(state, options), options, ignore_bookmarks);
 }
 
 std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form) {
@@ -107,9 +102,13 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
             if (form == page_object_form::full && key != "Resources" && key != "Rotate") {
                 continue;  // the full form writes the reader's box and drops the others
             }
-            const std::string value = input.inherited(input.page, key);
+            std::string value = input.inherited(input.page, key);
             if (value.empty()) continue;
-            page.set(key, pdf_object::of(value));
+            pdf_object read = pdf_object::parse_owned(std::move(value));
+            // A turn is carried as the quarter turn every reader of this
+            // system takes it for ("450", "90.0" and "-270" alike: 90).
+            if (key == "Rotate") read = pdf_object::integer(page_turn(read.number()));
+            page.set(key, std::move(read));
         }
     }
     if (form == page_object_form::parent_only) return parts.write();

@@ -21,9 +21,6 @@ namespace orvane::pdf {
 
 // What a tool fixes for its rewritten catalog.
 struct catalog_options {
-    // The new page tree's number is last_obj plus this offset (0 to 7),
-    // unless the tool reserved its number (page_tree).
-    std::int64_t page_tree_offset = 1;
     // Entries removed, in this order.
     std::vector<std::string> removed_keys = {"Outlines", "StructTreeRoot"};
     // When set, "Outlines" in removed_keys is removed only while the user
@@ -40,18 +37,19 @@ struct catalog_options {
     // dictionary or a reference) or added after the dictionary's "<<".
     std::vector<std::pair<std::string, pdf_object>> set_entries{};
     // The new page tree, when the tool took its number (object_numbers)
-    // before the copy.
+    // before the copy; otherwise it takes the first number the source
+    // leaves free (new_page_tree).
     std::optional<reference> page_tree{};
 };
 
 // The catalog profiles of the tools, by the keys they drop.
-catalog_options document_pages_catalog();  // offset 1, Outlines StructTreeRoot PageLabels Names Dests
-catalog_options imposition_catalog(std::int64_t page_tree_offset);        // Outlines, StructTreeRoot
-catalog_options bookmark_keeping_catalog(std::int64_t page_tree_offset);  // Outlines only when ignored
+catalog_options document_pages_catalog();     // Outlines StructTreeRoot PageLabels Names Dests
+catalog_options imposition_catalog();         // Outlines, StructTreeRoot
+catalog_options bookmark_keeping_catalog();   // Outlines only when ignored
 // The source's page tree kept, nothing removed, one entry set (page labels
 // set /PageLabels, bookmarks /Outlines).
 catalog_options entry_setting_catalog(std::string key, pdf_object value);
-catalog_options structure_tree_catalog(std::int64_t page_tree_offset);  // StructTreeRoot alone
+catalog_options structure_tree_catalog();  // StructTreeRoot alone
 catalog_options pages_kept_catalog();  // /Pages kept, StructTreeRoot removed (page boxes)
 catalog_options unchanged_catalog();   // /Pages kept, nothing removed (opacity)
 
@@ -65,9 +63,13 @@ using page_attribute_lookup = std::function<std::string(std::int64_t page, std::
 // and the port must outlive the lookup.
 page_attribute_lookup reader_attributes(reader_state& state, base::user_port& user);
 
-// The catalog object n with /Pages pointed at last_obj + offset and the
-// option's keys removed; header, other entries and line ends unchanged.
-std::string new_root(std::string_view catalog_text, std::int64_t last_obj, const catalog_options& options,
+// The new page tree of a file written from `state`: the one the tool
+// reserved, else the first number the source leaves free.
+reference new_page_tree(const reader_state& state, const catalog_options& options);
+
+// The catalog object n with /Pages pointed at `page_tree` and the option's
+// keys removed; header, other entries and line ends unchanged.
+std::string new_root(std::string_view catalog_text, reference page_tree, const catalog_options& options,
                      bool ignore_bookmarks);
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
                      bool ignore_bookmarks, base::user_port& user);

@@ -14,12 +14,10 @@ reader_options stamp_reader_options() {
     return o;
 }
 
-std::int64_t stamp_page_tree_offset(stamp_tool tool) { return tool == stamp_tool::add_text ? 7 : 1; }
-
 copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks& bookmarks,
                                          std::optional<reference> page_tree) {
     copy_writer_options o;
-    o.catalog = bookmark_keeping_catalog(stamp_page_tree_offset(tool));
+    o.catalog = bookmark_keeping_catalog();
     o.catalog.page_tree = page_tree;
     o.pages = page_handling::form_object;
     o.leave_out_content_streams = true;

@@ -26,12 +26,6 @@ enum class stamp_tool { add_text, shapes, variable_data };
 // page tree, quarter-turned boxes exchanged.
 reader_options stamp_reader_options();
 
-// Where the tool's page tree lies above last_obj: add text writes its
-// opacity state, three font objects and two one-operator streams first (+7),
-// add shapes writes its tree first (+1); variable data names the tree it
-// reserved (stamp_writer_options).
-std::int64_t stamp_page_tree_offset(stamp_tool tool);
-
 // What a run decides about bookmarks.
 struct stamp_bookmarks {
     bool ignore_bookmarks = false;  // the main menu's box

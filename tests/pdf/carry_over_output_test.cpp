@@ -191,7 +191,7 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
     carry.set_link_options(links);
 
     copy_writer_options options;
-    options.catalog = bookmark_keeping_catalog(1);
+    options.catalog = bookmark_keeping_catalog();
     options.ignore_bookmarks = ignore_bookmarks;
     options.copy_object = [&carry](std::int64_t n, std::string_view text) {
         return carry.copy_object(n, text);

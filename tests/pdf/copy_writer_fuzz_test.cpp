@@ -53,7 +53,7 @@ TEST(CopyWriterFuzz, DamagedSourcesNeverCrashTheWriter) {
                 options.pages = pages;
                 const auto out = dir / "out.pdf";
                 std::filesystem::remove(out);
-                const std::int64_t tree = r.read.state.last_obj + options.catalog.page_tree_offset;
+                const std::int64_t tree = new_page_tree(r.read.state, options.catalog).number;
                 bool warned = false;
                 const auto result =
                     write_copy(out, r.read.state, options, r.lookup(),

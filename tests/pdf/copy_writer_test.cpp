@@ -32,8 +32,9 @@ written copy_file(const std::string& source, const std::filesystem::path& out, p
     EXPECT_TRUE(r.read.ok);
     copy_writer_options options;
     options.pages = pages;
-    options.catalog = imposition_catalog(offset);
+    options.catalog = imposition_catalog();
     const std::int64_t tree = r.read.state.last_obj + offset;
+    if (offset != 1) options.catalog.page_tree = reference{tree, 0};
     const tool_phase phase =
         pages == page_handling::form_object ? test::sheet_phase(tree) : test::page_tree_phase(tree);
     bool warned = false;
@@ -93,8 +94,9 @@ TEST(CopyWriterLayout, GapsInNumbersAreFreeEntriesAndSizeIsHighestPlusOne) {
     ASSERT_TRUE(r.read.ok);
     copy_writer_options options;
     options.pages = page_handling::page_full;
-    options.catalog = imposition_catalog(4);
+    options.catalog = imposition_catalog();
     const std::int64_t tree = r.read.state.last_obj + 4;  // three numbers left without objects
+    options.catalog.page_tree = reference{tree, 0};
     bool warned = false;
     const auto result = write_copy(dir / "gap.pdf", r.read.state, options, r.lookup(),
                                    test::page_tree_phase(tree), r.read.port, warned);
@@ -417,7 +419,7 @@ TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
             ASSERT_TRUE(r.read.ok);
             copy_writer_options options;
             options.pages = h.pages;
-            options.catalog = imposition_catalog(1);
+            options.catalog = imposition_catalog();
             if (!h.keep_second) options.keep_page = [](std::size_t page) { return page == 0; };
             const std::int64_t tree = r.read.state.last_obj + 1;
             const tool_phase phase =

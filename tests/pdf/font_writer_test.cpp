@@ -85,13 +85,13 @@ TEST(MarkFontWriter, SingleCopyNumberingInAWrittenFileAndPdffontsSeesTheFont) {
     ASSERT_TRUE(r.read.ok);
     ASSERT_EQ(r.read.state.last_obj, 23);
     copy_writer_options options;
-    options.catalog = imposition_catalog(4);
+    options.catalog = imposition_catalog();
     options.tool_caption = "Writing Single Copy objects.";
     const mark_font font = bold_mark_font();
     const tool_phase phase = [&](tool_phase_context& c) -> std::optional<std::string> {
-        EXPECT_EQ(c.page_tree.number, 27);
+        EXPECT_EQ(c.page_tree.number, 24);
         const std::int64_t font_object = write_font(c.out, font).number;
-        EXPECT_EQ(font_object, 28);
+        EXPECT_EQ(font_object, 25);
         return test::sheet_phase(c.page_tree.number, font_object, c.out.next_number())(c);
     };
     test::temp_folder dir;
@@ -102,11 +102,11 @@ TEST(MarkFontWriter, SingleCopyNumberingInAWrittenFileAndPdffontsSeesTheFont) {
     EXPECT_QPDF_CHECK_OK(dir / "sheet.pdf");
 
     const std::string bytes = test::read_bytes(dir / "sheet.pdf");
-    EXPECT_NE(bytes.find("/Pages 27 0 R"), std::string::npos);
+    EXPECT_NE(bytes.find("/Pages 24 0 R"), std::string::npos);
     const std::size_t table = bytes.find('\n', bytes.find("xref\r")) + 1;
-    for (int k : {21, 22, 23, 24, 25, 26})
+    for (int k : {21, 22, 23})
         EXPECT_EQ(bytes.substr(table + 20 * k, 20), "0000000000 00000 f \r") << k;
-    for (int k : {27, 28, 29, 30}) EXPECT_EQ(bytes.substr(table + 20 * k + 10, 10), " 00000 n \r") << k;
+    for (int k : {24, 25, 26, 27}) EXPECT_EQ(bytes.substr(table + 20 * k + 10, 10), " 00000 n \r") << k;
 
     const auto fonts = test::run_program({"pdffonts", (dir / "sheet.pdf").string()});
     ASSERT_EQ(fonts.exit_code, 0) << fonts.output;

@@ -57,7 +57,7 @@ outcome impose(base::file_bytes bytes, const std::filesystem::path& out,
     if (between) between();
     copy_writer_options options;
     options.pages = page_handling::form_object;
-    options.catalog = imposition_catalog(1);
+    options.catalog = imposition_catalog();
     bool warned = false;
     const copy_result result = write_copy(out, r.read.state, options, r.lookup(),
                                           test::sheet_phase(r.read.state.last_obj + 1), r.read.port, warned);

@@ -14,7 +14,7 @@ namespace {
 TEST(NewRoot, DocumentPagesExampleKeepsSpacingAndRemovesTheBlankAfterTheValue) {
     const std::string source =
         "1 0 obj\r<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>\rendobj";
-    EXPECT_EQ(new_root(source, 40, document_pages_catalog(), false),
+    EXPECT_EQ(new_root(source, {41, 0}, document_pages_catalog(), false),
               "1 0 obj\r<</Type /Catalog /Pages 41 0 R/PageMode /UseOutlines>>\rendobj");
 }
 
@@ -31,25 +31,25 @@ TEST(NewRoot, ProfilesByTool) {
     const std::vector<row> rows = {
         {"document pages", document_pages_catalog(), false,
          "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R>>\r\nendobj"},
-        {"single copy", imposition_catalog(4), false,
-         "1 0 obj\r\n<</Type/Catalog/Pages 44 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 "
-         "R>>\r\nendobj"},
-        {"join, bookmarks kept", bookmark_keeping_catalog(1), false,
-         "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 "
-         "R>>/Dests 9 0 R>>\r\nendobj"},
-        {"join, bookmarks ignored", bookmark_keeping_catalog(1), true,
+        {"single copy", imposition_catalog(), false,
          "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 "
          "R>>\r\nendobj"},
-        {"colour strip", catalog_options{0, {"StructTreeRoot"}, false}, true,
-         "1 0 obj\r\n<</Type/Catalog/Pages 40 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 "
+        {"join, bookmarks kept", bookmark_keeping_catalog(), false,
+         "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 "
+         "R>>/Dests 9 0 R>>\r\nendobj"},
+        {"join, bookmarks ignored", bookmark_keeping_catalog(), true,
+         "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R/PageLabels 7 0 R/Names <</Dests 8 0 R>>/Dests 9 0 "
+         "R>>\r\nendobj"},
+        {"structure tree only", structure_tree_catalog(), true,
+         "1 0 obj\r\n<</Type/Catalog/Pages 41 0 R/Outlines 5 0 R/PageLabels 7 0 R/Names <</Dests 8 0 "
          "R>>/Dests 9 0 R>>\r\nendobj"},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(new_root(source, 40, r.options, r.ignore_bookmarks), r.expected) << r.name;
+        EXPECT_EQ(new_root(source, {41, 0}, r.options, r.ignore_bookmarks), r.expected) << r.name;
 }
 
 TEST(NewRoot, MissingPagesEntryIsInsertedAfterTheFirstBrackets) {
-    EXPECT_EQ(new_root("3 0 obj\r<</Type /Catalog>>\rendobj", 9, imposition_catalog(3), false),
+    EXPECT_EQ(new_root("3 0 obj\r<</Type /Catalog>>\rendobj", {12, 0}, imposition_catalog(), false),
               "3 0 obj\r<</Pages 12 0 R/Type /Catalog>>\rendobj");
 }
 
@@ -100,6 +100,26 @@ TEST(NewObject, BoxExchangedBackOnlyForQuarterTurns) {
     EXPECT_NE(new_object("5 0 obj <</Rotate 90>> endobj", input, page_object_form::full)
                   .find("/MediaBox [20 10 40 30]"),
               std::string::npos);
+}
+
+// An inherited turn becomes the page's own as the quarter turn it reads as,
+// in both forms: the one-page file and a combined page show what the source
+// shows.
+TEST(NewObject, AnInheritedTurnIsCarriedAsItsQuarterTurn) {
+    for (const auto form : {page_object_form::full, page_object_form::parent_only}) {
+        for (const auto& [written, carried] : std::vector<std::pair<std::string, std::string>>{
+                 {"90", "90"}, {"90.0", "90"}, {"-270", "90"}, {"450", "90"}, {"-90", "270"}, {"360", "0"}}) {
+            page_rewrite_input input;
+            input.parent = 7;
+            input.box = geometry::rect(0, 0, 10, 20);
+            input.turn = 90;
+            input.inherited = [&](std::int64_t, std::string_view key) {
+                return key == "Rotate" ? written : std::string();
+            };
+            const std::string text = new_object("5 0 obj\n<</Type /Page /Parent 2 0 R>>\nendobj", input, form);
+            EXPECT_NE(text.find("/Rotate " + carried + ">>"), std::string::npos) << written << ": " << text;
+        }
+    }
 }
 
 TEST(NewObject, InheritedAttributesBecomeThePagesOwn) {
@@ -171,7 +191,7 @@ TEST(NewRootAndObject, KeysInCommentsAreNoEntries) {
     EXPECT_EQ(
         new_root(
             "1 0 obj\n<< /Type /Catalog % old /Pages 9 0 R\n/Pages 2 0 R\n/Outlines % none\n5 0 R >>\nendobj",
-            40, imposition_catalog(1), true),
+            {41, 0}, imposition_catalog(), true),
         "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R>>\nendobj");
     page_rewrite_input input;
     input.parent = 14;

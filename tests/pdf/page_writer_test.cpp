@@ -84,14 +84,14 @@ TEST(page_writer, the_form_page_of_the_page_tools) {
     in.annots.push_back(pdf_object::reference_to(7));
     in.annots.push_back(pdf_object::reference_to(8));
     in.rotate = 90;
-    EXPECT_EQ(form_page_text(in),
+    EXPECT_EQ(page_object_text(form_page(in)),
               "42 0 obj\r<</Type /Page /Annots [7 0 R 8 0 R] /Parent 41 0 R /MediaBox [0 0 612 792.25] "
               "/Resources <</XObject <</P12 12 0 R >>>> /Contents [43 0 R ] /Rotate 90>>\rendobj");
     in.form = 0;
     in.annots = {};
     in.rotate = 0;
     in.tpage_font = 9;
-    EXPECT_EQ(form_page_text(in),
+    EXPECT_EQ(page_object_text(form_page(in)),
               "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792.25] /Resources <</Font <</Tpage "
               "9 0 R>> /XObject <<>>>> /Contents [43 0 R ]>>\rendobj");
 }

@@ -91,7 +91,7 @@ run copy_forms(const std::string& file, const std::filesystem::path& out, bool p
     EXPECT_TRUE(r.read.ok);
     copy_writer_options options;
     options.pages = page_handling::form_object;
-    options.catalog = imposition_catalog(1);
+    options.catalog = imposition_catalog();
     options.parallel_forms = parallel;
     bool warned = false;
     const copy_result result = write_copy(out, r.read.state, options, r.lookup(),

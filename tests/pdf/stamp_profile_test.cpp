@@ -155,11 +155,6 @@ TEST(stamp_profile, one_number_is_reserved_per_page_above_the_highest) {
     EXPECT_EQ(r.state.cxstream, (std::vector<std::vector<std::int64_t>>{{6}, {}, {}}));
 }
 
-TEST(stamp_profile, page_tree_offsets_by_tool) {
-    EXPECT_EQ(stamp_page_tree_offset(stamp_tool::add_text), 7);
-    EXPECT_EQ(stamp_page_tree_offset(stamp_tool::shapes), 1);
-}
-
 namespace {
 
 struct stamp_written {
@@ -180,7 +175,7 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     test::analyze_file(r, source);
     EXPECT_TRUE(r.ok);
     stamp_written w;
-    w.tree = r.state.last_obj + stamp_page_tree_offset(tool);
+    w.tree = new_page_tree(r.state, stamp_writer_options(tool, bookmarks).catalog).number;
     for (std::size_t k = 0; k < r.state.pages.size(); ++k)
         w.new_pages.push_back(ref(w.tree + 1 + 2 * static_cast<std::int64_t>(k)));
     carry_over carry(r.state, r.port);
@@ -286,24 +281,24 @@ TEST(stamp_profile, catalog_points_at_the_tool_tree) {
     const std::string catalog =
         "1 0 obj\r<</Type /Catalog /Pages 3 0 R /Outlines 9 0 R /StructTreeRoot 12 0 R /PageMode "
         "/UseOutlines>>\rendobj";
-    const copy_writer_options kept = stamp_writer_options(stamp_tool::add_text, {false, false});
-    EXPECT_EQ(new_root(catalog, 39, kept.catalog, kept.ignore_bookmarks),
-              "1 0 obj\r<</Type /Catalog /Pages 46 0 R/Outlines 9 0 R /PageMode /UseOutlines>>\rendobj");
-    for (const stamp_bookmarks b : {stamp_bookmarks{true, false}, stamp_bookmarks{false, true}}) {
-        const copy_writer_options dropped = stamp_writer_options(stamp_tool::add_text, b);
-        EXPECT_EQ(new_root(catalog, 39, dropped.catalog, dropped.ignore_bookmarks),
-                  "1 0 obj\r<</Type /Catalog /Pages 46 0 R/PageMode /UseOutlines>>\rendobj");
-    }
-    const copy_writer_options shapes = stamp_writer_options(stamp_tool::shapes, {});
-    EXPECT_NE(new_root(catalog, 39, shapes.catalog, shapes.ignore_bookmarks).find("/Pages 40 0 R"),
-              std::string::npos);
-    // A tree the tool reserved is named whatever lies above the source.
-    const copy_writer_options reserved =
-        stamp_writer_options(stamp_tool::variable_data, {}, reference{52, 0});
-    EXPECT_NE(new_root(catalog, 39, reserved.catalog, reserved.ignore_bookmarks).find("/Pages 52 0 R"),
-              std::string::npos);
     reader_state state;
     state.last_obj = 39;
-    EXPECT_EQ(new_page_tree(state, reserved).number, 52);
+    // Add text reserves its tree after its own objects; the catalog names it.
+    const copy_writer_options kept = stamp_writer_options(stamp_tool::add_text, {false, false}, reference{46, 0});
+    EXPECT_EQ(new_root(catalog, new_page_tree(state, kept.catalog), kept.catalog, kept.ignore_bookmarks),
+              "1 0 obj\r<</Type /Catalog /Pages 46 0 R/Outlines 9 0 R /PageMode /UseOutlines>>\rendobj");
+    for (const stamp_bookmarks b : {stamp_bookmarks{true, false}, stamp_bookmarks{false, true}}) {
+        const copy_writer_options dropped = stamp_writer_options(stamp_tool::add_text, b, reference{46, 0});
+        EXPECT_EQ(new_root(catalog, new_page_tree(state, dropped.catalog), dropped.catalog,
+                           dropped.ignore_bookmarks),
+                  "1 0 obj\r<</Type /Catalog /Pages 46 0 R/PageMode /UseOutlines>>\rendobj");
+    }
+    // Without a reserved tree the catalog names the first number the source
+    // leaves free.
+    const copy_writer_options shapes = stamp_writer_options(stamp_tool::shapes, {});
+    EXPECT_EQ(new_page_tree(state, shapes.catalog).number, 40);
+    const copy_writer_options reserved =
+        stamp_writer_options(stamp_tool::variable_data, {}, reference{52, 0});
+    EXPECT_EQ(new_page_tree(state, reserved.catalog).number, 52);
     EXPECT_EQ(new_object_numbers(state, reserved).next_number(), 53);
 }

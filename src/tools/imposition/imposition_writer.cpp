@@ -15,10 +15,9 @@
 
 namespace orvane {
 
-pdf::copy_writer_options imposition_writer_options(const app_state& state, std::int64_t page_tree_offset,
-                                                   std::string caption) {
+pdf::copy_writer_options imposition_writer_options(const app_state& state, std::string caption) {
     pdf::copy_writer_options options;
-    options.catalog = pdf::imposition_catalog(page_tree_offset);
+    options.catalog = pdf::imposition_catalog();
     options.pages = pdf::page_handling::form_object;
     options.tool_caption = std::move(caption);
     options.ignore_bookmarks = state.ignore_bookmarks;

@@ -16,11 +16,10 @@
 
 namespace orvane {
 
-// The catalog points at the new page tree `page_tree_offset` objects after
-// the source's last and drops the outline and structure; `caption` names the
-// progress; the user's bookmark and stream filter choices apply.
-pdf::copy_writer_options imposition_writer_options(const app_state& state, std::int64_t page_tree_offset,
-                                                   std::string caption);
+// The catalog points at the new page tree and drops the outline and
+// structure; `caption` names the progress; the user's bookmark and stream
+// filter choices apply.
+pdf::copy_writer_options imposition_writer_options(const app_state& state, std::string caption);
 
 // The named destinations (the /Names /Dests tree and the older /Dests) of a
 // file whose pages become form objects would lead to those forms, which are

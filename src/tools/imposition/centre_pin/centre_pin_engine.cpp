@@ -121,7 +121,7 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
     const geometry::unit unit = geometry::unit_from_text(state_.pref_unit);
     const auto frame = centre_pin_frame_for(settings_, unit, *box, file_name, plan_.nosec);
 
-    pdf::copy_writer_options options = imposition_writer_options(state_, 4, "Writing Page Arrangements");
+    pdf::copy_writer_options options = imposition_writer_options(state_, "Writing Page Arrangements");
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj = pdf::write_font(c.out, pdf::regular_mark_font()).number;

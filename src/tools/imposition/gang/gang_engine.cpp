@@ -379,10 +379,8 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
             gang_furniture(laid, u, result.details, pass.block, options.plate, fields) + result.sheet.content;
     }
 
-    // The back file's new objects lie three numbers above the front file's.
-    const std::int64_t shift = side == gang_side::back ? 3 : 0;
     pdf::copy_writer_options copy;
-    copy.catalog = pdf::imposition_catalog(3 + shift);
+    copy.catalog = pdf::imposition_catalog();
     copy.pages = pdf::page_handling::form_object;
     copy.layout_caption = "Generating Gang Up details.";
     copy.tool_caption = "Creating Ups";

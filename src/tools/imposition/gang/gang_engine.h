@@ -3,7 +3,8 @@
 // its own number with the pages as form objects, the mark font, a page tree
 // with one sheet, and the sheet laid out by the chosen packing. A two-sided
 // run writes the front file and then the back file from the same reader
-// state, the back file's new objects three numbers higher.
+// state, each numbering its new objects from the first the source leaves
+// free.
 
 #include <filesystem>
 #include <string>

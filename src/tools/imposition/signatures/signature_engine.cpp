@@ -213,7 +213,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
         return outcome;
     }
 
-    pdf::copy_writer_options options = imposition_writer_options(state_, 5, "Writing Page Arrangements");
+    pdf::copy_writer_options options = imposition_writer_options(state_, "Writing Page Arrangements");
     signature_backing backing;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

@@ -73,7 +73,7 @@ write_outcome single_copy_engine::write_pdf(const std::filesystem::path& pdf_in,
         return outcome;
     }
 
-    pdf::copy_writer_options options = imposition_writer_options(state_, 4, "Writing Page Arrangements");
+    pdf::copy_writer_options options = imposition_writer_options(state_, "Writing Page Arrangements");
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_object = pdf::write_font(c.out, pdf::bold_mark_font()).number;

@@ -64,7 +64,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
 
     const std::filesystem::path pdf_out = ss_perfect_output_name(pdf_in, settings_);
 
-    pdf::copy_writer_options options = imposition_writer_options(state_, 1, "Ordering Pages");
+    pdf::copy_writer_options options = imposition_writer_options(state_, "Ordering Pages");
     // Each half carries the label of the spread it was cut from.
     std::vector<std::int64_t> shown;
     for (const std::int64_t q : order) shown.push_back((q + 1) / 2 - 1);

@@ -85,9 +85,9 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
 
     const std::filesystem::path pdf_out = tile_output_name(pdf_in);
 
-    // The page tree stands three numbers above the source's; the mark font
-    // takes the output document's next numbers after it.
-    pdf::copy_writer_options options = imposition_writer_options(state_, 3, "Writing Tile objects.");
+    // The page tree takes the first number the source leaves free; the mark
+    // font takes the output document's next numbers after it.
+    pdf::copy_writer_options options = imposition_writer_options(state_, "Writing Tile objects.");
     carry_sheet_destinations(options, reader_, user);
 
     const tile_sheet sheet = tile_sheet_values(settings_, u);

@@ -163,7 +163,7 @@ write_outcome ups_engine::write_pdf(const std::filesystem::path& pdf_in, const s
         sheet_count = static_cast<std::int64_t>(layouts.size());
     }
 
-    pdf::copy_writer_options options = imposition_writer_options(state_, 3, "Creating Ups");
+    pdf::copy_writer_options options = imposition_writer_options(state_, "Creating Ups");
     carry_sheet_destinations(options, reader_, user);
 
     ups_file_input file;

@@ -10,14 +10,11 @@
 namespace orvane::inspect {
 
 std::optional<std::string> one_page_ending(std::vector<pdf::pdf_output::entry> working_objects,
-                                           std::int64_t working_size, std::int64_t last_obj,
-                                           std::string_view page_reference, std::string_view root_reference,
+                                           std::int64_t working_size, pdf::reference page_tree,
+                                           pdf::reference page, std::string_view root_reference,
                                            std::string* error) {
-    const std::int64_t root = last_obj + 1;
-    const pdf::pdf_object page = pdf::pdf_object::parse(page_reference);
-    std::string out =
-        pdf::page_tree_object({root, 0}, std::array{pdf::reference{page.ref_number(), page.ref_generation()}});
-    working_objects.push_back({root, 0, working_size});
+    std::string out = pdf::page_tree_object(page_tree, std::array{page});
+    working_objects.push_back({page_tree.number, page_tree.generation, working_size});
     const std::int64_t xref_offset = working_size + static_cast<std::int64_t>(out.size());
     if (auto message = pdf::closing_text(std::move(working_objects), root_reference,
                                          pdf::xref_layout::grouped, xref_offset, out)) {

@@ -1,8 +1,8 @@
 #pragma once
 // The viewer's one-page file: the working copy (every kept object of the
-// document, its catalog and pages pointing at object last_obj + 1, which
-// the copy does not hold, and no table or trailer) followed by a page-tree
-// root with one kid, a grouped cross-reference table with CR lines, the
+// document, its catalog and pages pointing at a page tree that the copy
+// does not hold, and no table or trailer) followed by that page tree with
+// one kid, a grouped cross-reference table with CR lines, the
 // trailer and "startxref". Built in memory for each page shown, so no
 // temporary file is left behind or shared between windows.
 
@@ -18,11 +18,11 @@ namespace orvane::inspect {
 
 // The bytes to append to a working copy of `working_size` bytes whose
 // objects (without object 0) stand at the offsets given, to show the page
-// whose reference is `page_reference` ("5 0 R"); nullopt with a message in
-// `error` when the table cannot be built.
+// `page` under `page_tree`; nullopt with a message in `error` when the table
+// cannot be built.
 std::optional<std::string> one_page_ending(std::vector<pdf::pdf_output::entry> working_objects,
-                                           std::int64_t working_size, std::int64_t last_obj,
-                                           std::string_view page_reference, std::string_view root_reference,
+                                           std::int64_t working_size, pdf::reference page_tree,
+                                           pdf::reference page, std::string_view root_reference,
                                            std::string* error = nullptr);
 
 // The page a typed or stepped page number shows: its whole part, clamped to

@@ -35,7 +35,6 @@ pdf::reader_options viewer_options() {
 
 working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) {
     working_copy copy;
-    copy.last_obj = state.last_obj;
     copy.root_reference = pdf::trailer_root_text(state.trailer_object);
     copy.bytes = "%PDF-1.4\r";
 
@@ -44,7 +43,7 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
     state.got_set.clear();
     pdf::object_number_set required;
     std::unordered_map<std::int64_t, std::size_t> page_index;
-    copy.page_references = pdf::texts_of(state.pages);
+    copy.page_references = state.pages;
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
         const std::int64_t page = state.pages[i].number;
         page_index.emplace(page, i);
@@ -55,9 +54,9 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
     const auto catalog_header = pdf::read_object_header(state.root_object, 0);
     const std::int64_t catalog = catalog_header ? catalog_header->number : 0;
     pdf::catalog_options catalog_form;
-    catalog_form.page_tree_offset = 1;
     catalog_form.removed_keys.clear();
     catalog_form.drop_stale_open_action = false;
+    copy.page_tree = pdf::new_page_tree(state, catalog_form);
     const pdf::page_attribute_lookup inherited = pdf::reader_attributes(state, user);
 
     user.set_caption("Loading PDF");
@@ -79,7 +78,7 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
             continue;
         } else if (const auto it = page_index.find(n); it != page_index.end()) {
             pdf::page_rewrite_input input;
-            input.parent = state.last_obj + 1;
+            input.parent = copy.page_tree.number;
             input.box = state.page_dim[it->second];
             input.box_exchanged = state.options.rotation_swap;
             input.inherited = inherited;
@@ -96,7 +95,7 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
         const std::int64_t generation = header ? header->generation : 0;
         copy.objects.push_back({n, generation, static_cast<std::int64_t>(copy.bytes.size())});
         if (const auto it = page_index.find(n); it != page_index.end())
-            copy.page_references[it->second] = std::to_string(n) + " " + std::to_string(generation) + " R";
+            copy.page_references[it->second] = {n, generation};
         copy.bytes += text;
         copy.bytes += '\r';
     }
@@ -107,10 +106,10 @@ std::optional<std::string> one_page_file(const working_copy& copy, const pdf::re
                                          std::int64_t page) {
     if (page < 1 || page > static_cast<std::int64_t>(state.pages.size())) return std::nullopt;
     const auto index = static_cast<std::size_t>(page - 1);
-    const std::string reference =
-        index < copy.page_references.size() ? copy.page_references[index] : state.pages[index].text();
-    auto ending = one_page_ending(copy.objects, static_cast<std::int64_t>(copy.bytes.size()), copy.last_obj,
-                                  reference, copy.root_reference);
+    const pdf::reference page_reference =
+        index < copy.page_references.size() ? copy.page_references[index] : state.pages[index];
+    auto ending = one_page_ending(copy.objects, static_cast<std::int64_t>(copy.bytes.size()), copy.page_tree,
+                                  page_reference, copy.root_reference);
     if (!ending) return std::nullopt;
     return copy.bytes + *ending;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The viewer's document: its reader profile, the working copy (every object
-// the pages reach, the catalog pointing at object last_obj + 1, each page
+// the pages reach, the catalog pointing at a new page tree, each page
 // rewritten for a one-kid tree under that number with what it inherited
 // from its old ancestors made its own) and the one-page file of any page.
 
@@ -26,10 +26,10 @@ struct working_copy {
     std::string bytes;                            // header and objects, no table
     std::vector<pdf::pdf_output::entry> objects;  // where each object stands
     std::string root_reference;                   // from the trailer
-    std::int64_t last_obj = 0;
-    // Each page's reference under its object's own generation ("3 2 R"), by
+    pdf::reference page_tree{};  // the number the source leaves free
+    // Each page's reference under its object's own generation (3 2 R), by
     // page index: the reader names every page with generation 0.
-    std::vector<std::string> page_references;
+    std::vector<pdf::reference> page_references;
 };
 
 // Built from the state of a successful reading.

@@ -11,14 +11,6 @@
 
 namespace orvane {
 
-namespace {
-
-// The page tree stands four numbers above the source's; the pages, their
-// contents and then the mark font follow it.
-constexpr std::int64_t page_tree_offset = 4;
-
-}  // namespace
-
 tool_description color_strip_tool_description() {
     tool_description t;
     t.key = "color_strip";
@@ -50,7 +42,7 @@ void color_strip_engine::write_script(base::line_writer& script) {
 write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
                                             const std::filesystem::path& pdf_out, base::user_port& user) {
     pdf::copy_writer_options options;
-    options.catalog = pdf::bookmark_keeping_catalog(page_tree_offset);
+    options.catalog = pdf::bookmark_keeping_catalog();
     // Each source page's new page and its content, named by the carried
     // links before the copy: the output document goes on after them.
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);

@@ -87,7 +87,7 @@ write_outcome blank_pages_engine::write_pdf(const std::filesystem::path&,
     const geometry::rect box = reader_.page_dim.front();
 
     pdf::copy_writer_options options;
-    options.catalog = pdf::structure_tree_catalog(1);
+    options.catalog = pdf::structure_tree_catalog();
     // The source's pages keep their labels; a blank takes none of theirs.
     if (auto labels = pdf::carried_page_labels(reader_, order.kids))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));

@@ -72,7 +72,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     reader_.got_objects.clear();
     reader_.got_set.clear();
 
-    pdf::copy_writer_options options = imposition_writer_options(state_, 1, "Writing duplicate pages");
+    pdf::copy_writer_options options = imposition_writer_options(state_, "Writing duplicate pages");
     options.keep_object = [&keep](std::int64_t n) { return keep.count(n) != 0; };
     // Every copy keeps the label of the page it copies.
     if (auto labels =

@@ -88,7 +88,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
     const shapes_numbering n =
-        number_shapes(numbers, pdf::new_page_tree(reader_, options), source_pages, s.gradient.size());
+        number_shapes(numbers, pdf::new_page_tree(reader_, options.catalog), source_pages, s.gradient.size());
     const std::vector<std::string> new_pages = pdf::texts_of(n.pages.pages);
     pdf::carry_over carry(reader_, user);
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);

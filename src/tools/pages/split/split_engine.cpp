@@ -74,7 +74,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     const std::string date = base::current_date_string(clock_);
     const std::string file_name = pdf_in.filename().string();
 
-    pdf::copy_writer_options options = imposition_writer_options(state_, 4, "Splitting objects");
+    pdf::copy_writer_options options = imposition_writer_options(state_, "Splitting objects");
     if (s.ignore_other_pages && !all)
         options.keep_page = [spno](std::size_t index) {
             return geometry::fenced_selects(spno, static_cast<std::int64_t>(index) + 1);
@@ -100,9 +100,9 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     }
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
-    // The page tree stands four numbers above the source's; the part pages
-    // follow in writing order, each with its content stream, and then the
-    // font.
+    // The page tree takes the first number the source leaves free; the part
+    // pages follow in writing order, each with its content stream, and then
+    // the font.
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
     const auto parts = numbers.reserve_sheets(shown.size());

@@ -220,21 +220,21 @@ TEST(centre_pin_engine, output_numbering_follows_the_source) {
     EXPECT_QPDF_CHECK_OK(out);
     const std::string bytes = test::read_bytes(out);
     EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.4\r");
-    // The page tree four numbers above the source's, then the font, then
-    // each side and its content.
-    const auto font = bytes.find("\r25 0 obj\r");
+    // The page tree at the first number the source leaves free, then the
+    // font, then each side and its content.
+    const auto font = bytes.find("\r22 0 obj\r");
     ASSERT_NE(font, std::string::npos);
-    EXPECT_EQ(bytes.find("/FontFile2 27 0 R"), bytes.find("/FontFile2"));
-    EXPECT_LT(font, bytes.find("\r26 0 obj\r"));
+    EXPECT_EQ(bytes.find("/FontFile2 24 0 R"), bytes.find("/FontFile2"));
+    EXPECT_LT(font, bytes.find("\r23 0 obj\r"));
     EXPECT_NE(bytes.find("OpenSans", font), std::string::npos);
-    EXPECT_NE(bytes.find("/Pages 24 0 R"), std::string::npos);
+    EXPECT_NE(bytes.find("/Pages 21 0 R"), std::string::npos);
     EXPECT_NE(
-        bytes.find("\r24 0 obj\r<</Type /Pages /Count 4 /Kids [\r28 0 R 30 0 R 32 0 R 34 0 R]>>\rendobj\r"),
+        bytes.find("\r21 0 obj\r<</Type /Pages /Count 4 /Kids [\r25 0 R 27 0 R 29 0 R 31 0 R]>>\rendobj\r"),
         std::string::npos);
-    EXPECT_NE(bytes.find("\r32 0 obj\r<</Type /Page /Parent 24 0 R"), std::string::npos);
-    EXPECT_NE(bytes.find("/Tpage 25 0 R"), std::string::npos);
-    EXPECT_NE(bytes.find("xref\r0 36\n"), std::string::npos);
-    EXPECT_NE(bytes.find("trailer\r<</Size 36 /Root "), std::string::npos);
+    EXPECT_NE(bytes.find("\r29 0 obj\r<</Type /Page /Parent 21 0 R"), std::string::npos);
+    EXPECT_NE(bytes.find("/Tpage 22 0 R"), std::string::npos);
+    EXPECT_NE(bytes.find("xref\r0 33\n"), std::string::npos);
+    EXPECT_NE(bytes.find("trailer\r<</Size 33 /Root "), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 5), "%%EOF");
 }
 

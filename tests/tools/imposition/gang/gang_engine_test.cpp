@@ -68,7 +68,7 @@ TEST(gang_pass_settings, work_and_turn_halves_the_widths_of_a_copy) {
     EXPECT_EQ(s.sh_wd, "320.00");
 }
 
-TEST(gang_files, front_and_back_carry_alternate_pages_and_number_the_back_three_higher) {
+TEST(gang_files, front_and_back_carry_alternate_pages_and_number_their_objects_alike) {
     test::temp_folder dir;
     const fs::path in = dir / "report.pdf";
     test::write_bytes(in, test::coloured_pages(6));
@@ -97,16 +97,18 @@ TEST(gang_files, front_and_back_carry_alternate_pages_and_number_the_back_three_
     const std::string fb = test::read_bytes(front.output);
     const std::string bb = test::read_bytes(back.output);
     const auto n = [](std::int64_t v) { return std::to_string(v); };
-    // Each file's page tree, then the font's three objects, then the sheet
-    // and its content.
-    EXPECT_TRUE(
-        has(fb, "\r" + n(big_l + 3) + " 0 obj\r<</Type /Pages /Count 1 /Kids [\r" + n(big_l + 7) + " 0 R]"));
-    EXPECT_TRUE(has(fb, "\r" + n(big_l + 4) + " 0 obj\r<</Subtype/TrueType"));
-    EXPECT_TRUE(
-        has(bb, "\r" + n(big_l + 6) + " 0 obj\r<</Type /Pages /Count 1 /Kids [\r" + n(big_l + 10) + " 0 R]"));
-    EXPECT_TRUE(has(bb, "/Pages " + n(big_l + 6) + " 0 R"));
-    for (std::int64_t k = big_l; k <= big_l + 5; ++k) EXPECT_FALSE(has(bb, "\r" + n(k) + " 0 obj")) << k;
-    for (std::int64_t k = big_l + 6; k <= big_l + 11; ++k) EXPECT_TRUE(has(bb, "\r" + n(k) + " 0 obj")) << k;
+    // Each file's page tree takes the first number the source leaves free,
+    // then come the font's three objects, then the sheet and its content,
+    // with no number left without an object.
+    for (const std::string* bytes : {&fb, &bb}) {
+        EXPECT_TRUE(has(*bytes, "\r" + n(big_l + 1) + " 0 obj\r<</Type /Pages /Count 1 /Kids [\r" +
+                                    n(big_l + 5) + " 0 R]"));
+        EXPECT_TRUE(has(*bytes, "/Pages " + n(big_l + 1) + " 0 R"));
+        EXPECT_TRUE(has(*bytes, "\r" + n(big_l + 2) + " 0 obj\r<</Subtype/TrueType"));
+        for (std::int64_t k = big_l + 1; k <= big_l + 6; ++k)
+            EXPECT_TRUE(has(*bytes, "\r" + n(k) + " 0 obj")) << k;
+        EXPECT_FALSE(has(*bytes, "\r" + n(big_l + 7) + " 0 obj"));
+    }
 
     // Three pages of 100 x 140 mm in a row from the print area's corner
     // (7.09, 35.435): the front red, blue, magenta; the back green, yellow,

@@ -327,11 +327,11 @@ TEST_F(ManualRun, ObjectNumbersFollowTheFirstFreeNumberAndStayTheSameEachWrite) 
         };
         // The sheets follow the page tree; the font, which the output
         // document numbers, follows them.
-        EXPECT_TRUE(has(a + 8, "<<")) << "font at " << a + 8;
-        EXPECT_TRUE(has(a + 3, "<</Type /Pages /Count 2 /Kids [\r" + std::to_string(a + 4) + " 0 R " +
-                                   std::to_string(a + 6) + " 0 R]>>"));
-        EXPECT_TRUE(has(a + 5, "<</Length "));
-        EXPECT_TRUE(has(a + 7, "<</Length 0>>")) << "the empty sheet is a blank page";
+        EXPECT_TRUE(has(a + 6, "<<")) << "font at " << a + 6;
+        EXPECT_TRUE(has(a + 1, "<</Type /Pages /Count 2 /Kids [\r" + std::to_string(a + 2) + " 0 R " +
+                                   std::to_string(a + 4) + " 0 R]>>"));
+        EXPECT_TRUE(has(a + 3, "<</Length "));
+        EXPECT_TRUE(has(a + 5, "<</Length 0>>")) << "the empty sheet is a blank page";
         const auto sizes = test::pdfinfo_page_sizes(out);
         ASSERT_EQ(sizes.size(), 2u);
         EXPECT_NEAR(sizes[1].width, 595.28, 0.01);
@@ -340,7 +340,7 @@ TEST_F(ManualRun, ObjectNumbersFollowTheFirstFreeNumberAndStayTheSameEachWrite) 
         ASSERT_EQ(again, out);
         EXPECT_QPDF_CHECK_OK(again);
         const std::string second = test::read_bytes(again);
-        EXPECT_NE(second.find(std::to_string(a + 3) + " 0 obj\r<</Type /Pages"), std::string::npos);
+        EXPECT_NE(second.find(std::to_string(a + 1) + " 0 obj\r<</Type /Pages"), std::string::npos);
         EXPECT_EQ(user.messages.back(), "brochure_manual.pdf Created.");
     }
 }

@@ -107,19 +107,19 @@ TEST(signature_engine, output_numbering_follows_the_source) {
     const std::string pdf = coloured_pages(8);
     run_step(s, pdf, "");
     const std::string bytes = test::read_bytes(s.dir / "job_8 Portrait.pdf");
-    // The builder numbers the source objects 1 to N; the page tree is N + 5
-    // and the catalog points to it; the mark font takes N + 6 to N + 8 and
-    // the sides follow it; N + 1 to N + 4 stay free.
+    // The builder numbers the source objects 1 to N; the page tree is N + 1
+    // and the catalog points to it; the mark font takes N + 2 to N + 4 and
+    // the sides follow it, no number left without an object.
     const auto xref = pdf.rfind("trailer");
     const auto size_at = pdf.find("/Size ", xref);
     const long n = std::stol(pdf.substr(size_at + 6)) - 1;
-    const std::string tree = std::to_string(n + 5) + " 0 obj\r<</Type /Pages /Count 2 /Kids [\r" +
-                             std::to_string(n + 9) + " 0 R " + std::to_string(n + 11) + " 0 R]>>\rendobj\r";
+    const std::string tree = std::to_string(n + 1) + " 0 obj\r<</Type /Pages /Count 2 /Kids [\r" +
+                             std::to_string(n + 5) + " 0 R " + std::to_string(n + 7) + " 0 R]>>\rendobj\r";
     EXPECT_NE(bytes.find(tree), std::string::npos);
-    EXPECT_NE(bytes.find("/Pages " + std::to_string(n + 5) + " 0 R"), std::string::npos);
-    EXPECT_NE(bytes.find("\r" + std::to_string(n + 6) + " 0 obj\r<</Subtype/TrueType"), std::string::npos);
-    for (long k = n + 1; k <= n + 4; ++k)
-        EXPECT_EQ(bytes.find("\r" + std::to_string(k) + " 0 obj"), std::string::npos);
+    EXPECT_NE(bytes.find("/Pages " + std::to_string(n + 1) + " 0 R"), std::string::npos);
+    EXPECT_NE(bytes.find("\r" + std::to_string(n + 2) + " 0 obj\r<</Subtype/TrueType"), std::string::npos);
+    for (long k = n + 1; k <= n + 8; ++k)
+        EXPECT_NE(bytes.find("\r" + std::to_string(k) + " 0 obj"), std::string::npos) << k;
 }
 
 TEST(signature_engine, object_stream_input_gives_a_valid_file) {

@@ -580,10 +580,10 @@ TEST(single_copy_engine, catalog_drops_bookmarks_and_structure_and_points_at_the
                         .has("/Names"));
         EXPECT_TRUE((*doc)["outlines"].items.empty());
 
-        // /Pages names the new tree, right behind the mark font's objects,
-        // and that tree holds the sheets qpdf finds, in order.
+        // /Pages names the new tree, the first number the source leaves
+        // free, and that tree holds the sheets qpdf finds, in order.
         const std::string tree = catalog["/Pages"].text;
-        EXPECT_EQ(tree, std::to_string(r.last_obj + 4) + " 0 R");
+        EXPECT_EQ(tree, std::to_string(r.last_obj + 1) + " 0 R");
         EXPECT_NE(tree, source_catalog["/Pages"].text);
         const test::json_value& pages = test::qpdf_object(*doc, tree);
         EXPECT_EQ(pages["/Type"].text, "/Pages");

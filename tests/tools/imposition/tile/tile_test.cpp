@@ -403,10 +403,10 @@ TEST_F(TileRun, AnA2FileOnA3PlusSheets) {
             }
         }
     }
-    // The tree stands three numbers above the source's; the font's three
-    // objects follow it and the tiles follow them.
+    // The tree takes the first number the source leaves free; the font's
+    // three objects follow it and the tiles follow them.
     const std::string bytes = test::read_bytes(out.output);
-    const std::int64_t tree = e.reader().last_obj + 3;
+    const std::int64_t tree = e.reader().last_obj + 1;
     EXPECT_NE(bytes.find(std::to_string(tree) + " 0 obj\r<</Type /Pages /Count 8 /Kids [\r" +
                          std::to_string(tree + 4) + " 0 R " + std::to_string(tree + 6) + " 0 R"),
               std::string::npos);

@@ -113,9 +113,9 @@ TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
     }
     const std::string bytes = test::read_bytes(r.out);
     EXPECT_EQ(bytes.find("/Outlines"), std::string::npos);
-    // The page tree stands three numbers above the source's; the font's
-    // three objects follow it, and the sheets follow them.
-    const std::int64_t tree = r.last_obj + 3;
+    // The page tree takes the first number the source leaves free; the
+    // font's three objects follow it, and the sheets follow them.
+    const std::int64_t tree = r.last_obj + 1;
     EXPECT_NE(bytes.find(std::to_string(tree) + " 0 obj\r<</Type /Pages /Count 3 /Kids [\r" +
                          std::to_string(tree + 4) + " 0 R " + std::to_string(tree + 6) + " 0 R " +
                          std::to_string(tree + 8) + " 0 R]>>\rendobj\r"),

@@ -347,16 +347,16 @@ TEST(color_strip_engine, numbers_follow_the_reserved_numbers) {
         EXPECT_EQ(s.user.messages, std::vector<std::string>{"job_color.pdf file created."});
         EXPECT_QPDF_CHECK_OK(s.out);
         const std::string bytes = test::read_bytes(s.out);
-        // The page tree four above the source's numbers, each page and its
-        // content after it, then the font.
-        EXPECT_NE(bytes.find("18 0 obj\r<</Subtype/TrueType/FontDescriptor 19 0 R"), std::string::npos);
-        EXPECT_NE(bytes.find("/FontFile2 20 0 R"), std::string::npos);
-        EXPECT_NE(bytes.find("15 0 obj\r<</Type /Pages /Count 1 /Kids [\r16 0 R]>>"), std::string::npos);
-        EXPECT_NE(bytes.find("16 0 obj\r<</Type /Page /Parent 15 0 R"), std::string::npos);
-        EXPECT_NE(bytes.find("/Contents [17 0 R ]"), std::string::npos);
-        EXPECT_NE(bytes.find("/Pages 15 0 R"), std::string::npos);
-        EXPECT_NE(bytes.find("xref\r0 21\n"), std::string::npos);
-        EXPECT_NE(bytes.find("<</Size 21 "), std::string::npos);
+        // The page tree at the first number the source leaves free, each
+        // page and its content after it, then the font.
+        EXPECT_NE(bytes.find("15 0 obj\r<</Subtype/TrueType/FontDescriptor 16 0 R"), std::string::npos);
+        EXPECT_NE(bytes.find("/FontFile2 17 0 R"), std::string::npos);
+        EXPECT_NE(bytes.find("12 0 obj\r<</Type /Pages /Count 1 /Kids [\r13 0 R]>>"), std::string::npos);
+        EXPECT_NE(bytes.find("13 0 obj\r<</Type /Page /Parent 12 0 R"), std::string::npos);
+        EXPECT_NE(bytes.find("/Contents [14 0 R ]"), std::string::npos);
+        EXPECT_NE(bytes.find("/Pages 12 0 R"), std::string::npos);
+        EXPECT_NE(bytes.find("xref\r0 18\n"), std::string::npos);
+        EXPECT_NE(bytes.find("<</Size 18 "), std::string::npos);
     }
     {
         stripped s;
@@ -364,11 +364,11 @@ TEST(color_strip_engine, numbers_follow_the_reserved_numbers) {
         ASSERT_EQ(s.written, 1);
         EXPECT_QPDF_CHECK_OK(s.out);
         const std::string bytes = test::read_bytes(s.out);
-        EXPECT_NE(bytes.find("24 0 obj\r<</Subtype/TrueType/FontDescriptor 25 0 R"), std::string::npos);
-        EXPECT_NE(bytes.find("17 0 obj\r<</Type /Pages /Count 3 /Kids [\r18 0 R 20 0 R 22 0 R]>>"),
+        EXPECT_NE(bytes.find("21 0 obj\r<</Subtype/TrueType/FontDescriptor 22 0 R"), std::string::npos);
+        EXPECT_NE(bytes.find("14 0 obj\r<</Type /Pages /Count 3 /Kids [\r15 0 R 17 0 R 19 0 R]>>"),
                   std::string::npos);
-        EXPECT_NE(bytes.find("/Contents [23 0 R ]"), std::string::npos);
-        EXPECT_NE(bytes.find("<</Size 27 "), std::string::npos);
+        EXPECT_NE(bytes.find("/Contents [20 0 R ]"), std::string::npos);
+        EXPECT_NE(bytes.find("<</Size 24 "), std::string::npos);
         EXPECT_EQ(test::run_program({"qpdf", "--show-npages", s.out.string()}).output, "3\n");
     }
 }

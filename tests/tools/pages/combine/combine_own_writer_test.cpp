@@ -179,15 +179,14 @@ namespace {
 
 // The own path's catalog rewrite (its /Pages one above the input's highest
 // number, /StructTreeRoot removed, everything else kept) is no code of its
-// own: it is new_root under a profile of offset 1 that removes only the
-// structure tree, the profile the blank pages tool uses.
+// own: it is new_root under a profile that removes only the structure tree,
+// the profile the blank pages tool uses.
 TEST(own_combine_catalog, is_new_root_with_the_structure_tree_removed) {
     pdf::catalog_options profile;
-    profile.page_tree_offset = 1;
     profile.removed_keys = {"StructTreeRoot"};
     const std::string catalog =
         "4 0 obj\r<</Type /Catalog /Pages 2 0 R /Outlines 7 0 R /StructTreeRoot 9 0 R>>\rendobj";
-    const std::string rewritten = pdf::new_root(catalog, 40, profile, false);
+    const std::string rewritten = pdf::new_root(catalog, {41, 0}, profile, false);
     EXPECT_NE(rewritten.find("/Pages 41 0 R"), std::string::npos) << rewritten;
     EXPECT_NE(rewritten.find("/Outlines 7 0 R"), std::string::npos) << rewritten;
     EXPECT_EQ(rewritten.find("StructTreeRoot"), std::string::npos) << rewritten;

@@ -462,16 +462,16 @@ TEST(split_engine, numbering_of_the_output) {
     EXPECT_QPDF_CHECK_OK(r.out);
     const std::string bytes = test::read_bytes(r.out);
     auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
-    // The tree at L + 4; four part pages from L + 5, the first written
+    // The tree at L + 1; four part pages from L + 2, the first written
     // standing last with a cover; the font after the last part's content.
-    EXPECT_NE(bytes.find("\r" + std::to_string(l + 13) + " 0 obj\r<</Subtype/TrueType"), std::string::npos);
-    EXPECT_NE(bytes.find(std::to_string(l + 4) + " 0 obj\r<</Type /Pages /Count 4 /Kids [\r" + ref(l + 7) +
-                         " " + ref(l + 9) + " " + ref(l + 11) + " " + ref(l + 5) + "]>>"),
+    EXPECT_NE(bytes.find("\r" + std::to_string(l + 10) + " 0 obj\r<</Subtype/TrueType"), std::string::npos);
+    EXPECT_NE(bytes.find(std::to_string(l + 1) + " 0 obj\r<</Type /Pages /Count 4 /Kids [\r" + ref(l + 4) +
+                         " " + ref(l + 6) + " " + ref(l + 8) + " " + ref(l + 2) + "]>>"),
               std::string::npos);
-    EXPECT_NE(bytes.find("xref\r0 " + std::to_string(l + 16) + "\n"), std::string::npos);
-    // L to L + 3 stay free.
+    EXPECT_NE(bytes.find("xref\r0 " + std::to_string(l + 13) + "\n"), std::string::npos);
+    // L, the number the reader kept for the page, stays free.
     const auto table = bytes.substr(bytes.find("xref\r"));
-    for (int k = l; k <= l + 3; ++k) {
+    for (int k = l; k <= l; ++k) {
         const std::size_t entry = table.find('\n') + 1 + 20 * static_cast<std::size_t>(k);
         EXPECT_EQ(table.substr(entry, 20), "0000000000 00000 f \r") << k;
     }
