@@ -81,8 +81,8 @@ std::string repaired_appearance(std::string_view text, const appearance_repair& 
 // use ("AnnotF1" ...), which are written into the annotations. A referenced
 // /XObject dictionary is taken in place, so the object it names (which
 // other pages may share) stays as it was.
-std::string with_annotation_xobjects(reader_state& state, const pdf_object& resources,
-                                     std::vector<form_annotation>& annotations);
+pdf_object with_annotation_xobjects(reader_state& state, const pdf_object& resources,
+                                    std::vector<form_annotation>& annotations);
 
 // The content that draws the annotations, after the page's content:
 // "q a b c d e f cm /Name Do Q" (or the drawing in place of "/Name Do") and

@@ -13,21 +13,14 @@
 #include "pdf/page_boxes.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_view.h"
+#include "pdf/page_writer.h"
+#include "pdf/pdf_output.h"
 
 namespace orvane::pdf {
 
 namespace {
 
 constexpr char cr = '\r';
-
-// The Matrix translation for one box number: the number with its sign
-// turned, with as many decimals as the box text gives it.
-std::string matrix_number(std::string_view box_number, double value) {
-    const std::size_t point = box_number.find('.');
-    const int decimals =
-        point == std::string_view::npos ? 0 : static_cast<int>(box_number.size() - point - 1);
-    return geometry::fixed_number(-value, decimals);
-}
 
 // The filter names of a stream: "/FlateDecode" gives one, an array gives
 // them in order. A /Filter that names another object is read from it.
@@ -144,17 +137,22 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     }
     result.geometry = *page.box;
     const geometry::rect& g = result.geometry;
-    // The box as the reader writes it, in its short decimal form.
-    const std::string box = page.box->text();
-    const auto fields = base::split_text(box, ' ');
+    const reference at{page.number, 0};
 
-    std::string head = std::to_string(page.number) + " 0 obj" + cr +
-                       "<</Type /XObject /Subtype /Form /FormType 1 /BBox [" + box + "] /Matrix [1 0 0 1 " +
-                       matrix_number(fields[0], g.left()) + " " + matrix_number(fields[1], g.bottom()) + "] ";
+    // The page's box, moved to the origin by the matrix.
+    pdf_object form = pdf_object::dictionary(made_blanks::between, 8);
+    form.add("Type", pdf_object::name("XObject"));
+    form.add("Subtype", pdf_object::name("Form"));
+    form.add("FormType", pdf_object::integer(1));
+    form.add("BBox", box_value(g));
+    pdf_object matrix = pdf_object::array(made_blanks::between, 6);
+    for (const double v : {1.0, 0.0, 0.0, 1.0, -g.left(), -g.bottom()})
+        matrix.push_back(pdf_object::number_text(geometry::stream_number(v)));
+    form.add("Matrix", std::move(matrix));
 
     const bool annotations = !job.annotations.empty();
     if (page.contents.empty() && !annotations) {
-        result.text = head + " /Length 0>>" + cr + "stream" + cr + "\nendstream" + cr + "endobj";
+        result.text = stream_object_text(at, std::move(form), {}, stream_line_end::in_bytes);
         result.ok = true;
         return result;
     }
@@ -199,24 +197,22 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     }
     const std::string packed = deflate(content);
 
-    std::string& out = result.text;
-    const std::string resources = annotations                ? job.annotation_resources
-                                  : page.resources.is_null() ? std::string()
-                                                             : one_line_value(page.resources.write());
-    out.reserve(head.size() + resources.size() + packed.size() + 80);
-    out = std::move(head);
-    // The dictionary is joined onto the form's line: a comment in it must end
-    // where it did, and a string never closed must not run over the entries after it.
-    if (!resources.empty()) out += "/Resources" + without_comments(resources, unclosed_string::drop);
-    out += "/Filter /FlateDecode /Length " + std::to_string(packed.size()) + ">>" + cr;
-    out += "stream";
-    out += cr;
-    out += '\n';
-    out += packed;
-    out += cr;
-    out += "endstream";
-    out += cr;
-    out += "endobj";
+    if (annotations) {
+        form.add("Resources", job.annotation_resources);
+    } else if (!page.resources.is_null()) {
+        // Written as the source has it, but never with a comment (which
+        // would end at a line end the source may not give) nor a string that
+        // never closes (which would take the entries after it): such a
+        // dictionary is read again from its text without them.
+        const std::string_view source = page.resources.source();
+        if (source.find_first_of("%(") == std::string_view::npos)
+            form.add("Resources", page.resources);
+        else
+            form.add("Resources", pdf_object::parse_owned(without_comments(
+                                      one_line_value(page.resources.write()), unclosed_string::drop)));
+    }
+    form.add("Filter", pdf_object::name("FlateDecode"));
+    result.text = stream_object_text(at, std::move(form), packed);
     result.ok = true;
     return result;
 }

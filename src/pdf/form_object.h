@@ -80,7 +80,7 @@ struct form_job {
     // The annotations drawn after the content, and the form's resources that
     // name their appearances (used in place of page.resources when there are any).
     std::vector<form_annotation> annotations;
-    std::string annotation_resources;
+    pdf_object annotation_resources;
     std::optional<form_result> failed;  // set when gathering already ended the conversion
 };
 

@@ -168,13 +168,39 @@ reference pdf_output::add(const pdf_object& value) {
     return at;
 }
 
-void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_view bytes, stream_line_end end) {
+namespace {
+
+// The dictionary, /Length set to `length`, and "stream" CR LF.
+void append_stream_head(std::string& text, pdf_object& dictionary, std::size_t length) {
     if (dictionary.is_null()) dictionary = pdf_object::dictionary(made_blanks::none, 1);
-    dictionary.set("Length", pdf_object::integer(static_cast<std::int64_t>(bytes.size())));
+    dictionary.set("Length", pdf_object::integer(static_cast<std::int64_t>(length)));
+    dictionary.write_to(text);
+    text += "\rstream\r\n";
+}
+
+std::string_view stream_closing(stream_line_end end) {
+    return end == stream_line_end::added ? "\rendstream\rendobj\r" : "endstream\rendobj\r";
+}
+
+}  // namespace
+
+std::string stream_object_text(reference at, pdf_object dictionary, std::string_view bytes, stream_line_end end) {
+    std::string text;
+    text.reserve(bytes.size() + 256);
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof(digits), at.number).ptr);
+    text += " 0 obj\r";
+    append_stream_head(text, dictionary, bytes.size());
+    text += bytes;
+    const std::string_view closing = stream_closing(end);
+    text += closing.substr(0, closing.size() - 1);
+    return text;
+}
+
+void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_view bytes, stream_line_end end) {
     open_object(at.number);
-    dictionary.write_to(text_);
-    text_ += "\rstream\r\n";
-    const std::string_view closing = end == stream_line_end::added ? "\rendstream\rendobj\r" : "endstream\rendobj\r";
+    append_stream_head(text_, dictionary, bytes.size());
+    const std::string_view closing = stream_closing(end);
     if (watcher_) watcher_(at.number, text_ + std::string(bytes) + std::string(closing));
     file_.write(text_);
     file_.write(bytes);
@@ -195,9 +221,10 @@ reference pdf_output::add_page(new_page page) {
     return at;
 }
 
-void pdf_output::add_page_tree(reference at, std::span<const reference> kids) {
+void pdf_output::add_page_tree(reference at, std::span<const reference> kids,
+                               std::optional<std::int64_t> count) {
     register_object(at.number);
-    const std::string text = page_tree_object(at, kids);
+    const std::string text = page_tree_object(at, kids, count);
     if (watcher_) watcher_(at.number, text);
     file_.write(text);
 }
@@ -214,13 +241,16 @@ std::optional<std::string> pdf_output::close(reference root, xref_layout layout,
                          trailer_extra);
 }
 
-std::string page_tree_object(reference at, std::span<const reference> kids) {
+std::string page_tree_object(reference at, std::span<const reference> kids, std::optional<std::int64_t> count) {
     std::string text;
     text.reserve(64 + kids.size() * 10);
     char digits[24];
     text.append(digits, std::to_chars(digits, digits + sizeof(digits), at.number).ptr);
     text += " 0 obj\r<</Type /Pages /Count ";
-    text.append(digits, std::to_chars(digits, digits + sizeof(digits), kids.size()).ptr);
+    text.append(digits,
+                std::to_chars(digits, digits + sizeof(digits),
+                              count.value_or(static_cast<std::int64_t>(kids.size())))
+                    .ptr);
     text += " /Kids [\r";
     for (std::size_t k = 0; k < kids.size(); ++k) {
         if (k) text += ' ';

@@ -106,8 +106,10 @@ public:
     // A page by the one page writer (its `number` is `at`'s).
     void add_page(reference at, new_page page);
     reference add_page(new_page page);
-    // A flat page tree listing `kids` in order.
-    void add_page_tree(reference at, std::span<const reference> kids);
+    // A page tree listing `kids` in order: pages (a flat tree), or nodes of
+    // their own holding `count` pages in all.
+    void add_page_tree(reference at, std::span<const reference> kids,
+                       std::optional<std::int64_t> count = std::nullopt);
     // The catalog of a file made from nothing: "<</Type /Catalog /Pages P>>".
     void add_catalog(reference at, reference pages);
 
@@ -155,8 +157,14 @@ private:
     std::string text_;
 };
 
+// The stream object `add_stream` writes, up to "endobj" (no CR after it),
+// for one built away from the output: a form made on another thread.
+std::string stream_object_text(reference at, pdf_object dictionary, std::string_view bytes,
+                               stream_line_end end = stream_line_end::added);
+
 // The page tree object `add_page_tree` writes, for a file built in memory.
-std::string page_tree_object(reference at, std::span<const reference> kids);
+std::string page_tree_object(reference at, std::span<const reference> kids,
+                             std::optional<std::int64_t> count = std::nullopt);
 
 // Writes the cross-reference table of the objects written, the trailer,
 // "startxref" and "%%EOF". A message when two objects share a number or the

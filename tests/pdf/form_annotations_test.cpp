@@ -265,7 +265,7 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
     for (const row& w : rows) {
         std::vector<form_annotation> annotations{{reference{20, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}},
                                                  {reference{21, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}}};
-        EXPECT_EQ(with_annotation_xobjects(r.read.state, pdf_object::parse(w.resources), annotations), w.want)
+        EXPECT_EQ(with_annotation_xobjects(r.read.state, pdf_object::parse(w.resources), annotations).write(), w.want)
             << w.name;
     }
     std::vector<form_annotation> two{{reference{20, 0}, "A", {1, 0, 0, 1, 5, 6}, {}, {}},

@@ -62,7 +62,7 @@ TEST(FormObject, LayoutAWorkedExample) {
     const std::string packed = deflate("0 0 m 5 5 l S\r");
     EXPECT_EQ(r.text,
               "12 0 obj\r<</Type /XObject /Subtype /Form /FormType 1 /BBox [9.5 12.25 604.776 854.14] "
-              "/Matrix [1 0 0 1 -9.5 -12.25] /Resources<</ProcSet [/PDF]>>/Filter /FlateDecode /Length " +
+              "/Matrix [1 0 0 1 -9.5 -12.25] /Resources <</ProcSet [/PDF]>> /Filter /FlateDecode /Length " +
                   std::to_string(packed.size()) + ">>\rstream\r\n" + packed + "\rendstream\rendobj");
     EXPECT_EQ(r.geometry.left(), 9.5);
     EXPECT_EQ(r.geometry.bottom(), 12.25);
@@ -82,7 +82,7 @@ TEST(FormObject, LayoutBForAPageWithoutContents) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.text,
               "7 0 obj\r<</Type /XObject /Subtype /Form /FormType 1 /BBox [-8.5 -3 100 100] "
-              "/Matrix [1 0 0 1 8.5 3]  /Length 0>>\rstream\r\nendstream\rendobj");
+              "/Matrix [1 0 0 1 8.5 3] /Length 0>>\rstream\r\nendstream\rendobj");
 }
 
 TEST(FormObject, RotationPrefixTable) {
