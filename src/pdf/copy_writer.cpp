@@ -514,6 +514,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             if (options.pages == page_handling::copy) {
                 std::optional<std::string> rewritten;
                 if (options.rewrite_page) rewritten = options.rewrite_page(p, n, source);
+                if (auto whole = with_whole_turn(state, n, rewritten ? std::string_view(*rewritten) : source))
+                    rewritten = std::move(*whole);
                 out.write_object(n, rewritten ? std::string_view(*rewritten) : source, generation);
             } else {
                 page_rewrite_input input;
@@ -558,6 +560,14 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (options.copy_object) {
             if (const auto carried = options.copy_object(n, text)) {
                 out.write_object(n, *carried, generation);
+                if (!file.ok()) break;
+                continue;
+            }
+        }
+        // A kept page tree node passes its turn on to its pages.
+        if (options.pages == page_handling::copy && options.catalog.keep_pages) {
+            if (const auto whole = with_whole_turn(state, n, text)) {
+                out.write_object(n, *whole, generation);
                 if (!file.ok()) break;
                 continue;
             }

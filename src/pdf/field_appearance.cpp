@@ -131,7 +131,7 @@ std::size_t face_for(std::string_view name, bool fixed_pitch = false) {
 
 // The font a value is set in, with the metrics that place it.
 struct chosen_font {
-    std::string reference;
+    std::optional<pdf::reference> reference;
     std::optional<std::size_t> face;
     font_metrics metrics;
 };
@@ -157,9 +157,8 @@ std::optional<chosen_font> choose_font(reader_state& state, const form_defaults&
             const bool all = std::all_of(texts.begin(), texts.end(),
                                          [&](const std::string& t) { return covers(*font.metrics, t); });
             if (all)
-                return chosen_font{std::to_string(entry->ref_number()) + " " +
-                                       std::to_string(entry->ref_generation()) + " R",
-                                   std::nullopt, *font.metrics};
+                return chosen_font{pdf::reference{entry->ref_number(), entry->ref_generation()}, std::nullopt,
+                                   *font.metrics};
         }
     }
     if (state.field_fonts <= 0) return std::nullopt;

@@ -62,13 +62,13 @@ std::optional<std::string> inherited_field_da(reader_state& state, const pdf_obj
 struct field_drawing {
     std::string head;
     std::string tail;
-    std::string font;                 // the form font's reference ("12 0 R"); empty for an embedded face
+    std::optional<reference> font;    // the form's own font; none for an embedded face
     std::optional<std::size_t> face;  // index into field_faces when the value is set in one
     // The frame the drawing is made in, from 0 0 (the appearance's /BBox),
     // and the widget's turn that sets it onto the box (its /Matrix).
     double width = 0, height = 0;
     std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
-    bool uses_font() const { return !font.empty() || face.has_value(); }
+    bool uses_font() const { return font.has_value() || face.has_value(); }
     std::string content(std::string_view font_name) const;
     void append_content(std::string& out, std::string_view font_name) const;
 };

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/lexer.h"
+
 namespace orvane::pdf {
 
 // A widget to draw: its object number in the file and its box's size.
@@ -33,8 +35,8 @@ struct field_redraw {
     std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
     // The content, naming its font (when it has one) "/F0".
     std::string content;
-    // The form's font it is set in ("12 0 R" in the file), or empty.
-    std::string font;
+    // The form's font it is set in, or none.
+    std::optional<reference> font;
     // Else the index of the embedded face it is set in (field_faces), or -1.
     int face = -1;
 };

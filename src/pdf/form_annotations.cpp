@@ -234,14 +234,14 @@ std::unordered_set<std::string> used_names(reader_state& state, const pdf_object
 
 // The reference of the font a drawing uses.
 std::string font_reference(reader_state& state, const field_drawing& d) {
-    if (!d.font.empty()) return d.font;
+    if (d.font) return pdf_object::reference_to(d.font->number, d.font->generation).write();
     return std::to_string(field_font_number(state, *d.face)) + " 0 R";
 }
 
 }  // namespace
 
-std::string with_annotation_xobjects(reader_state& state, const pdf_object& resources,
-                                     std::vector<form_annotation>& annotations) {
+pdf_object with_annotation_xobjects(reader_state& state, const pdf_object& resources,
+                                    std::vector<form_annotation>& annotations) {
     // A dictionary given by reference is read from its object.
     const pdf_object& dict = resolved(state, resources);
 
@@ -280,7 +280,10 @@ std::string with_annotation_xobjects(reader_state& state, const pdf_object& reso
         out += merged_entry(state, dict, "Font", added_fonts);
     }
     out += ">>";
-    return out;
+    // The source's entries come as their text, which may hold comments: the
+    // value is read from it once, and writes no comment where an entry
+    // follows.
+    return pdf_object::parse_owned(without_comments(out, unclosed_string::drop));
 }
 
 std::string annotation_content(const std::vector<form_annotation>& annotations) {

@@ -83,7 +83,7 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
     for (reader_state& input : inputs) version.add_input(input.mb.view(), catalog_object(input));
     file.write(version.header() + "\r");
 
-    std::string kids;
+    std::vector<reference> kids;
     std::int64_t count = 0;
     std::int64_t catalog = 0;
     // What is written of each input, decided before any reference is
@@ -132,6 +132,10 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             if (!written[i].count(n)) continue;
             if (const auto it = state.index.find(n); it == state.index.end() || it->second != e) continue;
             std::string_view text = get_object(state, n, user);
+            // A page or tree node carried as it stands takes its turn as a
+            // whole number.
+            const std::optional<std::string> whole = with_whole_turn(state, n, text);
+            if (whole) text = *whole;
             std::string rewritten;
             if (planned && page_index.count(n)) {
                 // The old tree is gone: the page names the new one (through
@@ -159,7 +163,7 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             if (!file.ok()) break;
         }
         if (!planned) {
-            kids += std::to_string(b + old_root) + " 0 R ";
+            kids.push_back({b + old_root, 0});
             count += static_cast<std::int64_t>(state.pages.size());
         }
     }
@@ -174,7 +178,7 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             const std::int64_t n = state.pages[p.page].number;
             ++count;
             if (placed[p.input].insert(p.page).second) {
-                kids += std::to_string(base[p.input] + n) + " 0 R ";
+                kids.push_back({base[p.input] + n, 0});
                 continue;
             }
             // One object cannot stand twice in the tree: a copy of the page
@@ -187,14 +191,12 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             const std::string page =
                 new_object(get_object(state, n, user), input, page_object_form::parent_only);
             out.write_object(copy, renumbered(page, copy, map_for(p.input)));
-            kids += std::to_string(copy) + " 0 R ";
+            kids.push_back({copy, 0});
         }
     }
-    out.write_object(root, std::to_string(root) + " 0 obj\r<</Type /Pages /Count " + std::to_string(count) +
-                               " /Kids [" + kids + "]>>\rendobj");
+    out.add_page_tree({root, 0}, kids, count);
     if (file.ok()) {
-        if (auto message = write_closing(file, out.entries(), std::to_string(catalog) + " 0 R"))
-            return fail(*message);
+        if (auto message = out.close({catalog, 0})) return fail(*message);
     }
     const std::int64_t size = file.position();
     const base::io_status committed = file.commit();

@@ -45,6 +45,10 @@ std::optional<geometry::rect> read_rect(const pdf_object& value,
     return geometry::rect(v[0], v[1], v[2], v[3]);
 }
 
+bool turn_written_as_real(const pdf_object& rotate) {
+    return rotate.is_number() && rotate.source().find_first_of(".eE") != std::string_view::npos;
+}
+
 int page_turn(std::optional<double> rotate) {
     if (!rotate || !std::isfinite(*rotate) || std::fabs(*rotate) > 1e9) return 0;
     const int turn = static_cast<int>(std::trunc(*rotate));

@@ -34,6 +34,11 @@ std::optional<geometry::rect> read_rect(const pdf_object& value,
 // turn, wherever it is written.
 int page_turn(std::optional<double> rotate);
 
+// A /Rotate value written as a real number ("90.0"), which some readers
+// take no turn from: a page carried as it stands writes page_turn's whole
+// number in its place.
+bool turn_written_as_real(const pdf_object& rotate);
+
 // The boxes of one page, each its own or its nearest ancestor's, and its
 // turn (page_turn of its /Rotate).
 struct page_boxes {

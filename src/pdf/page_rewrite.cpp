@@ -7,6 +7,7 @@
 #include "geometry/number_text.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -89,11 +90,27 @@ std::string new_root(reader_state& state, std::int64_t n, const catalog_options&
     return new_root(text, new_page_tree(state, options), options, ignore_bookmarks);
 }
 
+std::optional<std::string> with_whole_turn(reader_state& state, std::int64_t n, std::string_view text) {
+    if (text.find("Rotate") == std::string_view::npos) return std::nullopt;
+    pdf_object own;
+    const pdf_object& value = object_once(state, n, text, own);
+    const pdf_object* rotate = value.get("Rotate");
+    if (!rotate) return std::nullopt;
+    const std::string_view type = value.text_of("Type");
+    if (type != "/Page" && type != "/Pages") return std::nullopt;
+    const pdf_object& turn = rotate->is_reference() ? cached_object(state, rotate->ref_number()) : *rotate;
+    if (!turn_written_as_real(turn)) return std::nullopt;
+    return with_entry(text, "Rotate", pdf_object::integer(page_turn(turn.number())));
+}
+
 std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form) {
     const std::string clean = without_comments(page_text);
     object_text_parts parts = parse_object_text(clean);
     pdf_object& page = parts.value;
     page.set("Parent", pdf_object::reference_to(input.parent), joined);
+    // Its own turn as a real number ("90.0") is written as the whole one.
+    if (const pdf_object* rotate = page.get("Rotate"); rotate && turn_written_as_real(*rotate))
+        page.set("Rotate", pdf_object::integer(page_turn(rotate->number())), joined);
     // The new parent is a flat tree with no inherited entries: what the page
     // took from its old ancestors must now stand in its own dictionary.
     if (input.inherited) {

@@ -97,4 +97,11 @@ struct page_rewrite_input {
 // become its own, since the new tree carries none.
 std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form);
 
+// A page or page tree node copied as it stands whose own /Rotate is a real
+// number ("90.0", or a reference to one): its text with the whole quarter
+// turn every reader takes it for, as some readers take no turn from a real
+// number. nullopt when the object needs no change (most objects: those
+// whose text names no /Rotate are not read).
+std::optional<std::string> with_whole_turn(reader_state& state, std::int64_t n, std::string_view text);
+
 }  // namespace orvane::pdf

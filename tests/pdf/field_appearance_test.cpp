@@ -524,10 +524,11 @@ TEST(FieldAppearance, TheFormsOwnFontWhenUsableElseAnEmbeddedFace) {
         const auto d = draw(w, false);
         ASSERT_TRUE(d);
         if (r.own_font) {
-            EXPECT_EQ(d->font, w.font_ref);
+            ASSERT_TRUE(d->font);
+            EXPECT_EQ(pdf_object::reference_to(d->font->number, d->font->generation).write(), w.font_ref);
             EXPECT_FALSE(d->face);
         } else {
-            EXPECT_EQ(d->font, "");
+            EXPECT_FALSE(d->font);
             ASSERT_TRUE(d->face);
             EXPECT_EQ(*d->face, r.face);
         }
@@ -547,7 +548,7 @@ TEST(FieldAppearance, DrawingsAreNamedInTheFormsResources) {
     ASSERT_EQ(annotations.size(), 1u);
     ASSERT_TRUE(annotations[0].drawing);
     const std::string resources = with_annotation_xobjects(
-        state, pdf_object::parse("<< /Font << /AnnotF1 5 0 R >> /ProcSet [/PDF] >>"), annotations);
+        state, pdf_object::parse("<< /Font << /AnnotF1 5 0 R >> /ProcSet [/PDF] >>"), annotations).write();
     const std::string font = std::to_string(field_font_number(state, 0)) + " 0 R";
     EXPECT_NE(resources.find("/AnnotF2 " + font), std::string::npos) << resources;
     EXPECT_NE(resources.find("/AnnotF1 5 0 R"), std::string::npos) << resources;

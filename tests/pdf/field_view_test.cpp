@@ -158,7 +158,8 @@ TEST(FontView, AFormFontIsReadOnceWhateverNumberOfWidgetsIsDrawnInIt) {
         for (const int widget : {f.first, f.second}) {
             const auto d = field_appearance(state, cached_object(state, widget), defaults, false, 150, 20);
             ASSERT_TRUE(d.has_value()) << test::form_name(form);
-            fonts.push_back(d->font);
+            ASSERT_TRUE(d->font) << test::form_name(form);
+            fonts.push_back(pdf_object::reference_to(d->font->number, d->font->generation).write());
         }
         // Both values are set in the form's own font, read once.
         EXPECT_EQ(fonts, (std::vector<std::string>{ref(f.font), ref(f.font)})) << test::form_name(form);

@@ -113,11 +113,15 @@ TEST(NewObject, AnInheritedTurnIsCarriedAsItsQuarterTurn) {
             input.parent = 7;
             input.box = geometry::rect(0, 0, 10, 20);
             input.turn = 90;
-            input.inherited = [&](std::int64_t, std::string_view key) {
-                return key == "Rotate" ? written : std::string();
+            const std::string turn = written;
+            input.inherited = [turn](std::int64_t, std::string_view key) {
+                return key == "Rotate" ? turn : std::string();
             };
             const std::string text = new_object("5 0 obj\n<</Type /Page /Parent 2 0 R>>\nendobj", input, form);
-            EXPECT_NE(text.find("/Rotate " + carried + ">>"), std::string::npos) << written << ": " << text;
+            const object_text_parts parts = parse_object_text(text);
+            const pdf_object* rotate = parts.value.get("Rotate");
+            ASSERT_NE(rotate, nullptr) << written << ": " << text;
+            EXPECT_EQ(rotate->write(), carried) << written << ": " << text;
         }
     }
 }

@@ -13,7 +13,7 @@ namespace {
 // How a file may write that each page turns a quarter: the number 90 as
 // most producers write it, a real number, a full turn less or more, a
 // reference to the number, or the page tree's root passing it on.
-enum class written { plain, real, less, more, by_reference, inherited, inherited_by_reference };
+enum class written { plain, real, less, more, by_reference, inherited, inherited_by_reference, inherited_real };
 
 // Four pages that turn a quarter as `how` writes it, each drawing shapes
 // that show which way up it stands (a CropBox inside the MediaBox too).
@@ -24,6 +24,7 @@ std::string turned_file(written how) {
         rotate_object = b.add_object(how == written::by_reference ? "90" : "-270");
     const std::string by_reference = std::to_string(rotate_object) + " 0 R";
     if (how == written::inherited) b.set_root_attributes("/Rotate 450");
+    if (how == written::inherited_real) b.set_root_attributes("/Rotate 90.0");
     if (how == written::inherited_by_reference) b.set_root_attributes("/Rotate " + by_reference);
     for (int i = 0; i < 4; ++i) {
         test::page_spec p;
@@ -48,9 +49,9 @@ std::string turned_file(written how) {
 // A page's turn has one reading: every step writes for a quarter turn
 // written "90.0", "-270", "450", by reference or inherited what it writes
 // for the plain "90", page for page as MuPDF renders it (page size
-// included), also when the file's objects sit in object streams. (Poppler
-// takes no turn from a real number, so a page copied as it stands would
-// show "90.0" unturned there while it shows turned in MuPDF.)
+// included), also when the file's objects sit in object streams. Poppler
+// takes no turn from a real number: a page or tree node copied as it stands
+// carries "90.0" as the whole 90, so that Poppler too shows it turned.
 TEST(turn_values, every_step_gives_the_output_of_the_plain_quarter_turn) {
     test::for_each_page_step([](const scripts::tool_registry& tools, const std::string& word,
                                 const std::string& line) {
@@ -75,6 +76,12 @@ TEST(turn_values, every_step_gives_the_output_of_the_plain_quarter_turn) {
                 plain, test::run_step_pages(tools, word, line,
                                             form == test::pdf_form::classic ? file : test::to_form(file, form),
                                             mupdf));
+        }
+        const test::step_pages plain_in_poppler =
+            test::run_step_pages(tools, word, line, turned_file(written::plain));
+        for (const written how : {written::real, written::inherited_real}) {
+            SCOPED_TRACE("90.0 as Poppler renders it, " + std::string(how == written::real ? "own" : "inherited"));
+            test::expect_same_pages(plain_in_poppler, test::run_step_pages(tools, word, line, turned_file(how)));
         }
     });
 }

@@ -2,7 +2,6 @@
 // the form of the pages placed and every page's label.
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -361,12 +360,10 @@ private:
             const auto widget = c_.widgets[s].find(drawn.widget);
             if (widget == c_.widgets[s].end() || !widget->second.first) continue;
             pdf_object resources = pdf_object::dictionary(made_blanks::between);
-            if (!drawn.font.empty() || drawn.face >= 0) {
+            if (drawn.font || drawn.face >= 0) {
                 std::optional<pdf_object> font;
-                if (!drawn.font.empty()) {
-                    long long number = 0, generation = 0;
-                    if (std::sscanf(drawn.font.c_str(), "%lld %lld R", &number, &generation) == 2 && number > 0)
-                        font = out_.source_ref(s, number);
+                if (drawn.font) {
+                    if (drawn.font->number > 0) font = out_.source_ref(s, drawn.font->number);
                 } else if (const auto face = face_font(drawn.face)) {
                     font = out_.ref(*face);
                 }

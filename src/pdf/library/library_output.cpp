@@ -7,6 +7,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
+#include "pdf/page_rewrite.h"
 #include "pdf/page_reader.h"
 #include "pdf/pdf_output.h"
 
@@ -228,7 +229,9 @@ std::optional<std::string> library_output::write(const std::filesystem::path& ta
             const auto origin = origin_of(v);
             reader_state& state = *sources_[origin->first];
             const std::int64_t b = base_[origin->first];
-            const std::string_view source = find_object(state, origin->second);
+            std::string_view source = find_object(state, origin->second);
+            const std::optional<std::string> whole = with_whole_turn(state, origin->second, source);
+            if (whole) source = *whole;
             text = renumbered_text(source, number,
                                    [&](std::int64_t n) { return number_of(b + n); });
         }

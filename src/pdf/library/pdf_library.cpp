@@ -159,6 +159,8 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         for (const std::string_view key : page_view::inheritable)
             if (!page.has(key))
                 if (const pdf_object* inherited = view.inherited(key)) page.set(key, out.carried(s, *inherited));
+        if (const pdf_object* rotate = page.get("Rotate"); rotate && turn_written_as_real(*rotate))
+            page.set("Rotate", pdf_object::integer(view.turn()));
         // A page placed a second time becomes a page object of its own,
         // sharing content and resources: one object cannot stand twice in a
         // page tree.
