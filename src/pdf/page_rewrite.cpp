@@ -91,7 +91,9 @@ std::string new_root(reader_state& state, std::int64_t n, const catalog_options&
 }
 
 std::optional<std::string> with_whole_turn(reader_state& state, std::int64_t n, std::string_view text) {
-    if (text.find("Rotate") == std::string_view::npos) return std::nullopt;
+    // Only a dictionary's own entries are looked at: a stream's data (an
+    // image's, a font's) is not searched.
+    if (text.substr(0, text.find("stream")).find("Rotate") == std::string_view::npos) return std::nullopt;
     pdf_object own;
     const pdf_object& value = object_once(state, n, text, own);
     const pdf_object* rotate = value.get("Rotate");
