@@ -37,6 +37,8 @@
 
 namespace orvane::pdf {
 
+class object_numbers;
+
 struct link_rectangle;
 
 // Which new page object shows a source page. Pages are held by their
@@ -246,15 +248,13 @@ public:
     // serves the placement it is copied for (its first page's step) and
     // every placement by the same step on another new page; each other
     // placement gets a copy placed by its own step, with its /P at its new
-    // page. Copies take numbers from `first` on, in the order asked for
-    // (and appearance copies that the free numbers do not cover take the
-    // numbers after them). Called before the new pages' annotations are
-    // asked for.
-    void number_copies_from(std::int64_t first) { next_copy_number_ = first; }
-    // The first number the copies left free, once the writer has numbered
-    // them (write_copy's take_free_numbers): a tool that numbers objects of
-    // its own after the copies starts there.
-    std::int64_t next_copy_number() const { return next_copy_number_; }
+    // page. Copies take their numbers from `numbers` as they are made, in
+    // the order asked for (and appearance copies that the free numbers do
+    // not cover take the numbers after them), so the objects the output
+    // adds after the copy (copy_writer_options::numbers, the same numbers)
+    // follow them. Called before the new pages' annotations are asked for;
+    // `numbers` must outlive the copy.
+    void number_copies_from(object_numbers& numbers) { copy_numbers_ = &numbers; }
     // The /Annots value of new page `new_page` ("N 0 R") that shows source
     // page `page` by its own step: nullopt when the page's own value serves
     // (every annotation is the object itself); else the array of its items
@@ -419,7 +419,7 @@ private:
         std::unordered_set<std::int64_t> pages;
     };
     std::map<std::pair<std::int64_t, std::string>, annotation_use> annotation_uses_;
-    std::int64_t next_copy_number_ = 0;
+    object_numbers* copy_numbers_ = nullptr;
     // The form's /DA, read when a widget first needs it.
     std::optional<std::string> form_da_;
     // By the object that holds the array: the array's key (empty: the object

@@ -17,6 +17,7 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/pdf_output.h"
 
 namespace orvane::pdf {
 
@@ -69,11 +70,11 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
         }
         // Only a dictionary can be copied; without numbers the object is
         // shared as it stands.
-        if (next_copy_number_ <= 0 || object_value(object_text(ref->number)).substr(0, 2) != "<<") {
+        if (!copy_numbers_ || object_value(object_text(ref->number)).substr(0, 2) != "<<") {
             items.push_back(item);
             continue;
         }
-        const std::int64_t number = next_copy_number_++;
+        const std::int64_t number = copy_numbers_->reserve().number;
         annotation_copies_.push_back({ref->number, number, step, static_cast<std::int64_t>(page), owner});
         if (use.number == 0) {
             use.number = number;

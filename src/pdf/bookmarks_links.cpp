@@ -20,6 +20,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_text.h"
 #include "pdf/page_writer.h"
+#include "pdf/pdf_output.h"
 
 namespace orvane::pdf {
 
@@ -361,8 +362,8 @@ void carry_over::take_free_numbers(const std::vector<std::int64_t>& free_numbers
             if (copy.shown != now || copy.number != 0) continue;
             if (next < free_numbers.size())
                 copy.number = free_numbers[next++];
-            else if (next_copy_number_ > 0)
-                copy.number = next_copy_number_++;
+            else if (copy_numbers_)
+                copy.number = copy_numbers_->reserve().number;
         }
     }
 }

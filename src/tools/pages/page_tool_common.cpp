@@ -139,7 +139,7 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
                                             std::move(links), options);
     // An annotation that pages placed differently share takes a copy per
     // placement, numbered after the new pages.
-    carry->number_copies_from(numbers.next_number());
+    carry->number_copies_from(numbers);
     std::vector<std::optional<pdf::pdf_object>> placed_annots(n);
     for (std::size_t k = 0; k < n; ++k) placed_annots[k] = carry->page_annotations(k, new_pages[k]);
 

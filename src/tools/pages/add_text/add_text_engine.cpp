@@ -92,7 +92,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     // An annotation that pages placed differently share takes a copy per
     // placement, numbered after every object of the tool's own.
     options.numbers = &numbers;
-    carry.number_copies_from(numbers.next_number());
+    carry.number_copies_from(numbers);
     std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(output_pages));
     for (std::int64_t k = 0; k < output_pages; ++k)
         placed_annots[static_cast<std::size_t>(k)] = carry.page_annotations(

@@ -194,7 +194,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks, std::move(mapping),
                                             std::move(links), options);
     // Every placed page lists its annotations on its sheet, placed with it.
-    carry->number_copies_from(numbers.next_number());
+    carry->number_copies_from(numbers);
     std::vector<pdf::pdf_object> sheet_annots;
     for (std::size_t i = 0; i < sheet_places.size(); ++i) {
         std::vector<std::string> items;

@@ -70,7 +70,7 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
                                             std::move(links), options);
     // An annotation that pages placed differently share takes a copy per
     // placement, numbered after the new pages.
-    carry->number_copies_from(numbers.next_number());
+    carry->number_copies_from(numbers);
     std::vector<std::optional<pdf::pdf_object>> placed_annots(reader_.pages.size());
     for (std::size_t j = 0; j < reader_.pages.size(); ++j)
         placed_annots[j] = carry->page_annotations(j, new_pages[j]);

@@ -150,13 +150,12 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     // An annotation that pages placed differently share takes a copy per
     // placement; the copies come before the images, whose count only the
     // run knows.
-    carry.number_copies_from(new_numbers.next_number());
+    carry.number_copies_from(new_numbers);
     std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(run.out_count));
     for (std::int64_t k = 0; k < run.out_count; ++k)
         placed_annots[static_cast<std::size_t>(k)] = carry.page_annotations(
             static_cast<std::size_t>(source_page_of(run, k)), new_pages[static_cast<std::size_t>(k)]);
     // The images are numbered by the output document after the copies.
-    new_numbers = pdf::object_numbers(carry.next_copy_number());
     options.numbers = &new_numbers;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

@@ -13,6 +13,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/reader_test_support.h"
 #include "support/copy_tool.h"
+#include "support/linked_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -286,6 +287,30 @@ TEST(add_text_engine, copies_of_one_page) {
     EXPECT_FALSE(missing.outcome.written);
     EXPECT_EQ(missing.user.messages.back(), "Page 7 to repeat is not in this file.");
     EXPECT_FALSE(std::filesystem::exists(missing.out));
+}
+
+// A link two pages share takes a copy for the second page; the gradient's
+// functions, numbered after it, take numbers of their own.
+TEST(add_text_engine, a_shared_link_and_a_gradient_number_apart) {
+    test::pdf_builder b;
+    const int link = b.add_object("<</Type /Annot /Subtype /Link /Rect [10 10 60 40] /Border [0 0 0]"
+                                  " /A <</S /URI /URI (https://example.com/)>>>>");
+    for (int i = 0; i < 2; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 300, 400};
+        p.extra = "/Annots [" + std::to_string(link) + " 0 R]";
+        b.add_page(p);
+    }
+    add_text_settings s;
+    s.gradient = {{"0 1 1 0", ""}, {"1 1 0 0", ""}};
+    s.linear = true;
+    stamped r;
+    stamp(r, b.build(), s);
+    ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const auto links = test::mutool_links(r.out);
+    EXPECT_EQ(links, test::mutool_links(r.dir / "in.pdf"));
+    EXPECT_EQ(links.size(), 2u);
 }
 
 TEST(add_text_engine, gradient_fill_renders) {
