@@ -49,6 +49,8 @@ bool turn_written_as_real(const pdf_object& rotate) {
     return rotate.is_number() && rotate.source().find_first_of(".eE") != std::string_view::npos;
 }
 
+pdf_object whole_turn(const pdf_object& rotate) { return pdf_object::integer(page_turn(rotate.number())); }
+
 int page_turn(std::optional<double> rotate) {
     if (!rotate || !std::isfinite(*rotate) || std::fabs(*rotate) > 1e9) return 0;
     const int turn = static_cast<int>(std::trunc(*rotate));

@@ -35,9 +35,11 @@ std::optional<geometry::rect> read_rect(const pdf_object& value,
 int page_turn(std::optional<double> rotate);
 
 // A /Rotate value written as a real number ("90.0"), which some readers
-// take no turn from: a page carried as it stands writes page_turn's whole
-// number in its place.
+// take no turn from: a page carried as it stands writes whole_turn in its
+// place.
 bool turn_written_as_real(const pdf_object& rotate);
+// The /Rotate value of page_turn's reading of `rotate`, a whole number.
+pdf_object whole_turn(const pdf_object& rotate);
 
 // The boxes of one page, each its own or its nearest ancestor's, and its
 // turn (page_turn of its /Rotate).

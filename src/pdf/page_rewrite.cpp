@@ -102,7 +102,7 @@ std::optional<std::string> with_whole_turn(reader_state& state, std::int64_t n, 
     if (type != "/Page" && type != "/Pages") return std::nullopt;
     const pdf_object& turn = rotate->is_reference() ? cached_object(state, rotate->ref_number()) : *rotate;
     if (!turn_written_as_real(turn)) return std::nullopt;
-    return with_entry(text, "Rotate", pdf_object::integer(page_turn(turn.number())));
+    return with_entry(text, "Rotate", whole_turn(turn));
 }
 
 std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form) {
@@ -112,7 +112,7 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     page.set("Parent", pdf_object::reference_to(input.parent), joined);
     // Its own turn as a real number ("90.0") is written as the whole one.
     if (const pdf_object* rotate = page.get("Rotate"); rotate && turn_written_as_real(*rotate))
-        page.set("Rotate", pdf_object::integer(page_turn(rotate->number())), joined);
+        page.set("Rotate", whole_turn(*rotate), joined);
     // The new parent is a flat tree with no inherited entries: what the page
     // took from its old ancestors must now stand in its own dictionary.
     if (input.inherited) {
@@ -126,7 +126,7 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
             pdf_object read = pdf_object::parse_owned(std::move(value));
             // A turn is carried as the quarter turn every reader of this
             // system takes it for ("450", "90.0" and "-270" alike: 90).
-            if (key == "Rotate") read = pdf_object::integer(page_turn(read.number()));
+            if (key == "Rotate") read = whole_turn(read);
             page.set(key, std::move(read));
         }
     }

@@ -137,12 +137,21 @@ object_numbers::sheet_numbers object_numbers::reserve_sheets(std::size_t count) 
     return numbers;
 }
 
+namespace {
+
+// "N 0 obj" CR.
+void append_object_header(std::string& text, std::int64_t number) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof(digits), number).ptr);
+    text += " 0 obj\r";
+}
+
+}  // namespace
+
 void pdf_output::open_object(std::int64_t number) {
     register_object(number);
     text_.clear();
-    char digits[24];
-    text_.append(digits, std::to_chars(digits, digits + sizeof(digits), number).ptr);
-    text_ += " 0 obj\r";
+    append_object_header(text_, number);
 }
 
 void pdf_output::add(reference at, const pdf_object& value) {
@@ -187,9 +196,7 @@ std::string_view stream_closing(stream_line_end end) {
 std::string stream_object_text(reference at, pdf_object dictionary, std::string_view bytes, stream_line_end end) {
     std::string text;
     text.reserve(bytes.size() + 256);
-    char digits[24];
-    text.append(digits, std::to_chars(digits, digits + sizeof(digits), at.number).ptr);
-    text += " 0 obj\r";
+    append_object_header(text, at.number);
     append_stream_head(text, dictionary, bytes.size());
     text += bytes;
     const std::string_view closing = stream_closing(end);
@@ -244,9 +251,9 @@ std::optional<std::string> pdf_output::close(reference root, xref_layout layout,
 std::string page_tree_object(reference at, std::span<const reference> kids, std::optional<std::int64_t> count) {
     std::string text;
     text.reserve(64 + kids.size() * 10);
+    append_object_header(text, at.number);
+    text += "<</Type /Pages /Count ";
     char digits[24];
-    text.append(digits, std::to_chars(digits, digits + sizeof(digits), at.number).ptr);
-    text += " 0 obj\r<</Type /Pages /Count ";
     text.append(digits,
                 std::to_chars(digits, digits + sizeof(digits),
                               count.value_or(static_cast<std::int64_t>(kids.size())))

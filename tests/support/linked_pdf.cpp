@@ -168,4 +168,18 @@ std::string document_title(const std::filesystem::path& file) {
     return "";
 }
 
+std::string shared_link_pdf(double width, double height, const std::string& content) {
+    pdf_builder b;
+    const int link = b.add_object("<</Type /Annot /Subtype /Link /Rect [10 10 60 40] /Border [0 0 0]"
+                                  " /A <</S /URI /URI (https://example.com/)>>>>");
+    for (int i = 0; i < 2; ++i) {
+        page_spec p;
+        p.media = box{0, 0, width, height};
+        p.content = content;
+        p.extra = "/Annots [" + std::to_string(link) + " 0 R]";
+        b.add_page(p);
+    }
+    return b.build();
+}
+
 }  // namespace orvane::test

@@ -25,6 +25,11 @@ namespace orvane::test {
 // the trailer an /ID whose halves are 16 bytes of `id_byte`.
 std::string linked_pdf(const std::string& prefix = "", int base = 100, char id_byte = '\x11');
 
+// Two pages of `width` x `height` drawing `content` that list one web link
+// in both their /Annots: a tool that gives each new page its own
+// annotations copies it for the second page.
+std::string shared_link_pdf(double width, double height, const std::string& content = "");
+
 // One bookmark as MuPDF reads it: its depth (1 for the top level), its
 // title, and the page it opens (from 1), 0 for a web address, -1 when
 // MuPDF finds no destination.

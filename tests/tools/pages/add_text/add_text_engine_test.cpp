@@ -292,20 +292,11 @@ TEST(add_text_engine, copies_of_one_page) {
 // A link two pages share takes a copy for the second page; the gradient's
 // functions, numbered after it, take numbers of their own.
 TEST(add_text_engine, a_shared_link_and_a_gradient_number_apart) {
-    test::pdf_builder b;
-    const int link = b.add_object("<</Type /Annot /Subtype /Link /Rect [10 10 60 40] /Border [0 0 0]"
-                                  " /A <</S /URI /URI (https://example.com/)>>>>");
-    for (int i = 0; i < 2; ++i) {
-        test::page_spec p;
-        p.media = test::box{0, 0, 300, 400};
-        p.extra = "/Annots [" + std::to_string(link) + " 0 R]";
-        b.add_page(p);
-    }
     add_text_settings s;
     s.gradient = {{"0 1 1 0", ""}, {"1 1 0 0", ""}};
     s.linear = true;
     stamped r;
-    stamp(r, b.build(), s);
+    stamp(r, test::shared_link_pdf(300, 400), s);
     ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
     EXPECT_QPDF_CHECK_OK(r.out);
     const auto links = test::mutool_links(r.out);

@@ -280,21 +280,11 @@ TEST(shapes_engine, numbering_and_table_size) {
 // number of their own: every object is written once, every page keeps its
 // link.
 TEST(shapes_engine, a_shared_link_and_a_gradient_number_apart) {
-    test::pdf_builder b;
-    const int link = b.add_object("<</Type /Annot /Subtype /Link /Rect [10 10 60 40] /Border [0 0 0]"
-                                  " /A <</S /URI /URI (https://example.com/)>>>>");
-    for (int i = 0; i < 2; ++i) {
-        test::page_spec p;
-        p.media = test::box{0, 0, page_w, page_h};
-        p.content = "0 0 m 10 10 l S";
-        p.extra = "/Annots [" + std::to_string(link) + " 0 R]";
-        b.add_page(p);
-    }
     shapes_settings s = middle_box();
     s.gradient = {{"0 0 0 1", ""}, {"0 1 1 0", "0.5"}, {"1 0 0 0", ""}};
     s.radial = true;
     drawn r;
-    draw(r, b.build(), s);
+    draw(r, test::shared_link_pdf(page_w, page_h, "0 0 m 10 10 l S"), s);
     ASSERT_TRUE(r.outcome.written) << (r.user.messages.empty() ? "" : r.user.messages.back());
     EXPECT_QPDF_CHECK_OK(r.out);
     const auto links = test::mutool_links(r.out);
