@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/limits.h"
+#include "pdf/page_reader.h"
 
 namespace orvane::pdf {
 
@@ -115,15 +116,24 @@ void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
 void pdf_output::write_object(std::int64_t number, std::string_view text, std::int64_t generation) {
     if (watcher_) watcher_(number, text);
     register_object(number, generation);
-    if (source_ != nullptr && source_->descriptor() >= 0 && text.size() >= range_copy_size) {
-        if (const auto offset = source_->offset_of(text)) {
-            file_.copy_range(text, source_->descriptor(), *offset);
-            file_.write(std::string_view(&cr, 1));
+    put_copy(text, source_);
+    file_.write(std::string_view(&cr, 1));
+}
+
+void pdf_output::put(std::string_view bytes) {
+    if (observer_) observer_(bytes);
+    file_.write(bytes);
+}
+
+void pdf_output::put_copy(std::string_view bytes, const base::file_bytes* file) {
+    if (file != nullptr && file->descriptor() >= 0 && bytes.size() >= range_copy_size) {
+        if (const auto offset = file->offset_of(bytes)) {
+            if (observer_) observer_(bytes);
+            file_.copy_range(bytes, file->descriptor(), *offset);
             return;
         }
     }
-    file_.write(text);
-    file_.write(std::string_view(&cr, 1));
+    put(bytes);
 }
 
 object_numbers::sheet_numbers object_numbers::reserve_sheets(std::size_t count) {
@@ -159,16 +169,18 @@ void pdf_output::add(reference at, const pdf_object& value) {
     value.write_to(text_);
     text_ += "\rendobj\r";
     if (watcher_) watcher_(at.number, text_);
-    file_.write(text_);
+    put(std::string_view(text_).substr(0, text_.size() - 1));
+    file_.write(std::string_view(&cr, 1));
 }
 
 void pdf_output::add_text(reference at, std::string_view body) {
     open_object(at.number);
     constexpr std::string_view closing = "\rendobj\r";
     if (watcher_) watcher_(at.number, text_ + std::string(body) + std::string(closing));
-    file_.write(text_);
-    file_.write(body);
-    file_.write(closing);
+    put(text_);
+    put(body);
+    put(closing.substr(0, closing.size() - 1));
+    file_.write(std::string_view(&cr, 1));
 }
 
 reference pdf_output::add(const pdf_object& value) {
@@ -209,9 +221,10 @@ void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_vie
     append_stream_head(text_, dictionary, bytes.size());
     const std::string_view closing = stream_closing(end);
     if (watcher_) watcher_(at.number, text_ + std::string(bytes) + std::string(closing));
-    file_.write(text_);
-    file_.write(bytes);
-    file_.write(closing);
+    put(text_);
+    put(bytes);
+    put(closing.substr(0, closing.size() - 1));
+    file_.write(std::string_view(&cr, 1));
 }
 
 reference pdf_output::add_stream(pdf_object dictionary, std::string_view bytes, stream_line_end end) {
@@ -233,7 +246,8 @@ void pdf_output::add_page_tree(reference at, std::span<const reference> kids,
     register_object(at.number);
     const std::string text = page_tree_object(at, kids, count);
     if (watcher_) watcher_(at.number, text);
-    file_.write(text);
+    put(std::string_view(text).substr(0, text.size() - 1));
+    file_.write(std::string_view(&cr, 1));
 }
 
 void pdf_output::add_catalog(reference at, reference pages) {
@@ -241,6 +255,88 @@ void pdf_output::add_catalog(reference at, reference pages) {
     catalog.add("Type", pdf_object::name("Catalog"));
     catalog.add("Pages", pdf_object::reference_to(pages.number, pages.generation));
     add(at, catalog);
+}
+
+reference pdf_output::graft(graft_key key) {
+    const auto [it, added] = grafts_.try_emplace(key);
+    if (added) {
+        it->second = reserve();
+        graft_queue_.emplace_back(key, it->second);
+    }
+    return it->second;
+}
+
+std::optional<reference> pdf_output::grafted(graft_key key) const {
+    const auto it = grafts_.find(key);
+    if (it == grafts_.end()) return std::nullopt;
+    return it->second;
+}
+
+void pdf_output::bind(graft_key key, reference at) { grafts_.insert_or_assign(key, at); }
+
+void pdf_output::append_mapped(std::string_view head, std::uint32_t references_in, graft_server& server) {
+    std::size_t copied = 0;
+    for_each_reference_at(head, [&](std::int64_t n, std::size_t start, std::size_t end) {
+        const std::size_t r = head.find('R', end);
+        if (r == std::string_view::npos) return;
+        text_.append(head.substr(copied, start - copied));
+        if (const auto key = server.target(references_in, n)) {
+            const reference to = graft(*key);
+            char digits[24];
+            text_.append(digits, std::to_chars(digits, digits + sizeof digits, to.number).ptr);
+            text_ += ' ';
+            text_.append(digits, std::to_chars(digits, digits + sizeof digits, to.generation).ptr);
+            text_ += " R";
+        } else {
+            text_ += "null";
+        }
+        copied = r + 1;
+    });
+    text_.append(head.substr(copied));
+}
+
+void pdf_output::write_graft(reference at, const graft_text& text, graft_server& server) {
+    register_object(at.number, at.generation);
+    text_.clear();
+    char digits[24];
+    text_.append(digits, std::to_chars(digits, digits + sizeof digits, at.number).ptr);
+    text_ += ' ';
+    text_.append(digits, std::to_chars(digits, digits + sizeof digits, at.generation).ptr);
+    text_ += " obj";
+    const std::string_view t = text.text;
+    if (const auto header = read_object_header(t, skip_white_space(t, 0))) {
+        std::size_t head_end = t.size();
+        if (t.find("stream", header->body) != std::string_view::npos)
+            if (const auto data = find_stream_data(t)) head_end = data->keyword;
+        append_mapped(t.substr(header->body, head_end - header->body), text.references_in, server);
+        put(text_);
+        put_copy(t.substr(head_end), text.file);
+    } else {
+        text_ += cr;
+        if (t.empty())
+            text_ += "null";
+        else
+            append_mapped(t, text.references_in, server);
+        if (text.stream) {
+            text_ += "\rstream\r\n";
+            put(text_);
+            put_copy(*text.stream, text.file);
+            put("\rendstream\rendobj");
+        } else {
+            text_ += "\rendobj";
+            put(text_);
+        }
+    }
+    file_.write(std::string_view(&cr, 1));
+}
+
+void pdf_output::write_grafts(graft_server& server) {
+    std::string room;
+    while (grafts_written_ < graft_queue_.size() && file_.ok()) {
+        const auto [key, at] = graft_queue_[grafts_written_++];
+        room.clear();
+        write_graft(at, server.serve(key, room), server);
+    }
 }
 
 std::optional<std::string> pdf_output::close(reference root, xref_layout layout, std::string_view trailer_extra) {

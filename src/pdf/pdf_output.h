@@ -15,6 +15,16 @@
 // (the pages a carried destination leads to) takes its number from
 // `reserve`, or from `object_numbers` before the document is open.
 //
+// Objects taken from a source go through the document's graft map:
+// `graft` names a source's object by its number there and gets the
+// output's reference back, numbered on first sight from the same numbers
+// as every new object; `write_grafts` writes each one named and not yet
+// written, asking a `graft_server` for its text, and rewrites every
+// reference the text holds through the map, so what a reference reaches
+// is grafted (and written) in its turn. An object that needs no change is
+// written from its source's bytes as they stand, its references mapped by
+// one pass of the lexer over its dictionary (never over stream data).
+//
 // The written forms:
 //   object:    "N 0 obj" CR value CR "endobj" CR
 //   stream:    "N 0 obj" CR "<<... /Length L>>" CR "stream" CR LF bytes
@@ -29,6 +39,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/atomic_output.h"
@@ -68,6 +80,42 @@ public:
 
 private:
     std::int64_t next_;
+};
+
+// An object of a source, as the graft map names it: the caller's number
+// for the source (one per numbering the caller reads references in) and
+// the object's number there.
+struct graft_key {
+    std::uint32_t source = 0;
+    std::int64_t number = 0;
+    bool operator==(const graft_key&) const = default;
+};
+
+// What a graft server hands over for a grafted object. `text` is either an
+// object text from its "N G obj" header to "endobj" as a source holds it
+// (a stream's data included), written "M 0 obj" and the rest after the
+// header; or a bare value, written "M 0 obj" CR value CR "endobj" CR, with
+// `stream` (when set) as its data: value CR "stream" CR LF data CR
+// "endstream" CR "endobj" CR. The references in the text before any stream
+// data are numbers of source `references_in`. `file` is the mapped file the
+// text views, if any: a long stream is then copied file to file.
+struct graft_text {
+    std::string_view text;
+    std::optional<std::string_view> stream;
+    std::uint32_t references_in = 0;
+    const base::file_bytes* file = nullptr;
+};
+
+class graft_server {
+public:
+    virtual ~graft_server() = default;
+    // The text of grafted object `key`; `room` holds a text made for the
+    // call. An empty text is written as null.
+    virtual graft_text serve(graft_key key, std::string& room) = 0;
+    // The object a reference to `number` in a text of source `source`
+    // leads to; nullopt writes the reference as null (an object the output
+    // does not take).
+    virtual std::optional<graft_key> target(std::uint32_t source, std::int64_t number) = 0;
 };
 
 class pdf_output {
@@ -113,6 +161,22 @@ public:
     // The catalog of a file made from nothing: "<</Type /Catalog /Pages P>>".
     void add_catalog(reference at, reference pages);
 
+    // The output's reference for source object `key`: numbered here the
+    // first time it is named, and then written by `write_grafts`.
+    reference graft(graft_key key);
+    // The reference `key` has in the output, if it was named.
+    std::optional<reference> grafted(graft_key key) const;
+    // Source object `key` stands for `at` (an object the output writes
+    // itself, such as the new page tree for a source's old tree nodes):
+    // references to it are written as `at`, and it is not grafted.
+    void bind(graft_key key, reference at);
+    // Writes every grafted object not yet written, in the order they were
+    // numbered, the objects their references reach included.
+    void write_grafts(graft_server& server);
+    // Told every byte of every object written from now on, piece by piece
+    // (the CR after an object's "endobj" aside); empty: none.
+    void observe(std::function<void(std::string_view bytes)> observer) { observer_ = std::move(observer); }
+
     // Registers `number` at the current offset and writes the object text
     // (header to "endobj") followed by CR: a source object copied. Numbers
     // must be above 0 and each written once; a breach fails the file when
@@ -147,8 +211,27 @@ public:
 private:
     // "N 0 obj" CR, the number registered.
     void open_object(std::int64_t number);
+    // Writes `bytes` of an object, told to the observer.
+    void put(std::string_view bytes);
+    void put_copy(std::string_view bytes, const base::file_bytes* file);
+    // Appends `head` to text_ with each reference mapped through the graft
+    // map.
+    void append_mapped(std::string_view head, std::uint32_t references_in, graft_server& server);
+    void write_graft(reference at, const graft_text& text, graft_server& server);
+
+    struct graft_key_hash {
+        std::size_t operator()(const graft_key& k) const noexcept {
+            return std::hash<std::int64_t>()(k.number * 1000003 + k.source);
+        }
+    };
 
     std::function<void(std::int64_t, std::string_view)> watcher_;
+    std::function<void(std::string_view)> observer_;
+    std::unordered_map<graft_key, reference, graft_key_hash> grafts_;
+    // The objects grafted, in the order they were numbered, and how many
+    // of them are written.
+    std::vector<std::pair<graft_key, reference>> graft_queue_;
+    std::size_t grafts_written_ = 0;
     base::atomic_output& file_;
     const base::file_bytes* source_ = nullptr;
     std::vector<entry> entries_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,109 @@ TEST(pdf_output, a_number_written_twice_fails_the_table) {
     out.add({3, 0}, pdf_object::integer(1));
     out.add({3, 0}, pdf_object::integer(2));
     EXPECT_EQ(out.close({3, 0}), std::optional<std::string>("Object 3 was written twice."));
+}
+
+// Sources held as object texts by number; source 9's texts are bare values
+// whose references are numbers of source 0.
+class texts_server : public graft_server {
+public:
+    std::map<std::pair<std::uint32_t, std::int64_t>, std::string> texts;
+    std::vector<graft_key> served;
+
+    graft_text serve(graft_key key, std::string&) override {
+        served.push_back(key);
+        const auto it = texts.find({key.source, key.number});
+        if (it == texts.end()) return {};
+        graft_text text;
+        text.text = it->second;
+        text.references_in = key.source == 9 ? 0 : key.source;
+        return text;
+    }
+    std::optional<graft_key> target(std::uint32_t source, std::int64_t number) override {
+        if (texts.count({source, number}) == 0) return std::nullopt;
+        return graft_key{source, number};
+    }
+};
+
+TEST(pdf_output, grafts_number_what_they_reach_and_map_every_reference_outside_strings_and_data) {
+    texts_server from;
+    // Both sources use numbers 1 and 2.
+    from.texts[{0, 1}] = "1 0 obj\r<</Next 2 0 R /Self 1 0 R /Other 7 0 R /S (3 0 R)>>\rendobj";
+    from.texts[{0, 2}] = "2 5 obj <</Length 5>>\rstream\r\n1 0 R\rendstream\rendobj";
+    from.texts[{1, 1}] = "1 0 obj\r[2 0 R 2 0 R <31>]\rendobj";
+    from.texts[{1, 2}] = "2 0 obj\r/Name\rendobj";
+    from.texts[{9, 1}] = "<</Back 2 0 R>>";
+    const std::string bytes = test::output_bytes([&](pdf_output& out) {
+        EXPECT_EQ(out.graft({1, 1}).number, 1);
+        EXPECT_EQ(out.graft({0, 1}).number, 2);
+        // A new object takes the next number of the same count.
+        EXPECT_EQ(out.add(pdf_object::integer(7)).number, 3);
+        EXPECT_EQ(out.graft({1, 1}).number, 1);
+        out.write_grafts(from);
+        EXPECT_EQ(out.grafted({0, 2}).value_or(reference{}).number, 5);
+        EXPECT_EQ(out.grafted({1, 2}).value_or(reference{}).number, 4);
+        EXPECT_FALSE(out.grafted({0, 7}).has_value());
+        EXPECT_EQ(out.graft({9, 1}).number, 6);
+        out.write_grafts(from);
+    });
+    EXPECT_EQ(bytes,
+              "3 0 obj\r7\rendobj\r"
+              "1 0 obj\r[4 0 R 4 0 R <31>]\rendobj\r"
+              "2 0 obj\r<</Next 5 0 R /Self 2 0 R /Other null /S (3 0 R)>>\rendobj\r"
+              "4 0 obj\r/Name\rendobj\r"
+              "5 0 obj <</Length 5>>\rstream\r\n1 0 R\rendstream\rendobj\r"
+              "6 0 obj\r<</Back 5 0 R>>\rendobj\r");
+    // Each object is asked for once, in the order it was numbered.
+    const std::vector<graft_key> order{{1, 1}, {0, 1}, {1, 2}, {0, 2}, {9, 1}};
+    EXPECT_EQ(from.served, order);
+}
+
+TEST(pdf_output, a_bound_key_is_written_as_its_reference_and_never_grafted) {
+    texts_server from;
+    from.texts[{0, 1}] = "1 0 obj\r<</Type /Catalog /Pages 4 0 R>>\rendobj";
+    from.texts[{0, 4}] = "4 0 obj\r<</Type /Pages /Kids [] /Count 0>>\rendobj";
+    std::vector<std::string> observed;
+    const std::string bytes = test::output_bytes([&](pdf_output& out) {
+        out.observe([&](std::string_view piece) { observed.emplace_back(piece); });
+        const reference tree = out.reserve();
+        out.bind({0, 4}, tree);
+        out.graft({0, 1});
+        out.write_grafts(from);
+        out.add(tree, pdf_object::integer(0));
+    });
+    EXPECT_EQ(bytes, "2 0 obj\r<</Type /Catalog /Pages 1 0 R>>\rendobj\r1 0 obj\r0\rendobj\r");
+    std::string told;
+    for (const std::string& piece : observed) told += piece;
+    EXPECT_EQ(told, "2 0 obj\r<</Type /Catalog /Pages 1 0 R>>\rendobj1 0 obj\r0\rendobj");
+}
+
+TEST(pdf_output, two_sources_of_clashing_numbers_grafted_into_one_file_read_back) {
+    // Each source: catalog 1, tree 2, page 3, content 4 (with a reference's
+    // text in its data), a font 5 the page names.
+    texts_server from;
+    for (std::uint32_t s = 0; s < 2; ++s) {
+        from.texts[{s, 3}] = "3 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+                             "/Resources <</Font <</F1 5 0 R>>>>>>\rendobj";
+        from.texts[{s, 4}] = "4 0 obj\r<</Length 30>>\rstream\r\n0 0 1 rg 0 0 9 9 re f % 5 0 R\rendstream\rendobj";
+        from.texts[{s, 5}] = "5 0 obj\r<</Type /Font /Subtype /Type1 /BaseFont /Helvetica>>\rendobj";
+    }
+    test::temp_folder dir;
+    const auto path = dir / "grafted.pdf";
+    {
+        base::atomic_output file(path);
+        pdf_output out(file);
+        file.write("%PDF-1.4\r");
+        const reference catalog = out.reserve(), tree = out.reserve();
+        for (std::uint32_t s = 0; s < 2; ++s) out.bind({s, 2}, tree);
+        const std::array kids{out.graft({0, 3}), out.graft({1, 3})};
+        out.write_grafts(from);
+        out.add_page_tree(tree, kids);
+        out.add_catalog(catalog, tree);
+        EXPECT_FALSE(out.close(catalog).has_value());
+        ASSERT_TRUE(file.commit().ok);
+    }
+    EXPECT_QPDF_CHECK_OK(path);
+    EXPECT_EQ(test::pdfinfo_page_sizes(path).size(), 2u);
 }
 
 }  // namespace
