@@ -26,33 +26,92 @@ std::int64_t leading(std::string_view text) {
     return as_integer(text.substr(start, end - start)).value_or(0);
 }
 
-// The object text under `number`: references before the stream data
-// renumbered through `map`; one whose target is not written becomes null.
-std::string renumbered(std::string_view text, std::int64_t number,
-                       const std::function<std::optional<std::int64_t>(std::int64_t)>& map) {
-    const auto header = read_object_header(text, skip_white_space(text, 0));
-    if (!header) return {};
-    std::size_t head_end = text.size();
-    if (const auto data = find_stream_data(text)) head_end = data->keyword;
-    const std::string_view head = text.substr(header->body, head_end - header->body);
-    std::string out = std::to_string(number) + " " + std::to_string(header->generation) + " obj";
-    std::size_t copied = 0;
-    for_each_reference_at(head, [&](std::int64_t n, std::size_t start, std::size_t end) {
-        out.append(head.substr(copied, start - copied));
-        if (const auto to = map(n)) {
-            out += std::to_string(*to);
-            copied = end;
-        } else {
-            // The whole reference goes: up to and including its "R".
-            std::size_t r = head.find('R', end);
-            out += "null";
-            copied = r == std::string_view::npos ? head.size() : r + 1;
+// Serves the output's graft map: input i's objects under key (i, n), with
+// their references in i's numbers; a page placed again under key
+// (inputs + i, k), the k-th copy of input i's pages. Number `alias` of each
+// input (one above every object it holds) stands for the new page tree.
+class joined_server : public graft_server {
+public:
+    joined_server(std::vector<reader_state>& inputs, bool planned, base::user_port& user)
+        : written(inputs.size()), tree_nodes(inputs.size()), page_index(inputs.size()), old_root(inputs.size()),
+          old_catalog(inputs.size()), inputs_(inputs), planned_(planned), user_(user) {}
+
+    std::uint32_t copy_space(std::size_t input) const {
+        return static_cast<std::uint32_t>(inputs_.size() + input);
+    }
+    static std::int64_t alias(const reader_state& state) { return state.last_obj + 1; }
+    // The k-th page placed again of `input`: its page index there.
+    std::int64_t add_copy(std::size_t input, std::int64_t page) {
+        copies_.resize(inputs_.size());
+        copies_[input].push_back(page);
+        return static_cast<std::int64_t>(copies_[input].size() - 1);
+    }
+
+    graft_text serve(graft_key key, std::string& room) override {
+        if (key.source >= inputs_.size()) {
+            const std::size_t i = key.source - inputs_.size();
+            reader_state& state = inputs_[i];
+            const std::int64_t n = copies_[i][static_cast<std::size_t>(key.number)];
+            room = new_object(get_object(state, n, user_), rewrite(i, n), page_object_form::parent_only);
+            return {room, std::nullopt, static_cast<std::uint32_t>(i), nullptr};
         }
-    });
-    out.append(head.substr(copied));
-    out.append(text.substr(head_end));
-    return out;
-}
+        const std::size_t i = key.source;
+        const std::int64_t n = key.number;
+        reader_state& state = inputs_[i];
+        graft_text text{get_object(state, n, user_), std::nullopt, key.source, &state.mb};
+        // A page or tree node carried as it stands takes its turn as a whole
+        // number.
+        if (auto whole = with_whole_turn(state, n, text.text)) {
+            room = std::move(*whole);
+            text.text = room;
+            text.file = nullptr;
+        }
+        if (planned_ && page_index[i].count(n)) {
+            // The old tree is gone: the page names the new one (through its
+            // old root's number, which stands for it) and takes what it
+            // inherited as its own.
+            room = new_object(text.text, rewrite(i, n), page_object_form::parent_only);
+            text.text = room;
+            text.file = nullptr;
+        } else if ((n == old_catalog[i] && i == 0) || (!planned_ && n == old_root[i])) {
+            object_text_parts parts = cached_parts(state, n, text.text);
+            parts.value.set(n == old_catalog[i] ? "Pages" : "Parent", pdf_object::reference_to(alias(state)),
+                            blanks_after::dropped);
+            // The parts may view `room`: written apart, then moved in.
+            std::string edited = parts.write();
+            room = std::move(edited);
+            text.text = room;
+            text.file = nullptr;
+        }
+        return text;
+    }
+
+    std::optional<graft_key> target(std::uint32_t source, std::int64_t number) override {
+        const reader_state& state = inputs_[source];
+        if (written[source].count(number) || (planned_ && tree_nodes[source].count(number)) ||
+            number == alias(state))
+            return graft_key{source, number};
+        return std::nullopt;
+    }
+
+    std::vector<std::unordered_set<std::int64_t>> written, tree_nodes;
+    std::vector<std::unordered_map<std::int64_t, std::size_t>> page_index;
+    std::vector<std::int64_t> old_root, old_catalog;
+
+private:
+    page_rewrite_input rewrite(std::size_t i, std::int64_t n) {
+        page_rewrite_input input;
+        input.parent = old_root[i];  // stands for the new tree
+        input.inherited = reader_attributes(inputs_[i], user_);
+        input.page = n;
+        return input;
+    }
+
+    std::vector<reader_state>& inputs_;
+    bool planned_;
+    base::user_port& user_;
+    std::vector<std::vector<std::int64_t>> copies_;
+};
 
 }  // namespace
 
@@ -66,13 +125,6 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
     };
     if (inputs.empty()) return fail("There is no file to combine.");
 
-    std::vector<std::int64_t> base(inputs.size(), 0);
-    std::int64_t next = 0;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        base[i] = next;
-        next += inputs[i].last_obj;
-    }
-    const std::int64_t root = ++next;
     const bool planned = plan.has_value();
 
     base::atomic_output file(pdf_out);
@@ -83,26 +135,15 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
     for (reader_state& input : inputs) version.add_input(input.mb.view(), catalog_object(input));
     file.write(version.header() + "\r");
 
-    std::vector<reference> kids;
-    std::int64_t count = 0;
-    std::int64_t catalog = 0;
-    // What is written of each input, decided before any reference is
-    // renumbered, so a reference to an object left out becomes null.
-    std::vector<std::unordered_set<std::int64_t>> written(inputs.size()), tree_nodes(inputs.size());
-    const auto map_for = [&](std::size_t i) {
-        return [&, i](std::int64_t n) -> std::optional<std::int64_t> {
-            if (planned && tree_nodes[i].count(n)) return root;
-            if (written[i].count(n)) return base[i] + n;
-            return std::nullopt;
-        };
-    };
+    // What is written of each input is decided before any reference is
+    // mapped, so a reference to an object left out becomes null; the
+    // objects are numbered in the order the inputs list them.
+    joined_server from(inputs, planned, user);
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         reader_state& state = inputs[i];
-        const std::int64_t old_root = leading(state.pages_object);
-        const std::int64_t old_catalog = leading(state.root_object);
-        std::unordered_map<std::int64_t, std::size_t> page_index;
-        for (std::size_t k = 0; k < state.pages.size(); ++k) page_index.emplace(state.pages[k].number, k);
-
+        from.old_root[i] = leading(state.pages_object);
+        from.old_catalog[i] = leading(state.root_object);
+        for (std::size_t k = 0; k < state.pages.size(); ++k) from.page_index[i].emplace(state.pages[k].number, k);
         for (std::size_t e = 0; e < state.entries.size(); ++e) {
             const xref_entry& entry = state.entries[e];
             if (entry.type == 'f' || entry.number <= 0) continue;
@@ -115,59 +156,30 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             const pdf_object* type = value.get("Type");
             if (type && (type->is_name("XRef") || type->is_name("ObjStm"))) continue;
             if (value.has("Linearized")) continue;
-            if (entry.number == old_catalog && i > 0) continue;
+            if (entry.number == from.old_catalog[i] && i > 0) continue;
             if (type && type->is_name("Pages")) {
-                tree_nodes[i].insert(entry.number);
+                from.tree_nodes[i].insert(entry.number);
                 if (planned) continue;
             }
-            written[i].insert(entry.number);
-        }
-        const std::int64_t b = base[i];
-        const auto map = map_for(i);
-        const page_attribute_lookup inherited = reader_attributes(state, user);
-
-        for (std::size_t e = 0; e < state.entries.size(); ++e) {
-            const xref_entry& entry = state.entries[e];
-            const std::int64_t n = entry.number;
-            if (!written[i].count(n)) continue;
-            if (const auto it = state.index.find(n); it == state.index.end() || it->second != e) continue;
-            std::string_view text = get_object(state, n, user);
-            // A page or tree node carried as it stands takes its turn as a
-            // whole number.
-            const std::optional<std::string> whole = with_whole_turn(state, n, text);
-            if (whole) text = *whole;
-            std::string rewritten;
-            if (planned && page_index.count(n)) {
-                // The old tree is gone: the page names the new one (through
-                // its old root's number, which maps there) and takes what
-                // it inherited as its own.
-                page_rewrite_input input;
-                input.parent = old_root;
-                input.inherited = inherited;
-                input.page = n;
-                rewritten = renumbered(new_object(text, input, page_object_form::parent_only), b + n, map);
-            } else {
-                rewritten = renumbered(text, b + n, map);
-            }
-            if (rewritten.empty()) continue;
-            if (n == old_catalog && i == 0) {
-                catalog = b + n;
-                rewritten =
-                    with_entry(rewritten, "Pages", pdf_object::reference_to(root), blanks_after::dropped);
-            } else if (!planned && n == old_root) {
-                rewritten =
-                    with_entry(rewritten, "Parent", pdf_object::reference_to(root), blanks_after::dropped);
-            }
-            const auto header = read_object_header(rewritten, 0);
-            out.write_object(b + n, rewritten, header ? header->generation : 0);
-            if (!file.ok()) break;
-        }
-        if (!planned) {
-            kids.push_back({b + old_root, 0});
-            count += static_cast<std::int64_t>(state.pages.size());
+            from.written[i].insert(entry.number);
+            out.graft({static_cast<std::uint32_t>(i), entry.number});
         }
     }
-    if (catalog == 0) return fail("Not a valid PDF.");
+    if (from.written[0].count(from.old_catalog[0]) == 0) return fail("Not a valid PDF.");
+    const reference catalog = out.graft({0, from.old_catalog[0]});
+    const reference root = out.reserve();
+    std::vector<reference> kids;
+    std::int64_t count = 0;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        out.bind({static_cast<std::uint32_t>(i), joined_server::alias(inputs[i])}, root);
+        if (planned) {
+            for (const std::int64_t node : from.tree_nodes[i]) out.bind({static_cast<std::uint32_t>(i), node}, root);
+        } else if (const auto kid = out.grafted({static_cast<std::uint32_t>(i), from.old_root[i]})) {
+            kids.push_back(*kid);
+            count += static_cast<std::int64_t>(inputs[i].pages.size());
+        }
+    }
+    out.write_grafts(from);
 
     if (planned) {
         std::vector<std::unordered_set<std::size_t>> placed(inputs.size());
@@ -178,25 +190,18 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             const std::int64_t n = state.pages[p.page].number;
             ++count;
             if (placed[p.input].insert(p.page).second) {
-                kids.push_back({base[p.input] + n, 0});
+                kids.push_back(out.graft({static_cast<std::uint32_t>(p.input), n}));
                 continue;
             }
             // One object cannot stand twice in the tree: a copy of the page
             // as written, under a number of its own.
-            const std::int64_t copy = ++next;
-            page_rewrite_input input;
-            input.parent = leading(state.pages_object);  // maps to the new tree
-            input.inherited = reader_attributes(state, user);
-            input.page = n;
-            const std::string page =
-                new_object(get_object(state, n, user), input, page_object_form::parent_only);
-            out.write_object(copy, renumbered(page, copy, map_for(p.input)));
-            kids.push_back({copy, 0});
+            kids.push_back(out.graft({from.copy_space(p.input), from.add_copy(p.input, n)}));
         }
+        out.write_grafts(from);
     }
-    out.add_page_tree({root, 0}, kids, count);
+    out.add_page_tree(root, kids, count);
     if (file.ok()) {
-        if (auto message = out.close({catalog, 0})) return fail(*message);
+        if (auto message = out.close(catalog)) return fail(*message);
     }
     const std::int64_t size = file.position();
     const base::io_status committed = file.commit();

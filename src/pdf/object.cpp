@@ -807,17 +807,23 @@ pdf_object* pdf_object::edit(std::string_view key) {
     if (kind_ != object_kind::dictionary) return nullptr;
     expand();
     if (!body_) return nullptr;
-    for (dictionary_entry& e : body_->entries) {
-        if (e.key != key) continue;
-        edited_ = true;
-        if (e.end > 0 && !e.changed) {
-            const std::size_t at = offset_in(text_, e.value.text_);
-            if (at != std::string_view::npos) e.value_at = at;
-        }
-        e.changed = true;
-        return &e.value;
-    }
+    for (std::size_t k = 0; k < body_->entries.size(); ++k)
+        if (body_->entries[k].key == key) return edit_entry(k);
     return nullptr;
+}
+
+pdf_object* pdf_object::edit_entry(std::size_t index) {
+    if (kind_ != object_kind::dictionary) return nullptr;
+    expand();
+    if (!body_ || index >= body_->entries.size()) return nullptr;
+    dictionary_entry& e = body_->entries[index];
+    edited_ = true;
+    if (e.end > 0 && !e.changed) {
+        const std::size_t at = offset_in(text_, e.value.text_);
+        if (at != std::string_view::npos) e.value_at = at;
+    }
+    e.changed = true;
+    return &e.value;
 }
 
 const pdf_object* pdf_object::get(std::string_view key) const& {

@@ -174,6 +174,9 @@ public:
     // stands: the bytes between the key and its value stay. nullptr when
     // absent or when this is no dictionary.
     pdf_object* edit(std::string_view key);
+    // The same for the entry at `index` in the order they stand (a key
+    // written twice included); nullptr past the end.
+    pdf_object* edit_entry(std::size_t index);
 
     // The value as PDF bytes, by the rules above.
     std::string write() const;

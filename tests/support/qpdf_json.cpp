@@ -213,6 +213,34 @@ const json_value& qpdf_object(const json_value& doc, std::string_view ref) {
     return sections.items[1][key]["value"];
 }
 
+std::vector<std::string> unresolved_references(const json_value& doc) {
+    std::vector<std::string> out;
+    const json_value& sections = doc["qpdf"];
+    if (sections.type != json_value::kind::array || sections.items.size() < 2) return {"no objects"};
+    const json_value& objects = sections.items[1];
+    // qpdf writes a PDF string with a "u:" or "b:" in front: a bare string
+    // of digits, a space, digits and " R" is a reference.
+    const auto is_reference = [](const std::string& t) {
+        std::size_t k = 0;
+        const auto digits = [&] {
+            const std::size_t from = k;
+            while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k;
+            return k > from;
+        };
+        if (!digits() || k >= t.size() || t[k++] != ' ' || !digits()) return false;
+        return t.compare(k, std::string::npos, " R") == 0;
+    };
+    const auto walk = [&](const json_value& v, const auto& self) -> void {
+        if (v.type == json_value::kind::string) {
+            if (is_reference(v.text) && !objects.has("obj:" + v.text)) out.push_back(v.text);
+            return;
+        }
+        for (const json_value& item : v.items) self(item, self);
+    };
+    walk(objects, walk);
+    return out;
+}
+
 std::vector<std::string> destination_targets(const json_value& doc) {
     std::vector<std::string> out;
     const auto walk = [&out](const json_value& v, const auto& self) -> void {

@@ -46,6 +46,11 @@ const json_value& qpdf_object(const json_value& doc, std::string_view ref);
 // doc["pages"][k]["object"].
 std::vector<std::string> destination_targets(const json_value& doc);
 
+// Every reference ("12 0 R") among the objects' values and the trailer
+// that names no object qpdf lists: a reference left dangling. Empty when
+// each one resolves.
+std::vector<std::string> unresolved_references(const json_value& doc);
+
 // The file's pages' references, in page order, as qpdf lists them.
 std::vector<std::string> qpdf_pages(const json_value& doc);
 

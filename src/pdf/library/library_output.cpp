@@ -15,40 +15,6 @@ namespace orvane::pdf {
 
 namespace {
 
-// `text` with every reference before its stream data (when it has any)
-// handed to `map`: the number it gives is written "m 0 R", nullopt writes
-// null. A text that starts with an object header gets "number 0 obj".
-template <typename Map>
-std::string renumbered_text(std::string_view text, std::int64_t number, Map&& map) {
-    std::size_t body = 0;
-    std::string out;
-    if (const auto header = read_object_header(text, skip_white_space(text, 0))) {
-        body = header->body;
-        out = std::to_string(number) + " 0 obj";
-    }
-    std::size_t head_end = text.size();
-    if (text.find("stream", body) != std::string_view::npos)
-        if (const auto data = find_stream_data(text)) head_end = data->keyword;
-    const std::string_view head = text.substr(body, head_end - body);
-    out.reserve(text.size() + 16);
-    std::size_t copied = 0;
-    for_each_reference_at(head, [&](std::int64_t n, std::size_t start, std::size_t end) {
-        const std::size_t r = head.find('R', end);
-        if (r == std::string_view::npos) return;
-        out.append(head.substr(copied, start - copied));
-        if (const auto to = map(n)) {
-            out += std::to_string(*to);
-            out += " 0 R";
-        } else {
-            out += "null";
-        }
-        copied = r + 1;
-    });
-    out.append(head.substr(copied));
-    out.append(text.substr(head_end));
-    return out;
-}
-
 // The /ID's made half: two 64-bit FNV-1a hashes of everything written, so
 // the same inputs give the same bytes run after run.
 class content_hash {
@@ -77,6 +43,86 @@ constexpr std::string_view fixed_id_text = "<31415926535897932384626433832795>";
 
 }  // namespace
 
+void library_output::shift_references(pdf_object& value, std::int64_t by) {
+    if (by == 0) return;
+    switch (value.kind()) {
+        case object_kind::reference:
+            value = pdf_object::reference_to(value.ref_number() + by, value.ref_generation());
+            return;
+        case object_kind::array:
+        case object_kind::dictionary: {
+            // A text without an "R" holds no reference: it stays as its bytes.
+            const std::string_view source = value.source();
+            if (!source.empty() && source.find('R') == std::string_view::npos) return;
+            const bool array = value.is_array();
+            const std::size_t count = array ? value.items().size() : value.entries().size();
+            for (std::size_t k = 0; k < count; ++k) {
+                const pdf_object& item = array ? value.items()[k] : value.entries()[k].value;
+                const object_kind kind = item.kind();
+                if (kind != object_kind::reference && kind != object_kind::array &&
+                    kind != object_kind::dictionary)
+                    continue;
+                if (pdf_object* edited = array ? value.edit_item(k) : value.edit_entry(k))
+                    shift_references(*edited, by);
+            }
+            return;
+        }
+        default: return;
+    }
+}
+
+// Serves the output's graft map: source s's objects under key (s, n), the
+// made ones under (working, v). A source object held as a value is served
+// from that value, whose references are working numbers.
+class library_output::server : public graft_server {
+public:
+    explicit server(library_output& lib) : lib_(lib) {}
+    std::uint32_t working_space() const { return static_cast<std::uint32_t>(lib_.sources_.size()); }
+
+    graft_text serve(graft_key key, std::string& room) override {
+        const bool made = key.source == working_space();
+        const std::int64_t v = made ? key.number : lib_.working(key.source, key.number);
+        if (const auto it = lib_.values_.find(v); it != lib_.values_.end()) {
+            graft_text text;
+            if (it->second.settled) {
+                text.text = *it->second.settled;
+            } else {
+                it->second.value.write_to(room);
+                text.text = room;
+            }
+            if (it->second.stream) text.stream = *it->second.stream;
+            text.references_in = working_space();
+            return text;
+        }
+        if (made) return {};
+        reader_state& state = *lib_.sources_[key.source];
+        graft_text text;
+        text.text = find_object(state, key.number);
+        if (auto whole = with_whole_turn(state, key.number, text.text)) {
+            room = std::move(*whole);
+            text.text = room;
+        } else {
+            text.file = &state.mb;
+        }
+        text.references_in = key.source;
+        return text;
+    }
+
+    std::optional<graft_key> target(std::uint32_t source, std::int64_t number) override {
+        const std::int64_t v = source == working_space() ? number : lib_.working(source, number);
+        if (lib_.dropped_.count(v) != 0) return std::nullopt;
+        const auto origin = lib_.origin_of(v);
+        if (lib_.values_.count(v) == 0) {
+            if (!origin || find_object(*lib_.sources_[origin->first], origin->second).empty()) return std::nullopt;
+        }
+        if (origin) return graft_key{static_cast<std::uint32_t>(origin->first), origin->second};
+        return graft_key{working_space(), v};
+    }
+
+private:
+    library_output& lib_;
+};
+
 library_output::library_output(std::vector<reader_state*> sources) : sources_(std::move(sources)) {
     std::int64_t next = 0;
     for (reader_state* state : sources_) {
@@ -98,13 +144,9 @@ std::optional<std::pair<std::size_t, std::int64_t>> library_output::origin_of(st
 }
 
 pdf_object library_output::carried(std::size_t s, const pdf_object& value) const {
-    if (value.is_reference()) return source_ref(s, value.ref_number());
-    const object_kind kind = value.kind();
-    if (kind != object_kind::dictionary && kind != object_kind::array) return value;
-    const std::string text = value.write();
-    const std::int64_t b = base_[s];
-    return pdf_object::parse_owned(
-        renumbered_text(text, 0, [b](std::int64_t n) -> std::optional<std::int64_t> { return b + n; }));
+    pdf_object copy = value;
+    shift_references(copy, base_[s]);
+    return copy;
 }
 
 std::int64_t library_output::make(pdf_object value) {
@@ -166,13 +208,14 @@ pdf_object* library_output::editable(std::int64_t v) {
     const std::string_view text = find_object(state, origin->second);
     if (text.empty()) return nullptr;
     if (text.find("stream") != std::string_view::npos && find_stream_data(text)) return nullptr;
-    const std::string_view body = object_value(text);
-    if (body.empty()) return nullptr;
-    const std::int64_t b = base_[origin->first];
-    pdf_object value = pdf_object::parse_owned(renumbered_text(
-        body, 0, [b](std::int64_t n) -> std::optional<std::int64_t> { return b + n; }));
+    // Copied on the edit from the value its source holds, its references
+    // taken into the working numbers.
+    pdf_object own;
+    const pdf_object& value = object_once(state, origin->second, text, own);
+    if (value.is_null()) return nullptr;
     auto& held = values_[v];
-    held.value = std::move(value);
+    held.value = &value == &own ? std::move(own) : value;
+    shift_references(held.value, base_[origin->first]);
     return &held.value;
 }
 
@@ -187,63 +230,20 @@ std::optional<std::string> library_output::write(const std::filesystem::path& ta
     const std::string head = header + "\r%\xE2\xE3\xCF\xD3\r";
     file.write(head);
     hash.add(head);
+    out.observe([&hash](std::string_view bytes) { hash.add(bytes); });
 
     // Numbers by the order in which objects are reached.
-    std::unordered_map<std::int64_t, std::int64_t> numbers;
-    std::deque<std::int64_t> queue;
-    std::int64_t next = 1;
-    const auto number_of = [&](std::int64_t v) -> std::optional<std::int64_t> {
-        if (const auto it = numbers.find(v); it != numbers.end()) return it->second;
-        if (dropped_.count(v) != 0) return std::nullopt;
-        if (values_.count(v) == 0) {
-            const auto origin = origin_of(v);
-            if (!origin || find_object(*sources_[origin->first], origin->second).empty()) return std::nullopt;
-        }
-        numbers.emplace(v, next);
-        queue.push_back(v);
-        return next++;
-    };
-    number_of(catalog);
-    std::optional<std::int64_t> info_number;
-    if (info) info_number = number_of(*info);
-
-    std::string text;
-    while (!queue.empty()) {
-        const std::int64_t v = queue.front();
-        queue.pop_front();
-        const std::int64_t number = numbers.at(v);
-        if (const auto it = values_.find(v); it != values_.end()) {
-            text = "0 0 obj\r";
-            if (it->second.settled)
-                text += *it->second.settled;
-            else
-                it->second.value.write_to(text);
-            if (it->second.stream) {
-                text += "\rstream\r\n";
-                text += *it->second.stream;
-                text += "\rendstream";
-            }
-            text += "\rendobj";
-            text = renumbered_text(text, number, number_of);
-        } else {
-            const auto origin = origin_of(v);
-            reader_state& state = *sources_[origin->first];
-            const std::int64_t b = base_[origin->first];
-            std::string_view source = find_object(state, origin->second);
-            const std::optional<std::string> whole = with_whole_turn(state, origin->second, source);
-            if (whole) source = *whole;
-            text = renumbered_text(source, number,
-                                   [&](std::int64_t n) { return number_of(b + n); });
-        }
-        out.write_object(number, text);
-        hash.add(text);
-        if (!file.ok()) break;
-    }
+    server from(*this);
+    const reference root = out.graft(*from.target(from.working_space(), catalog));
+    std::optional<reference> info_number;
+    if (info)
+        if (const auto key = from.target(from.working_space(), *info)) info_number = out.graft(*key);
+    out.write_grafts(from);
     std::string trailer;
-    if (info_number) trailer += " /Info " + std::to_string(*info_number) + " 0 R";
+    if (info_number) trailer += " /Info " + pdf_object::reference_to(info_number->number).write();
     const std::string made = fixed_id ? std::string(fixed_id_text) : hash.hex();
     trailer += " /ID [" + (id_first.empty() ? made : id_first) + made + "]";
-    if (auto message = out.close({1, 0}, xref_layout::complete, trailer)) {
+    if (auto message = out.close(root, xref_layout::complete, trailer)) {
         file.abandon();
         return "Unable to write " + name + ": " + *message;
     }

@@ -1,15 +1,17 @@
 #pragma once
 // Inside the PDF library layer only: the output document that the page
 // tools' operations build from several read inputs. Every object it may
-// write has a working number of its own: input s's object n is n plus the
-// sum of the earlier inputs' highest numbers and one, and objects the
-// layer makes (the page tree, a page placed again, an outline item) are
-// numbered above them all. A source object is written from its text with
-// its references renumbered; one the layer edits (a page under the new
-// tree, a widget pointed at its page) is held as a value whose references
-// are working numbers. Only what the catalog and the trailer reach is
-// written, numbered from 1 in the order it is reached, so an object of an
-// input that no placed page needs never goes out.
+// write has a working number of its own, a key of this layer and never a
+// number of the file: input s's object n is n plus the sum of the earlier
+// inputs' highest numbers and one, and objects the layer makes (the page
+// tree, a page placed again, an outline item) are keyed above them all. A
+// source object nobody edits stays in its source; one the layer edits (a
+// page under the new tree, a widget pointed at its page) is copied from its
+// cached value and held as a value whose references are working numbers.
+// Only what the catalog and the trailer reach is written: the output
+// document's graft map numbers it from 1 in the order it is reached and
+// maps every reference, so an object of an input that no placed page needs
+// never goes out.
 
 #include <cstdint>
 #include <filesystem>
@@ -81,6 +83,10 @@ public:
                                      const std::string& id_first, bool fixed_id);
 
 private:
+    class server;
+    // Adds `by` to the number of every reference `value` holds.
+    static void shift_references(pdf_object& value, std::int64_t by);
+
     struct held_object {
         pdf_object value;
         std::optional<std::string> stream;   // a made stream's bytes

@@ -580,6 +580,53 @@ TEST_F(combine_fixture, every_mode_keeps_the_forms_the_labels_and_the_version) {
     }
 }
 
+// Three files whose objects all start at number 1, two forms of the same
+// field and font names and a file of bookmarks, links and named
+// destinations: in every mode each reference of the output names an object
+// qpdf finds, and every destination leads to one of its pages.
+TEST_F(combine_fixture, three_files_of_clashing_numbers_and_names_resolve_in_every_mode) {
+    const fs::path c = folder / "c.pdf";
+    test::write_bytes(a, test::manual_form_pdf());
+    test::write_bytes(b, test::linked_pdf());
+    test::write_bytes(c, test::to_form(test::manual_form_pdf(), test::pdf_form::object_streams));
+    struct row {
+        const char* mode;
+        std::optional<combine_box> box;
+        const char* field;
+    };
+    const std::vector<row> rows{
+        {"join", std::nullopt, ""},
+        {"odd and even", combine_box::odd_even, ""},
+        {"page from last", combine_box::last_interleave, ""},
+        {"each with last", combine_box::last_pdf, ""},
+        {"insert", combine_box::last_insert, "2"},
+        {"replace", combine_box::last_replace, "2-3"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mode);
+        settings = {};
+        if (r.box) set_mode_box(settings, *r.box, true, 3);
+        settings.after = settings.replace_page = r.field;
+        user.messages.clear();
+        const combine_outcome outcome = run({a, b, c});
+        ASSERT_TRUE(outcome.ok) << (user.messages.empty() ? "" : user.messages.front());
+        ASSERT_FALSE(outcome.outputs.empty());
+        for (const fs::path& out : outcome.outputs) {
+            SCOPED_TRACE(out.filename().string());
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto doc = test::qpdf_json(out);
+            ASSERT_TRUE(doc.has_value());
+            EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
+            const std::vector<std::string> pages = test::qpdf_pages(*doc);
+            EXPECT_FALSE(pages.empty());
+            for (const std::string& target : test::destination_targets(*doc))
+                EXPECT_NE(std::find(pages.begin(), pages.end(), target), pages.end()) << target;
+            const test::form_widgets widgets = test::qpdf_form_widgets(*doc);
+            EXPECT_EQ(widgets.listed, widgets.on_pages);
+        }
+    }
+}
+
 // A file without labels beside one with them: its pages show the numbers
 // they had in it.
 TEST_F(combine_fixture, pages_of_a_file_without_labels_keep_their_numbers) {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "pdf/page_rewrite.h"
+#include "support/linked_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/pages/combine/combine_own_writer.h"
 #include "tools/pages/combine/combine_plan.h"
@@ -153,6 +155,41 @@ TEST_F(own_combine, references_to_missing_objects_become_null) {
     EXPECT_NE(bytes.find("/Annots [ null ] /Thumb null"), std::string::npos);
     EXPECT_EQ(widths(out.outputs.front()), (std::vector<int>{150, 101, 102, 103}));
     expect_sound(out.outputs.front());
+}
+
+// Three files whose objects all start at number 1, one of them in object
+// streams and one of bookmarks and links: in every mode each reference of
+// the output names an object qpdf finds.
+TEST_F(own_combine, three_files_of_clashing_numbers_resolve_in_every_mode) {
+    test::write_bytes(b, test::linked_pdf());
+    test::write_bytes(c, test::to_form(sized(3, 300, true), test::pdf_form::object_streams));
+    struct row {
+        own_combine_mode mode;
+        const char* field;
+    };
+    const std::vector<row> rows{
+        {own_combine_mode::plain, ""},          {own_combine_mode::with_last, ""},
+        {own_combine_mode::insert, "2"},        {own_combine_mode::replace, "1"},
+        {own_combine_mode::page_from_last, ""}, {own_combine_mode::odd_even, ""},
+    };
+    // Odd and even takes files of one length, replace a first file as
+    // long as the second.
+    const fs::path a4 = folder / "a4.pdf";
+    test::write_bytes(a4, sized(4, 100));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.mode));
+        const bool even = r.mode == own_combine_mode::odd_even || r.mode == own_combine_mode::replace;
+        const std::vector<fs::path> files = even ? std::vector<fs::path>{a4, b, a4} : std::vector<fs::path>{a, b, c};
+        const auto out = write_own_combine(files, r.mode, r.field, user);
+        ASSERT_TRUE(out.ok) << out.message;
+        for (const fs::path& written : out.outputs) {
+            SCOPED_TRACE(written.filename().string());
+            expect_sound(written);
+            const auto doc = test::qpdf_json_pages(written);
+            ASSERT_TRUE(doc.has_value());
+            EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
+        }
+    }
 }
 
 TEST(own_combine_plans, replace_drops_as_many_pages_as_the_second_file_has) {
