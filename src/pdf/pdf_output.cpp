@@ -257,22 +257,47 @@ void pdf_output::add_catalog(reference at, reference pages) {
     add(at, catalog);
 }
 
-reference pdf_output::graft(graft_key key) {
-    const auto [it, added] = grafts_.try_emplace(key);
-    if (added) {
-        it->second = reserve();
-        graft_queue_.emplace_back(key, it->second);
+std::int64_t* pdf_output::graft_slot(graft_key key, bool make) {
+    // Sources and numbers this far are kept in tables; beyond, a source's
+    // numbers are too sparse for one.
+    constexpr std::uint32_t table_sources = 1024;
+    constexpr std::int64_t table_numbers = std::int64_t{1} << 24;
+    if (key.source < table_sources && key.number >= 0 && key.number < table_numbers) {
+        if (key.source >= graft_tables_.size()) {
+            if (!make) return nullptr;
+            graft_tables_.resize(key.source + 1);
+        }
+        std::vector<std::int64_t>& table = graft_tables_[key.source];
+        const auto at = static_cast<std::size_t>(key.number);
+        if (at >= table.size()) {
+            if (!make) return nullptr;
+            table.resize(std::max(at + 1, table.size() + table.size() / 2), 0);
+        }
+        return &table[at];
     }
-    return it->second;
+    if (!make) {
+        const auto it = far_grafts_.find(key);
+        return it == far_grafts_.end() ? nullptr : &it->second;
+    }
+    return &far_grafts_[key];
+}
+
+reference pdf_output::graft(graft_key key) {
+    std::int64_t& slot = *graft_slot(key, true);
+    if (slot == 0) {
+        slot = reserve().number;
+        graft_queue_.push_back(key);
+    }
+    return {slot, 0};
 }
 
 std::optional<reference> pdf_output::grafted(graft_key key) const {
-    const auto it = grafts_.find(key);
-    if (it == grafts_.end()) return std::nullopt;
-    return it->second;
+    const std::int64_t* slot = const_cast<pdf_output*>(this)->graft_slot(key, false);
+    if (slot == nullptr || *slot == 0) return std::nullopt;
+    return reference{*slot, 0};
 }
 
-void pdf_output::bind(graft_key key, reference at) { grafts_.insert_or_assign(key, at); }
+void pdf_output::bind(graft_key key, reference at) { *graft_slot(key, true) = at.number; }
 
 void pdf_output::append_mapped(std::string_view head, std::uint32_t references_in, graft_server& server) {
     std::size_t copied = 0;
@@ -333,15 +358,16 @@ void pdf_output::write_graft(reference at, const graft_text& text, graft_server&
 void pdf_output::write_grafts(graft_server& server) {
     std::string room;
     while (grafts_written_ < graft_queue_.size() && file_.ok()) {
-        const auto [key, at] = graft_queue_[grafts_written_++];
+        const graft_key key = graft_queue_[grafts_written_++];
         room.clear();
-        write_graft(at, server.serve(key, room), server);
+        write_graft(*grafted(key), server.serve(key, room), server);
     }
 }
 
 std::optional<std::string> pdf_output::close(reference root, xref_layout layout, std::string_view trailer_extra) {
-    return write_closing(file_, entries_, pdf_object::reference_to(root.number, root.generation).write(), layout,
-                         trailer_extra);
+    // The table is the last thing written: the entries go to it.
+    return write_closing(file_, std::move(entries_), pdf_object::reference_to(root.number, root.generation).write(),
+                         layout, trailer_extra);
 }
 
 std::string page_tree_object(reference at, std::span<const reference> kids, std::optional<std::int64_t> count) {

@@ -219,6 +219,9 @@ private:
     void append_mapped(std::string_view head, std::uint32_t references_in, graft_server& server);
     void write_graft(reference at, const graft_text& text, graft_server& server);
 
+    // The output number of `key` (0: none yet), where it is kept.
+    std::int64_t* graft_slot(graft_key key, bool make);
+
     struct graft_key_hash {
         std::size_t operator()(const graft_key& k) const noexcept {
             return std::hash<std::int64_t>()(k.number * 1000003 + k.source);
@@ -227,10 +230,14 @@ private:
 
     std::function<void(std::int64_t, std::string_view)> watcher_;
     std::function<void(std::string_view)> observer_;
-    std::unordered_map<graft_key, reference, graft_key_hash> grafts_;
+    // The map: per source, a table by object number (a source's numbers
+    // run from 1 with few gaps, and a long form grafts hundreds of
+    // thousands of them); numbers past the tables' reach in a hash map.
+    std::vector<std::vector<std::int64_t>> graft_tables_;
+    std::unordered_map<graft_key, std::int64_t, graft_key_hash> far_grafts_;
     // The objects grafted, in the order they were numbered, and how many
     // of them are written.
-    std::vector<std::pair<graft_key, reference>> graft_queue_;
+    std::vector<graft_key> graft_queue_;
     std::size_t grafts_written_ = 0;
     base::atomic_output& file_;
     const base::file_bytes* source_ = nullptr;
