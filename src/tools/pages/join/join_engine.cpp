@@ -54,19 +54,6 @@ join_engine::join_engine(app_state& state) : form_step_engine(state, join_reader
 
 namespace {
 
-std::vector<std::string> split_group(std::string_view group) {
-    std::vector<std::string> entries;
-    while (true) {
-        const auto comma = group.find(',');
-        entries.emplace_back(group.substr(0, comma));
-        if (comma == std::string_view::npos) break;
-        group.remove_prefix(comma + 1);
-    }
-    return entries;
-}
-
-std::string first_field(std::string_view ref) { return std::string(ref.substr(0, ref.find(' '))); }
-
 // The box of the page the copy-writer converts last: it converts pages in
 // the order of the cross-reference entries, each number at its newest entry.
 std::optional<geometry::rect> last_converted_box(const pdf::reader_state& r) {
@@ -94,7 +81,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         return outcome;
     }
     const join_settings& s = settings_;
-    auto grouping = join_groups(s, pdf::texts_of(reader_.pages), user);
+    auto grouping = join_groups(s, reader_.pages.size(), user);
     settings_.jpages = grouping.jpages;
     if (!grouping.ok) {
         user.message(grouping.message);
@@ -104,9 +91,14 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         user.message("These settings join no pages of this file.");
         return outcome;
     }
-    const std::vector<std::string>& pages = grouping.pages;
-    std::unordered_map<std::string, std::size_t> index;
-    for (std::size_t k = 0; k < reader_.pages.size(); ++k) index.emplace(reader_.pages[k].text(), k);
+    const std::vector<join_place>& pages = grouping.pages;
+    // A page object the tree lists twice stands for its first place: the
+    // copy-writer writes its form there.
+    std::unordered_map<std::int64_t, std::size_t> first_place;
+    for (std::size_t k = 0; k < reader_.pages.size(); ++k) first_place.emplace(reader_.pages[k].number, k);
+    const auto number_of = [&](const join_place& place) -> std::int64_t {
+        return place ? reader_.pages[*place].number : 0;
+    };
 
     // The exact lengths the run's check held, never their two-decimal points.
     const double gutter = s.gutter.points(u);
@@ -115,8 +107,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     if ((s.template_bg || s.template_f) && !s.mpages.empty())
         template_list = geometry::fenced_page_list(s.mpages, static_cast<std::int64_t>(reader_.pages.size()),
                                                    geometry::others_word::as_typed);
-    const std::string last = first_field(pages.back());
-    const std::string second_last = pages.size() >= 2 ? first_field(pages[pages.size() - 2]) : last;
+    const std::int64_t last = number_of(pages.back());
+    const std::int64_t second_last = pages.size() >= 2 ? number_of(pages[pages.size() - 2]) : last;
 
     // Every joined page is laid out before the copy: each placed page's
     // annotations are placed while the copy writes them.
@@ -132,25 +124,24 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     // The source page each sheet shows first (-1: blank places alone), whose
     // label the sheet takes.
     std::vector<std::int64_t> shown;
-    for (const std::string& group : grouping.ipage) {
+    for (const std::vector<join_place>& group : grouping.ipage) {
         join_page p;
         p.layout = s.hor_ver;
         p.gutter = gutter;
         p.cut_marks = s.cut_marks;
         p.bleed = bleed;
         std::vector<std::optional<std::size_t>> sources;
-        for (const auto& entry : split_group(group)) {
+        for (const join_place& place : group) {
             join_entry e;
-            e.number = first_field(entry);
+            e.number = number_of(place);
             std::optional<std::size_t> source;
-            if (entry == join_blank_place) {
+            if (!place) {
                 // A blank place takes the size of the page converted last.
-                e.number = "0";
                 e.width = blank ? blank->width() : 0;
                 e.height = blank ? blank->height() : 0;
-            } else if (const auto it = index.find(entry); it != index.end()) {
-                source = it->second;
-                const geometry::rect& box = reader_.page_dim[it->second];
+            } else {
+                source = first_place.at(e.number);
+                const geometry::rect& box = reader_.page_dim[*source];
                 e.width = box.width();
                 e.height = box.height();
             }
@@ -207,8 +198,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         for (std::size_t i = 0; i < sheets.size(); ++i) {
             join_page& p = sheets[i];
             const bool selected = template_list.empty() || geometry::fenced_selects(template_list, i + 1);
-            std::vector<std::string> extra;
-            const std::string& oe = i % 2 == 0 ? second_last : last;
+            std::vector<std::int64_t> extra;
+            const std::int64_t oe = i % 2 == 0 ? second_last : last;
             if (selected) {
                 if (s.template_bg || s.template_f || s.constant_start || s.constant_end)
                     extra.push_back(last);

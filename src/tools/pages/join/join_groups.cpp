@@ -12,15 +12,6 @@ namespace orvane {
 
 namespace {
 
-std::string join_entries(const std::vector<std::string>& entries) {
-    std::string g;
-    for (const auto& e : entries) {
-        if (!g.empty()) g += ",";
-        g += e;
-    }
-    return g;
-}
-
 std::string trimmed(std::string_view t) {
     const auto first = t.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
@@ -30,10 +21,14 @@ std::string trimmed(std::string_view t) {
 
 }  // namespace
 
-join_grouping join_groups(const join_settings& s, std::vector<std::string> pages, base::user_port& user) {
+join_grouping join_groups(const join_settings& s, std::size_t page_count, base::user_port& user) {
     join_grouping r;
+    std::vector<join_place> pages;
+    pages.reserve(page_count);
+    for (std::size_t k = 0; k < page_count; ++k) pages.emplace_back(k);
     const auto n = static_cast<std::int64_t>(pages.size());
     auto page = [&](std::int64_t k) { return pages[static_cast<std::size_t>(k - 1)]; };
+    using group = std::vector<join_place>;
     r.jpages = s.jpages.text();
 
     if (s.facing) {
@@ -41,17 +36,17 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
         // alone on its joined page.
         if (!s.cover) {
             for (std::int64_t c = 1; c <= n; c += 2)
-                r.ipage.push_back(c + 1 <= n ? page(c) + "," + page(c + 1) : page(c));
+                r.ipage.push_back(c + 1 <= n ? group{page(c), page(c + 1)} : group{page(c)});
         } else if (n >= 1) {
-            r.ipage.push_back(page(1));
+            r.ipage.push_back(group{page(1)});
             std::int64_t c = 2;
-            for (; c + 1 <= n - 1; c += 2) r.ipage.push_back(page(c) + "," + page(c + 1));
-            for (; c <= n; ++c) r.ipage.push_back(page(c));
+            for (; c + 1 <= n - 1; c += 2) r.ipage.push_back(group{page(c), page(c + 1)});
+            for (; c <= n; ++c) r.ipage.push_back(group{page(c)});
         }
     }
     if (s.constant_start || s.constant_end) {
         for (std::int64_t p = 1; p <= n - 1; ++p)
-            r.ipage.push_back(s.constant_start ? page(n) + "," + page(p) : page(p) + "," + page(n));
+            r.ipage.push_back(s.constant_start ? group{page(n), page(p)} : group{page(p), page(n)});
     }
     if (s.facing || s.constant_start || s.constant_end) {
         r.ok = true;
@@ -77,7 +72,7 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
         while (true) {
             const auto semi = rest.find(';');
             const std::string_view part = rest.substr(0, semi);
-            std::vector<std::string> entries;
+            group entries;
             std::string_view items = part;
             while (true) {
                 const auto comma = items.find(',');
@@ -102,7 +97,7 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
                 r.message = "The page list \"" + r.jpages + "\" has an empty group.";
                 return r;
             }
-            r.ipage.push_back(join_entries(entries));
+            r.ipage.push_back(std::move(entries));
             if (semi == std::string_view::npos) break;
             rest.remove_prefix(semi + 1);
         }
@@ -132,7 +127,7 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
             r.message = "Please add " + base::counted(k, "blank page", "blank pages") + ".";
             return r;
         }
-        pages.insert(pages.begin() + m, static_cast<std::size_t>(k), std::string(join_blank_place));
+        pages.insert(pages.begin() + m, static_cast<std::size_t>(k), join_place{});
         m += k;
     }
     const std::int64_t nsheets = m / count;
@@ -141,17 +136,16 @@ join_grouping join_groups(const join_settings& s, std::vector<std::string> pages
     const bool pairs = count == 2 && (s.left_right || s.right_left);
     std::size_t j = 0;
     for (std::int64_t sheet = 1; sheet <= nsheets; ++sheet) {
-        std::vector<std::string> entries;
+        group entries;
         if (pairs) {
             const bool odd = sheet % 2 == 1;
             const bool first_first = s.left_right ? odd : !odd;
-            entries = first_first ? std::vector<std::string>{pages[j], pages[j + 1]}
-                                  : std::vector<std::string>{pages[j + 1], pages[j]};
+            entries = first_first ? group{pages[j], pages[j + 1]} : group{pages[j + 1], pages[j]};
             j += 2;
         } else {
             for (std::int64_t e = 0; e < count; ++e) entries.push_back(pages[j++]);
         }
-        r.ipage.push_back(join_entries(entries));
+        r.ipage.push_back(std::move(entries));
     }
     r.ok = true;
     r.pages = std::move(pages);

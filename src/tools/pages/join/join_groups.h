@@ -1,10 +1,12 @@
 #pragma once
 // The join tool's page groups: which source pages go onto each joined
 // page, in which order, by facing pairs, a constant last page, a list of
-// groups or a count. A group is its entries joined by "," ("12 0 R,15 0 R");
-// "0 0 R" is a blank place. Questions go through the user port; No ends the
-// file with a message and nothing written.
+// groups or a count. A group lists its places: a source page by its index
+// (from 0), or a blank place. Questions go through the user port; No ends
+// the file with a message and nothing written.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,20 +15,21 @@
 
 namespace orvane {
 
-inline constexpr std::string_view join_blank_place = "0 0 R";
+// A source page by its index, or a blank place (nullopt).
+using join_place = std::optional<std::size_t>;
 
 struct join_grouping {
     bool ok = false;
-    std::string message;             // why the file is not joined
-    std::vector<std::string> ipage;  // one group per joined page
-    // The page references with any blank places the count asked for
+    std::string message;                         // why the file is not joined
+    std::vector<std::vector<join_place>> ipage;  // one group per joined page
+    // The pages in order with any blank places the count asked for
     // inserted before the template pages, which stay last.
-    std::vector<std::string> pages;
+    std::vector<join_place> pages;
     // The jpages text as the grouping leaves it: trimmed, or the page count
     // after "Join all" was answered Yes.
     std::string jpages;
 };
 
-join_grouping join_groups(const join_settings& s, std::vector<std::string> pages, base::user_port& user);
+join_grouping join_groups(const join_settings& s, std::size_t page_count, base::user_port& user);
 
 }  // namespace orvane

@@ -28,12 +28,11 @@ std::pair<double, double> join_page_size(const join_page& p) {
     }
 }
 
-pdf::pdf_object join_xobjects(const join_page& p, const std::vector<std::string>& extra) {
+pdf::pdf_object join_xobjects(const join_page& p, const std::vector<std::int64_t>& extra) {
     std::vector<std::int64_t> forms;
     forms.reserve(p.entries.size() + extra.size());
-    for (const auto& e : p.entries)
-        forms.push_back(static_cast<std::int64_t>(geometry::read_number(e.number)));
-    for (const auto& x : extra) forms.push_back(static_cast<std::int64_t>(geometry::read_number(x)));
+    for (const auto& e : p.entries) forms.push_back(e.number);
+    forms.insert(forms.end(), extra.begin(), extra.end());
     return pdf::named_references("P", forms);
 }
 
@@ -89,16 +88,16 @@ std::string join_content(const join_page& p) {
         // Plain names, not a structured binding: the lambda below captures them.
         const auto x = at[drawn].first;
         const auto y = at[drawn].second;
-        auto template_line = [&](const std::string& number) {
-            if (!number.empty()) t += "q " + geometry::move(x, y) + "/P" + number + " Do Q\r";
+        auto template_line = [&](std::int64_t number) {
+            if (number != 0) t += "q " + geometry::move(x, y) + "/P" + std::to_string(number) + " Do Q\r";
         };
         template_line(p.back_template);
         template_line(p.back_template_oe);
-        if (e.number != "0") {
+        if (e.number != 0) {
             if (p.layout == join_layout::merge)
-                t += "/P" + e.number + " Do\r";
+                t += "/P" + std::to_string(e.number) + " Do\r";
             else
-                t += "q " + geometry::move(x, y) + "/P" + e.number + " Do Q\r";
+                t += "q " + geometry::move(x, y) + "/P" + std::to_string(e.number) + " Do Q\r";
         }
         template_line(p.front_template);
         template_line(p.front_template_oe);

@@ -14,7 +14,7 @@
 namespace orvane {
 
 struct join_entry {
-    std::string number;  // the source page's object number, "0" for a blank place
+    std::int64_t number = 0;  // the source page's object number, 0 for a blank place
     double width = 0, height = 0;
 };
 
@@ -24,9 +24,9 @@ struct join_page {
     double gutter = 0;  // points
     bool cut_marks = false;
     double bleed = 0;  // points
-    // Template pages drawn at every step (page number texts; empty: none).
-    std::string back_template, back_template_oe;
-    std::string front_template, front_template_oe;
+    // Template pages drawn at every step, by object number (0: none).
+    std::int64_t back_template = 0, back_template_oe = 0;
+    std::int64_t front_template = 0, front_template_oe = 0;
 };
 
 // The joined page's size: the entries' lengths along the layout plus the
@@ -35,7 +35,7 @@ std::pair<double, double> join_page_size(const join_page& p);
 
 // The /XObject entries: every entry that is no blank place, then `extra`
 // (template or constant pages), each name listed once.
-pdf::pdf_object join_xobjects(const join_page& p, const std::vector<std::string>& extra);
+pdf::pdf_object join_xobjects(const join_page& p, const std::vector<std::int64_t>& extra);
 
 // Where each entry (in group order) is drawn: its form's lower-left corner
 // on the joined page. A merged page draws every entry at the origin.

@@ -27,29 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Page k is object 100 + k, so groups read back as page numbers.
-std::vector<std::string> refs(int n) {
-    std::vector<std::string> r;
-    for (int k = 1; k <= n; ++k) r.push_back(std::to_string(100 + k) + " 0 R");
-    return r;
-}
-
 // "1,2 · 3,B" as in the tables: page numbers, B for a blank place.
 std::string shown(const join_grouping& g) {
     std::string out;
     for (const auto& group : g.ipage) {
         if (!out.empty()) out += " · ";
-        std::string_view rest = group;
-        bool first = true;
-        while (true) {
-            const auto comma = rest.find(',');
-            const std::string_view entry = rest.substr(0, comma);
-            if (!first) out += ",";
-            first = false;
-            out += entry == join_blank_place ? std::string("B")
-                                             : std::to_string(std::stoi(std::string(entry)) - 100);
-            if (comma == std::string_view::npos) break;
-            rest.remove_prefix(comma + 1);
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            if (k) out += ",";
+            out += group[k] ? std::to_string(*group[k] + 1) : std::string("B");
         }
     }
     return out;
@@ -128,7 +113,7 @@ TEST(join_groups, grouping_table) {
         SCOPED_TRACE(c.name);
         test::recording_user_port user;
         user.answers = c.answers;
-        const auto g = join_groups(c.s, refs(c.n), user);
+        const auto g = join_groups(c.s, static_cast<std::size_t>(c.n), user);
         EXPECT_TRUE(g.ok) << g.message;
         EXPECT_EQ(shown(g), c.groups);
         EXPECT_EQ(user.questions, c.questions);
@@ -138,13 +123,13 @@ TEST(join_groups, grouping_table) {
     join_settings cover;
     cover.facing = cover.cover = true;
     test::recording_user_port user;
-    EXPECT_EQ(shown(join_groups(cover, refs(6), user)), "1 · 2,3 · 4,5 · 6");
-    EXPECT_EQ(shown(join_groups(cover, refs(5), user)), "1 · 2,3 · 4 · 5");
-    EXPECT_EQ(shown(join_groups(cover, refs(2), user)), "1 · 2");
-    EXPECT_EQ(shown(join_groups(cover, refs(1), user)), "1");
+    EXPECT_EQ(shown(join_groups(cover, 6, user)), "1 · 2,3 · 4,5 · 6");
+    EXPECT_EQ(shown(join_groups(cover, 5, user)), "1 · 2,3 · 4 · 5");
+    EXPECT_EQ(shown(join_groups(cover, 2, user)), "1 · 2");
+    EXPECT_EQ(shown(join_groups(cover, 1, user)), "1");
     // "Join all" answered Yes writes the count back.
     user.answers = {true};
-    EXPECT_EQ(join_groups(join_settings{}, refs(12), user).jpages, "12");
+    EXPECT_EQ(join_groups(join_settings{}, 12, user).jpages, "12");
 }
 
 TEST(join_groups, refusals) {
@@ -174,7 +159,7 @@ TEST(join_groups, refusals) {
         user.answers = c.answers;
         join_settings s;
         s.jpages = c.jpages;
-        const auto g = join_groups(s, refs(7), user);
+        const auto g = join_groups(s, 7, user);
         EXPECT_FALSE(g.ok);
         EXPECT_EQ(g.message, c.message);
     }
@@ -183,7 +168,7 @@ TEST(join_groups, refusals) {
 TEST(join_pages, page_object_and_sizes) {
     join_page p;
     p.gutter = 10;
-    p.entries = {{"12", 612, 792}, {"15", 595, 842}};
+    p.entries = {{12, 612, 792}, {15, 595, 842}};
     const auto [w, h] = join_page_size(p);
     pdf::new_page page = forms_drawing_page({21, 0}, {}, w, h, join_xobjects(p, {}), {23, 0});
     page.number = 22;
@@ -193,48 +178,48 @@ TEST(join_pages, page_object_and_sizes) {
         "/P15 15 0 R >>>> /Contents [23 0 R ]>>\rendobj");
     // The taller entry first: the joined page still holds it whole.
     join_page tall;
-    tall.entries = {{"15", 595, 842}, {"12", 612, 792}};
+    tall.entries = {{15, 595, 842}, {12, 612, 792}};
     EXPECT_EQ(join_page_size(tall), (std::pair<double, double>{1207, 842}));
     join_page vertical;
     vertical.layout = join_layout::vertical;
     vertical.gutter = 5;
-    vertical.entries = {{"1", 100, 100}, {"2", 300, 200}, {"3", 200, 300}};
+    vertical.entries = {{1, 100, 100}, {2, 300, 200}, {3, 200, 300}};
     EXPECT_EQ(join_page_size(vertical), (std::pair<double, double>{300, 610}));
     join_page merge;
     merge.layout = join_layout::merge;
-    merge.entries = {{"1", 100, 500}, {"2", 300, 200}};
+    merge.entries = {{1, 100, 500}, {2, 300, 200}};
     EXPECT_EQ(join_page_size(merge), (std::pair<double, double>{300, 500}));
     EXPECT_EQ(geometry::default_number(1190.551181), "1190.551");
     EXPECT_EQ(geometry::default_number(1190.55), "1190.55");
     // A page named twice is listed once; blank places not at all.
     join_page twice;
-    twice.entries = {{"9", 1, 1}, {"3", 1, 1}, {"0", 1, 1}};
-    EXPECT_EQ(join_xobjects(twice, {"9"}).write(), "<</P9 9 0 R /P3 3 0 R >>");
+    twice.entries = {{9, 1, 1}, {3, 1, 1}, {0, 1, 1}};
+    EXPECT_EQ(join_xobjects(twice, {9}).write(), "<</P9 9 0 R /P3 3 0 R >>");
 }
 
 TEST(join_pages, content_lines) {
     join_page h;
     h.gutter = 10;
-    h.entries = {{"12", 612, 792}, {"15", 595, 842}};
+    h.entries = {{12, 612, 792}, {15, 595, 842}};
     EXPECT_EQ(join_content(h), "q 1 0 0 1 0.000 0.000 cm /P12 Do Q\rq 1 0 0 1 622.000 0.000 cm /P15 Do Q\r");
     join_page one;
-    one.entries = {{"12", 612, 792}};
+    one.entries = {{12, 612, 792}};
     const std::string single = join_content(one);
     EXPECT_EQ(single, "q 1 0 0 1 0.000 0.000 cm /P12 Do Q\r");
     join_page v;
     v.layout = join_layout::vertical;
-    v.entries = {{"1", 100, 100}, {"2", 100, 200}, {"3", 100, 300}};
+    v.entries = {{1, 100, 100}, {2, 100, 200}, {3, 100, 300}};
     EXPECT_EQ(join_content(v),
               "q 1 0 0 1 0.000 0.000 cm /P3 Do Q\rq 1 0 0 1 0.000 300.000 cm /P2 Do Q\r"
               "q 1 0 0 1 0.000 500.000 cm /P1 Do Q\r");
     join_page m;
     m.layout = join_layout::merge;
-    m.entries = {{"12", 612, 792}, {"0", 612, 792}, {"15", 612, 792}};
+    m.entries = {{12, 612, 792}, {0, 612, 792}, {15, 612, 792}};
     EXPECT_EQ(join_content(m), "/P12 Do\r/P15 Do\r");
     join_page t;
-    t.entries = {{"12", 100, 100}, {"0", 100, 100}};
-    t.back_template = "30";
-    t.front_template_oe = "29";
+    t.entries = {{12, 100, 100}, {0, 100, 100}};
+    t.back_template = 30;
+    t.front_template_oe = 29;
     EXPECT_EQ(join_content(t),
               "q 1 0 0 1 0.000 0.000 cm /P30 Do Q\rq 1 0 0 1 0.000 0.000 cm /P12 Do Q\r"
               "q 1 0 0 1 0.000 0.000 cm /P29 Do Q\rq 1 0 0 1 100.000 0.000 cm /P30 Do Q\r"
@@ -259,20 +244,20 @@ TEST(join_pages, cut_marks) {
             p.layout = layout;
             p.cut_marks = true;
             p.bleed = 8.5;
-            for (std::size_t k = 0; k < n; ++k) p.entries.push_back({std::to_string(k + 1), 612, 792});
+            for (std::size_t k = 0; k < n; ++k) p.entries.push_back({static_cast<std::int64_t>(k + 1), 612, 792});
             EXPECT_EQ(count_marks(join_content(p)), static_cast<int>(4 * n + 4));
         }
     }
     join_page m;
     m.layout = join_layout::merge;
     m.cut_marks = true;
-    m.entries = {{"1", 100, 100}, {"2", 100, 100}, {"3", 200, 300}};
+    m.entries = {{1, 100, 100}, {2, 100, 100}, {3, 200, 300}};
     const std::string merged = join_content(m);
     EXPECT_EQ(count_marks(merged), 8);
     EXPECT_NE(merged.find("q \r0 0 m 2.834646 0 l s\r"), std::string::npos);
     EXPECT_NE(merged.find("200 297.1654 m 200 300 l s\r Q\r"), std::string::npos);
     join_page none;
-    none.entries = {{"1", 100, 100}};
+    none.entries = {{1, 100, 100}};
     none.bleed = 9;
     EXPECT_EQ(count_marks(join_content(none)), 0);
 }
