@@ -2,6 +2,7 @@
 // the form of the pages placed and every page's label.
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,6 +12,7 @@
 #include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/field_redraw.h"
+#include "pdf/fonts.h"
 #include "pdf/library/library_carry.h"
 #include "pdf/object_cache.h"
 #include "pdf/page_labels.h"
@@ -399,17 +401,19 @@ private:
         if (const auto it = faces_.find(face); it != faces_.end()) return it->second;
         std::optional<std::int64_t> made;
         if (const auto objects = field_face_objects(face)) {
-            const auto referring = [](std::string text, const std::string& placeholder, std::int64_t target) {
-                const std::string at = placeholder + " 0 R";
-                if (const auto k = text.find(at); k != std::string::npos)
-                    text.replace(k, at.size(), std::to_string(target) + " 0 R");
-                return pdf_object::parse_owned(std::move(text));
-            };
             pdf_object file_dict = pdf_object::parse_owned(objects->file_dictionary);
             file_dict.erase("Length");
             const std::int64_t file = out_.make_stream(std::move(file_dict), objects->file_data);
-            const std::int64_t descriptor = out_.make(referring(objects->descriptor, "*FX2*", file));
-            made = out_.make(referring(objects->dictionary, "*FX1*", descriptor));
+            // The generated texts name their parts by the font writer's
+            // placeholders, filled with the parts' working numbers.
+            const auto filled = [](const std::string& text, std::int64_t descriptor, std::int64_t font_file) {
+                return pdf_object::parse_owned(fill_font_placeholders(text, static_cast<int>(descriptor),
+                                                                      static_cast<int>(font_file)));
+            };
+            if (file <= std::numeric_limits<int>::max() - 1) {
+                const std::int64_t descriptor = out_.make(filled(objects->descriptor, 0, file));
+                made = out_.make(filled(objects->dictionary, descriptor, 0));
+            }
         }
         faces_.emplace(face, made);
         return made;
