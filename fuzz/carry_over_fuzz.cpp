@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     carry_over carry(state, user);
     carry.get_dests(true);
     carry.import_bm();
-    std::vector<std::string> new_pages;
+    std::vector<reference> new_pages;
     for (std::size_t k = 0; k < state.pages.size(); ++k)
-        new_pages.push_back(std::to_string(900000 + k) + " 0 R");
+        new_pages.push_back({900000 + static_cast<std::int64_t>(k), 0});
     carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages));
     link_options links;
     links.rectangle = resize_link_shift(resize_link_fields{"10", "", "-5"});

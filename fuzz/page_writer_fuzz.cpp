@@ -21,8 +21,8 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
-#include "pdf/reader_state.h"
 #include "pdf/page_writer.h"
+#include "pdf/reader_state.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/pagebox/pagebox_settings.h"
 #include "tools/pages/rotate/rotate_settings.h"
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         turned.changed = true;
         new_page turned_page = orvane::rotate_page(orvane::rotate_settings{}, std::move(turned));
         turned_page.number = state.last_obj + 2;
-        expect_joined(page_object_text(std::move(turned_page)));
+        expect_joined(page_dictionary(std::move(turned_page)).write());
         if (text.find("stream") == std::string::npos) {
             std::string error;
             if (const auto boxed = orvane::pagebox_page(text, input.box, orvane::pagebox_settings{},

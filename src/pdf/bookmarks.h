@@ -42,26 +42,26 @@ class object_numbers;
 struct link_rectangle;
 
 // Which new page object shows a source page. Pages are held by their
-// object numbers (generation 0, as a destination names its page); a page
-// given as text ("N 0 R", as the tools list their new pages) is read once,
-// when it is put in.
+// object numbers (generation 0, as a destination names its page).
 class page_mapping {
 public:
     page_mapping() = default;
     // Source page k (pages[k]) is shown by new_pages[k].
     static page_mapping one_to_one(const std::vector<reference>& pages,
-                                   const std::vector<std::string>& new_pages);
+                                   const std::vector<reference>& new_pages);
     // The same with each page shown by its step (link_options::per_page):
     // destinations to it are placed as its content is.
     static page_mapping one_to_one(const std::vector<reference>& pages,
-                                   const std::vector<std::string>& new_pages,
+                                   const std::vector<reference>& new_pages,
                                    const std::vector<link_rectangle>& steps);
-    // Output page k shows the source pages that ipage[k] lists, joined by ","
-    // ("3 0 R,5 0 R"); a source page takes the first sheet that lists it.
-    static page_mapping sheets(const std::vector<std::string>& ipage,
-                               const std::vector<std::string>& new_pages);
-    // The number of the new page that shows a source page ("N 0 R", or its
-    // number); nullopt when no new page shows it.
+    // Output page k shows the source pages whose object numbers shown[k]
+    // lists (0 for a blank cell); a source page takes the first sheet that
+    // lists it.
+    static page_mapping sheets(const std::vector<std::vector<std::int64_t>>& shown,
+                               const std::vector<reference>& new_pages);
+    // The number of the new page that shows a source page (its reference
+    // as a destination's text names it, "N 0 R", or its number); nullopt
+    // when no new page shows it.
     std::optional<std::int64_t> find(std::string_view source_page) const;
     std::optional<std::int64_t> find(std::int64_t source_page) const;
     bool empty() const { return map_.empty(); }
@@ -77,7 +77,7 @@ public:
     // `visible` of the new page (everything when nullopt). A page shown
     // more than once is found at the first new page that shows it (find);
     // a destination opens the first that shows its point (point).
-    void place(std::string_view source_page, std::string_view new_page, const placement& m,
+    void place(std::int64_t source_page, std::int64_t new_page, const placement& m,
                std::optional<geometry::rect> visible = std::nullopt);
     // A destination array pointed at the new page that shows its page,
     // its coordinates placed as the page is; false when no new page shows
@@ -240,7 +240,8 @@ public:
     // last (the first turn serves the rest).
     // Called before the copy pass.
     void take_free_numbers(const std::vector<std::int64_t>& free_numbers);
-    // The copies that took a number, each under it, header to "endobj".
+    // The copies that took a number, each with the number and its source's
+    // text (header to "endobj") that the output writes under that number.
     std::vector<std::pair<std::int64_t, std::string>> appearance_copies();
 
     // An annotation object that several pages list, or a page placed more
@@ -255,18 +256,20 @@ public:
     // follow them. Called before the new pages' annotations are asked for;
     // `numbers` must outlive the copy.
     void number_copies_from(object_numbers& numbers) { copy_numbers_ = &numbers; }
-    // The /Annots value of new page `new_page` ("N 0 R") that shows source
+    // The /Annots value of new page `new_page` that shows source
     // page `page` by its own step: nullopt when the page's own value serves
     // (every annotation is the object itself); else the array of its items
     // with copies in place of the annotations that need them ("[12 0 R 40 0
     // R]").
-    std::optional<pdf_object> page_annotations(std::size_t page, std::string_view new_page);
-    // The items ("12 0 R") of source page `page`'s /Annots, placed by `step`
-    // on new page `new_page`, appended to `items` (a new page that shows
-    // several placements lists them all).
-    void placed_annotations(std::size_t page, const link_rectangle& step, std::string_view new_page,
-                            std::vector<std::string>& items);
-    // The annotation copies, each under its number, header to "endobj".
+    std::optional<pdf_object> page_annotations(std::size_t page, reference new_page);
+    // The items (references, or an annotation written in place) of source
+    // page `page`'s /Annots, placed by `step` on new page `new_page`,
+    // appended to `items` (a new page that shows several placements lists
+    // them all).
+    void placed_annotations(std::size_t page, const link_rectangle& step, reference new_page,
+                            std::vector<pdf_object>& items);
+    // The annotation copies, each with its number and its text (the
+    // source's header to "endobj") that the output writes under it.
     std::vector<std::pair<std::int64_t, std::string>> annotation_copies();
 
     // The lists, for inspection. dest_names/dest_objects in step; bmd/bmp in step.
@@ -360,7 +363,7 @@ private:
     // with its box; otherwise the text as it stands.
     std::string with_own_da(std::string text, const link_rectangle& step);
     // The items of page k's /Annots as the page lists them.
-    const std::vector<std::string>& annotation_items(std::size_t page);
+    const std::vector<pdf_object>& annotation_items(std::size_t page);
     // A copied widget joins its form, or a viewer's form and qpdf would not
     // reach it: appended to its parent's /Kids, or to the form's /Fields
     // when it is a field of its own.
@@ -403,7 +406,7 @@ private:
     std::optional<std::unordered_map<std::int64_t, std::int64_t>> annotation_pages_;
     // Per page, the items of its /Annots ("12 0 R", or an annotation written
     // in place), filled with annotation_pages_.
-    std::vector<std::vector<std::string>> annotation_items_;
+    std::vector<std::vector<pdf_object>> annotation_items_;
     struct annotation_copy {
         std::int64_t source = 0;  // the annotation copied
         std::int64_t number = 0;
@@ -451,8 +454,8 @@ private:
 struct copy_writer_options;
 void add_appearance_copies(carry_over& carry, copy_writer_options& options);
 
-// An /Annots array of `items` ("12 0 R", as placed_annotations lists them)
-// on one line: "[12 0 R 40 0 R]".
-pdf_object annotation_array(const std::vector<std::string>& items);
+// An /Annots array of `items` (as placed_annotations lists them) on one
+// line: "[12 0 R 40 0 R]".
+pdf_object annotation_array(std::vector<pdf_object> items);
 
 }  // namespace orvane::pdf

@@ -37,16 +37,15 @@ std::string step_key(const link_rectangle& step) {
 
 }  // namespace
 
-void carry_over::placed_annotations(std::size_t page, const link_rectangle& step, std::string_view new_page,
-                                    std::vector<std::string>& items) {
+void carry_over::placed_annotations(std::size_t page, const link_rectangle& step, reference new_page,
+                                    std::vector<pdf_object>& items) {
     const std::string key = step_key(step);
-    const auto shown_on = as_reference(new_page);
-    const std::int64_t owner = shown_on ? shown_on->number : 0;
-    for (const std::string& item : annotation_items(page)) {
-        const auto ref = as_reference(item);
+    const std::int64_t owner = new_page.number > 0 ? new_page.number : 0;
+    for (const pdf_object& item : annotation_items(page)) {
+        const auto ref = reference_of(item);
         // An annotation written in place in the array goes as it stands.
         if (!ref) {
-            if (!leads_nowhere(0, pdf_object::parse(item))) items.push_back(item);
+            if (!leads_nowhere(0, item)) items.push_back(item);
             continue;
         }
         if (dead_links_.count(ref->number) != 0) continue;
@@ -65,7 +64,7 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
         // shows it, by the same step or not, takes a copy of its own.
         if (use.number != 0 && use.pages.empty()) {
             use.pages.insert(owner);
-            items.push_back(use.number == ref->number ? item : std::to_string(use.number) + " 0 R");
+            items.push_back(use.number == ref->number ? item : pdf_object::reference_to(use.number));
             continue;
         }
         // Only a dictionary can be copied; without numbers the object is
@@ -80,7 +79,7 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
             use.number = number;
             use.pages.insert(owner);
         }
-        items.push_back(std::to_string(number) + " 0 R");
+        items.push_back(pdf_object::reference_to(number));
         join_form(ref->number, number);
     }
 }
@@ -266,22 +265,27 @@ std::string carry_over::with_appended(std::int64_t n, std::string text) const {
     return text;
 }
 
-std::optional<pdf_object> carry_over::page_annotations(std::size_t page, std::string_view new_page) {
+std::optional<pdf_object> carry_over::page_annotations(std::size_t page, reference new_page) {
     if (links_.per_page.empty() || page >= links_.per_page.size()) return std::nullopt;
-    std::vector<std::string> items;
+    std::vector<pdf_object> items;
     placed_annotations(page, links_.per_page[page], new_page, items);
-    if (items == annotation_items(page)) return std::nullopt;
-    return annotation_array(items);
+    // Placing drops an item or puts a copy in its place, never adds one:
+    // the same count of the same references is the page's own value.
+    const std::vector<pdf_object>& own = annotation_items(page);
+    const auto same = [](const pdf_object& a, const pdf_object& b) {
+        if (a.is_reference() != b.is_reference()) return false;
+        if (!a.is_reference()) return a.source() == b.source();
+        return a.ref_number() == b.ref_number() && a.ref_generation() == b.ref_generation();
+    };
+    if (items.size() == own.size() && std::equal(items.begin(), items.end(), own.begin(), same))
+        return std::nullopt;
+    return annotation_array(std::move(items));
 }
 
-pdf_object annotation_array(const std::vector<std::string>& items) {
+pdf_object annotation_array(std::vector<pdf_object> items) {
     pdf_object value = pdf_object::array(made_blanks::between, items.size());
-    for (const std::string& item : items) {
-        const pdf_object ref = pdf_object::parse(item);
-        // An annotation written in the array itself stays as it stands.
-        value.push_back(ref.is_reference() ? pdf_object::reference_to(ref.ref_number(), ref.ref_generation())
-                                           : pdf_object::parse_owned(item));
-    }
+    // An annotation written in the array itself stays as it stands.
+    for (pdf_object& item : items) value.push_back(std::move(item));
     return value;
 }
 
@@ -294,10 +298,9 @@ std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies(
         const pdf_object& value = object_once(state_, copy.source, own);
         const link_rectangle* step = copy.step.how == link_rectangle::kind::none ? nullptr : &copy.step;
         const auto placed = placed_annotation_text(text, value, step, copy.page, copy.owner, true);
-        const std::string& body = placed ? *placed : text;
-        const auto header = read_object_header(body, skip_white_space(body, 0));
-        if (!header) continue;
-        out.emplace_back(copy.number, std::to_string(copy.number) + " 0 obj" + body.substr(header->body));
+        std::string body = placed ? std::move(*placed) : text;
+        if (!read_object_header(body, skip_white_space(body, 0))) continue;
+        out.emplace_back(copy.number, std::move(body));
     }
     return out;
 }

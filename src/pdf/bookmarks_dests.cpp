@@ -164,8 +164,7 @@ bool carry_over::lost_link_destination(std::string_view dest) {
     if (!spaced.empty() && spaced.front() == '[') return lost_destination(spaced);
     if (const auto ref = as_reference(spaced); ref && ref->generation == 0) {
         if (!mapping_.drops_unshown()) return false;
-        const std::string page = std::to_string(ref->number) + " 0 R";
-        if (mapping_.find(page)) return false;
+        if (mapping_.find(ref->number)) return false;
         // A destination array of its own follows its page as the object is
         // copied; anything else is a page reference written without its
         // array.

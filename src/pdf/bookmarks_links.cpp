@@ -235,7 +235,11 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
         if (!annots || !annots->is_array()) continue;
         annotation_items_[k].reserve(annots->items().size());
         for (const pdf_object& item : annots->items()) {
-            annotation_items_[k].push_back(single_space(item.source()));
+            // An annotation written in place goes on one line, as the
+            // array it joins is written.
+            annotation_items_[k].push_back(
+                item.is_reference() ? pdf_object::reference_to(item.ref_number(), item.ref_generation())
+                                    : pdf_object::parse_owned(single_space(item.source())));
             if (item.is_reference()) found.emplace_back(item.ref_number(), static_cast<std::int64_t>(k));
         }
     }
@@ -245,8 +249,8 @@ const std::unordered_map<std::int64_t, std::int64_t>& carry_over::annotation_pag
     return *annotation_pages_;
 }
 
-const std::vector<std::string>& carry_over::annotation_items(std::size_t page) {
-    static const std::vector<std::string> none;
+const std::vector<pdf_object>& carry_over::annotation_items(std::size_t page) {
+    static const std::vector<pdf_object> none;
     annotation_pages();
     return page < annotation_items_.size() ? annotation_items_[page] : none;
 }
@@ -297,9 +301,8 @@ void carry_over::find_turned_appearances() {
     std::vector<std::pair<std::int64_t, std::int64_t>> listings;
     annotation_pages();
     for (std::size_t k = 0; k < annotation_items_.size() && k < links_.per_page.size(); ++k)
-        for (const std::string& item : annotation_items_[k])
-            if (const auto ref = as_reference(item))
-                listings.emplace_back(ref->number, static_cast<std::int64_t>(k));
+        for (const pdf_object& item : annotation_items_[k])
+            if (item.is_reference()) listings.emplace_back(item.ref_number(), static_cast<std::int64_t>(k));
     for (const auto& entry : listings) {
         // Plain names, not a structured binding: the lambda below captures them.
         const auto& annotation = entry.first;
@@ -380,7 +383,7 @@ std::vector<std::pair<std::int64_t, std::string>> carry_over::appearance_copies(
         if (!keeps_orientation(turn)) {
             if (auto turned = turn_appearance(text, turn)) text = std::move(*turned);
         }
-        out.emplace_back(copy.number, std::to_string(copy.number) + " 0 obj" + text.substr(header->body));
+        out.emplace_back(copy.number, std::move(text));
     }
     return out;
 }

@@ -38,42 +38,37 @@ std::int64_t page_number(std::string_view page) {
 }  // namespace
 
 page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
-                                      const std::vector<std::string>& new_pages) {
+                                      const std::vector<reference>& new_pages) {
     page_mapping m;
     const std::size_t n = std::min(pages.size(), new_pages.size());
     m.map_.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
-        if (const std::int64_t shown = page_number(new_pages[k])) m.map_.emplace(pages[k].number, shown);
+        if (new_pages[k].number > 0) m.map_.emplace(pages[k].number, new_pages[k].number);
     }
     return m;
 }
 
 page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
-                                      const std::vector<std::string>& new_pages,
+                                      const std::vector<reference>& new_pages,
                                       const std::vector<link_rectangle>& steps) {
     page_mapping m;
     const std::size_t n = std::min(pages.size(), new_pages.size());
     for (std::size_t k = 0; k < n; ++k) {
         const bool placed = k < steps.size() && steps[k].how == link_rectangle::kind::place;
-        m.place(pages[k].text(), new_pages[k], placed ? steps[k].matrix : placement{});
+        m.place(pages[k].number, new_pages[k].number, placed ? steps[k].matrix : placement{});
     }
     return m;
 }
 
-page_mapping page_mapping::sheets(const std::vector<std::string>& ipage,
-                                  const std::vector<std::string>& new_pages) {
+page_mapping page_mapping::sheets(const std::vector<std::vector<std::int64_t>>& shown,
+                                  const std::vector<reference>& new_pages) {
     page_mapping m;
-    const std::size_t n = std::min(ipage.size(), new_pages.size());
+    const std::size_t n = std::min(shown.size(), new_pages.size());
     for (std::size_t k = 0; k < n; ++k) {
-        const std::int64_t sheet = page_number(new_pages[k]);
-        if (sheet == 0) continue;
-        std::string_view rest = ipage[k];
-        while (true) {
-            const std::size_t comma = rest.find(',');
-            if (const std::int64_t page = page_number(rest.substr(0, comma))) m.map_.emplace(page, sheet);
-            if (comma == std::string_view::npos) break;
-            rest.remove_prefix(comma + 1);
-        }
+        const std::int64_t sheet = new_pages[k].number;
+        if (sheet <= 0) continue;
+        for (const std::int64_t page : shown[k])
+            if (page > 0) m.map_.emplace(page, sheet);
     }
     return m;
 }
@@ -90,11 +85,9 @@ std::optional<std::int64_t> page_mapping::find(std::string_view source_page) con
     return find(page);
 }
 
-void page_mapping::place(std::string_view source_page, std::string_view new_page, const placement& m,
+void page_mapping::place(std::int64_t page, std::int64_t shown, const placement& m,
                          std::optional<geometry::rect> visible) {
-    const std::int64_t page = page_number(source_page);
-    const std::int64_t shown = page_number(new_page);
-    if (page == 0 || shown == 0) return;
+    if (page <= 0 || shown <= 0) return;
     map_.emplace(page, shown);
     places_[page].push_back({shown, m, visible});
 }

@@ -585,7 +585,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
 
     if (file.ok() && options.added_objects) {
-        for (const auto& [number, text] : options.added_objects()) out.write_object(number, text);
+        for (const auto& [number, text] : options.added_objects()) out.add_copy({number, 0}, text);
     }
 
     // A page tree may list one page object twice; both places show its form.

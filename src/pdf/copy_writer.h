@@ -83,7 +83,9 @@ struct copy_writer_options {
     // free (the content streams the forms take in): take_free_numbers is
     // told them, in order, before the copy; added_objects then gives the
     // objects, written after the source's (the carry-over's copies of
-    // appearances shared by pages placed in different turns). Empty: none.
+    // appearances shared by pages placed in different turns): each a
+    // source object's text, header to "endobj", that the output writes
+    // under the number given (pdf_output::add_copy). Empty: none.
     std::function<void(const std::vector<std::int64_t>& free_numbers)> take_free_numbers;
     std::function<std::vector<std::pair<std::int64_t, std::string>>()> added_objects;
     // With page_handling::copy: the text written in place of a source page

@@ -235,7 +235,7 @@ std::unordered_set<std::string> used_names(reader_state& state, const pdf_object
 // The reference of the font a drawing uses.
 std::string font_reference(reader_state& state, const field_drawing& d) {
     if (d.font) return pdf_object::reference_to(d.font->number, d.font->generation).write();
-    return std::to_string(field_font_number(state, *d.face)) + " 0 R";
+    return pdf_object::reference_to(field_font_number(state, *d.face)).write();
 }
 
 }  // namespace

@@ -172,13 +172,6 @@ struct reference {
     // "12 0 R", for the texts that still name an object this way.
     std::string text() const { return std::to_string(number) + " " + std::to_string(generation) + " R"; }
 };
-// The texts of references, in their order.
-inline std::vector<std::string> texts_of(const std::vector<reference>& references) {
-    std::vector<std::string> texts;
-    texts.reserve(references.size());
-    for (const reference& r : references) texts.push_back(r.text());
-    return texts;
-}
 // "12 0 R" (any generation); nullopt otherwise.
 std::optional<reference> as_reference(std::string_view value);
 

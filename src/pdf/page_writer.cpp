@@ -92,17 +92,4 @@ pdf_object dictionary_of(new_page& page) {
 
 pdf_object page_dictionary(new_page page) { return dictionary_of(page); }
 
-std::string page_object_text(new_page page) {
-    std::string out;
-    // A sheet's dictionary with its boxes and a few resources: written once
-    // into room made for it.
-    out.reserve(320);
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof(digits), page.number).ptr);
-    out += " 0 obj\r";
-    dictionary_of(page).write_to(out);
-    out += "\rendobj";
-    return out;
-}
-
 }  // namespace orvane::pdf

@@ -1,8 +1,9 @@
 #pragma once
 // The one writer of the pages and sheets the tools make: a tool hands it the
 // page's boxes as rectangles, its resources and its content streams, and it
-// builds the page dictionary as a value and writes it through the one object
-// writer, so every box of every tool is written by the same number rule.
+// builds the page dictionary as a value, which the output document writes
+// under the page's number, so every box of every tool is written by the
+// same number rule.
 //
 // The written form:
 //   "N 0 obj" CR "<</Type /Page [/Annots A ]/Parent P 0 R /MediaBox [x0 y0 x1 y1]
@@ -60,9 +61,8 @@ pdf_object named_references(std::string_view prefix, std::span<const std::int64_
 // are set on the value by the caller ("ExtGState", "Shading", ...).
 pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects);
 
-// The page dictionary "<<...>>" alone.
+// The page dictionary "<<...>>", which the output document writes under
+// the page's number (pdf_output::add_page).
 pdf_object page_dictionary(new_page page);
-// "N 0 obj" CR the dictionary CR "endobj", no line end after it.
-std::string page_object_text(new_page page);
 
 }  // namespace orvane::pdf

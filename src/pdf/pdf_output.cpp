@@ -205,7 +205,8 @@ std::string_view stream_closing(stream_line_end end) {
 
 }  // namespace
 
-std::string stream_object_text(reference at, pdf_object dictionary, std::string_view bytes, stream_line_end end) {
+std::string stream_object_text(reference at, pdf_object dictionary, std::string_view bytes,
+                               stream_line_end end) {
     std::string text;
     text.reserve(bytes.size() + 256);
     append_object_header(text, at.number);
@@ -216,7 +217,8 @@ std::string stream_object_text(reference at, pdf_object dictionary, std::string_
     return text;
 }
 
-void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_view bytes, stream_line_end end) {
+void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_view bytes,
+                            stream_line_end end) {
     open_object(at.number);
     append_stream_head(text_, dictionary, bytes.size());
     const std::string_view closing = stream_closing(end);
@@ -320,7 +322,7 @@ void pdf_output::append_mapped(std::string_view head, std::uint32_t references_i
     text_.append(head.substr(copied));
 }
 
-void pdf_output::write_graft(reference at, const graft_text& text, graft_server& server) {
+void pdf_output::open_copy(reference at) {
     register_object(at.number, at.generation);
     text_.clear();
     char digits[24];
@@ -328,6 +330,22 @@ void pdf_output::write_graft(reference at, const graft_text& text, graft_server&
     text_ += ' ';
     text_.append(digits, std::to_chars(digits, digits + sizeof digits, at.generation).ptr);
     text_ += " obj";
+}
+
+void pdf_output::add_copy(reference at, std::string_view text) {
+    const auto header = read_object_header(text, skip_white_space(text, 0));
+    open_copy(at);
+    if (!header) text_ += cr;
+    const std::string_view rest = header ? text.substr(header->body) : text;
+    if (watcher_) watcher_(at.number, text_ + std::string(rest) + (header ? "" : "\rendobj"));
+    put(text_);
+    put_copy(rest, source_);
+    if (!header) put("\rendobj");
+    file_.write(std::string_view(&cr, 1));
+}
+
+void pdf_output::write_graft(reference at, const graft_text& text, graft_server& server) {
+    open_copy(at);
     const std::string_view t = text.text;
     if (const auto header = read_object_header(t, skip_white_space(t, 0))) {
         std::size_t head_end = t.size();
@@ -364,22 +382,24 @@ void pdf_output::write_grafts(graft_server& server) {
     }
 }
 
-std::optional<std::string> pdf_output::close(reference root, xref_layout layout, std::string_view trailer_extra) {
+std::optional<std::string> pdf_output::close(reference root, xref_layout layout,
+                                             std::string_view trailer_extra) {
     // The table is the last thing written: the entries go to it.
-    return write_closing(file_, std::move(entries_), pdf_object::reference_to(root.number, root.generation).write(),
-                         layout, trailer_extra);
+    return write_closing(file_, std::move(entries_),
+                         pdf_object::reference_to(root.number, root.generation).write(), layout,
+                         trailer_extra);
 }
 
-std::string page_tree_object(reference at, std::span<const reference> kids, std::optional<std::int64_t> count) {
+std::string page_tree_object(reference at, std::span<const reference> kids,
+                             std::optional<std::int64_t> count) {
     std::string text;
     text.reserve(64 + kids.size() * 10);
     append_object_header(text, at.number);
     text += "<</Type /Pages /Count ";
     char digits[24];
-    text.append(digits,
-                std::to_chars(digits, digits + sizeof(digits),
-                              count.value_or(static_cast<std::int64_t>(kids.size())))
-                    .ptr);
+    text.append(digits, std::to_chars(digits, digits + sizeof(digits),
+                                      count.value_or(static_cast<std::int64_t>(kids.size())))
+                            .ptr);
     text += " /Kids [\r";
     for (std::size_t k = 0; k < kids.size(); ++k) {
         if (k) text += ' ';

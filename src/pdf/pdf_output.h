@@ -168,11 +168,18 @@ public:
     std::optional<reference> grafted(graft_key key) const;
     // Source object `key` stands for `at` (an object the output writes
     // itself, such as the new page tree for a source's old tree nodes):
-    // references to it are written as `at`, and it is not grafted.
+    // references to it are written as `at`, and it is not grafted. Bound
+    // before the key is first named.
     void bind(graft_key key, reference at);
     // Writes every grafted object not yet written, in the order they were
     // numbered, the objects their references reach included.
     void write_grafts(graft_server& server);
+    // A copy of a source object under `at`: `text` runs from its own
+    // header to "endobj" (a stream's data included), and the output writes
+    // its header in place of the source's, the rest as it stands (its
+    // references already name the output's objects). A text with no header
+    // is a bare value: "N 0 obj" CR value CR "endobj".
+    void add_copy(reference at, std::string_view text);
     // Told every byte of every object written from now on, piece by piece
     // (the CR after an object's "endobj" aside); empty: none.
     void observe(std::function<void(std::string_view bytes)> observer) { observer_ = std::move(observer); }
@@ -211,6 +218,8 @@ public:
 private:
     // "N 0 obj" CR, the number registered.
     void open_object(std::int64_t number);
+    // "N G obj" into text_, the number registered.
+    void open_copy(reference at);
     // Writes `bytes` of an object, told to the observer.
     void put(std::string_view bytes);
     void put_copy(std::string_view bytes, const base::file_bytes* file);
@@ -224,7 +233,7 @@ private:
 
     struct graft_key_hash {
         std::size_t operator()(const graft_key& k) const noexcept {
-            return std::hash<std::int64_t>()(k.number * 1000003 + k.source);
+            return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.number) * 1000003u + k.source);
         }
     };
 

@@ -31,7 +31,7 @@ copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks&
 }
 
 void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, reader_state& state,
-                         const std::vector<std::string>& new_pages, base::user_port& user,
+                         const std::vector<reference>& new_pages, base::user_port& user,
                          const std::vector<std::int64_t>& shown) {
     if (bookmarks.read_outline()) {
         carry.get_dests(false);
@@ -51,7 +51,7 @@ void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, re
             if (shown[k] < 0 || p >= state.pages.size()) continue;
             const bool placed =
                 p < links.per_page.size() && links.per_page[p].how == link_rectangle::kind::place;
-            mapping.place(state.pages[p].text(), new_pages[k],
+            mapping.place(state.pages[p].number, new_pages[k].number,
                           placed ? links.per_page[p].matrix : placement{});
         }
         mapping.drop_unshown();

@@ -64,8 +64,8 @@ TEST(outline_walk, carriers_change_only_the_page_reference) {
     outline_fixture f;
     ASSERT_TRUE(f.load());
     f.collect();
-    f.carry->set_mapping(
-        page_mapping::one_to_one(f.read.state.pages, {"45 0 R", "46 0 R", "47 0 R", "48 0 R"}));
+    f.carry->set_mapping(page_mapping::one_to_one(
+        f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}, {48, 0}}));
     const auto replaced = [&](int n, int page, const std::string& by) {
         std::string t = f.text(n);
         t.replace(t.find(ref(page)), ref(page).size(), by);
@@ -97,8 +97,8 @@ TEST(outline_walk, join_sheets_take_the_sheet_that_shows_the_page) {
     ASSERT_TRUE(f.load());
     f.collect();
     // Sheet 0 shows pages 0 and 1, sheet 1 shows page 3; page 2 is on none.
-    f.carry->set_mapping(page_mapping::sheets(
-        {ref(f.page(0)) + "," + ref(f.page(1)), ref(f.page(3)) + ",0 0 R"}, {"90 0 R", "91 0 R"}));
+    f.carry->set_mapping(page_mapping::sheets({{f.page(0), f.page(1)}, {f.page(3), 0}},
+                                              std::vector<reference>{{90, 0}, {91, 0}}));
     EXPECT_NE(f.copied(f.t1).find("/Dest [90 0 R /XYZ"), std::string::npos);
     EXPECT_NE(f.copied(f.action).find("/D [90 0 R /Fit]"), std::string::npos);
     EXPECT_NE(f.copied(f.c1).find("/D [91 0 R /Fit]"), std::string::npos);
@@ -106,18 +106,18 @@ TEST(outline_walk, join_sheets_take_the_sheet_that_shows_the_page) {
 }
 
 TEST(page_mapping, one_to_one_and_sheets) {
-    const auto one = page_mapping::one_to_one({{3, 0}, {5, 0}}, {"45 0 R", "46 0 R"});
+    const auto one = page_mapping::one_to_one({{3, 0}, {5, 0}}, std::vector<reference>{{45, 0}, {46, 0}});
     EXPECT_EQ(one.find("5 0 R").value_or(0), 46);
     EXPECT_EQ(one.find(5).value_or(0), 46);
     EXPECT_FALSE(one.find("4 0 R"));
     const auto join =
-        page_mapping::sheets({"3 0 R,5 0 R", "7 0 R,9 0 R", "12 0 R,22 0 R"}, {"45 0 R", "46 0 R", "47 0 R"});
+        page_mapping::sheets({{3, 5}, {7, 9}, {12, 22}}, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}});
     EXPECT_EQ(join.find("9 0 R").value_or(0), 46);
     EXPECT_EQ(join.find("3 0 R").value_or(0), 45);
-    EXPECT_FALSE(join.find("2 0 R"));  // not a piece of "12 0 R,22 0 R"
+    EXPECT_FALSE(join.find("2 0 R"));
     EXPECT_FALSE(join.find("11 0 R"));
     // More pages than new pages: the pages past the end map nowhere.
-    EXPECT_FALSE(page_mapping::one_to_one({{3, 0}, {5, 0}}, {"45 0 R"}).find("5 0 R"));
+    EXPECT_FALSE(page_mapping::one_to_one({{3, 0}, {5, 0}}, std::vector<reference>{{45, 0}}).find("5 0 R"));
 }
 
 // Items in one chain, each with its own body after the title.
@@ -142,7 +142,8 @@ TEST(outline_walk, title_text_does_not_hide_the_real_keys) {
     f.carry->import_bm();
     EXPECT_EQ(f.carry->bmo, (strings{ref(f.items[0]), ref(f.items[1])}));
     EXPECT_EQ(f.carry->bmp, (strings{ref(f.page(1)), ref(f.page(2))}));
-    f.carry->set_mapping(page_mapping::one_to_one(f.read.state.pages, {"45 0 R", "46 0 R", "47 0 R"}));
+    f.carry->set_mapping(
+        page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     const std::string out = f.copied(f.items[0]);
     EXPECT_NE(out.find("(see /Dest [9 0 R /Fit] /A 3 0 R /Next 99 0 R stream)"), std::string::npos);
     EXPECT_NE(out.find("/Dest [46 0 R /Fit]"), std::string::npos);
@@ -162,7 +163,8 @@ TEST(outline_walk, a_page_named_in_a_comment_is_not_the_destination) {
     ASSERT_TRUE(f.load());
     f.carry->get_dests(true);
     f.carry->import_bm();
-    f.carry->set_mapping(page_mapping::one_to_one(f.read.state.pages, {"45 0 R", "46 0 R"}));
+    f.carry->set_mapping(
+        page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}}));
     const std::string out = f.copied(item);
     EXPECT_NE(out.find("/Title (50% done)"), std::string::npos) << out;
     EXPECT_NE(out.find("/Dest [ \n46 0 R /Fit]"), std::string::npos) << out;
@@ -198,7 +200,8 @@ TEST(outline_walk, every_spelling_of_the_page_reference_follows_its_page) {
         f.carry->get_dests(true);
         f.carry->import_bm();
         ASSERT_EQ(f.carry->bmp, (strings{ref(f.page(1))}));
-        f.carry->set_mapping(page_mapping::one_to_one(f.read.state.pages, {"45 0 R", "46 0 R"}));
+        f.carry->set_mapping(
+            page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}}));
         std::string want = f.text(item);
         want.replace(want.find("/Dest " + dest), 6 + dest.size(), s.want);
         EXPECT_EQ(f.copied(item), want);
@@ -264,7 +267,8 @@ TEST(outline_walk, destinations_that_lead_nowhere_record_nothing) {
     // no source page, so the item is copied unchanged.
     EXPECT_EQ(f.carry->bmd, (strings{ref(f.items[4])}));
     EXPECT_EQ(f.carry->bmp, (strings{ref(not_array)}));
-    f.carry->set_mapping(page_mapping::one_to_one(f.read.state.pages, {"45 0 R", "46 0 R", "47 0 R"}));
+    f.carry->set_mapping(
+        page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     for (int item : f.items) EXPECT_EQ(f.copied(item), f.text(item));
     EXPECT_TRUE(f.read.port.messages.empty());
 }
@@ -284,7 +288,8 @@ TEST(outline_walk, destination_array_objects_are_carriers) {
     f.carry->import_bm();
     EXPECT_EQ(f.carry->bmd, (strings{ref(array), ref(named_array)}));
     EXPECT_EQ(f.carry->bmp, (strings{ref(f.page(1)), ref(f.page(2))}));
-    f.carry->set_mapping(page_mapping::one_to_one(f.read.state.pages, {"45 0 R", "46 0 R", "47 0 R"}));
+    f.carry->set_mapping(
+        page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     EXPECT_NE(f.copied(array).find("[46 0 R /XYZ 0 792 0]"), std::string::npos);
     EXPECT_NE(f.copied(named_array).find("[47 0 R /Fit]"), std::string::npos);
     EXPECT_EQ(f.copied(f.items[0]), f.text(f.items[0]));
@@ -298,7 +303,8 @@ TEST(outline_walk, a_shared_action_is_one_carrier) {
     ASSERT_TRUE(f.load());
     f.carry->import_bm();
     EXPECT_EQ(f.carry->bmd, (strings{ref(action), ref(action)}));
-    f.carry->set_mapping(page_mapping::one_to_one(f.read.state.pages, {"45 0 R", "46 0 R", "47 0 R"}));
+    f.carry->set_mapping(
+        page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     EXPECT_NE(f.copied(action).find("/D [47 0 R /Fit]"), std::string::npos);
 }
 
@@ -308,7 +314,8 @@ TEST(outline_walk, the_page_reference_in_a_title_stays) {
     f.builder.set_object(f.items[0], "<< /Title (back to " + page + ") /Dest [" + page + " /XYZ 0 792 0] >>");
     ASSERT_TRUE(f.load());
     f.carry->import_bm();
-    f.carry->set_mapping(page_mapping::one_to_one(f.read.state.pages, {"45 0 R", "46 0 R", "47 0 R"}));
+    f.carry->set_mapping(
+        page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     const std::string out = f.copied(f.items[0]);
     EXPECT_NE(out.find("(back to " + page + ") /Dest [45 0 R /XYZ 0 792 0]"), std::string::npos);
 }

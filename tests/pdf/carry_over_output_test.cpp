@@ -18,6 +18,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
+#include "support/reference_texts.h"
 
 namespace orvane::pdf {
 namespace {
@@ -182,10 +183,11 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
         carry.import_bm();
     }
     const std::int64_t tree = r.state.last_obj + 1;
-    std::vector<std::string> new_pages;
+    std::vector<reference> new_page_refs;
     for (std::size_t k = 0; k < r.state.pages.size(); ++k)
-        new_pages.push_back(ref(tree + 1 + 2 * static_cast<std::int64_t>(k)));
-    carry.set_mapping(page_mapping::one_to_one(r.state.pages, new_pages));
+        new_page_refs.push_back({tree + 1 + 2 * static_cast<std::int64_t>(k), 0});
+    const std::vector<std::string> new_pages = test::texts_of(new_page_refs);
+    carry.set_mapping(page_mapping::one_to_one(r.state.pages, new_page_refs));
     link_options links;
     links.rectangle = resize_link_shift(resize_link_fields{"10", "", ""});
     carry.set_link_options(links);
@@ -415,7 +417,8 @@ TEST(carry_over_output, damaged_files_neither_crash_nor_hang) {
         carry.import_bm();
         EXPECT_EQ(carry.bmd.size(), carry.bmp.size());
         EXPECT_EQ(carry.dest_names.size(), carry.dest_objects.size());
-        carry.set_mapping(page_mapping::one_to_one(state.pages, {"90 0 R", "91 0 R", "92 0 R"}));
+        carry.set_mapping(
+            page_mapping::one_to_one(state.pages, std::vector<reference>{{90, 0}, {91, 0}, {92, 0}}));
         link_options links;
         links.rectangle = scale_link_factors(0.5, 2);
         links.pages = link_pages::even;

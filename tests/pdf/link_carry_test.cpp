@@ -22,7 +22,7 @@ using geometry::unit;
 using test::carry_fixture;
 using test::ref;
 
-const std::vector<std::string> new_pages = {"57 0 R", "58 0 R", "59 0 R"};
+const std::vector<reference> new_pages = {{57, 0}, {58, 0}, {59, 0}};
 
 // Three pages; each test adds its objects and reads the file.
 struct link_fixture : carry_fixture {
@@ -382,7 +382,7 @@ TEST(link_copy, join_sheets_point_links_without_moving_them) {
     const int l = f.link("/Rect [100 100 200 120] /Dest " + f.dest(1));
     const int off = f.link("/Rect [100 100 200 120] /Dest " + f.dest(2));
     ASSERT_TRUE(f.load());
-    f.carry->set_mapping(page_mapping::sheets({ref(f.page(0)) + "," + ref(f.page(1))}, {"57 0 R"}));
+    f.carry->set_mapping(page_mapping::sheets({{f.page(0), f.page(1)}}, std::vector<reference>{{57, 0}}));
     const std::string out = f.copied(l);
     EXPECT_NE(out.find("/Rect [100 100 200 120] /Dest[57 0 R /XYZ 0 792 0]"), std::string::npos) << out;
     EXPECT_EQ(f.copied(off), f.text(off));

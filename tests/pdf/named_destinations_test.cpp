@@ -214,7 +214,8 @@ TEST(named_destinations, names_of_dropped_pages_leave_their_lists) {
                         holder = n;
                 }
             }
-            page_mapping mapping = page_mapping::one_to_one({f.read.state.pages[0]}, {"90 0 R"});
+            page_mapping mapping =
+                page_mapping::one_to_one({f.read.state.pages[0]}, std::vector<reference>{{90, 0}});
             mapping.drop_unshown();
             f.carry->set_mapping(mapping);
             ASSERT_TRUE(f.carry->lists_dropped_names(holder));

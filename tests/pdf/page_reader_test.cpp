@@ -9,6 +9,7 @@
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_test_support.h"
 #include "support/box_texts.h"
+#include "support/reference_texts.h"
 
 namespace orvane::pdf {
 namespace {
@@ -37,7 +38,7 @@ TEST(page_tree, nested_kids_keep_document_order_and_inherit) {
                         {8, "[0 0 612 792]"}},
                        1));
     ASSERT_TRUE(r.ok) << (r.port.messages.empty() ? "" : r.port.messages[0]);
-    EXPECT_EQ(texts_of(r.state.pages), (std::vector<std::string>{"3 0 R", "5 0 R", "6 0 R", "7 0 R"}));
+    EXPECT_EQ(test::texts_of(r.state.pages), (std::vector<std::string>{"3 0 R", "5 0 R", "6 0 R", "7 0 R"}));
     EXPECT_EQ(test::box_texts(r.state.page_dim),
               (std::vector<std::string>{"0 0 595 842", "0 0 842 595", "0 0 612 792", "10 10 500 800"}));
     EXPECT_TRUE(r.state.diff_size);
@@ -204,7 +205,7 @@ TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
         read_result r;
         analyze_file(r, classic_pdf(c.objects, 1));
         EXPECT_TRUE(r.ok) << c.name;
-        EXPECT_EQ(texts_of(r.state.pages), c.pages) << c.name;
+        EXPECT_EQ(test::texts_of(r.state.pages), c.pages) << c.name;
     }
     // A /Parent chain that loops: the lookup ends with no value.
     read_result loop;
@@ -274,7 +275,7 @@ TEST(page_tree, a_doubling_tree_is_read_without_expanding_its_copies) {
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.port.messages.empty());
     const std::string leaf_ref = std::to_string(leaf) + " 0 R";
-    EXPECT_EQ(texts_of(r.state.pages), (std::vector<std::string>{leaf_ref, leaf_ref}));
+    EXPECT_EQ(test::texts_of(r.state.pages), (std::vector<std::string>{leaf_ref, leaf_ref}));
     EXPECT_EQ(test::box_texts(r.state.page_dim), (std::vector<std::string>(2, "0 0 595 842")));
 }
 

@@ -7,6 +7,7 @@
 #include "pdf/form_page.h"
 #include "pdf/page_writer.h"
 #include "support/pdf_tools.h"
+#include "support/sheet_page_text.h"
 
 namespace orvane::pdf {
 namespace {
@@ -24,13 +25,13 @@ new_page sheet(std::vector<std::int64_t> forms) {
 }
 
 TEST(page_writer, a_sheet_in_the_form_the_tools_have_always_written) {
-    EXPECT_EQ(page_object_text(sheet({7, 9})),
+    EXPECT_EQ(test::page_object_text(sheet({7, 9})),
               "12 0 obj\r<</Type /Page /Parent 3 0 R /MediaBox [0 0 1275.590551 907.086614] /Resources "
               "<</Font <</Tpage 5 0 R>> /XObject <</P7 7 0 R /P9 9 0 R >>>> /Contents [13 0 R ]>>\rendobj");
     // No forms, no font: the XObject dictionary stays, empty.
     new_page bare = sheet({});
     bare.resources = page_resources(0, named_references("P", std::vector<std::int64_t>{}));
-    EXPECT_EQ(page_object_text(bare),
+    EXPECT_EQ(test::page_object_text(bare),
               "12 0 obj\r<</Type /Page /Parent 3 0 R /MediaBox [0 0 1275.590551 907.086614] /Resources "
               "<</XObject <<>>>> /Contents [13 0 R ]>>\rendobj");
 }
@@ -54,7 +55,7 @@ TEST(page_writer, boxes_annotations_rotation_and_extra_entries_stand_in_order) {
     p.contents = {5, 6};
     p.rotate = 270;
     p.extra.emplace_back("UserUnit", pdf_object::integer(2));
-    EXPECT_EQ(page_object_text(p),
+    EXPECT_EQ(test::page_object_text(p),
               "4 0 obj\r<</Type /Page /Annots [20 0 R 21 0 R] /Parent 2 0 R /MediaBox [0 0 612 792] /CropBox "
               "[10 10 602 782] /BleedBox [5.5 5.25 606.5 786.75] /TrimBox [8.503937 8.5 603.5 783.506] "
               "/Contents [5 0 R 6 0 R ] /Rotate 270 /UserUnit 2>>\rendobj");
@@ -84,14 +85,14 @@ TEST(page_writer, the_form_page_of_the_page_tools) {
     in.annots.push_back(pdf_object::reference_to(7));
     in.annots.push_back(pdf_object::reference_to(8));
     in.rotate = 90;
-    EXPECT_EQ(page_object_text(form_page(in)),
+    EXPECT_EQ(test::page_object_text(form_page(in)),
               "42 0 obj\r<</Type /Page /Annots [7 0 R 8 0 R] /Parent 41 0 R /MediaBox [0 0 612 792.25] "
               "/Resources <</XObject <</P12 12 0 R >>>> /Contents [43 0 R ] /Rotate 90>>\rendobj");
     in.form = 0;
     in.annots = {};
     in.rotate = 0;
     in.tpage_font = 9;
-    EXPECT_EQ(page_object_text(form_page(in)),
+    EXPECT_EQ(test::page_object_text(form_page(in)),
               "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792.25] /Resources <</Font <</Tpage "
               "9 0 R>> /XObject <<>>>> /Contents [43 0 R ]>>\rendobj");
 }
@@ -141,7 +142,7 @@ TEST(page_writer, a_reader_finds_the_boxes_and_resources_written) {
     p.trim = geometry::rect(8.5, 8.5, 1267.09, 898.59);
     p.rotate = 90;
     const auto file = dir.path() / "sheet.pdf";
-    test::write_bytes(file, file_with_page(page_object_text(p)));
+    test::write_bytes(file, file_with_page(test::page_object_text(p)));
     EXPECT_QPDF_CHECK_OK(file);
     const auto sizes = test::pdfinfo_page_sizes(file);
     ASSERT_EQ(sizes.size(), 1u);

@@ -1,8 +1,7 @@
 // The output document: the forms it writes new objects in, the numbers it
 // hands out, and a file made from nothing through it that qpdf reads.
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -147,6 +146,23 @@ TEST(pdf_output, a_bound_key_is_written_as_its_reference_and_never_grafted) {
     std::string told;
     for (const std::string& piece : observed) told += piece;
     EXPECT_EQ(told, "2 0 obj\r<</Type /Catalog /Pages 1 0 R>>\rendobj1 0 obj\r0\rendobj");
+}
+
+TEST(pdf_output, grafts_of_far_numbers_and_many_sources_keep_one_number_each) {
+    texts_server from;
+    const std::int64_t far = std::int64_t{1} << 40;
+    from.texts[{0, far}] = "<</Next 3 0 R>>";
+    from.texts[{0, 3}] = "[]";
+    from.texts[{5000, 3}] = "(x)";
+    const std::string bytes = test::output_bytes([&](pdf_output& out) {
+        EXPECT_EQ(out.graft({0, far}).number, 1);
+        EXPECT_EQ(out.graft({5000, 3}).number, 2);
+        EXPECT_EQ(out.graft({0, far}).number, 1);
+        EXPECT_FALSE(out.grafted({5000, 4}).has_value());
+        EXPECT_FALSE(out.grafted({7, far}).has_value());
+        out.write_grafts(from);
+    });
+    EXPECT_EQ(bytes, "1 0 obj\r<</Next 3 0 R>>\rendobj\r2 0 obj\r(x)\rendobj\r3 0 obj\r[]\rendobj\r");
 }
 
 TEST(pdf_output, two_sources_of_clashing_numbers_grafted_into_one_file_read_back) {

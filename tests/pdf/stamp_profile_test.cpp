@@ -21,6 +21,7 @@
 #include "pdf/stamp_profile.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/reference_texts.h"
 
 using namespace orvane;
 using namespace orvane::pdf;
@@ -119,7 +120,7 @@ TEST(stamp_profile, reads_every_fixture_as_the_one_reader_does) {
         test::analyze_file(stamp, f.bytes);
         ASSERT_TRUE(plain.ok);
         ASSERT_TRUE(stamp.ok);
-        EXPECT_EQ(texts_of(stamp.state.pages), texts_of(plain.state.pages));
+        EXPECT_EQ(test::texts_of(stamp.state.pages), test::texts_of(plain.state.pages));
         EXPECT_EQ(stamp.state.page_dim, plain.state.page_dim);
         EXPECT_EQ(stamp.state.cxstream, plain.state.cxstream);
         EXPECT_EQ(stamp.state.cstream, plain.state.cstream);
@@ -164,7 +165,7 @@ struct stamp_written {
     std::string link_target;             // the reference its /Dest names
     std::string link_rect;               // its /Rect, blanks removed
     std::int64_t tree = 0;
-    std::vector<std::string> new_pages;
+    std::vector<reference> new_pages;
 };
 
 // Writes the fixture through the profile, the tool's pages drawing the forms.
@@ -177,7 +178,7 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     stamp_written w;
     w.tree = new_page_tree(r.state, stamp_writer_options(tool, bookmarks).catalog).number;
     for (std::size_t k = 0; k < r.state.pages.size(); ++k)
-        w.new_pages.push_back(ref(w.tree + 1 + 2 * static_cast<std::int64_t>(k)));
+        w.new_pages.push_back({w.tree + 1 + 2 * static_cast<std::int64_t>(k), 0});
     carry_over carry(r.state, r.port);
     prepare_stamp_carry(carry, bookmarks, r.state, w.new_pages, r.port);
     copy_writer_options options = stamp_writer_options(tool, bookmarks);
@@ -250,7 +251,7 @@ TEST(stamp_profile, outline_carried_over_to_the_tool_pages) {
             EXPECT_EQ(w.bookmarks, (std::vector<std::string>{"One 1", "Last 3"}));
         }
         // The link leads to the new third page; its rectangle stays.
-        EXPECT_EQ(w.link_target, w.new_pages[2]) << w.link;
+        EXPECT_EQ(w.link_target, w.new_pages[2].text()) << w.link;
         EXPECT_EQ(w.link_rect, "[101011030]") << w.link;
     }
 }
@@ -266,7 +267,7 @@ TEST(stamp_profile, outline_left_out_when_ignored_or_in_quantity_mode) {
     const stamp_written quantity = write_stamped(source, stamp_tool::shapes, {false, true});
     EXPECT_NE(quantity.catalog.find("/Pages " + ref(quantity.tree)), std::string::npos) << quantity.catalog;
     EXPECT_EQ(quantity.catalog.find("/Outlines"), std::string::npos);
-    EXPECT_EQ(quantity.link_target, quantity.new_pages[2]) << quantity.link;
+    EXPECT_EQ(quantity.link_target, quantity.new_pages[2].text()) << quantity.link;
 }
 
 TEST(stamp_profile, no_stamping_tool_draws_the_annotations_into_its_forms) {

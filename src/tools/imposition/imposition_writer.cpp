@@ -41,7 +41,7 @@ bool holds_name(std::string_view text, std::string_view name) {
 
 void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
                               base::user_port& user, const std::vector<std::int64_t>& shown,
-                              const std::vector<std::string>& new_pages,
+                              const std::vector<pdf::reference>& new_pages,
                               const std::vector<drawn_page>& drawn) {
     const std::vector<pdf::placement> forms =
         drawn.empty() ? std::vector<pdf::placement>() : pdf::page_form_placements(state, options.forms, user);
@@ -50,10 +50,10 @@ void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_sta
         const auto p = static_cast<std::size_t>(shown[k]);
         if (shown[k] < 0 || p >= state.pages.size()) continue;
         if (k < drawn.size() && p < forms.size())
-            mapping.place(state.pages[p].text(), new_pages[k], pdf::then(forms[p], drawn[k].matrix),
+            mapping.place(state.pages[p].number, new_pages[k].number, pdf::then(forms[p], drawn[k].matrix),
                           drawn[k].visible);
         else
-            mapping.place(state.pages[p].text(), new_pages[k], pdf::placement{});
+            mapping.place(state.pages[p].number, new_pages[k].number, pdf::placement{});
     }
     mapping.drop_unshown();
     auto carry = std::make_shared<pdf::carry_over>(state, user);
@@ -143,7 +143,6 @@ void map_sheets(sheets_written& seen, pdf::reader_state& state, base::user_port&
             for (std::size_t k = 0; k < 4; ++k) v[k] = media->items()[k].number().value_or(0);
             box = geometry::rect(v[0], v[1], v[2], v[3]);
         }
-        const std::string sheet_ref = std::to_string(number) + " 0 R";
         for (const pdf::drawn_form& drawn : pdf::drawn_forms(content)) {
             const pdf::pdf_object* form = xobjects->get(drawn.name);
             if (!form || !form->is_reference()) continue;
@@ -152,7 +151,7 @@ void map_sheets(sheets_written& seen, pdf::reader_state& state, base::user_port&
             std::optional<geometry::rect> visible = drawn.clip;
             if (box) visible = visible ? visible->intersect(*box) : *box;
             const std::size_t k = page->second;
-            mapping.place(state.pages[k].text(), sheet_ref,
+            mapping.place(state.pages[k].number, number,
                           pdf::then(k < forms.size() ? forms[k] : pdf::placement{}, drawn.matrix), visible);
         }
     }

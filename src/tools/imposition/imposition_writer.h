@@ -25,7 +25,7 @@ pdf::copy_writer_options imposition_writer_options(const app_state& state, std::
 // file whose pages become form objects would lead to those forms, which are
 // no pages: each is pointed at the first new page that shows its page, or
 // left out where none does. `shown[k]` is the source
-// page index that new page `new_pages[k]` ("N 0 R") shows, in output order;
+// page index that new page `new_pages[k]` shows, in output order;
 // -1 for a page that shows none. Every destination written in place follows
 // its page the same way, as does one in an object of its own.
 // The state and the port must outlive the write.
@@ -41,7 +41,7 @@ struct drawn_page {
 };
 void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
                               base::user_port& user, const std::vector<std::int64_t>& shown,
-                              const std::vector<std::string>& new_pages,
+                              const std::vector<pdf::reference>& new_pages,
                               const std::vector<drawn_page>& drawn = {});
 
 // The same for a tool whose phase lays out its sheets while it writes

@@ -47,15 +47,6 @@ std::vector<signature_side> assign_signature_pages(const std::vector<std::int64_
     return sides;
 }
 
-std::string ipage_text(const signature_side& side) {
-    std::string t;
-    for (std::size_t c = 0; c < side.pages.size(); ++c) {
-        if (c) t += ',';
-        t += std::to_string(side.pages[c]) + " 0 R";
-    }
-    return t;
-}
-
 std::string irot_text(const signature_side& side) {
     std::string t;
     for (std::size_t c = 0; c < side.turned.size(); ++c) {

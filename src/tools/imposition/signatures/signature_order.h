@@ -31,9 +31,7 @@ struct signature_side {
 std::vector<signature_side> assign_signature_pages(const std::vector<std::int64_t>& pages,
                                                    const signature_tables& t);
 
-// The side's cells as the window's lists show them: "18 0 R,11 0 R,0 0 R"
-// and "0,0,1".
-std::string ipage_text(const signature_side& side);
+// The side's turns as the window's lists show them: "0,0,1".
 std::string irot_text(const signature_side& side);
 
 }  // namespace orvane

@@ -109,14 +109,4 @@ single_copy_sides single_copy_page_order(std::span<const std::int64_t> pages, st
     return r;
 }
 
-std::string single_copy_side_text(std::span<const std::int64_t> side) {
-    std::string t;
-    for (std::size_t k = 0; k < side.size(); ++k) {
-        if (k) t += ',';
-        t += std::to_string(side[k]);
-        t += " 0 R";
-    }
-    return t;
-}
-
 }  // namespace orvane

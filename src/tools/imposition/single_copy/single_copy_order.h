@@ -32,8 +32,4 @@ struct single_copy_sides {
 single_copy_sides single_copy_page_order(std::span<const std::int64_t> pages, std::int64_t ocol,
                                          std::int64_t orow, const single_copy_order_options& options);
 
-// The text of one sheet side as the page tree and sheet writer read it:
-// "12 0 R,15 0 R,0 0 R,0 0 R".
-std::string single_copy_side_text(std::span<const std::int64_t> side);
-
 }  // namespace orvane

@@ -75,7 +75,7 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
     const pdf::object_numbers::sheet_numbers halves = numbers.reserve_sheets(order.size());
-    carry_named_destinations(options, reader_, user, shown, pdf::texts_of(halves.pages));
+    carry_named_destinations(options, reader_, user, shown, halves.pages);
 
     const spread_split split = settings_.hor_ver == 0 ? spread_split::horizontal : spread_split::vertical;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

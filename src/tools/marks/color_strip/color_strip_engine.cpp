@@ -55,7 +55,7 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
 
     // Bookmarks and links lead to the new page that shows their page, not
     // to the form object that now holds its number.
-    const std::vector<std::string> new_pages = pdf::texts_of(sheets.pages);
+    const std::vector<pdf::reference> new_pages = sheets.pages;
     pdf::carry_over carry(reader_, user);
     if (!state_.ignore_bookmarks) {
         carry.get_dests(false);

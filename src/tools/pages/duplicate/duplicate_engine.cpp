@@ -4,11 +4,11 @@
 
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
-#include "pdf/page_writer.h"
 #include "pdf/page_closure.h"
 #include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "pdf/page_writer.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/rotate/rotate_engine.h"
@@ -81,7 +81,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
     const auto copies_written = numbers.reserve_sheets(order.size());
-    const std::vector<std::string> new_pages = pdf::texts_of(copies_written.pages);
+    const std::vector<pdf::reference> new_pages = copies_written.pages;
     // Each copy draws its page's form where it stands.
     carry_named_destinations(options, reader_, user, std::vector<std::int64_t>(order.begin(), order.end()),
                              new_pages, std::vector<drawn_page>(order.size()));

@@ -174,13 +174,13 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
     const auto sheet_numbers = numbers.reserve_sheets(grouping.ipage.size());
-    const auto new_pages = pdf::texts_of(sheet_numbers.pages);
+    const std::vector<pdf::reference> new_pages = sheet_numbers.pages;
     // A destination opens the first sheet that shows its page, placed as
     // the page is there.
     pdf::page_mapping mapping;
     for (std::size_t i = 0; i < sheet_places.size() && i < new_pages.size(); ++i)
         for (const auto& [k, step] : sheet_places[i])
-            mapping.place(reader_.pages[k].text(), new_pages[i],
+            mapping.place(reader_.pages[k].number, new_pages[i].number,
                           step.how == pdf::link_rectangle::kind::place ? step.matrix : pdf::placement{});
     const auto carry = page_tool_carry_over(reader_, user, state_.ignore_bookmarks, std::move(mapping),
                                             std::move(links), options);
@@ -188,9 +188,9 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     carry->number_copies_from(numbers);
     std::vector<pdf::pdf_object> sheet_annots;
     for (std::size_t i = 0; i < sheet_places.size(); ++i) {
-        std::vector<std::string> items;
+        std::vector<pdf::pdf_object> items;
         for (const auto& [k, step] : sheet_places[i]) carry->placed_annotations(k, step, new_pages[i], items);
-        sheet_annots.push_back(items.empty() ? pdf::pdf_object() : pdf::annotation_array(items));
+        sheet_annots.push_back(items.empty() ? pdf::pdf_object() : pdf::annotation_array(std::move(items)));
     }
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

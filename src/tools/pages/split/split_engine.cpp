@@ -110,7 +110,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     // one written goes last.
     std::vector<pdf::reference> kids = parts.pages;
     if (s.cover && !kids.empty()) std::rotate(kids.begin(), kids.begin() + 1, kids.end());
-    const std::vector<std::string> new_pages = pdf::texts_of(kids);
+    const std::vector<pdf::reference> new_pages = kids;
     carry_named_destinations(options, reader_, user, shown, new_pages, drawn);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

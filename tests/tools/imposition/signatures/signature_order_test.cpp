@@ -25,10 +25,10 @@ TEST(signature_order, ten_pages_on_eight_portrait) {
     pages.insert(pages.end(), 6, 0);
     const auto sides = assign_signature_pages(pages, t);
     ASSERT_EQ(sides.size(), 4u);
-    EXPECT_EQ(ipage_text(sides[0]), "18 0 R,11 0 R,15 0 R,14 0 R");
-    EXPECT_EQ(ipage_text(sides[1]), "16 0 R,13 0 R,17 0 R,12 0 R");
-    EXPECT_EQ(ipage_text(sides[2]), "0 0 R,19 0 R,0 0 R,0 0 R");
-    EXPECT_EQ(ipage_text(sides[3]), "0 0 R,0 0 R,0 0 R,20 0 R");
+    EXPECT_EQ(sides[0].pages, (std::vector<std::int64_t>{18, 11, 15, 14}));
+    EXPECT_EQ(sides[1].pages, (std::vector<std::int64_t>{16, 13, 17, 12}));
+    EXPECT_EQ(sides[2].pages, (std::vector<std::int64_t>{0, 19, 0, 0}));
+    EXPECT_EQ(sides[3].pages, (std::vector<std::int64_t>{0, 0, 0, 20}));
     for (const auto& s : sides) EXPECT_EQ(irot_text(s), "0,0,1,1");
 }
 
@@ -55,8 +55,8 @@ TEST(signature_order, one_sided_template_advances_every_side) {
     const auto t = *read_template("Custom", "1", "1", "2", "2 1R");
     const auto sides = assign_signature_pages({5, 6, 7, 8}, t);
     ASSERT_EQ(sides.size(), 2u);
-    EXPECT_EQ(ipage_text(sides[0]), "6 0 R,5 0 R");
-    EXPECT_EQ(ipage_text(sides[1]), "8 0 R,7 0 R");
+    EXPECT_EQ(sides[0].pages, (std::vector<std::int64_t>{6, 5}));
+    EXPECT_EQ(sides[1].pages, (std::vector<std::int64_t>{8, 7}));
     EXPECT_EQ(irot_text(sides[1]), "0,1");
 }
 

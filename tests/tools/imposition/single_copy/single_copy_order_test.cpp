@@ -165,10 +165,5 @@ TEST(single_copy_page_order, refuses_layouts_without_cells_or_beyond_the_bound) 
     EXPECT_FALSE(single_copy_page_order({}, 2, 2, {.repeat = true}).ok);
 }
 
-TEST(single_copy_side_text, joins_references_with_commas) {
-    const std::int64_t side[] = {12, 15, 0, 0};
-    EXPECT_EQ(single_copy_side_text(side), "12 0 R,15 0 R,0 0 R,0 0 R");
-}
-
 }  // namespace
 }  // namespace orvane

@@ -11,6 +11,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/marks/color_strip/color_strip_drawing.h"
 #include "tools/marks/color_strip/color_strip_engine.h"
 #include "tools/marks/color_strip/color_strip_settings.h"
@@ -92,7 +93,7 @@ TEST(color_strip_drawing, item_types_ignore_case_and_unknown_draw_nothing) {
 TEST(color_strip_drawing, page_objects_and_numbering) {
     pdf::new_page page = strip_page({40, 0}, 5, 30, 595.2756, 841.8898, {44, 0});
     page.number = 43;
-    EXPECT_EQ(pdf::page_object_text(std::move(page)),
+    EXPECT_EQ(test::page_object_text(std::move(page)),
               "43 0 obj\r<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.2756 841.8898] /Resources <</Font "
               "<</Tpage "
               "30 0 R>> /XObject <</P5 5 0 R >>>> /Contents [44 0 R ]>>\rendobj");

@@ -11,6 +11,8 @@
 #include "pdf/lexer.h"
 #include "pdf/page_writer.h"
 #include "pdf/pdf_output.h"
+#include "support/reference_texts.h"
+#include "support/sheet_page_text.h"
 #include "tools/pages/add_text/add_text_engine.h"
 #include "tools/pages/add_text/add_text_layout.h"
 #include "tools/pages/add_text/add_text_output.h"
@@ -427,7 +429,7 @@ TEST(add_text_output, numbers_after_the_source) {
     EXPECT_EQ(n.q_stream.number, 44);
     EXPECT_EQ(n.unq_stream.number, 45);
     EXPECT_EQ(n.page_tree.number, 46);
-    EXPECT_EQ(pdf::texts_of(n.pages.pages), (std::vector<std::string>{"47 0 R", "49 0 R", "51 0 R"}));
+    EXPECT_EQ(test::texts_of(n.pages.pages), (std::vector<std::string>{"47 0 R", "49 0 R", "51 0 R"}));
     EXPECT_EQ(n.pages.contents[2].number, 52);
     EXPECT_EQ(n.shading, 53);
 
@@ -453,13 +455,13 @@ TEST(add_text_output, page_object_forms) {
     r.form = 12;
     r.width = 595.2756;
     r.height = 792;
-    EXPECT_EQ(pdf::page_object_text(add_text_page(n, 0, r)),
+    EXPECT_EQ(test::page_object_text(add_text_page(n, 0, r)),
               "47 0 obj\r<</Type /Page /Parent 46 0 R /MediaBox [0 0 595.2756 792] /Resources <</XObject "
               "<</P12 12 "
               "0 R >> /Font <</Fpage 41 0 R>> /ExtGState <</GST 40 0 R>>>> /Contents [48 0 R ]>>\rendobj");
     r.annots = pdf::pdf_object::parse("[7 0 R]");
     r.shading = true;
-    const std::string long_form = pdf::page_object_text(add_text_page(n, 1, r));
+    const std::string long_form = test::page_object_text(add_text_page(n, 1, r));
     EXPECT_NE(long_form.find("<</Type /Page /Annots [7 0 R] /Parent 46 0 R"), std::string::npos);
     EXPECT_NE(long_form.find(">> /Shading <</Shorvane 53 0 R>> /Font"), std::string::npos);
     const std::string content = add_text_page_content(12, "");

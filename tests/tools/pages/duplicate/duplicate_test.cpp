@@ -13,6 +13,7 @@
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/pages/duplicate/duplicate_engine.h"
 #include "tools/pages/duplicate/duplicate_settings.h"
 #include "tools/tool_engines.h"
@@ -77,7 +78,7 @@ TEST(DuplicatePages, PageAndStreamObjects) {
     const auto page_text = [](const geometry::rect& box) {
         pdf::new_page page = duplicate_page({21, 0}, 5, box, {23, 0});
         page.number = 22;
-        return pdf::page_object_text(std::move(page));
+        return test::page_object_text(std::move(page));
     };
     EXPECT_EQ(page_text(geometry::rect(0, 0, 612, 792)),
               "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 612 792] /Resources <</XObject "

@@ -15,6 +15,7 @@
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/pages/join/join_engine.h"
 #include "tools/pages/join/join_groups.h"
 #include "tools/pages/join/join_pages.h"
@@ -173,7 +174,7 @@ TEST(join_pages, page_object_and_sizes) {
     pdf::new_page page = forms_drawing_page({21, 0}, {}, w, h, join_xobjects(p, {}), {23, 0});
     page.number = 22;
     EXPECT_EQ(
-        pdf::page_object_text(std::move(page)),
+        test::page_object_text(std::move(page)),
         "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 1217 842] /Resources <</XObject <</P12 12 0 R "
         "/P15 15 0 R >>>> /Contents [23 0 R ]>>\rendobj");
     // The taller entry first: the joined page still holds it whole.

@@ -14,6 +14,7 @@
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/resize/resize_content.h"
 #include "tools/pages/resize/resize_engine.h"
@@ -138,7 +139,7 @@ TEST(resize_content, worked_page_and_bleed_lines) {
     EXPECT_EQ(plain, "0 0 612 792 re W n\r1 0 0 1 0 0 cm /P12 Do\r");
     pdf::new_page page = form_drawing_page({41, 0}, {}, 612, 792, 12, {43, 0});
     page.number = 42;
-    EXPECT_EQ(pdf::page_object_text(std::move(page)),
+    EXPECT_EQ(test::page_object_text(std::move(page)),
               "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
               "<</P12 12 0 R >>>> /Contents [43 0 R ]>>\rendobj");
 

@@ -10,6 +10,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/pages/rotate/rotate_engine.h"
 #include "tools/pages/rotate/rotate_settings.h"
 #include "tools/tool_engines.h"
@@ -54,7 +55,7 @@ TEST(RotatePages, PageAndStreamTextsByteForByte) {
     const auto rotate_page_text = [](const rotate_settings& s, const rotate_page_input& in) {
         pdf::new_page page = rotate_page(s, in);
         page.number = 42;
-        return pdf::page_object_text(std::move(page));
+        return test::page_object_text(std::move(page));
     };
     rotate_settings s = with("rot~1");
     EXPECT_EQ(rotate_page_text(s, in),

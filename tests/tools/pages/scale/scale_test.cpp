@@ -17,6 +17,7 @@
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "support/step_on_copy.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/scale/scale_content.h"
@@ -204,7 +205,7 @@ TEST(scale_content, page_object_texts) {
                                                                            : pdf::pdf_object::parse(annots),
                                                w, h, form, {contents, 0});
         page.number = number;
-        return pdf::page_object_text(std::move(page));
+        return test::page_object_text(std::move(page));
     };
     EXPECT_EQ(scale_page_object(121, 120, "", 595.276, 841.89, 12, 122),
               "121 0 obj\r<</Type /Page /Parent 120 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "

@@ -9,6 +9,8 @@
 #include "pdf/lexer.h"
 #include "pdf/page_writer.h"
 #include "pdf/pdf_output.h"
+#include "support/reference_texts.h"
+#include "support/sheet_page_text.h"
 #include "tools/pages/shapes/shapes_draw.h"
 
 namespace orvane {
@@ -39,7 +41,7 @@ shapes_numbering numbered_after_40(std::size_t gradient_stops) {
 TEST(shapes_numbering, object_numbers) {
     pdf::object_numbers numbers(10);
     const shapes_numbering n = number_shapes(numbers, {9, 0}, 2, 2);
-    EXPECT_EQ(pdf::texts_of(n.pages.pages), (std::vector<std::string>{"10 0 R", "12 0 R"}));
+    EXPECT_EQ(test::texts_of(n.pages.pages), (std::vector<std::string>{"10 0 R", "12 0 R"}));
     EXPECT_EQ(n.shading, 14);
     // The shading alone: its functions are numbered as they are written.
     EXPECT_EQ(numbers.next_number(), 15);
@@ -59,7 +61,7 @@ TEST(shapes_page_object, resources_and_opacities) {
     s.stroke_opacity = "100";
     s.fill_opacity = "50";
     EXPECT_EQ(
-        pdf::page_object_text(shapes_page(numbered_after_40(2), 0, 5, 595.276, 841.89, s)),
+        test::page_object_text(shapes_page(numbered_after_40(2), 0, 5, 595.276, 841.89, s)),
         crs("41 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "
             "<</P5 5 0 R >> /Shading <</Shorvane 47 0 R>> /ExtGState <</orvanen <</CA 1.00 /ca 1.00>> "
             "/orvane "
@@ -70,7 +72,7 @@ TEST(shapes_page_object, resources_and_opacities) {
     s.stroke_opacity = "150";
     s.fill_opacity = "-5";
     EXPECT_EQ(
-        pdf::page_object_text(shapes_page(numbered_after_40(1), 1, 0, 612, 792, s)),
+        test::page_object_text(shapes_page(numbered_after_40(1), 1, 0, 612, 792, s)),
         crs("43 0 obj\n<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
             "<<>> /ExtGState <</orvanen <</CA 1.00 /ca 1.00>> /orvane <</CA 1.00 /ca 0.00>>>>>> /Contents "
             "[44 0 R ]>>\nendobj"));

@@ -19,6 +19,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/sheet_page_text.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/split/split_content.h"
 #include "tools/pages/split/split_engine.h"
@@ -199,7 +200,7 @@ TEST(split_content, placement_and_page_object) {
     pdf::new_page page = part_page({16, 0}, 297.638, 841.89, 12, 3, {18, 0});
     page.number = 17;
     EXPECT_EQ(
-        pdf::page_object_text(std::move(page)),
+        test::page_object_text(std::move(page)),
         "17 0 obj\r<</Type /Page /Parent 16 0 R /MediaBox [0 0 297.638 841.89] /Resources <</Font <</Tpage "
         "12 0 R>> /XObject <</P3 3 0 R >>>> /Contents [18 0 R ]>>\rendobj");
 }

@@ -7,6 +7,7 @@
 #include "pdf/fonts.h"
 #include "pdf/gradient.h"
 #include "pdf/page_text.h"
+#include "support/reference_texts.h"
 #include "tools/pages/variable_data/variable_data_color.h"
 #include "tools/pages/variable_data/variable_data_output.h"
 #include "tools/pages/variable_data/variable_data_settings.h"
@@ -248,8 +249,8 @@ TEST(variable_data_output, numbering_of_states_shadings_fonts_and_profile) {
     EXPECT_EQ(n.icc->colour_space.number, 36);
     EXPECT_EQ(n.icc->profile.number, 37);
     EXPECT_EQ(n.page_tree.number, 38);
-    EXPECT_EQ(pdf::texts_of(n.pages.pages), (std::vector<std::string>{"39 0 R", "41 0 R", "43 0 R"}));
-    EXPECT_EQ(pdf::texts_of(n.pages.contents), (std::vector<std::string>{"40 0 R", "42 0 R", "44 0 R"}));
+    EXPECT_EQ(test::texts_of(n.pages.pages), (std::vector<std::string>{"39 0 R", "41 0 R", "43 0 R"}));
+    EXPECT_EQ(test::texts_of(n.pages.contents), (std::vector<std::string>{"40 0 R", "42 0 R", "44 0 R"}));
     // The carried annotations' copies and the images come after the last page.
     EXPECT_EQ(numbers.next_number(), 45);
 
