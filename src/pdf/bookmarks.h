@@ -272,22 +272,28 @@ public:
     // source's header to "endobj") that the output writes under it.
     std::vector<std::pair<std::int64_t, std::string>> annotation_copies();
 
-    // The lists, for inspection. dest_names/dest_objects in step; bmd/bmp in step.
-    std::vector<std::string> dest_names, dest_objects;
-    std::vector<std::string> bmo, bmd, bmp;
-    // In step with bmo, for an import into a bookmark grid: the source page
-    // each item opens ("N 0 R", empty when none was found), its /Title value
-    // as written, and the position in bmo of the item whose /First chain
-    // brought it in (-1 for a top-level item).
-    std::vector<std::string> bmo_pages, bmo_titles;
+    // The lists, for inspection. dest_names/dest_objects in step: each name
+    // with the number of its destination's object. bmo: the outline items'
+    // numbers; bmd/bmp in step: the object that holds each destination and
+    // the number of the page it opens.
+    std::vector<std::string> dest_names;
+    std::vector<std::int64_t> dest_objects;
+    std::vector<std::int64_t> bmo, bmd, bmp;
+    // In step with bmo, for an import into a bookmark grid: the number of
+    // the source page each item opens (0 when none was found), its /Title
+    // value as written, and the position in bmo of the item whose /First
+    // chain brought it in (-1 for a top-level item).
+    std::vector<std::int64_t> bmo_pages;
+    std::vector<std::string> bmo_titles;
     std::vector<std::int64_t> bmo_parents;
 
 private:
     void get_level(std::string_view first, std::vector<std::string>& firsts,
                    std::unordered_set<std::int64_t>& visited);
-    std::optional<std::pair<std::string, std::string>> resolve(std::string carrier, std::string_view dest,
-                                                               bool bare_page, int depth);
-    void add_dest(std::string name, std::string reference);
+    // The object that holds the page reference and the page's number.
+    std::optional<std::pair<std::int64_t, std::int64_t>> resolve(std::int64_t carrier, std::string_view dest,
+                                                                 bool bare_page, int depth);
+    void add_dest(std::string name, std::int64_t object);
     void read_name_tree(const pdf_object& root, bool progress_bar);
     void read_old_dests(const pdf_object& dests);
     // The leaves of a name tree, in left-to-right order, each as its value
@@ -394,7 +400,7 @@ private:
     page_mapping mapping_;
     link_options links_;
     std::unordered_map<std::string, std::size_t> dest_index_;   // first entry of each name
-    std::unordered_map<std::string, std::string> named_pages_;  // read_named_pages
+    std::unordered_map<std::string, std::int64_t> named_pages_;  // read_named_pages: name to page number
     std::unordered_set<std::int64_t> name_holders_;             // read_named_pages
     std::unordered_map<std::int64_t, dropped_names> dropped_names_;
     // Links whose go-to action, an object of its own, leads to a page or a

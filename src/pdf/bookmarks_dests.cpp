@@ -47,10 +47,10 @@ bool is_string_token(std::string_view item) {
 
 }  // namespace
 
-void carry_over::add_dest(std::string name, std::string reference) {
+void carry_over::add_dest(std::string name, std::int64_t object) {
     dest_index_.emplace(name, dest_names.size());
     dest_names.push_back(std::move(name));
-    dest_objects.push_back(std::move(reference));
+    dest_objects.push_back(object);
 }
 
 std::vector<carry_over::name_leaf> carry_over::name_tree_leaves(const pdf_object& root, std::int64_t owner) {
@@ -117,7 +117,7 @@ void carry_over::read_name_tree(const pdf_object& root, bool progress_bar) {
             // link that names it keeps the name.
             const auto ref = reference_of(items[k + 1]);
             if (!ref) continue;
-            add_dest(destination_name_key(items[k].source()), std::to_string(ref->number) + " 0 R");
+            add_dest(destination_name_key(items[k].source()), ref->number);
         }
     }
 }
@@ -126,8 +126,7 @@ void carry_over::read_old_dests(const pdf_object& dests) {
     // The older form: a dictionary whose keys are the names (/chap1).
     const pdf_object& dictionary = direct_value(state_, &dests, user_);
     for (const dictionary_entry& e : dictionary.entries())
-        if (e.value.is_reference())
-            add_dest(destination_name_key("/" + e.key), std::to_string(e.value.ref_number()) + " 0 R");
+        if (e.value.is_reference()) add_dest(destination_name_key("/" + e.key), e.value.ref_number());
 }
 
 void carry_over::set_mapping(page_mapping mapping) {
@@ -194,21 +193,21 @@ bool carry_over::leads_nowhere(std::int64_t n, const pdf_object& link) {
 void carry_over::read_named_pages() {
     // A destination value's page: an array in place, a dictionary holding
     // it as /D, or either in an object of its own.
-    const auto page_of = [this](const pdf_object& value) -> std::string {
+    const auto page_of = [this](const pdf_object& value) -> std::int64_t {
         const pdf_object& direct = direct_value(state_, &value, user_);
         const std::string_view array = direct.is_dictionary() ? direct.text_of("D") : direct.source();
         const auto page = page_of_destination(array);
-        return page ? page->text() : std::string();
+        return page ? page->number : 0;
     };
     // A name whose page no new page shows is left out of the object that
     // lists it: a name written as null is one a reader warns of.
-    const auto note = [this](std::string key, std::string page, std::int64_t holder, bool in_tree) {
+    const auto note = [this](std::string key, std::int64_t page, std::int64_t holder, bool in_tree) {
         if (holder > 0) name_holders_.insert(holder);
-        if (!page.empty() && !mapping_.find(page) && holder > 0) {
+        if (page > 0 && !mapping_.find(page) && holder > 0) {
             auto& dropped = dropped_names_[holder];
             (in_tree ? dropped.in_tree : dropped.in_dests).insert(key);
         }
-        named_pages_.emplace(std::move(key), std::move(page));
+        named_pages_.emplace(std::move(key), page);
     };
     const std::int64_t catalog_ref = catalog_number(state_);
     const pdf_object& catalog = catalog_object(state_);
@@ -324,7 +323,7 @@ bool carry_over::lost_named_destination(std::string_view name) const {
     if (name.front() != '(' && name.front() != '/' && (name.front() != '<' || name.substr(0, 2) == "<<"))
         return false;
     const auto it = named_pages_.find(destination_name_key(name));
-    return it != named_pages_.end() && !it->second.empty() && !mapping_.find(it->second);
+    return it != named_pages_.end() && it->second > 0 && !mapping_.find(it->second);
 }
 
 void carry_over::get_dests(bool progress_bar) {

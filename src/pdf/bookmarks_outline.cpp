@@ -16,8 +16,6 @@ namespace orvane::pdf {
 
 namespace {
 
-std::string reference_text(std::int64_t number) { return std::to_string(number) + " 0 R"; }
-
 std::string_view trim_view(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && is_pdf_white_space(static_cast<unsigned char>(text[b]))) ++b;
@@ -140,37 +138,36 @@ pdf_object carry_over::value_once(std::int64_t n) {
 // or destination dictionary of its own, and a name through the named
 // destinations. `bare_page`: a reference that leads to no destination is
 // taken as a page reference written without its array.
-std::optional<std::pair<std::string, std::string>> carry_over::resolve(std::string carrier,
-                                                                       std::string_view dest, bool bare_page,
-                                                                       int depth) {
+std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(std::int64_t carrier,
+                                                                         std::string_view dest,
+                                                                         bool bare_page, int depth) {
     dest = trim_view(dest);
     if (dest.empty() || depth > 4) return std::nullopt;
     if (dest.front() == '[') {
         const auto page = page_of_destination(dest);
         if (!page) return std::nullopt;
-        return std::make_pair(std::move(carrier), page->text());
+        return std::make_pair(carrier, page->number);
     }
     if (const auto ref = as_reference(dest)) {
         if (ref->number <= 0) return std::nullopt;
         const std::string held(object_text(ref->number));
         const std::string_view inner = destination_in(held, cached_object(state_, ref->number));
         if (!inner.empty()) {
-            if (auto found = resolve(reference_text(ref->number), inner, false, depth + 1)) return found;
+            if (auto found = resolve(ref->number, inner, false, depth + 1)) return found;
         }
         if (bare_page && ref->generation == 0 && !held.empty() && object_value(held).substr(0, 1) != "[")
-            return std::make_pair(std::move(carrier), reference_text(ref->number));
+            return std::make_pair(carrier, ref->number);
         return std::nullopt;
     }
     if (dest.front() == '(' || dest.front() == '/' || (dest.front() == '<' && dest.substr(0, 2) != "<<")) {
         const auto it = dest_index_.find(destination_name_key(dest));
         if (it == dest_index_.end()) return std::nullopt;
-        const std::string target = dest_objects[it->second];
-        const std::int64_t number = reference_number(target);
+        const std::int64_t number = dest_objects[it->second];
         if (number <= 0) return std::nullopt;
         const std::string held(object_text(number));
         const std::string_view inner = destination_in(held, cached_object(state_, number));
         if (inner.empty()) return std::nullopt;
-        return resolve(target, inner, false, depth + 1);
+        return resolve(number, inner, false, depth + 1);
     }
     return std::nullopt;
 }
@@ -184,24 +181,23 @@ void carry_over::get_level(std::string_view first, std::vector<std::string>& fir
         if (!ref || ref->number <= 0 || !visited.insert(ref->number).second) return;
         const std::string item(object_text(ref->number));
         const pdf_object& value = cached_object(state_, ref->number);
-        bmo.push_back(next);
+        bmo.push_back(ref->number);
         firsts.emplace_back(value.text_of("First"));
 
-        std::optional<std::pair<std::string, std::string>> found;
+        std::optional<std::pair<std::int64_t, std::int64_t>> found;
         const std::string_view dest = destination_in(item, value);
         if (!dest.empty()) {
-            found = resolve(next, dest, true, 0);
+            found = resolve(ref->number, dest, true, 0);
         } else if (const pdf_object* action = value.get("A"); action && action->is_reference()) {
-            found = resolve(next, action->source(), false, 0);
+            found = resolve(ref->number, action->source(), false, 0);
         }
-        bmo_pages.push_back(found ? found->second : std::string());
+        bmo_pages.push_back(found ? found->second : 0);
         bmo_titles.emplace_back(value.text_of("Title"));
         if (found) {
-            const std::int64_t carrier = reference_number(found->first);
-            if (carrier > 0) {
-                carrier_index_.emplace(carrier, bmd.size());
-                bmd.push_back(std::move(found->first));
-                bmp.push_back(std::move(found->second));
+            if (found->first > 0) {
+                carrier_index_.emplace(found->first, bmd.size());
+                bmd.push_back(found->first);
+                bmp.push_back(found->second);
             }
         }
         next = std::string(value.text_of("Next"));
@@ -241,8 +237,7 @@ void carry_over::import_bm() {
 std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view source) const {
     const auto it = carrier_index_.find(n);
     if (it == carrier_index_.end()) return std::nullopt;
-    const std::string& page = bmp[it->second];
-    if (page.rfind("null", 0) == 0) return std::nullopt;
+    const std::int64_t page = bmp[it->second];
     const auto new_ref = mapping_.find(page);
     if (!new_ref && !mapping_.drops_unshown()) return std::nullopt;
     // Edited without its comments, as the copy has always written a carrier.
@@ -257,7 +252,7 @@ std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view s
     // The page is the destination's first item, however its reference is
     // spelt ("3  0 R", "3 0\rR").
     const auto first = dest->is_array() ? page_of_destination(dest->source()) : std::nullopt;
-    if (!first || first->text() != page) return std::nullopt;
+    if (!first || first->number != page) return std::nullopt;
     if (!mapping_.point(*dest)) return std::nullopt;
     return parts.write();
 }

@@ -293,8 +293,8 @@ std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf
                 return e.number == info->ref_number();
             });
             if (written)
-                kept += " /Info " + std::to_string(info->ref_number()) + " " +
-                        std::to_string(info->ref_generation()) + " R";
+                kept +=
+                    " /Info " + pdf_object::reference_to(info->ref_number(), info->ref_generation()).write();
         } else if (info->is_dictionary()) {
             // A dictionary written in the trailer itself, as some writers do.
             kept += " /Info " + without_comments(info->source());

@@ -20,7 +20,6 @@ namespace orvane::pdf {
 struct destination_page {
     std::string_view span;
     std::int64_t number = 0;
-    std::string text() const { return std::to_string(number) + " 0 R"; }
 };
 std::optional<destination_page> page_of_destination(std::string_view array);
 

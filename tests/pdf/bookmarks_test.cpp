@@ -12,6 +12,7 @@ namespace {
 using test::carry_fixture;
 using test::ref;
 using strings = std::vector<std::string>;
+using numbers = std::vector<std::int64_t>;
 
 // Four pages; an outline with top-level items T1 (children C1, C2) and T2
 // (child D1), each reaching its page another way.
@@ -52,11 +53,11 @@ TEST(outline_walk, breadth_first_with_every_kind_of_carrier) {
     outline_fixture f;
     ASSERT_TRUE(f.load());
     f.collect();
-    EXPECT_EQ(f.carry->bmo, (strings{ref(f.t1), ref(f.t2), ref(f.c1), ref(f.c2), ref(f.d1)}));
+    EXPECT_EQ(f.carry->bmo, (numbers{f.t1, f.t2, f.c1, f.c2, f.d1}));
     // T1 carries its own /Dest, T2 through its action object, C1 in its inline
     // action, C2 through the named destination's object; D1 has none.
-    EXPECT_EQ(f.carry->bmd, (strings{ref(f.t1), ref(f.action), ref(f.c1), ref(f.named)}));
-    EXPECT_EQ(f.carry->bmp, (strings{ref(f.page(0)), ref(f.page(1)), ref(f.page(3)), ref(f.page(2))}));
+    EXPECT_EQ(f.carry->bmd, (numbers{f.t1, f.action, f.c1, f.named}));
+    EXPECT_EQ(f.carry->bmp, (numbers{f.page(0), f.page(1), f.page(3), f.page(2)}));
     EXPECT_TRUE(f.read.port.messages.empty());
 }
 
@@ -140,8 +141,8 @@ TEST(outline_walk, title_text_does_not_hide_the_real_keys) {
     f.builder.set_object(f.items[1], "<< /Title (/First 1 0 R) /Dest [" + ref(f.page(2)) + " /Fit] >>");
     ASSERT_TRUE(f.load());
     f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmo, (strings{ref(f.items[0]), ref(f.items[1])}));
-    EXPECT_EQ(f.carry->bmp, (strings{ref(f.page(1)), ref(f.page(2))}));
+    EXPECT_EQ(f.carry->bmo, (numbers{f.items[0], f.items[1]}));
+    EXPECT_EQ(f.carry->bmp, (numbers{f.page(1), f.page(2)}));
     f.carry->set_mapping(
         page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     const std::string out = f.copied(f.items[0]);
@@ -199,7 +200,7 @@ TEST(outline_walk, every_spelling_of_the_page_reference_follows_its_page) {
         ASSERT_TRUE(f.load());
         f.carry->get_dests(true);
         f.carry->import_bm();
-        ASSERT_EQ(f.carry->bmp, (strings{ref(f.page(1))}));
+        ASSERT_EQ(f.carry->bmp, (numbers{f.page(1)}));
         f.carry->set_mapping(
             page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}}));
         std::string want = f.text(item);
@@ -219,8 +220,8 @@ TEST(outline_walk, cycles_end) {
                                          " /Dest [" + ref(f.page(0)) + " /Fit] >>");
     ASSERT_TRUE(f.load());
     f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmo, (strings{ref(f.items[0]), ref(f.items[1]), ref(f.items[2])}));
-    EXPECT_EQ(f.carry->bmd, (strings{ref(f.items[2])}));
+    EXPECT_EQ(f.carry->bmo, (numbers{f.items[0], f.items[1], f.items[2]}));
+    EXPECT_EQ(f.carry->bmd, (numbers{f.items[2]}));
 }
 
 TEST(outline_walk, a_self_linked_item_ends) {
@@ -229,7 +230,7 @@ TEST(outline_walk, a_self_linked_item_ends) {
                          "<< /Title (a) /Next " + ref(f.items[0]) + " /First " + ref(f.items[0]) + " >>");
     ASSERT_TRUE(f.load());
     f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmo, (strings{ref(f.items[0])}));
+    EXPECT_EQ(f.carry->bmo, (numbers{f.items[0]}));
 }
 
 TEST(outline_walk, missing_objects_end_their_chain_with_one_message) {
@@ -238,8 +239,8 @@ TEST(outline_walk, missing_objects_end_their_chain_with_one_message) {
     f.builder.set_object(f.items[1], "<< /Title (b) /Dest [" + ref(f.page(0)) + " /Fit] /Next 999 0 R >>");
     ASSERT_TRUE(f.load());
     f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmo, (strings{ref(f.items[0]), ref(f.items[1]), "999 0 R"}));
-    EXPECT_EQ(f.carry->bmd, (strings{ref(f.items[1])}));
+    EXPECT_EQ(f.carry->bmo, (numbers{f.items[0], f.items[1], 999}));
+    EXPECT_EQ(f.carry->bmd, (numbers{f.items[1]}));
     EXPECT_EQ(f.read.port.messages, (strings{"998 Object not found", "999 Object not found"}));
 }
 
@@ -265,8 +266,8 @@ TEST(outline_walk, destinations_that_lead_nowhere_record_nothing) {
     EXPECT_EQ(f.carry->bmo.size(), 6u);
     // A bare reference is taken as a page written without its array; it is
     // no source page, so the item is copied unchanged.
-    EXPECT_EQ(f.carry->bmd, (strings{ref(f.items[4])}));
-    EXPECT_EQ(f.carry->bmp, (strings{ref(not_array)}));
+    EXPECT_EQ(f.carry->bmd, (numbers{f.items[4]}));
+    EXPECT_EQ(f.carry->bmp, (numbers{not_array}));
     f.carry->set_mapping(
         page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     for (int item : f.items) EXPECT_EQ(f.copied(item), f.text(item));
@@ -286,8 +287,8 @@ TEST(outline_walk, destination_array_objects_are_carriers) {
     ASSERT_TRUE(f.load());
     f.carry->get_dests(false);
     f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmd, (strings{ref(array), ref(named_array)}));
-    EXPECT_EQ(f.carry->bmp, (strings{ref(f.page(1)), ref(f.page(2))}));
+    EXPECT_EQ(f.carry->bmd, (numbers{array, named_array}));
+    EXPECT_EQ(f.carry->bmp, (numbers{f.page(1), f.page(2)}));
     f.carry->set_mapping(
         page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     EXPECT_NE(f.copied(array).find("[46 0 R /XYZ 0 792 0]"), std::string::npos);
@@ -302,7 +303,7 @@ TEST(outline_walk, a_shared_action_is_one_carrier) {
     f.builder.set_object(f.items[1], "<< /Title (b) /A " + ref(action) + " >>");
     ASSERT_TRUE(f.load());
     f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmd, (strings{ref(action), ref(action)}));
+    EXPECT_EQ(f.carry->bmd, (numbers{action, action}));
     f.carry->set_mapping(
         page_mapping::one_to_one(f.read.state.pages, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}}));
     EXPECT_NE(f.copied(action).find("/D [47 0 R /Fit]"), std::string::npos);

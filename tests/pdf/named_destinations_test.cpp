@@ -12,6 +12,7 @@ namespace {
 using test::carry_fixture;
 using test::ref;
 using strings = std::vector<std::string>;
+using numbers = std::vector<std::int64_t>;
 
 // A file whose catalog's /Names dictionary (an object of its own) holds /Dests.
 struct dests_fixture : carry_fixture {
@@ -37,7 +38,7 @@ TEST(named_destinations, leaves_in_tree_order) {
     ASSERT_TRUE(f.load());
     f.carry->get_dests(true);
     EXPECT_EQ(f.carry->dest_names, (strings{"(a1)", "(a2)", "(c1)", "(c2)", "(d1)"}));
-    EXPECT_EQ(f.carry->dest_objects, (strings{ref(d0), ref(d1), ref(d1), ref(d0), ref(d0)}));
+    EXPECT_EQ(f.carry->dest_objects, (numbers{d0, d1, d1, d0, d0}));
     EXPECT_EQ(f.read.port.captions.back(), "Reading Destinations");
     EXPECT_TRUE(f.read.port.messages.empty());
 }
@@ -55,7 +56,7 @@ TEST(named_destinations, names_keep_their_spelling) {
     // out; the pairs after it stay paired.
     EXPECT_EQ(f.carry->dest_names, (strings{"<FEFF0041>", "(two blanks)", "(same)", "(same)", "(after)"}));
     EXPECT_EQ(f.carry->dest_objects.size(), 5u);
-    EXPECT_EQ(f.carry->dest_objects[4], ref(d0));
+    EXPECT_EQ(f.carry->dest_objects[4], d0);
 }
 
 TEST(named_destinations, a_root_holding_names_is_a_leaf) {
@@ -74,7 +75,7 @@ TEST(named_destinations, names_dictionary_written_in_the_catalog) {
     f.builder.set_catalog_extra("/Names << /Dests " + ref(root) + " >>");
     ASSERT_TRUE(f.load());
     f.carry->get_dests(false);
-    EXPECT_EQ(f.carry->dest_objects, (strings{ref(d0)}));
+    EXPECT_EQ(f.carry->dest_objects, (numbers{d0}));
 }
 
 TEST(named_destinations, progress_every_fifty_leaves) {
@@ -131,8 +132,8 @@ TEST(named_destinations, older_dests_dictionary) {
     f.carry->get_dests(true);
     EXPECT_EQ(f.carry->dest_names, (strings{"/chap1"}));
     f.carry->import_bm();
-    EXPECT_EQ(f.carry->bmd, (strings{ref(d1)}));
-    EXPECT_EQ(f.carry->bmp, (strings{ref(f.page(1))}));
+    EXPECT_EQ(f.carry->bmd, (numbers{d1}));
+    EXPECT_EQ(f.carry->bmp, (numbers{f.page(1)}));
 }
 
 // An output that shows page 0 alone drops the names of pages 1 and 2 from

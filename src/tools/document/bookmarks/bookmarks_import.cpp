@@ -45,8 +45,8 @@ std::size_t import_outline(pdf::reader_state& state, base::user_port& user, book
             children[static_cast<std::size_t>(parent)].push_back(i);
         }
     }
-    std::unordered_map<std::string, std::size_t> page_number;
-    for (std::size_t p = 0; p < state.pages.size(); ++p) page_number.emplace(state.pages[p].text(), p + 1);
+    std::unordered_map<std::int64_t, std::size_t> page_number;
+    for (std::size_t p = 0; p < state.pages.size(); ++p) page_number.emplace(state.pages[p].number, p + 1);
 
     // Depth first with a stack of its own: an outline may be deeper than a
     // call stack should go. Every parent lies before its children in the

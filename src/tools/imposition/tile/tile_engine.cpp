@@ -107,8 +107,7 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         std::size_t k = 0;
         for (std::int64_t p = 0; p < pages; ++p) {
             const std::int64_t number = c.state.pages[static_cast<std::size_t>(p)].number;
-            const std::string ref = c.state.pages[static_cast<std::size_t>(p)].text();
-            const std::string_view form = std::string_view(ref).substr(0, ref.find(' '));
+            const std::string form = std::to_string(number);
             for (std::int64_t r = 0; r < grid_.rows; ++r) {
                 for (std::int64_t col = 0; col < grid_.cols; ++col, ++k) {
                     c.out.add_page(tile_pages[k], tile_page(c.page_tree, contents[k], font, sheet, number));

@@ -643,8 +643,8 @@ TEST(carry_over, import_lists_each_items_page_title_and_parent) {
     EXPECT_EQ(carry.bmo_titles,
               (std::vector<std::string>{"(A)", "(B)", "<FEFF0041003100E9>", "(A2)", "(B1)"}));
     EXPECT_EQ(carry.bmo_parents, (std::vector<std::int64_t>{-1, -1, 0, 0, 1}));
-    EXPECT_EQ(carry.bmo_pages[1], state.pages[4].text());
-    EXPECT_EQ(carry.bmo_pages[3], state.pages[2].text());
+    EXPECT_EQ(carry.bmo_pages[1], state.pages[4].number);
+    EXPECT_EQ(carry.bmo_pages[3], state.pages[2].number);
 }
 
 }  // namespace
