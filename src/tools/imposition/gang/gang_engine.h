@@ -78,6 +78,9 @@ struct gang_file_options {
     sheets::plate plate;       // size-wise: the plate the sheet goes on
     std::string date;          // "[date]" in the descriptions
     std::string summary_note;  // the line the run's summary ends with, when any
+    // A Work & Turn run inside a script: its front and back files are what it
+    // writes, the window's joining of the halves into one sheet file left out.
+    bool halves_only = false;
 };
 
 struct gang_file_result {

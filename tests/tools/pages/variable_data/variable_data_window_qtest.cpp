@@ -713,12 +713,15 @@ void variable_data_window_test::tickets_from_a_data_file_in_the_helps_order_and_
             const QString asked =
                 message_of_saying_yes([&] { QTest::mouseClick(button(&w, "data_button"), Qt::LeftButton); });
             // The numbers stand one a line, no tab on any: the user is told
-            // each line is one field.
+            // each line is one field before being asked whether the first
+            // line is a heading.
             const QStringList boxes = asked.split(QLatin1Char('|'));
             QCOMPARE(boxes.size(), 2);
-            QVERIFY2(boxes[0].endsWith(QStringLiteral("Is this a heading ?")), qPrintable(asked));
-            QCOMPARE(boxes[1], QStringLiteral("No line of tickets.txt holds a tab, the separator its fields are "
-                                              "read by: each line is read as one field."));
+            QCOMPARE(boxes[0],
+                     QStringLiteral("No line of tickets.txt holds a tab, the separator its fields are "
+                                    "read by: each line is read as one field."));
+            QCOMPARE(boxes[1], QString::fromStdString(data.substr(0, data.find('\r'))) +
+                                   QStringLiteral("\nIs this a heading ?"));
             QVERIFY(!names->isHidden());
             names->setFocus(Qt::TabFocusReason);
             QTest::keyClick(names, Qt::Key_Down);
