@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -70,7 +71,7 @@ private slots:
     void opening_shows_the_first_template();
     void both_forms_stand_where_laid_out();
     void custom_mode_opens_the_fields();
-    void gap_units_in_the_full_form_only();
+    void gap_units_convert_in_both_forms();
     void template_files_through_the_window();
     void lite_form_leaves_out_the_sheet_and_plate();
     void plates_load_in_the_preferred_unit();
@@ -89,6 +90,7 @@ private slots:
     void replayed_lite_steps_show_every_length_with_two_decimals();
     void lite_gaps_read_in_the_preferred_unit();
     void section_gaps_in_other_units_make_the_millimetre_sheet();
+    void a_gap_typed_with_a_unit_converts_when_left_as_every_length_does();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -268,7 +270,9 @@ void signature_window_test::custom_mode_opens_the_fields() {
     QCOMPARE(w.signature().settings().columns, std::string("4"));
 }
 
-void signature_window_test::gap_units_in_the_full_form_only() {
+// A gap typed with a unit's name shows the length it names in the preferred
+// unit, in the lite form as in the full one.
+void signature_window_test::gap_units_convert_in_both_forms() {
     app_state state;
     state.pref_unit = "mm";
     signature_window full(nullptr, state, false);
@@ -276,9 +280,9 @@ void signature_window_test::gap_units_in_the_full_form_only() {
     QCOMPARE(field(&full, "h_gap")->text(), QStringLiteral("25.40"));
     signature_window lite(nullptr, state, true);
     type_into(&lite, "h_gap", QStringLiteral("1in"));
-    QCOMPARE(field(&lite, "h_gap")->text(), QStringLiteral("1in"));
+    QCOMPARE(field(&lite, "h_gap")->text(), QStringLiteral("25.40"));
     type_into(&lite, "v_gap", QStringLiteral("5mm"));
-    QCOMPARE(field(&lite, "v_gap")->text(), QStringLiteral("5mm"));
+    QCOMPARE(field(&lite, "v_gap")->text(), QStringLiteral("5.00"));
 }
 
 void signature_window_test::template_files_through_the_window() {
@@ -1060,6 +1064,51 @@ void signature_window_test::section_gaps_in_other_units_make_the_millimetre_shee
         const std::string bytes = test::read_bytes(out);
         if (millimetres.empty()) millimetres = bytes;
         QVERIFY2(bytes == millimetres, c.what);
+    }
+}
+
+// A user clicks into a section gap (the Tab key passes the gaps by, so the
+// mouse takes the user there), types a length with a unit's name and leaves
+// it with Tab: the gap shows the length in the preferred unit with two
+// decimals, as every length field converts what is typed into it, in both
+// forms, and holds the exact length it names (the lite form in millimetres).
+void signature_window_test::a_gap_typed_with_a_unit_converts_when_left_as_every_length_does() {
+    const struct {
+        const char* unit;
+        const char* typed;
+        const char* shown;
+        double mm;
+    } cases[] = {{"in", "3mm", "0.12", 3}, {"mm", "0.5in", "12.70", 12.7}, {"in", "2cm", "0.79", 20}};
+    for (const bool lite : {false, true}) {
+        for (const auto& c : cases) {
+            const QString what = QStringLiteral("%1 %2 %3").arg(lite ? "lite" : "full", c.unit, c.typed);
+            app_state state;
+            state.pref_unit = c.unit;
+            signature_window w(nullptr, state, lite);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.activateWindow();
+            for (const char* name : {"h_gap", "v_gap"}) {
+                QLineEdit* f = field(&w, name);
+                test::controls::click_and_type(f, QString::fromLatin1(c.typed));
+                QTest::keyClick(f, Qt::Key_Tab);
+                QVERIFY2(!f->hasFocus(), qPrintable(what));
+                QVERIFY2(f->text() == QString::fromLatin1(c.shown),
+                         qPrintable(what + QStringLiteral(": ") + f->text()));
+            }
+            for (const auto* gap : {&w.signature().settings().h_gap, &w.signature().settings().v_gap}) {
+                const double held = orvane::geometry::read_number(gap->line_text());
+                const double mm =
+                    lite ? held
+                         : orvane::geometry::between_units(held, orvane::geometry::unit_from_text(c.unit),
+                                                           orvane::geometry::unit::mm);
+                QVERIFY2(std::fabs(mm - c.mm) < 1e-9,
+                         qPrintable(what + QStringLiteral(": ") + QString::fromStdString(gap->line_text())));
+            }
+            // The window closes with a length field holding the focus: the
+            // field's last conversion reads no part of the window torn down.
+            if (!lite) test::controls::click_and_type(field(&w, "sh_wd"), QString::fromLatin1(c.typed));
+        }
     }
 }
 
