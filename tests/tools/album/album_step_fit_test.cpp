@@ -212,23 +212,39 @@ TEST_F(AlbumStep, PhotosBeforeTheAlbumSizeAreAskedAboutAtTheRun) {
 
 // The figure each row shows is the resolution its photo is drawn at in
 // the written album, as poppler measures it on the page (pdfimages' x-ppi
-// and y-ppi, the lower of the two), in either fit: stretched to the album
-// size under Fit to Page, in its own proportions under Fill Color.
+// and y-ppi, the lower of the two), in every fit: stretched to the album
+// size under Fit to Page, in its own proportions under Fill Color, and
+// stretched over its cell on a grid, which draws every photo so whatever
+// the fit.
 TEST_F(AlbumStep, EachRowShowsTheResolutionItsPhotoIsDrawnAt) {
-    for (const int fit : {0, 1}) {
-        SCOPED_TRACE(fit);
+    const struct {
+        int fit;
+        const char* columns;
+        std::vector<std::string> figures;
+    } cases[] = {
+        {0, "", {"34", "34", "25"}},
+        {1, "", {"38", "38", "51"}},
+        {1, "2", {"34", "34", "25"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fit) + " grid " + c.columns);
         album_tool_engine album(state);
         album_settings& s = album.settings();
         s.album_name = "album";
         s.alb_wd = "200";
         s.alb_ht = "150";
         s.auto_size = 2;
-        s.fit = fit;
+        s.fit = c.fit;
+        if (*c.columns) {
+            s.rows = "1";
+            s.columns = c.columns;
+        }
         user.answers = {true, true};
         album.take_jpegs({tmp / "c.jpg", tmp / "a.jpg", tmp / "b.jpg"}, album_intake_kind::dialog, user);
         std::vector<std::string> figures;
         for (const auto& row : album.list().rows()) figures.push_back(row.cells[3]);
-        ASSERT_TRUE(album.start(user, [](const std::string&) { return std::string("album"); }).finished);
+        ASSERT_TRUE(album.start(user, [](const std::string&) { return std::string("album"); }).finished)
+            << testing::PrintToString(user.messages);
         const auto listed = test::run_program({"pdfimages", "-list", (tmp / "album_All.pdf").string()});
         ASSERT_EQ(listed.exit_code, 0) << listed.output;
         std::vector<std::string> drawn;
@@ -237,14 +253,13 @@ TEST_F(AlbumStep, EachRowShowsTheResolutionItsPhotoIsDrawnAt) {
         while (std::getline(lines, line)) {
             std::istringstream f(line);
             std::vector<std::string> cols;
-            for (std::string c; f >> c;) cols.push_back(c);
+            for (std::string col; f >> col;) cols.push_back(col);
             if (cols.size() < 14 || cols[2] != "image") continue;
             const double lower = std::min(std::stod(cols[12]), std::stod(cols[13]));
             drawn.push_back(std::to_string(static_cast<long>(std::lround(lower))));
         }
         EXPECT_EQ(figures, drawn) << listed.output;
-        EXPECT_EQ(figures, fit == 0 ? (std::vector<std::string>{"34", "34", "25"})
-                                    : (std::vector<std::string>{"38", "38", "51"}));
+        EXPECT_EQ(figures, c.figures);
         std::filesystem::remove(tmp / "album_All.pdf");
         user.messages.clear();
         user.questions.clear();

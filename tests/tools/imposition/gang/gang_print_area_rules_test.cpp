@@ -170,8 +170,11 @@ TEST(gang_print_area_rules, work_and_turn_keeps_the_joined_sheets_print_edge) {
         ASSERT_EQ(f.outputs.size(), 2u);
         const std::string w = r.word;
         ASSERT_FALSE(f.messages.empty());
+        // A script's Work & Turn leaves the halves as they are written, and
+        // says so.
         EXPECT_EQ(f.messages[0], "Ganged up files cards_gang_" + w + "_front.pdf and cards_gang_" + w +
-                                     "_back.pdf created.\rTurn over the side edge.");
+                                     "_back.pdf created.\rTurn over the side edge.\r" +
+                                     std::string(gang_halves_only_text));
         for (const auto& o : f.outputs) EXPECT_QPDF_CHECK_OK(o);
         const joined_reading j = read_joined(f.outputs[1], f.outputs[0], mm(r.print_w), mm(450));
         EXPECT_TRUE(j.faults.empty()) << ::testing::PrintToString(j.faults);
