@@ -422,11 +422,11 @@ TEST_F(combine_fixture, failures_leave_no_output) {
     EXPECT_EQ(user.messages[1], "Unable to combine PDFs");
     EXPECT_FALSE(fs::exists(folder / "a_Combined.pdf"));
 
-    // An empty list.
+    // An empty list says so.
     user.messages.clear();
     out = run({});
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(user.messages, std::vector<std::string>{"Unable to combine PDFs"});
+    EXPECT_EQ(user.messages, std::vector<std::string>{"The file list is empty."});
 
     // A replaced range outside the first file.
     set_mode_box(settings, combine_box::last_replace, true, 2);
@@ -434,7 +434,8 @@ TEST_F(combine_fixture, failures_leave_no_output) {
     user.messages.clear();
     out = run({a, b});
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(user.messages, std::vector<std::string>{"Unable to replace pages in PDF"});
+    EXPECT_EQ(user.messages, std::vector<std::string>{
+                                 "Replace page \"2-9\" is past the last page of a.pdf, which has 3 pages."});
     EXPECT_FALSE(fs::exists(folder / "a_Replaced.pdf"));
 
     // An output that cannot be written: its name is taken by a folder.
