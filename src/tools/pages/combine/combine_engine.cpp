@@ -122,7 +122,6 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
     user.set_caption("Reading PDF");
     user.repaint();
     if (list.size() == 0) {
-        // A run empties the list, a refused one too: the next one says so.
         user.set_caption("Combine PDF");
         r.refusal = combine_empty_list_text;
         return r;
@@ -154,7 +153,7 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
             inputs = {first, last};
         } else {
             if (paths.size() < 2) {
-                r.refusal = combine_one_file_text;
+                r.refusal = combine_two_files_text;
                 return r;
             }
             inputs = {first, paths[1]};
@@ -200,6 +199,14 @@ fs::path combine_output_name(const fs::path& input, const std::string& suffix) {
 combine_outcome run_combine(const combine_settings& s, combine_file_list& list, base::user_port& user) {
     const int choice = combine_choice(s);
     combine_outcome out;
+    // A run empties the list, a refused one too: the next run says so
+    // before it asks of a page field.
+    if (list.size() == 0) {
+        user.set_caption("Combine PDF");
+        out.message = combine_empty_list_text;
+        user.message(out.message);
+        return out;
+    }
     if (auto refused = combine_page_refusal(s, choice)) {
         user.message(*refused);
         return out;

@@ -55,7 +55,7 @@ std::optional<std::string> set_mode_box(combine_settings& s, combine_box b, bool
     if (b == combine_box::last_pdf ? rows < 2 : (rows != 2 && !s.last_pdf)) {
         untick(s, b);
         return b == combine_box::last_pdf ? "At least two files should be selected."
-                                          : "Two files should be selected.";
+                                          : std::string(combine_two_files_text);
     }
     s.box(b) = true;
     for (combine_box other : all_boxes)

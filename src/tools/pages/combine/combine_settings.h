@@ -54,10 +54,10 @@ std::optional<std::string> combine_page_refusal(const combine_settings& s, int c
 // pages.".
 std::string combine_past_last_page(const combine_settings& s, int choice, int pages, std::string_view file);
 
-// What a run of an empty list says, and of insert or replace with one file.
+// What a run of an empty list says, and a tick of insert or replace (and
+// their run) without two files.
 inline constexpr std::string_view combine_empty_list_text = "The file list is empty.";
-inline constexpr std::string_view combine_one_file_text =
-    "The file list holds one file: insert and replace take their pages from a second file.";
+inline constexpr std::string_view combine_two_files_text = "Two files should be selected.";
 
 // A click (or a change from code) that ticks or unticks a mode box, outside
 // a replay: a refused tick is undone and its message returned. An accepted
