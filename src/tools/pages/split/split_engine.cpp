@@ -39,7 +39,6 @@ split_engine::split_engine(app_state& state, const base::clock_port& clock)
 
 std::optional<std::string> split_engine::check_run() {
     if (auto refused = length_refusal()) return refused;
-    if (auto refused = split_into_refusal(settings_)) return refused;
     if (auto refused = split_parts_refusal(settings_, geometry::unit_from_text(state_.pref_unit)))
         return refused;
     convert_part_units(settings_, geometry::unit_from_text(state_.pref_unit));

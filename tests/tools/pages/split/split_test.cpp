@@ -516,35 +516,22 @@ TEST(split_engine, mixed_sizes_the_values_miss_give_one_warning) {
     EXPECT_EQ(r.user.messages[1], "Split job_hsplit.pdf file created.");
 }
 
-// The run of a count that is no number is refused by the field's name
-// before any file, never said to be parts that add up to 0; a fraction
-// runs with the rows it gave.
-TEST(split_engine, a_count_that_is_no_number_is_refused_by_name) {
-    for (const auto& [typed, refusal] : std::vector<std::pair<std::string, std::string>>{
-             {"2,5", "Split into \"2,5\" is not a number."},
-             {"2abc", "Split into \"2abc\" is not a number."},
-             {"1e999", "Split into \"1e999\" is not a number."},
-             {"2.5", ""}}) {
-        SCOPED_TRACE(typed);
-        test::temp_folder dir;
-        test::write_bytes(dir / "job.pdf", a4_colour_pdf(1));
-        app_state state;
-        state.files = {dir / "job.pdf"};
-        fixed_clock clock;
-        split_engine engine(state, clock);
-        engine.form().set_split_into(typed);
-        test::recording_user_port user;
-        test::recording_opener opener;
-        const auto run = run_tool(split_tool_description(), engine, state, user, opener);
-        if (refusal.empty()) {
-            EXPECT_EQ(run.written, 1);
-            EXPECT_QPDF_CHECK_OK(dir / "job_hsplit.pdf");
-            EXPECT_EQ(test::pdfinfo_page_sizes(dir / "job_hsplit.pdf").size(), 2u);
-            continue;
-        }
-        EXPECT_EQ(user.messages, std::vector<std::string>{refusal});
-        EXPECT_FALSE(fs::exists(dir / "job_hsplit.pdf"));
-    }
+// A fraction typed as the count runs with the rows it gave ("2.9 gives
+// two"); the window refuses a count that is no number before its run
+// (split_into_refusal), as the window test shows.
+TEST(split_engine, a_fraction_typed_as_the_count_runs_with_its_rows) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "job.pdf", a4_colour_pdf(1));
+    app_state state;
+    state.files = {dir / "job.pdf"};
+    fixed_clock clock;
+    split_engine engine(state, clock);
+    engine.form().set_split_into("2.5");
+    test::recording_user_port user;
+    test::recording_opener opener;
+    EXPECT_EQ(run_tool(split_tool_description(), engine, state, user, opener).written, 1);
+    EXPECT_QPDF_CHECK_OK(dir / "job_hsplit.pdf");
+    EXPECT_EQ(test::pdfinfo_page_sizes(dir / "job_hsplit.pdf").size(), 2u);
 }
 
 TEST(split_engine, refusals_and_replay) {
