@@ -14,9 +14,9 @@
 #include <concepts>
 #include <functional>
 #include <initializer_list>
-#include <stdexcept>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>

@@ -33,6 +33,7 @@
 #include <QtTest>
 
 #include "base/text_streams.h"
+#include "geometry/length.h"
 #include "scripts/headless_host.h"
 #include "scripts/recorder.h"
 #include "scripts/settings_table.h"
@@ -51,7 +52,6 @@
 #include "tools/album/album_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ups/ups_window.h"
-#include "geometry/length.h"
 #include "tools/length_fields.h"
 #include "tools/tool_engines.h"
 #include "tools/window_registry.h"
@@ -886,7 +886,8 @@ private slots:
                     faults << where + QStringLiteral("no hand-written row names the field");
                     continue;
                 }
-                const QString refusal = QString::fromStdString(test::refusal_by_hand(*by_hand, held.toStdString()));
+                const QString refusal =
+                    QString::fromStdString(test::refusal_by_hand(*by_hand, held.toStdString()));
                 if (!refusal.isEmpty()) {
                     const bool refused = run.outputs.empty() && run.step.empty() &&
                                          run.messages.contains(refusal) && run.shown == held;

@@ -114,7 +114,7 @@ TEST(description_sizes, each_size_reads_whole_or_is_refused_naming_the_field) {
             // turned 5 degrees.
             const bool note = t.word == "centre_pin";
             const std::string printed = note && c.typed == "2,5" ? "2" : c.typed.empty() ? t.fallback : c.printed;
-            const std::string refusal = note && c.typed == "2,5" ? ""
+            const std::string refusal = note && c.typed == "2,5"  ? ""
                                         : note && c.typed.empty() ? " is empty."
                                                                   : c.refusal;
             SCOPED_TRACE(t.word + " " + t.key + "~" + c.typed);
@@ -152,10 +152,10 @@ TEST(description_sizes, an_empty_size_writes_the_bytes_of_its_default) {
 // is chosen, as the job description's is.
 TEST(description_sizes, the_plate_description_size_is_refused_by_name) {
     for (const std::string word : {"ups", "signature", "gang"}) {
-        for (const auto& [typed, what] : std::vector<std::pair<std::string, std::string>>{
-                 {"36abc", " \"36abc\" is not a number."},
-                 {"-5", " \"-5\" is not more than 0."},
-                 {"0", " \"0\" is not more than 0."}}) {
+        for (const auto& [typed, what] :
+             std::vector<std::pair<std::string, std::string>>{{"36abc", " \"36abc\" is not a number."},
+                                                              {"-5", " \"-5\" is not more than 0."},
+                                                              {"0", " \"0\" is not more than 0."}}) {
             SCOPED_TRACE(word + " " + typed);
             const stepped s = run_step(word, "plate_desc~Plate|plate_desc_size~" + typed, 8);
             ASSERT_FALSE(s.said.empty());

@@ -109,7 +109,8 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
             }),
         t::text("job_desc", &S::job_desc),
         // An empty size is the description's default size.
-        t::number("job_desc_size", &S::job_desc_size).numbered("Job description size", geometry::size_or_empty),
+        t::number("job_desc_size", &S::job_desc_size)
+            .numbered("Job description size", geometry::size_or_empty),
         t::text("plate_desc", &S::plate_desc),
         t::number("plate_desc_size", &S::plate_desc_size)
             .numbered("Plate description size", geometry::size_or_empty),

@@ -129,8 +129,9 @@ template_load load_signature_template(const std::filesystem::path& file) {
     return r;
 }
 
-std::optional<std::string> load_signature_template_into(const std::filesystem::path& file, signature_settings& s,
-                                                        bool convert_gap_units, geometry::unit u) {
+std::optional<std::string> load_signature_template_into(const std::filesystem::path& file,
+                                                        signature_settings& s, bool convert_gap_units,
+                                                        geometry::unit u) {
     const auto loaded = load_signature_template(file);
     if (!loaded.values) return loaded.message;
     signature_settings held = s;

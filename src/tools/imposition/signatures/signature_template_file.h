@@ -51,7 +51,8 @@ template_load load_signature_template(const std::filesystem::path& file);
 // Loads a file into the template controls as apply_template_file does;
 // the message when it cannot be read or holds a count or gap a run would
 // refuse, and then no control changes.
-std::optional<std::string> load_signature_template_into(const std::filesystem::path& file, signature_settings& s,
-                                                        bool convert_gap_units, geometry::unit u);
+std::optional<std::string> load_signature_template_into(const std::filesystem::path& file,
+                                                        signature_settings& s, bool convert_gap_units,
+                                                        geometry::unit u);
 
 }  // namespace orvane

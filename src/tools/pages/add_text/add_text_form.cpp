@@ -407,7 +407,8 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
         // names each record's page; an empty one names none.
         t::number("field", &S::field).counted("Field", geometry::zero_or_more),
         t::number("d_page", &S::d_page).counted("Pages", geometry::zero_or_more),
-        t::number("num_start", &S::num_start, &F::set_num_start).counted("Number Start", geometry::any_length),
+        t::number("num_start", &S::num_start, &F::set_num_start)
+            .counted("Number Start", geometry::any_length),
         t::tick("of_pages", &S::of_pages),
         t::number("digits", &S::digits).counted("Min. Digits", geometry::zero_or_more),
         t::text("prefix_text", &S::prefix_text),

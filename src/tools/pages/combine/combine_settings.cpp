@@ -106,7 +106,8 @@ std::optional<std::string> combine_page_refusal(const combine_settings& s, int c
     // of the text as typed.
     const std::string_view pages = s.replace_page;
     const auto first_char = pages.find_first_not_of(' ');
-    const auto dash = first_char == std::string_view::npos ? std::string_view::npos : pages.find('-', first_char + 1);
+    const auto dash =
+        first_char == std::string_view::npos ? std::string_view::npos : pages.find('-', first_char + 1);
     if (dash == std::string_view::npos || pages.find('-', dash + 1) != std::string_view::npos) {
         auto r = geometry::read_whole_number(replace_page_caption, pages, geometry::above_zero);
         if (r.refusal.empty()) return std::nullopt;

@@ -164,8 +164,9 @@ std::optional<std::string> split_text_refusal(std::string_view text) {
     const std::string_view number = sections ? text.substr(1) : text;
     if (base::trim_blanks(number).empty() || geometry::held_number::read(number)) return std::nullopt;
     return geometry::field_and_typed(split_text_caption, text) +
-           (sections ? " is not S and a number of sections."
-                     : " is not a number of pages, a list of ranges with \",\" or S and a number of sections.");
+           (sections
+                ? " is not S and a number of sections."
+                : " is not a number of pages, a list of ranges with \",\" or S and a number of sections.");
 }
 
 split_plan split_parts(std::string_view text, std::int64_t n) {

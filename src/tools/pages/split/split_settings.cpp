@@ -213,7 +213,8 @@ const scripts::settings_table<split_settings, split_form>& split_form::table() {
             }),
         t::length("olap", &S::olap, &F::set_olap).captioned("Overlap", geometry::zero_or_more),
         // An empty size drops the description.
-        t::number("font_size", &S::font_size, &F::set_font_size).numbered("Font Size", geometry::size_or_empty),
+        t::number("font_size", &S::font_size, &F::set_font_size)
+            .numbered("Font Size", geometry::size_or_empty),
         t::length("margin", &S::margin, &F::set_margin).captioned("Bottom Margin", geometry::zero_or_more),
         t::text("desc", &S::desc, &F::set_desc),
         t::tick("ignore_blanks", &S::ignore_blanks, &F::set_ignore_blanks),

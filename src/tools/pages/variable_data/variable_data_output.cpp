@@ -121,7 +121,8 @@ std::optional<std::string> plan_pages(const variable_data_settings& s, std::int6
             // page ("2.5") names none.
             const std::string listed = geometry::get_page_list(s.pg_no, source_pages);
             const double k =
-                geometry::held_count::read(std::string_view(listed).substr(0, listed.find(','))).value_or(0) - 1;
+                geometry::held_count::read(std::string_view(listed).substr(0, listed.find(','))).value_or(0) -
+                1;
             if (!(k >= 0 && k < static_cast<double>(source_pages)))
                 return "The page list \"" + s.pg_no + "\" names no page of this file.";
             run.source_index = static_cast<std::int64_t>(k);

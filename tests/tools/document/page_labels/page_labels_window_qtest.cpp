@@ -243,7 +243,8 @@ void page_labels_window_test::a_start_page_or_start_num_is_refused_naming_the_te
         page_labels_window w(nullptr, state);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.set_file_chooser([in](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{in}; });
+        w.set_file_chooser(
+            [in](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{in}; });
         QTest::mouseClick(w.add_button(), Qt::LeftButton);
         QTest::keyClick(open_editor(w), Qt::Key_Escape);
         QTest::mouseClick(w.add_button(), Qt::LeftButton);

@@ -346,18 +346,20 @@ void signature_window_test::a_template_save_refuses_what_the_run_refuses() {
                 {"h_gap", "20,5", "Section Gap Hor \"20,5\" is not a number."},
             };
             for (const auto& c : cases) {
-                for (const auto& [name, value] : {std::pair{"sides", "2"}, std::pair{"rows", "2"},
-                                                  std::pair{"columns", "4"}, std::pair{"h_gap", "20"},
-                                                  std::pair{"v_gap", "0"}}) {
+                for (const auto& [name, value] :
+                     {std::pair{"sides", "2"}, std::pair{"rows", "2"}, std::pair{"columns", "4"},
+                      std::pair{"h_gap", "20"}, std::pair{"v_gap", "0"}}) {
                     test::controls::click_and_type(field(&w, name), QString::fromLatin1(value));
                     QTest::keyClick(field(&w, name), Qt::Key_Tab);
                 }
                 test::controls::click_and_type(field(&w, c.field), QString::fromLatin1(c.typed));
                 QTest::keyClick(field(&w, c.field), Qt::Key_Tab);
-                QCOMPARE(message_of_saying_yes([&] { w.save_template_to(dir / "t.stp"); }), QString::fromLatin1(c.said));
+                QCOMPARE(message_of_saying_yes([&] { w.save_template_to(dir / "t.stp"); }),
+                         QString::fromLatin1(c.said));
                 QVERIFY(!fs::exists(dir / "t.stp"));
-                w.set_file_chooser(
-                    [&dir](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{dir / "in.pdf"}; });
+                w.set_file_chooser([&dir](QWidget*, const QString&, const QString&) {
+                    return std::vector<fs::path>{dir / "in.pdf"};
+                });
                 QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
                          QString::fromLatin1(c.said));
             }

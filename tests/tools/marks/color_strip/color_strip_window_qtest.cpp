@@ -352,8 +352,9 @@ void color_strip_window_test::save_refuses_what_the_run_refuses() {
             QCOMPARE(message_of([&] { QTest::mouseClick(w.save_button(), Qt::LeftButton); }),
                      QString::fromLatin1(c.said));
             QVERIFY(!fs::exists(chosen));
-            w.set_file_chooser(
-                [&t](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
+            w.set_file_chooser([&t](QWidget*, const QString&, const QString&) {
+                return std::vector<fs::path>{t / "in.pdf"};
+            });
             QCOMPARE(message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
                      QString::fromLatin1(c.said));
             QVERIFY(!fs::exists(t / "in_color.pdf"));
@@ -362,7 +363,8 @@ void color_strip_window_test::save_refuses_what_the_run_refuses() {
         click_cell(w, 0, 3);
         type_in_cell(w, QStringLiteral("22.5"));
         QCOMPARE(message_of([&] { QTest::mouseClick(w.save_button(), Qt::LeftButton); }), QString());
-        QCOMPARE(test::read_bytes(chosen), std::string("color_strip\r\nstrip_box~*|*|Centre|22.5|12|*|Color\r\n"));
+        QCOMPARE(test::read_bytes(chosen),
+                 std::string("color_strip\r\nstrip_box~*|*|Centre|22.5|12|*|Color\r\n"));
     }
 }
 

@@ -18,9 +18,9 @@
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
-#include "support/qt_typed_run.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/qt_typed_run.h"
 #include "tools/pages/add_text/add_text_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
@@ -252,8 +252,9 @@ void add_text_window_test::a_size_of_0_is_refused_by_name() {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         type_into(&w, "prefix_text", QStringLiteral("Hello"));
         for (const char* typed : {"0", "0.0", "-5"}) {
-            QCOMPARE(test::typed_then_run(w, field(&w, "text_size"), QString::fromLatin1(typed), {t / "in.pdf"}),
-                     QStringLiteral("Size \"%1\" is not more than 0.").arg(QString::fromLatin1(typed)));
+            QCOMPARE(
+                test::typed_then_run(w, field(&w, "text_size"), QString::fromLatin1(typed), {t / "in.pdf"}),
+                QStringLiteral("Size \"%1\" is not more than 0.").arg(QString::fromLatin1(typed)));
             QVERIFY(!fs::exists(t / "in_text.pdf"));
         }
         QCOMPARE(test::typed_then_run(w, field(&w, "text_size"), QStringLiteral("12"), {t / "in.pdf"}),

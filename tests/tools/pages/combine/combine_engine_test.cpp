@@ -730,13 +730,25 @@ TEST_F(combine_fixture, a_page_field_is_refused_through_the_step_saying_what_and
         {"last_replace~1|replace_page~0-2", "Replace page \"0-2\" is not more than 0.", {}},
         {"last_replace~1|replace_page~2-", "Replace page \"2-\" is not a whole number.", {}},
         {"last_replace~1|replace_page~3-2", "Replace page \"3-2\" ends before it begins.", {}},
-        {"last_replace~1|replace_page~4", "Replace page \"4\" is past the last page of a.pdf, which has 3 pages.", {}},
-        {"last_replace~1|replace_page~2-4", "Replace page \"2-4\" is past the last page of a.pdf, which has 3 pages.", {}},
-        {"last_insert~1|after~4", "Insert after page \"4\" is past the last page of a.pdf, which has 3 pages.", {}},
+        {"last_replace~1|replace_page~4",
+         "Replace page \"4\" is past the last page of a.pdf, which has 3 pages.",
+         {}},
+        {"last_replace~1|replace_page~2-4",
+         "Replace page \"2-4\" is past the last page of a.pdf, which has 3 pages.",
+         {}},
+        {"last_insert~1|after~4",
+         "Insert after page \"4\" is past the last page of a.pdf, which has 3 pages.",
+         {}},
         {"last_insert~1|after~-1", "Insert after page \"-1\" is less than 0.", {}},
-        {"last_insert~1|after~", "Inserted PDF named a_Inserted.pdf created.", {901, 902, 903, 101, 102, 103}},
-        {"last_insert~1|after~0", "Inserted PDF named a_Inserted.pdf created.", {901, 902, 903, 101, 102, 103}},
-        {"last_replace~1|replace_page~3", "Replaced PDF named a_Replaced.pdf created.", {101, 102, 901, 902, 903}},
+        {"last_insert~1|after~",
+         "Inserted PDF named a_Inserted.pdf created.",
+         {901, 902, 903, 101, 102, 103}},
+        {"last_insert~1|after~0",
+         "Inserted PDF named a_Inserted.pdf created.",
+         {901, 902, 903, 101, 102, 103}},
+        {"last_replace~1|replace_page~3",
+         "Replaced PDF named a_Replaced.pdf created.",
+         {101, 102, 901, 902, 903}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -744,7 +756,8 @@ TEST_F(combine_fixture, a_page_field_is_refused_through_the_step_saying_what_and
         const auto run = scripts::run_step_on_each(tools, "combine", c.line, {a, b}, said);
         ASSERT_FALSE(said.messages.empty());
         EXPECT_EQ(said.messages.back(), c.said);
-        const fs::path out = folder / (c.line.rfind("last_insert", 0) == 0 ? "a_Inserted.pdf" : "a_Replaced.pdf");
+        const fs::path out =
+            folder / (c.line.rfind("last_insert", 0) == 0 ? "a_Inserted.pdf" : "a_Replaced.pdf");
         if (c.written.empty()) {
             EXPECT_FALSE(fs::exists(out));
             continue;

@@ -220,9 +220,11 @@ void combine_window_test::a_page_field_is_refused_saying_what_and_why() {
         } cases[] = {
             {"last_replace", "replace_page", "", "Replace page is empty."},
             {"last_replace", "replace_page", "0", "Replace page \"0\" is not more than 0."},
-            {"last_replace", "replace_page", "4", "Replace page \"4\" is past the last page of a.pdf, which has 3 pages."},
+            {"last_replace", "replace_page", "4",
+             "Replace page \"4\" is past the last page of a.pdf, which has 3 pages."},
             {"last_replace", "replace_page", "3-2", "Replace page \"3-2\" ends before it begins."},
-            {"last_insert", "after", "4", "Insert after page \"4\" is past the last page of a.pdf, which has 3 pages."},
+            {"last_insert", "after", "4",
+             "Insert after page \"4\" is past the last page of a.pdf, which has 3 pages."},
         };
         for (const auto& c : cases) {
             w.drop_files({t / "a.pdf", t / "b.pdf"});
@@ -230,7 +232,8 @@ void combine_window_test::a_page_field_is_refused_saying_what_and_why() {
             QVERIFY(QTest::qWaitForWindowActive(&w));
             if (!box(&w, c.box)->isChecked()) QTest::mouseClick(box(&w, c.box), Qt::LeftButton);
             auto* field = w.findChild<QLineEdit*>(QString::fromLatin1(c.field));
-            QCOMPARE(test::typed_then_run(w, field, QString::fromLatin1(c.typed), {}), QString::fromLatin1(c.said));
+            QCOMPARE(test::typed_then_run(w, field, QString::fromLatin1(c.typed), {}),
+                     QString::fromLatin1(c.said));
             QVERIFY(!fs::exists(t / "a_Replaced.pdf"));
             QVERIFY(!fs::exists(t / "a_Inserted.pdf"));
             QCOMPARE(list(&w)->topLevelItemCount(), 0);

@@ -529,7 +529,8 @@ TEST_F(pages_fixture, headless_split_and_separation_report_what_they_wrote) {
 // file, through the step: "2abc" split by 2 and "1e999" wrote a file per
 // page; "2.9" still splits by 2.
 TEST_F(pages_fixture, a_split_text_that_is_no_number_is_refused_by_name_through_the_step) {
-    const std::string forms = " is not a number of pages, a list of ranges with \",\" or S and a number of sections.";
+    const std::string forms =
+        " is not a number of pages, a list of ranges with \",\" or S and a number of sections.";
     for (const auto& [typed, refusal] : std::vector<std::pair<std::string, std::string>>{
              {"2abc", "Split text \"2abc\"" + forms},
              {"1e999", "Split text \"1e999\"" + forms},
@@ -537,14 +538,15 @@ TEST_F(pages_fixture, a_split_text_that_is_no_number_is_refused_by_name_through_
              {"2.9", ""}}) {
         SCOPED_TRACE(typed);
         test::recording_user_port said;
-        const auto stepped = scripts::run_step_on_each(tools::builtin_tools(), "page",
-                                                   "even_odd~0,0,0,0,0,0,1,0,0|ex_pages~" + typed, {in}, said);
+        const auto stepped = scripts::run_step_on_each(
+            tools::builtin_tools(), "page", "even_odd~0,0,0,0,0,0,1,0,0|ex_pages~" + typed, {in}, said);
         std::vector<std::string> written;
         for (const auto& e : fs::directory_iterator(folder.path()))
             if (e.path() != in) written.push_back(e.path().filename().string());
         std::sort(written.begin(), written.end());
         if (refusal.empty()) {
-            EXPECT_EQ(written, (std::vector<std::string>{"job_1-2.pdf", "job_3-4.pdf", "job_5-6.pdf", "job_7-8.pdf"}));
+            EXPECT_EQ(written,
+                      (std::vector<std::string>{"job_1-2.pdf", "job_3-4.pdf", "job_5-6.pdf", "job_7-8.pdf"}));
             for (const auto& w : written) {
                 expect_sound(folder / w);
                 fs::remove(folder / w);

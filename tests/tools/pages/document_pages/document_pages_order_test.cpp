@@ -152,11 +152,21 @@ TEST(document_pages_order, split_texts_refused) {
         {"-3", 10, "Please specify number of pages in each file"},
         // A text that is no number is refused by name, never split by the
         // digits it begins with ("2abc" by 2, "1e999" by 1, "1-20" by 1).
-        {"abc", 10, "Split text \"abc\" is not a number of pages, a list of ranges with \",\" or S and a number of sections."},
-        {"2abc", 10, "Split text \"2abc\" is not a number of pages, a list of ranges with \",\" or S and a number of sections."},
-        {"1e999", 10, "Split text \"1e999\" is not a number of pages, a list of ranges with \",\" or S and a number of sections."},
-        {"1-20", 10, "Split text \"1-20\" is not a number of pages, a list of ranges with \",\" or S and a number of sections."},
-        {" S2", 10, "Split text \"S2\" is not a number of pages, a list of ranges with \",\" or S and a number of sections."},
+        {"abc", 10,
+         "Split text \"abc\" is not a number of pages, a list of ranges with \",\" or S and a number of "
+         "sections."},
+        {"2abc", 10,
+         "Split text \"2abc\" is not a number of pages, a list of ranges with \",\" or S and a number of "
+         "sections."},
+        {"1e999", 10,
+         "Split text \"1e999\" is not a number of pages, a list of ranges with \",\" or S and a number of "
+         "sections."},
+        {"1-20", 10,
+         "Split text \"1-20\" is not a number of pages, a list of ranges with \",\" or S and a number of "
+         "sections."},
+        {" S2", 10,
+         "Split text \"S2\" is not a number of pages, a list of ranges with \",\" or S and a number of "
+         "sections."},
         {"S2abc", 10, "Split text \"S2abc\" is not S and a number of sections."},
         {"s1e999", 10, "Split text \"s1e999\" is not S and a number of sections."},
         {"S2", 9, "Insufficient number of pages."},

@@ -322,7 +322,8 @@ void document_pages_window_test::recorded_run_replays_to_the_same_bytes() {
 // number of pages is refused by name with nothing written, never split by
 // the digits it begins with; "2.9" splits into files of two pages.
 void document_pages_window_test::a_split_text_that_is_no_number_is_refused_by_name() {
-    const QString forms = QStringLiteral(" is not a number of pages, a list of ranges with \",\" or S and a number of sections.");
+    const QString forms = QStringLiteral(
+        " is not a number of pages, a list of ranges with \",\" or S and a number of sections.");
     for (const char* unit : {"mm", "in"}) {
         test::temp_folder t;
         const fs::path in = t / "job.pdf";
@@ -343,8 +344,11 @@ void document_pages_window_test::a_split_text_that_is_no_number_is_refused_by_na
             {"S2x", QStringLiteral("Split text \"S2x\" is not S and a number of sections.")},
         };
         for (const auto& c : cases) {
-            QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QString::fromLatin1(c.typed), {in}), c.said);
-            QCOMPARE(static_cast<int>(std::distance(fs::directory_iterator(t.path()), fs::directory_iterator())), 1);
+            QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QString::fromLatin1(c.typed), {in}),
+                     c.said);
+            QCOMPARE(
+                static_cast<int>(std::distance(fs::directory_iterator(t.path()), fs::directory_iterator())),
+                1);
         }
         QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QStringLiteral("2.9"), {in}),
                  QStringLiteral("job.pdf split into 2 files: job_1-2.pdf, job_3-4.pdf."));

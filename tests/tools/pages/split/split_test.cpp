@@ -277,7 +277,8 @@ TEST(split_form, editing_rules) {
         f.set_split_into("4");
         f.set_split_into(typed);
         EXPECT_TRUE(s.parts.empty()) << typed;
-        EXPECT_EQ(split_into_refusal(s).value_or(""), "Split into \"" + std::string(typed) + "\" is not a number.");
+        EXPECT_EQ(split_into_refusal(s).value_or(""),
+                  "Split into \"" + std::string(typed) + "\" is not a number.");
     }
     // Another value type reads no count: what the field kept is let be.
     f.set_val_type(split_values::percentage);

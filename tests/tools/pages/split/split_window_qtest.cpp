@@ -155,8 +155,10 @@ void split_window_test::a_count_that_is_no_number_is_refused_by_name() {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (const char* typed : {"2,5", "2abc", "1e999"}) {
-            const QString said = test::typed_then_run(w, w.split_into(), QString::fromLatin1(typed), {t / "in.pdf"});
-            QCOMPARE(said, QStringLiteral("Split into \"%1\" is not a number.").arg(QString::fromLatin1(typed)));
+            const QString said =
+                test::typed_then_run(w, w.split_into(), QString::fromLatin1(typed), {t / "in.pdf"});
+            QCOMPARE(said,
+                     QStringLiteral("Split into \"%1\" is not a number.").arg(QString::fromLatin1(typed)));
             QCOMPARE(w.parts()->rowCount(), 0);
             QVERIFY(!fs::exists(t / "in_hsplit.pdf"));
         }

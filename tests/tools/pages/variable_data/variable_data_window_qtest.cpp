@@ -22,9 +22,9 @@
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
-#include "support/qt_typed_run.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/qt_typed_run.h"
 #include "tools/pages/variable_data/variable_data_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
@@ -848,7 +848,8 @@ void variable_data_window_test::a_quantity_repeats_the_page_the_list_begins_with
         test::controls::click_and_type(field(&w, "pg_no"), QStringLiteral("3-5"));
         QTest::keyClick(field(&w, "pg_no"), Qt::Key_Tab);
         QCOMPARE(field(&w, "pg_qty")->text(), QStringLiteral("3"));
-        w.set_file_chooser([&t](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
+        w.set_file_chooser(
+            [&t](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
         QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
                  QStringLiteral("in_variable.pdf file created."));
         QVERIFY_QPDF_CHECK_OK(t / "in_variable.pdf");
@@ -881,7 +882,8 @@ void variable_data_window_test::a_text_size_of_0_is_refused_by_name() {
         QTest::keyClick(editor, Qt::Key_Tab);
         QTRY_VERIFY(!editing(table, 0, 9));
         QCOMPARE(table->item(0, 9)->text(), QStringLiteral("0"));
-        w.set_file_chooser([&t](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
+        w.set_file_chooser(
+            [&t](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
         QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
                  QStringLiteral("Row 1 Size \"0\" is not more than 0."));
         QVERIFY(!fs::exists(t / "in_variable.pdf"));
