@@ -138,7 +138,9 @@ void album_defaults_window_test::add_refuses_a_length_that_is_no_length_by_name(
         // took 150 dpi: the numbers are refused as an album run refuses them.
         {F::font_size, "10,5", "Desc. Point Size \"10,5\" is not a number."},
         {F::font_size, "1e999", "Desc. Point Size \"1e999\" is not a number."},
-        {F::font_size, "-5", "Desc. Point Size \"-5\" is less than 0."},
+        {F::font_size, "-5", "Desc. Point Size \"-5\" is not more than 0."},
+        // A description at size 0 prints nothing.
+        {F::font_size, "0", "Desc. Point Size \"0\" is not more than 0."},
         {F::font_size, "10abc", "Desc. Point Size \"10abc\" is not a number."},
         {F::min_res, "150.5", "Min. Resolution \"150.5\" is not a whole number."},
         {F::min_res, "0.8", "Min. Resolution \"0.8\" is not a whole number."},

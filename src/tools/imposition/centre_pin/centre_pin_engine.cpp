@@ -54,7 +54,8 @@ std::optional<std::string> centre_pin_engine::check_run() {
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     centre_pin_form::table().hold_typed_units(settings_, u);
     if (auto m = centre_pin_form::table().typed_refusal(settings_, u); !m.empty()) return m;
-    if (auto m = read_note_size(settings_.note_size).refusal; !m.empty()) return m;
+    if (auto m = read_note_size(settings_.note_size, !settings_.note_text.empty()).refusal; !m.empty())
+        return m;
     auto refusal = centre_pin_check(settings_);
     if (!refusal) books_.clear();
     return refusal;

@@ -495,18 +495,19 @@ void signature_window::before_close() { form_->close(); }
 
 void signature_window::save_template_to(const std::filesystem::path& file) {
     form_to_engine();
-    if (const auto message = save_signature_template(file, signature().settings())) user().message(*message);
+    if (const auto message = save_signature_template(file, signature().settings(), signature().unit()))
+        user().message(*message);
 }
 
 void signature_window::load_template_from(const std::filesystem::path& file) {
-    const auto loaded = load_signature_template(file);
-    if (!loaded.values) {
-        // A file that cannot be read changes no control.
-        user().message(loaded.message);
+    form_to_engine();
+    // A file that cannot be read, or holds what a run would refuse, changes
+    // no control.
+    if (const auto message =
+            load_signature_template_into(file, signature().settings(), !lite_, signature().unit())) {
+        user().message(*message);
         return;
     }
-    form_to_engine();
-    apply_template_file(signature().settings(), *loaded.values, !lite_, form_->unit());
     show_settings();
 }
 

@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "base/list_text.h"
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
-#include "pdf/page_writer.h"
 #include "pdf/page_closure.h"
 #include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "pdf/page_writer.h"
 #include "tools/imposition/imposition_writer.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/rotate/rotate_engine.h"
@@ -99,7 +100,8 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user, [this](const std::string& name) {
-        return name + " file created with page duplicated " + settings_.times.text() + " times.";
+        return name + " file created with page duplicated " +
+               base::counted(settings_.times.count(), "time", "times") + ".";
     });
 }
 

@@ -69,6 +69,7 @@ class signature_window_test : public QObject {
 private slots:
     void initTestCase() { orvane::tools::register_windows(); }
     void opening_shows_the_first_template();
+    void a_template_save_refuses_what_the_run_refuses();
     void both_forms_stand_where_laid_out();
     void custom_mode_opens_the_fields();
     void gap_units_convert_in_both_forms();
@@ -322,6 +323,59 @@ void signature_window_test::template_files_through_the_window() {
             }).startsWith(QStringLiteral("Unable to save Signature Template.")));
     QVERIFY(!fs::exists(dir / "missing" / "x.stp"));
     QCOMPARE(field(&other, "columns")->text(), QStringLiteral("3"));
+}
+
+// The template's counts and gaps typed as a user types them, each field
+// left by Tab, then Save as and the run button, in both forms under
+// millimetres and inches: the save refuses what the run refuses, word for
+// word, and writes nothing; a file holding such a count loads nothing.
+void signature_window_test::a_template_save_refuses_what_the_run_refuses() {
+    for (const bool lite : {false, true}) {
+        for (const char* unit : {"mm", "in"}) {
+            test::temp_folder dir;
+            test::write_bytes(dir / "in.pdf", test::simple_pdf(16));
+            app_state state;
+            state.pref_unit = unit;
+            signature_window w(nullptr, state, lite);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            popup(&w)->setCurrentIndex(9);
+            const struct {
+                const char* field;
+                const char* typed;
+                const char* said;
+            } cases[] = {
+                {"rows", "2,5", "Rows \"2,5\" is not a whole number."},
+                {"columns", "abc", "Columns \"abc\" is not a whole number."},
+                {"h_gap", "20,5", "Section Gap Hor \"20,5\" is not a number."},
+            };
+            for (const auto& c : cases) {
+                for (const auto& [name, value] :
+                     {std::pair{"sides", "2"}, std::pair{"rows", "2"}, std::pair{"columns", "4"},
+                      std::pair{"h_gap", "20"}, std::pair{"v_gap", "0"}}) {
+                    test::controls::click_and_type(field(&w, name), QString::fromLatin1(value));
+                    QTest::keyClick(field(&w, name), Qt::Key_Tab);
+                }
+                test::controls::click_and_type(field(&w, c.field), QString::fromLatin1(c.typed));
+                QTest::keyClick(field(&w, c.field), Qt::Key_Tab);
+                QCOMPARE(message_of_saying_yes([&] { w.save_template_to(dir / "t.stp"); }),
+                         QString::fromLatin1(c.said));
+                QVERIFY(!fs::exists(dir / "t.stp"));
+                w.set_file_chooser([&dir](QWidget*, const QString&, const QString&) {
+                    return std::vector<fs::path>{dir / "in.pdf"};
+                });
+                QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
+                         QString::fromLatin1(c.said));
+            }
+            // An older build's file holding Rows "2,5" loads nothing.
+            test::write_bytes(dir / "old.stp", "name~old\r\n2 2,5 4 20 0\r\n1 2\r3 4\r\n");
+            test::controls::click_and_type(field(&w, "rows"), QStringLiteral("3"));
+            QTest::keyClick(field(&w, "rows"), Qt::Key_Tab);
+            QCOMPARE(message_of_saying_yes([&] { w.load_template_from(dir / "old.stp"); }),
+                     QStringLiteral("Rows \"2,5\" is not a whole number."));
+            QCOMPARE(field(&w, "rows")->text(), QStringLiteral("3"));
+        }
+    }
 }
 
 void signature_window_test::lite_form_leaves_out_the_sheet_and_plate() {
