@@ -326,7 +326,7 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
             (!(turned.area < packed.area - tie) && turned.places.size() > packed.places.size()))
             packed = std::move(turned);
     }
-    const std::vector<size_place>& places = packed.places;
+    std::vector<size_place> places = std::move(packed.places);
     const double used_w = packed.used_w, used_h = packed.used_h;
 
     // The block hangs from a typed top margin's line, stands on a plate's
@@ -337,14 +337,62 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
     };
     const bool hangs = !plain && hangs_from_margin(s, plate);
     const bool on_gripper = !plain && plate.chosen();
-    block.width = used_w;
-    block.height = used_h;
     if (plain || s.left_margin.empty()) block.left = centred(lie.centre_x, used_w, lie.left, lie.right);
     if (hangs) {
         block.bottom = lie.top - used_h;
     } else if (!on_gripper) {
         block.bottom = centred(lie.centre_y, used_h, lie.bottom, lie.top);
     }
+    // A block moved into place leaves room on its other sides: the room
+    // beside it joins the room the pages left at its edges, and a page left
+    // off may fit there. Those pages are tried again in the room as the
+    // sheet now lies, each where it fits; the places stay measured from
+    // the room's corner as the block first lay.
+    if (packed.left > 0) {
+        const double dx = block.left - lie.left, dy = block.bottom - lie.bottom;
+        free_room rest(lie.right - lie.left, lie.top - lie.bottom);
+        std::vector<char> placed(pages.size(), 0);
+        for (const size_place& pl : places) {
+            rest.take(pl.x + dx, pl.y + dy, pl.w, pl.h);
+            placed[static_cast<std::size_t>(pl.index)] = 1;
+        }
+        std::vector<std::pair<double, double>> no_place;
+        for (const std::int64_t k : order) {
+            const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(k)]);
+            if (placed[static_cast<std::size_t>(e.index)] || !takes_place(e.index)) continue;
+            const gang_page& p = pages[static_cast<std::size_t>(e.index)];
+            const double fw = gang_fit_side(p.box.width(), u), fh = gang_fit_side(p.box.height(), u);
+            if (std::find(no_place.begin(), no_place.end(), std::pair{fw, fh}) != no_place.end()) continue;
+            bool turned = false;
+            auto at = rest.find(fw, fh);
+            if (!at) {
+                turned = true;
+                at = rest.find(fh, fw);
+            }
+            if (!at) {
+                no_place.emplace_back(fw, fh);
+                continue;
+            }
+            const double w = turned ? fh : fw, h = turned ? fw : fh;
+            rest.take(at->first, at->second, w, h);
+            placed[static_cast<std::size_t>(e.index)] = 1;
+            places.push_back({e.index, at->first - dx, at->second - dy, w, h, turned, e.area == smallest});
+        }
+    }
+    // The block is what the places cover.
+    double low_x = 0, low_y = 0, high_x = 0, high_y = 0;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const size_place& pl = places[k];
+        low_x = k == 0 ? pl.x : std::min(low_x, pl.x);
+        low_y = k == 0 ? pl.y : std::min(low_y, pl.y);
+        high_x = k == 0 ? pl.x + pl.w : std::max(high_x, pl.x + pl.w);
+        high_y = k == 0 ? pl.y + pl.h : std::max(high_y, pl.y + pl.h);
+    }
+    for (size_place& pl : places) pl.x -= low_x, pl.y -= low_y;
+    block.left += low_x;
+    block.bottom += low_y;
+    block.width = high_x - low_x;
+    block.height = high_y - low_y;
 
     // The block's origin on the sheet. A mirrored sheet starts the block
     // the same distance from the right edge as the front starts it from the
