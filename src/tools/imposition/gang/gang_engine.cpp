@@ -167,9 +167,8 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     // The two ways round, [0] as typed and [1] turned, each laid out as the
     // count of cells left it.
     gang_pass_layout ways[2];
-    const int counted = laid.switched ? 1 : 0;
-    ways[counted].settings = pass.settings;
-    ways[counted].details = laid;
+    const bool cells_turned = laid.switched;
+    const int counted = cells_turned ? 1 : 0;
     gang_pass_layout& other = ways[1 - counted];
     if (!settings.two_sided()) {
         other.settings = pass.settings;
@@ -179,26 +178,30 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
         other.details = gang_details_on(laid, other.settings, u);
         other.details.switched = true;
     }
-    for (auto& w : ways) w.details.switched_by_cells = laid.switched;
+    ways[counted].settings = pass.settings;
+    ways[counted].details = std::move(laid);
+    for (auto& w : ways) w.details.switched_by_cells = cells_turned;
     const gang_margin_check checks[2] = {typed, other_way};
     // Each way round as it would lie were the margins held: at the margins
     // typed where it holds them, else at the least it names. A way whose
     // least leaves no room has no sheet.
-    gang_pass_layout at_least[2];
+    gang_pass_layout raised[2];
+    const gang_sheet* at_least[2] = {nullptr, nullptr};
     bool usable[2] = {false, false};
     for (int k = 0; k < 2; ++k) {
         if (!ways[k].details.error.empty()) continue;
         if (checks[k].held()) {
             pack(ways[k], u, pages, backing, plate);
-            at_least[k] = ways[k];
+            at_least[k] = &ways[k].sheet;
             usable[k] = true;
             continue;
         }
         if (!checks[k].no_room.empty()) continue;
-        at_least[k].settings = gang_least_margins(ways[k].settings, u, plate);
-        if (!gang_check_margins(at_least[k].settings, u, plate).held()) continue;
-        at_least[k].details = ways[k].details;
-        pack(at_least[k], u, pages, backing, plate);
+        raised[k].settings = gang_least_margins(ways[k].settings, u, plate);
+        if (!gang_check_margins(raised[k].settings, u, plate).held()) continue;
+        raised[k].details = ways[k].details;
+        pack(raised[k], u, pages, backing, plate);
+        at_least[k] = &raised[k].sheet;
         usable[k] = true;
     }
     // The way round the layout takes: where both hold the margins, the one
@@ -211,11 +214,11 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     if (usable[0] && usable[1]) {
         const bool both_held = checks[0].held() && checks[1].held();
         if (both_held) {
-            chosen = gang_places_more(at_least[1 - counted].sheet, at_least[counted].sheet, pages, backing)
+            chosen = gang_places_more(*at_least[1 - counted], *at_least[counted], pages, backing)
                          ? 1 - counted
                          : counted;
         } else {
-            chosen = gang_places_more(at_least[1].sheet, at_least[0].sheet, pages, backing) ? 1 : 0;
+            chosen = gang_places_more(*at_least[1], *at_least[0], pages, backing) ? 1 : 0;
         }
     } else if (usable[1] != usable[0]) {
         chosen = usable[1] ? 1 : 0;

@@ -112,8 +112,10 @@ public:
 
     // Takes the page's place out of the room.
     void take(double x, double y, double w, double h) {
-        std::vector<rect> kept, pieces;
-        kept.reserve(rects_.size() + 4);
+        std::vector<rect>& kept = kept_;
+        std::vector<rect>& pieces = pieces_;
+        kept.clear();
+        pieces.clear();
         for (const auto& r : rects_) {
             const bool overlaps = x < r.x + r.w - edge && x + w > r.x + edge && y < r.y + r.h - edge &&
                                   y + h > r.y + edge;
@@ -137,7 +139,7 @@ public:
                 held = m != k && inside(p, pieces[m]) && (!inside(pieces[m], p) || m < k);
             if (!held) kept.push_back(p);
         }
-        rects_ = std::move(kept);
+        rects_.swap(kept);
     }
 
 private:
@@ -151,6 +153,7 @@ private:
                a.y + a.h <= b.y + b.h + edge;
     }
     std::vector<rect> rects_;
+    std::vector<rect> kept_, pieces_;  // reused by take
 };
 
 // One page's place in the block: its corner and its sides as it lies
@@ -212,7 +215,7 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
     }
     if (c.outside.empty()) c.outside = std::move(outside);
     const double strip = sized && s.color_strip ? geometry::to_points(5, geometry::unit::mm) : 0;
-    if (!c.least_top && !(sheet_h - margin - strip > area.bottom() + reach + fit_slack))
+    if (c.outside.empty() && !(sheet_h - margin - strip > area.bottom() + reach + fit_slack))
         c.no_room = no_room(gang_top_margin_field, s.top_margin);
     return c;
 }
@@ -259,12 +262,15 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
     // The order of the pages: the larger areas first, the largest first
     // (of one area the higher page first), then the pages of the smallest
     // area from the first page on.
-    const auto n = static_cast<std::int64_t>(d.page_area_str.size());
+    // Each key is read once: every pass below takes the entries so.
+    std::vector<entry> entries;
+    entries.reserve(d.page_area_str.size());
+    for (const auto& key : d.page_area_str) entries.push_back(split_entry(key));
+    const auto n = static_cast<std::int64_t>(entries.size());
     std::vector<std::int64_t> order;
-    order.reserve(d.page_area_str.size());
+    order.reserve(entries.size());
     std::int64_t top = n - 1;
-    while (top >= 0 && split_entry(d.page_area_str[static_cast<std::size_t>(top)]).area != smallest)
-        order.push_back(top--);
+    while (top >= 0 && entries[static_cast<std::size_t>(top)].area != smallest) order.push_back(top--);
     for (std::int64_t k = 0; k <= top; ++k) order.push_back(k);
 
     // Each page at the lowest, then leftmost, place the room still holds
@@ -282,7 +288,7 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
         free_room room(lie.right - lie.left, lie.top - lie.bottom);
         std::vector<std::pair<double, double>> no_place;
         for (const std::int64_t k : order) {
-            const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(k)]);
+            const entry& e = entries[static_cast<std::size_t>(k)];
             if (!takes_place(e.index)) continue;
             const gang_page& p = pages[static_cast<std::size_t>(e.index)];
             const double fw = gang_fit_side(p.box.width(), u), fh = gang_fit_side(p.box.height(), u);
@@ -358,7 +364,7 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
         }
         std::vector<std::pair<double, double>> no_place;
         for (const std::int64_t k : order) {
-            const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(k)]);
+            const entry& e = entries[static_cast<std::size_t>(k)];
             if (placed[static_cast<std::size_t>(e.index)] || !takes_place(e.index)) continue;
             const gang_page& p = pages[static_cast<std::size_t>(e.index)];
             const double fw = gang_fit_side(p.box.width(), u), fh = gang_fit_side(p.box.height(), u);
@@ -453,8 +459,8 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
 
     // Every page of the side that no place drew is named, once.
     std::vector<char> named(pages.size() + static_cast<std::size_t>(partner), 0);
-    for (const auto& key : d.page_area_str) {
-        const std::int64_t index = split_entry(key).index;
+    for (const entry& e : entries) {
+        const std::int64_t index = e.index;
         if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) continue;
         if (drawn_front[static_cast<std::size_t>(index)]) continue;
         const auto shown = static_cast<std::size_t>(index + partner);

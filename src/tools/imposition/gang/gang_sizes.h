@@ -2,8 +2,10 @@
 // The size-wise packing: the pages, the larger areas first, each at the
 // lowest place (then the leftmost) that the pages placed before it leave
 // free in the room the sheet gives them, upright where it fits so and else
-// turned a quarter; the block of pages then hangs from a typed top margin
-// and stands beside a typed left margin, or lies centred.
+// turned a quarter (or turned first, where that places more); the block of
+// pages then hangs from a typed top margin and stands beside a typed left
+// margin, or lies centred, and a page left off is tried again in the room
+// the block leaves around it as it lies.
 
 #include <cstdint>
 #include <optional>
