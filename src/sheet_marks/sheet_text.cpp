@@ -134,9 +134,9 @@ std::string margin_outside_refusal(named_length margin, outside_print_area what,
                         : what == outside_print_area::cut_marks ? "the cut marks"
                                                                 : "the marks";
     const double shown = margin_least_shown(least, u);
-    return std::string(margin.field) + " \"" + std::string(base::trim_blanks(margin.typed)) + "\" puts " + named +
-           " outside the print area" + std::string(of_sheet) + "; the least is " + length_text(shown) + " " +
-           geometry::unit_text(u) + ".";
+    return std::string(margin.field) + " \"" + std::string(base::trim_blanks(margin.typed)) + "\" puts " +
+           named + " outside the print area" + std::string(of_sheet) + "; the least is " +
+           length_text(shown) + " " + geometry::unit_text(u) + ".";
 }
 
 std::string margin_edge_refusal(named_length margin, double margin_pt, const margin_edge& edge,

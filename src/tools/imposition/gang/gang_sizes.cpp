@@ -105,7 +105,8 @@ public:
         std::optional<std::pair<double, double>> best;
         for (const auto& r : rects_) {
             if (!geometry::fits_within(w, r.w) || !geometry::fits_within(h, r.h)) continue;
-            if (!best || r.y < best->second || (r.y == best->second && r.x < best->first)) best = {{r.x, r.y}};
+            if (!best || r.y < best->second || (r.y == best->second && r.x < best->first))
+                best = {{r.x, r.y}};
         }
         return best;
     }
@@ -117,8 +118,8 @@ public:
         kept.clear();
         pieces.clear();
         for (const auto& r : rects_) {
-            const bool overlaps = x < r.x + r.w - edge && x + w > r.x + edge && y < r.y + r.h - edge &&
-                                  y + h > r.y + edge;
+            const bool overlaps =
+                x < r.x + r.w - edge && x + w > r.x + edge && y < r.y + r.h - edge && y + h > r.y + edge;
             if (!overlaps) {
                 kept.push_back(r);
                 continue;
@@ -404,8 +405,9 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
     // the same distance from the right edge as the front starts it from the
     // left, so the mirror of every place lands on the sheet too.
     const double origin_x = back ? -block.left : block.left;
-    sheet.content = std::string(plain ? "" : "q ") + "1 0 0 1 " + geometry::stream_number(origin_x, gang_decimals) +
-                    " " + geometry::stream_number(block.bottom, gang_decimals) + " cm\r";
+    sheet.content = std::string(plain ? "" : "q ") + "1 0 0 1 " +
+                    geometry::stream_number(origin_x, gang_decimals) + " " +
+                    geometry::stream_number(block.bottom, gang_decimals) + " cm\r";
     const double top_edge = block.ceiling && !plain ? *block.ceiling : sheet_h;
 
     std::vector<char> drawn_front(pages.size(), 0);
@@ -485,8 +487,7 @@ std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_
                            const sheets::plate& plate, const sheets::description_fields& fields) {
     // The block of the pages placed; a block given by its cells alone has
     // the cells' height.
-    const double block_h =
-        block.height > 0 ? block.height : static_cast<double>(d.cell_ver) * d.cell_height;
+    const double block_h = block.height > 0 ? block.height : static_cast<double>(d.cell_ver) * d.cell_height;
     sheets::sheet_frame frame;
     frame.unit = u;
     frame.sheet_wd = s.sh_wd.points(u);

@@ -152,7 +152,8 @@ TEST(gang_margin_sweep, a_typed_margin_never_lays_out_fewer_pages) {
                         EXPECT_LT(m, named) << m;
                         EXPECT_EQ(r.error, refusal_text(left, m, on_turned)) << m;
                         EXPECT_TRUE(lay(s, left, named, pages).error.empty()) << m;
-                        EXPECT_EQ(lay(s, left, named - 0.1, pages).error, refusal_text(left, named - 0.1, on_turned))
+                        EXPECT_EQ(lay(s, left, named - 0.1, pages).error,
+                                  refusal_text(left, named - 0.1, on_turned))
                             << m;
                         ++refusals;
                         turned_refusals += on_turned;
@@ -217,7 +218,8 @@ TEST(gang_margin_sweep, the_issues_margins_word_for_word) {
         {"gang_type~0,1,0|cut_mark~1|top_margin~10",
          "Top margin \"10\" puts the pages outside the print area; the least is 14.5 mm."},
         {"gang_type~0,1,0|turn~1|top_margin~4|cut_mark~1",
-         "Top margin \"4\" puts the cut marks outside the print area of the sheet turned to 475 x 320 mm; the "
+         "Top margin \"4\" puts the cut marks outside the print area of the sheet turned to 475 x 320 mm; "
+         "the "
          "least is 4.5 mm."},
         {"gang_type~0,1,0|turn~1|top_margin~4.5|cut_mark~1", ""},
         {"gang_type~0,1,0|cut_mark~1|top_margin~14.5", ""},

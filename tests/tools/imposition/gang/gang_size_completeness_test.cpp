@@ -107,50 +107,21 @@ TEST(gang_size_completeness, a_table_worked_by_hand) {
          -1,
          146,
          196},
-        {"eight A6 under a top margin of 20 mm",
-         a6,
-         "gang_type~1,0,0|top_margin~20|color_strip~0",
-         false,
-         "Ganged up file set_gang_size.pdf created.",
-         8,
-         320,
-         20,
-         -1,
-         315,
-         450},
-        {"eight cards under a top margin of 30 mm",
-         eight_cards,
-         "gang_type~1,0,0|cut_mark~1|top_margin~30|color_strip~0",
-         false,
-         "Ganged up file set_gang_size.pdf created.",
-         8,
-         475,
-         30,
-         -1,
-         315,
-         450},
-        {"eight pairs under a top margin of 30 mm, Front & Back",
-         eight_cards,
-         "gang_type~1,0,0|cut_mark~1|top_margin~30|color_strip~0|frontback~1",
-         true,
-         "Ganged up files set_gang_size_front.pdf and set_gang_size_back.pdf created.\rTurn over the side edge.",
-         4,
-         320,
-         30,
-         -1,
-         315,
-         450},
-        {"eight pairs beside a left margin of 30 mm, Front & Back",
-         eight_cards,
-         "gang_type~1,0,0|cut_mark~1|left_margin~30|color_strip~0|frontback~1",
-         true,
-         "Ganged up files set_gang_size_front.pdf and set_gang_size_back.pdf created.\rTurn over the side edge.",
-         4,
-         -1,
-         -1,
-         30,
-         315,
-         450},
+        {"eight A6 under a top margin of 20 mm", a6, "gang_type~1,0,0|top_margin~20|color_strip~0", false,
+         "Ganged up file set_gang_size.pdf created.", 8, 320, 20, -1, 315, 450},
+        {"eight cards under a top margin of 30 mm", eight_cards,
+         "gang_type~1,0,0|cut_mark~1|top_margin~30|color_strip~0", false,
+         "Ganged up file set_gang_size.pdf created.", 8, 475, 30, -1, 315, 450},
+        {"eight pairs under a top margin of 30 mm, Front & Back", eight_cards,
+         "gang_type~1,0,0|cut_mark~1|top_margin~30|color_strip~0|frontback~1", true,
+         "Ganged up files set_gang_size_front.pdf and set_gang_size_back.pdf created.\rTurn over the side "
+         "edge.",
+         4, 320, 30, -1, 315, 450},
+        {"eight pairs beside a left margin of 30 mm, Front & Back", eight_cards,
+         "gang_type~1,0,0|cut_mark~1|left_margin~30|color_strip~0|frontback~1", true,
+         "Ganged up files set_gang_size_front.pdf and set_gang_size_back.pdf created.\rTurn over the side "
+         "edge.",
+         4, -1, -1, 30, 315, 450},
     };
     for (const table_row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -188,8 +159,8 @@ TEST(gang_size_completeness, a_table_worked_by_hand) {
             const auto sizes = test::pdfinfo_page_sizes(f.outputs[1]);
             test::file_words both;
             both.pages = {fw.pages[0], bw.pages[0]};
-            const auto backed = test::check_backing(both, 1, 2, sizes[0].width, sizes[0].height,
-                                                    test::sheet_turn::side);
+            const auto backed =
+                test::check_backing(both, 1, 2, sizes[0].width, sizes[0].height, test::sheet_turn::side);
             EXPECT_EQ(backed.fronts, r.placed);
             EXPECT_EQ(backed.backed, r.placed) << backed.text();
         }
@@ -241,7 +212,8 @@ bool fits_beside(double w, double h, const room_rect& room, const std::vector<te
             if (x + w + spare > room.right || y + h + spare > room.top) continue;
             bool clear = true;
             for (const auto& b : placed) {
-                if (x + w + spare > b.left && x < b.right - 0.02 && y + h + spare > b.bottom && y < b.top - 0.02) {
+                if (x + w + spare > b.left && x < b.right - 0.02 && y + h + spare > b.bottom &&
+                    y < b.top - 0.02) {
                     clear = false;
                     break;
                 }
@@ -320,7 +292,9 @@ TEST(gang_size_completeness, random_sets_place_every_page_that_fits_and_lose_non
         const bool turned = pass.details.switched;
         const room_rect room =
             room_of(sh, turned, mode == work_and_turn, s.cut_mark, s.color_strip, left_margin, top_margin);
-        const double sheet_w = mm(mode == work_and_turn ? (turned ? sh.sh : sh.sw) / 2 : turned ? sh.sh : sh.sw);
+        const double sheet_w = mm(mode == work_and_turn ? (turned ? sh.sh : sh.sw) / 2
+                                  : turned              ? sh.sh
+                                                        : sh.sw);
         // The placed boxes as the front lies (a Back sheet mirrors them).
         std::vector<test::drawn_box> placed;
         std::set<std::int64_t> placed_pages;
@@ -356,7 +330,7 @@ TEST(gang_size_completeness, random_sets_place_every_page_that_fits_and_lose_non
         const auto again = lay_out_gang_pass(s, unit::mm, kept, gang_side::front, {});
         ASSERT_TRUE(again.details.error.empty()) << again.details.error;
         EXPECT_EQ(again.sheet.ups.size(), placed_pages.size()) << "a page placed in the set is lost without "
-                                                                   "the pages it left off";
+                                                                  "the pages it left off";
         EXPECT_TRUE(again.sheet.left_off.empty());
     }
     EXPECT_EQ(sets, 300);

@@ -228,14 +228,10 @@ TEST(gang_pack_sizes, cards_fit_exactly_beside_typed_margins) {
         int cards, upright, turned;
     };
     const row rows[] = {
-        {geometry::unit::mm, "712", "939", 3, 3, 0},
-        {geometry::unit::mm, "712.01", "939", 3, 2, 0},
-        {geometry::unit::cm, "71.2", "93.9", 3, 3, 0},
-        {geometry::unit::cm, "71.201", "93.9", 3, 2, 0},
-        {geometry::unit::mm, "904", "573", 7, 7, 0},
-        {geometry::unit::mm, "904", "573.01", 7, 6, 0},
-        {geometry::unit::cm, "90.4", "57.3", 7, 7, 0},
-        {geometry::unit::cm, "90.4", "57.301", 7, 6, 0},
+        {geometry::unit::mm, "712", "939", 3, 3, 0},   {geometry::unit::mm, "712.01", "939", 3, 2, 0},
+        {geometry::unit::cm, "71.2", "93.9", 3, 3, 0}, {geometry::unit::cm, "71.201", "93.9", 3, 2, 0},
+        {geometry::unit::mm, "904", "573", 7, 7, 0},   {geometry::unit::mm, "904", "573.01", 7, 6, 0},
+        {geometry::unit::cm, "90.4", "57.3", 7, 7, 0}, {geometry::unit::cm, "90.4", "57.301", 7, 6, 0},
     };
     for (const auto& r : rows) {
         const bool cm = r.u == geometry::unit::cm;
@@ -253,7 +249,7 @@ TEST(gang_pack_sizes, cards_fit_exactly_beside_typed_margins) {
              k = sheet.content.find("/P7 Do", k + 1)) {
             const std::size_t start = sheet.content.rfind("q 1 0 0 1", k);
             (sheet.content.substr(start, k - start).find("0 1 -1 0 0 0 cm") == std::string::npos ? upright
-                                                                                                  : turned)++;
+                                                                                                 : turned)++;
         }
         EXPECT_EQ(upright, r.upright);
         EXPECT_EQ(turned, r.turned);
