@@ -121,18 +121,22 @@ std::string margin_refusal(named_length margin) {
            "\" leaves no room for a page on the sheet.";
 }
 
+double margin_least_shown(double least, geometry::unit u) {
+    // Past the binary noise of a sum.
+    const double in_unit = std::max(0.0, geometry::from_points(least, u));
+    return std::ceil(geometry::round_decimal(in_unit * 100, 6)) / 100;
+}
+
 std::string margin_outside_refusal(named_length margin, outside_print_area what, double least,
-                                   geometry::unit u) {
+                                   geometry::unit u, std::string_view of_sheet) {
     const char* named = what == outside_print_area::copies  ? "the copies"
                         : what == outside_print_area::pages ? "the pages"
                         : what == outside_print_area::cut_marks ? "the cut marks"
                                                                 : "the marks";
-    // Up to the next hundredth a field holds, past the binary noise of a sum,
-    // so that the least typed as shown is taken.
-    const double in_unit = std::max(0.0, geometry::from_points(least, u));
-    const double shown = std::ceil(geometry::round_decimal(in_unit * 100, 6)) / 100;
-    return std::string(margin.field) + " \"" + std::string(base::trim_blanks(margin.typed)) + "\" puts " + named +
-           " outside the print area; the least is " + length_text(shown) + " " + geometry::unit_text(u) + ".";
+    const double shown = margin_least_shown(least, u);
+    return std::string(margin.field) + " \"" + std::string(base::trim_blanks(margin.typed)) + "\" puts " +
+           named + " outside the print area" + std::string(of_sheet) + "; the least is " +
+           length_text(shown) + " " + geometry::unit_text(u) + ".";
 }
 
 std::string margin_edge_refusal(named_length margin, double margin_pt, const margin_edge& edge,
@@ -142,7 +146,7 @@ std::string margin_edge_refusal(named_length margin, double margin_pt, const mar
     const outside_print_area what = !geometry::fits_within(edge.inset, margin_pt) ? pages
                                     : edge.cut_marks_only                         ? outside_print_area::cut_marks
                                                                                   : outside_print_area::marks;
-    return margin_outside_refusal(margin, what, least, u);
+    return margin_outside_refusal(margin, what, least, u, edge.of_sheet);
 }
 
 std::string margin_edge_refusal(std::string_view field, const geometry::held_length& typed,

@@ -81,8 +81,14 @@ void expect_refused(const walked& w, const std::string& refusal) {
     EXPECT_TRUE(w.written.empty()) << w.written.begin()->first;
 }
 
+// A refusal of the field as read. A margin read whole may still be refused
+// by the layout, quoting it as typed with the least the sheet takes (gang
+// refuses one that would lay out fewer pages): that reads it exactly.
 bool names_field(const walked& w, std::string_view caption) {
     for (const auto& m : w.said) {
+        if (m.find(" outside the print area") != std::string::npos &&
+            m.find("; the least is ") != std::string::npos)
+            continue;
         if (m.rfind(std::string(caption) + " \"", 0) == 0 ||
             m.rfind(std::string(caption) + " is empty.", 0) == 0)
             return true;
