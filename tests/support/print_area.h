@@ -36,6 +36,10 @@ struct print_area_rules {
     bool text_outside = false;       // descriptions and labels may stand anywhere
     bool sheet_lines_outside = false;  // strokes running the sheet's whole width or height
     bool sheet_fills_outside = false;  // fills running the sheet's whole width or height
+    // Strokes running the sheet's whole width or height (the sheet centre
+    // marks) stand in the gaps between the placed pages: one that crosses a
+    // page is reported.
+    bool sheet_lines_between_pages = false;
 };
 
 // The print area of a sheet of `sheet_w` x `sheet_h` points, centred, as
