@@ -64,6 +64,7 @@ private slots:
     void help_shows_the_tool_text();
     void dropped_file_runs_and_is_reported();
     void duplex_with_a_typed_left_margin_backs_every_front();
+    void refusals_quote_the_fields_as_typed();
     void recorded_run_replays_to_the_same_bytes();
     void hidden_captions_and_description_buttons_are_laid_out_and_inert();
     void layout_and_screenshot();
@@ -406,6 +407,46 @@ void single_copy_window_test::duplex_with_a_typed_left_margin_backs_every_front(
     QVERIFY2(r.fronts == 24 && r.backed == 24, r.text().c_str());
 }
 
+void single_copy_window_test::refusals_quote_the_fields_as_typed() {
+    // Cards of 90 x 55 mm on the default sheet (print area 2.5 mm in at the
+    // sides, 12.5 at the head and foot, 2 mm of cut marks' room).
+    test::temp_folder t;
+    const fs::path in = t / "cards.pdf";
+    test::write_bytes(in, test::front_back_cards(12, 90, 55));
+    app_state state;
+    state.pref_unit = "mm";
+    single_copy_window w(nullptr, state);
+    const auto typed = [&](const char* name, const QString& text) {
+        QLineEdit* f = field(&w, name);
+        test::controls::click_and_type(f, text);
+        QTest::keyClick(f, Qt::Key_Tab);
+    };
+    const auto refused = [&](const QString& said) {
+        QCOMPARE(message_of_saying_yes([&] { drop_file(w.action_button(), in); }), said);
+        QVERIFY(!fs::exists(t / "cards_single.pdf"));
+    };
+    typed("left_margin", QStringLiteral("3.456"));
+    refused(QStringLiteral(
+        "Left margin \"3.456\" puts the cut marks outside the print area; the least is 4.5 mm."));
+    typed("left_margin", QString());
+    typed("top_margin", QStringLiteral("1cm"));
+    refused(
+        QStringLiteral("Bottom margin \"1cm\" puts the pages outside the print area; the least is 14.5 mm."));
+    typed("top_margin", QString());
+    // The OPA dots at their default margins: their white discs reach 1 mm
+    // from the side.
+    box(&w, "opa")->setChecked(true);
+    refused(
+        QStringLiteral("Side Margin \"3\" puts the OPA marks outside the print area; the least is 4.5 mm."));
+    typed("s_margin", QStringLiteral("4.5"));
+    refused(QStringLiteral(
+        "Top Margin \"13.5\" puts the OPA marks outside the print area; the least is 14.5 mm."));
+    box(&w, "opa")->setChecked(false);
+    typed("layout", QStringLiteral("R P4 P4 P4"));
+    refused(QStringLiteral(
+        "Manual Layout \"R P4 P4 P4\": 4 columns of 90 mm need 360 mm; the print width is 315 mm."));
+}
+
 void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
     // Each row sets one more control on top of the common choices; the line
     // must carry it (as `item`) and the replay must write the same file.
@@ -419,26 +460,37 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
         {"manual layout",
          [](single_copy_window& w) { type_into(&w, "layout", QStringLiteral("R P2 L1 P1")); },
          "|layout~R P2 L1 P1|"},
-        {"OPA marks", [](single_copy_window& w) { QTest::mouseClick(box(&w, "opa"), Qt::LeftButton); },
-         "|opa~1|"},
+        // The dots' white discs stand inside the print area (2.5 mm in at
+        // the sides, 12.5 at the head and foot) beside the margins typed.
+        {"OPA marks",
+         [](single_copy_window& w) {
+             QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
+             type_into(&w, "s_margin", QStringLiteral("4.5"));
+             type_into(&w, "t_margin", QStringLiteral("14.5"));
+         },
+         "|opa~1|s_margin~4.5|t_margin~14.5|"},
         {"OPA side margin",
          [](single_copy_window& w) {
              QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
              type_into(&w, "s_margin", QStringLiteral("9"));
+             type_into(&w, "t_margin", QStringLiteral("14.5"));
          },
-         "|s_margin~9"},
+         "|s_margin~9|t_margin~14.5"},
         {"OPA top margin",
          [](single_copy_window& w) {
              QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
+             type_into(&w, "s_margin", QStringLiteral("4.5"));
              type_into(&w, "t_margin", QStringLiteral("25"));
          },
-         "|t_margin~25"},
+         "|s_margin~4.5|t_margin~25"},
         {"OPA white margin",
          [](single_copy_window& w) {
              QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
+             type_into(&w, "s_margin", QStringLiteral("9"));
+             type_into(&w, "t_margin", QStringLiteral("19"));
              type_into(&w, "w_margin", QStringLiteral("6"));
          },
-         "|w_margin~6"},
+         "|s_margin~9|t_margin~19|w_margin~6"},
         {"sheet centre mark",
          [](single_copy_window& w) { QTest::mouseClick(box(&w, "sheet_centre"), Qt::LeftButton); },
          "|sheet_centre~1"},

@@ -698,7 +698,9 @@ void ups_window_test::every_layout_mode_replays_to_the_same_bytes() {
         {"work and tumble with a centre margin", {"tumble"}, {{"c_margin", "12"}}},
         {"work and turn without the sheet centre mark", {"turn", "sheet_centre"}, {}},
         {"mixed layout, back side not flipped", {"mixed", "flip_back"}, {}},
-        {"OPA marks with their margins", {"opa"}, {{"s_margin", "5"}, {"t_margin", "20"}, {"w_margin", "4"}}},
+        // The white discs 4 mm round the dots inside the print area (2.5 mm in
+        // at the sides, 12.5 at the head and foot).
+        {"OPA marks with their margins", {"opa"}, {{"s_margin", "7"}, {"t_margin", "20"}, {"w_margin", "4"}}},
     };
     std::string plain;
     for (const layout_case& c : cases) {
