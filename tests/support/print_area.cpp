@@ -107,6 +107,7 @@ public:
             content = stream_data(page["/Contents"].text);
         }
         run(content, resources);
+        report_.sheet_lines.push_back(int(lines_.size()));
         if (rules_.sheet_lines_between_pages) lines_through_pages();
     }
 

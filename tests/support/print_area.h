@@ -52,6 +52,7 @@ print_rect centred_print_area(double sheet_w, double sheet_h, double print_w, do
 struct print_area_report {
     std::vector<int> pages;  // placed pages drawn on each sheet, in sheet order
     std::vector<int> marks;  // painted paths on each sheet
+    std::vector<int> sheet_lines;     // strokes from edge to edge of each sheet
     std::vector<std::string> faults;  // one line a thing outside, in millimetres, or the file unread
     bool inside() const { return faults.empty() && !pages.empty(); }
     int sheets() const { return int(pages.size()); }

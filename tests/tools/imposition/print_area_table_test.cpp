@@ -399,5 +399,55 @@ TEST(print_area_table, single_copy) { run_rows("single_copy"); }
 TEST(print_area_table, multiple_copies) { run_rows("ups"); }
 TEST(print_area_table, signatures_centre_pin_and_tile) { run_rows(""); }
 
+// Center Individual page ticks the sheet centre mark: its lines run from edge
+// to edge of the sheet in the gaps between the cards placed, read from the
+// written file, never through a card. Each sheet carries one line between
+// each two columns and each two rows of the grid (worked above each row).
+TEST(print_area_table, single_copy_centre_lines_run_between_the_cards) {
+    struct row {
+        const char* line;
+        int cards;
+        double w, h;
+        int lines;  // on every sheet
+    };
+    const row rows[] = {
+        // 3 columns by 8 rows: 2 lines up the sheet, 7 across it.
+        {"duplex~0|centre_page~1", 48, 90, 55, 9},
+        {"duplex~1|centre_page~1", 48, 90, 55, 9},
+        // A last sheet with 6 of its 24 cells filled keeps the grid's lines.
+        {"duplex~0|centre_page~1", 30, 90, 55, 9},
+        // A5 2 by 2: one line each way.
+        {"duplex~1|centre_page~1", 8, 148, 210, 2},
+        // A4 turned, 1 column by 2 rows: one line across.
+        {"duplex~0|centre_page~1", 2, 210, 297, 1},
+        // Equal Margins with the mark ticked by its own item.
+        {"duplex~0|equal_margins~1|sheet_centre~1", 24, 90, 55, 9},
+    };
+    shared_fixtures fixtures;
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.line) + " on " + std::to_string(r.cards) + " cards");
+        const fs::path folder = fixtures.dir() / ("lines" + std::to_string(n++));
+        fs::create_directory(folder);
+        const fs::path in = folder / "cards.pdf";
+        fs::copy_file(fixtures.of(r.cards, r.w, r.h, 0), in);
+        test::recording_user_port user;
+        user.answers = {true, true, true};
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), "single_copy", r.line, {in}, user);
+        ASSERT_TRUE(run.error.empty()) << run.error;
+        ASSERT_EQ(run.reports.size(), 1u);
+        ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+        const fs::path out = run.reports[0].output;
+        EXPECT_QPDF_CHECK_OK(out);
+        test::print_area_rules rules{test::print_area_mm(315), test::print_area_mm(450)};
+        rules.sheet_lines_outside = rules.sheet_lines_between_pages = true;
+        const auto area = test::check_print_area(out, rules);
+        EXPECT_TRUE(area.inside()) << area.text();
+        ASSERT_EQ(area.sheet_lines.size(), area.pages.size());
+        for (std::size_t k = 0; k < area.sheet_lines.size(); ++k)
+            EXPECT_EQ(area.sheet_lines[k], r.lines) << "sheet " << k + 1 << ": " << area.text();
+    }
+}
+
 }  // namespace
 }  // namespace orvane
