@@ -140,6 +140,10 @@ public:
 
     // What the field shows.
     const std::string& text() const { return text_; }
+    // The text as it came in, typed or on a step line, before the field
+    // showed it with its decimals ("3.456" shown "3.46", "1cm" shown
+    // "10.00"): what a refusal quotes, so the user finds what they wrote.
+    const std::string& as_typed() const { return typed_.empty() ? text_ : typed_; }
     bool empty() const { return text_.empty(); }
     void clear() { *this = held_length(); }
     // The length in the field's unit `u` (the unit of the moment), exact;
@@ -192,6 +196,7 @@ private:
     std::optional<double> plain_value() const;
     std::string text_;
     std::optional<double> exact_;
+    std::string typed_;  // the text as it came in, where the field shows another
 };
 
 }  // namespace orvane::geometry

@@ -76,14 +76,18 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
     // A step may carry a gap with its unit's name.
     const double h_gap = s.h_gap.points(u), v_gap = s.v_gap.points(u);
     if (h_gap > 0 || v_gap > 0) {
+        // The block's margins are half the larger gap, so a section cut
+        // apart at the middle of a gap has that margin all round; never
+        // less than the marks and texts beside the block need, which a
+        // narrow gap would set past the sheet's edge.
         g.h_gap = h_gap;
-        g.plm = g.h_gap / 2;
         g.v_gap = v_gap;
-        g.pbm = g.v_gap / 2;
-        if (g.pbm > g.plm)
-            g.plm = g.pbm;
-        else
-            g.pbm = g.plm;
+        const double half = std::max(h_gap, v_gap) / 2;
+        const double drawn =
+            s.pageno || !s.job_desc.empty()
+                ? std::max(g.plm, g.pbm)
+                : (s.cut_marks ? geometry::to_points(in.margins.bll + in.margins.blo, u) : 0);
+        g.plm = g.pbm = std::max(half, drawn);
     }
     const double ocol = static_cast<double>(in.ocol), orow = static_cast<double>(in.orow);
     g.need_wd = ocol * g.pw + 2 * g.plm + g.h_gap;

@@ -17,7 +17,7 @@ std::string single_copy_sheet_content(const single_copy_sheet_context& c, const 
     t += top_colour_strip(c);
     t += job_description(c, side);
     t += sheet_cells(c, side);
-    t += sheet_centre_marks(c);
+    t += sheet_centre_marks(c, side);
     if (c.s().opa) t += single_copy_opa_marks(c.s(), c.u());
     return t;
 }

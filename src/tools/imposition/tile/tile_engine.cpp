@@ -10,6 +10,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
+#include "tools/imposition/sheet_turn.h"
 #include "tools/imposition/tile/tile_pages.h"
 
 namespace orvane {
@@ -119,7 +120,13 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         }
         return std::nullopt;
     };
-    return write_copy(pdf_out, options, phase, user, tile_created_text);
+    // A back's tiles stand behind its front's mirrored across the columns:
+    // the sheets turn over their side edge. A file of one page has no back.
+    const sheet_turn turn =
+        settings_.duplex && reader_.pages.size() >= 2 ? sheet_turn::side : sheet_turn::none;
+    return write_copy(pdf_out, options, phase, user, [turn](const std::string& name) {
+        return tile_created_text(name) + sheet_turn_line(turn);
+    });
 }
 
 tile_tool make_tile_engine(app_state& state) {

@@ -167,9 +167,9 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     }
     if (l.ocol <= 0 || l.orow <= 0) {
         if (print_cols > 0 && l.ocol <= 0)
-            r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.text()});
+            r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.as_typed()});
         else if (print_cols > 0 && print_rows > 0)
-            r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.text()});
+            r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.as_typed()});
         return r;
     }
 

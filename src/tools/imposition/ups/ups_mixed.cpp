@@ -154,9 +154,9 @@ bool check_margins(mixed_result& r, const ups_settings& s, std::int64_t print_co
     const auto& l = r.layout;
     if (l.ocol > 0 && l.orow > 0) return true;
     if (print_cols > 0 && l.ocol <= 0)
-        r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.text()});
+        r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.as_typed()});
     else if (print_cols > 0 && print_rows > 0)
-        r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.text()});
+        r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.as_typed()});
     return r.message.empty();
 }
 
