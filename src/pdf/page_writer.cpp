@@ -61,6 +61,15 @@ pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects) {
     return r;
 }
 
+void page_places::note(std::int64_t sheet, const std::optional<geometry::rect>& media,
+                       const std::vector<drawn_source>& shows) {
+    for (const drawn_source& d : shows) {
+        std::optional<geometry::rect> visible = d.clip;
+        if (media) visible = visible ? visible->intersect(*media) : *media;
+        places_.push_back({sheet, d.form, d.matrix, visible});
+    }
+}
+
 namespace {
 
 // The dictionary made from `page`, whose values it takes.

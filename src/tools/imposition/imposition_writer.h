@@ -12,6 +12,7 @@
 #include "geometry/rect.h"
 #include "pdf/annotation_placement.h"
 #include "pdf/copy_writer.h"
+#include "pdf/page_writer.h"
 #include "state/app_state.h"
 
 namespace orvane {
@@ -23,33 +24,26 @@ pdf::copy_writer_options imposition_writer_options(const app_state& state, std::
 
 // The named destinations (the /Names /Dests tree and the older /Dests) of a
 // file whose pages become form objects would lead to those forms, which are
-// no pages: each is pointed at the first new page that shows its page, or
-// left out where none does. `shown[k]` is the source
-// page index that new page `new_pages[k]` ("N 0 R") shows, in output order;
-// -1 for a page that shows none. Every destination written in place follows
-// its page the same way, as does one in an object of its own.
-// The state and the port must outlive the write.
-//
-// Where new page k draws its page's form: the matrix after the form's own
-// turn and shift, and the part of the new page that shows it (all of it
-// when nullopt). With `drawn` (parallel to `shown`) a destination keeps its
-// spot on the page: it opens the first new page that shows its point,
-// placed as the page is there.
-struct drawn_page {
-    pdf::placement matrix;
-    std::optional<geometry::rect> visible;
-};
+// no pages. For a tool that knows its layout before the copy (split,
+// duplicate): `shown[k]` is the source page index that new page
+// `new_pages[k]` ("N 0 R") shows, in output order (-1 for none), and
+// `drawn[k]` where it draws it (its `page` is not read). Every destination,
+// in an object of its own or written in place, opens the first new page
+// that shows its point, placed as its page is there, or is left out where
+// none does. The state and the port must outlive the write.
 void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
                               base::user_port& user, const std::vector<std::int64_t>& shown,
                               const std::vector<std::string>& new_pages,
-                              const std::vector<drawn_page>& drawn = {});
+                              const std::vector<pdf::drawn_source>& drawn);
 
-// The same for a tool whose phase lays out its sheets while it writes
-// them (multiple copies, tile, gang, registration marks): the objects that
-// hold destinations wait until the sheets are written, and each sheet's
-// content tells which pages it draws, where and within which clip. A
-// destination opens the first sheet that shows its spot, placed as its page
-// is there, or goes when no sheet shows its page.
+// The same for a tool whose phase lays out its sheets while it writes them
+// (every imposition, the marks tools): the objects that hold destinations
+// wait until the sheets are written, and the record of where each sheet
+// drew its pages (the sheets' `shows`, new_page) tells which sheet shows
+// which page, where and within which clip. A destination opens the first
+// sheet that shows its spot, placed as its page is there, or goes when no
+// sheet shows its page. The labels follow too: a page drawn from one
+// source page carries that page's label.
 void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
                               base::user_port& user);
 

@@ -84,7 +84,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     const std::vector<std::string> new_pages = pdf::texts_of(copies_written.pages);
     // Each copy draws its page's form where it stands.
     carry_named_destinations(options, reader_, user, std::vector<std::int64_t>(order.begin(), order.end()),
-                             new_pages, std::vector<drawn_page>(order.size()));
+                             new_pages, std::vector<pdf::drawn_source>(order.size()));
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add_page_tree(c.page_tree, copies_written.pages);

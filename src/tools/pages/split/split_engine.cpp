@@ -83,13 +83,14 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     std::vector<std::int64_t> shown;
     // Each part draws its page's form moved back by the part's start and
     // aside by the margin, clipped to the part.
-    std::vector<drawn_page> drawn;
+    std::vector<pdf::drawn_source> drawn;
     for (const auto& page : layout.pages) {
         shown.insert(shown.end(), page.parts.size(), static_cast<std::int64_t>(page.index));
         for (const auto& part : page.parts) {
             const double w = s.horizontal ? part.length : page.pg_width + margin_points;
             const double h = s.horizontal ? page.pg_height + margin_points : part.length;
-            drawn.push_back({s.horizontal ? pdf::translation(-part.shift, margin_points)
+            drawn.push_back({0,
+                             s.horizontal ? pdf::translation(-part.shift, margin_points)
                                           : pdf::translation(margin_points, -part.shift),
                              geometry::rect(0, 0, w, h)});
         }
