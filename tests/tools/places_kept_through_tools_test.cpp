@@ -258,6 +258,8 @@ TEST(places_kept, every_step_leads_destinations_labels_and_fields_to_where_it_dr
     // cells that several pages share.
     const std::string text = "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100";
     steps.emplace_back("tile", "sh_wd~80|sh_ht~80|prt_wd~60|prt_ht~60|overlap~0|auto_rotate~0");
+    steps.emplace_back("tile", "sh_wd~80|sh_ht~80|prt_wd~60|prt_ht~60|overlap~5");
+    steps.emplace_back("tile", "sh_wd~250|sh_ht~150|prt_wd~100|prt_ht~60|overlap~0");
     steps.emplace_back("variable_data", text + "|odd_even~0,0,0,1|pg_no~2|pg_qty~3");
     steps.emplace_back("duplicate", "pg_no~2|times~3|delete_others~1");
     const auto tools = tools::builtin_tools();
