@@ -1,13 +1,12 @@
 #include "tools/imposition/imposition_writer.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "pdf/bookmarks.h"
-#include "pdf/destination_value.h"
-#include "pdf/filters.h"
 #include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -60,9 +59,26 @@ pdf::page_mapping mapping_of(const pdf::page_places& places, pdf::reader_state& 
                                                   ? std::vector<pdf::placement>()
                                                   : pdf::page_form_placements(state, form_options, user);
     const auto index = page_indices(state);
+    // The first page that shows a spot is the first a reader meets, in the
+    // page tree's order, whatever order the pages were written in.
+    std::vector<const pdf::page_places::place*> in_order;
+    in_order.reserve(places.places().size());
+    for (const pdf::page_places::place& p : places.places()) in_order.push_back(&p);
+    if (!places.order().empty()) {
+        std::unordered_map<std::int64_t, std::size_t> position;
+        position.reserve(places.order().size());
+        for (std::size_t k = 0; k < places.order().size(); ++k) position.emplace(places.order()[k], k);
+        const auto at = [&](const pdf::page_places::place* p) {
+            const auto it = position.find(p->sheet);
+            return it == position.end() ? places.order().size() : it->second;
+        };
+        std::stable_sort(in_order.begin(), in_order.end(),
+                         [&](const auto* a, const auto* b) { return at(a) < at(b); });
+    }
     pdf::page_mapping mapping;
     std::string sheet;
-    for (const pdf::page_places::place& p : places.places()) {
+    for (const pdf::page_places::place* shown : in_order) {
+        const pdf::page_places::place& p = *shown;
         const auto at = index.find(p.form);
         if (at == index.end()) continue;
         sheet = std::to_string(p.sheet) + " 0 R";
@@ -101,35 +117,24 @@ std::vector<std::int64_t> labelled_pages(const pdf::page_places& places, const p
     return shown;
 }
 
-}  // namespace
-
-void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
-                              base::user_port& user, const std::vector<std::int64_t>& shown,
-                              const std::vector<std::string>& new_pages,
-                              const std::vector<pdf::drawn_source>& drawn) {
-    // The layout is known before the copy: the record is made from it.
-    pdf::page_places places;
-    for (std::size_t k = 0; k < shown.size() && k < new_pages.size() && k < drawn.size(); ++k) {
-        if (shown[k] < 0) continue;
-        const auto p = static_cast<std::size_t>(shown[k]);
-        if (p >= state.pages.size()) continue;
-        pdf::drawn_source d = drawn[k];
-        d.form = state.pages[p].number;
-        const auto sheet = pdf::page_of_destination("[" + new_pages[k] + " /Fit]");
-        if (!sheet) continue;
-        places.note(sheet->number, std::nullopt, {d});
-    }
-    auto carry = std::make_shared<pdf::carry_over>(state, user);
-    carry->set_mapping(mapping_of(places, state, options.forms, user));
-    options.copy_object = [carry](std::int64_t n, std::string_view text) -> std::optional<std::string> {
-        // Every destination array names its view ("/XYZ", "/Fit..."): an
-        // object without one, and listing no name that is dropped, is
-        // passed over unread.
-        if (!carry->lists_dropped_names(n) && !holds_name(text, "/XYZ") && !holds_name(text, "/Fit"))
-            return std::nullopt;
-        return carry->copy_object(n, text);
-    };
+// The part of an object that can hold a destination: a stream's
+// dictionary, never its data (an image's or a font's bytes are not
+// searched); any other object whole.
+std::string_view searched_part(std::string_view text) {
+    const std::string_view value = pdf::object_value(text);
+    if (value.substr(0, 2) != "<<") return text;
+    const std::string_view dictionary = pdf::dictionary_of(value);
+    return dictionary.empty() ? text : dictionary;
 }
+
+// Whether the object may hold a destination array: every one names its
+// view ("/XYZ", "/Fit...").
+bool may_hold_destination(std::string_view text) {
+    const std::string_view part = searched_part(text);
+    return holds_name(part, "/XYZ") || holds_name(part, "/Fit");
+}
+
+}  // namespace
 
 namespace {
 
@@ -163,8 +168,7 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
         if (n == seen->catalog) seen->labels = holds_name(text, "/PageLabels");
         const bool leads = n == seen->catalog && (seen->labels || holds_name(text, "/OpenAction") ||
                                                   holds_name(text, "/Dests"));
-        if (!leads && seen->holders.count(n) == 0 && !holds_name(text, "/XYZ") && !holds_name(text, "/Fit"))
-            return false;
+        if (!leads && seen->holders.count(n) == 0 && !may_hold_destination(text)) return false;
         seen->waiting.insert(n);
         return true;
     };

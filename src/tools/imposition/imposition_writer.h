@@ -22,28 +22,17 @@ namespace orvane {
 // filter choices apply.
 pdf::copy_writer_options imposition_writer_options(const app_state& state, std::string caption);
 
-// The named destinations (the /Names /Dests tree and the older /Dests) of a
-// file whose pages become form objects would lead to those forms, which are
-// no pages. For a tool that knows its layout before the copy (split,
-// duplicate): `shown[k]` is the source page index that new page
-// `new_pages[k]` ("N 0 R") shows, in output order (-1 for none), and
-// `drawn[k]` where it draws it (its `page` is not read). Every destination,
-// in an object of its own or written in place, opens the first new page
-// that shows its point, placed as its page is there, or is left out where
-// none does. The state and the port must outlive the write.
-void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
-                              base::user_port& user, const std::vector<std::int64_t>& shown,
-                              const std::vector<std::string>& new_pages,
-                              const std::vector<pdf::drawn_source>& drawn);
-
-// The same for a tool whose phase lays out its sheets while it writes them
-// (every imposition, the marks tools): the objects that hold destinations
-// wait until the sheets are written, and the record of where each sheet
-// drew its pages (the sheets' `shows`, new_page) tells which sheet shows
-// which page, where and within which clip. A destination opens the first
-// sheet that shows its spot, placed as its page is there, or goes when no
-// sheet shows its page. The labels follow too: a page drawn from one
-// source page carries that page's label.
+// The named destinations (the /Names /Dests tree and the older /Dests), the
+// outline and the links of a file whose pages become form objects would
+// lead to those forms, which are no pages. The objects that hold
+// destinations wait until the tool's phase has written its pages, and the
+// record of where each page drew its sources (the pages' `shows`,
+// new_page) tells which page shows which source page, where and within
+// which clip. A destination opens the first page that shows its spot,
+// placed as its page is there, or goes when no page shows its page. The
+// labels follow too: a page drawn from one source page carries that page's
+// label; a sheet of several keeps the label the source's list gives its
+// place. The state and the port must outlive the write.
 void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
                               base::user_port& user);
 
