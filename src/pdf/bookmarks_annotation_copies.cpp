@@ -85,7 +85,8 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
         // Fields of one name are one field, with one value: a copy that is
         // a field of its own takes a name of its own, so each copy is
         // filled on its own.
-        if (join_form(ref->number, number)) annotation_copies_.back().field_name = own_field_name(ref->number);
+        if (join_form(ref->number, number))
+            annotation_copies_.back().field_name = own_field_name(ref->number);
     }
 }
 
@@ -115,7 +116,8 @@ std::string carry_over::own_field_name(std::int64_t source) {
                 for (const pdf_object& item : fields->items()) {
                     const auto ref = reference_of(item);
                     if (!ref) continue;
-                    if (auto name = name_of(cached_value(ref->number))) field_names_->insert(std::move(*name));
+                    if (auto name = name_of(cached_value(ref->number)))
+                        field_names_->insert(std::move(*name));
                 }
             }
         }

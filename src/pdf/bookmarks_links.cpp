@@ -611,7 +611,8 @@ std::optional<pdf_object> carry_over::own_page_by_name(std::string_view name, st
     if (!target || target->number != state_.pages[k].number) return std::nullopt;
     pdf_object own = pdf_object::parse_owned(one_line_value(array));
     if (!own.is_array()) return std::nullopt;
-    place_destination(own, owner, step && step->how == link_rectangle::kind::place ? step->matrix : placement{});
+    place_destination(own, owner,
+                      step && step->how == link_rectangle::kind::place ? step->matrix : placement{});
     return own;
 }
 

@@ -63,12 +63,11 @@ public:
         std::int64_t form = 0;   // the source page's object number
         placement matrix;
         // The part of the sheet that shows the page: its media box, cut
-        // by the clip in force (nullopt: the whole of an unbounded page).
-        std::optional<geometry::rect> visible;
+        // by the clip in force.
+        geometry::rect visible;
     };
     // New page `sheet` (its media box `media`) draws `shows`.
-    void note(std::int64_t sheet, const std::optional<geometry::rect>& media,
-              const std::vector<drawn_source>& shows);
+    void note(std::int64_t sheet, const geometry::rect& media, const std::vector<drawn_source>& shows);
     // The page tree lists `kids` in order (a flat tree of the new pages).
     void note_tree(std::vector<std::int64_t> kids) { order_ = std::move(kids); }
     const std::vector<place>& places() const { return places_; }

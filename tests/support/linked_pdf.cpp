@@ -52,7 +52,8 @@ std::string turned_linked_pdf() {
         std::string content = "BT /F1 10 Tf 50 150 Td (MARK" + n + ") Tj ET";
         for (int x = 10; x < w; x += 40)
             for (int y = 20; y < h; y += 40)
-                content += " BT /F1 6 Tf " + std::to_string(x) + " " + std::to_string(y) + " Td (W" + n + ") Tj ET";
+                content +=
+                    " BT /F1 6 Tf " + std::to_string(x) + " " + std::to_string(y) + " Td (W" + n + ") Tj ET";
         std::string annots;
         for (int k = 0; k < links; ++k) annots += ref(link[static_cast<std::size_t>(links * i + k)]) + " ";
         page_spec p;
@@ -80,7 +81,8 @@ std::string turned_linked_pdf() {
         b.set_object(l[2], "<< " + at(2) + "/A << /S /GoTo /D " + name('p', i + 1) + " >> >>");
         b.set_object(l[3], "<< " + at(3) + "/A << /S /GoTo /D [" + page(i) + mark + " >> >>");
         b.set_object(l[4], "<< " + at(4) + "/A " +
-                               ref(b.add_object("<< /S /GoTo /D [" + page(i - 1) + " /FitH 153] >>")) + " >>");
+                               ref(b.add_object("<< /S /GoTo /D [" + page(i - 1) + " /FitH 153] >>")) +
+                               " >>");
         b.set_object(l[5], "<< " + at(5) + "/A << /S /URI /URI (https://example.com/) >> >>");
         b.set_object(l[6], "<< " + at(6) + "/Dest " + ref(b.add_object("[" + page(i) + mark)) + " >>");
         b.set_object(l[7], "<< " + at(7) + "/Dest " + name('q', i) + " >>");

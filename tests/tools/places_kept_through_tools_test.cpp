@@ -7,10 +7,9 @@
 // page carries that page's label; no two top-level fields share a name.
 // Copies of a page lead their links to their own page, by name or not, to
 // the copy they stand on.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,8 +21,8 @@
 #include "support/linked_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
-#include "support/recording_user_port.h"
 #include "support/qpdf_json.h"
+#include "support/recording_user_port.h"
 #include "support/step_on_copy.h"
 #include "support/step_pages.h"
 #include "tools/tool_engines.h"
@@ -59,7 +58,7 @@ std::optional<destination> destination_of(const json_value& v, const std::vector
     d.view = v.items[1].text;
     for (std::size_t k = 2; k < v.items.size(); ++k)
         d.numbers.push_back(v.items[k].type == kind::number ? std::optional<double>(v.items[k].number)
-                                                           : std::nullopt);
+                                                            : std::nullopt);
     return d;
 }
 
@@ -72,7 +71,8 @@ std::vector<destination> all_destinations(const json_value& doc) {
         for (const auto& item : v.items) self(item, self);
     };
     const json_value& sections = doc["qpdf"];
-    walk(sections.type == kind::array && sections.items.size() > 1 ? sections.items[1] : doc["objects"], walk);
+    walk(sections.type == kind::array && sections.items.size() > 1 ? sections.items[1] : doc["objects"],
+         walk);
     return out;
 }
 
@@ -211,7 +211,8 @@ void expect_places_kept(const std::filesystem::path& out, bool labels_follow) {
             const destination& d = it->second;
             ASSERT_GT(d.page, 0) << name;
             const auto k = static_cast<std::size_t>(d.page - 1);
-            EXPECT_TRUE(shows[k].count(n)) << name << " opens page " << d.page << ", which does not show page " << n;
+            EXPECT_TRUE(shows[k].count(n))
+                << name << " opens page " << d.page << ", which does not show page " << n;
             const shown_point p = point_shown(d, sizes[k]);
             const bool line = !p.x || !p.y;
             // A line runs across a page cut in parts: the part it opens
@@ -251,9 +252,8 @@ TEST(places_kept, every_step_leads_destinations_labels_and_fields_to_where_it_dr
         expect_places_kept(source, true);
     }
     std::vector<std::pair<std::string, std::string>> steps;
-    test::for_each_page_step([&](const scripts::tool_registry&, const std::string& word, const std::string& line) {
-        steps.emplace_back(word, line);
-    });
+    test::for_each_page_step([&](const scripts::tool_registry&, const std::string& word,
+                                 const std::string& line) { steps.emplace_back(word, line); });
     // Tiles of 60 mm cut each page in four; copies of one page; a sheet of
     // cells that several pages share.
     const std::string text = "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100";
@@ -277,7 +277,8 @@ TEST(places_kept, every_step_leads_destinations_labels_and_fields_to_where_it_dr
             const auto refused = scripts::run_step_on_each(tools, word, line, {folder / "turned.pdf"}, user);
             ASSERT_EQ(refused.reports.size(), 1u);
             EXPECT_FALSE(refused.reports[0].ok);
-            EXPECT_EQ(user.messages, std::vector<std::string>{"Cannot add blank pages to a file with different page sizes."});
+            EXPECT_EQ(user.messages, std::vector<std::string>{
+                                         "Cannot add blank pages to a file with different page sizes."});
             continue;
         }
         const auto out = test::step_output_of_copy(tools, word, line, source, dir / std::to_string(++run));
@@ -333,8 +334,8 @@ TEST(places_kept, each_copy_of_a_page_leads_its_links_to_its_own_page_by_name_or
     test::write_bytes(source, test::turned_linked_pdf());
     const auto tools = tools::builtin_tools();
     const std::string text = "variable_box~Text^10^10^Left^0^0^4^Hello^1^10^0 0 0 1,0 0 0 0,.25,100,100";
-    const auto out =
-        test::step_output_of_copy(tools, "variable_data", text + "|odd_even~0,0,0,1|pg_no~2|pg_qty~3", source, dir / "1");
+    const auto out = test::step_output_of_copy(
+        tools, "variable_data", text + "|odd_even~0,0,0,1|pg_no~2|pg_qty~3", source, dir / "1");
     ASSERT_FALSE(out.empty());
     EXPECT_QPDF_CHECK_OK(out);
     const auto doc = test::qpdf_json(out);

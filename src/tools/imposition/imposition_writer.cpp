@@ -83,8 +83,8 @@ pdf::page_mapping mapping_of(const pdf::page_places& places, pdf::reader_state& 
         if (at == index.end()) continue;
         sheet = std::to_string(p.sheet) + " 0 R";
         const std::size_t k = at->second;
-        mapping.place(state.pages[k].text(), sheet, pdf::then(k < forms.size() ? forms[k] : pdf::placement{}, p.matrix),
-                      p.visible);
+        mapping.place(state.pages[k].text(), sheet,
+                      pdf::then(k < forms.size() ? forms[k] : pdf::placement{}, p.matrix), p.visible);
     }
     mapping.drop_unshown();
     return mapping;
@@ -134,10 +134,6 @@ bool may_hold_destination(std::string_view text) {
     return holds_name(part, "/XYZ") || holds_name(part, "/Fit");
 }
 
-}  // namespace
-
-namespace {
-
 // What waits for a tool's phase: the objects that hold destinations, and
 // the record of where the phase drew each page.
 struct sheets_drawn {
@@ -166,8 +162,8 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
         // some (an open action, a name tree), or carries labels that follow
         // the pages.
         if (n == seen->catalog) seen->labels = holds_name(text, "/PageLabels");
-        const bool leads = n == seen->catalog && (seen->labels || holds_name(text, "/OpenAction") ||
-                                                  holds_name(text, "/Dests"));
+        const bool leads = n == seen->catalog &&
+                           (seen->labels || holds_name(text, "/OpenAction") || holds_name(text, "/Dests"));
         if (!leads && seen->holders.count(n) == 0 && !may_hold_destination(text)) return false;
         seen->waiting.insert(n);
         return true;

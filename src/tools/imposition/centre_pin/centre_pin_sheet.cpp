@@ -214,8 +214,10 @@ std::vector<pdf::drawn_source> centre_pin_drawings(const centre_pin_frame& f, co
         if (side.first != 0) {
             drawing_state d = base;
             if (creep) d.cm(pdf::translation(creep_pt, 0));
-            if (creep && creep_scale) d.cm(pdf::scaling((w - creep_pt) / w, 1));
-            else if (creep) d.clip_to(0, 0, w - creep_pt, h);
+            if (creep && creep_scale)
+                d.cm(pdf::scaling((w - creep_pt) / w, 1));
+            else if (creep)
+                d.clip_to(0, 0, w - creep_pt, h);
             d.clip_to(0, 0, w, h);
             out.push_back(d.draws(side.first));
         }
@@ -237,8 +239,10 @@ std::vector<pdf::drawn_source> centre_pin_drawings(const centre_pin_frame& f, co
     if (side.second != 0) {
         drawing_state d = base;
         if (creep) d.cm(pdf::translation(0, creep_pt));
-        if (creep && creep_scale) d.cm(pdf::scaling(1, (h - creep_pt) / h));
-        else if (creep) d.clip_to(0, 0, w, h - creep_pt);
+        if (creep && creep_scale)
+            d.cm(pdf::scaling(1, (h - creep_pt) / h));
+        else if (creep)
+            d.clip_to(0, 0, w, h - creep_pt);
         d.clip_to(0, 0, w, h);
         out.push_back(d.draws(side.second));
     }

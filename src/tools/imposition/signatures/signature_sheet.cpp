@@ -466,7 +466,8 @@ void write_signature_sides(const signature_sheet_input& in, const signature_geom
         const auto s = static_cast<std::int64_t>(i);
         on_side(s);
         pdf::new_page page = signature_page(in, g, sides[i], page_tree, contents[i], font_object);
-        const std::string content = signature_side_content(in, g, sides[i], s, marker_pos, labels, &page.shows);
+        const std::string content =
+            signature_side_content(in, g, sides[i], s, marker_pos, labels, &page.shows);
         out.add_page(pages[i], std::move(page));
         out.add_stream(contents[i], {}, content);
     }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "pdf/page_writer.h"
-
 #include "tools/imposition/single_copy/single_copy_sheet_context.h"
 
 namespace orvane {

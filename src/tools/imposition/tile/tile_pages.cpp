@@ -68,8 +68,8 @@ pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::i
     return pdf::form_page(in);
 }
 
-pdf::drawn_source tile_drawing(const tile_grid& g, const tile_sheet& sheet, std::int64_t form, std::int64_t row,
-                               std::int64_t col) {
+pdf::drawn_source tile_drawing(const tile_grid& g, const tile_sheet& sheet, std::int64_t form,
+                               std::int64_t row, std::int64_t col) {
     // The numbers tile_content writes: the print area's corner, the page's
     // corner in the tile, the shift back to the tile's own corner.
     const double px = col == 0 ? g.esx : 0, py = row == 0 ? g.esy : 0;

@@ -56,7 +56,6 @@ struct ups_layout {
 // The matrix scale_str writes (the identity when it is empty).
 pdf::placement ups_copy_scale(const ups_layout& l);
 
-
 struct ups_layout_result {
     bool ok = false;
     std::string message;  // what stops the file

@@ -377,7 +377,8 @@ pdf::placement moved_turn(double x, double y, double degrees) {
     return pdf::then(pdf::turning(degrees), pdf::translation(x, y));
 }
 
-std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet, std::vector<pdf::drawn_source>* drawn) {
+std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet,
+                        std::vector<pdf::drawn_source>* drawn) {
     const auto& s = f.settings;
     const auto& l = sheet.layout;
     const auto v = values_of(l);

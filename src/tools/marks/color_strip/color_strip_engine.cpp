@@ -74,7 +74,8 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
         for (const std::size_t k : shown) {
             const std::int64_t form = c.state.pages[k].number;
             const geometry::rect& g = c.forms[k];
-            pdf::new_page page = strip_page(c.page_tree, form, font_object, g.width(), g.height(), sheets.contents[k]);
+            pdf::new_page page =
+                strip_page(c.page_tree, form, font_object, g.width(), g.height(), sheets.contents[k]);
             // The form is drawn where it stands.
             page.shows = {{form, pdf::placement{}, std::nullopt}};
             c.out.add_page(sheets.pages[k], std::move(page));
