@@ -602,11 +602,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         user.repaint();
         out.number_after(options.numbers ? *options.numbers : new_object_numbers(state, options));
         tool_phase_context context{out, state, forms, page_written, last_form, user, {page_tree, 0}};
-        // The phase is watched only for what waits on it: a file with no
-        // object held back copies no written object for the watcher.
-        if (options.phase_object && (!waiting.empty() || waiting_catalog)) out.watch(options.phase_object);
+        out.record_places(options.places.get());
         auto message = phase(context);
-        out.watch(nullptr);
+        out.record_places(nullptr);
         if (message) return fail(std::move(*message));
     }
 

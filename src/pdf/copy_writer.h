@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,12 +94,13 @@ struct copy_writer_options {
                                              std::string_view text)>
         rewrite_page;
     // Objects written after the tool's phase rather than in the copy, each
-    // through copy_object (the catalog too, rewritten first), with
-    // phase_object told every object the phase writes: the destinations of
-    // a tool whose phase lays out its sheets can follow their pages only
-    // once it is known which sheet shows which page. Empty: none wait.
+    // through copy_object (the catalog too, rewritten first): the
+    // destinations of a tool whose phase lays out its sheets can follow
+    // their pages only once it is known which sheet shows which page, which
+    // `places` records as the phase adds its pages. Empty: none wait; null:
+    // nothing is recorded.
     std::function<bool(std::int64_t number, std::string_view text)> after_phase;
-    std::function<void(std::int64_t number, std::string_view text)> phase_object;
+    std::shared_ptr<page_places> places;
     // Called once every byte of the output is written, before it takes the
     // place of an earlier file of its name: a text stops the output, which
     // is thrown away with the earlier file left as it was (a file that

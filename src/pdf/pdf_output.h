@@ -138,17 +138,15 @@ public:
         std::int64_t offset = 0;
     };
     const std::vector<entry>& entries() const { return entries_; }
-    // Told the text of every object written from now on, copied or new
-    // (empty: none).
-    void watch(std::function<void(std::int64_t number, std::string_view text)> watcher) {
-        watcher_ = std::move(watcher);
-    }
+    // Where each page added from now on draws its source pages, and the
+    // order of the flat page tree that lists them (null: not recorded).
+    void record_places(page_places* places) { places_ = places; }
 
 private:
     // "N 0 obj" CR, the number registered.
     void open_object(std::int64_t number);
 
-    std::function<void(std::int64_t, std::string_view)> watcher_;
+    page_places* places_ = nullptr;
     base::atomic_output& file_;
     const base::file_bytes* source_ = nullptr;
     std::vector<entry> entries_;

@@ -452,6 +452,9 @@ gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const 
         const gang_up_text up =
             gang_draw_up(left, bottom, p->box.width(), p->box.height(), quarters, p->form, marks(*p), end);
         sheet.ups.push_back({shown, up.x, up.y});
+        // The content's origin is the block's corner.
+        sheet.drawn.push_back(
+            {p->form, pdf::then(up.matrix, pdf::translation(origin_x, block.bottom)), std::nullopt});
         sheet.content += up.text;
         return true;
     };
@@ -479,7 +482,7 @@ gang_sheet write_gang_plain_size_sheet(const gang_settings& settings, geometry::
     gang_size_options plain;
     plain.plain = true;
     gang_sheet sheet = gang_pack_sizes(settings, u, pages, details, {}, plain).sheet;
-    write_gang_sheet(settings, u, pages, sheet.content, out, page_tree);
+    write_gang_sheet(settings, u, pages, sheet.content, sheet.drawn, out, page_tree);
     return sheet;
 }
 

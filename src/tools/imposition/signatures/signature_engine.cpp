@@ -221,6 +221,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
     }
 
     pdf::copy_writer_options options = imposition_writer_options(state_, "Writing Page Arrangements");
+    carry_sheet_destinations(options, reader_, user);
     signature_backing backing;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

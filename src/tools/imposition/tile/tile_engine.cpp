@@ -112,7 +112,9 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
             const std::string_view form = std::string_view(ref).substr(0, ref.find(' '));
             for (std::int64_t r = 0; r < grid_.rows; ++r) {
                 for (std::int64_t col = 0; col < grid_.cols; ++col, ++k) {
-                    c.out.add_page(tile_pages[k], tile_page(c.page_tree, contents[k], font, sheet, number));
+                    pdf::new_page tile = tile_page(c.page_tree, contents[k], font, sheet, number);
+                    tile.shows = {tile_drawing(grid_, sheet, number, r, col)};
+                    c.out.add_page(tile_pages[k], std::move(tile));
                     c.out.add_stream(contents[k], {}, tile_content(grid_, sheet, form, p, r, col),
                                      pdf::stream_line_end::in_bytes);
                 }

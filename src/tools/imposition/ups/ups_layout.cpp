@@ -424,4 +424,9 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const geom
     return std::nullopt;
 }
 
+pdf::placement ups_copy_scale(const ups_layout& l) {
+    return l.scale_str.empty() ? pdf::placement{}
+                               : pdf::scaling(l.scalex * l.fit_scale, l.scaley * l.fit_scale);
+}
+
 }  // namespace orvane

@@ -600,17 +600,17 @@ TEST(single_copy_engine, catalog_drops_bookmarks_and_structure_and_points_at_the
     }
 }
 
-TEST(single_copy_engine, an_open_action_at_a_source_page_is_dropped) {
+TEST(single_copy_engine, an_open_action_at_a_source_page_opens_the_sheet_that_shows_it) {
     // The source pages become form objects on the sheets: an open action
-    // that names one would open the file at an object that is no page.
+    // that names one opens the sheet that shows it, never an object that is
+    // no page.
     const struct {
         const char* name;
         std::string action;  // "P" stands for the first page's reference
-        bool kept;
     } cases[] = {
-        {"destination in place", "[P /XYZ 0 425 0]", false},
-        {"go-to action", "<< /S /GoTo /D [P /Fit] >>", false},
-        {"script", "<< /S /JavaScript /JS (app.alert\\(1\\);) >>", true},
+        {"destination in place", "[P /XYZ 0 425 0]"},
+        {"go-to action", "<< /S /GoTo /D [P /Fit] >>"},
+        {"script", "<< /S /JavaScript /JS (app.alert\\(1\\);) >>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -630,7 +630,10 @@ TEST(single_copy_engine, an_open_action_at_a_source_page_is_dropped) {
         ASSERT_TRUE(doc.has_value());
         const test::json_value& catalog =
             test::qpdf_object(*doc, test::qpdf_object(*doc, "trailer")["/Root"].text);
-        EXPECT_EQ(catalog.has("/OpenAction"), c.kept);
+        EXPECT_TRUE(catalog.has("/OpenAction"));
+        const std::vector<std::string> pages = test::qpdf_pages(*doc);
+        for (const std::string& target : test::destination_targets(*doc))
+            EXPECT_NE(std::find(pages.begin(), pages.end(), target), pages.end()) << target << " is no page";
         EXPECT_EQ(catalog["/PageMode"].text, "/UseNone");
     }
 }
