@@ -164,6 +164,18 @@ const std::vector<area_row>& rows() {
          "bleed_offset~0.04|pref_unit~in",
          48, 90, 55, 0, 12.4 * 25.4, 17.72 * 25.4, 0,
          "Left margin \"0.1\" puts the cut marks outside the print area; the least is 0.18 in."},
+        {"single copy left margin in inches typed with three decimals", "single_copy",
+         "duplex~0|left_margin~0.123|sh_wd~12.6|sh_ht~18.7|prt_wd~12.4|prt_ht~17.72|bleed_length~0.04|"
+         "bleed_offset~0.04|pref_unit~in",
+         48, 90, 55, 0, 12.4 * 25.4, 17.72 * 25.4, 0,
+         "Left margin \"0.123\" puts the cut marks outside the print area; the least is 0.18 in."},
+        {"single copy one page with the marks' room, in inches", "single_copy",
+         "duplex~0|sh_wd~12.6|sh_ht~18.7|prt_wd~12.4|prt_ht~17.72|bleed_length~0.04|bleed_offset~0.04|"
+         "pref_unit~in",
+         2, 224, 224, 0, 12.4 * 25.4, 17.72 * 25.4, 1,
+         sc_made(
+             "\rThe room kept for the cut marks, 0.08 in on each side, leaves 1 page on a sheet; the print area "
+             "holds 2 without it.")},
 
         // OPA dots stand their typed margins from the sheet's edges with
         // their white discs 2 mm round them: the defaults (3 and 13.5 mm)
@@ -249,6 +261,15 @@ const std::vector<area_row>& rows() {
         {"duplex OPA side margin 0.1 under the least", "ups", "duplex~1|opa~1|s_margin~4.4|t_margin~14.5", 2,
          90, 55, 0, 315, 450, 0,
          "Side Margin \"4.4\" puts the OPA marks outside the print area; the least is 4.5 mm."},
+        // A margin that carries the dots across the sheet sets the far dot's
+        // disc past the far edge of the print area: the most is 320 - 2.5 -
+        // 4 - 2 = 311.5 mm across, 475 - 12.5 - 4 - 2 = 456.5 up.
+        {"duplex OPA side margin past the most", "ups", "duplex~1|opa~1|s_margin~311.6|t_margin~14.5", 2, 90,
+         55, 0, 315, 450, 0,
+         "Side Margin \"311.6\" puts the OPA marks outside the print area; the most is 311.5 mm."},
+        {"duplex OPA top margin past the most", "ups", "duplex~1|opa~1|s_margin~4.5|t_margin~457", 2, 90, 55,
+         0, 315, 450, 0,
+         "Top Margin \"457\" puts the OPA marks outside the print area; the most is 456.5 mm."},
         {"duplex OPA at the least", "ups", "duplex~1|opa~1|s_margin~4.5|t_margin~14.5", 2, 90, 55, 0, 315,
          450, -1, ups_made(3, 8, side_line + ups_room(24, 25)), turn::side, pairing::alternate},
         {"step and repeat one copy with the marks' room", "ups", "duplex~0", 2, 224, 224, 0, 315, 450, 1,
@@ -302,6 +323,9 @@ const std::vector<area_row>& rows() {
         // Two-sided tiles name their turn (the cards' words, cut by the
         // tiles, cannot show which: the tile tests render it).
         {"tile two pages, duplex", "tile", "duplex~1", 2, 500, 700, 0, 315, 450, -1,
+         "Tiled cards_tiled.pdf file created." + side_line},
+        // Inches as the preferred unit: the step's default sheet is the same.
+        {"tile two pages, duplex, in inches", "tile", "duplex~1|pref_unit~in", 2, 500, 700, 0, 315, 450, -1,
          "Tiled cards_tiled.pdf file created." + side_line},
         {"tile one page, duplex", "tile", "duplex~1", 1, 500, 700, 0, 315, 450, -1,
          "Tiled cards_tiled.pdf file created."},

@@ -24,6 +24,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/print_area.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
@@ -92,6 +93,7 @@ private slots:
     void lite_gaps_read_in_the_preferred_unit();
     void section_gaps_in_other_units_make_the_millimetre_sheet();
     void a_gap_typed_with_a_unit_converts_when_left_as_every_length_does();
+    void a_narrow_gap_keeps_the_marks_on_the_sheet_and_a_page_named_twice_is_refused();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -1166,5 +1168,61 @@ void signature_window_test::a_gap_typed_with_a_unit_converts_when_left_as_every_
     }
 }
 
+// In each unit: a section gap of 2 mm typed into the window, narrower than
+// the room of the cut marks and the description beside the block, keeps
+// that room, so every mark and text of the written sheets lies on the sheet
+// (read from the file: the sheet is all print area). A custom template that
+// names page 3 twice, leaving out page 2, is refused by name and writes
+// nothing.
+void signature_window_test::a_narrow_gap_keeps_the_marks_on_the_sheet_and_a_page_named_twice_is_refused() {
+    for (const auto& [unit, gap] : {std::pair{"mm", "2"}, std::pair{"in", "0.08"}}) {
+        test::temp_folder t;
+        test::write_bytes(t / "in.pdf", test::simple_pdf(8, 297.64, 419.53));
+        app_state state;
+        state.pref_unit = unit;
+        signature_window w(nullptr, state, false);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(popup(&w)->currentText(), QStringLiteral("8 Portrait"));
+        QLineEdit* h_gap = field(&w, "h_gap");
+        test::controls::click_and_type(h_gap, QString::fromLatin1(gap));
+        QVERIFY2(h_gap->hasFocus(), unit);
+        QTest::keyClick(h_gap, Qt::Key_Tab);
+        QVERIFY2(!h_gap->hasFocus(), unit);
+        state.files = {t / "in.pdf"};
+        const QString made = message_of_saying_yes([&] { w.do_action(); });
+        QVERIFY2(made.startsWith(QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")),
+                 qPrintable(made));
+        const fs::path out = t / "in_8 Portrait.pdf";
+        QVERIFY_QPDF_CHECK_OK(out);
+        const auto area = test::check_print_area(out, test::print_area_rules{});
+        QVERIFY2(area.inside(), area.text().c_str());
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        popup(&w)->setCurrentText(QStringLiteral("Custom"));
+        for (const char* count : {"sides", "rows", "columns"}) {
+            test::controls::click_and_type(field(&w, count), QStringLiteral("2"));
+            QTest::keyClick(field(&w, count), Qt::Key_Tab);
+        }
+        auto* custom = w.findChild<QPlainTextEdit*>(QStringLiteral("custom"));
+        QVERIFY(custom);
+        QTest::mouseClick(custom->viewport(), Qt::LeftButton);
+        QVERIFY2(custom->hasFocus(), unit);
+        custom->selectAll();
+        QTest::keyClicks(custom, QStringLiteral("8 1 5R 4R"));
+        QTest::keyClick(custom, Qt::Key_Return);
+        QTest::keyClicks(custom, QStringLiteral("6 3 7R 3R"));
+        QTest::keyClick(custom, Qt::Key_Tab, Qt::ControlModifier);
+        state.files = {t / "in.pdf"};
+        const QString refused = message_of_saying_yes([&] { w.do_action(); });
+        QVERIFY2(refused.contains(QStringLiteral("The template names page 3 twice and leaves out page 2.")),
+                 qPrintable(refused));
+        QVERIFY(!fs::exists(t / "in_Custom.pdf"));
+    }
+}
+
 QTEST_MAIN(signature_window_test)
+
 #include "signature_window_qtest.moc"

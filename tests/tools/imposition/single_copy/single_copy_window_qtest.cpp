@@ -68,6 +68,7 @@ private slots:
     void duplex_with_a_typed_left_margin_backs_every_front();
     void refusals_quote_the_fields_as_typed();
     void centre_individual_page_draws_its_lines_between_the_cards();
+    void the_marks_room_note_counts_one_page_in_the_singular();
     void recorded_run_replays_to_the_same_bytes();
     void hidden_captions_and_description_buttons_are_laid_out_and_inert();
     void layout_and_screenshot();
@@ -543,6 +544,34 @@ void single_copy_window_test::centre_individual_page_draws_its_lines_between_the
         QCOMPARE(area.sheets(), 2);
         QCOMPARE(area.pages[0], 24);
         for (const int lines : area.sheet_lines) QCOMPARE(lines, 9);
+    }
+}
+
+void single_copy_window_test::the_marks_room_note_counts_one_page_in_the_singular() {
+    // Two pages of 224 x 224 mm, two-sided on the default sheet of each
+    // unit: up the print area of 450 mm (17.72 in) two need 448, but with
+    // the cut marks' 2 mm on each side 452, so one a sheet.
+    const struct {
+        const char* unit;
+        const char* room;
+    } cases[] = {{"mm", "2 mm"}, {"in", "0.08 in"}};
+    for (const auto& c : cases) {
+        test::temp_folder t;
+        const fs::path in = t / "squares.pdf";
+        test::write_bytes(in, test::simple_pdf(2, 634.96, 634.96));
+        app_state state;
+        state.pref_unit = c.unit;
+        single_copy_window w(nullptr, state);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(box(&w, "duplex")->isChecked());
+        const QString shown = message_of_saying_yes([&] { drop_file(w.action_button(), in); });
+        QCOMPARE(shown, QStringLiteral("Single Copy squares_single.pdf file created.\nTurn over the side edge.\n"
+                                       "The room kept for the cut marks, %1 on each side, leaves 1 page on a "
+                                       "sheet; the print area holds 2 without it.")
+                            .arg(QString::fromLatin1(c.room)));
+        QVERIFY_QPDF_CHECK_OK(t / "squares_single.pdf");
     }
 }
 

@@ -132,6 +132,7 @@ private slots:
     void named_sets_and_plates_fill_their_popups();
     void work_and_turn_with_a_typed_left_margin_backs_every_front();
     void opa_margins_outside_the_print_area_are_refused_as_typed();
+    void the_marks_room_note_counts_one_copy_in_the_singular();
 };
 
 void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
@@ -923,6 +924,34 @@ void ups_window_test::opa_margins_outside_the_print_area_are_refused_as_typed() 
                      qPrintable(where + QStringLiteral(": ") + shown));
             QVERIFY_QPDF_CHECK_OK(t / "cards_ups.pdf");
         }
+    }
+}
+
+void ups_window_test::the_marks_room_note_counts_one_copy_in_the_singular() {
+    // A two-sided card of 224 x 224 mm on the default sheet of each unit: up
+    // the print area of 450 mm (17.72 in) two copies need 448, but with the
+    // cut marks' 2 mm on each side 452, so one a sheet.
+    const struct {
+        const char* unit;
+        const char* room;
+    } cases[] = {{"mm", "2 mm"}, {"in", "0.08 in"}};
+    for (const auto& c : cases) {
+        test::temp_folder t;
+        const auto in = t / "squares.pdf";
+        test::write_bytes(in, test::simple_pdf(2, 634.96, 634.96));
+        app_state state;
+        state.pref_unit = c.unit;
+        ups_window w(nullptr, state);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(box(&w, "duplex")->isChecked());
+        const QString shown = message_of([&] { test::controls::drop_file(w.action_button(), in); });
+        QCOMPARE(shown, QStringLiteral("squares_ups.pdf file created with 1 column and 1 row.\nTurn over the "
+                                       "side edge.\nThe room kept for the cut marks, %1 on each side, leaves 1 "
+                                       "copy on a sheet; the print area holds 2 without it.")
+                            .arg(QString::fromLatin1(c.room)));
+        QVERIFY_QPDF_CHECK_OK(t / "squares_ups.pdf");
     }
 }
 
