@@ -183,7 +183,12 @@ std::string trailer_root_text(std::string_view trailer);
 // and /Root: its document information (a reference only when that object
 // is among `entries`, the objects written) and its /ID, each led by a
 // space (" /Info 9 0 R /ID [<...> <...>]"), comments dropped and strings
-// kept byte for byte; empty when it has neither.
+// kept byte for byte; empty when it has neither. A broken /ID (no array of
+// two well-formed strings) is not copied: a new one is written instead.
 std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries);
+
+// Whether an /ID value can be copied as it stands: an array of two strings,
+// a hexadecimal one holding hexadecimal digits and blanks only.
+bool well_formed_id(const pdf_object& id);
 
 }  // namespace orvane::pdf

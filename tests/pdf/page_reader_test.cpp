@@ -134,8 +134,9 @@ TEST(page_tree, sizes_compare_in_hundredths_of_a_millimetre) {
     EXPECT_FALSE(flat.state.diff_size);
 }
 
-// A node of many entries is read by name: the first of two entries of one
-// name wins, as on a node of a few, and its pages inherit from it.
+// A node of many entries is read by name: the last of two entries of one
+// name wins (as qpdf, poppler and MuPDF read it), as on a node of a few,
+// and its pages inherit from it.
 TEST(page_tree, a_node_of_many_entries_gives_each_inherited_key_once) {
     for (const int extra_keys : {0, 5000}) {
         std::string keys;
@@ -150,11 +151,11 @@ TEST(page_tree, a_node_of_many_entries_gives_each_inherited_key_once) {
                                   {4, page(2, "/MediaBox [0 0 500 400]")}},
                                  1));
         ASSERT_TRUE(r.ok) << extra_keys;
-        EXPECT_EQ(test::box_texts(r.state.page_dim), (std::vector<std::string>{"0 0 792 612", "0 0 400 500"}))
+        EXPECT_EQ(test::box_texts(r.state.page_dim), (std::vector<std::string>{"0 0 1 1", "0 0 500 400"}))
             << extra_keys;
         EXPECT_EQ(cached_object(r.state, 2).text_of("K4999"), extra_keys ? "4999" : "");
         EXPECT_FALSE(cached_object(r.state, 2).has("Missing"));
-        EXPECT_EQ(get_page_dimension(r.state, 3, "Rotate", r.port), "90") << extra_keys;
+        EXPECT_EQ(get_page_dimension(r.state, 3, "Rotate", r.port), "0") << extra_keys;
     }
 }
 
