@@ -45,18 +45,17 @@ bool analyze(reader_state& state, base::user_port& user) {
     if (!header) {
         const std::size_t at = state.mb.view().substr(0, header_search_room).find("%PDF-");
         if (at != std::string_view::npos) state.mb = std::string(state.mb.view().substr(at));
-    }
-    caption(state, user, state.options.analyze_caption);
-    if (!header) {
         // A file whose header line stands a way in, or is missing, is a PDF
         // file when its objects give a catalog; anything else is refused as
-        // no PDF.
+        // no PDF, before the reading is announced.
         base::silent_user_port quiet;
         if (!read_xref_index(state, quiet)) return refuse(user, state.options.header_message);
         const std::int64_t root = reference_in(parse_object_text(state.trailer_object).value, "Root");
         if (root == 0 || find_object(state, root).empty()) return refuse(user, state.options.header_message);
-    } else if (!read_xref_index(state, user)) {
-        return false;
+        caption(state, user, state.options.analyze_caption);
+    } else {
+        caption(state, user, state.options.analyze_caption);
+        if (!read_xref_index(state, user)) return false;
     }
 
     // A file without catalog, page tree or pages gives nothing a tool could

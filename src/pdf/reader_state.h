@@ -192,6 +192,9 @@ struct reader_state {
     // The index was rebuilt from a scan of the object headers, as the
     // cross-reference data could not be followed.
     bool xref_rebuilt = false;
+    // The newest trailer's /Encrypt is a dictionary, given there or as a
+    // reference to an object the file holds.
+    bool encrypted = false;
 
     // The newest trailer: a classic trailer dictionary "<<...>>", or the
     // newest cross-reference stream's object text.

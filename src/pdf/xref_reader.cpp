@@ -184,7 +184,8 @@ bool read_xref_index(reader_state& state, base::user_port& user) {
         cached_object(state, info->ref_number());
     // The reader cannot decrypt, and copying ciphertext as plain objects
     // would write a damaged file.
-    if (trailer_encrypts(state, trailer)) {
+    state.encrypted = trailer_encrypts(state, trailer);
+    if (state.encrypted) {
         if (!classic) {
             user.message(encrypted_stream_refusal);
             return false;

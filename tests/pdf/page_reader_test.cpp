@@ -378,7 +378,7 @@ TEST(page_objects, closure_follows_references_but_not_the_page_tree) {
                 {4, "<< /Length 7 0 R >>\nstream\n12 0 R 13 0 R\nendstream"},
                 {5, "<< /Font << /F1 6 0 R >> >>"},
                 {6, "<< /Type /Font /Next 9 0 R /Name (10 0 R) >>"},
-                {7, "22"},
+                {7, "13"},
                 {8, "<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 11 1 R /MediaBox [0 0 1 1] >>"},
                 {9, "<< /Back 6 0 R >>"},
                 {11, "<< /Length 0 >>\nstream\n\nendstream"}},
