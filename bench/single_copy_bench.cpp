@@ -37,6 +37,8 @@ int impose_once(const std::filesystem::path& in, const std::filesystem::path& ou
     s.rows = "2", s.columns = "2", s.auto_rotate = false, s.xg = "5", s.yg = "5";
     s.bleed_length = "5", s.bleed_offset = "2";
     s.page_number = s.sheet_centre = s.opa = true;
+    // The dots' white discs inside the print area, 5 mm in: 5 + 2 mm.
+    s.s_margin = "7", s.t_margin = "7";
     s.job_desc = "[filename] [pageof] [date]";
     // Answers Yes to the blank-cells question, as a user filling the last sheet.
     bench::bench_user_port user(true);

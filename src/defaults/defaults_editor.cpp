@@ -324,7 +324,7 @@ std::string defaults_editor::length_refusal(preset_kind kind) const {
         {defaults_field::prt_wd, "Print width", size},
         {defaults_field::prt_ht, "Print height", size},
         {defaults_field::bleed, "Bleed", room},
-        {defaults_field::bleed_length, "Cut Mark", room},
+        {defaults_field::bleed_length, "Cut Mark Length", room},
         {defaults_field::bleed_offset, "Cut Mark offset", room},
     };
     static constexpr field plate[] = {

@@ -163,7 +163,9 @@ void held_length::hold_shown(int decimals) {
     const std::string_view t = base::trim_blanks(text_);
     const std::size_t point = t.find('.');
     if (point == std::string_view::npos || t.size() - point - 1 <= static_cast<std::size_t>(decimals)) return;
+    std::string as_typed = std::move(text_);
     *this = exactly(*v, decimals);
+    typed_ = std::move(as_typed);
 }
 
 std::optional<held_length> held_length::naming_unit(std::string_view text, unit u, int decimals) {
@@ -192,7 +194,11 @@ void held_length::hold_unit_name(unit u, int decimals) {
     // A text that comes in whole: blanks at its end hide no unit's name,
     // and a unit's name alone stays, for the run to refuse as written.
     auto held = naming_unit(base::trim_blanks(text_), u, decimals);
-    if (held && !held->empty()) *this = std::move(*held);
+    if (held && !held->empty()) {
+        std::string as_typed = std::move(text_);
+        *this = std::move(*held);
+        typed_ = std::move(as_typed);
+    }
 }
 
 }  // namespace orvane::geometry

@@ -29,8 +29,10 @@ inline constexpr length_allowance any_length{true, true, true, false};
 // Any number, but never an empty field: a percentage, which its writer
 // holds to 0..100, or an angle that has no default.
 inline constexpr length_allowance any_number{false, true, true, false};
-// 0 or more, never an empty field: a text size in points.
-inline constexpr length_allowance typed_zero_or_more{false, true, false, false};
+// A text size in points whose row says what an empty field means (the
+// writer's own size, no description): above zero or empty, never 0, at
+// which the text prints nothing.
+inline constexpr length_allowance size_or_empty{true, false, false, false};
 
 // What is wrong with a length field's text for a field allowing `a`.
 enum class length_fault { none, empty, not_a_number, not_above_zero, below_zero, not_whole };
@@ -138,6 +140,10 @@ public:
 
     // What the field shows.
     const std::string& text() const { return text_; }
+    // The text as it came in, typed or on a step line, before the field
+    // showed it with its decimals ("3.456" shown "3.46", "1cm" shown
+    // "10.00"): what a refusal quotes, so the user finds what they wrote.
+    const std::string& as_typed() const { return typed_.empty() ? text_ : typed_; }
     bool empty() const { return text_.empty(); }
     void clear() { *this = held_length(); }
     // The length in the field's unit `u` (the unit of the moment), exact;
@@ -190,6 +196,7 @@ private:
     std::optional<double> plain_value() const;
     std::string text_;
     std::optional<double> exact_;
+    std::string typed_;  // the text as it came in, where the field shows another
 };
 
 }  // namespace orvane::geometry

@@ -40,13 +40,23 @@ std::int64_t reference_in(const pdf_object& dictionary, std::string_view key) {
 bool analyze(reader_state& state, base::user_port& user) {
     state.field_fonts = 0;
     state.form.reset();
-    if (state.options.header_search && state.mb.compare(0, 4, "%PDF") != 0) {
+    const bool header = state.mb.compare(0, 4, "%PDF") == 0;
+    if (!header && !state.options.header_search) return refuse(user, state.options.header_message);
+    if (!header) {
         const std::size_t at = state.mb.view().substr(0, header_search_room).find("%PDF-");
         if (at != std::string_view::npos) state.mb = std::string(state.mb.view().substr(at));
+        // A file whose header line stands a way in, or is missing, is a PDF
+        // file when its objects give a catalog; anything else is refused as
+        // no PDF, before the reading is announced.
+        base::silent_user_port quiet;
+        if (!read_xref_index(state, quiet)) return refuse(user, state.options.header_message);
+        const std::int64_t root = reference_in(parse_object_text(state.trailer_object).value, "Root");
+        if (root == 0 || find_object(state, root).empty()) return refuse(user, state.options.header_message);
+        caption(state, user, state.options.analyze_caption);
+    } else {
+        caption(state, user, state.options.analyze_caption);
+        if (!read_xref_index(state, user)) return false;
     }
-    if (state.mb.compare(0, 4, "%PDF") != 0) return refuse(user, state.options.header_message);
-    caption(state, user, state.options.analyze_caption);
-    if (!read_xref_index(state, user)) return false;
 
     // A file without catalog, page tree or pages gives nothing a tool could
     // place; it is refused rather than read as a document of no pages.

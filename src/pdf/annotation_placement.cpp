@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/number_text.h"
+#include "geometry/operators.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/page_boxes.h"
@@ -17,6 +18,20 @@ namespace orvane::pdf {
 placement translation(double dx, double dy) { return {1, 0, 0, 1, dx, dy}; }
 
 placement scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
+
+placement turning(double degrees) {
+    const double c = geometry::cos_deg(degrees), s = geometry::sin_deg(degrees);
+    return {c, -s, s, c, 0, 0};
+}
+
+placement page_turning(double width, double height, double degrees) {
+    if (degrees == 0) return {};
+    const placement turn = turning(degrees);
+    if (degrees == 180) return then(turn, translation(width, height));
+    if (degrees == 90) return then(turn, translation(0, width));
+    if (degrees == 270 || degrees == -90) return then(turn, translation(height, 0));
+    return turn;
+}
 
 placement then(const placement& m, const placement& n) {
     return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,       m.c * n.a + m.d * n.c,

@@ -24,6 +24,13 @@ struct placement {
 
 placement translation(double dx, double dy);
 placement scaling(double sx, double sy);
+// The matrix `geometry::rotate_deg` writes: a clockwise turn by `degrees`
+// about the origin.
+placement turning(double degrees);
+// The matrix `geometry::rotate_page` writes for a page of width by height
+// points: the turn, then the shift that brings the page back to the origin
+// (the identity for 0).
+placement page_turning(double width, double height, double degrees);
 // `first` applied, then `second` (the content "second cm first cm" draws under).
 placement then(const placement& first, const placement& second);
 // The point (x, y) placed.

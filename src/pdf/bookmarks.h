@@ -307,6 +307,9 @@ private:
     // Each named destination's page ("N 0 R"), by destination_name_key;
     // filled by set_mapping for a mapping that drops unshown pages.
     void read_named_pages();
+    // The destination array a name (a string or name token) leads to, as
+    // the source writes it; nullptr when it names none.
+    const std::string* named_array(std::string_view name);
     // Whether a destination name (a string or a name) leads to a page the
     // output drops: its entry is written as null, so a link by that name
     // would lead nowhere.
@@ -364,6 +367,12 @@ private:
     // copy, placed by `step`; any other by the mapping. False: unchanged.
     bool point_link(pdf_object& array, std::int64_t page, std::int64_t owner,
                     const link_rectangle* step) const;
+    // On a copy (`owner` not 0) showing `page`: a link's name or the
+    // reference of an array of its own (/Dest, or /D of its go-to action)
+    // that leads to that page, as the array to the copy placed by `step`;
+    // nullopt otherwise.
+    std::optional<pdf_object> own_page_by_name(std::string_view name, std::int64_t page, std::int64_t owner,
+                                               const link_rectangle* step);
     // A widget that a step scales and that takes its /DA from its field or
     // the form, with that /DA on itself, so that its font size can scale
     // with its box; otherwise the text as it stands.
@@ -372,8 +381,14 @@ private:
     const std::vector<pdf_object>& annotation_items(std::size_t page);
     // A copied widget joins its form, or a viewer's form and qpdf would not
     // reach it: appended to its parent's /Kids, or to the form's /Fields
-    // when it is a field of its own.
-    void join_form(std::int64_t source, std::int64_t copy);
+    // when it is a field of its own. True for the latter: the copy is a
+    // field of its own and needs a name of its own.
+    bool join_form(std::int64_t source, std::int64_t copy);
+    // A name for a copy of the top-level field `source`: its own name
+    // followed by "+1", "+2", ..., the first that no top-level field of the
+    // form and no copy named before holds (as combine keeps clashing names
+    // apart); empty when the field has no name.
+    std::string own_field_name(std::int64_t source);
     // `number` nullopt: the array is only marked, so that the fields taken
     // out of the form leave it when its holder is copied.
     void append_to_array(std::int64_t holder, std::string key, std::string within,
@@ -401,6 +416,9 @@ private:
     link_options links_;
     std::unordered_map<std::string, std::size_t> dest_index_;   // first entry of each name
     std::unordered_map<std::string, std::int64_t> named_pages_;  // read_named_pages: name to page number
+    // Name -> its destination array, as written (read_named_pages).
+    std::unordered_map<std::string, std::string> named_arrays_;
+    bool named_read_ = false;
     std::unordered_set<std::int64_t> name_holders_;             // read_named_pages
     std::unordered_map<std::int64_t, dropped_names> dropped_names_;
     // Links whose go-to action, an object of its own, leads to a page or a
@@ -419,8 +437,13 @@ private:
         link_rectangle step;
         std::int64_t page = 0;   // the source page whose placement it shows
         std::int64_t owner = 0;  // its new page
+        // A copied field of its own: its new name (its /T); empty to keep it.
+        std::string field_name;
     };
     std::vector<annotation_copy> annotation_copies_;
+    // The top-level field names of the form and those given to copies,
+    // read when a copy first needs a name.
+    std::optional<std::unordered_set<std::string>> field_names_;
     // (annotation, step) -> the number that shows it so, and the new pages
     // that list it already.
     struct annotation_use {

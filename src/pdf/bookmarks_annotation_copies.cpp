@@ -18,6 +18,7 @@
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/pdf_output.h"
+#include "pdf/text_string.h"
 
 namespace orvane::pdf {
 
@@ -74,22 +75,58 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
             continue;
         }
         const std::int64_t number = copy_numbers_->reserve().number;
-        annotation_copies_.push_back({ref->number, number, step, static_cast<std::int64_t>(page), owner});
+        annotation_copies_.push_back({ref->number, number, step, static_cast<std::int64_t>(page), owner, {}});
         if (use.number == 0) {
             use.number = number;
             use.pages.insert(owner);
         }
         items.push_back(pdf_object::reference_to(number));
-        join_form(ref->number, number);
+        // Fields of one name are one field, with one value: a copy that is
+        // a field of its own takes a name of its own, so each copy is
+        // filled on its own.
+        if (join_form(ref->number, number))
+            annotation_copies_.back().field_name = own_field_name(ref->number);
     }
 }
 
-void carry_over::join_form(std::int64_t source, std::int64_t copy) {
+bool carry_over::join_form(std::int64_t source, std::int64_t copy) {
     const pdf_object annotation = value_once(source);
-    if (!base::same_text(annotation.text_of("Subtype"), "/Widget")) return;
+    if (!base::same_text(annotation.text_of("Subtype"), "/Widget")) return false;
     const auto parent = reference_of(annotation.get("Parent"));
-    if (const auto& place = form_array(parent ? parent->number : 0))
-        append_to_array(place->holder, place->key, place->within, copy);
+    const auto& place = form_array(parent ? parent->number : 0);
+    if (!place) return false;
+    append_to_array(place->holder, place->key, place->within, copy);
+    return !parent;
+}
+
+std::string carry_over::own_field_name(std::int64_t source) {
+    const auto name_of = [](const pdf_object& field) -> std::optional<std::string> {
+        const pdf_object* t = field.get("T");
+        if (!t || !t->is_string()) return std::nullopt;
+        return decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
+    };
+    if (!field_names_) {
+        field_names_.emplace();
+        if (const auto& place = form_array(0)) {
+            const pdf_object& holder = cached_value(place->holder);
+            const pdf_object* in = place->within.empty() ? &holder : holder.get(place->within);
+            const pdf_object* fields = in && !place->key.empty() ? in->get(place->key) : in;
+            if (fields && fields->is_array()) {
+                for (const pdf_object& item : fields->items()) {
+                    const auto ref = reference_of(item);
+                    if (!ref) continue;
+                    if (auto name = name_of(cached_value(ref->number)))
+                        field_names_->insert(std::move(*name));
+                }
+            }
+        }
+    }
+    const auto own = name_of(value_once(source));
+    if (!own) return {};
+    for (int n = 1;; ++n) {
+        std::string fresh = *own + "+" + std::to_string(n);
+        if (field_names_->insert(fresh).second) return fresh;
+    }
 }
 
 const std::optional<carry_over::array_place>& carry_over::form_array(std::int64_t parent) {
@@ -299,6 +336,11 @@ std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies(
         const link_rectangle* step = copy.step.how == link_rectangle::kind::none ? nullptr : &copy.step;
         const auto placed = placed_annotation_text(text, value, step, copy.page, copy.owner, true);
         std::string body = placed ? std::move(*placed) : text;
+        if (!copy.field_name.empty()) {
+            std::string named =
+                with_entry(body, "T", pdf_object::string_text(pdf_text_string(copy.field_name)));
+            if (!named.empty()) body = std::move(named);
+        }
         if (!read_object_header(body, skip_white_space(body, 0))) continue;
         out.emplace_back(copy.number, std::move(body));
     }

@@ -193,20 +193,24 @@ bool carry_over::leads_nowhere(std::int64_t n, const pdf_object& link) {
 void carry_over::read_named_pages() {
     // A destination value's page: an array in place, a dictionary holding
     // it as /D, or either in an object of its own.
-    const auto page_of = [this](const pdf_object& value) -> std::int64_t {
+    using found_page = std::optional<std::pair<std::int64_t, std::string>>;  // its number and the array
+    const auto page_of = [this](const pdf_object& value) -> found_page {
         const pdf_object& direct = direct_value(state_, &value, user_);
         const std::string_view array = direct.is_dictionary() ? direct.text_of("D") : direct.source();
         const auto page = page_of_destination(array);
-        return page ? page->number : 0;
+        if (!page) return std::nullopt;
+        return std::make_pair(page->number, std::string(array));
     };
     // A name whose page no new page shows is left out of the object that
     // lists it: a name written as null is one a reader warns of.
-    const auto note = [this](std::string key, std::int64_t page, std::int64_t holder, bool in_tree) {
+    const auto note = [this](std::string key, found_page found, std::int64_t holder, bool in_tree) {
+        const std::int64_t page = found ? found->first : 0;
         if (holder > 0) name_holders_.insert(holder);
-        if (page > 0 && !mapping_.find(page) && holder > 0) {
+        if (mapping_.drops_unshown() && page > 0 && !mapping_.find(page) && holder > 0) {
             auto& dropped = dropped_names_[holder];
             (in_tree ? dropped.in_tree : dropped.in_dests).insert(key);
         }
+        if (found) named_arrays_.emplace(key, std::move(found->second));
         named_pages_.emplace(std::move(key), page);
     };
     const std::int64_t catalog_ref = catalog_number(state_);
@@ -306,6 +310,29 @@ std::optional<std::string> carry_over::without_dropped_names(std::int64_t n, std
     object_text_parts parts = parse_object_text(text);
     if (!drop_names(parts.value, it->second, is_dests, catalog, 0)) return std::nullopt;
     return parts.write();
+}
+
+const std::string* carry_over::named_array(std::string_view name) {
+    if (name.empty() ||
+        (name.front() != '(' && name.front() != '/' && (name.front() != '<' || name.substr(0, 2) == "<<")))
+        return nullptr;
+    if (!named_read_) {
+        named_read_ = true;
+        if (named_arrays_.empty()) {
+            // Read for the arrays alone: the names' pages stay as the
+            // mapping read them.
+            auto pages = std::move(named_pages_);
+            auto holders = std::move(name_holders_);
+            auto dropped = std::move(dropped_names_);
+            named_pages_.clear();
+            read_named_pages();
+            named_pages_ = std::move(pages);
+            name_holders_ = std::move(holders);
+            dropped_names_ = std::move(dropped);
+        }
+    }
+    const auto it = named_arrays_.find(destination_name_key(name));
+    return it == named_arrays_.end() ? nullptr : &it->second;
 }
 
 std::unordered_set<std::int64_t> carry_over::name_holders() {

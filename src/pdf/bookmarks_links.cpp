@@ -556,6 +556,9 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
                 annotation.set("Dest", std::move(array));
                 changed = true;
             }
+        } else if (auto own = own_page_by_name(spaced, page, owner, step)) {
+            annotation.set("Dest", std::move(*own));
+            changed = true;
         } else if (const auto ref = reference_of(*dest); ref && ref->generation == 0) {
             // A page reference written without its array.
             if (const auto new_page = mapping_.find(ref->number)) {
@@ -578,6 +581,9 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
                         *annotation.edit("A")->edit("D") = std::move(moved);
                         changed = true;
                     }
+                } else if (auto own = own_page_by_name(one_line_value(d->source()), page, owner, step)) {
+                    *annotation.edit("A")->edit("D") = std::move(*own);
+                    changed = true;
                 }
             }
         }
@@ -585,6 +591,32 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
     if (new_owner(annotation)) changed = true;
     if (!changed) return std::nullopt;
     return parts.write();
+}
+
+std::optional<pdf_object> carry_over::own_page_by_name(std::string_view name, std::int64_t page,
+                                                       std::int64_t owner, const link_rectangle* step) {
+    // A name leads every copy to the one page the name tree gives: a copy's
+    // link by the name of its own page is written as the array the name
+    // stands for, pointed at that copy.
+    const auto k = static_cast<std::size_t>(page);
+    if (owner == 0 || page < 0 || k >= state_.pages.size()) return std::nullopt;
+    // So does an array of its own that several copies' links name.
+    std::string_view array;
+    if (const auto ref = as_reference(name); ref && ref->generation == 0) {
+        array = object_value(object_text(ref->number));
+        if (array.empty() || array.front() != '[') return std::nullopt;
+    } else if (const std::string* named = named_array(name)) {
+        array = *named;
+    } else {
+        return std::nullopt;
+    }
+    const auto target = page_of_destination(array);
+    if (!target || target->number != state_.pages[k].number) return std::nullopt;
+    pdf_object own = pdf_object::parse_owned(one_line_value(array));
+    if (!own.is_array()) return std::nullopt;
+    place_destination(own, owner,
+                      step && step->how == link_rectangle::kind::place ? step->matrix : placement{});
+    return own;
 }
 
 bool carry_over::point_link(pdf_object& array, std::int64_t page, std::int64_t owner,

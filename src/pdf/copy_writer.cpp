@@ -1,6 +1,7 @@
 #include "pdf/copy_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <condition_variable>
 #include <cstdio>
@@ -297,12 +298,41 @@ std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf
                     " /Info " + pdf_object::reference_to(info->ref_number(), info->ref_generation()).write();
         } else if (info->is_dictionary()) {
             // A dictionary written in the trailer itself, as some writers do.
-            kept += " /Info " + without_comments(info->source());
+            // A dictionary that listed a key twice is written with the last.
+            kept += " /Info " + (info->source().empty() ? info->write() : without_comments(info->source()));
         }
     }
-    if (const pdf_object* id = dictionary.get("ID"); id && id->is_array())
-        kept += " /ID " + without_comments(id->source());
+    if (const pdf_object* id = dictionary.get("ID")) {
+        if (well_formed_id(*id)) {
+            kept += " /ID " + without_comments(id->source());
+        } else {
+            // Copied as it stands, a broken /ID would make the output
+            // unreadable: the output gets one of its own, made from the
+            // source's trailer (FNV-1a), the same on every run.
+            std::uint64_t hash = 14695981039346656037ull;
+            for (const char c : trailer) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+            kept += std::string(" /ID [<") + hex + "> <" + hex + ">]";
+        }
+    }
     return kept;
+}
+
+bool well_formed_id(const pdf_object& id) {
+    if (!id.is_array() || id.items().size() != 2) return false;
+    for (const pdf_object& half : id.items()) {
+        if (!half.is_string()) return false;
+        const std::string_view text = half.source();
+        if (text.empty()) return false;
+        if (text.front() == '(') continue;
+        if (text.size() < 2 || text.front() != '<' || text.back() != '>') return false;
+        for (const char c : text.substr(1, text.size() - 2))
+            if (!std::isxdigit(static_cast<unsigned char>(c)) &&
+                !is_pdf_white_space(static_cast<unsigned char>(c)))
+                return false;
+    }
+    return true;
 }
 
 object_numbers numbers_after_source(const reader_state& state) { return object_numbers(state.last_obj + 1); }
@@ -602,11 +632,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         user.repaint();
         out.number_after(options.numbers ? *options.numbers : new_object_numbers(state, options));
         tool_phase_context context{out, state, forms, page_written, last_form, user, {page_tree, 0}};
-        // The phase is watched only for what waits on it: a file with no
-        // object held back copies no written object for the watcher.
-        if (options.phase_object && (!waiting.empty() || waiting_catalog)) out.watch(options.phase_object);
+        out.record_places(options.places.get());
         auto message = phase(context);
-        out.watch(nullptr);
+        out.record_places(nullptr);
         if (message) return fail(std::move(*message));
     }
 

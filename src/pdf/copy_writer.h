@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,12 +96,13 @@ struct copy_writer_options {
                                              std::string_view text)>
         rewrite_page;
     // Objects written after the tool's phase rather than in the copy, each
-    // through copy_object (the catalog too, rewritten first), with
-    // phase_object told every object the phase writes: the destinations of
-    // a tool whose phase lays out its sheets can follow their pages only
-    // once it is known which sheet shows which page. Empty: none wait.
+    // through copy_object (the catalog too, rewritten first): the
+    // destinations of a tool whose phase lays out its sheets can follow
+    // their pages only once it is known which sheet shows which page, which
+    // `places` records as the phase adds its pages. Empty: none wait; null:
+    // nothing is recorded.
     std::function<bool(std::int64_t number, std::string_view text)> after_phase;
-    std::function<void(std::int64_t number, std::string_view text)> phase_object;
+    std::shared_ptr<page_places> places;
     // Called once every byte of the output is written, before it takes the
     // place of an earlier file of its name: a text stops the output, which
     // is thrown away with the earlier file left as it was (a file that
@@ -183,7 +185,12 @@ std::string trailer_root_text(std::string_view trailer);
 // and /Root: its document information (a reference only when that object
 // is among `entries`, the objects written) and its /ID, each led by a
 // space (" /Info 9 0 R /ID [<...> <...>]"), comments dropped and strings
-// kept byte for byte; empty when it has neither.
+// kept byte for byte; empty when it has neither. A broken /ID (no array of
+// two well-formed strings) is not copied: a new one is written instead.
 std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries);
+
+// Whether an /ID value can be copied as it stands: an array of two strings,
+// a hexadecimal one holding hexadecimal digits and blanks only.
+bool well_formed_id(const pdf_object& id);
 
 }  // namespace orvane::pdf

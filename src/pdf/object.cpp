@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <unordered_set>
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
@@ -97,6 +98,80 @@ struct pdf_object_parts {
     static void write_made(const pdf_object& v, std::string& out);
     static void write_value(const pdf_object& v, std::string& out);
     static pdf_object& take_inside(pdf_object& self, pdf_object& other) noexcept;
+
+    // Whether two entries share a key: a dictionary of a few keys is told
+    // apart by their lengths and last letters, and compared pair by pair only
+    // where two agree; a long one (a name tree's flat level, a font's
+    // glyph names) by one pass over a table of its own size, so that the test
+    // stays linear in the dictionary.
+    static bool has_a_key_twice(const std::vector<dictionary_entry>& entries) {
+        constexpr std::size_t few = 32;
+        if (entries.size() <= few) {
+            std::uint64_t seen = 0;
+            bool clash = false;
+            for (const dictionary_entry& e : entries) {
+                const unsigned last = e.key.empty() ? 0 : static_cast<unsigned char>(e.key.back());
+                const std::uint64_t bit = std::uint64_t{1} << ((e.key.size() * 5 + last) & 63);
+                clash = clash || (seen & bit) != 0;
+                seen |= bit;
+            }
+            if (!clash) return false;
+            for (std::size_t a = 0; a < entries.size(); ++a)
+                for (std::size_t b = a + 1; b < entries.size(); ++b)
+                    if (entries[a].key == entries[b].key) return true;
+            return false;
+        }
+        // The table is kept from dictionary to dictionary on the thread; a
+        // slot is taken in this round when it holds the round's stamp, so it
+        // is never cleared between rounds.
+        thread_local std::vector<std::uint64_t> slots;  // round << 32 | entry position
+        thread_local std::uint32_t round = 0;
+        std::size_t size = 64;
+        while (size < 2 * entries.size()) size *= 2;
+        if (slots.size() < size || ++round == 0) {
+            slots.assign(std::max(size, slots.size()), 0);
+            round = 1;
+        }
+        const std::uint64_t stamp = std::uint64_t{round} << 32;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const std::string_view key = entries[k].key;
+            // FNV-1a: keys are short names.
+            std::uint64_t h = 14695981039346656037ull;
+            for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            for (std::size_t at = h & (size - 1);; at = (at + 1) & (size - 1)) {
+                if ((slots[at] & ~std::uint64_t{0xffffffff}) != stamp) {
+                    slots[at] = stamp | static_cast<std::uint32_t>(k);
+                    break;
+                }
+                if (entries[slots[at] & 0xffffffff].key == key) return true;
+            }
+        }
+        return false;
+    }
+
+    // A dictionary that lists a key twice reads as its last value, as every
+    // reader takes it, and is written with that one: the earlier entries are
+    // erased where they stand.
+    static void keep_last_of_each_key(pdf_object& v) {
+        if (!v.body_ || v.body_->entries.size() < 2) return;
+        std::vector<dictionary_entry>& entries = v.body_->entries;
+        if (!has_a_key_twice(entries)) return;
+        std::unordered_set<std::string_view> later;
+        std::vector<bool> earlier(entries.size(), false);
+        for (std::size_t k = entries.size(); k-- > 0;)
+            if (!later.insert(entries[k].key).second) earlier[k] = true;
+        std::vector<dictionary_entry> kept;
+        kept.reserve(entries.size());
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            if (!earlier[k]) {
+                kept.push_back(std::move(entries[k]));
+                continue;
+            }
+            if (entries[k].end > 0) v.body_->erased.push_back({entries[k].begin, entries[k].end, true});
+        }
+        entries = std::move(kept);
+        v.edited_ = true;
+    }
 
     template <typename T>
     static std::vector<T>& of(pdf_object& v) {
@@ -544,6 +619,7 @@ private:
         }
         entries.move_into(v);
         v.text_ = text_.substr(i, end - i);
+        if (skipping_ == 0) pdf_object_parts::keep_last_of_each_key(v);
         return v;
     }
 
@@ -577,6 +653,7 @@ void pdf_object::expand_nested() const {
     std::size_t end = 0;
     pdf_object full = object_parser(text_, text_inside_ ? nullptr : owner_, depth).value(0, end, depth);
     body_ = std::move(full.body_);
+    if (full.edited_) edited_ = true;
 }
 
 pdf_object pdf_object::parse(std::string_view text) {

@@ -236,7 +236,9 @@ private:
 
     object_kind kind_ = object_kind::null;
     bool flag_ = false;              // a boolean's value; a number that is an integer
-    bool edited_ = false;            // changed since it was parsed (or made)
+    // Changed since it was parsed (or made); a nested value read late that
+    // listed a key twice is edited when it is read.
+    mutable bool edited_ = false;
     bool whole_written_ = false;     // made from a caller's text: written as that whole text, blanks included
     // A made scalar's text ("/Page", "12 0 R", "595.275591") kept in the
     // value itself: a page writer makes a dozen of them for each of thousands

@@ -35,7 +35,15 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number) {
     const std::string_view text = find_object(state, number);
     // Moved in, not copied: a copy would walk the whole value again.
     pdf_object& value = state.parsed_objects[number];
-    if (!text.empty()) value = std::move(parse_object_text(text).value);
+    if (text.empty()) return value;
+    object_text_parts parts = parse_object_text(text);
+    // A parsed dictionary that is edited already listed a key twice: every
+    // later lookup, and so every copy, takes it with each key once.
+    if (parts.value.is_dictionary() && parts.value.source().empty() && !state.repaired_at.count(number)) {
+        state.repaired_at[number] = state.repaired_objects.size();
+        state.repaired_objects.push_back(parts.write());
+    }
+    value = std::move(parts.value);
     return value;
 }
 

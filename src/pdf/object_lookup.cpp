@@ -12,6 +12,7 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_text.h"
 #include "pdf/page_closure.h"
+#include "pdf/xref_sections.h"
 
 namespace orvane::pdf {
 
@@ -122,23 +123,8 @@ bool find_header_in(reader_state& state, std::int64_t loc, std::int64_t number, 
     if (find_header(mb, loc, number, start, body)) return true;
     if (!state.headers_indexed) {
         state.headers_indexed = true;
-        const auto digit = [&](std::size_t k) { return mb[k] >= '0' && mb[k] <= '9'; };
-        const auto blank = [&](std::size_t k) { return is_pdf_white_space(static_cast<unsigned char>(mb[k])); };
-        for (std::int64_t at = string_search(mb, "obj", 0); at >= 0; at = string_search(mb, "obj", at + 1)) {
-            // Back over "N G " before the keyword.
-            auto k = static_cast<std::size_t>(at);
-            while (k > 0 && blank(k - 1)) --k;
-            std::size_t digits = 0;
-            while (k > 0 && digit(k - 1)) --k, ++digits;
-            if (digits == 0 || k == 0 || !blank(k - 1)) continue;
-            while (k > 0 && blank(k - 1)) --k;
-            digits = 0;
-            while (k > 0 && digit(k - 1)) --k, ++digits;
-            if (digits == 0) continue;
-            if (k > 0 && !blank(k - 1) && !is_pdf_delimiter(static_cast<unsigned char>(mb[k - 1]))) continue;
-            if (const auto header = read_object_header(mb, k))
-                state.header_offsets[header->number] = static_cast<std::int64_t>(k);
-        }
+        for (const detail::object_header_at& h : detail::scan_object_headers(mb))
+            state.header_offsets[h.number] = h.offset;
     }
     const auto found = state.header_offsets.find(number);
     return found != state.header_offsets.end() && header_is(mb, found->second, number, start, body);
@@ -265,7 +251,8 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
 // followed by "endstream") is measured by it instead, so "endobj" inside its
 // data does not cut it.
 // `body`: where the value after the header begins (find_header tells it).
-std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t body, bool resolve_length) {
+std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t body, bool resolve_length,
+                           bool* wrong_length = nullptr) {
     if (const auto end = stream_end_by_length(state, start, body, resolve_length)) return *end;
     const std::string_view mb = state.mb;
     const std::int64_t first_end = next_endobj(state, static_cast<std::int64_t>(body));
@@ -291,6 +278,8 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
                     if (end >= 0) return end + 6;
                 }
             }
+            // The data run to their "endstream", whatever the dictionary says.
+            if (wrong_length && resolve_length) *wrong_length = true;
         }
     }
     return first_end + 6;
@@ -313,7 +302,30 @@ std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t nu
     return as_integer(object_value(text));
 }
 
+// The text of a stream object whose /Length does not lead to its
+// "endstream": the same object with the length of the data it holds, so a
+// copy of it is read as every reader recovers it. nullopt when no stream
+// can be cut from it.
+std::optional<std::string> with_recovered_length(std::string_view text) {
+    const auto extent = find_stream_extent(text, std::nullopt);
+    if (!extent) return std::nullopt;
+    const std::string_view data = text.substr(extent->data, extent->data_end - extent->data);
+    std::string head = with_entry(text.substr(0, extent->keyword), "Length",
+                                  pdf_object::integer(static_cast<std::int64_t>(data.size())));
+    while (!head.empty() && is_pdf_white_space(static_cast<unsigned char>(head.back()))) head.pop_back();
+    std::string repaired = std::move(head);
+    repaired += "\rstream\r\n";
+    repaired.append(data);
+    repaired += "\r\nendstream\rendobj";
+    return repaired;
+}
+
 lookup locate(reader_state& state, std::int64_t number) {
+    if (!state.repaired_at.empty()) {
+        const auto repaired = state.repaired_at.find(number);
+        if (repaired != state.repaired_at.end())
+            return {outcome::found, state.repaired_objects[repaired->second]};
+    }
     const auto found = entry_of(state, number);
     if (!found) return {};
     const std::size_t k = *found;
@@ -332,10 +344,20 @@ lookup locate(reader_state& state, std::int64_t number) {
     if (state.object_end[k] == 0) {
         std::size_t start = 0, body = 0;
         if (!find_header_in(state, entry.loc, number, start, body)) return {};
-        const std::int64_t end = object_end_of(state, start, body, true);
+        bool wrong_length = false;
+        const std::int64_t end = object_end_of(state, start, body, true, &wrong_length);
         if (end < 0) return {};
         state.object_start[k] = static_cast<std::int64_t>(start);
         state.object_end[k] = end;
+        if (wrong_length) {
+            const std::string_view text =
+                std::string_view(state.mb).substr(start, static_cast<std::size_t>(end) - start);
+            if (auto repaired = with_recovered_length(text)) {
+                state.repaired_at[number] = state.repaired_objects.size();
+                state.repaired_objects.push_back(std::move(*repaired));
+                return {outcome::found, state.repaired_objects.back()};
+            }
+        }
     }
     const auto s = static_cast<std::size_t>(state.object_start[k]);
     const auto e = static_cast<std::size_t>(state.object_end[k]);
@@ -403,9 +425,9 @@ std::string_view get_object(reader_state& state, std::int64_t number, base::user
     const lookup l = locate(state, number);
     switch (l.result) {
         case outcome::found: state.current_object = l.text; return l.text;
-        case outcome::free_entry:
-            user.message("Object " + std::to_string(number) + ". This object is free.");
-            return {};
+        // A free entry of the newest section that lists the number freed the
+        // object: it reads as null, as in every other reader.
+        case outcome::free_entry: return {};
         case outcome::missing: break;
     }
     // A catalog entry naming an object the file lacks (an /Outlines, a

@@ -20,6 +20,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/page_view.h"
+#include "pdf/xref_sections.h"
 
 namespace orvane::pdf {
 
@@ -39,10 +40,29 @@ const pdf_object& node_at(reader_state& state, std::int64_t number, base::user_p
     return cached_object(state, number);
 }
 
-// The kids of a node, its /Kids array given directly or as a reference to
-// an array object.
-std::vector<reference> kids_of(reader_state& state, const pdf_object& node, base::user_port& user,
-                               bool& has_kids) {
+// A kid written directly in /Kids, as an object of its own: a number above
+// the file's, its /Parent the node it stands in. The node is handed out
+// with references in their place, so every tool reads and writes such kids
+// as ordinary pages. The same kid keeps its number however often its node
+// is walked.
+reference direct_kid(reader_state& state, std::int64_t node_number, std::size_t position,
+                     const pdf_object& kid) {
+    const auto known = state.direct_kids.find({node_number, static_cast<std::int64_t>(position)});
+    if (known != state.direct_kids.end()) return {known->second, 0};
+    const std::int64_t number = ++state.last_obj;
+    state.direct_kids.emplace(std::make_pair(node_number, static_cast<std::int64_t>(position)), number);
+    pdf_object page = kid;
+    if (!page.has("Parent") && node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
+    detail::record_row(state, number, 'n', -1, 0, false);
+    state.repaired_at[number] = state.repaired_objects.size();
+    state.repaired_objects.push_back(std::to_string(number) + " 0 obj\r" + page.write() + "\rendobj");
+    return {number, 0};
+}
+
+// The kids of a node (object `node_number`, 0 for a bare dictionary), its
+// /Kids array given directly or as a reference to an array object.
+std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, const pdf_object& node,
+                               base::user_port& user, bool& has_kids) {
     std::vector<reference> kids;
     const pdf_object* value = node.get("Kids");
     has_kids = value != nullptr;
@@ -50,8 +70,34 @@ std::vector<reference> kids_of(reader_state& state, const pdf_object& node, base
     const pdf_object& array = value->is_reference() ? node_at(state, value->ref_number(), user) : *value;
     if (!array.is_array()) return kids;
     kids.reserve(array.items().size());
-    for (const pdf_object& item : array.items())
-        if (item.is_reference()) kids.push_back({item.ref_number(), item.ref_generation()});
+    bool direct = false;
+    for (std::size_t k = 0; k < array.items().size(); ++k) {
+        const pdf_object& item = array.items()[k];
+        if (item.is_reference()) {
+            kids.push_back({item.ref_number(), item.ref_generation()});
+        } else if (item.is_dictionary()) {
+            kids.push_back(direct_kid(state, node_number, k, item));
+            direct = true;
+        }
+    }
+    // A node that lacks its /Type is handed out with it, and one with direct
+    // kids with references to them, so a tree copied as it stands is sound.
+    const pdf_object* type = node.get("Type");
+    const bool untyped = !type || !type->is_name("Pages");
+    if ((direct && !value->is_reference()) || untyped) {
+        if (node_number > 0 && !state.repaired_at.count(node_number)) {
+            object_text_parts parts = parse_object_text(find_object(state, node_number));
+            if (direct && !value->is_reference()) {
+                pdf_object references = pdf_object::array(made_blanks::between);
+                for (const reference& kid : kids)
+                    references.push_back(pdf_object::reference_to(kid.number, kid.generation));
+                parts.value.set("Kids", std::move(references));
+            }
+            if (untyped) parts.value.set("Type", pdf_object::name("Pages"));
+            state.repaired_at[node_number] = state.repaired_objects.size();
+            state.repaired_objects.push_back(parts.write());
+        }
+    }
     return kids;
 }
 
@@ -64,7 +110,8 @@ std::int64_t reference_number(std::string_view text) {
 
 std::string get_kids(reader_state& state, std::string_view node, base::user_port& user) {
     bool has_kids = false;
-    const std::vector<reference> kids = kids_of(state, parse_object_text(node).value, user, has_kids);
+    const std::vector<reference> kids =
+        kids_of(state, header_number(node), parse_object_text(node).value, user, has_kids);
     std::string list;
     for (const reference& k : kids)
         list +=
@@ -102,8 +149,15 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     const std::int64_t root_number = header_number(root);
     const pdf_object parsed_root = root_number > 0 ? pdf_object() : parse_object_text(root).value;
     const pdf_object& root_value = root_number > 0 ? cached_object(state, root_number) : parsed_root;
-    path.push_back({kids_of(state, root_value, user, has_kids), 0});
+    path.push_back({kids_of(state, root_number, root_value, user, has_kids), 0});
     expanded.insert(root_number);
+    // A catalog whose /Pages is itself a page is a document of that page,
+    // as poppler and qpdf read it.
+    if (!has_kids && root_number > 0) {
+        const pdf_object* type = root_value.get("Type");
+        if ((type && type->is_name("Page")) || (!type && root_value.has("Contents")))
+            found.push_back(root_number);
+    }
     while (!path.empty() && static_cast<std::int64_t>(found.size()) < base::limits::max_document_pages) {
         frame& top = path.back();
         if (top.next >= top.kids.size()) {
@@ -113,7 +167,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         const reference kid = top.kids[top.next++];
         if (expanded.count(kid.number)) continue;
         if (get_object(state, kid.number, user).empty()) continue;
-        std::vector<reference> grandkids = kids_of(state, cached_object(state, kid.number), user, has_kids);
+        std::vector<reference> grandkids =
+            kids_of(state, kid.number, cached_object(state, kid.number), user, has_kids);
         if (!has_kids) {
             found.push_back(kid.number);
         } else if (static_cast<int>(path.size()) < base::limits::max_tree_depth) {

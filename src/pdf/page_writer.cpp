@@ -61,6 +61,12 @@ pdf_object page_resources(std::int64_t tpage_font, pdf_object xobjects) {
     return r;
 }
 
+void page_places::note(std::int64_t sheet, const geometry::rect& media,
+                       const std::vector<drawn_source>& shows) {
+    for (const drawn_source& d : shows)
+        places_.push_back({sheet, d.form, d.matrix, d.clip ? d.clip->intersect(media) : media});
+}
+
 namespace {
 
 // The dictionary made from `page`, whose values it takes.

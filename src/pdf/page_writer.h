@@ -19,9 +19,20 @@
 #include <vector>
 
 #include "geometry/rect.h"
+#include "pdf/annotation_placement.h"
 #include "pdf/object.h"
 
 namespace orvane::pdf {
+
+// A source page a new page draws: its object number (which its form object
+// takes), the matrix that takes the form's space to the new page's (the
+// tool's "cm" before the "Do"), and the part of the new page the clip in
+// force leaves (nullopt: nothing clips).
+struct drawn_source {
+    std::int64_t form = 0;
+    placement matrix;
+    std::optional<geometry::rect> clip;
+};
 
 struct new_page {
     std::int64_t number = 0;  // the page object
@@ -37,6 +48,37 @@ struct new_page {
     int rotate = 0;  // 0: no /Rotate
     // Entries after all the others, in order.
     std::vector<std::pair<std::string, pdf_object>> extra;
+    // The source pages its content draws, in drawing order; not written,
+    // but recorded (page_places) so that destinations, links and labels
+    // follow where each page went.
+    std::vector<drawn_source> shows;
+};
+
+// Where the pages written drew their source pages, as the output document
+// hands them on while it writes them: every tool's carry-over of
+// destinations and labels reads this record, never the written sheets.
+class page_places {
+public:
+    struct place {
+        std::int64_t sheet = 0;  // the new page's object number
+        std::int64_t form = 0;   // the source page's object number
+        placement matrix;
+        // The part of the sheet that shows the page: its media box, cut
+        // by the clip in force.
+        geometry::rect visible;
+    };
+    // New page `sheet` (its media box `media`) draws `shows`.
+    void note(std::int64_t sheet, const geometry::rect& media, const std::vector<drawn_source>& shows);
+    // The page tree lists `kids` in order (a flat tree of the new pages).
+    void note_tree(std::vector<std::int64_t> kids) { order_ = std::move(kids); }
+    const std::vector<place>& places() const { return places_; }
+    // The new pages in the order the page tree lists them; empty when no
+    // flat tree was written.
+    const std::vector<std::int64_t>& order() const { return order_; }
+
+private:
+    std::vector<place> places_;
+    std::vector<std::int64_t> order_;
 };
 
 // The box of a sheet or page of width by height points with its lower-left

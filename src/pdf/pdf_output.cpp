@@ -114,7 +114,6 @@ void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
 }
 
 void pdf_output::write_object(std::int64_t number, std::string_view text, std::int64_t generation) {
-    if (watcher_) watcher_(number, text);
     register_object(number, generation);
     put_copy(text, source_);
     file_.write(std::string_view(&cr, 1));
@@ -168,7 +167,6 @@ void pdf_output::add(reference at, const pdf_object& value) {
     open_object(at.number);
     value.write_to(text_);
     text_ += "\rendobj\r";
-    if (watcher_) watcher_(at.number, text_);
     put(std::string_view(text_).substr(0, text_.size() - 1));
     file_.write(std::string_view(&cr, 1));
 }
@@ -176,7 +174,6 @@ void pdf_output::add(reference at, const pdf_object& value) {
 void pdf_output::add_text(reference at, std::string_view body) {
     open_object(at.number);
     constexpr std::string_view closing = "\rendobj\r";
-    if (watcher_) watcher_(at.number, text_ + std::string(body) + std::string(closing));
     put(text_);
     put(body);
     put(closing.substr(0, closing.size() - 1));
@@ -222,7 +219,6 @@ void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_vie
     open_object(at.number);
     append_stream_head(text_, dictionary, bytes.size());
     const std::string_view closing = stream_closing(end);
-    if (watcher_) watcher_(at.number, text_ + std::string(bytes) + std::string(closing));
     put(text_);
     put(bytes);
     put(closing.substr(0, closing.size() - 1));
@@ -235,7 +231,10 @@ reference pdf_output::add_stream(pdf_object dictionary, std::string_view bytes, 
     return at;
 }
 
-void pdf_output::add_page(reference at, new_page page) { add(at, page_dictionary(std::move(page))); }
+void pdf_output::add_page(reference at, new_page page) {
+    if (places_) places_->note(at.number, page.media, page.shows);
+    add(at, page_dictionary(std::move(page)));
+}
 
 reference pdf_output::add_page(new_page page) {
     const reference at = reserve();
@@ -245,9 +244,14 @@ reference pdf_output::add_page(new_page page) {
 
 void pdf_output::add_page_tree(reference at, std::span<const reference> kids,
                                std::optional<std::int64_t> count) {
+    if (places_ && !count) {
+        std::vector<std::int64_t> order;
+        order.reserve(kids.size());
+        for (const reference& kid : kids) order.push_back(kid.number);
+        places_->note_tree(std::move(order));
+    }
     register_object(at.number);
     const std::string text = page_tree_object(at, kids, count);
-    if (watcher_) watcher_(at.number, text);
     put(std::string_view(text).substr(0, text.size() - 1));
     file_.write(std::string_view(&cr, 1));
 }
@@ -337,7 +341,6 @@ void pdf_output::add_copy(reference at, std::string_view text) {
     open_copy(at);
     if (!header) text_ += cr;
     const std::string_view rest = header ? text.substr(header->body) : text;
-    if (watcher_) watcher_(at.number, text_ + std::string(rest) + (header ? "" : "\rendobj"));
     put(text_);
     put_copy(rest, source_);
     if (!header) put("\rendobj");

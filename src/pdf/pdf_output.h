@@ -209,11 +209,9 @@ public:
         std::int64_t offset = 0;
     };
     const std::vector<entry>& entries() const { return entries_; }
-    // Told the text of every object written from now on, copied or new
-    // (empty: none).
-    void watch(std::function<void(std::int64_t number, std::string_view text)> watcher) {
-        watcher_ = std::move(watcher);
-    }
+    // Where each page added from now on draws its source pages, and the
+    // order of the flat page tree that lists them (null: not recorded).
+    void record_places(page_places* places) { places_ = places; }
 
 private:
     // "N 0 obj" CR, the number registered.
@@ -237,7 +235,6 @@ private:
         }
     };
 
-    std::function<void(std::int64_t, std::string_view)> watcher_;
     std::function<void(std::string_view)> observer_;
     // The map: per source, a table by object number (a source's numbers
     // run from 1 with few gaps, and a long form grafts hundreds of
@@ -248,6 +245,7 @@ private:
     // of them are written.
     std::vector<graft_key> graft_queue_;
     std::size_t grafts_written_ = 0;
+    page_places* places_ = nullptr;
     base::atomic_output& file_;
     const base::file_bytes* source_ = nullptr;
     std::vector<entry> entries_;

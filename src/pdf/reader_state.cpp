@@ -24,6 +24,10 @@ void clear_index(reader_state& state) {
     state.header_offsets.clear();
     state.headers_indexed = false;
     state.form.reset();
+    state.repaired_objects.clear();
+    state.repaired_at.clear();
+    state.direct_kids.clear();
+    state.xref_rebuilt = false;
 }
 
 void blank(reader_state& state) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,8 +88,10 @@ struct reader_options {
     std::string root_message = "Not a valid PDF.";
     // A file whose "%PDF" header stands a little way in (after a mail
     // header or a printer's job line) is read from the header on, its
-    // offsets counted from there, as other readers take such a file.
-    bool header_search = false;
+    // offsets counted from there, as other readers take such a file; a file
+    // with no header line at all is read all the same, and refused with
+    // header_message only when no catalog can be found in it.
+    bool header_search = true;
     // A document whose page tree yields no page (or has no /Pages) is read
     // as a document of 0 pages instead of being refused: inspection tools
     // describe such a file, writers have nothing to place.
@@ -104,8 +107,9 @@ struct xref_entry {
     // The object number; 0 for a cross-reference-stream row whose number a
     // newer row already holds (kept so that the rows stay in file order).
     std::int64_t number = 0;
-    // 'n': byte offset of the object; 'c': number of the object stream that
-    // holds it; 'f': next free object number (0 for classic object 0).
+    // 'n': byte offset of the object (-1 for one the reader made, found in
+    // repaired_objects); 'c': number of the object stream that holds it;
+    // 'f': next free object number (0 for classic object 0).
     std::int64_t loc = 0;
     std::int64_t generation = 0;  // classic entries; 0 for stream rows
     char type = 'n';              // 'n' in use, 'f' free, 'c' compressed
@@ -173,6 +177,24 @@ struct reader_state {
     std::vector<std::string> cob_obj;
     // (object stream, object number) -> position in cob_nos/cob_obj.
     std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> cob_index;
+
+    // Objects the reader hands out in place of what the file holds: a
+    // stream whose /Length is wrong with the length of its data, a
+    // dictionary that lists a key twice with its last value once, a page
+    // written directly in /Kids under a number of its own. Every lookup and
+    // so every copy takes these texts; held in a deque, so a view into one
+    // stays valid as more are added.
+    std::deque<std::string> repaired_objects;
+    std::unordered_map<std::int64_t, std::size_t> repaired_at;  // number -> repaired_objects
+    // The number given to each page written directly in a /Kids array, by
+    // the node's number and the kid's place in it.
+    std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> direct_kids;
+    // The index was rebuilt from a scan of the object headers, as the
+    // cross-reference data could not be followed.
+    bool xref_rebuilt = false;
+    // The newest trailer's /Encrypt is a dictionary, given there or as a
+    // reference to an object the file holds.
+    bool encrypted = false;
 
     // The newest trailer: a classic trailer dictionary "<<...>>", or the
     // newest cross-reference stream's object text.

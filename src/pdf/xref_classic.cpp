@@ -22,9 +22,19 @@ struct subsection {
     std::vector<entry_line> entries;
 };
 
+// `pos` past white space and comments: some writers note things after a
+// row, or leave blank lines between rows.
+std::size_t skip_blanks_and_comments(std::string_view mb, std::size_t pos) {
+    while (true) {
+        pos = skip_white_space(mb, pos);
+        if (pos >= mb.size() || mb[pos] != '%') return pos;
+        while (pos < mb.size() && mb[pos] != '\r' && mb[pos] != '\n') ++pos;
+    }
+}
+
 // The next run of digits at or after `pos` (white space skipped), or nullopt.
 std::optional<std::int64_t> next_number(std::string_view mb, std::size_t& pos) {
-    std::size_t p = skip_white_space(mb, pos);
+    std::size_t p = skip_blanks_and_comments(mb, pos);
     std::size_t e = p;
     std::int64_t value = 0;
     while (e < mb.size() && mb[e] >= '0' && mb[e] <= '9') {
@@ -39,15 +49,18 @@ std::optional<std::int64_t> next_number(std::string_view mb, std::size_t& pos) {
 
 // Reads the subsections up to "trailer" or the first line that is neither a
 // header nor an entry; a header announcing more entries than follow ends
-// the section at the last entry read.
-std::vector<subsection> read_subsections(std::string_view mb, std::size_t& pos) {
+// the section at the last entry read, and sets `short_rows`.
+std::vector<subsection> read_subsections(std::string_view mb, std::size_t& pos, bool& short_rows) {
     std::vector<subsection> subsections;
     while (true) {
         std::size_t p = pos;
         const auto first = next_number(mb, p);
         if (!first) return subsections;
         const auto count = next_number(mb, p);
-        if (!count) return subsections;
+        if (!count) {
+            short_rows = true;
+            return subsections;
+        }
         pos = p;
         subsection s{*first, {}};
         for (std::int64_t i = 0; i < *count; ++i) {
@@ -55,7 +68,7 @@ std::vector<subsection> read_subsections(std::string_view mb, std::size_t& pos) 
             const auto offset = next_number(mb, q);
             const auto generation = offset ? next_number(mb, q) : std::nullopt;
             if (!generation) break;
-            q = skip_white_space(mb, q);
+            q = skip_blanks_and_comments(mb, q);
             if (q >= mb.size()) break;
             const char type = mb[q];
             if (type != 'n' && type != 'N' && type != 'f' && type != 'F') break;
@@ -64,7 +77,10 @@ std::vector<subsection> read_subsections(std::string_view mb, std::size_t& pos) 
         }
         const bool short_subsection = static_cast<std::int64_t>(s.entries.size()) < *count;
         subsections.push_back(std::move(s));
-        if (short_subsection) return subsections;
+        if (short_subsection) {
+            short_rows = true;
+            return subsections;
+        }
     }
 }
 
@@ -87,13 +103,18 @@ std::string_view trailer_after(std::string_view mb, std::size_t pos) {
 section_result read_classic_section(reader_state& state, std::int64_t offset, bool newest) {
     const std::string_view mb = state.mb;
     std::size_t pos = skip_white_space(mb, static_cast<std::size_t>(offset)) + 4;  // past "xref"
-    const std::vector<subsection> subsections = read_subsections(mb, pos);
+    section_result result;
+    const std::vector<subsection> subsections = read_subsections(mb, pos, result.damaged);
     const std::string_view trailer = trailer_after(mb, pos);
     if (newest) state.trailer_object.assign(trailer);
+    if (subsections.empty() || trailer.empty()) result.damaged = true;
 
-    section_result result;
     const auto prev = dict_value(trailer, "Prev");
-    if (prev) result.prev = as_integer(*prev).value_or(-1);
+    if (prev) {
+        const auto at = as_integer(*prev);
+        result.prev = at.value_or(-1);
+        if (!at || *at < 0) result.damaged = true;
+    }
     if (const auto stm = dict_value(trailer, "XRefStm")) result.xref_stm = as_integer(*stm).value_or(-1);
 
     // Room for the rows at once: a long file's index is made at its size,
@@ -116,7 +137,10 @@ section_result read_classic_section(reader_state& state, std::int64_t offset, bo
             (sub.entries[0].type == 'f' || sub.entries[0].type == 'F'))
             number = 0;
         for (const entry_line& e : sub.entries) {
-            record_row(state, number, e.type, number == 0 ? 0 : e.offset, e.generation, false);
+            if ((e.type == 'f' || e.type == 'F') && result.xref_stm >= 0)
+                result.freed.push_back({number, e.generation});
+            else
+                record_row(state, number, e.type, number == 0 ? 0 : e.offset, e.generation, false);
             if (number == INT64_MAX) break;
             ++number;
         }

@@ -1,10 +1,15 @@
 #include "pdf/xref_reader.h"
 
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "base/limits.h"
 #include "base/text_compare.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/object_cache.h"
+#include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/xref_sections.h"
 
@@ -59,16 +64,34 @@ std::int64_t find_xref_start(std::string_view mb) {
     return value;
 }
 
-bool read_cross_references(reader_state& state, base::user_port& user) {
+namespace {
+
+// The messages of a read that may yet be rebuilt, held back: a file whose
+// table is rebuilt opens without them.
+class held_messages final : public base::windowless_user_port {
+public:
+    void message(std::string_view text) override { said.emplace_back(text); }
+    bool question(std::string_view) override { return false; }
+    std::vector<std::string> said;
+};
+
+struct chain_result {
+    bool ok = true;        // false: refused (not rebuilt), the message is held
+    bool damaged = false;  // some section could not be followed or read whole
+};
+
+chain_result read_chain(reader_state& state, base::user_port& user) {
     clear_index(state);
     state.last_obj = 0;
 
+    chain_result chain;
     std::unordered_set<std::int64_t> visited;
     std::int64_t offset = state.xref_start;
     bool newest = true;
     bool from_classic = false;  // the section that pointed here was a classic one
     while (offset >= 0 && visited.size() < static_cast<std::size_t>(base::limits::max_xref_sections)) {
-        // A chain that returns to a section already read ends there.
+        // A chain that returns to a section already read ends there (what
+        // it then lacks, the catalog test finds).
         if (!visited.insert(offset).second) break;
         state.cpos = offset;
         detail::section_result section;
@@ -76,26 +99,52 @@ bool read_cross_references(reader_state& state, base::user_port& user) {
             section = detail::read_classic_section(state, offset, newest);
             from_classic = true;
             // A hybrid file keeps the entries of its compressed objects in a
-            // stream beside the table; they rank after the table's own.
+            // stream beside the table; they rank after the table's own rows
+            // in use and before its free ones.
             if (section.xref_stm >= 0 && holds_object(state.mb, section.xref_stm) &&
                 visited.insert(section.xref_stm).second) {
                 const auto hidden = detail::read_stream_section(state, section.xref_stm, false, user);
-                if (!hidden.ok) return false;
+                if (!hidden.ok) return {false, true};
+                chain.damaged = chain.damaged || hidden.damaged;
             }
+            detail::record_free_rows(state, section);
         } else if (holds_object(state.mb, offset) || !from_classic) {
             section = detail::read_stream_section(state, offset, newest, user);
-            if (!section.ok) return false;
+            if (!section.ok) return {false, true};
             from_classic = false;
         } else {
-            // A classic /Prev that leads nowhere: the sections read so far stand.
+            // A classic /Prev that leads nowhere: the sections read so far
+            // stand, unless they lack the catalog.
+            chain.damaged = true;
             break;
         }
+        chain.damaged = chain.damaged || section.damaged;
         newest = false;
         offset = section.prev;
     }
     detail::unpack_object_streams(state);
-    return true;
+    return chain;
 }
+
+// The object a trailer's `key` names, when the index holds it.
+bool names_object(reader_state& state, const pdf_object& trailer, std::string_view key) {
+    const pdf_object* value = trailer.get(key);
+    return value && value->is_reference() && !find_object(state, value->ref_number()).empty();
+}
+
+// Encrypted is what the trailer says: an /Encrypt dictionary, given there or
+// as a reference to an object the file holds. A null, a name or a word in
+// /Info says nothing of the kind.
+bool trailer_encrypts(reader_state& state, const pdf_object& trailer) {
+    const pdf_object* encrypt = trailer.get("Encrypt");
+    if (!encrypt) return false;
+    if (encrypt->is_dictionary()) return true;
+    return encrypt->is_reference() && cached_object(state, encrypt->ref_number()).is_dictionary();
+}
+
+}  // namespace
+
+bool read_cross_references(reader_state& state, base::user_port& user) { return read_chain(state, user).ok; }
 
 bool get_xrefs(reader_state& state, base::user_port& user) { return read_cross_references(state, user); }
 
@@ -105,18 +154,47 @@ bool get_xref_stream(reader_state& state, base::user_port& user) {
 
 bool read_xref_index(reader_state& state, base::user_port& user) {
     state.xref_start = newest_section_offset(state.mb);
-    if (!read_cross_references(state, user)) return false;
-    if (state.options.refuse_encrypted_classic && holds_classic_section(state.mb, state.xref_start)) {
-        // Any spelling of "Encrypt" in the trailer refuses: the reader
-        // cannot decrypt, and copying ciphertext as plain objects would
-        // write a damaged file.
-        if (base::find_ignoring_case(state.trailer_object, "encrypt") != std::string_view::npos) {
+    held_messages held;
+    chain_result chain = read_chain(state, held);
+    bool classic = holds_classic_section(state.mb, state.xref_start);
+    // Only a table that cannot be followed to the catalog costs a scan of
+    // the file: a sound file is read by its table alone.
+    const bool rebuilt = (!chain.ok || chain.damaged ||
+                          !names_object(state, parse_object_text(state.trailer_object).value, "Root")) &&
+                         detail::rebuild_index(state);
+    if (rebuilt) {
+        classic = state.trailer_object.compare(0, 2, "<<") == 0;
+    } else {
+        // Nothing better was found: the table as it could be read, and what
+        // its reading said.
+        if (state.xref_rebuilt || !chain.ok) {
+            held.said.clear();
+            chain = read_chain(state, held);
+        }
+        for (const std::string& text : held.said) user.message(text);
+        if (!chain.ok) return false;
+    }
+    state.object_start.assign(state.entries.size(), 0);
+    state.object_end.assign(state.entries.size(), 0);
+    const pdf_object trailer = parse_object_text(state.trailer_object).value;
+    // The document information is copied as it stands by every writer:
+    // read once here, a dictionary that lists a key twice (as TeX tools
+    // write /Title and /Author) is handed out with each key once.
+    if (const pdf_object* info = trailer.get("Info"); info && info->is_reference())
+        cached_object(state, info->ref_number());
+    // The reader cannot decrypt, and copying ciphertext as plain objects
+    // would write a damaged file.
+    state.encrypted = trailer_encrypts(state, trailer);
+    if (state.encrypted) {
+        if (!classic) {
+            user.message(encrypted_stream_refusal);
+            return false;
+        }
+        if (state.options.refuse_encrypted_classic) {
             user.message(encrypted_file_refusal);
             return false;
         }
     }
-    state.object_start.assign(state.entries.size(), 0);
-    state.object_end.assign(state.entries.size(), 0);
     return true;
 }
 
@@ -127,7 +205,7 @@ void record_row(reader_state& state, std::int64_t number, char type, std::int64_
     if (number > state.last_obj) state.last_obj = number;
     const bool known = state.index.count(number) != 0;
     if (!from_stream) {
-        if (known || (type != 'n' && type != 'N' && number != 0)) return;
+        if (known) return;
     } else if (known) {
         number = 0;
     }
@@ -136,6 +214,10 @@ void record_row(reader_state& state, std::int64_t number, char type, std::int64_
         state.index_table_made = false;
     }
     state.entries.push_back({number, loc, generation, type});
+}
+
+void record_free_rows(reader_state& state, const section_result& section) {
+    for (const free_row& row : section.freed) record_row(state, row.number, 'f', 0, row.generation, false);
 }
 
 }  // namespace detail

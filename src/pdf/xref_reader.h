@@ -69,9 +69,9 @@ bool classic_section_at(std::string_view mb, std::int64_t offset);
 
 // Reads the chain that starts at state.xref_start and unpacks the object
 // streams. Fills entries, index, last_obj, trailer_object, cobjects, cob_*.
-// False after one of the messages "Not a standard PDF file." or "This is an
-// encrypted file."; a PNG row tag it cannot undo shows "Error in Row " and
-// the row index and ends that section's rows only.
+// False after the message "Not a standard PDF file." (an offset that holds
+// no cross-reference stream); a PNG row tag it cannot undo shows "Error in
+// Row " and the row index and ends that section's rows only.
 bool read_cross_references(reader_state& state, base::user_port& user);
 
 // The two entry points by the kind of the newest section; both read the
@@ -90,10 +90,15 @@ inline constexpr const char* encrypted_stream_refusal = "This is an encrypted fi
 // user what every other tool tells them of the same file.
 const char* encrypted_refusal_for(std::string_view mb);
 
-// From the file in state.mb: finds the newest section, reads the chain and
-// refuses an encrypted file ("Cannot process this PDF file. It is
-// encrypted." for a classic trailer, when the options say so), then sizes
-// the lookup caches. Does not check the "%PDF" header.
+// From the file in state.mb: finds the newest section and reads the chain;
+// where it cannot be followed to the catalog (a section that is no section
+// or cannot be read whole, a /Prev that is no offset or loops), rebuilds the
+// index from one scan of the object headers, as other readers do, with no
+// message. Refuses an encrypted file (its trailer's /Encrypt a dictionary,
+// given or referred to): "This is an encrypted file." for a
+// cross-reference stream, "Cannot process this PDF file. It is encrypted."
+// for a classic trailer when the options say so. Then sizes the lookup
+// caches. Does not check the "%PDF" header.
 bool read_xref_index(reader_state& state, base::user_port& user);
 
 }  // namespace orvane::pdf

@@ -3,16 +3,30 @@
 // unpacking that ends a read. Internal to the reader.
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "base/ports.h"
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf::detail {
 
+struct free_row {
+    std::int64_t number = 0, generation = 0;
+};
+
 struct section_result {
     bool ok = true;              // false: refused, the message has been shown
     std::int64_t prev = -1;      // the /Prev offset; -1 when the chain ends
     std::int64_t xref_stm = -1;  // a hybrid classic section's /XRefStm; -1 when none
+    // The section could not be read whole: rows that are no rows, a /Prev
+    // that is no offset, data that cannot be decoded. The index is then
+    // rebuilt from the object headers.
+    bool damaged = false;
+    // A classic section's free rows, recorded after its hybrid stream's
+    // rows (a stream row stands in for the free row the table gives older
+    // readers) and before any older section's.
+    std::vector<free_row> freed;
 };
 
 // A classic "xref" section at `offset`. `newest` stores its trailer.
@@ -25,8 +39,28 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
 // Unpacks every object stream in state.cobjects into cob_nos / cob_obj.
 void unpack_object_streams(reader_state& state);
 
-// Records one index row. Classic rows are indexed only when in use (and
-// object 0); stream rows always, a number a newer row holds becoming 0.
+// Records a classic section's free rows (after its hybrid stream's rows).
+void record_free_rows(reader_state& state, const section_result& section);
+
+// Where each object header of the file stands, by one scan: the last
+// header of each number (the newest revision of an object written again
+// by an update), in the order of the file.
+struct object_header_at {
+    std::int64_t number = 0, generation = 0, offset = 0;
+};
+std::vector<object_header_at> scan_object_headers(std::string_view mb);
+
+// Replaces the index with one rebuilt from scan_object_headers, as other
+// readers open a file whose cross-reference data cannot be followed, and
+// finds its trailer: the last trailer dictionary whose /Root names an
+// object, else the last cross-reference stream's dictionary that names
+// one, else the last object of /Type /Catalog. False when no catalog can
+// be found.
+bool rebuild_index(reader_state& state);
+
+// Records one index row: the first row of a number (the newest section's)
+// is indexed, free or in use; a stream row whose number a newer row holds
+// is kept as 0, a classic one dropped.
 void record_row(reader_state& state, std::int64_t number, char type, std::int64_t loc,
                 std::int64_t generation, bool from_stream);
 

@@ -53,7 +53,9 @@ std::optional<stream_object> cut_stream_object(std::string_view mb, std::size_t 
 // filter.
 std::optional<decode_result> decoded_data(std::string_view dict, std::string_view data) {
     const auto filter = dict_value(dict, "Filter");
-    if (!filter || filter->empty()) return decode_result{std::string(data), true, {}};
+    // Some writers say "no filter" with a null.
+    if (!filter || filter->empty() || *filter == "null" || *filter == "[]")
+        return decode_result{std::string(data), true, {}};
     std::string_view name = *filter;
     if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
         name = name.substr(1, name.size() - 2);
@@ -105,6 +107,27 @@ bool undo_png_row(int tag, std::vector<unsigned char>& row, const std::vector<un
     return true;
 }
 
+// Undoes the TIFF predictor (2) in place: each byte was written less the
+// byte of the same colour before it in its row. A row is /Columns samples
+// of /Colors bytes (the rows of a cross-reference stream when /Columns is
+// missing).
+void undo_tiff_rows(std::string_view dict, std::int64_t width, std::string& data) {
+    std::int64_t colors = 1, columns = width;
+    if (const auto parms = dict_value(dict, "DecodeParms")) {
+        if (const auto c = dict_value(*parms, "Colors")) colors = as_integer(*c).value_or(1);
+        if (const auto c = dict_value(*parms, "Columns")) columns = as_integer(*c).value_or(width);
+    }
+    if (colors < 1 || colors > 32 || columns < 1 || columns > (INT64_MAX / 32)) return;
+    const auto step = static_cast<std::size_t>(colors);
+    const auto row = static_cast<std::size_t>(columns * colors);
+    for (std::size_t start = 0; start < data.size(); start += row) {
+        const std::size_t end = std::min(data.size(), start + row);
+        for (std::size_t i = start + step; i < end; ++i)
+            data[i] = static_cast<char>(static_cast<unsigned char>(data[i]) +
+                                        static_cast<unsigned char>(data[i - step]));
+    }
+}
+
 }  // namespace
 
 section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest,
@@ -117,11 +140,6 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
     const auto type = s ? dict_value(s->dict, "Type") : std::nullopt;
     if (!s || !type || !base::same_text(*type, "/XRef")) {
         user.message(not_standard);
-        result.ok = false;
-        return result;
-    }
-    if (const auto encrypt = dict_value(s->dict, "Encrypt"); encrypt && !encrypt->empty()) {
-        user.message(encrypted_stream_refusal);
         result.ok = false;
         return result;
     }
@@ -231,6 +249,7 @@ using detail::cut_stream_object;
 using detail::decoded_data;
 using detail::predictor_of;
 using detail::undo_png_row;
+using detail::undo_tiff_rows;
 
 xref_stream_decoding decode_xref_stream(std::string_view dict, std::string_view encoded,
                                         const std::function<void(const xref_stream_row&)>& on_row) {
@@ -261,12 +280,14 @@ xref_stream_decoding decode_xref_stream(std::string_view dict, std::string_view 
         ranges.emplace_back(0, size ? std::max<std::int64_t>(as_integer(*size).value_or(0), 0) : INT64_MAX);
     }
 
-    const auto decoded = decoded_data(dict, encoded);
+    auto decoded = decoded_data(dict, encoded);
     if (!decoded) return fail(xref_stream_fault::unknown_filter);
     if (!decoded->ok) result.damage = decoded->error;
     if (width == 0) return fail(xref_stream_fault::zero_width);
-    const std::string& data = decoded->bytes;
-    const bool png = predictor_of(dict) >= 10;
+    std::string& data = decoded->bytes;
+    const std::int64_t predictor = predictor_of(dict);
+    if (predictor == 2) undo_tiff_rows(dict, width, data);
+    const bool png = predictor >= 10;
     const std::int64_t row_width = width + (png ? 1 : 0);
 
     std::vector<unsigned char> above(static_cast<std::size_t>(width), 0), row(static_cast<std::size_t>(width));

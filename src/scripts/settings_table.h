@@ -13,9 +13,10 @@
 
 #include <concepts>
 #include <functional>
-#include <stdexcept>
+#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -180,6 +181,8 @@ class settings_table {
 public:
     using row = setting_row<Settings, Form>;
     using decoder = std::function<std::string(std::string_view)>;
+    // The rows a check asks of, by key; every row where there is none.
+    using key_filter = std::function<bool(std::string_view key)>;
 
     settings_table(std::vector<row> rows) : rows_(std::move(rows)) {}
 
@@ -267,9 +270,9 @@ public:
     // a number."; empty when every length field reads whole. Every run asks
     // this before it reads a file, so no writer meets a text it would read
     // as its leading number.
-    std::string length_refusal(const Settings& s, geometry::unit u) const {
+    std::string length_refusal(const Settings& s, geometry::unit u, const key_filter& only = {}) const {
         for (const row& r : rows_) {
-            if (r.kind != setting_kind::length || r.repeat || !r.write) continue;
+            if (r.kind != setting_kind::length || r.repeat || !r.write || (only && !only(r.key))) continue;
             const std::string typed = r.write(s);
             const std::string_view field = r.caption.empty() ? r.key : r.caption;
             if (auto m = sheets::length_refusal(sheets::named_length{field, typed, r.allows}, u); !m.empty())
@@ -282,9 +285,10 @@ public:
     // count that is no whole number ("Rows "2,5" is not a whole number."),
     // angle or percentage that is no number, or either outside what its
     // field allows; empty when all read whole.
-    std::string number_refusal(const Settings& s) const {
+    std::string number_refusal(const Settings& s, const key_filter& only = {}) const {
         for (const row& r : rows_) {
-            if (r.reads == geometry::number_kind::none || r.repeat || !r.write) continue;
+            if (r.reads == geometry::number_kind::none || r.repeat || !r.write || (only && !only(r.key)))
+                continue;
             const std::string_view field = r.caption.empty() ? r.key : r.caption;
             if (auto m = geometry::read_typed_number(r.reads, field, r.write(s), r.allows).refusal; !m.empty())
                 return m;
@@ -295,6 +299,19 @@ public:
     std::string typed_refusal(const Settings& s, geometry::unit u) const {
         if (auto m = length_refusal(s, u); !m.empty()) return m;
         return number_refusal(s);
+    }
+    // The same for the rows of the keys given alone, in the table's order:
+    // what a file that keeps some of the settings (a template) asks before
+    // it is saved, as the run asks of them before it reads a file.
+    std::string typed_refusal(const Settings& s, geometry::unit u,
+                              std::initializer_list<std::string_view> keys) const {
+        const key_filter only = [&keys](std::string_view key) {
+            for (const std::string_view k : keys)
+                if (k == key) return true;
+            return false;
+        };
+        if (auto m = length_refusal(s, u, only); !m.empty()) return m;
+        return number_refusal(s, only);
     }
 
     // The held numbers of the settings that no row declares, found from

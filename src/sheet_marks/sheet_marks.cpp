@@ -1,7 +1,11 @@
 #include "sheet_marks/sheet_marks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "geometry/fitting.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
@@ -205,6 +209,40 @@ std::string sheet_centre_lines(const sheet_frame& f, std::int64_t rows, std::int
         const double x = double(j) * (f.sheet_wd / double(columns));
         t += segment(x, 0, x, f.sheet_ht) + "\r";
     }
+    return t + " Q\r";
+}
+
+namespace {
+
+// The middles of the gaps between the spans [low, high] of the cells along
+// one axis, ascending. Spans that meet within the fit allowance touch.
+std::vector<double> gap_middles(std::vector<std::pair<double, double>> spans) {
+    std::vector<double> middles;
+    if (spans.empty()) return middles;
+    std::sort(spans.begin(), spans.end());
+    double reach = spans.front().second;
+    for (std::size_t k = 1; k < spans.size(); ++k) {
+        const auto [low, high] = spans[k];
+        if (low >= reach - geometry::fit_slack) middles.push_back((reach + low) / 2);
+        reach = std::max(reach, high);
+    }
+    return middles;
+}
+
+}  // namespace
+
+std::string lines_between_cells(const sheet_frame& f, std::span<const geometry::rect> cells,
+                                std::string_view cmyk) {
+    std::vector<std::pair<double, double>> across, up;
+    across.reserve(cells.size());
+    up.reserve(cells.size());
+    for (const auto& c : cells) {
+        up.emplace_back(c.bottom(), c.top());
+        across.emplace_back(c.left(), c.right());
+    }
+    std::string t = "q " + colour(cmyk) + " K\r";
+    for (const double y : gap_middles(std::move(up))) t += segment(0, y, f.sheet_wd, y) + "\r";
+    for (const double x : gap_middles(std::move(across))) t += segment(x, 0, x, f.sheet_ht) + "\r";
     return t + " Q\r";
 }
 

@@ -12,9 +12,11 @@
 // tools place a piece differently the difference is an argument.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "geometry/rect.h"
 #include "geometry/units.h"
 #include "sheet_marks/descriptions.h"
 #include "sheet_marks/sheet_plate.h"
@@ -102,6 +104,16 @@ std::string job_description(const sheet_frame& f, std::string_view text, const g
 // equal fields.
 std::string sheet_centre_lines(const sheet_frame& f, std::int64_t rows, std::int64_t columns,
                                std::string_view cmyk);
+
+// Lines in `cmyk` from edge to edge of the sheet in the gaps between the
+// placed cells (`cells`, their boxes on the sheet in points): one along the
+// middle of every band across the sheet, and of every band up it, that no
+// cell enters and that has cells on both sides, so no line crosses a cell.
+// Cells that touch have a band of no width between them, on their shared
+// edge; cells that overlap have none. Horizontal lines first, from the
+// bottom, then vertical lines from the left.
+std::string lines_between_cells(const sheet_frame& f, std::span<const geometry::rect> cells,
+                                std::string_view cmyk);
 
 // One line in `cmyk` across the sheet's middle: vertical (between halves
 // side by side) or horizontal (between halves one above the other).

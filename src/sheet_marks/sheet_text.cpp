@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "base/text_compare.h"
 #include "geometry/colors.h"
 #include "geometry/field_text.h"
@@ -68,13 +69,13 @@ std::string marks_room_line(double w, double h, const marks_room& room, double p
 }
 
 std::string marks_room_note(std::int64_t placed, std::int64_t without, const marks_room& room,
-                            std::string_view what, geometry::unit u) {
+                            std::string_view one, std::string_view many, geometry::unit u) {
     if (!room.any() || without <= placed) return {};
     std::string t = std::string("The room kept for the ") + (room.cut_marks_only ? "cut marks" : "marks");
     if (room.across == room.below && room.below == room.above)
         t += ", " + length_text(room.across) + " " + geometry::unit_text(u) + " on each side,";
-    return t + " leaves " + std::to_string(placed) + " " + std::string(what) +
-           " on a sheet; the print area holds " + std::to_string(without) + " without it.";
+    return t + " leaves " + base::counted(placed, one, many) + " on a sheet; the print area holds " +
+           std::to_string(without) + " without it.";
 }
 
 bool usable_length(std::string_view typed, geometry::unit u) {
@@ -121,18 +122,46 @@ std::string margin_refusal(named_length margin) {
            "\" leaves no room for a page on the sheet.";
 }
 
-std::string margin_outside_refusal(named_length margin, outside_print_area what, double least,
-                                   geometry::unit u) {
-    const char* named = what == outside_print_area::copies  ? "the copies"
-                        : what == outside_print_area::pages ? "the pages"
-                        : what == outside_print_area::cut_marks ? "the cut marks"
-                                                                : "the marks";
+double margin_least_shown(double least, geometry::unit u) {
     // Up to the next hundredth a field holds, past the binary noise of a sum,
     // so that the least typed as shown is taken.
     const double in_unit = std::max(0.0, geometry::from_points(least, u));
-    const double shown = std::ceil(geometry::round_decimal(in_unit * 100, 6)) / 100;
-    return std::string(margin.field) + " \"" + std::string(base::trim_blanks(margin.typed)) + "\" puts " + named +
-           " outside the print area; the least is " + length_text(shown) + " " + geometry::unit_text(u) + ".";
+    return std::ceil(geometry::round_decimal(in_unit * 100, 6)) / 100;
+}
+
+namespace {
+
+const char* outside_name(outside_print_area what) {
+    switch (what) {
+        case outside_print_area::copies: return "the copies";
+        case outside_print_area::pages: return "the pages";
+        case outside_print_area::cut_marks: return "the cut marks";
+        case outside_print_area::opa_marks: return "the OPA marks";
+        case outside_print_area::marks: break;
+    }
+    return "the marks";
+}
+
+std::string outside_refusal(named_length margin, outside_print_area what, std::string_view bound,
+                            double shown, geometry::unit u, std::string_view of_sheet) {
+    return std::string(margin.field) + " \"" + std::string(base::trim_blanks(margin.typed)) + "\" puts " +
+           outside_name(what) + " outside the print area" + std::string(of_sheet) + "; the " +
+           std::string(bound) + " is " + length_text(shown) + " " + geometry::unit_text(u) + ".";
+}
+
+}  // namespace
+
+std::string margin_outside_refusal(named_length margin, outside_print_area what, double least,
+                                   geometry::unit u, std::string_view of_sheet) {
+    return outside_refusal(margin, what, "least", margin_least_shown(least, u), u, of_sheet);
+}
+
+std::string margin_beyond_refusal(named_length margin, outside_print_area what, double most,
+                                  geometry::unit u) {
+    // Down to the hundredth below, so that the most typed as shown is taken.
+    const double in_unit = std::max(0.0, geometry::from_points(most, u));
+    const double shown = std::floor(geometry::round_decimal(in_unit * 100, 6)) / 100;
+    return outside_refusal(margin, what, "most", shown, u, {});
 }
 
 std::string margin_edge_refusal(named_length margin, double margin_pt, const margin_edge& edge,
@@ -140,15 +169,15 @@ std::string margin_edge_refusal(named_length margin, double margin_pt, const mar
     const double least = edge.inset + edge.room;
     if (geometry::fits_within(least, margin_pt)) return {};
     const outside_print_area what = !geometry::fits_within(edge.inset, margin_pt) ? pages
-                                    : edge.cut_marks_only                         ? outside_print_area::cut_marks
-                                                                                  : outside_print_area::marks;
-    return margin_outside_refusal(margin, what, least, u);
+                                    : edge.cut_marks_only ? outside_print_area::cut_marks
+                                                          : outside_print_area::marks;
+    return margin_outside_refusal(margin, what, least, u, edge.of_sheet);
 }
 
 std::string margin_edge_refusal(std::string_view field, const geometry::held_length& typed,
                                 const margin_edge& edge, outside_print_area pages, geometry::unit u) {
     if (typed.empty()) return {};
-    return margin_edge_refusal({field, typed.text()}, typed.points(u), edge, pages, u);
+    return margin_edge_refusal({field, typed.as_typed()}, typed.points(u), edge, pages, u);
 }
 
 std::string print_area_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
@@ -181,8 +210,8 @@ std::string typed_extent_refusal(count_axis axis, std::int64_t count, double cel
     const bool rows = axis == count_axis::rows;
     const bool one = count == 1;
     std::string t = std::to_string(count) +
-                    (rows ? (one ? " row" : " rows") : (one ? " column" : " columns")) + " of " +
-                    length_text(cell) + unit +
+                    (rows ? (one ? " row" : " rows") : (one ? " column" : " columns")) +
+                    (cell > 0 ? " of " + length_text(cell) + unit : std::string()) +
                     (cells_fit ? " and the marks beside them need "
                      : one     ? " needs "
                                : " need ") +
@@ -205,8 +234,8 @@ std::int64_t max_folds(double trim, geometry::unit u) {
     return static_cast<std::int64_t>(panels) - 1;
 }
 
-std::string fold_count_check(const geometry::held_count& fold_h, const geometry::held_count& fold_v, double trim_wd,
-                             double trim_ht, geometry::unit u) {
+std::string fold_count_check(const geometry::held_count& fold_h, const geometry::held_count& fold_v,
+                             double trim_wd, double trim_ht, geometry::unit u) {
     for (const auto& [held, trim] : {std::pair{&fold_h, trim_wd}, std::pair{&fold_v, trim_ht}}) {
         // The folds a field asks for, as the marks read it.
         const double folds = held->number();

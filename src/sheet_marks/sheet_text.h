@@ -56,10 +56,11 @@ std::string marks_room_line(double w, double h, const marks_room& room, double p
 // The note a run ends with where the room kept for the marks leaves fewer
 // pages on a sheet than the print area holds without it: "The room kept
 // for the cut marks, 4 mm on each side, leaves 16 copies on a sheet; the
-// print area holds 21 without it." (`what` names the pages: "copies",
-// "pages"). Empty where the room costs no page.
+// print area holds 21 without it." (`one` and `many` name the pages:
+// "copy" and "copies", "page" and "pages"; "leaves 1 copy"). Empty where
+// the room costs no page.
 std::string marks_room_note(std::int64_t placed, std::int64_t without, const marks_room& room,
-                            std::string_view what, geometry::unit u);
+                            std::string_view one, std::string_view many, geometry::unit u);
 
 // Whether a typed sheet or print length can make a sheet: a length above
 // zero as geometry::length_in reads it ("320.00", "32cm", " 320 "). An
@@ -113,7 +114,7 @@ inline constexpr std::string_view left_margin_field = "Left margin", top_margin_
 std::string margin_refusal(named_length margin);
 // What a typed margin would set outside the print area, as its refusal
 // names it.
-enum class outside_print_area { copies, pages, cut_marks, marks };
+enum class outside_print_area { copies, pages, cut_marks, marks, opa_marks };
 // The refusal of a typed margin that leaves room for a page but would set
 // the copies (or pages), or only their marks, outside the print area, with
 // the least margin in the preferred unit that keeps them in, `least` in
@@ -122,8 +123,18 @@ enum class outside_print_area { copies, pages, cut_marks, marks };
 // "Top margin "0" puts the copies outside the print area; the least is
 // 12.5 mm." Every tool that takes typed margins refuses so rather than
 // print where the press cannot.
+// `of_sheet` names the sheet where it is not the one typed, after "the
+// print area": " of the sheet turned to 475 x 320 mm".
 std::string margin_outside_refusal(named_length margin, outside_print_area what, double least,
-                                   geometry::unit u);
+                                   geometry::unit u, std::string_view of_sheet = {});
+// The least such a refusal names: `least` points in unit `u`, up to the
+// next hundredth a field holds, so that the least typed as shown is taken.
+double margin_least_shown(double least, geometry::unit u);
+// The same for a margin so wide that it carries them past the print area's
+// far side, with the most that keeps them in, rounded down to the two
+// decimals a field holds: "... the most is 305.5 mm."
+std::string margin_beyond_refusal(named_length margin, outside_print_area what, double most,
+                                  geometry::unit u);
 // One edge of the print area as a typed margin meets it: the print area
 // starts `inset` points from the sheet's edge (half of what the sheet has
 // beyond it), and the marks reach `room` points past the copies there;
@@ -131,6 +142,7 @@ std::string margin_outside_refusal(named_length margin, outside_print_area what,
 struct margin_edge {
     double inset = 0, room = 0;
     bool cut_marks_only = true;
+    std::string_view of_sheet = {};  // as margin_outside_refusal names a sheet
 };
 // The refusal of a typed margin of `margin_pt` points that sets the copies
 // (`pages` names them) or only their marks outside the print area at that
@@ -159,6 +171,8 @@ std::string typed_count_refusal(count_axis axis, std::int64_t count, double cell
                                 double reserved, double room, geometry::unit u, std::string_view beside = {});
 // The same for cells whose own `extent` is not count x cell and a gutter
 // between each two (halves with a centre margin in place of one gutter).
+// A `cell` of 0 names no cell length (lines of cells of different sizes):
+// "3 rows need 205 mm; the print height is 450 mm."
 std::string typed_extent_refusal(count_axis axis, std::int64_t count, double cell, double extent,
                                  double reserved, double room, geometry::unit u,
                                  std::string_view beside = {});
@@ -184,8 +198,7 @@ std::int64_t max_folds(double trim, geometry::unit u);
 // The refusal of fold fields a trim cannot take: "The number of folds is too
 // large for the trim (at most N).", N for the field refused ("Folds H"
 // divides the trim's width, "Folds V" its height). Empty when both fit.
-std::string fold_count_check(const geometry::held_count& fold_h, const geometry::held_count& fold_v, double trim_wd,
-                             double trim_ht,
-                             geometry::unit u);
+std::string fold_count_check(const geometry::held_count& fold_h, const geometry::held_count& fold_v,
+                             double trim_wd, double trim_ht, geometry::unit u);
 
 }  // namespace orvane::sheets

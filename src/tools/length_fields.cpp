@@ -2,16 +2,22 @@
 
 #include <algorithm>
 
+#include "defaults/defaults_editor.h"
+#include "defaults/sheet_presets.h"
+#include "tools/album/album_formats.h"
 #include "tools/album/album_settings.h"
-#include "tools/imposition/centre_pin/centre_pin_form.h"
-#include "tools/imposition/gang/gang_form.h"
-#include "tools/imposition/signatures/signature_settings.h"
+#include "tools/data/data_generator/data_generator_settings.h"
 #include "tools/document/bookmarks/bookmarks_grid.h"
 #include "tools/document/page_labels/page_labels_settings.h"
+#include "tools/imposition/centre_pin/centre_pin_form.h"
+#include "tools/imposition/gang/gang_form.h"
+#include "tools/imposition/manual/manual_layout.h"
+#include "tools/imposition/signatures/signature_settings.h"
 #include "tools/imposition/single_copy/single_copy_form.h"
 #include "tools/imposition/ss_perfect/ss_perfect_settings.h"
 #include "tools/imposition/tile/tile_settings.h"
 #include "tools/imposition/ups/ups_form.h"
+#include "tools/marks/color_strip/color_strip_settings.h"
 #include "tools/marks/opa_marks/opa_marks_settings.h"
 #include "tools/pages/add_text/add_text_form.h"
 #include "tools/pages/blank_pages/blank_pages_settings.h"
@@ -86,7 +92,62 @@ void each_table(Each&& each) {
     each("variable_data", variable_data_settings_table());
 }
 
+// The held numbers a default `T` is made with that `declared(t)` (their
+// addresses) does not name, each as "window the held number at byte N".
+template <typename T, typename Declared>
+void census_of(std::string_view window, Declared&& declared, std::vector<std::string>& out) {
+    geometry::number_census census;
+    const T t{};
+    const std::vector<const void*> named = declared(t);
+    for (const void* at : census.within(&t, sizeof t)) {
+        if (std::find(named.begin(), named.end(), at) != named.end()) continue;
+        const auto offset = static_cast<const char*>(at) - reinterpret_cast<const char*>(&t);
+        out.push_back(std::string(window) + " the held number at byte " + std::to_string(offset));
+    }
+}
+
+// A type whose numbers are all lengths or texts its window reads by name
+// declares no held number.
+template <typename T>
+std::vector<const void*> none(const T&) {
+    return {};
+}
+
+// Every settings type a window edits without a step's table, under the
+// window's key, handed to `each` with what declares its held numbers.
+template <typename Each>
+void each_window_type(Each&& each) {
+    each.template operator()<data_generator_settings>("data_generator", [](const data_generator_settings& s) {
+        std::vector<const void*> named;
+        for (const data_count_field& f : data_generator_counts) named.push_back(&(s.*f.member));
+        return named;
+    });
+    each.template operator()<color_strip_settings>("color_strip", none<color_strip_settings>);
+    each.template operator()<strip_item>("color_strip", none<strip_item>);
+    each.template operator()<album_format_fields>("album_defaults", none<album_format_fields>);
+    each.template operator()<std::array<geometry::held_length, defaults_field_count>>(
+        "defaults", none<std::array<geometry::held_length, defaults_field_count>>);
+    each.template operator()<defaults::plate_preset>("defaults", none<defaults::plate_preset>);
+    each.template operator()<manual_layout>("manual", none<manual_layout>);
+    each.template operator()<manual_row>("manual", none<manual_row>);
+}
+
 }  // namespace
+
+std::vector<std::string> undeclared_window_numbers() {
+    std::vector<std::string> out;
+    each_window_type(
+        [&out]<typename T>(std::string_view window, auto declared) { census_of<T>(window, declared, out); });
+    return out;
+}
+
+std::vector<std::string> window_census_walk() {
+    std::vector<std::string> out;
+    each_window_type([&out]<typename T>(std::string_view window, auto) {
+        if (out.empty() || out.back() != window) out.emplace_back(window);
+    });
+    return out;
+}
 
 std::map<std::string, std::vector<length_field>> length_fields() {
     std::map<std::string, std::vector<length_field>> out;

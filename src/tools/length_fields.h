@@ -46,4 +46,15 @@ std::map<std::string, std::vector<number_field>> number_fields();
 // is declared.
 std::vector<std::string> undeclared_number_rows();
 
+// The same census over the settings that windows edit without a step's
+// table: the data generator's (declared by its list of counts), a colour
+// strip row, an album format, the SET DEFAULTS form's fields and a plate
+// preset, and the manual window's layout and its rows. Every held number
+// each type is made with that its declaration does not name: "window the
+// held number at byte N" ("data_generator the held number at byte 96").
+// Empty where every one is declared.
+std::vector<std::string> undeclared_window_numbers();
+// The windows that census walks, in its order.
+std::vector<std::string> window_census_walk();
+
 }  // namespace orvane::tools

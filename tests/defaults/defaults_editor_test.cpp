@@ -121,7 +121,9 @@ TEST_F(DefaultsEditor, AddRefusesALengthThatIsNoLength) {
         {K::sheet, F::sh_ht, "", "Sheet height is empty."},
         {K::sheet, F::prt_wd, " ", "Print width is empty."},
         {K::sheet, F::bleed, "", "Bleed is empty."},
-        {K::sheet, F::bleed_length, "", "Cut Mark is empty."},
+        // Named by the caption beside the field.
+        {K::sheet, F::bleed_length, "", "Cut Mark Length is empty."},
+        {K::sheet, F::bleed_length, "2,5", "Cut Mark Length \"2,5\" is not a number."},
         {K::plate, F::pl_ht, "", "Plate height is empty."},
         {K::plate, F::pl_o, "", "Offset is empty."},
         {K::plate, F::pl_g, "", "Gripper is empty."},

@@ -72,6 +72,7 @@ private:
     std::unique_ptr<test::temp_folder> tmp_;
     std::unique_ptr<app_state> state_;
     test::recording_user_port user_;
+    void a_cut_mark_length_is_refused_by_its_caption();
 };
 
 void defaults_window_test::init() {
@@ -403,6 +404,41 @@ void defaults_window_test::add_refuses_a_length_left_empty() {
         QTest::mouseClick(add, Qt::LeftButton);
         QCOMPARE(state_->default_group_name, std::vector<std::string>{"Job"});
         QCOMPARE(user_.messages.size(), std::size_t{1});
+    }
+}
+
+// The field captioned "Cut Mark Length" is refused by that caption, with
+// the text typed, under millimetres and inches; the field is left by Tab.
+void defaults_window_test::a_cut_mark_length_is_refused_by_its_caption() {
+    for (const char* unit : {"mm", "in"}) {
+        user_ = {};
+        state_->pref_unit = unit;
+        state_->default_group_name.clear();
+        state_->default_group_val.clear();
+        ui::defaults_window w(*state_, nullptr, &user_);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto type_into = [&](F f, const QString& text) {
+            QLineEdit* field = w.field(f);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            if (!text.isEmpty()) QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Tab);
+        };
+        type_into(F::set_name, QStringLiteral("Job"));
+        for (F f : {F::sh_wd, F::sh_ht, F::prt_wd, F::prt_ht}) type_into(f, QStringLiteral("300"));
+        type_into(F::bleed, QStringLiteral("3"));
+        auto* add = w.findChild<QPushButton*>(QStringLiteral("add_button"));
+        type_into(F::bleed_length, QStringLiteral("2,5"));
+        QTest::mouseClick(add, Qt::LeftButton);
+        type_into(F::bleed_length, QString());
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(user_.messages, (std::vector<std::string>{"Cut Mark Length \"2,5\" is not a number.",
+                                                           "Cut Mark Length is empty."}));
+        QVERIFY(state_->default_group_name.empty());
+        user_.answers = {true};
+        w.close();
     }
 }
 

@@ -122,6 +122,33 @@ TEST(HeldLength, ShowsTwoDecimalsAndHoldsTheLengthExactly) {
     EXPECT_DOUBLE_EQ(*held_length("8.5in").value(unit::mm), 215.9);
 }
 
+// A refusal quotes what was typed, not the two decimals the field shows for
+// it: "3.456" held as 3.46 shown, "1cm" as 10.00 in millimetres. A text the
+// field shows as it came keeps it; a unit switch makes a new text.
+TEST(HeldLength, KeepsTheTextAsTypedBesideTheTextShown) {
+    held_length replayed("3.456");
+    replayed.hold_shown();
+    EXPECT_EQ(replayed.text(), "3.46");
+    EXPECT_EQ(replayed.as_typed(), "3.456");
+    EXPECT_DOUBLE_EQ(*replayed.value(unit::mm), 3.456);
+    const held_length named = held_length::typed("1cm", unit::mm);
+    EXPECT_EQ(named.text(), "10.00");
+    EXPECT_EQ(named.as_typed(), "1cm");
+    const held_length entered = held_length::entered(" 1cm", unit::mm);
+    EXPECT_EQ(entered.text(), "10.00");
+    EXPECT_EQ(entered.as_typed(), " 1cm");
+    for (const char* same : {"3", "3.45", "", "70,5"}) {
+        held_length h(same);
+        h.hold_shown();
+        h.hold_unit_name(unit::mm);
+        EXPECT_EQ(h.as_typed(), same);
+    }
+    held_length switched = named;
+    switched.convert(unit::mm, unit::in);
+    EXPECT_EQ(switched.as_typed(), switched.text());
+    EXPECT_EQ(held_length::typed("3.456", unit::mm).as_typed(), "3.456");
+}
+
 // A unit's name typed into each kind of length field, under each unit: a
 // field whose window holds the length (`entered`) shows two decimals and
 // holds the exact length; a field that keeps its length as text

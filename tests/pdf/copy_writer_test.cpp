@@ -123,9 +123,16 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
         {"<</Info <</Title (a\r%b)>> /Root 1 0 R>>", " /Info <</Title (a\r%b)>>"},
         {"<</Root 1 0 R /ID [<0A1B> % first\n<2C3D>]>>", " /ID [<0A1B> \n<2C3D>]"},
         {"<</Size 2 /Root 1 0 R>>", ""},
-        {"<</Root 1 0 R /ID 5>>", ""},
     };
     for (const auto& r : rows) EXPECT_EQ(kept_trailer_entries(r.trailer, written), r.kept) << r.trailer;
+    // An /ID that is no pair of strings is not copied: the output gets one
+    // of its own, a pair of one 8-byte string, the same on every run.
+    for (const char* broken : {"<</Root 1 0 R /ID 5>>", "<</Root 1 0 R /ID [<01ZZ> <2C3D>]>>",
+                               "<</Root 1 0 R /ID [<0A1B>]>>"}) {
+        const std::string kept = kept_trailer_entries(broken, written);
+        EXPECT_TRUE(std::regex_match(kept, std::regex(R"( /ID \[<([0-9a-f]{16})> <\1>\])"))) << broken << kept;
+        EXPECT_EQ(kept_trailer_entries(broken, written), kept);
+    }
 
     test::temp_folder dir;
     test::pdf_builder b;

@@ -187,8 +187,8 @@ TEST(pdf_object, set_and_erase_change_only_their_entry) {
         {"<</F 4>>", "BC", "[1 0 0]", "<</BC [1 0 0]/F 4>>"},
         {"<</MK <</R 90>> /R 1>>", "R", "2", "<</MK <</R 90>> /R 2>>"},
         {"<</R 90%turned\n/F 4>>", "R", "0", "<</R 0\n/F 4>>"},
-        // A key given twice is read from its first entry: the second goes.
-        {"<</R 1 /R 2>>", "R", "3", "<</R 3 >>"},
+        // A key given twice is read from its last entry: the first goes.
+        {"<</R 1 /R 2>>", "R", "3", "<</R 3>>"},
         // A caller's own blank is written, not doubled after a key.
         {"<</P 3 0 R/F 4>>", "P", " 9 0 R", "<</P 9 0 R/F 4>>"},
         {"<</F 4>>", "P", " 9 0 R", "<</P  9 0 R/F 4>>"},
@@ -213,6 +213,32 @@ TEST(pdf_object, set_and_erase_change_only_their_entry) {
             v.erase(r.key);
         EXPECT_EQ(v.write(), r.want) << r.text << " /" << r.key;
     }
+}
+
+// A dictionary that lists a key twice reads as its last value, as qpdf,
+// poppler and MuPDF read it, and is written with that one alone; nested
+// dictionaries too, when they are read.
+TEST(pdf_object, a_key_written_twice_reads_and_writes_as_its_last) {
+    const struct {
+        const char* text;
+        const char* key;
+        const char* value;
+        const char* written;
+    } rows[] = {
+        {"<</Title (A) /Author (B) /Title (C) /Author (D)>>", "Title", "(C)", "<</Title (C) /Author (D)>>"},
+        {"<</Contents 6 0 R /Type /Page /Contents 5 0 R>>", "Contents", "5 0 R",
+         "<</Type /Page /Contents 5 0 R>>"},
+        {"<</A 1 /B 2 /C 3>>", "A", "1", "<</A 1 /B 2 /C 3>>"},
+    };
+    for (const auto& row : rows) {
+        const pdf_object v = pdf_object::parse(row.text);
+        ASSERT_NE(v.get(row.key), nullptr) << row.text;
+        EXPECT_EQ(v.get(row.key)->write(), row.value) << row.text;
+        EXPECT_EQ(v.write(), row.written) << row.text;
+    }
+    const pdf_object outer = pdf_object::parse("<</Info <</T (old) /T (new)>>>>");
+    EXPECT_EQ(outer.get("Info")->get("T")->write(), "(new)");
+    EXPECT_EQ(outer.get("Info")->write(), "<</T (new)>>");
 }
 
 // The page and catalog rewrites join the next key on: the blanks after a

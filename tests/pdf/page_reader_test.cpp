@@ -135,8 +135,9 @@ TEST(page_tree, sizes_compare_in_hundredths_of_a_millimetre) {
     EXPECT_FALSE(flat.state.diff_size);
 }
 
-// A node of many entries is read by name: the first of two entries of one
-// name wins, as on a node of a few, and its pages inherit from it.
+// A node of many entries is read by name: the last of two entries of one
+// name wins (as qpdf, poppler and MuPDF read it), as on a node of a few,
+// and its pages inherit from it.
 TEST(page_tree, a_node_of_many_entries_gives_each_inherited_key_once) {
     for (const int extra_keys : {0, 5000}) {
         std::string keys;
@@ -151,11 +152,11 @@ TEST(page_tree, a_node_of_many_entries_gives_each_inherited_key_once) {
                                   {4, page(2, "/MediaBox [0 0 500 400]")}},
                                  1));
         ASSERT_TRUE(r.ok) << extra_keys;
-        EXPECT_EQ(test::box_texts(r.state.page_dim), (std::vector<std::string>{"0 0 792 612", "0 0 400 500"}))
+        EXPECT_EQ(test::box_texts(r.state.page_dim), (std::vector<std::string>{"0 0 1 1", "0 0 500 400"}))
             << extra_keys;
         EXPECT_EQ(cached_object(r.state, 2).text_of("K4999"), extra_keys ? "4999" : "");
         EXPECT_FALSE(cached_object(r.state, 2).has("Missing"));
-        EXPECT_EQ(get_page_dimension(r.state, 3, "Rotate", r.port), "90") << extra_keys;
+        EXPECT_EQ(get_page_dimension(r.state, 3, "Rotate", r.port), "0") << extra_keys;
     }
 }
 
@@ -378,7 +379,7 @@ TEST(page_objects, closure_follows_references_but_not_the_page_tree) {
                 {4, "<< /Length 7 0 R >>\nstream\n12 0 R 13 0 R\nendstream"},
                 {5, "<< /Font << /F1 6 0 R >> >>"},
                 {6, "<< /Type /Font /Next 9 0 R /Name (10 0 R) >>"},
-                {7, "22"},
+                {7, "13"},
                 {8, "<< /Type /Page /Parent 2 0 R /Resources 5 0 R /Contents 11 1 R /MediaBox [0 0 1 1] >>"},
                 {9, "<< /Back 6 0 R >>"},
                 {11, "<< /Length 0 >>\nstream\n\nendstream"}},

@@ -234,7 +234,8 @@ TEST(reader_forms, encrypted_files_are_refused) {
 // past it, checking what a caller sees: a file the reader refuses gets a
 // message; a fetched object is whole, from its own header ("N G obj") to
 // its "endobj"; an object the reader cannot give comes back empty with
-// "N Object not found" or the free-object message, never as other bytes.
+// "N Object not found" (a free object as null, without a word), never as
+// other bytes.
 void read_everything(const std::string& bytes) {
     test::read_result r;
     test::read_index(r, bytes);
@@ -246,6 +247,9 @@ void read_everything(const std::string& bytes) {
         const std::size_t said = r.port.messages.size();
         const std::string_view object = get_object(r.state, n, r.port);
         if (object.empty()) {
+            // A free entry's object reads as null, without a word.
+            const auto at = r.state.index.find(n);
+            if (at != r.state.index.end() && r.state.entries[at->second].type == 'f') continue;
             ASSERT_GT(r.port.messages.size(), said) << "object " << n << " is missing without a word";
             const std::string& why = r.port.messages.back();
             EXPECT_TRUE(why == std::to_string(n) + " Object not found" ||
@@ -253,8 +257,11 @@ void read_everything(const std::string& bytes) {
                 << why;
             continue;
         }
-        const std::string header = std::to_string(n) + " ";
+        const std::string header = std::to_string(n);
         EXPECT_EQ(object.substr(0, header.size()), header) << "object " << n << ": " << object.substr(0, 40);
+        EXPECT_TRUE(object.size() > header.size() &&
+                    is_pdf_white_space(static_cast<unsigned char>(object[header.size()])))
+            << "object " << n << ": " << object.substr(0, 40);
         EXPECT_NE(object.find("obj"), std::string_view::npos) << "object " << n;
         EXPECT_TRUE(object.size() >= 6 && object.substr(object.size() - 6) == "endobj")
             << "object " << n << " ends " << object.substr(object.size() > 20 ? object.size() - 20 : 0);

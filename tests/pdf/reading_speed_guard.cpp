@@ -16,6 +16,7 @@
 #include "generated_pdf.h"
 #include "pdf/reader_test_support.h"
 #include "scripts/headless_host.h"
+#include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
 #include "tools/tool_engines.h"
@@ -74,6 +75,29 @@ INSTANTIATE_TEST_SUITE_P(worst_shapes, reading_speed_guard, testing::ValuesIn(be
                          [](const testing::TestParamInfo<bench::worst_shape>& info) {
                              return std::string(info.param.name);
                          });
+
+// A file whose table cannot be followed (its keyword gone, "startxref -1")
+// is opened by one scan of its object headers: ten thousand pages read and
+// turned as quickly as the sound file, where a search per object would take
+// minutes.
+TEST(reading_speed_guard, a_table_that_cannot_be_followed_is_rebuilt_in_one_scan) {
+    std::string file = test::simple_pdf(10'000);
+    file.replace(file.rfind("\nxref") + 1, 4, "xrex");
+    file = file.substr(0, file.rfind("startxref")) + "startxref\n-1\n%%EOF\n";
+    test::read_result read;
+    test::analyze_file(read, file);
+    ASSERT_TRUE(read.ok);
+    EXPECT_TRUE(read.state.xref_rebuilt);
+    EXPECT_EQ(read.state.pages.size(), 10'000u);
+    test::temp_folder dir;
+    test::write_bytes(dir / "job.pdf", file);
+    test::recording_user_port user;
+    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "rotate", "", {dir / "job.pdf"}, user);
+    ASSERT_EQ(run.reports.size(), 1u) << run.error;
+    ASSERT_TRUE(run.reports[0].ok) << run.reports[0].text;
+    EXPECT_QPDF_CHECK_OK(run.reports[0].output);
+    EXPECT_EQ(qpdf_pages(run.reports[0].output), 10'000);
+}
 
 }  // namespace
 }  // namespace orvane

@@ -77,9 +77,9 @@ TEST(classic_sections, numbering_and_line_ends) {
              entry(200, 0, 'n') + entry(300, 0, 'n'),
          {{0, 0}, {1, 17}, {2, 81}, {7, 200}, {8, 300}},
          8},
-        {"a free entry raises last_obj without being indexed",
+        {"a free entry raises last_obj and is indexed free",
          "0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n') + "9 1\r\n" + entry(0, 1, 'f'),
-         {{0, 0}, {1, 17}},
+         {{0, 0}, {1, 17}, {9, 0}},
          9},
         {"entries ending in blank LF",
          "0 2\n" + entry(0, 65535, 'f', " \n") + entry(17, 0, 'n', " \n"),
@@ -128,17 +128,22 @@ TEST(classic_sections, newest_section_wins_and_the_repair_needs_no_prev) {
     ASSERT_TRUE(r.ok);
     const auto locs = locations(r.state);
     EXPECT_EQ(locs.at(5), 12345);
-    // Freed in the newer section, in use in the older: the older entry is indexed.
-    EXPECT_EQ(locs.at(3), 30);
+    // Freed in the newer section, in use in the older: the object is free,
+    // as qpdf and MuPDF read it.
+    EXPECT_EQ(r.state.entries[r.state.index.at(3)].type, 'f');
+    EXPECT_EQ(get_object(r.state, 3, r.port), "");
+    EXPECT_TRUE(r.port.messages.empty());
     EXPECT_EQ(locs.at(1), 10);
     EXPECT_EQ(r.state.trailer_object.find("/Prev") != std::string::npos, true);
 
-    // The newer section's header "1 1" over a free head is not renumbered: it has a /Prev.
+    // The newer section's header "1 1" over a free head is not renumbered (it
+    // has a /Prev): its free row frees object 1.
     read_result p;
     read_index(p, two_sections("0 2\n" + entry(0, 65535, 'f', " \n") + entry(10, 0, 'n', " \n"),
                                "1 1\n" + entry(0, 65535, 'f', " \n") + "2 1\n" + entry(99, 0, 'n', " \n")));
     ASSERT_TRUE(p.ok);
-    EXPECT_EQ(locations(p.state), (std::map<std::int64_t, std::int64_t>{{0, 0}, {1, 10}, {2, 99}}));
+    EXPECT_EQ(locations(p.state), (std::map<std::int64_t, std::int64_t>{{0, 0}, {1, 0}, {2, 99}}));
+    EXPECT_EQ(p.state.entries[p.state.index.at(1)].type, 'f');
 }
 
 TEST(classic_sections, trailer_with_nested_dictionary_keeps_later_keys) {
@@ -149,19 +154,44 @@ TEST(classic_sections, trailer_with_nested_dictionary_keeps_later_keys) {
     EXPECT_EQ(r.state.trailer_object, "<</Info <</X 1>> /Size 2 /Root 1 0 R>>");
 }
 
+// Encrypted is what the trailer's /Encrypt says: a dictionary, given there
+// or as a reference to one the file holds; never a word found in its text.
 TEST(classic_sections, encrypted_trailer_is_refused) {
-    for (const std::string trailer :
-         {"<</Size 2/Root 1 0 R/Encrypt 5 0 R>>", "<</Size 2/Root 1 0 R/encrypt 5 0 R>>"}) {
+    const auto file = [](const std::string& trailer_extra) {
+        hand_pdf h;
+        const auto one = h.add(1, "<< /Type /Catalog >>");
+        const auto five = h.add(5, "<< /Filter /Standard /V 1 /R 2 >>");
+        const auto at = static_cast<std::int64_t>(h.bytes.size());
+        h.bytes += "xref\r\n0 6\r\n" + entry(0, 65535, 'f') + entry(one, 0, 'n') + entry(0, 1, 'f') +
+                   entry(0, 1, 'f') + entry(0, 1, 'f') + entry(five, 0, 'n') +
+                   "trailer\r\n<</Size 6/Root 1 0 R" + trailer_extra + ">>\r\n";
+        h.startxref(at);
+        return h.bytes;
+    };
+    const struct {
+        const char* trailer_extra;
+        bool refused;
+    } rows[] = {
+        {"/Encrypt 5 0 R", true},
+        {"/Encrypt <</Filter /Standard /V 1 /R 2>>", true},
+        {"/encrypt 5 0 R", false},
+        {"/Encrypt null", false},
+        {"/Encrypt 4 0 R", false},  // a free object
+        {"/Encrypt 9 0 R", false},  // no object at all
+        {"/Info <</Title (Encryption) /Encrypted true>>", false},
+    };
+    for (const auto& row : rows) {
         read_result r;
-        read_index(r, classic_only("0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n'), trailer));
-        EXPECT_FALSE(r.ok);
+        read_index(r, file(row.trailer_extra));
+        EXPECT_EQ(r.ok, !row.refused) << row.trailer_extra;
         EXPECT_EQ(r.port.messages,
-                  std::vector<std::string>{"Cannot process this PDF file. It is encrypted."});
+                  row.refused ? std::vector<std::string>{"Cannot process this PDF file. It is encrypted."}
+                              : std::vector<std::string>{})
+            << row.trailer_extra;
     }
     read_result allowed;
     allowed.state.options.refuse_encrypted_classic = false;
-    read_index(allowed,
-               classic_only("0 2\r\n" + entry(0, 65535, 'f') + entry(17, 0, 'n'), "<</Encrypt 5 0 R>>"));
+    read_index(allowed, file("/Encrypt 5 0 R"));
     EXPECT_TRUE(allowed.ok);
 }
 
@@ -347,8 +377,9 @@ TEST(xref_streams, index_ranges_number_the_rows) {
     for (const auto& e : r.state.entries) numbers.push_back(e.number);
     EXPECT_EQ(numbers, (std::vector<std::int64_t>{0, 1, 2, 10, 11, 12}));
     EXPECT_EQ(get_object(r.state, 11, r.port), "11 0 obj\n<< /Eleven 11 >>\nendobj");
+    // A free row's object reads as null, without a word.
     EXPECT_EQ(get_object(r.state, 2, r.port), "");
-    EXPECT_EQ(r.port.messages, std::vector<std::string>{"Object 2. This object is free."});
+    EXPECT_TRUE(r.port.messages.empty());
 }
 
 TEST(xref_streams, objects_numbered_far_apart_are_found_as_near_ones) {
@@ -376,21 +407,20 @@ TEST(xref_streams, objects_numbered_far_apart_are_found_as_near_ones) {
 
 TEST(xref_streams, refusals) {
     {
-        const stream_file f = stream_fixture({}, true, {1, 4, 2}, "/Encrypt 9 0 R");
+        const stream_file f =
+            stream_fixture({}, true, {1, 4, 2}, "/Encrypt << /Filter /Standard /V 1 /R 2 >>");
         read_result r;
         read_index(r, f.bytes);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.port.messages, std::vector<std::string>{"This is an encrypted file."});
     }
     {
-        // startxref names an ordinary object.
-        std::string bytes = stream_fixture({}, true).bytes;
-        const auto sx = bytes.rfind("startxref");
-        bytes = bytes.substr(0, sx) + "startxref\n9\n%%EOF\n";
+        // /Encrypt naming no object encrypts nothing.
+        const stream_file f = stream_fixture({}, true, {1, 4, 2}, "/Encrypt 9 0 R");
         read_result r;
-        read_index(r, bytes);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.port.messages, std::vector<std::string>{"Not a standard PDF file."});
+        read_index(r, f.bytes);
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(r.port.messages.empty());
     }
     {
         read_result r;
@@ -398,12 +428,24 @@ TEST(xref_streams, refusals) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.port.messages, std::vector<std::string>{"Not a standard PDF file."});
     }
-    {
-        const stream_file f = stream_fixture({}, true, {1, 9, 2});
+}
+
+// Where the cross-reference stream cannot be followed (startxref names an
+// ordinary object, widths no row can have), the index is rebuilt from the
+// object headers, with no message, and the objects of its object stream
+// are found in it.
+TEST(xref_streams, a_stream_that_cannot_be_followed_is_rebuilt_from_the_headers) {
+    std::string named_object = stream_fixture({}, true).bytes;
+    named_object = named_object.substr(0, named_object.rfind("startxref")) + "startxref\n9\n%%EOF\n";
+    for (const std::string& bytes : {named_object, stream_fixture({}, true, {1, 9, 2}).bytes}) {
         read_result r;
-        read_index(r, f.bytes);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.port.messages, std::vector<std::string>{"Not a standard PDF file."});
+        read_index(r, bytes);
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.port.messages.empty());
+        EXPECT_TRUE(r.state.xref_rebuilt);
+        EXPECT_EQ(get_object(r.state, 3, r.port).substr(0, 8), "3 0 obj\n");
+        EXPECT_EQ(get_object(r.state, 5, r.port), "5 0 obj\r[5 5]\n\rendobj");
+        EXPECT_NE(r.state.trailer_object.find("/Root 1 0 R"), std::string::npos);
     }
 }
 
@@ -621,7 +663,10 @@ TEST(get_object, ends_found_near_and_far_alike) {
         "[/e /ee (e) /ende /endob]",
     };
     const std::vector<std::string> expected_tails = {
-        bodies[0] + "\n", bodies[1] + "\n", bodies[2] + "\n", "<< /Length 3 /Note (a ",
+        bodies[0] + "\n", bodies[1] + "\n",
+        // A wrong /Length is handed out as the length of the data.
+        "<< /Length " + std::to_string(big.size()) + " >>\rstream\r\n" + big + "\r\nendstream\r",
+        "<< /Length 3 /Note (a ",
         bodies[4] + "\n", bodies[5] + "\n", bodies[6] + "\n", bodies[7] + "\n",
         bodies[8] + "\n", "<< /T (see ",    "<</Q/",          bodies[11] + "\n",
     };

@@ -201,7 +201,7 @@ void script_stops_test::a_window_records_no_step_for_a_run_it_refused() {
     {
         auto combine = tool("combine");
         QTest::mouseClick(combine->action_button(), Qt::LeftButton);
-        QTRY_COMPARE(f.boxes.texts, QStringList{"Unable to combine PDFs"});
+        QTRY_COMPARE(f.boxes.texts, QStringList{"The file list is empty."});
     }
     {
         auto duplicate = tool("duplicate");

@@ -30,6 +30,95 @@ int page_of_uri(const std::string& uri) {
 
 }  // namespace
 
+const std::vector<std::string>& turned_linked_labels() {
+    static const std::vector<std::string> labels = {"i", "ii", "A-1", "A-2", "IV", "Cover", "C", "D"};
+    return labels;
+}
+
+std::string turned_linked_pdf() {
+    constexpr int count = 8, links = 8;
+    pdf_builder b;
+    const int font =
+        b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::vector<int> link(count * links), field(count), pages;
+    for (int& l : link) l = b.reserve();
+    for (int& f : field) f = b.reserve();
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i + 1);
+        // A page turned a quarter stands in a box 200 wide and 300 high, so
+        // that every page shows 300 by 200.
+        const bool quarter = i % 2 == 1;
+        const int w = quarter ? 200 : 300, h = quarter ? 300 : 200;
+        std::string content = "BT /F1 10 Tf 50 150 Td (MARK" + n + ") Tj ET";
+        for (int x = 10; x < w; x += 40)
+            for (int y = 20; y < h; y += 40)
+                content +=
+                    " BT /F1 6 Tf " + std::to_string(x) + " " + std::to_string(y) + " Td (W" + n + ") Tj ET";
+        std::string annots;
+        for (int k = 0; k < links; ++k) annots += ref(link[static_cast<std::size_t>(links * i + k)]) + " ";
+        page_spec p;
+        p.media = box{0, 0, static_cast<double>(w), static_cast<double>(h)};
+        if (i % 4 != 0) p.rotate = 90 * (i % 4);
+        p.content = content;
+        p.extra = "/Resources << /Font << /F1 " + ref(font) + " >> >> /Annots [" + annots +
+                  ref(field[static_cast<std::size_t>(i)]) + "]";
+        pages.push_back(b.add_page(p));
+    }
+    const auto page = [&](int i) { return ref(pages[static_cast<std::size_t>((i + count) % count)]); };
+    const auto name = [](char kind, int i) {
+        const std::string n = std::to_string((i + count) % count + 1);
+        return kind == 'q' ? "/q" + n : "(p" + n + ")";
+    };
+    const std::string mark = " /XYZ 52 153 0]";
+    for (int i = 0; i < count; ++i) {
+        const std::string rect = "/Type /Annot /Subtype /Link /Border [0 0 1] /Rect [";
+        const auto at = [&](int k) {
+            return rect + std::to_string(10 + 35 * k) + " 110 " + std::to_string(40 + 35 * k) + " 135] ";
+        };
+        const int* l = &link[static_cast<std::size_t>(links * i)];
+        b.set_object(l[0], "<< " + at(0) + "/Dest [" + page(i + 1) + " /Fit] >>");
+        b.set_object(l[1], "<< " + at(1) + "/Dest " + name('p', i) + " >>");
+        b.set_object(l[2], "<< " + at(2) + "/A << /S /GoTo /D " + name('p', i + 1) + " >> >>");
+        b.set_object(l[3], "<< " + at(3) + "/A << /S /GoTo /D [" + page(i) + mark + " >> >>");
+        b.set_object(l[4], "<< " + at(4) + "/A " +
+                               ref(b.add_object("<< /S /GoTo /D [" + page(i - 1) + " /FitH 153] >>")) +
+                               " >>");
+        b.set_object(l[5], "<< " + at(5) + "/A << /S /URI /URI (https://example.com/) >> >>");
+        b.set_object(l[6], "<< " + at(6) + "/Dest " + ref(b.add_object("[" + page(i) + mark)) + " >>");
+        b.set_object(l[7], "<< " + at(7) + "/Dest " + name('q', i) + " >>");
+        b.set_object(field[static_cast<std::size_t>(i)],
+                     "<< /Type /Annot /Subtype /Widget /FT /Tx /T (f" + std::to_string(i + 1) +
+                         ") /V (v) /F 4 /Rect [150 20 250 40] /P " + page(i) + " >>");
+    }
+    std::string names, dests, fields, items;
+    for (int i = 0; i < count; ++i) {
+        names += name('p', i) + " [" + page(i) + mark + " ";
+        dests += name('q', i) + " " +
+                 ref(i % 2 == 0 ? b.add_object("<< /D [" + page(i) + " /FitR 45 145 90 160] >>")
+                                : b.add_object("[" + page(i) + " /XYZ 52 153 null]")) +
+                 " ";
+        fields += ref(field[static_cast<std::size_t>(i)]) + " ";
+    }
+    const int outlines = b.reserve();
+    std::vector<int> item(count);
+    for (int& o : item) o = b.reserve();
+    for (int i = 0; i < count; ++i) {
+        std::string body = "<< /Title (O" + std::to_string(i + 1) + ") /Parent " + ref(outlines);
+        if (i > 0) body += " /Prev " + ref(item[static_cast<std::size_t>(i - 1)]);
+        if (i + 1 < count) body += " /Next " + ref(item[static_cast<std::size_t>(i + 1)]);
+        body += i % 2 == 0 ? " /Dest [" + page(i) + mark : " /A << /S /GoTo /D " + name('p', i) + " >>";
+        b.set_object(item[static_cast<std::size_t>(i)], body + " >>");
+    }
+    b.set_object(outlines, "<< /Type /Outlines /First " + ref(item.front()) + " /Last " + ref(item.back()) +
+                               " /Count " + std::to_string(count) + " >>");
+    b.set_catalog_extra("/Outlines " + ref(outlines) + " /Names << /Dests " +
+                        ref(b.add_object("<< /Names [" + names + "] >>")) + " >> /Dests " +
+                        ref(b.add_object("<< " + dests + ">>")) + " /AcroForm << /Fields [" + fields +
+                        "] /DA (/Helv 0 Tf 0 g) >> /PageLabels << /Nums [0 << /S /r >> 2 << /S /D /P (A-) >> "
+                        "4 << /S /R /St 4 >> 5 << /P (Cover) >> 6 << /S /A /St 3 >>] >>");
+    return b.build();
+}
+
 std::string linked_pdf(const std::string& prefix, int base, char id_byte) {
     pdf_builder b;
     // Annotation numbers first, so that the pages can list them.

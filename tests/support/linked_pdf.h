@@ -25,6 +25,25 @@ namespace orvane::test {
 // the trailer an /ID whose halves are 16 bytes of `id_byte`.
 std::string linked_pdf(const std::string& prefix = "", int base = 100, char id_byte = '\x11');
 
+// Eight pages that show 300 by 200, page n (from 1) turned 90 × ((n - 1)
+// mod 4) (a quarter turned page's box is 200 by 300), for following where
+// a tool draws each page. Page n shows "MARKn" from (50, 150) in 10 point
+// Helvetica, and "Wn" in 6 point on a grid 40 points apart over its box
+// (from x 10, y 20), so every part of it names its page.
+// Every jump target to page n points into the mark: (52, 153) for /XYZ,
+// the line 153 for /FitH, the box 45 145 90 160 for /FitR. It has:
+//   named destinations "pn" (/XYZ, in the name tree, a leaf object) and
+//   "qn" (in the catalog's /Dests: /FitR by a destination dictionary of
+//   its own for odd n, an /XYZ array of its own for even n);
+//   labels i, ii, A-1, A-2, IV, Cover, C, D (turned_linked_labels);
+//   an outline "On" to each page (odd: /Dest /XYZ; even: go-to by name);
+//   on page n, links of every kind: /Dest [next /Fit], /Dest (pn), go-to
+//   (p<n+1>), go-to [self /XYZ], a go-to action of its own [prev /FitH],
+//   a web address, /Dest naming an array of its own [self /XYZ], /Dest
+//   /qn; and a text field "fn" (field and widget in one).
+std::string turned_linked_pdf();
+const std::vector<std::string>& turned_linked_labels();
+
 // Two pages of `width` x `height` drawing `content` that list one web link
 // in both their /Annots: a tool that gives each new page its own
 // annotations copies it for the second page.

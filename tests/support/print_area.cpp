@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
@@ -95,6 +96,8 @@ public:
         area_ = centred_print_area(sheet_w_, sheet_h_, rules_.print_w, rules_.print_h);
         area_.left += x0, area_.right += x0, area_.bottom += y0, area_.top += y0;
         sheet_no_ = number;
+        placed_.clear();
+        lines_.clear();
         const json_value& resources = resolved(inherited(page, "/Resources"));
         const json_value& contents = resolved(page["/Contents"]);
         std::string content;
@@ -104,6 +107,8 @@ public:
             content = stream_data(page["/Contents"].text);
         }
         run(content, resources);
+        report_.sheet_lines.push_back(int(lines_.size()));
+        if (rules_.sheet_lines_between_pages) lines_through_pages();
     }
 
 private:
@@ -154,6 +159,7 @@ private:
         const extent path = drawn_path.within(clip);
         // A path the clip hides entirely prints nothing.
         if (path.empty()) return;
+        if (stroke && sheet_long(path)) lines_.push_back(path);
         if (sheet_long(path) && (stroke ? rules_.sheet_lines_outside : rules_.sheet_fills_outside)) return;
         ++report_.marks.back();
         outside(path, stroke ? "a stroked mark" : "a filled mark");
@@ -189,7 +195,27 @@ private:
         e = e.within(clip);
         if (e.empty()) return;
         ++report_.pages.back();
+        placed_.emplace_back(name, e);
         outside(e, "page " + name);
+    }
+
+    // A line crosses a page where it enters the page's inside; one along a
+    // page's edge, or in the gap beside it, does not.
+    void lines_through_pages() {
+        const double t = rules_.tolerance;
+        for (const auto& line : lines_) {
+            for (const auto& [name, page] : placed_) {
+                if (line.left < page.right - t && line.right > page.left + t && line.bottom < page.top - t &&
+                    line.top > page.bottom + t) {
+                    report_.faults.push_back(
+                        "sheet " + std::to_string(sheet_no_) + ": a line at x " + mm_text(line.left) + ".." +
+                        mm_text(line.right) + ", y " + mm_text(line.bottom) + ".." + mm_text(line.top) +
+                        " mm crosses page " + name + " at x " + mm_text(page.left) + ".." +
+                        mm_text(page.right) + ", y " + mm_text(page.bottom) + ".." + mm_text(page.top));
+                    break;
+                }
+            }
+        }
     }
 
     // The content's tokens, operators run as they come.
@@ -318,6 +344,8 @@ private:
     double sheet_w_ = 0, sheet_h_ = 0;
     print_rect area_;
     int sheet_no_ = 0;
+    std::vector<std::pair<std::string, extent>> placed_;  // the sheet's pages
+    std::vector<extent> lines_;                           // its sheet-long strokes
 };
 
 }  // namespace

@@ -36,6 +36,10 @@ struct print_area_rules {
     bool text_outside = false;       // descriptions and labels may stand anywhere
     bool sheet_lines_outside = false;  // strokes running the sheet's whole width or height
     bool sheet_fills_outside = false;  // fills running the sheet's whole width or height
+    // Strokes running the sheet's whole width or height (the sheet centre
+    // marks) stand in the gaps between the placed pages: one that crosses a
+    // page is reported.
+    bool sheet_lines_between_pages = false;
 };
 
 // The print area of a sheet of `sheet_w` x `sheet_h` points, centred, as
@@ -48,6 +52,7 @@ print_rect centred_print_area(double sheet_w, double sheet_h, double print_w, do
 struct print_area_report {
     std::vector<int> pages;  // placed pages drawn on each sheet, in sheet order
     std::vector<int> marks;  // painted paths on each sheet
+    std::vector<int> sheet_lines;     // strokes from edge to edge of each sheet
     std::vector<std::string> faults;  // one line a thing outside, in millimetres, or the file unread
     bool inside() const { return faults.empty() && !pages.empty(); }
     int sheets() const { return int(pages.size()); }

@@ -42,6 +42,12 @@ struct area_case {
     bool landscape = false;
 };
 
+print_area_rules between_pages() {
+    print_area_rules r = default_area();
+    r.sheet_lines_outside = r.sheet_lines_between_pages = true;
+    return r;
+}
+
 TEST(print_area, reads_every_placed_page_and_mark) {
     print_area_rules furniture = default_area();
     furniture.text_outside = furniture.sheet_lines_outside = furniture.sheet_fills_outside = true;
@@ -51,8 +57,8 @@ TEST(print_area, reads_every_placed_page_and_mark) {
         // 0.2 mm from the sheet's edge: 6.52 pt inside the sheet, outside the area.
         {"a card 0.2 mm from the sheet's edge", "q 1 0 0 1 0.57 35.43 cm /P4 Do Q", default_area(), 1, 0, 1},
         // Nested q and cm: 5 + 2.09 = 7.09, inside.
-        {"a card placed through two matrices",
-         "q 1 0 0 1 5 0 cm\rq 1 0 0 1 2.09 35.43 cm /P4 Do Q Q", default_area(), 1, 0, 0},
+        {"a card placed through two matrices", "q 1 0 0 1 5 0 cm\rq 1 0 0 1 2.09 35.43 cm /P4 Do Q Q",
+         default_area(), 1, 0, 0},
         // Its /BBox starts at 10 10 and its /Matrix turns it a quarter: x runs
         // -165.91..-10 before the cm, 700..855.91 after; y 10..265.12 + 100.
         {"a turned form with its own matrix", "q 1 0 0 1 865.91 100 cm /P5 Do Q", default_area(), 1, 0, 0},
@@ -78,12 +84,20 @@ TEST(print_area, reads_every_placed_page_and_mark) {
          "q 453.54 0 m 453.54 1346.46 l S Q q 0 0 10 1346.46 re f Q BT /F 10 Tf 2 2 Td (Job) Tj ET",
          default_area(), 0, 2, 3},
         {"furniture where the run asks for it",
-         "q 453.54 0 m 453.54 1346.46 l S Q q 0 0 10 1346.46 re f Q BT /F 10 Tf 2 2 Td (Job) Tj ET", furniture,
-         0, 0, 0},
+         "q 453.54 0 m 453.54 1346.46 l S Q q 0 0 10 1346.46 re f Q BT /F 10 Tf 2 2 Td (Job) Tj ET",
+         furniture, 0, 0, 0},
+        // Between the pages: a sheet-long line through a card (100..355.12
+        // across) is reported, one in the gap beside it or along its edge
+        // is not.
+        {"a sheet line through a card", "q 1 0 0 1 100 100 cm /P4 Do Q q 200 0 m 200 1346.46 l S Q",
+         between_pages(), 1, 0, 1},
+        {"a sheet line beside a card",
+         "q 1 0 0 1 100 100 cm /P4 Do Q q 360 0 m 360 1346.46 l S Q q 0 100 m 907.09 100 l S Q",
+         between_pages(), 1, 0, 0},
         // A sheet written landscape: the print area turns with it, 12.5 mm
         // in at the sides (35.43 pt), 2.5 at the foot.
-        {"a landscape sheet turns the print area", "q 1 0 0 1 35.43 7.09 cm /P4 Do Q", default_area(), 1, 0, 0,
-         true},
+        {"a landscape sheet turns the print area", "q 1 0 0 1 35.43 7.09 cm /P4 Do Q", default_area(), 1, 0,
+         0, true},
         {"a landscape sheet's print area, 2.5 mm in at the side", "q 1 0 0 1 7.09 35.43 cm /P4 Do Q",
          default_area(), 1, 0, 1, true},
     };

@@ -303,4 +303,44 @@ form_widgets qpdf_form_widgets(const json_value& doc) {
     return out;
 }
 
+namespace {
+
+std::string roman(long long n, bool upper) {
+    static const std::pair<int, const char*> parts[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+    std::string out;
+    for (const auto& [value, text] : parts)
+        for (; n >= value; n -= value) out += text;
+    if (upper)
+        for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// A page's label from the label dictionary qpdf gives for it: its prefix,
+// then its number in its style.
+std::string label_text(const json_value& label) {
+    if (label.type != json_value::kind::object) return "(none)";
+    std::string prefix = label["/P"].text;
+    if (prefix.rfind("u:", 0) == 0) prefix = prefix.substr(2);
+    const std::string style = label["/S"].text;
+    const long long n = label.has("/St") ? static_cast<long long>(label["/St"].number) : 1;
+    if (style == "/D") return prefix + std::to_string(n);
+    if (style == "/r" || style == "/R") return prefix + roman(n, style == "/R");
+    if (style == "/a" || style == "/A") {
+        const char first = style == "/A" ? 'A' : 'a';
+        return prefix + std::string(static_cast<std::size_t>((n - 1) / 26 + 1),
+                                    static_cast<char>(first + (n - 1) % 26));
+    }
+    return prefix;
+}
+
+}  // namespace
+
+std::vector<std::string> qpdf_page_labels(const json_value& doc) {
+    std::vector<std::string> out;
+    for (const auto& page : doc["pages"].items) out.push_back(label_text(page["label"]));
+    return out;
+}
+
 }  // namespace orvane::test

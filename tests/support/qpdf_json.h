@@ -54,6 +54,10 @@ std::vector<std::string> unresolved_references(const json_value& doc);
 // The file's pages' references, in page order, as qpdf lists them.
 std::vector<std::string> qpdf_pages(const json_value& doc);
 
+// Each page's label as qpdf reads the label tree: its prefix, then its
+// number in its style ("i", "A-2", "Cover"); "(none)" for a page without.
+std::vector<std::string> qpdf_page_labels(const json_value& doc);
+
 // The widgets the form lists (terminal items of the catalog's /AcroForm
 // /Fields tree that are widget annotations, by reference "12 0 R") and
 // those the pages carry (/Annots items of /Subtype /Widget), each sorted.

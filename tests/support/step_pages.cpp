@@ -59,6 +59,7 @@ step_pages run_step_pages(const scripts::tool_registry& tools, const std::string
         if (name == "job.pdf" || e.path().extension() != ".pdf") continue;
         const auto check = qpdf_check(e.path());
         if (check.exit_code != 0) out.faults[name] = check.output;
+        out.files[name] = read_bytes(e.path());
         auto& pages = out.pages[name];
         if (renderer == page_renderer::mupdf) {
             // Every page in one run: each picture's header gives its size.

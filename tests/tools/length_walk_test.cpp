@@ -19,6 +19,7 @@
 #include "scripts/settings_table.h"
 #include "sheet_marks/sheet_text.h"
 #include "state/app_state.h"
+#include "support/number_fields_table.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
@@ -80,8 +81,14 @@ void expect_refused(const walked& w, const std::string& refusal) {
     EXPECT_TRUE(w.written.empty()) << w.written.begin()->first;
 }
 
+// A refusal of the field as read. A margin read whole may still be refused
+// by the layout, quoting it as typed with the least the sheet takes (gang
+// refuses one that would lay out fewer pages): that reads it exactly.
 bool names_field(const walked& w, std::string_view caption) {
     for (const auto& m : w.said) {
+        if (m.find(" outside the print area") != std::string::npos &&
+            m.find("; the least is ") != std::string::npos)
+            continue;
         if (m.rfind(std::string(caption) + " \"", 0) == 0 ||
             m.rfind(std::string(caption) + " is empty.", 0) == 0)
             return true;
@@ -223,35 +230,31 @@ TEST(length_walk, the_tables_caption_their_length_fields) {
 }
 
 // The texts typed into every count, angle and percentage: a decimal comma,
-// a fraction, letters, a number too large for a double, a negative number
-// and nothing.
-const std::vector<std::string> number_texts{"2,5", "0.8", "abc", "1e999", "-5", ""};
+// a fraction, letters, a number too large for a double, a negative number,
+// 0 and nothing.
+const std::vector<std::string> number_texts{"2,5", "0.8", "abc", "1e999", "-5", "0", ""};
 
-// What a field must say of a text, written out by hand from what it holds
-// and allows: a count takes only a whole number, an angle or a percentage
-// any number; empty where the text reads whole.
-std::string expected_refusal(const tools::number_field& f, const std::string& text) {
-    const std::string name(f.caption);
-    const bool listed = f.reads == geometry::number_kind::whole_or_list;
-    const bool whole = f.reads == geometry::number_kind::whole || listed;
-    if (text.empty()) return f.allows.empty ? "" : name + " is empty.";
-    // A text holding "," is a list of pages its tool reads ("2,5": pages 2
-    // and 5).
-    if (listed && text == "2,5") return {};
-    if (text == "2,5" || text == "abc" || text == "1e999" || (whole && text == "0.8"))
-        return name + " \"" + text + (whole ? "\" is not a whole number." : "\" is not a number.");
-    if (text == "-5" && !f.allows.negative)
-        return name + " \"-5\"" + (f.allows.zero ? " is less than 0." : " is not more than 0.");
-    return {};
-}
-
-// Every count, angle and percentage of every tool's table (found by what
-// its row holds, not from a hand list), through the step as a replay runs
-// it: read whole, or refused naming the field and the text with nothing
-// written; never read as the number it begins with ("2,5" as 2, "abc" as 0).
+// Every count, angle, percentage and text size of every tool's table
+// (found by what its row holds), through the step as a replay runs it:
+// read whole, or refused naming the field and the text with nothing
+// written; never read as the number it begins with ("2,5" as 2, "abc" as
+// 0). What each must say is the hand-written table's, not the row's own
+// declaration.
 TEST(number_walk, every_count_angle_and_percentage_reads_whole_or_is_refused_naming_field_and_text) {
     const auto tools = tools::builtin_tools();
     const auto fields = tools::number_fields();
+    // Each field the tables declare is one the hand-written table names,
+    // by the same caption, and the other way round.
+    std::size_t declared = 0;
+    for (const auto& [word, rows] : fields) {
+        for (const tools::number_field& f : rows) {
+            const auto* by_hand = test::number_field_of(word, f.key);
+            ASSERT_NE(by_hand, nullptr) << word << " " << f.key << " is in no hand-written row";
+            EXPECT_EQ(by_hand->caption, f.caption) << word << " " << f.key;
+            ++declared;
+        }
+    }
+    EXPECT_EQ(declared, std::size(test::number_fields_by_hand));
     // The fields that were read by their leading number are among those
     // walked.
     for (const auto& [word, key] : {std::pair{"ups", "rows"}, std::pair{"ups", "columns"},
@@ -271,7 +274,7 @@ TEST(number_walk, every_count_angle_and_percentage_reads_whole_or_is_refused_nam
             for (const std::string& text : number_texts) {
                 SCOPED_TRACE("\"" + text + "\"");
                 const walked w = run_once(tools, word, std::string(f.key) + "~" + text, unit::mm);
-                const std::string refusal = expected_refusal(f, text);
+                const std::string refusal = test::refusal_by_hand(*test::number_field_of(word, f.key), text);
                 if (!refusal.empty()) {
                     ASSERT_FALSE(w.said.empty());
                     EXPECT_EQ(w.said.front(), refusal) << said_text(w);
@@ -351,22 +354,31 @@ TEST(number_walk, the_fields_once_read_by_their_leading_number_are_refused_by_na
         {"add_text", "text~Hi|text_size~2,5", "Size \"2,5\" is not a number."},
         {"add_text", "text~Hi|text_size~2abc", "Size \"2abc\" is not a number."},
         {"add_text", "text~Hi|text_size~1e999", "Size \"1e999\" is not a number."},
-        {"add_text", "text~Hi|text_size~-5", "Size \"-5\" is less than 0."},
+        {"add_text", "text~Hi|text_size~-5", "Size \"-5\" is not more than 0."},
+        // A size of 0 wrote "0 Tf", a text nobody sees, and was "created".
+        {"add_text", "text~Hi|text_size~0", "Size \"0\" is not more than 0."},
+        {"split", "desc~Hi|font_size~0", "Font Size \"0\" is not more than 0."},
+        {"color_strip", strip + "0|0|Hi|TEXT", "Row 1 Size \"0\" is not more than 0."},
+        {"variable_data", "variable_box~Text^10^10^Left^0^0^4^HW^1^0^0 0 0 1,None,.25,100,100",
+         "Row 1 Size \"0\" is not more than 0."},
+        {"centre_pin", "auto_blanks~1|note_text~Hello|note_size~0", "Size \"0\" is not more than 0."},
+        {"ups", "job_desc~Hello|job_desc_size~0", "Job description size \"0\" is not more than 0."},
         {"add_text", "text~Hi|text_size~", "Size is empty."},
         {"add_text", "text~Hi|increase_by~2,5", "Increase by \"2,5\" is not a number."},
         {"add_text", "text~Hi|increase_by~-5", "Increase by \"-5\" is less than 0."},
-        {"add_text", "text~Hi|odd_even~0,0,0,1|pg_no~2.5|pg_qty~3", "Selected \"2.5\" is not a whole number."},
+        {"add_text", "text~Hi|odd_even~0,0,0,1|pg_no~2.5|pg_qty~3",
+         "Selected \"2.5\" is not a whole number."},
         {"ups", "job_desc~Hello|job_desc_size~2,5", "Job description size \"2,5\" is not a number."},
         {"ups", "job_desc~Hello|job_desc_size~2abc", "Job description size \"2abc\" is not a number."},
         {"ups", "job_desc~Hello|job_desc_size~1e999", "Job description size \"1e999\" is not a number."},
-        {"ups", "job_desc~Hello|job_desc_size~-5", "Job description size \"-5\" is less than 0."},
+        {"ups", "job_desc~Hello|job_desc_size~-5", "Job description size \"-5\" is not more than 0."},
         {"single_copy", "job_desc~Hello|job_desc_size~2,5", "Job description size \"2,5\" is not a number."},
-        {"signature", "job_desc~Hello|job_desc_size~-5", "Job description size \"-5\" is less than 0."},
+        {"signature", "job_desc~Hello|job_desc_size~-5", "Job description size \"-5\" is not more than 0."},
         {"gang", "job_desc~Hello|job_desc_size~2abc", "Job description size \"2abc\" is not a number."},
         {"centre_pin", "note_text~Hello|note_size~2abc", "Size \"2abc\" is not a number."},
         {"jpeg_pdf", "font_size~10,5", "Font Size \"10,5\" is not a number."},
         {"jpeg_pdf", "font_size~1e999", "Font Size \"1e999\" is not a number."},
-        {"jpeg_pdf", "font_size~-5", "Font Size \"-5\" is less than 0."},
+        {"jpeg_pdf", "font_size~-5", "Font Size \"-5\" is not more than 0."},
         {"variable_data", item + "1abc,100,100", "Row 1 Stroke Width \"1abc\" is not a number."},
         {"variable_data", item + "-5,100,100", "Row 1 Stroke Width \"-5\" is less than 0."},
         {"variable_data", item + ".25,50abc,100", "Row 1 Fill Opacity \"50abc\" is not a number."},

@@ -259,7 +259,11 @@ TEST(RecordedSteps, SignatureTemplateGapsAreTheSameLengthInEveryUnit) {
     const auto it = std::find(names.begin(), names.end(), "16 Portrait (8 + 8)");
     ASSERT_NE(it, names.end());
     const int row = static_cast<int>(it - names.begin());
-    const std::string old_line = "signature_type~" + std::to_string(row);
+    // The cut marks are named as the millimetres they are: the block's
+    // margins hold them beside the gaps, and a line that leaves them out
+    // takes the engine's "1.00" in the unit of the moment.
+    const std::string old_line =
+        "signature_type~" + std::to_string(row) + "|bleed_length~1mm|bleed_offset~1mm";
     std::vector<test::page_size> in_mm;
     for (const char* unit : units) {
         SCOPED_TRACE(unit);
@@ -271,6 +275,9 @@ TEST(RecordedSteps, SignatureTemplateGapsAreTheSameLengthInEveryUnit) {
         recording.script_file_out.open(dir.path() / "rec.sts", false);
         auto tool = make_signature_engine(recording);
         choose_signature_template(tool.engine->settings(), row, tool.engine->unit());
+        // Cut marks of 1 mm in every unit, as the form opens them.
+        const auto one_mm = geometry::held_length::converted(1, geometry::unit::mm, tool.engine->unit());
+        tool.engine->settings().bleed_length = tool.engine->settings().bleed_offset = one_mm;
         recording.files = {dir.path() / "job.pdf"};
         test::recording_user_port user;
         test::recording_opener opener;

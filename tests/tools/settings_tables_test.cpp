@@ -497,7 +497,7 @@ const std::map<std::string, std::string, std::less<>> kept_out_opening = {
     {"tile", "sh_wd~100|sh_ht~100|prt_wd~90|prt_ht~90"},
     {"scale", "s_width~400"},
     {"join", "jpages~2"},
-    {"variable_data", "variable_box~Text^20^20^0^0^0^0^Job"},
+    {"variable_data", "variable_box~Text^20^20^0^0^0^0^Job^1^10"},
 };
 
 // Openings the kept-out check runs over besides the one above, each making

@@ -33,9 +33,11 @@
 #include <QtTest>
 
 #include "base/text_streams.h"
+#include "geometry/length.h"
 #include "scripts/headless_host.h"
 #include "scripts/recorder.h"
 #include "scripts/settings_table.h"
+#include "support/number_fields_table.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
@@ -50,7 +52,6 @@
 #include "tools/album/album_window.h"
 #include "tools/imposition/single_copy/single_copy_window.h"
 #include "tools/imposition/ups/ups_window.h"
-#include "geometry/length.h"
 #include "tools/length_fields.h"
 #include "tools/tool_engines.h"
 #include "tools/window_registry.h"
@@ -836,8 +837,10 @@ private slots:
     // its table's row holds, worked as a user works it: typed, then Tab or
     // the click on the action button. A text that is no whole number (for a
     // count) or no number (for an angle or a percentage) is refused naming
-    // the field and the text, with nothing written and no step recorded; a
-    // text the field takes runs without a word about the field.
+    // the field and the text, with nothing written and no step recorded (a
+    // text size of 0 too, which prints nothing); a text the field takes runs
+    // without a word about the field. What each must say is the hand-written
+    // table's (support/number_fields_table.h), not the row's declaration.
     void every_number_field_reads_whole_or_refuses_what_was_typed_data() {
         QTest::addColumn<QString>("key");
         for (const auto& [word, fields] : orvane::tools::number_fields())
@@ -864,7 +867,7 @@ private slots:
             const QString opening = field->text();
             const QString caption = QString::fromUtf8(f.caption.data(), static_cast<int>(f.caption.size()));
             bool by_tab = false;
-            for (const char* typed_c : {"2,5", "0.8", "abc", "1e999", "-5", ""}) {
+            for (const char* typed_c : {"2,5", "0.8", "abc", "1e999", "-5", "0", ""}) {
                 const QString typed = QString::fromLatin1(typed_c);
                 by_tab = !by_tab;
                 const QString where = QStringLiteral("%1 \"%2\" (%3): ")
@@ -878,7 +881,13 @@ private slots:
                 // A field that takes only digits keeps the keys it takes
                 // ("2,5" typed is "25"): the run reads what it holds.
                 const QString held = field->validator() ? run.shown : typed;
-                const QString refusal = expected_refusal(f, held);
+                const auto* by_hand = test::number_field_of(key.toStdString(), f.key);
+                if (!by_hand) {
+                    faults << where + QStringLiteral("no hand-written row names the field");
+                    continue;
+                }
+                const QString refusal =
+                    QString::fromStdString(test::refusal_by_hand(*by_hand, held.toStdString()));
                 if (!refusal.isEmpty()) {
                     const bool refused = run.outputs.empty() && run.step.empty() &&
                                          run.messages.contains(refusal) && run.shown == held;
@@ -908,31 +917,6 @@ private slots:
     }
 
 private:
-    // What a number field must say of a text, written out by hand from what
-    // it holds and allows: a count takes only a whole number (a page list
-    // beside it takes "2,5" as pages 2 and 5), anything else any number;
-    // empty where the text reads whole.
-    static QString expected_refusal(const orvane::tools::number_field& f, const QString& text) {
-        using orvane::geometry::number_kind;
-        const QString name = QString::fromUtf8(f.caption.data(), static_cast<int>(f.caption.size()));
-        const bool listed = f.reads == number_kind::whole_or_list;
-        const bool whole = f.reads == number_kind::whole || listed;
-        if (text.isEmpty()) return f.allows.empty ? QString() : name + QStringLiteral(" is empty.");
-        if (listed && text.contains(u',')) return {};
-        // Plain digits with at most one point: what a field that takes only
-        // digits leaves of a typed text ("25" of "2,5") reads.
-        static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)$"));
-        const bool number = plain.match(text).hasMatch();
-        const bool fraction = text.contains(u'.') && !QRegularExpression(QStringLiteral("[.]0*$")).match(text).hasMatch();
-        if (!number || (whole && fraction))
-            return name + QStringLiteral(" \"") + text +
-                   (whole ? QStringLiteral("\" is not a whole number.") : QStringLiteral("\" is not a number."));
-        if (text.startsWith(u'-') && !f.allows.negative)
-            return name + QStringLiteral(" \"") + text +
-                   (f.allows.zero ? QStringLiteral("\" is less than 0.") : QStringLiteral("\" is not more than 0."));
-        return {};
-    }
-
     // The files the headless job of a recorded step ("word" and its
     // settings line) writes beside a copy of `input` in `at`.
     static std::map<std::string, std::string> headless_job(const std::string& step, const fs::path& input,

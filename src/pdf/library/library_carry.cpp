@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "base/limits.h"
+#include "pdf/copy_writer.h"
 #include "pdf/object_cache.h"
 #include "pdf/text_string.h"
 
@@ -158,9 +159,8 @@ public:
                 catalog.info = out_.make(out_.carried(0, *info));
             }
         }
-        const pdf_object* id = dict.get("ID");
-        if (id && id->is_array() && id->items().size() == 2 && id->items()[0].is_string() &&
-            id->items()[1].is_string())
+        // A broken /ID is not carried: the writer makes both halves.
+        if (const pdf_object* id = dict.get("ID"); id && well_formed_id(*id))
             catalog.id_first = std::string(id->items()[0].source());
     }
 
@@ -459,6 +459,7 @@ carried_catalog carry_document_structure(carry_context& context) {
     c.annotations();
     catalog.acro_form = carry_form(context);
     catalog.page_labels = carry_page_labels(context);
+    catalog.extensions = carry_extensions(context);
     catalog.outlines = c.outline();
     c.destinations(catalog);
     c.information(catalog);

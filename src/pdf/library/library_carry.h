@@ -59,6 +59,7 @@ struct carried_catalog {
     std::optional<std::int64_t> outlines, dests, names, acro_form, page_labels;
     std::optional<std::int64_t> info;
     std::string id_first;  // the first source's first /ID string as written; empty when it has none
+    std::optional<pdf_object> extensions;
 };
 
 // Gives every output page its /Annots: widgets of a page placed again
@@ -85,6 +86,11 @@ std::optional<std::int64_t> carry_form(carry_context& context);
 // source (a page of a source without labels, its page number there). No
 // labels when no source placed has any.
 std::optional<std::int64_t> carry_page_labels(carry_context& context);
+
+// The output's /Extensions: every developer extension the sources' catalogs
+// declare (the first source's, where two name the same developer); nullopt
+// when none does.
+std::optional<pdf_object> carry_extensions(carry_context& context);
 
 // Small helpers the two carry files share.
 bool is_widget(const pdf_object& annot);

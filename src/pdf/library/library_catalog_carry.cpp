@@ -469,3 +469,23 @@ std::optional<std::int64_t> carry_page_labels(carry_context& context) {
 }
 
 }  // namespace orvane::pdf
+
+namespace orvane::pdf {
+
+std::optional<pdf_object> carry_extensions(carry_context& context) {
+    library_output& out = context.out;
+    std::optional<pdf_object> extensions;
+    // Each developer's extension as the first source that names it gives it:
+    // the output still needs what the sources' content was written for.
+    for (std::size_t s = 0; s < out.source_count(); ++s) {
+        reader_state& state = out.source(s);
+        const pdf_object* own = resolved_entry(state, catalog_object(state), "Extensions");
+        if (!own || !own->is_dictionary()) continue;
+        if (!extensions) extensions = pdf_object::dictionary(made_blanks::between);
+        for (const dictionary_entry& e : own->entries())
+            if (!extensions->has(e.key)) extensions->set(e.key, out.carried(s, e.value));
+    }
+    return extensions;
+}
+
+}  // namespace orvane::pdf

@@ -100,7 +100,9 @@ std::unordered_set<std::int64_t> tree_nodes(reader_state& state) {
             parent = cached_object(state, ref->number).get("Parent");
         }
     }
-    if (const auto root = reference_of(catalog_object(state).get("Pages"))) nodes.insert(root->number);
+    // A catalog whose /Pages is itself the one page names no node.
+    if (const auto root = reference_of(catalog_object(state).get("Pages")))
+        if (state.pages.size() != 1 || state.pages.front().number != root->number) nodes.insert(root->number);
     return nodes;
 }
 
@@ -202,6 +204,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     if (carried.page_labels) catalog.set("PageLabels", out.ref(*carried.page_labels));
     if (carried.outlines) catalog.set("Outlines", out.ref(*carried.outlines));
     if (carried.dests) catalog.set("Dests", out.ref(*carried.dests));
+    if (carried.extensions) catalog.set("Extensions", *carried.extensions);
     if (carried.names) {
         pdf_object names = pdf_object::dictionary(made_blanks::between);
         names.set("Dests", out.ref(*carried.names));

@@ -103,6 +103,9 @@ void album_defaults_window::build_form() {
         if (f >= F::sh_wd && f <= F::extend_image) {
             auto* length = new measure(page);
             length->set_unit_source([this] { return geometry::unit_from_text(state_.pref_unit); });
+            // The editor holds the exact length a unit's name gives beside
+            // the two decimals the field shows.
+            length->report_unit_names(true);
             field = length;
         } else {
             field = new QLineEdit(page);

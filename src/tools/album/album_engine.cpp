@@ -43,7 +43,8 @@ album_list_options album_list_options_of(const album_settings& s, const std::str
     o.min_res = s.min_res;
     o.name_sort = s.name_sort;
     o.check_orientation = s.check_orientation;
-    o.fill = s.fit != 0;
+    // The grid album draws every picture over its cell, whatever the fit.
+    o.fill = s.fit != 0 && !album_grid_wanted(s.rows, s.columns);
     o.room = album_page_room_of(s, geometry::unit_from_text(unit));
     if (s.keep_album_size == 1 || s.keep_album_size == 2) o.keep_album_size = s.keep_album_size == 1;
     return o;

@@ -76,11 +76,24 @@ void album_format_editor::assign(album_field f, std::string_view text) {
     } else if (f == album_field::desc) {
         save_enabled_ = true;
     } else if (is_length(f)) {
-        field =
-            geometry::held_length::typed_line(std::move(field), geometry::unit_from_text(state_.pref_unit));
+        // "297mm" typed under inches is shown "11.69" as every length field
+        // shows it, and kept as the exact 297 mm.
+        assign_length(
+            f, geometry::held_length::entered(std::move(field), geometry::unit_from_text(state_.pref_unit)));
     } else {
         number_field_changed(f);
     }
+}
+
+void album_format_editor::assign_length(album_field f, geometry::held_length held) {
+    const auto i = static_cast<std::size_t>(f);
+    fields_[i] = held.text();
+    lengths_[i] = std::move(held);
+}
+
+std::string album_format_editor::kept(album_field f) const {
+    const auto i = static_cast<std::size_t>(f);
+    return is_length(f) && lengths_[i].text() == fields_[i] ? lengths_[i].line_text() : fields_[i];
 }
 
 void album_format_editor::assign_unit(int row) {
@@ -162,7 +175,14 @@ void album_format_editor::load_defaults(const std::string& name) {
                 static constexpr std::array<std::string_view, 6> keys{
                     "sh_wd", "sh_ht", "alb_wd", "alb_ht", "bind_margin", "extend_image"};
                 for (std::size_t i = 0; i < keys.size(); ++i) {
-                    if (base::same_text(key, keys[i])) assign(length_fields[i], shown(value, 2, false));
+                    if (!base::same_text(key, keys[i])) continue;
+                    // A stored length is shown with two decimals and held
+                    // exactly, as it was saved.
+                    const auto n =
+                        value.empty() ? std::nullopt : geometry::whole_number(base::trim_blanks(value));
+                    assign_length(length_fields[i], n && std::isfinite(*n)
+                                                        ? geometry::held_length::exactly(std::fabs(*n))
+                                                        : geometry::held_length(std::string(value)));
                 }
             }
         }
@@ -196,13 +216,13 @@ bool album_format_editor::add_setting() {
     const std::string name = text(album_field::set_name);
     album_format_fields f;
     f.pref_unit = state_.pref_unit;
-    f.sh_wd = text(album_field::sh_wd);
-    f.sh_ht = text(album_field::sh_ht);
-    f.alb_wd = text(album_field::alb_wd);
-    f.alb_ht = text(album_field::alb_ht);
+    f.sh_wd = kept(album_field::sh_wd);
+    f.sh_ht = kept(album_field::sh_ht);
+    f.alb_wd = kept(album_field::alb_wd);
+    f.alb_ht = kept(album_field::alb_ht);
     f.hor_ver = hor_ver_;
-    f.bind_margin = text(album_field::bind_margin);
-    f.extend_image = text(album_field::extend_image);
+    f.bind_margin = kept(album_field::bind_margin);
+    f.extend_image = kept(album_field::extend_image);
     f.font_size = text(album_field::font_size);
     f.in_binding = checks_[0];
     f.left_margin = text(album_field::left_margin);
@@ -322,7 +342,7 @@ std::string album_format_editor::length_refusal() const {
     };
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     for (const auto& [f, name, allows] : fields)
-        if (auto r = geometry::read_length(name, text(f), u, allows); !r.refusal.empty()) return r.refusal;
+        if (auto r = geometry::read_length(name, kept(f), u, allows); !r.refusal.empty()) return r.refusal;
     // The numbers read as the album's run reads them, by its table's rows.
     const struct {
         album_field f;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "geometry/length.h"
 #include "state/app_state.h"
 
 namespace orvane {
@@ -92,6 +93,12 @@ public:
 
 private:
     void assign(album_field f, std::string_view text);
+    // A length field takes `held`: its two decimals shown, its exact length
+    // kept for the format.
+    void assign_length(album_field f, geometry::held_length held);
+    // The text a format keeps for a field: a length's exact value behind its
+    // two decimals, every other field's text.
+    std::string kept(album_field f) const;
     void assign_unit(int row);
     void select_row(int row);
 
@@ -115,6 +122,8 @@ private:
     base::user_port& user_;
     closed_fn on_closed_;
     std::array<std::string, album_field_count> fields_;
+    // The lengths behind the length fields' texts.
+    std::array<geometry::held_length, album_field_count> lengths_;
     std::array<bool, 3> checks_{false, false, true};
     int hor_ver_ = 0;
     int unit_row_ = 0;

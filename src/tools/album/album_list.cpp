@@ -118,6 +118,43 @@ std::optional<album_picture> read_album_picture(const std::filesystem::path& fil
     return p;
 }
 
+album_picture album_shown_picture(const album_picture& picture, bool turned) {
+    if (!turned) return picture;
+    return {picture.height, picture.width, picture.y_res, picture.x_res, picture.orient};
+}
+
+album_placement album_place_picture(double cw, double ch, const album_picture& shown, bool fill,
+                                    geometry::unit unit) {
+    album_placement placed{cw, ch, 0, 0};
+    if (!fill) return placed;
+    const double Wn = geometry::between_units(
+        static_cast<double>(shown.width) / (shown.x_res > 0 ? shown.x_res : 72), geometry::unit::in, unit);
+    const double Hn = geometry::between_units(
+        static_cast<double>(shown.height) / (shown.y_res > 0 ? shown.y_res : 72), geometry::unit::in, unit);
+    if (Wn <= 0 || Hn <= 0) return placed;
+    // The scales are exact: a scale of two decimals drew a 3000 x 4000
+    // photo at 72 dpi 3.5 % out of its proportions.
+    const double sx = cw / Wn, sy = ch / Hn;
+    if (sx == sy) return placed;
+    if (sy > sx) {
+        placed.sbm = (ch - Hn * sx) / 2;
+    } else {
+        placed.ssm = (cw - Wn * sy) / 2;
+    }
+    placed.width = cw - 2 * placed.ssm;
+    placed.height = ch - 2 * placed.sbm;
+    return placed;
+}
+
+std::optional<album_drawn_resolution> album_resolution_drawn(const album_placement& placed,
+                                                             const album_picture& shown,
+                                                             geometry::unit unit) {
+    const double wd = geometry::between_units(placed.width, unit, geometry::unit::in);
+    const double ht = geometry::between_units(placed.height, unit, geometry::unit::in);
+    if (wd <= 0 || ht <= 0 || shown.width <= 0 || shown.height <= 0) return std::nullopt;
+    return album_drawn_resolution{shown.width / wd, shown.height / ht};
+}
+
 album_row album_image_row(std::string name, const album_picture& picture, std::string_view unit,
                           std::string_view split, std::string path, bool turn) {
     const bool turned = turn && images::exif_swaps_sides(picture.orient);
@@ -130,6 +167,7 @@ album_row album_image_row(std::string name, const album_picture& picture, std::s
         std::swap(x_res, y_res);
     }
     album_row row;
+    row.picture = picture;
     row.orient = picture.orient;
     row.turned = turned;
     row.cells = {std::move(name),       two_decimals(width),  two_decimals(height),
@@ -313,14 +351,18 @@ bool fit_into(album_row& row, double tw, double th, geometry::unit u) {
     return true;
 }
 
-// The resolution a picture is drawn at under "Fill Color": the whole picture
-// inside its row's size at the smaller of the two scales, so its pixels
-// over the side that touches the row's edge. None without a size.
-std::optional<double> fill_resolution(const album_row& row, geometry::unit u) {
-    const double wd = size_of(row, 1, u), ht = size_of(row, 2, u);
-    const double w0 = size_of(row, 6, u), h0 = size_of(row, 7, u);
-    if (wd <= 0 || ht <= 0 || w0 <= 0 || h0 <= 0) return std::nullopt;
-    return number(row.cells[8]) / std::min(wd / w0, ht / h0);
+// The resolution a row's picture is drawn at over the row's size, by the
+// placement the run draws it with: under "Fit to Page" a picture stretched
+// to its cell by "Do you want to maintain Album size ?" is drawn coarser
+// across or down than its proportional fit. None for a blank page, a row
+// without a size or a picture the list holds no pixels of.
+std::optional<double> drawn_resolution(const album_row& row, bool fill, geometry::unit u) {
+    if (row.blank()) return std::nullopt;
+    const album_picture shown = album_shown_picture(row.picture, row.turned);
+    const auto drawn = album_resolution_drawn(
+        album_place_picture(size_of(row, 1, u), size_of(row, 2, u), shown, fill, u), shown, u);
+    if (!drawn) return std::nullopt;
+    return drawn->lower();
 }
 
 // The size a row of `parts` pages may take in the room.
@@ -423,16 +465,14 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
             fit_into(row, tw, th, u);
         }
     }
-    if (!auto_sized) return std::nullopt;
-    // The cell's scale is the picture's only when it fills the cell: under
-    // "Fill Color" a portrait in a landscape cell is drawn smaller, at a
-    // finer resolution than the cell's scale gives.
-    if (options.fill) {
-        for (album_row& row : rows_) {
-            if (row.typed || row.cells[0].empty()) continue;
-            if (const auto res = fill_resolution(row, u)) row.cells[3] = whole(*res);
-        }
+    // The figure is the resolution the picture is drawn at, across and down,
+    // whatever fit gave the row its size: the lower of the two is the one
+    // that prints coarse.
+    for (album_row& row : rows_) {
+        if (row.typed) continue;
+        if (const auto res = drawn_resolution(row, options.fill, u)) row.cells[3] = whole(*res);
     }
+    if (!auto_sized) return std::nullopt;
     w.count = 0;
     const double min_res = options.min_res.number();
     for (int r = 0; r <= last; ++r) {

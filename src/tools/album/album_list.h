@@ -24,6 +24,42 @@
 
 namespace orvane {
 
+// What the list needs of a picture: its pixel size and the resolutions it
+// states (0 when none), as stored, and its Exif orientation.
+struct album_picture {
+    int width = 0;
+    int height = 0;
+    int x_res = 0;
+    int y_res = 0;
+    int orient = 1;
+};
+
+// The picture as the page shows it: its sides and resolutions exchanged
+// where `turned` (its Exif turn followed).
+album_picture album_shown_picture(const album_picture& picture, bool turned);
+
+// Where the run draws a picture (as the page shows it) in its row's cell of
+// cw x ch in the list unit: under "Fit to Page" over the whole cell, so a
+// picture out of the cell's proportions is stretched; under "Fill Color"
+// (`fill`) in its own proportions, as large as the cell holds and centred,
+// the gap `ssm` left and right of it or `sbm` under and over it.
+struct album_placement {
+    double width = 0, height = 0;  // the size drawn, in the list unit
+    double ssm = 0, sbm = 0;
+};
+album_placement album_place_picture(double cw, double ch, const album_picture& shown, bool fill,
+                                    geometry::unit unit);
+
+// The resolution a picture is drawn at in that placement, in pixels per
+// inch: across and down, and the lower of the two, which the list shows
+// and warns of. Nothing for a picture or placement without a size.
+struct album_drawn_resolution {
+    double across = 0, down = 0;
+    double lower() const { return across < down ? across : down; }
+};
+std::optional<album_drawn_resolution> album_resolution_drawn(const album_placement& placed,
+                                                             const album_picture& shown, geometry::unit unit);
+
 struct album_row {
     std::array<std::string, 10> cells;
     // The exact length behind a Width or Height cell (1, 2, 6 and 7) that
@@ -36,6 +72,9 @@ struct album_row {
     // is no length.
     std::optional<double> length(int column, geometry::unit u) const;
     bool bold = false;
+    // The picture the row lists, as stored (none for a blank page): the
+    // run draws its pixels over the row's size.
+    album_picture picture;
     // The picture's Exif orientation, and whether the sizes of cells 6 and 7
     // are those of the turned picture (the list shows it as a viewer does).
     int orient = 1;
@@ -47,16 +86,6 @@ struct album_row {
     // Which row this is, wherever the list moves it (given as it is listed).
     std::uint64_t id = 0;
     bool blank() const { return cells[0].empty(); }
-};
-
-// What the list needs of a picture: its pixel size and the resolutions it
-// states (0 when none), as stored, and its Exif orientation.
-struct album_picture {
-    int width = 0;
-    int height = 0;
-    int x_res = 0;
-    int y_res = 0;
-    int orient = 1;
 };
 
 // A row the user typed into, as a recorded step carries it: its place in

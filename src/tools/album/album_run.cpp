@@ -186,29 +186,6 @@ std::string album_fill_colour(const std::string& fill_col) {
     return sound ? fill_col : "0 0 0 1";
 }
 
-album_fill_margins album_fill_margins_of(double cw, double ch, int width, int height, int x_res, int y_res,
-                                         geometry::unit unit) {
-    album_fill_margins m;
-    auto in_unit = [&](double inches) {
-        return unit == geometry::unit::mm   ? inches * 25.4
-               : unit == geometry::unit::cm ? inches * 2.54
-                                            : inches;
-    };
-    const double Wn = in_unit(static_cast<double>(width) / (x_res > 0 ? x_res : 72));
-    const double Hn = in_unit(static_cast<double>(height) / (y_res > 0 ? y_res : 72));
-    if (Wn <= 0 || Hn <= 0) return m;
-    // The scales are exact: a scale of two decimals drew a 3000 x 4000
-    // photo at 72 dpi 3.5 % out of its proportions.
-    const double sx = cw / Wn, sy = ch / Hn;
-    if (sx == sy) return m;
-    if (sy > sx) {
-        m.sbm = (ch - Hn * sx) / 2;
-    } else {
-        m.ssm = (cw - Wn * sy) / 2;
-    }
-    return m;
-}
-
 bool album_read_logo(const std::string& path, std::optional<album_logo>& logo, base::user_port& user) {
     logo.reset();
     if (path.empty()) return true;
@@ -533,15 +510,17 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
         const double npg_w = geometry::to_points(cw, unit);
         const double npg_h = geometry::to_points(ch, unit);
         double ssm = 0, sbm = 0;
-        if (s.fit != 0 && last_picture) {
-            // The row's size is the page's, which shows the picture upright.
+        if (last_picture) {
+            // The row's size is the page's, which shows the picture upright;
+            // the list warns of the resolution this placement draws at.
             const album_image& p = *last_picture;
-            const album_fill_margins m =
-                images::exif_swaps_sides(orient)
-                    ? album_fill_margins_of(cw, ch, p.height, p.width, p.y_res, p.x_res, unit)
-                    : album_fill_margins_of(cw, ch, p.width, p.height, p.x_res, p.y_res, unit);
-            ssm = m.ssm;
-            sbm = m.sbm;
+            const album_placement placed =
+                album_place_picture(cw, ch,
+                                    album_shown_picture({p.width, p.height, p.x_res, p.y_res, p.orient},
+                                                        images::exif_swaps_sides(orient)),
+                                    s.fit != 0, unit);
+            ssm = placed.ssm;
+            sbm = placed.sbm;
         }
         std::optional<std::int64_t> image_no;
         if (im)
@@ -638,8 +617,9 @@ album_run_result album_run(album_settings& s, const album_list& list, const std:
     } else if (combined) {
         const auto S = static_cast<std::int64_t>(pdf_pages.size());
         user.message("PDF " + current_out.filename().string() + " created with " +
-                     (S == total_pages ? base::counted(total_pages, "page", "pages")
-                                       : std::to_string(S) + " of " + base::counted(total_pages, "page", "pages")) +
+                     (S == total_pages
+                          ? base::counted(total_pages, "page", "pages")
+                          : std::to_string(S) + " of " + base::counted(total_pages, "page", "pages")) +
                      ".");
     } else {
         user.message(std::to_string(n_files) + " PDFs created.");

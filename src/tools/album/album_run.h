@@ -169,14 +169,6 @@ private:
     bool kept_ = false;
 };
 
-// The fill margins of "Fill Color": the gap above and below (sbm) or left
-// and right (ssm) of a picture fitted into a cell of cw × ch in the list unit.
-struct album_fill_margins {
-    double ssm = 0, sbm = 0;
-};
-album_fill_margins album_fill_margins_of(double cw, double ch, int width, int height, int x_res, int y_res,
-                                         geometry::unit unit);
-
 // The name of a combined album: the album name, "_" and the page selection
 // with "," as "_" and ":" as " to ", ".pdf"; nothing when it would not be a
 // plain file name in the images' folder.

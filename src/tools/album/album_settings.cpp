@@ -42,7 +42,7 @@ const scripts::settings_table<album_settings, scripts::no_form>& album_settings_
         row("color_profile", &S::color_profile),
         t::plain_length("desc_margin", &S::desc_margin).captioned("Desc. Margin", geometry::zero_or_more),
         // An empty size drops the description.
-        t::number("font_size", &S::font_size).numbered("Font Size", geometry::zero_or_more),
+        t::number("font_size", &S::font_size).numbered("Font Size", geometry::size_or_empty),
         t::text("desc", &S::desc),
         t::plain_length("bind_margin", &S::bind_margin).captioned("Binding Margin", geometry::zero_or_more),
         t::plain_length("extend_image", &S::extend_image).captioned("Extend Image", geometry::zero_or_more),

@@ -961,11 +961,21 @@ constexpr std::string_view ups_text =
     "     Both need an even number of pages. The Centre Margin is the gap between the\r\n"
     "     two halves (leave it blank to centre them); tick Fill Blanks to leave the\r\n"
     "     spare cells of the last sheet blank instead of repeating its pages.\r\n"
-    "11. Tick Auto Rotate to turn the page where that gives more columns and rows.\r\n"
-    "12. Tick Cut Marks for automatic cut marks.\r\n"
-    "13. Drop one or more PDF files on the Impose Pages button, or click it to\r\n"
+    "11. Tick Head-Head to place the copies of every second row head to head (of\r\n"
+    "     every second column when the copies are turned a quarter turn).\r\n"
+    "12. Tick Mixed Layout for cards: each page fills its own sheet with a grid of\r\n"
+    "     copies and, in the room the grid leaves to its right or above it, a strip\r\n"
+    "     of copies turned a quarter turn. With Duplex every second page is a back\r\n"
+    "     sheet, mirrored so that each card backs the card of the page before it.\r\n"
+    "     Mixed Layout, Head-Head, Work & Turn and Work & Tumble exclude one another.\r\n"
+    "13. Tick Auto Rotate to turn the page where that gives more columns and rows.\r\n"
+    "14. Tick Cut Marks for automatic cut marks around the block of copies; tick\r\n"
+    "     Inner as well for cut marks on every edge of every copy.\r\n"
+    "15. Tick OPA Marks for the OPA register circles on every sheet, placed by the\r\n"
+    "     Side Margin, Top Margin and White Margin.\r\n"
+    "16. Drop one or more PDF files on the Impose Pages button, or click it to\r\n"
     "     select the files.\r\n"
-    "14. The output PDF file will be created with \"_ups\" suffixed to the input file name.";
+    "17. The output PDF file will be created with \"_ups\" suffixed to the input file name.";
 
 // Titles are the windows' own, odd spellings included. An empty text is
 // filled in when its tool is built.
@@ -1165,10 +1175,16 @@ constexpr std::string_view gang_text =
     "\r\n"
     " 7. Choose Size Wise, Height Wise or Width Wise packing.\r\n"
     "\r\n"
-    " 8. Drag and Drop the PDF files into the \"Impose Pages\" button\r\n"
+    " 8. Type a Job description to print it on every sheet, standing on end beside\r\n"
+    "     the right side of the pages, in the size typed after it; [filename], [page]\r\n"
+    "     and [date] are filled in, and a click on Job opens a larger box to type in.\r\n"
+    "     Only Size Wise prints it: Height Wise and Width Wise print no descriptions\r\n"
+    "     and no colour strips.\r\n"
+    "\r\n"
+    " 9. Drag and Drop the PDF files into the \"Impose Pages\" button\r\n"
     "     or Click the button to browse and select PDF files.\r\n"
     "\r\n"
-    " 9. The output PDF file will be created with \"_gang\" suffixed to\r\n"
+    "10. The output PDF file will be created with \"_gang\" suffixed to\r\n"
     "     the input file name.";
 
 constexpr std::array<help_entry, 34> entries{{

@@ -1,17 +1,18 @@
 #include "tools/imposition/imposition_writer.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "pdf/bookmarks.h"
-#include "pdf/drawn_forms.h"
-#include "pdf/filters.h"
 #include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/page_labels.h"
 #include "pdf/page_rewrite.h"
+#include "pdf/page_writer.h"
 
 namespace orvane {
 
@@ -39,156 +40,146 @@ bool holds_name(std::string_view text, std::string_view name) {
 
 }  // namespace
 
-void carry_named_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
-                              base::user_port& user, const std::vector<std::int64_t>& shown,
-                              const std::vector<pdf::reference>& new_pages,
-                              const std::vector<drawn_page>& drawn) {
-    const std::vector<pdf::placement> forms =
-        drawn.empty() ? std::vector<pdf::placement>() : pdf::page_form_placements(state, options.forms, user);
-    pdf::page_mapping mapping;
-    for (std::size_t k = 0; k < shown.size() && k < new_pages.size(); ++k) {
-        const auto p = static_cast<std::size_t>(shown[k]);
-        if (shown[k] < 0 || p >= state.pages.size()) continue;
-        if (k < drawn.size() && p < forms.size())
-            mapping.place(state.pages[p].number, new_pages[k].number, pdf::then(forms[p], drawn[k].matrix),
-                          drawn[k].visible);
-        else
-            mapping.place(state.pages[p].number, new_pages[k].number, pdf::placement{});
-    }
-    mapping.drop_unshown();
-    auto carry = std::make_shared<pdf::carry_over>(state, user);
-    carry->set_mapping(std::move(mapping));
-    options.copy_object = [carry](std::int64_t n, std::string_view text) -> std::optional<std::string> {
-        // Every destination array names its view ("/XYZ", "/Fit..."): an
-        // object without one, and listing no name that is dropped, is
-        // passed over unread.
-        if (!carry->lists_dropped_names(n) && !holds_name(text, "/XYZ") && !holds_name(text, "/Fit"))
-            return std::nullopt;
-        return carry->copy_object(n, text);
-    };
-}
-
 namespace {
 
-// What a tool's phase wrote that tells which sheet draws which page: its
-// page objects (in the order written), the data of its content streams and
-// its small dictionaries (resources named by reference).
-struct sheets_written {
-    std::shared_ptr<pdf::carry_over> carry;
-    pdf::form_options forms;
-    std::unordered_set<std::int64_t> holders, waiting;
-    std::vector<std::pair<std::int64_t, pdf::pdf_object>> sheets;
-    std::unordered_map<std::int64_t, std::string> streams;
-    std::unordered_map<std::int64_t, pdf::pdf_object> dictionaries;
-    bool mapped = false;
-};
-
-// The tool's own objects are small; a large one is an image or a font.
-constexpr std::size_t largest_read_back = 1 << 22;
-
-void note_written(sheets_written& seen, std::int64_t n, std::string_view text) {
-    if (text.size() > largest_read_back) return;
-    const std::string_view value = pdf::object_value(text);
-    if (value.substr(0, 2) != "<<") return;
-    pdf::pdf_object dictionary = pdf::pdf_object::parse_owned(std::string(pdf::dictionary_of(value)));
-    if (!dictionary.is_dictionary()) return;
-    if (const auto extent = pdf::find_stream_extent(text)) {
-        // A content stream has no subtype; a tool may compress its own.
-        if (dictionary.has("Subtype")) return;
-        const std::string_view data = text.substr(extent->data, extent->data_end - extent->data);
-        const std::string_view filter = dictionary.text_of("Filter");
-        if (filter.empty()) {
-            seen.streams.emplace(n, std::string(data));
-        } else if (filter == "/FlateDecode") {
-            pdf::decode_result decoded = pdf::inflate(data, largest_read_back);
-            if (decoded.ok) seen.streams.emplace(n, std::move(decoded.bytes));
-        }
-        return;
-    }
-    if (dictionary.text_of("Type") == "/Page")
-        seen.sheets.emplace_back(n, std::move(dictionary));
-    else
-        seen.dictionaries.emplace(n, std::move(dictionary));
+// Source page object number -> its first index in the page list.
+std::unordered_map<std::int64_t, std::size_t> page_indices(const pdf::reader_state& state) {
+    std::unordered_map<std::int64_t, std::size_t> index;
+    index.reserve(state.pages.size());
+    for (std::size_t k = 0; k < state.pages.size(); ++k) index.emplace(state.pages[k].number, k);
+    return index;
 }
 
-// Which sheet shows which page, read back from the sheets written.
-void map_sheets(sheets_written& seen, pdf::reader_state& state, base::user_port& user) {
-    const std::vector<pdf::placement> forms = pdf::page_form_placements(state, seen.forms, user);
-    std::unordered_map<std::int64_t, std::size_t> page_of;
-    for (std::size_t k = 0; k < state.pages.size(); ++k) page_of.emplace(state.pages[k].number, k);
-    const auto direct = [&](const pdf::pdf_object* v) -> const pdf::pdf_object* {
-        if (!v || !v->is_reference()) return v;
-        const auto it = seen.dictionaries.find(v->ref_number());
-        return it == seen.dictionaries.end() ? nullptr : &it->second;
-    };
-    pdf::page_mapping mapping;
-    for (const auto& [number, sheet] : seen.sheets) {
-        std::string content;
-        const pdf::pdf_object* contents = sheet.get("Contents");
-        const auto add = [&](const pdf::pdf_object& item) {
-            const auto it = item.is_reference() ? seen.streams.find(item.ref_number()) : seen.streams.end();
-            if (it != seen.streams.end()) content += it->second + "\n";
+// The one rule of where a destination leads: the new page that shows its
+// point, placed as its page is drawn there (the form's own turn and shift,
+// then the drawing's matrix), or nowhere when no new page shows its page.
+pdf::page_mapping mapping_of(const pdf::page_places& places, pdf::reader_state& state,
+                             const pdf::form_options& form_options, base::user_port& user) {
+    const std::vector<pdf::placement> forms = places.places().empty()
+                                                  ? std::vector<pdf::placement>()
+                                                  : pdf::page_form_placements(state, form_options, user);
+    const auto index = page_indices(state);
+    // The first page that shows a spot is the first a reader meets, in the
+    // page tree's order, whatever order the pages were written in.
+    std::vector<const pdf::page_places::place*> in_order;
+    in_order.reserve(places.places().size());
+    for (const pdf::page_places::place& p : places.places()) in_order.push_back(&p);
+    if (!places.order().empty()) {
+        std::unordered_map<std::int64_t, std::size_t> position;
+        position.reserve(places.order().size());
+        for (std::size_t k = 0; k < places.order().size(); ++k) position.emplace(places.order()[k], k);
+        const auto at = [&](const pdf::page_places::place* p) {
+            const auto it = position.find(p->sheet);
+            return it == position.end() ? places.order().size() : it->second;
         };
-        if (contents && contents->is_array())
-            for (const pdf::pdf_object& item : contents->items()) add(item);
-        else if (contents)
-            add(*contents);
-        const pdf::pdf_object* resources = direct(sheet.get("Resources"));
-        const pdf::pdf_object* xobjects = resources ? direct(resources->get("XObject")) : nullptr;
-        if (!xobjects || !xobjects->is_dictionary()) continue;
-        std::optional<geometry::rect> box;
-        if (const pdf::pdf_object* media = sheet.get("MediaBox");
-            media && media->is_array() && media->items().size() >= 4) {
-            double v[4] = {0, 0, 0, 0};
-            for (std::size_t k = 0; k < 4; ++k) v[k] = media->items()[k].number().value_or(0);
-            box = geometry::rect(v[0], v[1], v[2], v[3]);
-        }
-        for (const pdf::drawn_form& drawn : pdf::drawn_forms(content)) {
-            const pdf::pdf_object* form = xobjects->get(drawn.name);
-            if (!form || !form->is_reference()) continue;
-            const auto page = page_of.find(form->ref_number());
-            if (page == page_of.end()) continue;
-            std::optional<geometry::rect> visible = drawn.clip;
-            if (box) visible = visible ? visible->intersect(*box) : *box;
-            const std::size_t k = page->second;
-            mapping.place(state.pages[k].number, number,
-                          pdf::then(k < forms.size() ? forms[k] : pdf::placement{}, drawn.matrix), visible);
-        }
+        std::stable_sort(in_order.begin(), in_order.end(),
+                         [&](const auto* a, const auto* b) { return at(a) < at(b); });
+    }
+    pdf::page_mapping mapping;
+    for (const pdf::page_places::place* shown : in_order) {
+        const pdf::page_places::place& p = *shown;
+        const auto at = index.find(p.form);
+        if (at == index.end()) continue;
+        const std::size_t k = at->second;
+        mapping.place(state.pages[k].number, p.sheet,
+                      pdf::then(k < forms.size() ? forms[k] : pdf::placement{}, p.matrix), p.visible);
     }
     mapping.drop_unshown();
-    seen.carry->set_mapping(std::move(mapping));
-    seen.mapped = true;
+    return mapping;
 }
+
+// The source page whose label each new page carries, in page-tree order: a
+// page drawn from one source page carries that page's; a sheet of several
+// (or none) the label its place in the source's list gives, as the list
+// kept as it stands gives it. Empty when every new page reads as the kept
+// list reads it.
+std::vector<std::int64_t> labelled_pages(const pdf::page_places& places, const pdf::reader_state& state) {
+    const auto index = page_indices(state);
+    std::unordered_map<std::int64_t, std::int64_t> only;  // sheet -> its one page, -1 for several
+    for (const pdf::page_places::place& p : places.places()) {
+        const auto at = index.find(p.form);
+        const std::int64_t page = at == index.end() ? -1 : static_cast<std::int64_t>(at->second);
+        const auto [it, added] = only.emplace(p.sheet, page);
+        if (!added && it->second != page) it->second = -1;
+    }
+    std::vector<std::int64_t> shown;
+    bool moved = false;
+    const std::vector<std::int64_t>& order = places.order();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const auto it = only.find(order[k]);
+        const auto own = k < state.pages.size() ? static_cast<std::int64_t>(k) : -1;
+        shown.push_back(it != only.end() && it->second >= 0 ? it->second : own);
+        moved = moved || shown.back() != own;
+    }
+    if (!moved) shown.clear();
+    return shown;
+}
+
+// The part of an object that can hold a destination: a stream's
+// dictionary, never its data (an image's or a font's bytes are not
+// searched); any other object whole.
+std::string_view searched_part(std::string_view text) {
+    const std::string_view value = pdf::object_value(text);
+    if (value.substr(0, 2) != "<<") return text;
+    const std::string_view dictionary = pdf::dictionary_of(value);
+    return dictionary.empty() ? text : dictionary;
+}
+
+// Whether the object may hold a destination array: every one names its
+// view ("/XYZ", "/Fit...").
+bool may_hold_destination(std::string_view text) {
+    const std::string_view part = searched_part(text);
+    return holds_name(part, "/XYZ") || holds_name(part, "/Fit");
+}
+
+// What waits for a tool's phase: the objects that hold destinations, and
+// the record of where the phase drew each page.
+struct sheets_drawn {
+    std::shared_ptr<pdf::carry_over> carry;
+    std::shared_ptr<pdf::page_places> places = std::make_shared<pdf::page_places>();
+    pdf::form_options forms;
+    std::unordered_set<std::int64_t> holders, waiting;
+    std::int64_t catalog = 0;
+    bool labels = false;  // the catalog carries /PageLabels
+    bool mapped = false;
+};
 
 }  // namespace
 
 void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_state& state,
                               base::user_port& user) {
-    auto seen = std::make_shared<sheets_written>();
+    auto seen = std::make_shared<sheets_drawn>();
     seen->carry = std::make_shared<pdf::carry_over>(state, user);
     seen->forms = options.forms;
     seen->holders = seen->carry->name_holders();
     const auto root = pdf::catalog_reference(state);
-    const std::int64_t catalog = root ? root->number : 0;
-    options.after_phase = [seen, catalog](std::int64_t n, std::string_view text) {
+    seen->catalog = root ? root->number : 0;
+    options.places = seen->places;
+    options.after_phase = [seen](std::int64_t n, std::string_view text) {
         // The catalog waits when it holds destinations in place or leads to
-        // some (an open action, a name tree).
-        const bool leads = n == catalog && (holds_name(text, "/OpenAction") || holds_name(text, "/Dests"));
-        if (!leads && seen->holders.count(n) == 0 && !holds_name(text, "/XYZ") && !holds_name(text, "/Fit"))
-            return false;
+        // some (an open action, a name tree), or carries labels that follow
+        // the pages.
+        if (n == seen->catalog) seen->labels = holds_name(text, "/PageLabels");
+        const bool leads = n == seen->catalog &&
+                           (seen->labels || holds_name(text, "/OpenAction") || holds_name(text, "/Dests"));
+        if (!leads && seen->holders.count(n) == 0 && !may_hold_destination(text)) return false;
         seen->waiting.insert(n);
         return true;
-    };
-    // A file without destinations has nothing waiting: its sheets are not
-    // read back.
-    options.phase_object = [seen](std::int64_t n, std::string_view text) {
-        if (!seen->waiting.empty()) note_written(*seen, n, text);
     };
     options.copy_object = [seen, &state, &user](std::int64_t n,
                                                 std::string_view text) -> std::optional<std::string> {
         if (seen->waiting.count(n) == 0) return std::nullopt;
-        if (!seen->mapped) map_sheets(*seen, state, user);
-        return seen->carry->copy_object(n, text);
+        if (!seen->mapped) {
+            seen->carry->set_mapping(mapping_of(*seen->places, state, seen->forms, user));
+            seen->mapped = true;
+        }
+        std::optional<std::string> carried = seen->carry->copy_object(n, text);
+        if (n != seen->catalog || !seen->labels) return carried;
+        const std::vector<std::int64_t> shown = labelled_pages(*seen->places, state);
+        if (shown.empty()) return carried;
+        auto labels = pdf::carried_page_labels(state, shown);
+        if (!labels) return carried;
+        return pdf::with_entry(carried ? std::string_view(*carried) : text, "PageLabels", std::move(*labels));
     };
 }
 

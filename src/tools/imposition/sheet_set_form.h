@@ -140,7 +140,7 @@ protected:
             t::text("job_desc", &S::job_desc),
             // An empty size is the description's default size.
             t::number("job_desc_size", &S::job_desc_size)
-                .numbered("Job description size", geometry::zero_or_more),
+                .numbered("Job description size", geometry::size_or_empty),
         };
     }
     // The OPA marks and the sheet centre mark, added to the step after its

@@ -42,6 +42,7 @@ private slots:
     void unit_popup_relabels_and_margin_converts();
     void closing_asks_only_when_marked_and_rereads();
     void add_refuses_a_length_that_is_no_length_by_name();
+    void a_length_typed_with_a_unit_shows_two_decimals_and_keeps_its_length();
     void import_and_export_through_the_chooser();
     void description_label_edits_the_template();
     void help_shows_the_album_defaults_help();
@@ -137,7 +138,9 @@ void album_defaults_window_test::add_refuses_a_length_that_is_no_length_by_name(
         // took 150 dpi: the numbers are refused as an album run refuses them.
         {F::font_size, "10,5", "Desc. Point Size \"10,5\" is not a number."},
         {F::font_size, "1e999", "Desc. Point Size \"1e999\" is not a number."},
-        {F::font_size, "-5", "Desc. Point Size \"-5\" is less than 0."},
+        {F::font_size, "-5", "Desc. Point Size \"-5\" is not more than 0."},
+        // A description at size 0 prints nothing.
+        {F::font_size, "0", "Desc. Point Size \"0\" is not more than 0."},
         {F::font_size, "10abc", "Desc. Point Size \"10abc\" is not a number."},
         {F::min_res, "150.5", "Min. Resolution \"150.5\" is not a whole number."},
         {F::min_res, "0.8", "Min. Resolution \"0.8\" is not a whole number."},
@@ -193,6 +196,47 @@ void album_defaults_window_test::add_refuses_a_length_that_is_no_length_by_name(
         QCOMPARE(QString::fromStdString(user_.messages[0]), QString::fromLatin1(c.refusal));
         QCOMPARE(w.set_names()->topLevelItemCount(), 0);
         QVERIFY2(saved.find("Job") == std::string::npos, saved.c_str());
+    }
+}
+
+// "297mm" typed under inches and left with Tab shows "11.69", as SET
+// DEFAULTS shows it; the format added and saved keeps the exact 297 mm, and
+// choosing it again shows the two decimals.
+void album_defaults_window_test::a_length_typed_with_a_unit_shows_two_decimals_and_keeps_its_length() {
+    const struct {
+        const char* unit;
+        const char* typed;
+        const char* shown;
+        const char* kept;
+    } cases[] = {
+        {"in", "297mm", "11.69", "sh_wd:11.692913385826772"},
+        {"mm", "11.69in", "296.93", "sh_wd:296.926"},
+        {"in", "2cm", "0.79", "sh_wd:0.7874015748031495"},
+    };
+    for (const auto& c : cases) {
+        init();
+        state_->pref_unit = c.unit;
+        ui::album_defaults_window w(
+            *state_, [this] { ++reread_; }, nullptr, &user_);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        w.field(F::set_name)->setFocus();
+        QTest::keyClicks(w.field(F::set_name), QStringLiteral("Job"));
+        QTest::keyClick(w.field(F::set_name), Qt::Key_Tab);
+        for (const F f : {F::sh_wd, F::sh_ht}) {
+            QTest::mouseClick(w.field(f), Qt::LeftButton);
+            w.field(f)->selectAll();
+            QTest::keyClicks(w.field(f), QString::fromLatin1(c.typed));
+            QTest::keyClick(w.field(f), Qt::Key_Tab);
+            QCOMPARE(w.field(f)->text(), QString::fromLatin1(c.shown));
+        }
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("add_button")), Qt::LeftButton);
+        QVERIFY2(user_.messages.empty(), user_.messages.empty() ? "" : user_.messages[0].c_str());
+        QTest::mouseClick(w.save_button(), Qt::LeftButton);
+        const std::string saved = base::read_file(state_->album_formats_folder).value_or("");
+        QVERIFY2(saved.find(c.kept) != std::string::npos, saved.c_str());
+        QCOMPARE(w.field(F::sh_wd)->text(), QString::fromLatin1(c.shown));
     }
 }
 

@@ -447,7 +447,9 @@ TEST(AlbumForm, FormatsFillTheFormAndRowZeroResetsIt) {
         {"min_res", "abc", "Min. Resolution \"abc\" is not a whole number."},
         {"font_size", "10,5", "Font Size \"10,5\" is not a number."},
         {"font_size", "1e999", "Font Size \"1e999\" is not a number."},
-        {"font_size", "-5", "Font Size \"-5\" is less than 0."},
+        {"font_size", "-5", "Font Size \"-5\" is not more than 0."},
+        // A description at size 0 prints nothing.
+        {"font_size", "0", "Font Size \"0\" is not more than 0."},
     };
     for (const auto& n : numbers) {
         SCOPED_TRACE(n.saved);

@@ -80,7 +80,9 @@ TEST_F(AlbumFormatEditor, AddRefusesALengthThatIsNoLength) {
         // 10 pt: the numbers are refused as the album's run refuses them.
         {F::font_size, "10,5", "Desc. Point Size \"10,5\" is not a number."},
         {F::font_size, "1e999", "Desc. Point Size \"1e999\" is not a number."},
-        {F::font_size, "-5", "Desc. Point Size \"-5\" is less than 0."},
+        {F::font_size, "-5", "Desc. Point Size \"-5\" is not more than 0."},
+        // A format is saved to be run: a size the run refuses is refused.
+        {F::font_size, "0", "Desc. Point Size \"0\" is not more than 0."},
         {F::min_res, "150.5", "Min. Resolution \"150.5\" is not a whole number."},
         {F::min_res, "abc", "Min. Resolution \"abc\" is not a whole number."},
     };

@@ -128,13 +128,15 @@ TEST(AlbumList, AutoSizeWorkedExample) {
         o.auto_size = 2;
         const auto r = list.intake_pictures({{"/p/photo.jpg", picture(1000, 500, 100)}}, o, user);
         const auto& c = list.rows()[0].cells;
-        EXPECT_EQ(c[3], "125");
+        // Stretched to 8 x 8 in, its 500 pixels down are drawn at 62.5 ppi.
+        const std::string figure = yes ? "62" : "125";
+        EXPECT_EQ(c[3], figure);
         EXPECT_EQ(c[1], "8.00");
         EXPECT_EQ(c[2], yes ? "8.00" : "4.00");
         EXPECT_TRUE(list.rows()[0].bold);
         EXPECT_EQ(r.flagged, 0);
         const std::string proportion = "WARNING : photo.jpg not in Proportion.";
-        const std::string low = "WARNING : photo.jpg has a Low Resolution of 125";
+        const std::string low = "WARNING : photo.jpg has a Low Resolution of " + figure;
         // Each line is shown once, whatever the answer: the closing message
         // holds only the resolution check's.
         EXPECT_EQ(user.messages, (std::vector<std::string>{proportion, low}));
@@ -142,14 +144,14 @@ TEST(AlbumList, AutoSizeWorkedExample) {
     }
 }
 
-// Under "Fill Color" a picture keeps its proportions inside its row's size,
-// so the figure warned of is the resolution it is drawn at. A portrait of
-// 3000 x 4000 pixels at 72 dpi (41.67 x 55.56 in) in an album of 16 x 8 in
-// is fitted to 6 x 8 in and kept at the album size: 4000 px over 8 in is
-// 500 ppi either way. Fitted into a sheet's room of 8 x 4 in, the row's
-// width scale said 3000 / 8 = 375, where the picture is drawn 3 x 4 in
-// inside the room at 4000 / 4 = 1000 ppi; stretched (Fit to Page) its
-// width keeps 375.
+// The figure warned of is the resolution the picture is drawn at. A
+// portrait of 3000 x 4000 pixels at 72 dpi (41.67 x 55.56 in) in an album
+// of 16 x 8 in is fitted to 6 x 8 in and kept at the album size. Under
+// "Fill Color" it keeps its proportions inside the row's size: 4000 px over
+// 8 in is 500 ppi. Fitted into a sheet's room of 8 x 4 in, the row's width
+// scale said 3000 / 8 = 375, where the picture is drawn 3 x 4 in inside the
+// room at 4000 / 4 = 1000 ppi. Stretched (Fit to Page) over 16 x 8 in its
+// 3000 px across are drawn at 187.5 ppi, over the room's 8 x 4 in at 375.
 TEST(AlbumList, FillColourWarnsOfTheResolutionDrawn) {
     const struct {
         bool fill;
@@ -159,7 +161,7 @@ TEST(AlbumList, FillColourWarnsOfTheResolutionDrawn) {
         {true, album_page_room{8, 4}, "1000"},
         {false, album_page_room{8, 4}, "375"},
         {true, std::nullopt, "500"},
-        {false, std::nullopt, "500"},
+        {false, std::nullopt, "188"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.figure) + (c.fill ? " fill" : " fit"));
@@ -179,6 +181,43 @@ TEST(AlbumList, FillColourWarnsOfTheResolutionDrawn) {
         ASSERT_FALSE(user.messages.empty());
         EXPECT_EQ(user.messages.back(),
                   std::string("WARNING : portrait.jpg has a Low Resolution of ") + c.figure);
+    }
+}
+
+// Under "Fit to Page", the default, "Do you want to maintain Album size ?"
+// answered Yes stretches a photo to its cell: a photo of 1500 x 2000 pixels
+// (72 dpi) fitted to the height of an album page of 300 x 200 mm is listed
+// at 2000 px over 200 mm = 254 ppi, then drawn 300 mm across, where its
+// 1500 px give 127 ppi: below a Min. Resolution of 150, and warned of.
+// Kept in proportion, or under "Fill Color", it is drawn at 254 both ways.
+TEST(AlbumList, TheFigureIsTheResolutionDrawnAcrossAndDown) {
+    const struct {
+        const char* unit;
+        const char* wd;
+        const char* ht;
+        bool keep, fill;
+        const char* figure;
+    } cases[] = {
+        {"mm", "300", "200", true, false, "127"},  {"in", "11.81", "7.87", true, false, "127"},
+        {"mm", "300", "200", false, false, "254"}, {"in", "11.81", "7.87", false, false, "254"},
+        {"mm", "300", "200", true, true, "254"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + (c.keep ? " Yes" : " No") + (c.fill ? " fill" : " fit"));
+        album_list list;
+        test::recording_user_port user;
+        user.answers = {c.keep};
+        album_list_options o;
+        o.unit = c.unit;
+        o.alb_wd = c.wd;
+        o.alb_ht = c.ht;
+        o.auto_size = 2;
+        o.fill = c.fill;
+        list.intake_pictures({{"/p/photo.jpg", picture(1500, 2000, 72)}}, o, user);
+        EXPECT_EQ(list.rows()[0].cells[3], c.figure);
+        std::vector<std::string> said{"WARNING : photo.jpg not in Proportion."};
+        if (std::string(c.figure) == "127") said.push_back("WARNING : photo.jpg has a Low Resolution of 127");
+        EXPECT_EQ(user.messages, said);
     }
 }
 
@@ -614,12 +653,14 @@ TEST(AlbumList, AQuietFitIsReportedOnce) {
     EXPECT_FALSE(list.proportion_answer());
     EXPECT_EQ(column(list, 2), (std::vector<std::string>{"100.00", "100.00"}));
 
+    // Stretched to 200 x 150 mm, 720 x 360 pixels are drawn at 91.44 ppi
+    // across and 60.96 down.
     user.answers = {true};
     list.report_fit(o, user);
     EXPECT_EQ(user.messages,
               (std::vector<std::string>{
                   "WARNING : a.jpg not in Proportion.\rWARNING : b.jpg not in Proportion.",
-                  "WARNING : a.jpg has a Low Resolution of 91\rWARNING : b.jpg has a Low Resolution of 91"}));
+                  "WARNING : a.jpg has a Low Resolution of 61\rWARNING : b.jpg has a Low Resolution of 61"}));
     EXPECT_EQ(user.questions, std::vector<std::string>{"Do you want to maintain Album size ?"});
     EXPECT_EQ(list.proportion_answer(), std::optional<bool>(true));
     EXPECT_EQ(column(list, 1), (std::vector<std::string>{"200.00", "200.00"}));

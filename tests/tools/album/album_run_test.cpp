@@ -129,13 +129,13 @@ TEST(AlbumWriter, LogoDrawingSize) {
 // and was stretched out of its proportions; exactly, 250 / 1411.11 draws it
 // 187.5 mm wide, bands of 1.25 mm.
 TEST(AlbumRunNames, FillMargins) {
-    const auto wide = album_fill_margins_of(200, 150, 3000, 2000, 300, 300, geometry::unit::mm);
+    const auto wide = album_place_picture(200, 150, {3000, 2000, 300, 300}, true, geometry::unit::mm);
     EXPECT_NEAR(wide.sbm, 25 / 3.0, 1e-9);
     EXPECT_EQ(wide.ssm, 0);
-    const auto tall = album_fill_margins_of(200, 150, 2000, 3000, 300, 300, geometry::unit::mm);
+    const auto tall = album_place_picture(200, 150, {2000, 3000, 300, 300}, true, geometry::unit::mm);
     EXPECT_NEAR(tall.ssm, 50, 1e-9);
     EXPECT_EQ(tall.sbm, 0);
-    const auto photo = album_fill_margins_of(190, 250, 3000, 4000, 72, 72, geometry::unit::mm);
+    const auto photo = album_place_picture(190, 250, {3000, 4000, 72, 72}, true, geometry::unit::mm);
     EXPECT_NEAR(photo.ssm, 1.25, 1e-9);
     EXPECT_EQ(photo.sbm, 0);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -185,14 +186,15 @@ TEST_F(AlbumStep, PhotosBeforeTheAlbumSizeAreAskedAboutAtTheRun) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(user.questions, (std::vector<std::string>{"Do you want to maintain Album size ?",
                                                         "There are 3 warnings. Proceed ?"}));
-    // 300 x 200 pixels at 72 ppi placed 200 mm wide: 38 ppi; 200 x 300
-    // placed 150 mm high: 51 ppi.
+    // Kept at the album size, each photo is stretched over 200 x 150 mm:
+    // 300 x 200 pixels are drawn at 38.1 ppi across and 33.9 down, 200 x
+    // 300 at 25.4 across and 50.8 down; the lower is the figure.
     EXPECT_EQ(user.messages,
               (std::vector<std::string>{
                   "WARNING : c.jpg not in Proportion.\rWARNING : a.jpg not in Proportion.\r"
                   "WARNING : b.jpg not in Proportion.",
-                  "WARNING : c.jpg has a Low Resolution of 38\rWARNING : a.jpg has a Low Resolution of 38\r"
-                  "WARNING : b.jpg has a Low Resolution of 51",
+                  "WARNING : c.jpg has a Low Resolution of 34\rWARNING : a.jpg has a Low Resolution of 34\r"
+                  "WARNING : b.jpg has a Low Resolution of 25",
                   "PDF album_All.pdf created with 3 pages."}));
     EXPECT_EQ(s.keep_album_size, 1);
     EXPECT_QPDF_CHECK_OK(tmp / "album_All.pdf");
@@ -206,6 +208,62 @@ TEST_F(AlbumStep, PhotosBeforeTheAlbumSizeAreAskedAboutAtTheRun) {
                      .outputs.empty());
     EXPECT_TRUE(replaying.questions.empty());
     EXPECT_EQ(test::read_bytes(tmp / "album_All.pdf"), recorded);
+}
+
+// The figure each row shows is the resolution its photo is drawn at in
+// the written album, as poppler measures it on the page (pdfimages' x-ppi
+// and y-ppi, the lower of the two), in every fit: stretched to the album
+// size under Fit to Page, in its own proportions under Fill Color, and
+// stretched over its cell on a grid, which draws every photo so whatever
+// the fit.
+TEST_F(AlbumStep, EachRowShowsTheResolutionItsPhotoIsDrawnAt) {
+    const struct {
+        int fit;
+        const char* columns;
+        std::vector<std::string> figures;
+    } cases[] = {
+        {0, "", {"34", "34", "25"}},
+        {1, "", {"38", "38", "51"}},
+        {1, "2", {"34", "34", "25"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fit) + " grid " + c.columns);
+        album_tool_engine album(state);
+        album_settings& s = album.settings();
+        s.album_name = "album";
+        s.alb_wd = "200";
+        s.alb_ht = "150";
+        s.auto_size = 2;
+        s.fit = c.fit;
+        if (*c.columns) {
+            s.rows = "1";
+            s.columns = c.columns;
+        }
+        user.answers = {true, true};
+        album.take_jpegs({tmp / "c.jpg", tmp / "a.jpg", tmp / "b.jpg"}, album_intake_kind::dialog, user);
+        std::vector<std::string> figures;
+        for (const auto& row : album.list().rows()) figures.push_back(row.cells[3]);
+        ASSERT_TRUE(album.start(user, [](const std::string&) { return std::string("album"); }).finished)
+            << testing::PrintToString(user.messages);
+        const auto listed = test::run_program({"pdfimages", "-list", (tmp / "album_All.pdf").string()});
+        ASSERT_EQ(listed.exit_code, 0) << listed.output;
+        std::vector<std::string> drawn;
+        std::istringstream lines(listed.output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream f(line);
+            std::vector<std::string> cols;
+            for (std::string col; f >> col;) cols.push_back(col);
+            if (cols.size() < 14 || cols[2] != "image") continue;
+            const double lower = std::min(std::stod(cols[12]), std::stod(cols[13]));
+            drawn.push_back(std::to_string(static_cast<long>(std::lround(lower))));
+        }
+        EXPECT_EQ(figures, drawn) << listed.output;
+        EXPECT_EQ(figures, c.figures);
+        std::filesystem::remove(tmp / "album_All.pdf");
+        user.messages.clear();
+        user.questions.clear();
+    }
 }
 
 }  // namespace

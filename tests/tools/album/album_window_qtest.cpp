@@ -55,6 +55,7 @@ private slots:
     void check_orientation_turns_the_listed_photos();
     void set_formats_opens_the_editor_once();
     void help_shows_the_album_help();
+    void a_stretched_photo_warns_of_the_resolution_drawn();
     void screenshot();
 
 private:
@@ -84,9 +85,10 @@ void album_window_test::opening_under_inches() {
     auto* fit = w.findChild<QComboBox*>(QStringLiteral("fit"));
     QVERIFY(fit);
     QCOMPARE(fit->currentText(), QStringLiteral("Fit to Page"));
-    QCOMPARE(fit->toolTip(),
-             QStringLiteral("Fit to Page, the default, draws each photo to its cell's size, stretching a photo "
-                            "whose proportions are not the cell's; only Fill Color keeps a photo's proportions."));
+    QCOMPARE(
+        fit->toolTip(),
+        QStringLiteral("Fit to Page, the default, draws each photo to its cell's size, stretching a photo "
+                       "whose proportions are not the cell's; only Fill Color keeps a photo's proportions."));
     QCOMPARE(w.findChildren<QLabel*>(QStringLiteral("unit_label")).size(), 11);
     for (QLabel* l : w.findChildren<QLabel*>(QStringLiteral("unit_label")))
         QCOMPARE(l->text(), QStringLiteral("in"));
@@ -592,6 +594,40 @@ void album_window_test::help_shows_the_album_help() {
     QCOMPARE(title, QStringLiteral("JPEG TO PDF - Help"));
     QVERIFY(text.startsWith(QStringLiteral("USES :")));
     QVERIFY(text.endsWith(QStringLiteral("     PDF.")));
+}
+
+// A user types the album size, chooses 1+1+1 and drops a photo of 72 x 36
+// pixels at 144 ppi (0.5 x 0.25 in): fitted to the width of a 0.5 x 0.5 in
+// page it is listed at 144 ppi; kept at the album size it is stretched
+// over the page, where its 36 pixels down are drawn at 72 ppi, below the
+// Min. Resolution of 100.
+void album_window_test::a_stretched_photo_warns_of_the_resolution_drawn() {
+    const struct {
+        const char* unit;
+        const char* side;
+    } cases[] = {{"mm", "12.7"}, {"in", "0.5"}};
+    for (const auto& c : cases) {
+        state_->pref_unit = c.unit;
+        ui::album_window w(nullptr, *state_);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const char* name : {"alb_wd", "alb_ht"}) {
+            test::controls::click_and_type(w.field(name), QString::fromLatin1(c.side));
+            QTest::keyClick(w.field(name), Qt::Key_Tab);
+        }
+        test::controls::click_and_type(w.field("min_res"), QStringLiteral("100"));
+        QTest::keyClick(w.field("min_res"), Qt::Key_Tab);
+        auto* auto_size = w.findChild<QComboBox*>(QStringLiteral("auto_size"));
+        QVERIFY(auto_size->isEnabled());
+        auto_size->setCurrentIndex(2);
+        QCOMPARE(auto_size->currentText(), QStringLiteral("Auto Size : 1+1+1"));
+        const QString said = test::message_of_saying_yes(
+            [&] { test::controls::drop_file(w.file_list()->viewport(), jpegs_[0]); });
+        QCOMPARE(said,
+                 QStringLiteral("WARNING : a.jpg not in Proportion.|Do you want to maintain Album size ?|"
+                                "WARNING : a.jpg has a Low Resolution of 72"));
+        QCOMPARE(w.file_list()->topLevelItem(0)->text(3), QStringLiteral("72"));
+    }
 }
 
 void album_window_test::screenshot() {

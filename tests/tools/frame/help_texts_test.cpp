@@ -111,11 +111,11 @@ TEST(help_texts, every_text_has_its_line_count_and_a_whole_line) {
     const row rows[] = {
         {"help_single", 51u,
          "13. The output PDF file will be created with \"_single\" suffixed to the input file name."},
-        {"help_ups", 36u, " 2. Bleed is the bleed already inside each page: the copies are cut that far"},
+        {"help_ups", 46u, " 2. Bleed is the bleed already inside each page: the copies are cut that far"},
         {"help_centre_pin", 40u,
          " 9.The output PDF file will be created with \"_imposed\" suffixed to the input file name. "},
         {"help_signature", 56u, "     Sides is the number of sides per signature."},
-        {"help_gang", 30u, " 9. The output PDF file will be created with \"_gang\" suffixed to"},
+        {"help_gang", 36u, "10. The output PDF file will be created with \"_gang\" suffixed to"},
         {"help_manual", 28u, "     back pages and click \"Create PDF\": the file gets \"_manual_back\"."},
         {"help_tile", 22u, " 7. The output file is named after the input file with \"_tiled\" added."},
         {"help_ss_perfect", 22u,
@@ -170,8 +170,10 @@ TEST(help_texts, every_text_has_its_line_count_and_a_whole_line) {
 }
 
 // What a newcomer needs and was never told, word for word: the two ways of
-// printing both sides on one sheet and the turn each takes, the camera's
-// turned portraits, the creep per sheet and a data file read by its tabs.
+// printing both sides on one sheet and the turn each takes, the other
+// layouts and marks of multiple copies, what the gang's job description
+// prints and under which packing, the camera's turned portraits, the creep
+// per sheet and a data file read by its tabs.
 TEST(help_texts, newcomers_are_told_what_the_tool_does) {
     const struct {
         const char* key;
@@ -188,7 +190,24 @@ TEST(help_texts, newcomers_are_told_what_the_tool_does) {
          "     Both need an even number of pages. The Centre Margin is the gap between the\r\n"
          "     two halves (leave it blank to centre them); tick Fill Blanks to leave the\r\n"
          "     spare cells of the last sheet blank instead of repeating its pages.\r\n"
-         "11. Tick Auto Rotate to turn the page where that gives more columns and rows.\r\n"},
+         "11. Tick Head-Head to place the copies of every second row head to head (of\r\n"
+         "     every second column when the copies are turned a quarter turn).\r\n"
+         "12. Tick Mixed Layout for cards: each page fills its own sheet with a grid of\r\n"
+         "     copies and, in the room the grid leaves to its right or above it, a strip\r\n"
+         "     of copies turned a quarter turn. With Duplex every second page is a back\r\n"
+         "     sheet, mirrored so that each card backs the card of the page before it.\r\n"
+         "     Mixed Layout, Head-Head, Work & Turn and Work & Tumble exclude one another.\r\n"
+         "13. Tick Auto Rotate to turn the page where that gives more columns and rows.\r\n"
+         "14. Tick Cut Marks for automatic cut marks around the block of copies; tick\r\n"
+         "     Inner as well for cut marks on every edge of every copy.\r\n"
+         "15. Tick OPA Marks for the OPA register circles on every sheet, placed by the\r\n"
+         "     Side Margin, Top Margin and White Margin.\r\n"},
+        {"help_gang",
+         " 8. Type a Job description to print it on every sheet, standing on end beside\r\n"
+         "     the right side of the pages, in the size typed after it; [filename], [page]\r\n"
+         "     and [date] are filled in, and a click on Job opens a larger box to type in.\r\n"
+         "     Only Size Wise prints it: Height Wise and Width Wise print no descriptions\r\n"
+         "     and no colour strips.\r\n"},
         {"help_jpeg_pdf",
          " 3. The list shows each JPEG with its size and resolution, and any warnings.\r\n"
          "     Tick Check Orientation for photos taken with the camera turned: the camera\r\n"

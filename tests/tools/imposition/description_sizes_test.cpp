@@ -87,7 +87,8 @@ const std::vector<sized_tool> sized_tools{
     {"signature", "job_desc_size", "job_desc~Hello|", 8, "Job description size", "10"},
     // Gang prints the sheet's marks and texts on its size-wise sheets.
     {"gang", "job_desc_size", "gang_type~1,0,0|job_desc~Hello|", 8, "Job description size", "10"},
-    {"centre_pin", "note_size", "auto_blanks~1|note_text~Hello|", 5, "Size", "0"},
+    // A note is refused an empty size, which printed it at 0.
+    {"centre_pin", "note_size", "auto_blanks~1|note_text~Hello|", 5, "Size", ""},
 };
 
 TEST(description_sizes, each_size_reads_whole_or_is_refused_naming_the_field) {
@@ -100,7 +101,10 @@ TEST(description_sizes, each_size_reads_whole_or_is_refused_naming_the_field) {
         {"0.8", "0.8", ""},
         {"abc", "", " \"abc\" is not a number."},
         {"1e999", "", " \"1e999\" is not a number."},
-        {"-5", "", " \"-5\" is less than 0."},
+        {"-5", "", " \"-5\" is not more than 0."},
+        // A text at size 0 prints nothing, and was written "0 Tf".
+        {"0", "", " \"0\" is not more than 0."},
+        {"0.0", "", " \"0.0\" is not more than 0."},
         {"12.5", "12.5", ""},
         {"", "", ""},
     };
@@ -110,7 +114,9 @@ TEST(description_sizes, each_size_reads_whole_or_is_refused_naming_the_field) {
             // turned 5 degrees.
             const bool note = t.word == "centre_pin";
             const std::string printed = note && c.typed == "2,5" ? "2" : c.typed.empty() ? t.fallback : c.printed;
-            const std::string refusal = note && c.typed == "2,5" ? "" : c.refusal;
+            const std::string refusal = note && c.typed == "2,5"  ? ""
+                                        : note && c.typed.empty() ? " is empty."
+                                                                  : c.refusal;
             SCOPED_TRACE(t.word + " " + t.key + "~" + c.typed);
             const stepped s = run_step(t.word, t.lead + t.key + "~" + c.typed, t.pages);
             if (!refusal.empty()) {
@@ -133,7 +139,7 @@ TEST(description_sizes, each_size_reads_whole_or_is_refused_naming_the_field) {
 // none for an empty one, so their bytes differ.)
 TEST(description_sizes, an_empty_size_writes_the_bytes_of_its_default) {
     for (const sized_tool& t : sized_tools) {
-        if (t.word == "signature") continue;
+        if (t.word == "signature" || t.fallback.empty()) continue;
         SCOPED_TRACE(t.word);
         const stepped empty = run_step(t.word, t.lead + t.key + "~", t.pages);
         const stepped typed = run_step(t.word, t.lead + t.key + "~" + t.fallback, t.pages);
@@ -146,8 +152,10 @@ TEST(description_sizes, an_empty_size_writes_the_bytes_of_its_default) {
 // is chosen, as the job description's is.
 TEST(description_sizes, the_plate_description_size_is_refused_by_name) {
     for (const std::string word : {"ups", "signature", "gang"}) {
-        for (const auto& [typed, what] : std::vector<std::pair<std::string, std::string>>{
-                 {"36abc", " \"36abc\" is not a number."}, {"-5", " \"-5\" is less than 0."}}) {
+        for (const auto& [typed, what] :
+             std::vector<std::pair<std::string, std::string>>{{"36abc", " \"36abc\" is not a number."},
+                                                              {"-5", " \"-5\" is not more than 0."},
+                                                              {"0", " \"0\" is not more than 0."}}) {
             SCOPED_TRACE(word + " " + typed);
             const stepped s = run_step(word, "plate_desc~Plate|plate_desc_size~" + typed, 8);
             ASSERT_FALSE(s.said.empty());
@@ -167,20 +175,27 @@ TEST(description_sizes, the_note_size_holds_a_size_and_a_turn) {
         {"20", 20, 0, ""},
         {"20,90", 20, 90, ""},
         {" 12.5 , -45 ", 12.5, -45, ""},
-        {"", 0, 0, ""},
+        {"", 0, 0, "Size is empty."},
         {"20,", 0, 0, "Size \"20,\" is not a number."},
         {"20,90x", 0, 0, "Size \"20,90x\" is not a number."},
         {"2abc", 0, 0, "Size \"2abc\" is not a number."},
         {"1e999,0", 0, 0, "Size \"1e999,0\" is not a number."},
-        {"-5,90", 0, 0, "Size \"-5,90\" is less than 0."},
+        // A note at size 0 prints nothing.
+        {"0", 0, 0, "Size \"0\" is not more than 0."},
+        {"0,90", 0, 0, "Size \"0,90\" is not more than 0."},
+        {"-5,90", 0, 0, "Size \"-5,90\" is not more than 0."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        const note_size_reading r = read_note_size(geometry::held_number(c.typed));
+        const note_size_reading r = read_note_size(geometry::held_number(c.typed), true);
         EXPECT_EQ(r.refusal, c.refusal);
         EXPECT_EQ(r.size, c.size);
         EXPECT_EQ(r.angle, c.angle);
     }
+    // Without a note the field is emptied, and read by nobody; a 0 typed
+    // into it is refused all the same.
+    EXPECT_EQ(read_note_size(geometry::held_number(""), false).refusal, "");
+    EXPECT_EQ(read_note_size(geometry::held_number("0"), false).refusal, "Size \"0\" is not more than 0.");
     // Turned, through the step.
     const stepped s = run_step("centre_pin", "auto_blanks~1|note_text~Hello|note_size~20,90", 5);
     ASSERT_FALSE(s.bytes.empty()) << said_text(s);

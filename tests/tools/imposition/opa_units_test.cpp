@@ -56,7 +56,13 @@ TEST(opa_in_every_unit, no_mark_stands_over_a_copy) {
             // Copies side by side with no gutter, no cut mark and no sheet
             // centre mark (which stands over them by design): the block of
             // copies is one red rectangle.
-            host.show_tool_step(word, "xg~0|yg~0|cut_marks~0|sheet_centre~0|opa~1", state);
+            // The dots' white discs 2 mm round them, the least margins that
+            // keep them in the print area: 2.5 + 2 mm from the sides, 12.5 +
+            // 2 from the head and foot, typed in the unit.
+            const std::string margins = u == unit::in   ? "|s_margin~0.18|t_margin~0.58"
+                                        : u == unit::cm ? "|s_margin~0.45|t_margin~1.45"
+                                                        : "|s_margin~4.5|t_margin~14.5";
+            host.show_tool_step(word, "xg~0|yg~0|cut_marks~0|sheet_centre~0|opa~1" + margins, state);
             ASSERT_EQ(state.files.size(), 1u);
             ASSERT_NE(state.files.front(), in) << (user.messages.empty() ? "" : user.messages.back());
             const auto page = test::render_page(state.files.front(), 1, 36);

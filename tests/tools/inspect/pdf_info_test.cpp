@@ -83,19 +83,14 @@ std::string stream(const std::string& entries, const std::string& data) {
 // ---- reading ------------------------------------------------------------
 
 TEST(information_reading, refusals_give_their_messages_and_never_offer_the_copy) {
-    const std::string stream_file = test::to_form(test::simple_pdf(1), test::pdf_form::xref_stream);
     const struct {
         const char* name;
         std::string bytes;
         std::string message;
     } cases[] = {
-        {"no header", "%pdf-1.4\n" + test::simple_pdf(1).substr(9), "Not a standard PDF."},
-        {"blank before header", " " + test::simple_pdf(1), "Not a standard PDF."},
+        {"no PDF at all", "%!PS-Adobe-3.0\n%%Pages: 1\n", "Not a standard PDF."},
         {"no root", in_file_order({{2, "<< /Type /Pages /Kids [] /Count 0 >>"}}),
          "Root Object not found. Aborting."},
-        {"stream xref cut off",
-         stream_file.substr(0, stream_file.size() / 2) + stream_file.substr(stream_file.rfind("startxref")),
-         ""},
     };
     for (const auto& c : cases) {
         read_file r(c.bytes, information_options(unit::mm));
@@ -237,6 +232,39 @@ TEST(information_summary, a_document_without_pages_has_page_count_zero) {
     read_file r(in_file_order({{1, "<< /Type /Catalog >>"}}), information_options(unit::mm));
     EXPECT_TRUE(r.result.read);
     EXPECT_EQ(information_summary(r.state, unit::mm, false).text, "Page Count : 0");
+}
+
+// A file with no header line, or junk before it, is read by its objects as
+// every reader reads it; a trailer that only mentions encryption (/Encrypt
+// null, a title "Encryption") is no encrypted file.
+TEST(information_reading, a_pdf_without_its_header_or_with_a_word_of_encryption_is_read_plainly) {
+    const std::string sound = test::simple_pdf(1);
+    const std::string stream_file = test::to_form(sound, test::pdf_form::xref_stream);
+    std::string encrypt_null = sound;
+    encrypt_null.insert(encrypt_null.rfind("/Root"), "/Encrypt null ");
+    std::string titled = sound;
+    titled.insert(titled.rfind("/Root"), "/Info << /Title (Encryption) >> ");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"no header", "%pdf-1.4\n" + sound.substr(9)},
+        {"blank before header", " " + sound},
+        {"a mail header before it", "From: prepress\r\nSubject: job 7\r\n\r\n" + sound},
+        {"/Encrypt null", encrypt_null},
+        {"a direct /Info titled Encryption", titled},
+        {"cross-reference stream cut off",
+         stream_file.substr(0, stream_file.size() / 2) + stream_file.substr(stream_file.rfind("startxref"))},
+    };
+    for (const auto& c : cases) {
+        read_file r(c.bytes, information_options(unit::mm));
+        ASSERT_TRUE(r.result.read) << c.name << (r.user.messages.empty() ? "" : r.user.messages.front());
+        EXPECT_FALSE(r.result.encrypted) << c.name;
+        EXPECT_EQ(r.state.pages.size(), 1u) << c.name;
+        EXPECT_EQ(information_summary(r.state, unit::mm, r.result.encrypted).text.find("Encrypted"),
+                  std::string::npos)
+            << c.name;
+    }
 }
 
 TEST(information_summary, an_encrypted_classic_file_says_so_above_the_summary) {

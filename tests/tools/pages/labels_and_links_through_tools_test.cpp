@@ -87,42 +87,6 @@ std::string labelled_linked_pdf() {
     return b.build();
 }
 
-std::string roman(long long n, bool upper) {
-    static const std::pair<int, const char*> parts[] = {
-        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
-    std::string out;
-    for (const auto& [value, text] : parts)
-        for (; n >= value; n -= value) out += text;
-    if (upper)
-        for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-// A page's label from the label dictionary qpdf gives for it: its prefix,
-// then its number in its style.
-std::string label_text(const test::json_value& label) {
-    if (label.type != test::json_value::kind::object) return "(none)";
-    std::string prefix = label["/P"].text;
-    if (prefix.rfind("u:", 0) == 0) prefix = prefix.substr(2);
-    const std::string style = label["/S"].text;
-    const long long n = label.has("/St") ? static_cast<long long>(label["/St"].number) : 1;
-    if (style == "/D") return prefix + std::to_string(n);
-    if (style == "/r" || style == "/R") return prefix + roman(n, style == "/R");
-    if (style == "/a" || style == "/A") {
-        const char first = style == "/A" ? 'A' : 'a';
-        return prefix + std::string(static_cast<std::size_t>((n - 1) / 26 + 1),
-                                    static_cast<char>(first + (n - 1) % 26));
-    }
-    return prefix;
-}
-
-std::vector<std::string> labels_of(const test::json_value& doc) {
-    std::vector<std::string> out;
-    for (const auto& page : doc["pages"].items) out.push_back(label_text(page["label"]));
-    return out;
-}
-
 // The link annotations the pages carry, and how many of them lead nowhere
 // (neither /A nor /Dest).
 struct page_links {
@@ -190,7 +154,7 @@ TEST(LabelsAndLinks, EachOutputPageCarriesItsPagesLabelAndOnlyLinksThatLead) {
         // The oracle on the input.
         const auto doc = test::qpdf_json(source);
         ASSERT_TRUE(doc);
-        EXPECT_EQ(labels_of(*doc), source_labels);
+        EXPECT_EQ(test::qpdf_page_labels(*doc), source_labels);
         EXPECT_EQ(links_on_pages(*doc).count, 7 * 7);
         EXPECT_EQ(test::mutool_links(source).size(), 7u * 7);
         EXPECT_EQ(test::destination_warnings(source), "");
@@ -207,7 +171,7 @@ TEST(LabelsAndLinks, EachOutputPageCarriesItsPagesLabelAndOnlyLinksThatLead) {
         ASSERT_TRUE(doc);
         std::vector<std::string> want;
         for (const int p : c.shown) want.push_back(source_labels[static_cast<std::size_t>(p - 1)]);
-        EXPECT_EQ(labels_of(*doc), want);
+        EXPECT_EQ(test::qpdf_page_labels(*doc), want);
         const page_links links = links_on_pages(*doc);
         EXPECT_EQ(links.without_action, 0);
         EXPECT_EQ(links.count, c.links);

@@ -218,7 +218,7 @@ bool copies_of_page_two(const std::filesystem::path& in, const std::string& inpu
 // Variable data on a selected page writes copies of that page alone: a name
 // of another page is gone, and so are the links on the copies by that name
 // (a link to no destination makes MuPDF warn); a link by the name of the
-// page shown leads to its first copy.
+// page shown leads each copy to itself.
 TEST(NamedDestinations, VariableDataOnSelectedPagesDropsLinksByNamesItEmptied) {
     for (const auto& [ignore, list] : {std::pair{false, name_list::pairs_object},
                                        {true, name_list::pairs_object},
@@ -233,8 +233,9 @@ TEST(NamedDestinations, VariableDataOnSelectedPagesDropsLinksByNamesItEmptied) {
         const auto out = dir / "in_variable.pdf";
         ASSERT_TRUE(copies_of_page_two(in, input, out, ignore));
         expect_destinations(out, {{"two", 1}});
-        // Of the six links on each copy, only the one by "two" leads anywhere.
-        EXPECT_EQ(test::mutool_links(out), (std::vector<test::resolved_link>{{1, 1}, {2, 1}, {3, 1}}));
+        // Of the six links on each copy, only the one by "two" leads anywhere:
+        // to the copy it stands on.
+        EXPECT_EQ(test::mutool_links(out), (std::vector<test::resolved_link>{{1, 1}, {2, 2}, {3, 3}}));
     }
 }
 

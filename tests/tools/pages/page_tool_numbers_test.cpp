@@ -107,7 +107,9 @@ const std::vector<number_case>& cases() {
         {"combine", replace + "0.8", 2, "Replace page \"0.8\" is not a whole number.", ""},
         {"combine", replace + "abc", 2, "Replace page \"abc\" is not a whole number.", ""},
         {"combine", replace + "1e999", 2, "Replace page \"1e999\" is not a whole number.", ""},
-        {"combine", replace + "-5", 2, "Replace page \"-5\" is less than 0.", ""},
+        {"combine", replace + "-5", 2, "Replace page \"-5\" is not more than 0.", ""},
+        {"combine", replace + "0", 2, "Replace page \"0\" is not more than 0.", ""},
+        {"combine", replace, 2, "Replace page is empty.", ""},
         {"combine", replace + "2-3.5", 2, "Replace page \"2-3.5\" is not a whole number.", ""},
         {"combine", replace + "3.0", 2, "", replace + "3"},
         // BLANKS: the counts and the pages they follow.

@@ -52,6 +52,26 @@ struct data_generator_settings {
     geometry::held_count sets_per_file;
 };
 
+// Every count of the settings with the caption its window gives it and its
+// refusal names: the declaration the census of held numbers checks the
+// settings type against, as a tool's table declares its rows.
+struct data_count_field {
+    std::string_view caption;
+    geometry::held_count data_generator_settings::*member;
+};
+inline constexpr data_count_field data_generator_counts[] = {
+    {"Start Number", &data_generator_settings::start_num},
+    {"Digits", &data_generator_settings::no_digits},
+    {"Skip", &data_generator_settings::skip},
+    {"Every", &data_generator_settings::every},
+    {"Count", &data_generator_settings::num_count},
+    {"Cards / File", &data_generator_settings::per_file},
+    {"Cards / Page", &data_generator_settings::cards_page},
+    {"Pages / Set", &data_generator_settings::pages_set},
+    {"Pages / Set", &data_generator_settings::pages_per_set},
+    {"Sets / File", &data_generator_settings::sets_per_file},
+};
+
 // What the option rules show, hide, enable and disable. Every control not
 // named here is always shown and enabled.
 struct data_generator_states {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/text_compare.h"
+#include "geometry/length.h"
 #include "pdf/text_string.h"
 
 namespace orvane {
@@ -55,7 +56,7 @@ std::optional<std::int64_t> label_whole_number(std::string_view text) {
     std::int64_t value = 0;
     for (std::size_t i = 0; i < digits; ++i) {
         value = value * 10 + (text[i] - '0');
-        if (value > 2'147'483'647) return std::nullopt;
+        if (value > largest_label_number) return std::nullopt;
     }
     if (value < 1) return std::nullopt;
     return value;
@@ -63,7 +64,6 @@ std::optional<std::int64_t> label_whole_number(std::string_view text) {
 
 std::optional<std::string> check_label_rows(const std::vector<label_row>& rows) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string row = "Row " + std::to_string(i + 1) + ": ";
         // Text past the four cells would be lost: the row is refused as the
         // bookmarks step refuses a title past its columns.
         if (rows[i].extra.find_first_not_of('\t') != std::string::npos) {
@@ -71,13 +71,24 @@ std::optional<std::string> check_label_rows(const std::vector<label_row>& rows) 
             return "Row " + std::to_string(i + 1) + " of the page label list has " + std::to_string(cells) +
                    " cells, but a label row has 4, so a cell would be lost.";
         }
+        // Named as the list heads its columns, with the text typed, as a
+        // held number's refusal names its field.
+        const std::string cell = "Row " + std::to_string(i + 1) + " ";
+        const auto refusal = [&cell](std::string_view heading, std::string_view typed) {
+            const std::string_view t = base::trim_blanks(typed);
+            const bool digits = t.find_first_not_of("0123456789") == std::string_view::npos;
+            return geometry::field_and_typed(cell + std::string(heading), typed) +
+                   (digits && t.find_first_not_of('0') != std::string_view::npos
+                        ? " is more than " + std::to_string(largest_label_number) + "."
+                        : std::string(" is not a whole number of at least 1."));
+        };
         if (!label_whole_number(rows[i].start_page)) {
-            return row + "the Start Page must be a whole number of at least 1.";
+            if (base::trim_blanks(rows[i].start_page).empty()) return cell + "Start Page is empty.";
+            return refusal("Start Page", rows[i].start_page);
         }
         if (is_prefix_row(rows[i])) continue;
-        if (!base::trim_blanks(rows[i].start_num).empty() && !label_whole_number(rows[i].start_num)) {
-            return row + "the Start Num must be empty or a whole number of at least 1.";
-        }
+        if (!base::trim_blanks(rows[i].start_num).empty() && !label_whole_number(rows[i].start_num))
+            return refusal("Start Num", rows[i].start_num);
     }
     return std::nullopt;
 }

@@ -18,15 +18,21 @@ namespace orvane {
 // and for any other name.
 std::optional<std::string_view> label_style_code(std::string_view type);
 
+// The largest Start Page and Start Num: a label tree's keys and starts are
+// PDF integers, which readers hold in 32 bits.
+inline constexpr std::int64_t largest_label_number = 2'147'483'647;
+
 // A whole number of at least 1 written as digits (a ".0" tail allowed,
-// blanks around it ignored); nullopt otherwise or past 2^31 - 1.
+// blanks around it ignored); nullopt otherwise or past the largest.
 std::optional<std::int64_t> label_whole_number(std::string_view text);
 
 // The run refuses, before any file, a table whose Start Page or Start Num is
 // no whole number of at least 1 (an empty Start Num means 1; a "Prefix" row's
 // Start Num is not read), or a row a settings line gave text past its four
 // cells ("Row 2 of the page label list has 5 cells, but a label row has 4,
-// so a cell would be lost."): the message names the row, counted from 1.
+// so a cell would be lost."): the message names the row, counted from 1,
+// the column and the text typed ("Row 2 Start Page "2,5" is not a whole
+// number of at least 1.", "Row 2 Start Page is empty.").
 std::optional<std::string> check_label_rows(const std::vector<label_row>& rows);
 
 // A label range must start on a page of the input: a row whose Start Page

@@ -54,7 +54,8 @@ std::optional<std::string> centre_pin_engine::check_run() {
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     centre_pin_form::table().hold_typed_units(settings_, u);
     if (auto m = centre_pin_form::table().typed_refusal(settings_, u); !m.empty()) return m;
-    if (auto m = read_note_size(settings_.note_size).refusal; !m.empty()) return m;
+    if (auto m = read_note_size(settings_.note_size, !settings_.note_text.empty()).refusal; !m.empty())
+        return m;
     auto refusal = centre_pin_check(settings_);
     if (!refusal) books_.clear();
     return refusal;
@@ -122,6 +123,7 @@ write_outcome centre_pin_engine::write_pdf(const std::filesystem::path& pdf_in,
     const auto frame = centre_pin_frame_for(settings_, unit, *box, file_name, plan_.nosec);
 
     pdf::copy_writer_options options = imposition_writer_options(state_, "Writing Page Arrangements");
+    carry_sheet_destinations(options, reader_, user);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj = pdf::write_font(c.out, pdf::regular_mark_font()).number;

@@ -306,7 +306,7 @@ const scripts::settings_table<centre_pin_settings, centre_pin_form>& centre_pin_
         t::colour("scut_color", &S::scut_color),
         t::text("note_text", &S::note_text),
         // A size and, after a ",", the note's turn: read and refused by
-        // read_note_size; empty is size 0.
+        // read_note_size; empty only without a note.
         t::number("note_size", &S::note_size).read_by_tool("Size"),
         t::length("note_x", &S::note_x).captioned("Note X", geometry::any_length),
         t::length("note_y", &S::note_y).captioned("Note Y", geometry::any_length),

@@ -40,10 +40,14 @@ void place(const geometry::held_length& edge, geometry::unit u, double extent, d
 
 }  // namespace
 
-note_size_reading read_note_size(const geometry::held_number& held) {
+note_size_reading read_note_size(const geometry::held_number& held, bool noted) {
     note_size_reading r;
     const std::string_view t = held.text();
-    if (base::trim_blanks(t).empty()) return r;
+    if (base::trim_blanks(t).empty()) {
+        // With no note the field is emptied and read by nobody.
+        if (noted) r.refusal = "Size is empty.";
+        return r;
+    }
     const auto comma = t.find(',');
     std::optional<double> size = held.value(), angle = 0.0;
     if (comma != std::string_view::npos) {
@@ -52,8 +56,9 @@ note_size_reading read_note_size(const geometry::held_number& held) {
     }
     if (!size || !angle) {
         r.refusal = geometry::field_and_typed("Size", t) + " is not a number.";
-    } else if (*size < 0) {
-        r.refusal = geometry::field_and_typed("Size", t) + " is less than 0.";
+    } else if (*size <= 0) {
+        // A note at size 0 prints nothing.
+        r.refusal = geometry::field_and_typed("Size", t) + " is not more than 0.";
     } else {
         r.size = *size;
         r.angle = *angle;
@@ -66,7 +71,7 @@ std::optional<note_layout> measure_note(const centre_pin_settings& s, geometry::
     if (s.note_text.empty()) return std::nullopt;
     note_layout note;
     note.text = s.note_text;
-    const note_size_reading size = read_note_size(s.note_size);
+    const note_size_reading size = read_note_size(s.note_size, true);
     note.size = size.size;
     note.angle = size.angle;
     note.width = geometry::round_decimal(pdf::text_width(pdf::font_face::open_sans, note.text, note.size), 2);

@@ -28,15 +28,17 @@ struct note_layout {
 };
 
 // The note's size and turn as its Size field holds them: the size in points
-// (0 or more) and, after a ",", the turn in degrees, each one plain number;
-// an empty field is size 0. Otherwise the refusal names the field and the
-// text: "Size "2abc" is not a number.", "Size "-5" is less than 0.".
+// (above 0, at which a note prints) and, after a ",", the turn in degrees,
+// each one plain number; an empty field is allowed only where there is no
+// note (`noted` false). Otherwise the refusal names the field and the text:
+// "Size "2abc" is not a number.", "Size "0" is not more than 0.", "Size is
+// empty.".
 struct note_size_reading {
     double size = 0;
     double angle = 0;
     std::string refusal;
 };
-note_size_reading read_note_size(const geometry::held_number& held);
+note_size_reading read_note_size(const geometry::held_number& held, bool noted);
 
 // The note's layout; nothing for an empty note text. The text is measured
 // in the mark font, a character outside Windows-1252 as "?".

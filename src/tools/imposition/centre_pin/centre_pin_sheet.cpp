@@ -185,6 +185,92 @@ std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& si
     return t;
 }
 
+namespace {
+
+// The matrix and clip in force as place_pages_hor and place_pages_ver write
+// them, for the record of where each page is drawn.
+struct drawing_state {
+    pdf::placement ctm;
+    std::optional<geometry::rect> clip;
+    void cm(const pdf::placement& m) { ctm = pdf::then(m, ctm); }
+    void clip_to(double x, double y, double w, double h) {
+        const geometry::rect r =
+            geometry::rect(x, y, x + w, y + h).transform({ctm.a, ctm.b, ctm.c, ctm.d, ctm.e, ctm.f});
+        clip = clip ? clip->intersect(r) : r;
+    }
+    pdf::drawn_source draws(std::int64_t form) const { return {form, ctm, clip}; }
+};
+
+}  // namespace
+
+std::vector<pdf::drawn_source> centre_pin_drawings(const centre_pin_frame& f, const centre_pin_side& side,
+                                                   double creep_pt, bool creep_scale, bool turn_upper) {
+    const double w = f.pg_width, h = f.pg_height, sb = f.spine_bleed_pt;
+    const bool creep = creep_pt > 0;
+    std::vector<pdf::drawn_source> out;
+    drawing_state base;
+    base.cm(pdf::translation(f.page_area, f.page_area));
+    if (f.horizontal) {
+        if (side.first != 0) {
+            drawing_state d = base;
+            if (creep) d.cm(pdf::translation(creep_pt, 0));
+            if (creep && creep_scale)
+                d.cm(pdf::scaling((w - creep_pt) / w, 1));
+            else if (creep)
+                d.clip_to(0, 0, w - creep_pt, h);
+            d.clip_to(0, 0, w, h);
+            out.push_back(d.draws(side.first));
+        }
+        base.cm(pdf::translation(w, 0));
+        if (side.second != 0) {
+            drawing_state d = base;
+            if (creep && creep_scale) {
+                d.cm(pdf::scaling((w - creep_pt) / w, 1));
+            } else if (creep) {
+                d.clip_to(0, 0, w - creep_pt, h);
+                d.cm(pdf::translation(-creep_pt, 0));
+            }
+            d.cm(pdf::translation(-sb, 0));
+            d.clip_to(sb, 0, w, h);
+            out.push_back(d.draws(side.second));
+        }
+        return out;
+    }
+    if (side.second != 0) {
+        drawing_state d = base;
+        if (creep) d.cm(pdf::translation(0, creep_pt));
+        if (creep && creep_scale)
+            d.cm(pdf::scaling(1, (h - creep_pt) / h));
+        else if (creep)
+            d.clip_to(0, 0, w, h - creep_pt);
+        d.clip_to(0, 0, w, h);
+        out.push_back(d.draws(side.second));
+    }
+    if (turn_upper) {
+        base.cm(pdf::translation(w, 2 * h));
+        base.cm(pdf::placement{-1, 0, 0, -1, 0, 0});
+    } else {
+        base.cm(pdf::translation(0, h));
+    }
+    if (side.first != 0) {
+        drawing_state d = base;
+        if (creep && creep_scale) {
+            d.cm(pdf::scaling(1, (h - creep_pt) / h));
+        } else if (creep) {
+            d.clip_to(0, 0, w, h - creep_pt);
+            d.cm(pdf::translation(0, -creep_pt));
+        }
+        if (turn_upper) {
+            d.clip_to(0, 0, w, h);
+        } else {
+            d.cm(pdf::translation(0, -sb));
+            d.clip_to(0, sb, w, h);
+        }
+        out.push_back(d.draws(side.first));
+    }
+    return out;
+}
+
 pdf::new_page centre_pin_page(pdf::reference parent, pdf::reference content, const centre_pin_frame& f,
                               std::int64_t font_obj, const centre_pin_side& side) {
     pdf::new_page page;
@@ -210,8 +296,11 @@ void write_centre_pin_sheets(const centre_pin_sheet_input& in, pdf::pdf_output& 
         const auto index = static_cast<std::int64_t>(i);
         const centre_pin_side& side = sides[i];
         if (on_side) on_side(index);
-        out.add_page(pages[i], centre_pin_page({in.page_tree, 0}, contents[i], f, in.font_obj, side));
+        pdf::new_page page = centre_pin_page({in.page_tree, 0}, contents[i], f, in.font_obj, side);
         creep = next_creep(creep, index, in.plan.sec_marker, f.thick_pt);
+        const bool turn = !f.horizontal && in.settings.last_rotate && side.first == last_page;
+        page.shows = centre_pin_drawings(f, side, creep, in.settings.creep_scale, turn);
+        out.add_page(pages[i], std::move(page));
         content = "q 1 0 0 1 " + f.origin + " " + f.origin + " cm\r";
         if (f.horizontal) {
             const bool note = index == 2 && in.plan.notes;

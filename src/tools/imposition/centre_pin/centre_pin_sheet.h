@@ -67,6 +67,12 @@ std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& si
 std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
                             bool creep_scale, bool turn_upper);
 
+// Where place_pages_hor (the frame horizontal) or place_pages_ver draws the
+// side's pages on the sheet, the sheet's page origin included: the matrix
+// and clip each page is drawn under.
+std::vector<pdf::drawn_source> centre_pin_drawings(const centre_pin_frame& f, const centre_pin_side& side,
+                                                   double creep_pt, bool creep_scale, bool turn_upper);
+
 // The side's page under `parent`, drawn by `content`.
 pdf::new_page centre_pin_page(pdf::reference parent, pdf::reference content, const centre_pin_frame& f,
                               std::int64_t font_obj, const centre_pin_side& side);

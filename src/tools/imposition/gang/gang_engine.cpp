@@ -12,6 +12,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "sheet_marks/sheet_text.h"
 #include "tools/frame/tool_run.h"
 #include "tools/imposition/gang/gang_sizes.h"
 #include "tools/imposition/imposition_writer.h"
@@ -109,18 +110,21 @@ void pack(gang_pass_layout& pass, geometry::unit u, const std::vector<gang_page>
             pass.sheet = gang_pack_columns(laid, u, pages, pass.details.pages_no, backing);
             break;
         case gang_type::size_wise: {
-            pass.details.cell_hor = gang_block_cols(laid, u, pass.details);
-            pass.details.cell_ver = gang_block_rows(laid, u, pass.details, plate);
             gang_size_options size_options;
             size_options.backing = backing;
-            auto sized = gang_pack_sizes_with_room(laid, u, pages, pass.details,
-                                                   gang_block_edges(laid, u, pass.details, plate), plate,
-                                                   size_options);
+            auto sized = gang_pack_sizes(laid, u, pages, pass.details, plate, size_options);
             pass.block = sized.block;
             pass.sheet = std::move(sized.sheet);
             break;
         }
     }
+}
+
+// The sheet turned whole, as a refusal names it: " of the sheet turned to
+// 475 x 320 mm".
+std::string turned_sheet_words(const gang_settings& typed, geometry::unit u) {
+    return " of the sheet turned to " + sheets::length_text(typed.sh_ht.number(u)) + " x " +
+           sheets::length_text(typed.sh_wd.number(u)) + " " + std::string(geometry::unit_text(u));
 }
 
 gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
@@ -134,8 +138,9 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     gang_backing backing;
     backing.paired = settings.two_sided();
     if (settings.two_sided() && side == gang_side::back) backing.partner = 1;
-    // A typed margin is refused where neither way round of the sheet holds
-    // it: then the sheet lies the way that holds it, else either way.
+    // The sheet turned the other way round: a two-sided sheet turns whole,
+    // front and back together, and Work & Turn halves the turned sheet, so
+    // its halves join into it.
     gang_settings turned_pass = pass.settings;
     if (settings.two_sided()) {
         gang_settings whole = settings;
@@ -147,52 +152,87 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     // A margin past which the sheet as typed leaves no room is refused as
     // it always was, whatever the other way round holds.
     const gang_margin_check typed = gang_check_margins(pass.settings, u, plate);
-    const gang_margin_check other_way = gang_check_margins(turned_pass, u, plate);
-    const bool refused = !typed.held(), turned_refused = !other_way.held();
-    if (!typed.no_room.empty() || (refused && turned_refused)) {
-        pass.details.error = typed.no_room.empty() ? typed.outside : typed.no_room;
+    if (!typed.no_room.empty()) {
+        pass.details.error = typed.no_room;
         return pass;
     }
-    pass.details = get_gang_details(pass.settings, pages, backing.partner != 0 ? gang_side::front : side, u);
-    if (!pass.details.error.empty()) return pass;
-    // The count turns a one-sided sheet by its cells alone; a typed margin
-    // turns it back, or round, to the way that holds the margin.
-    const bool held = pass.details.switched ? !turned_refused : !refused;
-    if (!held) {
-        if (settings.two_sided()) {
-            pass.settings = turned_pass;
-            pass.details = gang_details_on(pass.details, pass.settings, u);
-            pass.details.switched = true;
-        } else {
-            pass.details = gang_turned_details(pass.details, pass.settings, u);
-        }
-        pass.details.switched_by_cells = pass.details.switched;
-        if (!pass.details.error.empty()) return pass;
+    const std::string turned_words = turned_sheet_words(settings, u);
+    const gang_margin_check other_way = gang_check_margins(turned_pass, u, plate, turned_words);
+    const gang_side shaped = backing.partner != 0 ? gang_side::front : side;
+    gang_details laid = get_gang_details(pass.settings, pages, shaped, u);
+    if (!laid.error.empty()) {
+        pass.details = std::move(laid);
+        return pass;
     }
-    // The count of bare cells cannot see what the gutters, the strip, the
-    // margins and the packing itself leave room for, so the sheet is laid
-    // out both ways round and lies the way that places more of the print
-    // area, then more pages; where both place as much, as the count turned
-    // it (a two-sided sheet: as typed). A way round whose print area the
-    // typed margins leave is not laid out.
-    // A two-sided sheet turns whole, front and back together: each back
-    // still lies behind its front, mirrored across the turned sheet, and
-    // Work & Turn halves the turned sheet, so its halves join into it.
-    gang_pass_layout other;
-    const bool both_ways = !refused && !turned_refused;
-    if (both_ways && !settings.two_sided()) {
+    // The two ways round, [0] as typed and [1] turned, each laid out as the
+    // count of cells left it.
+    gang_pass_layout ways[2];
+    const bool cells_turned = laid.switched;
+    const int counted = cells_turned ? 1 : 0;
+    gang_pass_layout& other = ways[1 - counted];
+    if (!settings.two_sided()) {
         other.settings = pass.settings;
-        other.details = gang_turned_details(pass.details, other.settings, u);
-    } else if (both_ways) {
+        other.details = gang_turned_details(laid, other.settings, u);
+    } else {
         other.settings = turned_pass;
-        other.details = gang_details_on(pass.details, other.settings, u);
+        other.details = gang_details_on(laid, other.settings, u);
         other.details.switched = true;
     }
-    pack(pass, u, pages, backing, plate);
-    if (both_ways && other.details.error.empty()) {
-        pack(other, u, pages, backing, plate);
-        if (gang_places_more(other.sheet, pass.sheet, pages, backing)) pass = std::move(other);
+    ways[counted].settings = pass.settings;
+    ways[counted].details = std::move(laid);
+    for (auto& w : ways) w.details.switched_by_cells = cells_turned;
+    const gang_margin_check checks[2] = {typed, other_way};
+    // Each way round as it would lie were the margins held: at the margins
+    // typed where it holds them, else at the least it names. A way whose
+    // least leaves no room has no sheet.
+    gang_pass_layout raised[2];
+    const gang_sheet* at_least[2] = {nullptr, nullptr};
+    bool usable[2] = {false, false};
+    for (int k = 0; k < 2; ++k) {
+        if (!ways[k].details.error.empty()) continue;
+        if (checks[k].held()) {
+            pack(ways[k], u, pages, backing, plate);
+            at_least[k] = &ways[k].sheet;
+            usable[k] = true;
+            continue;
+        }
+        if (!checks[k].no_room.empty()) continue;
+        raised[k].settings = gang_least_margins(ways[k].settings, u, plate);
+        if (!gang_check_margins(raised[k].settings, u, plate).held()) continue;
+        raised[k].details = ways[k].details;
+        pack(raised[k], u, pages, backing, plate);
+        at_least[k] = &raised[k].sheet;
+        usable[k] = true;
     }
+    // The way round the layout takes: where both hold the margins, the one
+    // that places more of the print area, then more pages, and where both
+    // place as much, as the count turned it (a two-sided sheet: as typed).
+    // Where a margin is refused, the sheet is turned only where the turned
+    // sheet places more: a typed margin never lays out fewer pages than
+    // the least the layout takes would.
+    int chosen = counted;
+    if (usable[0] && usable[1]) {
+        const bool both_held = checks[0].held() && checks[1].held();
+        if (both_held) {
+            chosen = gang_places_more(*at_least[1 - counted], *at_least[counted], pages, backing)
+                         ? 1 - counted
+                         : counted;
+        } else {
+            chosen = gang_places_more(*at_least[1], *at_least[0], pages, backing) ? 1 : 0;
+        }
+    } else if (usable[1] != usable[0]) {
+        chosen = usable[1] ? 1 : 0;
+    } else if (!checks[0].held() || !checks[1].held()) {
+        // Neither way round has room at its least: the refusal names the
+        // sheet as typed.
+        chosen = checks[0].held() ? 1 : 0;
+    }
+    if (!checks[chosen].held()) {
+        pass.details.error = checks[chosen].outside.empty() ? checks[chosen].no_room : checks[chosen].outside;
+        return pass;
+    }
+    pass = std::move(ways[chosen]);
+    if (!pass.details.error.empty()) return pass;
     // The order the back's pages took their places in.
     for (std::int64_t& i : pass.details.pages_no) i += backing.partner;
     return pass;
@@ -398,7 +438,8 @@ gang_file_result write_gang_file(pdf::reader_state& reader, const std::filesyste
                 extras.plate_y = options.plate.pl_y;
             }
         }
-        write_gang_sheet(laid, u, pages, result.sheet.content, c.out, c.page_tree, extras);
+        write_gang_sheet(laid, u, pages, result.sheet.content, result.sheet.drawn, c.out, c.page_tree,
+                         extras);
         return std::nullopt;
     };
     const auto written = pdf::write_copy(result.output, reader, copy, phase, user, filter_warning);

@@ -59,9 +59,12 @@ gang_settings gang_pass_settings(const gang_settings& settings, gang_side side, 
 // that leaves pages off is laid out again without them (while that places
 // any page and no less of the print area), so that a page left off is one
 // the sheet cannot hold, not one that only shaped it, and a page placed is
-// never lost to a sheet shaped without its neighbours. A typed margin that
-// neither way round of the sheet holds stops the pass with its refusal in
-// the details' error; one that only one way round holds lays the sheet so.
+// never lost to a sheet shaped without its neighbours. A typed margin never
+// lays out fewer pages: each way round of the sheet is laid out at the
+// margins typed where it holds them and else at the least it names, the
+// sheet is turned only where the turned sheet places more, and a margin
+// the way taken cannot hold stops the pass with its refusal (naming the
+// turned sheet where that is the way) in the details' error.
 struct gang_pass_layout {
     gang_settings settings;
     gang_details details;
@@ -78,6 +81,9 @@ struct gang_file_options {
     sheets::plate plate;       // size-wise: the plate the sheet goes on
     std::string date;          // "[date]" in the descriptions
     std::string summary_note;  // the line the run's summary ends with, when any
+    // A Work & Turn run inside a script: its front and back files are what it
+    // writes, the window's joining of the halves into one sheet file left out.
+    bool halves_only = false;
 };
 
 struct gang_file_result {

@@ -267,10 +267,11 @@ const scripts::settings_table<gang_settings, gang_form>& gang_form::table() {
         t::colour("cut_mark_color", &S::cut_mark_color),
         t::text("job_desc", &S::job_desc),
         // An empty size is the description's default size.
-        t::number("job_desc_size", &S::job_desc_size).numbered("Job description size", geometry::zero_or_more),
+        t::number("job_desc_size", &S::job_desc_size)
+            .numbered("Job description size", geometry::size_or_empty),
         t::text("plate_desc", &S::plate_desc),
         t::number("plate_desc_size", &S::plate_desc_size)
-            .numbered("Plate description size", geometry::zero_or_more),
+            .numbered("Plate description size", geometry::size_or_empty),
         t::length("xg", &S::xg).captioned("Gutter X", geometry::zero_or_more),
         t::length("yg", &S::yg).captioned("Gutter Y", geometry::zero_or_more),
         t::length("left_margin", &S::left_margin).captioned(sheets::left_margin_field, geometry::any_length),

@@ -113,6 +113,8 @@ bool place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
     const gang_up_text up = gang_draw_up(left, bottom, p.box.width(), p.box.height(), quarters, p.form,
                                          gang_cut_marks(s, u, p.box.width(), p.box.height()), " Q\r");
     sheet.ups.push_back({drawn, up.x, up.y});
+    // The content's origin is the print area's corner (centring_line).
+    sheet.drawn.push_back({p.form, pdf::then(up.matrix, pdf::translation(f.dx, f.dy)), std::nullopt});
     sheet.content += up.text;
     return true;
 }
@@ -399,13 +401,15 @@ gang_up_text gang_draw_up(double left, double bottom, double width, double heigh
     static constexpr std::string_view turns[] = {"", "0 1 -1 0 0 0 cm ", "-1 0 0 -1 0 0 cm ",
                                                  "0 -1 1 0 0 0 cm "};
     const int q = (quarters % 4 + 4) % 4;
-    gang_up_text up{left, bottom, {}};
+    gang_up_text up{left, bottom, {}, {}};
     if (q == 1) up.x = left + height;
     if (q == 2) {
         up.x = left + width;
         up.y = bottom + height;
     }
     if (q == 3) up.y = bottom + width;
+    static const pdf::placement turned[] = {{}, pdf::turning(-90), pdf::turning(180), pdf::turning(90)};
+    up.matrix = pdf::then(turned[q], pdf::translation(up.x, up.y));
     up.text = "q 1 0 0 1 " + geometry::stream_number(up.x, gang_decimals) + " " +
               geometry::stream_number(up.y, gang_decimals) + " cm " + std::string(turns[q]) + "/P" +
               std::to_string(form) + " Do " + marks + std::string(end);
@@ -446,11 +450,13 @@ pdf::new_page gang_sheet_page(const gang_settings& settings, geometry::unit u, p
 }
 
 void write_gang_sheet(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
-                      std::string_view content, pdf::pdf_output& out, pdf::reference page_tree,
-                      const gang_page_extras& extras) {
+                      std::string_view content, const std::vector<pdf::drawn_source>& drawn,
+                      pdf::pdf_output& out, pdf::reference page_tree, const gang_page_extras& extras) {
     const pdf::reference sheet = out.reserve(), stream = out.reserve();
     out.add_page_tree(page_tree, std::array{sheet});
-    out.add_page(sheet, gang_sheet_page(settings, u, page_tree, stream, pages, extras));
+    pdf::new_page page = gang_sheet_page(settings, u, page_tree, stream, pages, extras);
+    page.shows = drawn;
+    out.add_page(sheet, std::move(page));
     out.add_stream(stream, {}, content, pdf::stream_line_end::in_bytes);
 }
 

@@ -124,10 +124,10 @@ pdf::new_page gang_sheet_page(const gang_settings& settings, geometry::unit u, p
 
 // Writes the page tree at `page_tree` over the one sheet, the sheet's page
 // and its content stream of `content` (uncompressed, ending with its own
-// line end).
+// line end), which draws the pages as `drawn` records.
 void write_gang_sheet(const gang_settings& settings, geometry::unit u, const std::vector<gang_page>& pages,
-                      std::string_view content, pdf::pdf_output& out, pdf::reference page_tree,
-                      const gang_page_extras& extras = {});
+                      std::string_view content, const std::vector<pdf::drawn_source>& drawn,
+                      pdf::pdf_output& out, pdf::reference page_tree, const gang_page_extras& extras = {});
 
 struct gang_up {
     std::int64_t page_index = 0;
@@ -137,6 +137,8 @@ struct gang_up {
 struct gang_sheet {
     std::vector<gang_up> ups;
     std::string content;  // the sheet's content stream, lines ended by CR
+    // Where the content draws each page, for the sheet's record.
+    std::vector<pdf::drawn_source> drawn;
     // The pages of the side that found no place, in packing order: the run
     // names them, so no page goes missing unnoticed.
     std::vector<std::int64_t> left_off;
@@ -201,6 +203,8 @@ bool gang_takes_place(const std::vector<gang_page>& pages, std::int64_t index, g
 struct gang_up_text {
     double x = 0, y = 0;
     std::string text;
+    // The matrix the text draws the form under, from the content's origin.
+    pdf::placement matrix;
 };
 gang_up_text gang_draw_up(double left, double bottom, double width, double height, int quarters,
                           std::int64_t form, const std::string& marks, std::string_view end);

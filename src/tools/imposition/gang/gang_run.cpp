@@ -124,6 +124,8 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     // Both sides go to press: the press is told how the sheet goes back.
     const std::string_view turn = sheet_turn_text(gang_sheet_turn(settings));
     if (!run.summary.empty() && backs_written && !turn.empty()) run.summary += "\r" + std::string(turn) + ".";
+    if (!run.summary.empty() && backs_written && settings.turn && options.halves_only)
+        run.summary += "\r" + std::string(gang_halves_only_text);
     if (!run.summary.empty())
         run.summary = with_summary_note(run.summary + gang_left_off_lines(left_off), options.summary_note);
     if (!run.summary.empty()) user.message(run.summary);
@@ -173,6 +175,7 @@ scripts::tool_run_result run_gang_step(const base::settings_line& line,
     options.date = base::current_date_string(clock);
     options.plate = gang_plate(settings, step.fields, state);
     options.summary_note = sheets::missing_plate_note(step.view.missing_plate);
+    options.halves_only = !state.run_mode.empty();
     auto run = run_gang(settings, files, u, options, user);
     if (state.run_mode.empty() && settings.turn && !run.outputs.empty()) {
         const auto tools = tools::builtin_tools();

@@ -23,6 +23,11 @@ namespace orvane {
 // "NAME does not have even number of pages."
 std::string gang_odd_pages_text(std::string_view file_name);
 
+// The line a Work & Turn run inside a script adds to its summary: the halves
+// are left as the front and back files.
+inline constexpr std::string_view gang_halves_only_text =
+    "In a script Work & Turn writes the front and back files only: they are not joined into one file.";
+
 // The sentence after a run: one input written gives "Ganged up file NAME
 // created.", or "Ganged up files FRONT and BACK created." when the input
 // gave a front and a back file; more inputs give "N ganged files created.";

@@ -39,10 +39,6 @@ entry split_entry(const std::string& key) {
             x == std::string::npos ? 0 : static_cast<std::int64_t>(geometry::read_number(key.substr(x + 1)))};
 }
 
-struct spare_strip {
-    double x = 0, y = 0, w = 0, h = 0;
-};
-
 // How far inside the print area's top and bottom edges the live sheet's
 // pages end, points: the cut marks' reach, or half the strip's room where
 // that is more (the strip stands clear of the marks above the block, and
@@ -52,154 +48,128 @@ double room_inset_down(const gang_settings& s, geometry::unit u) {
 }
 
 // Where the pages of a size-wise sheet may lie, points from the sheet's
-// lower left corner as the front lies. The live sheet keeps its pages and
-// their cut marks inside the print area, and the strip's room off its
-// height; a typed top margin's line is its top. The plain sheet keeps to
-// the sheet and the print area's size.
+// lower left corner as the front lies, and where a block given no margin
+// is centred. The live sheet keeps its pages and their cut marks inside
+// the print area, and the strip's room off its height; a typed left margin
+// is its left edge, a typed top margin's line its top, a plate's gripper
+// its bottom. The plain sheet keeps to the print area centred on the sheet.
 struct page_room {
     double left = 0, bottom = 0, right = 0, top = 0;
-    double most_w = 0, most_h = 0;      // the largest page the room takes
-    double centre_x = 0, centre_y = 0;  // where a page given room is centred
+    double centre_x = 0, centre_y = 0;
 };
 
-page_room page_room_of(const gang_settings& s, geometry::unit u, const gang_block& block, bool plain) {
+page_room page_room_of(const gang_settings& s, geometry::unit u, const sheets::plate& plate, bool plain) {
     const double sheet_w = s.sh_wd.magnitude(u), sheet_h = s.sh_ht.magnitude(u);
     const double print_w = s.prt_wd.magnitude(u), print_h = s.prt_ht.magnitude(u);
     page_room r;
     if (plain) {
-        r = {block.left,
-             block.bottom,
-             std::min(block.left + print_w, sheet_w),
-             std::min(block.bottom + print_h, sheet_h),
-             std::min(print_w, sheet_w),
-             std::min(print_h, sheet_h),
-             sheet_w / 2,
-             sheet_h / 2};
+        r.left = std::max(0.0, (sheet_w - print_w) / 2);
+        r.bottom = std::max(0.0, (sheet_h - print_h) / 2);
+        r.right = std::min(sheet_w, r.left + print_w);
+        r.top = std::min(sheet_h, r.bottom + print_h);
+        r.centre_x = sheet_w / 2;
+        r.centre_y = sheet_h / 2;
         return r;
     }
     const geometry::rect area = gang_print_area(s, u);
     const double reach = gang_mark_reach(s, u), down = room_inset_down(s, u);
-    r.left = area.left() + reach;
+    r.left = s.left_margin.empty() ? area.left() + reach : s.left_margin.magnitude(u);
     r.right = area.right() - reach;
     r.bottom = area.bottom() + down;
-    r.top = block.ceiling ? *block.ceiling : area.top() - down;
-    r.most_w = r.right - r.left;
-    r.most_h = area.height() - 2 * down;
+    r.top = area.top() - down;
+    if (plate.chosen()) {
+        // Above the gripper, and no lower than the print area lets the
+        // pages and their marks print.
+        r.bottom = std::max(geometry::to_points(plate.pl_g + 5, u), r.bottom);
+    } else if (hangs_from_margin(s, plate)) {
+        r.top = margin_line(s, u);
+    }
     r.centre_x = (area.left() + area.right()) / 2;
     r.centre_y = (area.bottom() + area.top()) / 2;
     return r;
 }
 
-// The block moved towards the sheet's lower left corner, across and up as
-// allowed, when a shelf page that fits the room finds no room beside or
-// above the block: far enough that the widest (tallest) such page, centred
-// in the room, has its room. A block that leaves the room already stays.
-gang_block with_room(gang_block block, const page_room& room, const std::vector<gang_page>& pages,
-                     const gang_details& d, gang_backing backing, bool across, bool up) {
-    if (d.page_area.empty()) return block;
-    const std::string& smallest = d.page_area.front();
-    const double most_w = room.most_w, most_h = room.most_h;
-    double need_w = 0, need_h = 0;
-    for (const auto& key : d.page_area_str) {
-        const entry e = split_entry(key);
-        if (e.area == smallest || !gang_takes_place(pages, e.index, backing)) continue;
-        const gang_page& p = pages[static_cast<std::size_t>(e.index)];
-        // A page the print area cannot hold is left off wherever the block
-        // lies; the shelf pass's height test is strict.
-        if (p.box.width() > most_w || !(p.box.height() < most_h)) continue;
-        need_w = std::max(need_w, p.box.width());
-        need_h = std::max(need_h, p.box.height());
+// The room the pages placed so far leave, as the rectangles it is made of
+// that no larger free rectangle holds (they overlap): a page fits anywhere
+// in the room exactly where it fits one of them. Points from the room's
+// lower left corner.
+class free_room {
+public:
+    free_room(double w, double h) {
+        if (w > 0 && h > 0) rects_.push_back({0, 0, w, h});
     }
-    if (across && need_w > room.right - block.left) block.left = room.centre_x - need_w / 2;
-    if (up && need_h > 0 && !(room.top - block.bottom > need_h)) block.bottom = room.centre_y - need_h / 2;
-    return block;
-}
+
+    // The lowest place, then the leftmost, that holds a page of w by h
+    // (to a hundredth of a point).
+    std::optional<std::pair<double, double>> find(double w, double h) const {
+        std::optional<std::pair<double, double>> best;
+        for (const auto& r : rects_) {
+            if (!geometry::fits_within(w, r.w) || !geometry::fits_within(h, r.h)) continue;
+            if (!best || r.y < best->second || (r.y == best->second && r.x < best->first))
+                best = {{r.x, r.y}};
+        }
+        return best;
+    }
+
+    // Takes the page's place out of the room.
+    void take(double x, double y, double w, double h) {
+        std::vector<rect>& kept = kept_;
+        std::vector<rect>& pieces = pieces_;
+        kept.clear();
+        pieces.clear();
+        for (const auto& r : rects_) {
+            const bool overlaps =
+                x < r.x + r.w - edge && x + w > r.x + edge && y < r.y + r.h - edge && y + h > r.y + edge;
+            if (!overlaps) {
+                kept.push_back(r);
+                continue;
+            }
+            if (x - r.x > edge) pieces.push_back({r.x, r.y, x - r.x, r.h});
+            if (r.x + r.w - (x + w) > edge) pieces.push_back({x + w, r.y, r.x + r.w - (x + w), r.h});
+            if (y - r.y > edge) pieces.push_back({r.x, r.y, r.w, y - r.y});
+            if (r.y + r.h - (y + h) > edge) pieces.push_back({r.x, y + h, r.w, r.y + r.h - (y + h)});
+        }
+        // No rectangle kept lies inside another (the room held none so
+        // before), and none lies inside a piece, each piece lying inside a
+        // rectangle taken out: only the pieces can be held by another.
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const rect& p = pieces[k];
+            bool held = false;
+            for (const auto& r : kept) held = held || inside(p, r);
+            for (std::size_t m = 0; m < pieces.size() && !held; ++m)
+                held = m != k && inside(p, pieces[m]) && (!inside(pieces[m], p) || m < k);
+            if (!held) kept.push_back(p);
+        }
+        rects_.swap(kept);
+    }
+
+private:
+    struct rect {
+        double x, y, w, h;
+    };
+    // Rounding noise between edges that meet.
+    static constexpr double edge = 1e-6;
+    static bool inside(const rect& a, const rect& b) {
+        return a.x >= b.x - edge && a.y >= b.y - edge && a.x + a.w <= b.x + b.w + edge &&
+               a.y + a.h <= b.y + b.h + edge;
+    }
+    std::vector<rect> rects_;
+    std::vector<rect> kept_, pieces_;  // reused by take
+};
+
+// One page's place in the block: its corner and its sides as it lies
+// there, as it fits (gang_fit_side), turned a quarter or not.
+struct size_place {
+    std::int64_t index = 0;
+    double x = 0, y = 0, w = 0, h = 0;
+    bool turned = false;
+    bool smallest = false;
+};
 
 }  // namespace
 
-gang_grid::gang_grid(std::int64_t hor, std::int64_t ver, double cell_width, double cell_height)
-    : hor_(std::max<std::int64_t>(hor, 0)),
-      ver_(std::max<std::int64_t>(ver, 0)),
-      cw_(cell_width),
-      ch_(cell_height),
-      covered_(static_cast<std::size_t>(hor_ * ver_), 0) {}
-
-bool gang_grid::is_free(std::int64_t row, std::int64_t column) const {
-    if (row < 1 || row > ver_ || column < 1 || column > hor_) return false;
-    return !covered_[static_cast<std::size_t>((row - 1) * hor_ + (column - 1))];
-}
-
-void gang_grid::cover(std::int64_t row, std::int64_t column) {
-    if (row < 1 || row > ver_ || column < 1 || column > hor_) return;
-    covered_[static_cast<std::size_t>((row - 1) * hor_ + (column - 1))] = 1;
-}
-
-gang_room gang_mark_cells(gang_grid& grid, double x, double y, double w, double h, double mht) {
-    const double cw = grid.cell_width(), ch = grid.cell_height();
-    const auto c0 = static_cast<std::int64_t>(std::floor(geometry::round_decimal(x / cw, 2))) + 1;
-    const auto r0 = static_cast<std::int64_t>(std::floor(geometry::round_decimal(y / ch, 2))) + 1;
-    const auto c1 =
-        std::min(static_cast<std::int64_t>(std::ceil(geometry::round_decimal((x + w) / cw, 2))), grid.hor());
-    const auto r1 =
-        std::min(static_cast<std::int64_t>(std::ceil(geometry::round_decimal((y + h) / ch, 2))), grid.ver());
-    for (std::int64_t r = std::max<std::int64_t>(r0, 1); r <= r1; ++r) {
-        for (std::int64_t c = std::max<std::int64_t>(c0, 1); c <= c1; ++c) grid.cover(r, c);
-    }
-    return {static_cast<double>(c1) * cw - (x + w), geometry::round_decimal(mht, 2)};
-}
-
-gang_block gang_block_edges(const gang_settings& s, geometry::unit u, const gang_details& d,
-                            const sheets::plate& plate) {
-    gang_block b;
-    const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
-    const double block_w = static_cast<double>(d.cell_hor) * d.cell_width;
-    if (plate.chosen()) {
-        // Above the gripper, and no lower than the print area lets the
-        // pages and their marks print.
-        b.bottom = std::max(geometry::to_points(plate.pl_g + 5, u),
-                            gang_print_area(s, u).bottom() + room_inset_down(s, u));
-    } else if (hangs_from_margin(s, plate)) {
-        const double line = margin_line(s, u);
-        const std::int64_t rows =
-            std::min(d.cell_ver, geometry::fitting_count(line, gang_fit_side(d.cell_height, u)));
-        b.bottom = rows > 0 ? line - static_cast<double>(rows) * d.cell_height : line - block_h;
-        b.ceiling = line;
-    } else {
-        b.bottom = (s.sh_ht.magnitude(u) - block_h) / 2;
-    }
-    const geometry::rect area = gang_print_area(s, u);
-    b.left = !s.left_margin.empty() ? s.left_margin.magnitude(u) : area.left() + (area.width() - block_w) / 2;
-    return b;
-}
-
-std::int64_t gang_block_rows(const gang_settings& s, geometry::unit u, const gang_details& d,
-                             const sheets::plate& plate) {
-    if (plate.chosen()) return d.cell_ver;
-    // The rows end inside the print area with their cut marks and keep the
-    // strip's room: below a typed top margin's line, or centred.
-    const geometry::rect area = gang_print_area(s, u);
-    const double down = room_inset_down(s, u);
-    const double room =
-        hangs_from_margin(s, plate) ? margin_line(s, u) - area.bottom() - down : area.height() - 2 * down;
-    const std::int64_t rows =
-        std::min(d.cell_ver, geometry::fitting_count(room, gang_fit_side(d.cell_height, u)));
-    if (rows * d.cell_hor > base::limits::max_gang_grid_cells) return d.cell_ver;
-    return rows;
-}
-
-std::int64_t gang_block_cols(const gang_settings& s, geometry::unit u, const gang_details& d) {
-    // The columns end inside the print area with their cut marks: beside a
-    // typed left margin, or centred.
-    const geometry::rect area = gang_print_area(s, u);
-    const double reach = gang_mark_reach(s, u);
-    const double left = s.left_margin.empty() ? area.left() + reach : s.left_margin.magnitude(u);
-    const std::int64_t cols = std::min(
-        d.cell_hor, geometry::fitting_count(area.right() - reach - left, gang_fit_side(d.cell_width, u)));
-    if (cols * d.cell_ver > base::limits::max_gang_grid_cells) return d.cell_hor;
-    return cols;
-}
-
-gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, const sheets::plate& plate) {
+gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, const sheets::plate& plate,
+                                     std::string_view of_sheet) {
     using geometry::fit_slack;
     const auto no_room = [](std::string_view field, const geometry::held_length& typed) {
         return std::string(field) + " \"" + std::string(base::trim_blanks(typed.text())) +
@@ -211,73 +181,74 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
     const double sheet_h = s.sh_ht.magnitude(u);
     if (!s.left_margin.empty()) {
         const double margin = s.left_margin.magnitude(u);
-        c.outside =
-            sheets::margin_edge_refusal({gang_left_margin_field, s.left_margin.text()}, margin,
-                                        {area.left(), reach, true}, sheets::outside_print_area::pages, u);
+        c.outside = sheets::margin_edge_refusal({gang_left_margin_field, s.left_margin.text()}, margin,
+                                                {area.left(), reach, true, of_sheet},
+                                                sheets::outside_print_area::pages, u);
+        if (!c.outside.empty()) c.least_left = area.left() + reach;
         if (c.outside.empty() && !(margin < area.right() - reach - fit_slack))
             c.no_room = no_room(gang_left_margin_field, s.left_margin);
     }
+    if (!c.no_room.empty()) return c;
     // On a plate the size-wise block stands on the gripper: the top margin
     // plays no part there.
     const bool sized = s.type == gang_type::size_wise;
-    if (!c.held() || s.top_margin.empty() || (sized && !hangs_from_margin(s, plate))) return c;
+    if (s.top_margin.empty() || (sized && !hangs_from_margin(s, plate))) return c;
     const double margin = s.top_margin.magnitude(u), inset = sheet_h - area.top();
     const sheets::named_length field{gang_top_margin_field, s.top_margin.text()};
+    std::string outside;
     if (sized && s.color_strip) {
         // The size-wise strip stands in the 5 mm above the pages: it keeps
         // to the print area itself, and the marks' reach past it.
         const double strip = geometry::to_points(5, geometry::unit::mm);
         const double least = inset + std::max(reach - strip, 0.0);
-        if (!geometry::fits_within(least, margin))
-            c.outside = sheets::margin_outside_refusal(field,
-                                                       geometry::fits_within(inset, margin + strip)
-                                                           ? sheets::outside_print_area::marks
-                                                           : sheets::outside_print_area::pages,
-                                                       least, u);
+        if (!geometry::fits_within(least, margin)) {
+            outside = sheets::margin_outside_refusal(field,
+                                                     geometry::fits_within(inset, margin + strip)
+                                                         ? sheets::outside_print_area::marks
+                                                         : sheets::outside_print_area::pages,
+                                                     least, u, of_sheet);
+            c.least_top = least;
+        }
     } else {
-        c.outside = sheets::margin_edge_refusal(field, margin, {inset, reach, true},
-                                                sheets::outside_print_area::pages, u);
+        outside = sheets::margin_edge_refusal(field, margin, {inset, reach, true, of_sheet},
+                                              sheets::outside_print_area::pages, u);
+        if (!outside.empty()) c.least_top = inset + reach;
     }
+    if (c.outside.empty()) c.outside = std::move(outside);
     const double strip = sized && s.color_strip ? geometry::to_points(5, geometry::unit::mm) : 0;
     if (c.outside.empty() && !(sheet_h - margin - strip > area.bottom() + reach + fit_slack))
         c.no_room = no_room(gang_top_margin_field, s.top_margin);
     return c;
 }
 
-gang_block gang_make_room(const gang_settings& s, geometry::unit u, const std::vector<gang_page>& pages,
-                          const gang_details& d, gang_block block, const sheets::plate& plate,
-                          const gang_size_options& options) {
-    const bool across = options.plain || s.left_margin.empty();
-    const bool up = options.plain || (s.top_margin.empty() && !plate.chosen());
-    return with_room(block, page_room_of(s, u, block, options.plain), pages, d, options.backing, across, up);
+gang_settings gang_least_margins(const gang_settings& s, geometry::unit u, const sheets::plate& plate) {
+    const gang_margin_check c = gang_check_margins(s, u, plate);
+    gang_settings raised = s;
+    const auto raise = [&](geometry::held_length& field, double least) {
+        field = geometry::held_length::exactly(sheets::margin_least_shown(least, u));
+    };
+    if (c.least_left) raise(raised.left_margin, *c.least_left);
+    if (c.least_top) raise(raised.top_margin, *c.least_top);
+    return raised;
 }
 
-gang_size_sheet gang_pack_sizes_with_room(const gang_settings& s, geometry::unit u,
-                                          const std::vector<gang_page>& pages, const gang_details& d,
-                                          gang_block block, const sheets::plate& plate,
-                                          const gang_size_options& options) {
-    gang_size_sheet out{block, gang_pack_sizes(s, u, pages, d, block, options)};
-    const gang_block moved = gang_make_room(s, u, pages, d, block, plate, options);
-    if (moved.left == block.left && moved.bottom == block.bottom) return out;
-    // A page given room covers cells or shelf room that smaller pages had:
-    // the block moves only where more of the print area is placed.
-    gang_sheet there = gang_pack_sizes(s, u, pages, d, moved, options);
-    if (gang_places_more(there, out.sheet, pages, options.backing)) out = {moved, std::move(there)};
-    return out;
-}
-
-gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::vector<gang_page>& pages,
-                           const gang_details& d, gang_block block, const gang_size_options& options) {
-    gang_sheet sheet;
-    if (d.page_area_str.empty() || d.page_area.empty()) return sheet;
+gang_size_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::vector<gang_page>& pages,
+                                const gang_details& d, const sheets::plate& plate,
+                                const gang_size_options& options) {
+    gang_size_sheet out;
+    gang_sheet& sheet = out.sheet;
+    gang_block& block = out.block;
     const bool plain = options.plain;
+    const page_room lie = page_room_of(s, u, plate, plain);
+    block.left = lie.left;
+    block.bottom = lie.bottom;
+    if (!plain && hangs_from_margin(s, plate)) block.ceiling = lie.top;
+    if (d.page_area_str.empty() || d.page_area.empty()) return out;
     const bool back = !plain && s.back;
     const std::int64_t partner = options.backing.partner;
     const std::string close = plain ? "Q\r" : " Q\r";
     const double sheet_w = s.sh_wd.magnitude(u), sheet_h = s.sh_ht.magnitude(u);
-    const double cw = d.cell_width, ch = d.cell_height;
     const std::string& smallest = d.page_area.front();
-    const double smallest_value = geometry::read_number(smallest);
     const auto marks = [&](const gang_page& p) {
         return plain ? std::string() : gang_cut_marks(s, u, p.box.width(), p.box.height());
     };
@@ -285,36 +256,166 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) return nullptr;
         return &pages[static_cast<std::size_t>(index)];
     };
+    const auto takes_place = [&](std::int64_t index) {
+        return gang_takes_place(pages, index, options.backing);
+    };
+
+    // The order of the pages: the larger areas first, the largest first
+    // (of one area the higher page first), then the pages of the smallest
+    // area from the first page on.
+    // Each key is read once: every pass below takes the entries so.
+    std::vector<entry> entries;
+    entries.reserve(d.page_area_str.size());
+    for (const auto& key : d.page_area_str) entries.push_back(split_entry(key));
+    const auto n = static_cast<std::int64_t>(entries.size());
+    std::vector<std::int64_t> order;
+    order.reserve(entries.size());
+    std::int64_t top = n - 1;
+    while (top >= 0 && entries[static_cast<std::size_t>(top)].area != smallest) order.push_back(top--);
+    for (std::int64_t k = 0; k <= top; ++k) order.push_back(k);
+
+    // Each page at the lowest, then leftmost, place the room still holds
+    // it, upright where it fits so and else turned a quarter (or the other
+    // way first). A page left off leaves the room as it was, and the room
+    // only shrinks: a later page of a size that found no place finds none
+    // either.
+    struct packing {
+        std::vector<size_place> places;
+        double used_w = 0, used_h = 0, area = 0;
+        std::size_t left = 0;
+    };
+    const auto pack_room = [&](bool turned_first) {
+        packing out;
+        free_room room(lie.right - lie.left, lie.top - lie.bottom);
+        std::vector<std::pair<double, double>> no_place;
+        for (const std::int64_t k : order) {
+            const entry& e = entries[static_cast<std::size_t>(k)];
+            if (!takes_place(e.index)) continue;
+            const gang_page& p = pages[static_cast<std::size_t>(e.index)];
+            const double fw = gang_fit_side(p.box.width(), u), fh = gang_fit_side(p.box.height(), u);
+            if (std::find(no_place.begin(), no_place.end(), std::pair{fw, fh}) != no_place.end()) {
+                ++out.left;
+                continue;
+            }
+            bool turned = turned_first;
+            auto at = turned ? room.find(fh, fw) : room.find(fw, fh);
+            if (!at) {
+                turned = !turned;
+                at = turned ? room.find(fh, fw) : room.find(fw, fh);
+            }
+            if (!at) {
+                no_place.emplace_back(fw, fh);
+                ++out.left;
+                continue;
+            }
+            const double w = turned ? fh : fw, h = turned ? fw : fh;
+            room.take(at->first, at->second, w, h);
+            out.places.push_back({e.index, at->first, at->second, w, h, turned, e.area == smallest});
+            out.used_w = std::max(out.used_w, at->first + w);
+            out.used_h = std::max(out.used_h, at->second + h);
+            out.area += p.box.width() * p.box.height();
+            if (options.backing.paired) {
+                const gang_page* b = page_of(e.index + 1);
+                if (b) out.area += b->box.width() * b->box.height();
+            }
+        }
+        return out;
+    };
+    // Upright first, as the pages come; where that leaves pages off, pages
+    // turned first may fit more (portrait pages that lie two to a row
+    // turned where they lie only two upright): the one that places more of
+    // the print area, then more pages.
+    packing packed = pack_room(false);
+    if (packed.left > 0) {
+        packing turned = pack_room(true);
+        const double tie = 1e-9 * std::max(turned.area, packed.area);
+        if (turned.area > packed.area + tie ||
+            (!(turned.area < packed.area - tie) && turned.places.size() > packed.places.size()))
+            packed = std::move(turned);
+    }
+    std::vector<size_place> places = std::move(packed.places);
+    const double used_w = packed.used_w, used_h = packed.used_h;
+
+    // The block hangs from a typed top margin's line, stands on a plate's
+    // gripper and beside a typed left margin; otherwise it lies centred,
+    // inside the room.
+    const auto centred = [](double centre, double extent, double low, double high) {
+        return std::max(low, std::min(centre - extent / 2, high - extent));
+    };
+    const bool hangs = !plain && hangs_from_margin(s, plate);
+    const bool on_gripper = !plain && plate.chosen();
+    if (plain || s.left_margin.empty()) block.left = centred(lie.centre_x, used_w, lie.left, lie.right);
+    if (hangs) {
+        block.bottom = lie.top - used_h;
+    } else if (!on_gripper) {
+        block.bottom = centred(lie.centre_y, used_h, lie.bottom, lie.top);
+    }
+    // A block moved into place leaves room on its other sides: the room
+    // beside it joins the room the pages left at its edges, and a page left
+    // off may fit there. Those pages are tried again in the room as the
+    // sheet now lies, each where it fits; the places stay measured from
+    // the room's corner as the block first lay.
+    if (packed.left > 0) {
+        const double dx = block.left - lie.left, dy = block.bottom - lie.bottom;
+        free_room rest(lie.right - lie.left, lie.top - lie.bottom);
+        std::vector<char> placed(pages.size(), 0);
+        for (const size_place& pl : places) {
+            rest.take(pl.x + dx, pl.y + dy, pl.w, pl.h);
+            placed[static_cast<std::size_t>(pl.index)] = 1;
+        }
+        std::vector<std::pair<double, double>> no_place;
+        for (const std::int64_t k : order) {
+            const entry& e = entries[static_cast<std::size_t>(k)];
+            if (placed[static_cast<std::size_t>(e.index)] || !takes_place(e.index)) continue;
+            const gang_page& p = pages[static_cast<std::size_t>(e.index)];
+            const double fw = gang_fit_side(p.box.width(), u), fh = gang_fit_side(p.box.height(), u);
+            if (std::find(no_place.begin(), no_place.end(), std::pair{fw, fh}) != no_place.end()) continue;
+            bool turned = false;
+            auto at = rest.find(fw, fh);
+            if (!at) {
+                turned = true;
+                at = rest.find(fh, fw);
+            }
+            if (!at) {
+                no_place.emplace_back(fw, fh);
+                continue;
+            }
+            const double w = turned ? fh : fw, h = turned ? fw : fh;
+            rest.take(at->first, at->second, w, h);
+            placed[static_cast<std::size_t>(e.index)] = 1;
+            places.push_back({e.index, at->first - dx, at->second - dy, w, h, turned, e.area == smallest});
+        }
+    }
+    // The block is what the places cover.
+    double low_x = 0, low_y = 0, high_x = 0, high_y = 0;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const size_place& pl = places[k];
+        low_x = k == 0 ? pl.x : std::min(low_x, pl.x);
+        low_y = k == 0 ? pl.y : std::min(low_y, pl.y);
+        high_x = k == 0 ? pl.x + pl.w : std::max(high_x, pl.x + pl.w);
+        high_y = k == 0 ? pl.y + pl.h : std::max(high_y, pl.y + pl.h);
+    }
+    for (size_place& pl : places) pl.x -= low_x, pl.y -= low_y;
+    block.left += low_x;
+    block.bottom += low_y;
+    block.width = high_x - low_x;
+    block.height = high_y - low_y;
 
     // The block's origin on the sheet. A mirrored sheet starts the block
     // the same distance from the right edge as the front starts it from the
     // left, so the mirror of every place lands on the sheet too.
-    double origin_x = block.left;
-    if (plain) {
-        origin_x = block.left;
-        sheet.content = "1 0 0 1 " + geometry::stream_number(block.left, gang_decimals) + " " +
-                        geometry::stream_number(block.bottom, gang_decimals) + " cm\r";
-    } else {
-        origin_x = back ? -block.left : block.left;
-        sheet.content = "q 1 0 0 1 " + geometry::stream_number(origin_x, gang_decimals) + " " +
-                        geometry::stream_number(block.bottom, gang_decimals) + " cm\r";
-    }
-    // The shelves may use the print area, but no more than the sheet leaves
-    // beside and above the block: a block centred on its cells starts well
-    // inside the sheet, and a full print area from there runs off its edge.
-    // A typed top margin keeps the room above it free.
-    const page_room lie = page_room_of(s, u, block, plain);
+    const double origin_x = back ? -block.left : block.left;
+    sheet.content = std::string(plain ? "" : "q ") + "1 0 0 1 " +
+                    geometry::stream_number(origin_x, gang_decimals) + " " +
+                    geometry::stream_number(block.bottom, gang_decimals) + " cm\r";
     const double top_edge = block.ceiling && !plain ? *block.ceiling : sheet_h;
-    const double room_w = lie.right - block.left;
-    const double room_h = lie.top - block.bottom;
 
     std::vector<char> drawn_front(pages.size(), 0);
     // Draws the page for the place the packing gave page `index`: a box of
-    // `bw` by `bh` points at (bx, by) in the block, the page upright or
-    // turned a quarter. On a back the partner is drawn centred on that box,
-    // turned a quarter more where only so it fits. False, with nothing
-    // drawn, where the box would reach off the sheet or past a typed top
-    // margin: the pass then leaves the page off or tries another place.
+    // the page's sides at (bx, by) in the block, the page upright or turned
+    // a quarter. On a back the partner is drawn centred on that box, turned
+    // a quarter more where only so it fits. False, with nothing drawn, where
+    // the box would reach off the sheet or past a typed top margin.
     const auto draw = [&](std::int64_t index, double bx, double by, bool turned, const std::string& end) {
         const gang_page* front = page_of(index);
         const std::int64_t shown = index + partner;
@@ -322,8 +423,10 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         if (!front || !p || p->form == 0) return false;
         const bool quarter = partner != 0 && gang_fit_back(*front, *p) == gang_fit::turned;
         const bool across = turned != quarter;
-        const double fw = turned ? front->box.height() : front->box.width(), fh = turned ? front->box.width() : front->box.height();
-        const double pw = across ? p->box.height() : p->box.width(), ph = across ? p->box.width() : p->box.height();
+        const double fw = turned ? front->box.height() : front->box.width(),
+                     fh = turned ? front->box.width() : front->box.height();
+        const double pw = across ? p->box.height() : p->box.width(),
+                     ph = across ? p->box.width() : p->box.height();
         double left = bx + (fw - pw) / 2, bottom = by + (fh - ph) / 2, place = bx;
         if (back) {
             left = sheet_w - left - pw;
@@ -333,8 +436,7 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         // The front's place keeps to the room as the front lies; a back
         // mirrors it into the mirrored room.
         using geometry::fits_within;
-        if (!plain &&
-            !(fits_within(lie.left, block.left + bx) && fits_within(lie.bottom, block.bottom + by) &&
+        if (!(fits_within(lie.left, block.left + bx) && fits_within(lie.bottom, block.bottom + by) &&
               fits_within(block.left + bx + fw, lie.right) && fits_within(block.bottom + by + fh, lie.top)))
             return false;
         if (!gang_on_sheet(origin_x + place, block.bottom + by, origin_x + place + fw, block.bottom + by + fh,
@@ -342,120 +444,28 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
             !gang_on_sheet(at_x, at_y, at_x + pw, at_y + ph, sheet_w, top_edge))
             return false;
         drawn_front[static_cast<std::size_t>(index)] = 1;
-        // The front sheet turns its strip pages anticlockwise and the back
-        // sheet clockwise, so that they lie back to back; a back turned to
-        // fit its front's place turns the same way once more.
+        // The front sheet turns its pages anticlockwise and the back sheet
+        // clockwise, so that they lie back to back; a back turned to fit
+        // its front's place turns the same way once more.
         const int turn = back ? 3 : 1;
         const int quarters = (turned ? turn : 0) + (quarter ? turn : 0);
         const gang_up_text up =
             gang_draw_up(left, bottom, p->box.width(), p->box.height(), quarters, p->form, marks(*p), end);
         sheet.ups.push_back({shown, up.x, up.y});
+        // The content's origin is the block's corner.
+        sheet.drawn.push_back(
+            {p->form, pdf::then(up.matrix, pdf::translation(origin_x, block.bottom)), std::nullopt});
         sheet.content += up.text;
         return true;
     };
-    const auto takes_place = [&](std::int64_t index) {
-        return gang_takes_place(pages, index, options.backing);
-    };
-
-    gang_grid grid(d.cell_hor, d.cell_ver, cw, ch);
-    // Each sheet starts with no room: a strip from an earlier file would lie
-    // over the first grid cells.
-    gang_room room;
-    std::vector<spare_strip> strips;
-    double x = 0, base = 0, mht = 0;
-    const auto n = static_cast<std::int64_t>(d.page_area_str.size());
-
-    // Shelf pass: the larger pages, the largest area first.
-    std::int64_t top = -1;
-    for (std::int64_t i = n - 1; i >= 0; --i) {
-        const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(i)]);
-        if (e.area == smallest) {
-            top = i;
-            break;
-        }
-        const gang_page* p = page_of(e.index);
-        if (!takes_place(e.index)) continue;
-        // The page goes on along the shelf, or starts the next one; a page
-        // that finds no place there moves nothing, so the pages after it
-        // have the room it would have taken.
-        const bool breaks = !geometry::fits_within(x + p->box.width(), room_w);
-        const double at_x = breaks ? 0 : x, at_base = breaks ? base + mht : base;
-        if (geometry::fits_within(at_base + p->box.height(), room_h) && geometry::fits_within(p->box.width(), room_w) &&
-            draw(e.index, at_x, at_base, false, close)) {
-            if (breaks) {
-                if (room.rcx > ch && room.rcy > cw) strips.push_back({x, base, room.rcx, room.rcy});
-                base = at_base;
-                mht = 0;
-            }
-            mht = std::max(mht, p->box.height());
-            room = gang_mark_cells(grid, at_x, base, p->box.width(), p->box.height(), mht);
-            x = at_x + p->box.width();
-        }
-    }
-    if (room.rcx > ch && room.rcy > cw) strips.push_back({x, base, room.rcx, room.rcy});
-
-    // Grid pass: the smallest pages into the free cells, bottom row first.
-    std::int64_t j = 0, r = 1, c = 1;
-    const auto step = [&] {
-        if (++c > grid.hor()) {
-            c = 1;
-            ++r;
-        }
-    };
-    while (j < n) {
-        const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(j)]);
-        if (geometry::read_number(e.area) > smallest_value) break;
-        // A page of the cell's area but another shape turns a quarter into
-        // its cell, or, fitting it neither way, finds no cell: drawn
-        // upright it would reach over the cell beside or above.
-        const gang_page* p = page_of(e.index);
-        const gang_fit fit = p ? gang_fit_in(cw, ch, p->box.width(), p->box.height()) : gang_fit::none;
-        if (takes_place(e.index) && fit != gang_fit::none) {
-            // A cell off the sheet (or past a typed top margin) holds no
-            // page: the page takes the next cell that lies on it.
-            bool placed = false;
-            while (!placed && r <= grid.ver()) {
-                while (r <= grid.ver() && !grid.is_free(r, c)) step();
-                if (r > grid.ver()) break;
-                const double gx = static_cast<double>(c - 1) * cw, gy = static_cast<double>(r - 1) * ch;
-                placed = draw(e.index, gx, gy, fit == gang_fit::turned, back ? "Q\r" : close);
-                step();
-            }
-            if (!placed) break;
-        }
-        ++j;
-        if (r > grid.ver()) break;
-    }
-
-    // Strip pass: what is left of the smallest pages, turned a quarter, each
-    // strip filled upwards while the next page still ends inside it.
-    std::int64_t remaining = top - j + 1;
-    for (const auto& strip : strips) {
-        if (remaining <= 0) break;
-        double sbase = strip.y;
-        while (remaining > 0 && j < n) {
-            const entry e = split_entry(d.page_area_str[static_cast<std::size_t>(j)]);
-            const gang_page* p = page_of(e.index);
-            if (takes_place(e.index)) {
-                using geometry::fits_within;
-                if (!fits_within(sbase + p->box.width(), strip.y + strip.h) || !fits_within(p->box.height(), strip.w))
-                    break;
-                if (draw(e.index, strip.x, sbase, true, back ? "Q\r" : close)) sbase += p->box.width();
-            }
-            ++j;
-            --remaining;
-        }
-    }
+    for (const size_place& pl : places)
+        draw(pl.index, pl.x, pl.y, pl.turned, back && (pl.smallest || pl.turned) ? "Q\r" : close);
     if (!plain) sheet.content += "Q\r";
 
-    // Every page of the side that no pass drew is named, once.
+    // Every page of the side that no place drew is named, once.
     std::vector<char> named(pages.size() + static_cast<std::size_t>(partner), 0);
-    for (const std::int64_t shown : sheet.left_off) {
-        if (shown >= 0 && static_cast<std::size_t>(shown) < named.size())
-            named[static_cast<std::size_t>(shown)] = 1;
-    }
-    for (const auto& key : d.page_area_str) {
-        const std::int64_t index = split_entry(key).index;
+    for (const entry& e : entries) {
+        const std::int64_t index = e.index;
         if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) continue;
         if (drawn_front[static_cast<std::size_t>(index)]) continue;
         const auto shown = static_cast<std::size_t>(index + partner);
@@ -463,7 +473,7 @@ gang_sheet gang_pack_sizes(const gang_settings& s, geometry::unit u, const std::
         named[shown] = 1;
         sheet.left_off.push_back(index + partner);
     }
-    return sheet;
+    return out;
 }
 
 gang_sheet write_gang_plain_size_sheet(const gang_settings& settings, geometry::unit u,
@@ -471,19 +481,16 @@ gang_sheet write_gang_plain_size_sheet(const gang_settings& settings, geometry::
                                        pdf::pdf_output& out, pdf::reference page_tree) {
     gang_size_options plain;
     plain.plain = true;
-    // The block centred on the sheet by its cells.
-    const gang_block centred{
-        (settings.sh_wd.magnitude(u) - static_cast<double>(details.cell_hor) * details.cell_width) / 2,
-        (settings.sh_ht.magnitude(u) - static_cast<double>(details.cell_ver) * details.cell_height) / 2,
-        std::nullopt};
-    gang_sheet sheet = gang_pack_sizes_with_room(settings, u, pages, details, centred, {}, plain).sheet;
-    write_gang_sheet(settings, u, pages, sheet.content, out, page_tree);
+    gang_sheet sheet = gang_pack_sizes(settings, u, pages, details, {}, plain).sheet;
+    write_gang_sheet(settings, u, pages, sheet.content, sheet.drawn, out, page_tree);
     return sheet;
 }
 
 std::string gang_furniture(const gang_settings& s, geometry::unit u, const gang_details& d, gang_block block,
                            const sheets::plate& plate, const sheets::description_fields& fields) {
-    const double block_h = static_cast<double>(d.cell_ver) * d.cell_height;
+    // The block of the pages placed; a block given by its cells alone has
+    // the cells' height.
+    const double block_h = block.height > 0 ? block.height : static_cast<double>(d.cell_ver) * d.cell_height;
     sheets::sheet_frame frame;
     frame.unit = u;
     frame.sheet_wd = s.sh_wd.points(u);

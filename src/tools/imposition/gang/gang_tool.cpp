@@ -50,6 +50,7 @@ bool gang_tool::run(base::user_port& user, base::opener_port& opener) {
     options.date = base::current_date_string(clock);
     options.plate = gang_plate(settings_, fields_, state_);
     options.summary_note = sheets::missing_plate_note(view_.missing_plate);
+    options.halves_only = !state_.run_mode.empty();
     bool stopped = false;
     const auto run = run_gang(settings_, state_.files, unit(), options, user, &stopped);
     if (!run.outputs.empty()) pdf_out_ = run.outputs.back();

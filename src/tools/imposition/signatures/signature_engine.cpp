@@ -120,6 +120,13 @@ bool signature_engine::check_file(base::user_port& user) {
         user.message(std::string(signature_template_error));
         return false;
     }
+    // A page named twice takes the cell of another, which the book would
+    // then lack.
+    if (auto repeated = signature_repeat_refusal(*tables); !repeated.empty()) {
+        user.message(repeated);
+        user.message(std::string(signature_template_error));
+        return false;
+    }
     std::vector<std::int64_t> pages;
     pages.reserve(reader_.pages.size());
     for (const auto& ref : reader_.pages) pages.push_back(ref.number);
@@ -214,6 +221,7 @@ write_outcome signature_engine::write_pdf(const std::filesystem::path& pdf_in,
     }
 
     pdf::copy_writer_options options = imposition_writer_options(state_, "Writing Page Arrangements");
+    carry_sheet_destinations(options, reader_, user);
     signature_backing backing;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

@@ -109,10 +109,11 @@ const scripts::settings_table<signature_settings, scripts::no_form>& signature_s
             }),
         t::text("job_desc", &S::job_desc),
         // An empty size is the description's default size.
-        t::number("job_desc_size", &S::job_desc_size).numbered("Job description size", geometry::zero_or_more),
+        t::number("job_desc_size", &S::job_desc_size)
+            .numbered("Job description size", geometry::size_or_empty),
         t::text("plate_desc", &S::plate_desc),
         t::number("plate_desc_size", &S::plate_desc_size)
-            .numbered("Plate description size", geometry::zero_or_more),
+            .numbered("Plate description size", geometry::size_or_empty),
         // The sheet's sizes are refused as sizes only where a sheet set is
         // chosen (signature_sheet_check); with none, only a text that is no
         // length.

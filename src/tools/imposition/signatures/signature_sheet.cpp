@@ -76,14 +76,18 @@ signature_geometry signature_sheet_geometry(const signature_sheet_input& in) {
     // A step may carry a gap with its unit's name.
     const double h_gap = s.h_gap.points(u), v_gap = s.v_gap.points(u);
     if (h_gap > 0 || v_gap > 0) {
+        // The block's margins are half the larger gap, so a section cut
+        // apart at the middle of a gap has that margin all round; never
+        // less than the marks and texts beside the block need, which a
+        // narrow gap would set past the sheet's edge.
         g.h_gap = h_gap;
-        g.plm = g.h_gap / 2;
         g.v_gap = v_gap;
-        g.pbm = g.v_gap / 2;
-        if (g.pbm > g.plm)
-            g.plm = g.pbm;
-        else
-            g.pbm = g.plm;
+        const double half = std::max(h_gap, v_gap) / 2;
+        const double drawn =
+            s.pageno || !s.job_desc.empty()
+                ? std::max(g.plm, g.pbm)
+                : (s.cut_marks ? geometry::to_points(in.margins.bll + in.margins.blo, u) : 0);
+        g.plm = g.pbm = std::max(half, drawn);
     }
     const double ocol = static_cast<double>(in.ocol), orow = static_cast<double>(in.orow);
     g.need_wd = ocol * g.pw + 2 * g.plm + g.h_gap;
@@ -195,10 +199,14 @@ struct cell_walk {
     }
 };
 
-std::string block_frame(const signature_sheet_input& in, const signature_geometry& g) {
+// Where the block of cells stands on the sheet: its corner, to which a
+// sideways block is turned a quarter.
+struct block_corner {
+    double a = 0, b = 0;
+};
+block_corner block_corner_of(const signature_sheet_input& in, const signature_geometry& g) {
     const geometry::unit u = in.unit;
     const double w = g.block_w, h = g.block_h;
-    std::string t = "q ";
     double a = 0, b = 0;
     if (g.mode == signature_page_mode::plate) {
         const double base = pts(in.plate.pl_o + in.plate.pl_g, u);
@@ -210,7 +218,13 @@ std::string block_frame(const signature_sheet_input& in, const signature_geometr
     } else {
         b = g.sideways ? w : 0;
     }
-    t += geometry::move(a, b);
+    return {a, b};
+}
+
+std::string block_frame(const signature_sheet_input& in, const signature_geometry& g) {
+    const block_corner at = block_corner_of(in, g);
+    std::string t = "q ";
+    t += geometry::move(at.a, at.b);
     if (g.sideways) t += " " + geometry::rotate_deg(90);
     t += "\r";
     return t;
@@ -285,18 +299,27 @@ std::string signature_cell_labels(const signature_sheet_input& in, const signatu
 
 std::string signature_side_content(const signature_sheet_input& in, const signature_geometry& g,
                                    const signature_side& side, std::int64_t s, double& marker_pos,
-                                   const signature_labels& labels) {
+                                   const signature_labels& labels, std::vector<pdf::drawn_source>* drawn) {
     const geometry::unit u = in.unit;
     const auto& set = in.settings;
     const std::int64_t stacks = in.ocol * in.orow;
     std::string t = signature_sheet_reference(in, g);
     t += block_frame(in, g);
 
+    const block_corner corner = block_corner_of(in, g);
+    const pdf::placement block =
+        pdf::then(g.sideways ? pdf::turning(90) : pdf::placement{}, pdf::translation(corner.a, corner.b));
     cell_walk place(g, in.ocol, in.orow);
     for (std::int64_t k = 0; k < stacks; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const std::int64_t n = i < side.pages.size() ? side.pages[i] : 0;
         const bool turned = i < side.turned.size() && side.turned[i] == 1;
+        if (n != 0 && drawn)
+            drawn->push_back(
+                {n,
+                 pdf::then(turned ? pdf::page_turning(in.pg_width, in.pg_height, 180) : pdf::placement{},
+                           pdf::then(pdf::translation(std::fabs(place.x), std::fabs(place.y)), block)),
+                 std::nullopt});
         t += cell_open(place.x, place.y);
         if (n != 0 && set.pageno) t += signature_cell_labels(in, g, place.r, labels.label(n));
         // A page turned in its cell turns about its own box.
@@ -446,8 +469,11 @@ void write_signature_sides(const signature_sheet_input& in, const signature_geom
     for (std::size_t i = 0; i < sides.size(); ++i) {
         const auto s = static_cast<std::int64_t>(i);
         on_side(s);
-        out.add_page(pages[i], signature_page(in, g, sides[i], page_tree, contents[i], font_object));
-        out.add_stream(contents[i], {}, signature_side_content(in, g, sides[i], s, marker_pos, labels));
+        pdf::new_page page = signature_page(in, g, sides[i], page_tree, contents[i], font_object);
+        const std::string content =
+            signature_side_content(in, g, sides[i], s, marker_pos, labels, &page.shows);
+        out.add_page(pages[i], std::move(page));
+        out.add_stream(contents[i], {}, content);
     }
 }
 

@@ -121,10 +121,12 @@ std::string signature_plate_marks(const signature_sheet_input& in, const signatu
 std::string signature_job_description(const signature_sheet_input& in, const signature_geometry& g,
                                       std::int64_t s);
 
-// The content text of side `s`. `marker_pos` runs over the file's sides.
+// The content text of side `s`. `marker_pos` runs over the file's sides;
+// `drawn` (when given) is told where each cell draws its page.
 std::string signature_side_content(const signature_sheet_input& in, const signature_geometry& g,
                                    const signature_side& side, std::int64_t s, double& marker_pos,
-                                   const signature_labels& labels);
+                                   const signature_labels& labels,
+                                   std::vector<pdf::drawn_source>* drawn = nullptr);
 
 // Writes the page tree at `page_tree` listing every side, then every side:
 // page object, then its content stream, numbered in that order after the

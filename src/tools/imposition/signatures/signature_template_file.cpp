@@ -85,8 +85,22 @@ void apply_template_file(signature_settings& s, const template_file_values& v, b
     s.custom = v.custom;
 }
 
+std::optional<std::string> signature_template_refusal(const signature_settings& s, geometry::unit u) {
+    const auto& table = signature_settings_table();
+    // A gap typed with a unit's name is the length it names, as the run
+    // holds it before it asks.
+    signature_settings held = s;
+    table.hold_typed_units(held, u);
+    std::string m = table.typed_refusal(held, u, {"sides", "rows", "columns", "h_gap", "v_gap"});
+    if (m.empty()) return std::nullopt;
+    return m;
+}
+
 std::optional<std::string> save_signature_template(const std::filesystem::path& file,
-                                                   const signature_settings& s) {
+                                                   const signature_settings& s, geometry::unit u) {
+    // A template is saved to be run again: what its run would refuse is
+    // refused now, naming the field, not kept to be refused at every run.
+    if (auto refused = signature_template_refusal(s, u)) return refused;
     const auto status =
         base::write_file_atomic(file, signature_template_file_text(file.filename().string(), s));
     if (status.ok) return std::nullopt;
@@ -113,6 +127,18 @@ template_load load_signature_template(const std::filesystem::path& file) {
     r.values = read_template_file_text(*bytes);
     if (!r.values) r.message = "Signature Template file is too large.";
     return r;
+}
+
+std::optional<std::string> load_signature_template_into(const std::filesystem::path& file,
+                                                        signature_settings& s, bool convert_gap_units,
+                                                        geometry::unit u) {
+    const auto loaded = load_signature_template(file);
+    if (!loaded.values) return loaded.message;
+    signature_settings held = s;
+    apply_template_file(held, *loaded.values, convert_gap_units, u);
+    if (auto refused = signature_template_refusal(held, u)) return refused;
+    s = std::move(held);
+    return std::nullopt;
 }
 
 }  // namespace orvane

@@ -34,13 +34,25 @@ std::optional<template_file_values> read_template_file_text(std::string_view byt
 void apply_template_file(signature_settings& s, const template_file_values& v, bool convert_gap_units,
                          geometry::unit u);
 
+// The refusal of the first count or gap a template file keeps (Sides,
+// Rows, Columns, the section gaps in `u`) that a run would refuse, as the
+// run names it: "Rows "2,5" is not a whole number."; nothing when all read.
+std::optional<std::string> signature_template_refusal(const signature_settings& s, geometry::unit u);
+
 // Saving and loading on disk; each returns the message to show on failure.
+// A template a run would refuse is not saved: its refusal is the message.
 std::optional<std::string> save_signature_template(const std::filesystem::path& file,
-                                                   const signature_settings& s);
+                                                   const signature_settings& s, geometry::unit u);
 struct template_load {
     std::optional<template_file_values> values;
     std::string message;  // empty when values were read
 };
 template_load load_signature_template(const std::filesystem::path& file);
+// Loads a file into the template controls as apply_template_file does;
+// the message when it cannot be read or holds a count or gap a run would
+// refuse, and then no control changes.
+std::optional<std::string> load_signature_template_into(const std::filesystem::path& file,
+                                                        signature_settings& s, bool convert_gap_units,
+                                                        geometry::unit u);
 
 }  // namespace orvane

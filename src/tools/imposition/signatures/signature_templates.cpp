@@ -216,6 +216,26 @@ bool signature_tables_usable(const signature_tables& t, const geometry::held_cou
     return true;
 }
 
+std::string signature_repeat_refusal(const signature_tables& t) {
+    const std::int64_t set = t.pages_per_set();
+    if (set < 1 || set > base::limits::max_user_count) return {};
+    std::vector<char> named(static_cast<std::size_t>(set) + 1, 0);
+    std::int64_t twice = 0;
+    for (const auto& side : t.pkey) {
+        for (const auto key : side) {
+            if (key < 1 || key > set) continue;
+            auto& seen = named[static_cast<std::size_t>(key)];
+            if (seen && twice == 0) twice = key;
+            seen = 1;
+        }
+    }
+    if (twice == 0) return {};
+    std::int64_t missing = 1;
+    while (missing <= set && named[static_cast<std::size_t>(missing)]) ++missing;
+    return "The template names page " + std::to_string(twice) + " twice and leaves out page " +
+           std::to_string(missing) + ".";
+}
+
 signature_backing signature_backing_of(const signature_tables& t, bool sideways) {
     signature_backing b;
     const std::int64_t cells = t.stacks();

@@ -75,9 +75,15 @@ std::optional<signature_tables> read_template(std::string_view type_name, const 
 
 // The bounds a run relies on beyond the count check: whole counts of at least
 // one, no more pages per set than a user may ask for, and every entry a page
-// of the set. Duplicates are followed literally.
+// of the set. A page named twice is signature_repeat_refusal's to refuse.
 bool signature_tables_usable(const signature_tables& t, const geometry::held_count& sides,
                              const geometry::held_count& rows, const geometry::held_count& columns);
+
+// The refusal of tables that name a page of the set twice, which leaves
+// another page of it out of the book: "The template names page 3 twice and
+// leaves out page 2." The first page named twice, in side and cell order,
+// and the first page left out. Empty when every page stands once.
+std::string signature_repeat_refusal(const signature_tables& t);
 
 // How the sheets of a set back their pages, read from the tables: each
 // page's other side (page 2 is the back of page 1, 4 of 3, ...) stands on

@@ -116,7 +116,14 @@ void signature_window::build_controls() {
         return f;
     };
     auto length = [&](const char* name, QRect full, bool negative = false) {
-        length_field* f = new_length_field([this] { return form_->unit(); }, negative);
+        // The field may convert while the window is being torn down (the
+        // focus leaves it as the window hides): it reads the shared state,
+        // never the window's form, as the form reads the unit.
+        length_field* f = new_length_field(
+            [shared = &state(), lite = lite_] {
+                return lite ? geometry::unit::mm : geometry::unit_from_text(shared->pref_unit);
+            },
+            negative);
         place_at(f, name, full, {});
         connect(f, &reporting_line_edit::value_changed, this, [this] {
             if (!showing_) form_to_engine();
@@ -400,10 +407,11 @@ void signature_window::form_to_engine() {
         else if (lite_ && is_gap_field(field))
             row.set_length_text(s, lite_gap(row.length_text(s), shown_unit(), geometry::unit::mm));
     });
-    // The full form converts a length typed with a unit into a plain field
-    // (the section gaps) at once; the lite form keeps it as typed. The
-    // length fields convert as they are typed into.
-    if (lite_) return;
+    // A length typed with a unit's name into a plain field (the section
+    // gaps) is held at once as the length it names, in both forms, the lite
+    // form's in millimetres: the field then shows it in the preferred unit
+    // with two decimals, as the length fields beside it convert as they are
+    // typed into.
     bindings_.each_length_field([&](const auto& row, QLineEdit* field) {
         const std::string text = row.length_text(s);
         if (!qobject_cast<length_field*>(field) && is_gap_unit(text) && row.length_member)
@@ -487,18 +495,19 @@ void signature_window::before_close() { form_->close(); }
 
 void signature_window::save_template_to(const std::filesystem::path& file) {
     form_to_engine();
-    if (const auto message = save_signature_template(file, signature().settings())) user().message(*message);
+    if (const auto message = save_signature_template(file, signature().settings(), signature().unit()))
+        user().message(*message);
 }
 
 void signature_window::load_template_from(const std::filesystem::path& file) {
-    const auto loaded = load_signature_template(file);
-    if (!loaded.values) {
-        // A file that cannot be read changes no control.
-        user().message(loaded.message);
+    form_to_engine();
+    // A file that cannot be read, or holds what a run would refuse, changes
+    // no control.
+    if (const auto message =
+            load_signature_template_into(file, signature().settings(), !lite_, signature().unit())) {
+        user().message(*message);
         return;
     }
-    form_to_engine();
-    apply_template_file(signature().settings(), *loaded.values, !lite_, form_->unit());
     show_settings();
 }
 

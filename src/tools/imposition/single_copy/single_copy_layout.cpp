@@ -6,10 +6,12 @@
 
 #include "base/limits.h"
 #include "base/list_text.h"
+#include "base/text_compare.h"
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
 #include "pdf/object_text.h"
+#include "sheet_marks/sheet_objects.h"
 #include "sheet_marks/sheet_text.h"
 #include "tools/imposition/single_copy/single_copy_form.h"
 
@@ -180,7 +182,42 @@ std::string geometry_step(single_copy_layout& l, const single_copy_settings& s, 
     return {};
 }
 
-std::string manual_step(single_copy_layout& l, const single_copy_settings& s, const std::string& lay) {
+// A manual layout is laid out as typed or not at all, as typed rows and
+// columns are: each line of cells must lie across the print area with its
+// marks beside it, and the lines together up it (or across, for columns).
+// The refusal names the layout and what does not fit.
+std::string manual_refusal(const single_copy_layout& l, const single_copy_settings& s, bool columns,
+                           const std::vector<std::int64_t>& counts, const std::vector<double>& along,
+                           const std::vector<double>& across, double span, geometry::unit u) {
+    using sheets::count_axis;
+    const auto in_u = [u](double pts) { return geometry::from_points(pts, u); };
+    const double print_wd = s.prt_wd.number(u), print_ht = s.prt_ht.number(u);
+    // Along a line the cells stand with the gutter of that direction and the
+    // marks' room at both ends of the line.
+    const count_axis line_axis = columns ? count_axis::rows : count_axis::columns;
+    const double line_gutter = in_u(columns ? l.gutter_ht : l.gutter_wd);
+    const double line_room = columns ? in_u(l.msp + l.tsp) : in_u(2 * l.ssp);
+    const double line_print = columns ? print_ht : print_wd;
+    std::string t;
+    for (std::size_t i = 0; i < counts.size() && t.empty(); ++i)
+        t = sheets::typed_count_refusal(line_axis, counts[i], in_u(along[i]), line_gutter, line_room,
+                                        line_print, u);
+    if (t.empty()) {
+        // The lines side by side: one cell length where they share it.
+        const bool same =
+            std::all_of(across.begin(), across.end(), [&](double a) { return a == across.front(); });
+        t = sheets::typed_extent_refusal(
+            columns ? count_axis::columns : count_axis::rows, static_cast<std::int64_t>(counts.size()),
+            same ? in_u(across.front()) : 0, in_u(span), columns ? in_u(2 * l.ssp) : in_u(l.msp + l.tsp),
+            columns ? print_wd : print_ht, u);
+    }
+    if (t.empty()) return t;
+    return std::string(single_copy_layout_field) + " \"" + std::string(base::trim_blanks(s.layout)) +
+           "\": " + t;
+}
+
+std::string manual_step(single_copy_layout& l, const single_copy_settings& s, const std::string& lay,
+                        geometry::unit u) {
     l.manual = true;
     l.pmode = 'P';
     l.stacks = 0;
@@ -209,6 +246,20 @@ std::string manual_step(single_copy_layout& l, const single_copy_settings& s, co
         if (l.stacks > max_count) return geometry::count_too_large("cells");
     }
     if (l.stacks < 1) return single_copy_no_cell_text;
+    {
+        std::vector<std::int64_t> counts;
+        std::vector<double> along, across;
+        counts.reserve(tokens.size()), along.reserve(tokens.size()), across.reserve(tokens.size());
+        double lines = 0;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            const auto& t = tokens[i];
+            counts.push_back(t.n);
+            along.push_back(columns ? t.h : t.w);
+            across.push_back(columns ? t.w : t.h);
+            lines += (i ? (columns ? l.gutter_wd : l.gutter_ht) : 0) + across.back();
+        }
+        if (auto m = manual_refusal(l, s, columns, counts, along, across, lines, u); !m.empty()) return m;
+    }
 
     // The block of lines is centred across the lines; each line is centred
     // along itself.
@@ -377,8 +428,8 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
     // A margin beside which not one of the cells the print area holds lies
     // on the sheet is named.
     if (chosen.cols >= 1 && chosen.rows >= 1 && chosen.cols <= max_count && chosen.rows <= max_count) {
-        if (l.ocol < 1) return sheets::margin_refusal({sheets::left_margin_field, s.left_margin.text()});
-        if (l.orow < 1) return sheets::margin_refusal({sheets::bottom_margin_field, s.top_margin.text()});
+        if (l.ocol < 1) return sheets::margin_refusal({sheets::left_margin_field, s.left_margin.as_typed()});
+        if (l.orow < 1) return sheets::margin_refusal({sheets::bottom_margin_field, s.top_margin.as_typed()});
     }
     if (l.ocol > max_count || l.orow > max_count)
         return geometry::count_too_large(l.ocol > max_count ? "columns" : "rows");
@@ -403,7 +454,7 @@ std::string grid_step(single_copy_layout& l, const single_copy_settings& s, geom
         std::int64_t without = trial(l.card_wd, l.card_ht, l.card_wd, l.card_ht, none).placed();
         if (auto_rotate)
             without = std::max(without, trial(l.card_ht, l.card_wd, l.card_ht, l.card_wd, none).placed());
-        l.marks_note = sheets::marks_room_note(l.stacks, without, room_in_u, "pages", u);
+        l.marks_note = sheets::marks_room_note(l.stacks, without, room_in_u, "page", "pages", u);
     }
     l.pw = l.pmode == 'P' ? l.card_wd : l.card_ht;
     l.ph = l.pmode == 'P' ? l.card_ht : l.card_wd;
@@ -429,6 +480,15 @@ single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s
     single_copy_layout_result r;
     auto& l = r.layout;
     if (auto m = geometry_step(l, s, first, page_count, u); !m.empty()) return stop(std::move(m));
+    // The OPA dots keep their typed distance from the sheet's edges.
+    if (s.opa) {
+        if (auto m = sheets::opa_margin_refusal({l.sheet_wd, l.sheet_ht, s.s_margin.magnitude(u),
+                                                 s.t_margin.magnitude(u), s.w_margin.magnitude(u)},
+                                                l.print_wd, l.print_ht, s.s_margin.as_typed(),
+                                                s.t_margin.as_typed(), u);
+            !m.empty())
+            return stop(std::move(m));
+    }
 
     // Mark spaces: the cut marks need their offset and length beside the
     // grid; OPA marks need their dot clear of the top edge.
@@ -444,7 +504,7 @@ single_copy_layout_result single_copy_sheet_layout(const single_copy_settings& s
     l.gutter_ht = s.yg.points(u);
 
     const std::string lay = pdf::single_space(s.layout);
-    auto m = lay.empty() ? grid_step(l, s, u) : manual_step(l, s, lay);
+    auto m = lay.empty() ? grid_step(l, s, u) : manual_step(l, s, lay, u);
     if (!m.empty()) return stop(std::move(m));
     // Fold marks divide the grid's trims; a manual layout draws none.
     if (s.cut_marks && !l.manual) {

@@ -94,5 +94,7 @@ single_copy_blank_plan single_copy_blanks(const single_copy_layout& l, bool dupl
                                           std::int64_t page_count);
 
 inline constexpr const char* single_copy_no_cell_text = "Page size exceeds print area size.";
+// The manual layout field as its refusals name it.
+inline constexpr const char* single_copy_layout_field = "Manual Layout";
 
 }  // namespace orvane

@@ -49,13 +49,25 @@ void grid_marks(std::string& t, const single_copy_sheet_context& c, const cursor
     t += sheets::cell_edge_marks(g, edges, sheets::edge_style::bottom_top_left_right);
 }
 
-void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, std::int64_t n, double angle) {
+// The scale every cell draws its page with (scale_str).
+pdf::placement cell_scale(const single_copy_layout& l) {
+    return l.scale_str.empty() ? pdf::placement{} : pdf::scaling(l.scalex, l.scaley);
+}
+
+void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, std::int64_t n, double angle,
+               std::vector<pdf::drawn_source>* drawn) {
     const auto& s = c.s();
     const auto& l = c.l;
     t += cell_frame(at.x, at.y);
     if (angle != 0) t += geometry::rotate_page(0, 0, c.pg_width, c.pg_height, angle);
     t += '\r';
     if (n != 0) {
+        if (drawn)
+            drawn->push_back(
+                {n,
+                 pdf::then(cell_scale(l), pdf::then(pdf::page_turning(c.pg_width, c.pg_height, angle),
+                                                    pdf::translation(at.x, at.y))),
+                 std::nullopt});
         const std::string name = std::to_string(n);
         t += l.scale_str + "/P" + name + " Do Q\r";
         if (s.page_number) {
@@ -88,7 +100,7 @@ void grid_cell(std::string& t, const single_copy_sheet_context& c, cursor& at, s
 }
 
 void manual_cell(std::string& t, const single_copy_sheet_context& c, const single_copy_side& side,
-                 std::size_t k, std::int64_t n, double orientation) {
+                 std::size_t k, std::int64_t n, double orientation, std::vector<pdf::drawn_source>* drawn) {
     const auto& l = c.l;
     const auto u = c.u();
     const bool back = is_back(c, side) && k < l.back.size();
@@ -115,6 +127,15 @@ void manual_cell(std::string& t, const single_copy_sheet_context& c, const singl
     const double w = c.pg_width, h = c.pg_height;
     const std::string cut = single_copy_cut_marks(c.s(), c.pg_width, c.pg_height, u);
     if (n != 0) {
+        if (drawn) {
+            const bool across = a != 0;
+            const pdf::placement frame =
+                pdf::then(pdf::page_turning(across ? c.pg_height : c.pg_width,
+                                            across ? c.pg_width : c.pg_height, orientation),
+                          pdf::translation(x, cell.y));
+            drawn->push_back(
+                {n, pdf::then(cell_scale(l), pdf::then(pdf::page_turning(w, h, a), frame)), std::nullopt});
+        }
         t += geometry::rotate_page(0, 0, w, h, a);
         // The scale stays with the page: the cut marks that follow are drawn
         // in the cell's unscaled frame around the scaled page.
@@ -131,7 +152,8 @@ void manual_cell(std::string& t, const single_copy_sheet_context& c, const singl
 
 std::int64_t fold_panels(const geometry::held_count& folds) { return sheets::fold_panels(folds); }
 
-std::string sheet_cells(const single_copy_sheet_context& c, const single_copy_side& side) {
+std::string sheet_cells(const single_copy_sheet_context& c, const single_copy_side& side,
+                        std::vector<pdf::drawn_source>* drawn) {
     const auto& l = c.l;
     const double orientation = orientation_angle(c, side);
     std::string t;
@@ -147,9 +169,9 @@ std::string sheet_cells(const single_copy_sheet_context& c, const single_copy_si
         const auto i = static_cast<std::size_t>(k);
         const std::int64_t n = i < side.cells.size() ? side.cells[i] : 0;
         if (l.manual)
-            manual_cell(t, c, side, i, n, orientation);
+            manual_cell(t, c, side, i, n, orientation, drawn);
         else
-            grid_cell(t, c, at, n, orientation);
+            grid_cell(t, c, at, n, orientation, drawn);
     }
     return t;
 }

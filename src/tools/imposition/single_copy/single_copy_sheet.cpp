@@ -8,7 +8,8 @@
 
 namespace orvane {
 
-std::string single_copy_sheet_content(const single_copy_sheet_context& c, const single_copy_side& side) {
+std::string single_copy_sheet_content(const single_copy_sheet_context& c, const single_copy_side& side,
+                                      std::vector<pdf::drawn_source>* drawn) {
     std::string t = sheet_background_and_plate(c, side);
     t += side_lay_marks(c);
     t += plate_description(c, side);
@@ -16,8 +17,8 @@ std::string single_copy_sheet_content(const single_copy_sheet_context& c, const 
     t += side_register_marks(c);
     t += top_colour_strip(c);
     t += job_description(c, side);
-    t += sheet_cells(c, side);
-    t += sheet_centre_marks(c);
+    t += sheet_cells(c, side, drawn);
+    t += sheet_centre_marks(c, side);
     if (c.s().opa) t += single_copy_opa_marks(c.s(), c.u());
     return t;
 }
@@ -47,9 +48,11 @@ void write_single_copy_sheets(const single_copy_sheet_context& c,
     out.add_page_tree(page_tree, pages);
     for (std::size_t k = 0; k < sides.size(); ++k) {
         const single_copy_side side{static_cast<std::int64_t>(k), sides[k]};
-        out.add_page(pages[k], single_copy_sheet_page(c, side, page_tree, contents[k], font_object));
+        pdf::new_page page = single_copy_sheet_page(c, side, page_tree, contents[k], font_object);
+        const std::string content = single_copy_sheet_content(c, side, &page.shows);
+        out.add_page(pages[k], std::move(page));
         // The content's last line is ended by a CR the stream's length leaves out.
-        out.add_stream(contents[k], {}, single_copy_sheet_content(c, side), pdf::stream_line_end::added);
+        out.add_stream(contents[k], {}, content, pdf::stream_line_end::added);
     }
 }
 

@@ -19,7 +19,9 @@
 namespace orvane {
 
 // The content text of one sheet side.
-std::string single_copy_sheet_content(const single_copy_sheet_context& c, const single_copy_side& side);
+// `drawn` (when given) is told where the side's cells draw their pages.
+std::string single_copy_sheet_content(const single_copy_sheet_context& c, const single_copy_side& side,
+                                      std::vector<pdf::drawn_source>* drawn = nullptr);
 
 // The page of one sheet side under `page_tree`, drawn by `content`. Its
 // XObject resources name each form "/Pn" once, in cell order; its media box

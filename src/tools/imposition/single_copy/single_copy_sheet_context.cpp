@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sheet_marks/sheet_text.h"
+#include "tools/imposition/sheet_turn.h"
 
 namespace orvane {
 
@@ -25,6 +26,27 @@ sheets::sheet_frame sheet_frame_of(const single_copy_sheet_context& c) {
     return {u,     l.sheet_wd, l.sheet_ht,
             l.plm, l.pbm,      double(l.orow) * l.ph + double(l.orow - 1) * l.gutter_ht};
 }
+
+namespace {
+
+// The boxes of one side's cells on the sheet. A back's cells stand behind
+// its front's, mirrored about the sheet's centre line, as the placement
+// lays them.
+std::vector<geometry::rect> cell_boxes(const single_copy_layout& l, bool back) {
+    std::vector<geometry::rect> boxes;
+    const auto cells = single_copy_cells(l, false);
+    boxes.reserve(cells.size());
+    for (const auto& cell : cells) {
+        const bool across = l.manual ? cell.angle != 0 : false;
+        const double w = l.manual ? (across ? l.card_ht : l.card_wd) : l.pw;
+        const double h = l.manual ? (across ? l.card_wd : l.card_ht) : l.ph;
+        const double x = back ? behind(l.sheet_wd, cell.x, w) : cell.x;
+        boxes.emplace_back(x, cell.y, x + w, cell.y + h);
+    }
+    return boxes;
+}
+
+}  // namespace
 
 single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input in,
                                                         std::span<const std::int64_t> pages) {
@@ -49,6 +71,15 @@ single_copy_sheet_context single_copy_sheet_context_for(single_copy_sheet_input 
     // The job band's width is the margin in exact points, as the marks take
     // it, so a band as wide as the margin starts on the sheet's edge.
     c.bar_room = std::min(std::fabs(c.l.plm), 14.0);
+    if (c.in.settings.sheet_centre) {
+        // The lines run in the gaps between the cells placed, never through
+        // a page.
+        const auto frame = sheet_frame_of(c);
+        const auto& colour = c.in.settings.cut_mark_color;
+        c.centre_lines_front = sheets::lines_between_cells(frame, cell_boxes(c.l, false), colour);
+        if (c.in.settings.duplex)
+            c.centre_lines_back = sheets::lines_between_cells(frame, cell_boxes(c.l, true), colour);
+    }
     c.page_numbers.reserve(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         c.page_numbers.try_emplace(pages[i], static_cast<std::int64_t>(i) + 1);

@@ -41,6 +41,9 @@ struct single_copy_sheet_context {
     single_copy_layout l;
     double pg_width = 0, pg_height = 0;  // placed page in points, scaled
     double bar_room = 0;                 // left margin in points, at most 14
+    // The sheet centre lines of a front and of a back ("Sheet Centre Mark"):
+    // the same for every side of the file, so drawn once.
+    std::string centre_lines_front, centre_lines_back;
     // Object number of a page to its number in the page list (first one).
     std::unordered_map<std::int64_t, std::int64_t> page_numbers;
 

@@ -31,9 +31,9 @@ std::string top_colour_strip(const single_copy_sheet_context& c) {
     return sheets::top_colour_strip(sheet_frame_of(c));
 }
 
-std::string sheet_centre_marks(const single_copy_sheet_context& c) {
+std::string sheet_centre_marks(const single_copy_sheet_context& c, const single_copy_side& side) {
     if (!c.s().sheet_centre) return {};
-    return sheets::sheet_centre_lines(sheet_frame_of(c), c.l.orow, c.l.ocol, c.s().cut_mark_color);
+    return c.s().duplex && side.index % 2 == 1 ? c.centre_lines_back : c.centre_lines_front;
 }
 
 }  // namespace orvane

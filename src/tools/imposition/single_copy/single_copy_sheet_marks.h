@@ -27,7 +27,8 @@ std::string colour_letter_patches(const single_copy_sheet_context& c);
 std::string side_register_marks(const single_copy_sheet_context& c);
 std::string top_colour_strip(const single_copy_sheet_context& c);
 
-// Lines dividing the whole sheet into rows and columns ("Sheet Centre Mark").
-std::string sheet_centre_marks(const single_copy_sheet_context& c);
+// Lines from edge to edge of the sheet in the gaps between the side's cells
+// ("Sheet Centre Mark").
+std::string sheet_centre_marks(const single_copy_sheet_context& c, const single_copy_side& side);
 
 }  // namespace orvane

@@ -70,12 +70,12 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
     for (const std::int64_t q : order) shown.push_back((q + 1) / 2 - 1);
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
-    // Each half page and its content, named by the carried destinations
-    // before the copy: the output document goes on after them.
+    // Each half page and its content, numbered before the copy: the output
+    // document goes on after them.
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
     const pdf::object_numbers::sheet_numbers halves = numbers.reserve_sheets(order.size());
-    carry_named_destinations(options, reader_, user, shown, halves.pages);
+    carry_sheet_destinations(options, reader_, user);
 
     const spread_split split = settings_.hor_ver == 0 ? spread_split::horizontal : spread_split::vertical;
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {

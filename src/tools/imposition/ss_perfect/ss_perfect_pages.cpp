@@ -37,7 +37,14 @@ pdf::new_page half_page(const half_page_input& in) {
     page.form = in.form;
     page.contents = in.content.number;
     if (!horizontal && in.turned) page.rotate = 180;
-    return pdf::form_page(page);
+    pdf::new_page half = pdf::form_page(page);
+    // The shift half_page_content writes: the half's part of the spread
+    // brought to the page's corner.
+    const bool first = first_half(in.position);
+    const pdf::placement shift = horizontal ? pdf::translation(first ? 0 : -in.spread_width / 2, 0)
+                                            : pdf::translation(0, first ? -in.spread_height / 2 : 0);
+    half.shows = {{in.form, shift, std::nullopt}};
+    return half;
 }
 
 }  // namespace orvane

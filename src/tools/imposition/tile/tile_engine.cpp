@@ -10,6 +10,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
+#include "tools/imposition/sheet_turn.h"
 #include "tools/imposition/tile/tile_pages.h"
 
 namespace orvane {
@@ -110,7 +111,9 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
             const std::string form = std::to_string(number);
             for (std::int64_t r = 0; r < grid_.rows; ++r) {
                 for (std::int64_t col = 0; col < grid_.cols; ++col, ++k) {
-                    c.out.add_page(tile_pages[k], tile_page(c.page_tree, contents[k], font, sheet, number));
+                    pdf::new_page tile = tile_page(c.page_tree, contents[k], font, sheet, number);
+                    tile.shows = {tile_drawing(grid_, sheet, number, r, col)};
+                    c.out.add_page(tile_pages[k], std::move(tile));
                     c.out.add_stream(contents[k], {}, tile_content(grid_, sheet, form, p, r, col),
                                      pdf::stream_line_end::in_bytes);
                 }
@@ -118,7 +121,13 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         }
         return std::nullopt;
     };
-    return write_copy(pdf_out, options, phase, user, tile_created_text);
+    // A back's tiles stand behind its front's mirrored across the columns:
+    // the sheets turn over their side edge. A file of one page has no back.
+    const sheet_turn turn =
+        settings_.duplex && reader_.pages.size() >= 2 ? sheet_turn::side : sheet_turn::none;
+    return write_copy(pdf_out, options, phase, user, [turn](const std::string& name) {
+        return tile_created_text(name) + sheet_turn_line(turn);
+    });
 }
 
 tile_tool make_tile_engine(app_state& state) {

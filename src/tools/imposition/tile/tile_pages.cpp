@@ -68,6 +68,17 @@ pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::i
     return pdf::form_page(in);
 }
 
+pdf::drawn_source tile_drawing(const tile_grid& g, const tile_sheet& sheet, std::int64_t form,
+                               std::int64_t row, std::int64_t col) {
+    // The numbers tile_content writes: the print area's corner, the page's
+    // corner in the tile, the shift back to the tile's own corner.
+    const double px = col == 0 ? g.esx : 0, py = row == 0 ? g.esy : 0;
+    const double h = g.htile[static_cast<std::size_t>(col)];
+    const double v = g.vtile[static_cast<std::size_t>(row)];
+    return {form, pdf::translation(sheet.mx + px - h, sheet.my + py - v),
+            geometry::rect(sheet.mx, sheet.my, sheet.mx + sheet.pw, sheet.my + sheet.ph)};
+}
+
 std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::string_view form,
                          std::int64_t page, std::int64_t row, std::int64_t col) {
     const std::int64_t C = g.cols - 1, R = g.rows - 1;

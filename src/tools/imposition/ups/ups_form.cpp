@@ -376,7 +376,8 @@ const scripts::settings_table<ups_settings, ups_form>& ups_form::table() {
         // description then take their recorded values.
         {plate_name_row(), t::carried("sheet_outline", &S::sheet_outline),
          t::carried("side_lay", &S::side_lay), t::carried("plate_desc", &S::plate_desc),
-         t::carried_number("plate_desc_size", &S::plate_desc_size).numbered("Plate description size", geometry::zero_or_more)},
+         t::carried_number("plate_desc_size", &S::plate_desc_size)
+             .numbered("Plate description size", geometry::size_or_empty)},
     })};
     return rows;
 }

@@ -167,9 +167,9 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     }
     if (l.ocol <= 0 || l.orow <= 0) {
         if (print_cols > 0 && l.ocol <= 0)
-            r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.text()});
+            r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.as_typed()});
         else if (print_cols > 0 && print_rows > 0)
-            r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.text()});
+            r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.as_typed()});
         return r;
     }
 
@@ -285,7 +285,8 @@ pdf::new_page ups_halves_page(const halves_layout& l, std::span<const std::int64
 
 std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, halves_axis axis,
                                   std::span<const std::int64_t> fronts,
-                                  std::span<const std::int64_t> backs_placed) {
+                                  std::span<const std::int64_t> backs_placed,
+                                  std::vector<pdf::drawn_source>* drawn) {
     const auto cells = ups_halves_cells(l, axis);
     const bool turn = axis == halves_axis::side_by_side;
     std::size_t front_index = 0, back_index = 0;
@@ -301,24 +302,39 @@ std::string ups_halves_placements(const halves_layout& l, const ups_settings& s,
         if (n != 0) {
             const double x = cell.at.x, y = cell.at.y;
             const std::string name = "/P" + std::to_string(n) + " Do\r";
+            const auto note = [&](double at_x, double at_y, double degrees) {
+                if (drawn)
+                    drawn->push_back(
+                        {n, pdf::then(pdf::turning(degrees), pdf::translation(at_x, at_y)), std::nullopt});
+            };
             if (!cell.back) {
+                if (l.turned)
+                    note(x, y + l.pg_width, 90);
+                else
+                    note(x, y, 0);
                 t += l.turned ? geometry::move(x, y + l.pg_width) + geometry::rotate_deg(90)
                               : geometry::move(x, y);
                 t += name;
             } else if (turn) {
                 if (!l.turned && !s.orientation) {
+                    note(x, y, 0);
                     t += geometry::move(x, y) + name;
                 } else if (!l.turned) {
+                    note(x + l.pg_width, y + l.pg_height, 180);
                     t += geometry::move(x + l.pg_width, y + l.pg_height) + geometry::rotate_deg(180) + " " +
                          name;
                 } else if (!s.orientation) {
+                    note(x + l.pg_height, y, 270);
                     t += geometry::move(x + l.pg_height, y) + geometry::rotate_deg(270) + name;
                 } else {
+                    note(x, y + l.pg_width, 90);
                     t += geometry::move(x, y + l.pg_width) + geometry::rotate_deg(90) + name;
                 }
             } else if (!s.orientation) {
+                note(x + l.pg_width, y + l.pg_height, 180);
                 t += geometry::move(x + l.pg_width, y + l.pg_height) + geometry::rotate_deg(180) + name;
             } else {
+                note(x, y, 0);
                 t += geometry::move(x, y) + name;
             }
         }
@@ -330,14 +346,15 @@ std::string ups_halves_placements(const halves_layout& l, const ups_settings& s,
 std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, halves_axis axis,
                                std::int64_t sheet_number, std::int64_t page_count,
                                std::span<const std::int64_t> fronts,
-                               std::span<const std::int64_t> backs_placed) {
+                               std::span<const std::int64_t> backs_placed,
+                               std::vector<pdf::drawn_source>* drawn) {
     const auto& s = f.settings;
     const auto u = f.unit;
     const sheets::sheet_frame frame{u, l.sheet_wd, l.sheet_ht, l.left_off, l.bottom_off, 0};
     std::string t = sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size,
                                             {f.file_name, sheet_number, page_count, f.date},
                                             sheets::point_form::magnitude);
-    t += ups_halves_placements(l, s, axis, fronts, backs_placed);
+    t += ups_halves_placements(l, s, axis, fronts, backs_placed, drawn);
     const auto cells = ups_halves_cells(l, axis);
     std::vector<sheets::placed_cell> at;
     at.reserve(cells.size());
@@ -398,12 +415,12 @@ void write_halves_sheets(const ups_file_input& f, const halves_plan& plan, halve
     for (std::size_t k = 0; k < plan.sheets.size(); ++k) {
         const auto& sheet = plan.sheets[k];
         const auto index = static_cast<std::int64_t>(k);
-        out.add_page(pages[k], ups_halves_page(sheet.layout, sheet.fronts, sheet.backs_placed, page_tree,
-                                               contents[k], font_object));
-        out.add_stream(contents[k], {},
-                       ups_halves_content(f, sheet.layout, axis, index + 1, page_count, sheet.fronts,
-                                          sheet.backs_placed),
-                       pdf::stream_line_end::in_bytes);
+        pdf::new_page page = ups_halves_page(sheet.layout, sheet.fronts, sheet.backs_placed, page_tree,
+                                             contents[k], font_object);
+        const std::string content = ups_halves_content(f, sheet.layout, axis, index + 1, page_count,
+                                                       sheet.fronts, sheet.backs_placed, &page.shows);
+        out.add_page(pages[k], std::move(page));
+        out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
     }
 }
 

@@ -93,14 +93,16 @@ pdf::new_page ups_halves_page(const halves_layout& l, std::span<const std::int64
 // The placements of the pages, one group a cell ("q" ... "Q").
 std::string ups_halves_placements(const halves_layout& l, const ups_settings& s, halves_axis axis,
                                   std::span<const std::int64_t> fronts,
-                                  std::span<const std::int64_t> backs_placed);
+                                  std::span<const std::int64_t> backs_placed,
+                                  std::vector<pdf::drawn_source>* drawn = nullptr);
 
 // The sheet's whole content: job description, placements, cut marks, the
 // centre line and the OPA marks.
 std::string ups_halves_content(const ups_file_input& f, const halves_layout& l, halves_axis axis,
                                std::int64_t sheet_number, std::int64_t page_count,
                                std::span<const std::int64_t> fronts,
-                               std::span<const std::int64_t> backs_placed);
+                               std::span<const std::int64_t> backs_placed,
+                               std::vector<pdf::drawn_source>* drawn = nullptr);
 
 inline constexpr const char* ups_sheet_small_text = "Warning ! Sheet size is small.";
 

@@ -331,9 +331,9 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
         // Copies the print area holds that a typed margin leaves no room for
         // on the sheet: the margin is named, and nothing is written.
         if (chosen.cols > 0 && chosen.placed_cols <= 0)
-            r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.text()});
+            r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.as_typed()});
         else if (chosen.cols > 0 && chosen.rows > 0)
-            r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.text()});
+            r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.as_typed()});
         else
             // Counted on the print area: the message shows that area, and
             // the marks' room where the page alone would lie on it.
@@ -350,8 +350,8 @@ ups_layout_result ups_sheet_layout(const ups_settings& s, const geometry::rect& 
         return r;
     }
     if ((typed_cols == 0 || typed_rows == 0) && (room.side > 0 || room.mark > 0 || room.top > 0))
-        r.marks_note =
-            sheets::marks_room_note(l.total(), without_marks(), ups_named_room(s, room, u), "copies", u);
+        r.marks_note = sheets::marks_room_note(l.total(), without_marks(), ups_named_room(s, room, u), "copy",
+                                               "copies", u);
 
     ups_axis across{l.sheet_wd, l.print_wd, l.cell_wd, l.gutter_wd, room.side, room.side};
     ups_axis up{l.sheet_ht, l.print_ht, l.cell_ht, l.gutter_ht, room.mark, room.top};
@@ -410,9 +410,23 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const geom
                                             s.prt_ht.line_text(), u);
         !m.empty())
         return m;
+    // The OPA dots keep their typed distance from the sheet's edges.
+    if (s.opa) {
+        const auto p = [u](const geometry::held_length& field) { return std::fabs(field.points(u)); };
+        if (auto m = sheets::opa_margin_refusal(
+                {p(s.sh_wd), p(s.sh_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)}, p(s.prt_wd),
+                p(s.prt_ht), s.s_margin.as_typed(), s.t_margin.as_typed(), u);
+            !m.empty())
+            return m;
+    }
     if ((w > h && w > sheet_wd && w > sheet_ht) || (h > w && h > sheet_wd && h > sheet_ht))
         return ups_no_copy_text(w, h, sheet_wd, sheet_ht);
     return std::nullopt;
+}
+
+pdf::placement ups_copy_scale(const ups_layout& l) {
+    return l.scale_str.empty() ? pdf::placement{}
+                               : pdf::scaling(l.scalex * l.fit_scale, l.scaley * l.fit_scale);
 }
 
 }  // namespace orvane

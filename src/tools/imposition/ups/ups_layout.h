@@ -14,6 +14,7 @@
 
 #include "geometry/rect.h"
 #include "geometry/units.h"
+#include "pdf/annotation_placement.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_plate.h"
 #include "sheet_marks/sheet_text.h"
@@ -51,6 +52,9 @@ struct ups_layout {
 
     std::int64_t total() const { return ocol * orow; }
 };
+
+// The matrix scale_str writes (the identity when it is empty).
+pdf::placement ups_copy_scale(const ups_layout& l);
 
 struct ups_layout_result {
     bool ok = false;

@@ -154,9 +154,9 @@ bool check_margins(mixed_result& r, const ups_settings& s, std::int64_t print_co
     const auto& l = r.layout;
     if (l.ocol > 0 && l.orow > 0) return true;
     if (print_cols > 0 && l.ocol <= 0)
-        r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.text()});
+        r.message = sheets::margin_refusal({sheets::left_margin_field, s.left_margin.as_typed()});
     else if (print_cols > 0 && print_rows > 0)
-        r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.text()});
+        r.message = sheets::margin_refusal({sheets::top_margin_field, s.top_margin.as_typed()});
     return r.message.empty();
 }
 
@@ -366,7 +366,19 @@ void cell_marks(std::string& t, const ups_file_input& f, const sheets::cell_mark
     t += "Q\r";
 }
 
-std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
+// Tells `drawn` (when given) that `form` is drawn by `cell`, the copy's scale
+// applied first.
+void note_copy(std::vector<pdf::drawn_source>* drawn, std::int64_t form, const ups_layout& page,
+               const pdf::placement& cell) {
+    if (drawn) drawn->push_back({form, pdf::then(ups_copy_scale(page), cell), std::nullopt});
+}
+
+pdf::placement moved_turn(double x, double y, double degrees) {
+    return pdf::then(pdf::turning(degrees), pdf::translation(x, y));
+}
+
+std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet,
+                        std::vector<pdf::drawn_source>* drawn) {
     const auto& s = f.settings;
     const auto& l = sheet.layout;
     const auto v = values_of(l);
@@ -382,23 +394,29 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
             if (sheet.next_form_no != 0) {
                 const std::string next = "/P" + std::to_string(sheet.next_form_no);
                 if (!l.grid_turned) {
+                    note_copy(drawn, sheet.next_form_no, l.page, pdf::translation(c.x, c.y));
                     t += "q " + geometry::move(c.x, c.y) + " q " + l.page.scale_str + next + " Do Q\r";
                 } else {
+                    note_copy(drawn, sheet.next_form_no, l.page, moved_turn(c.x + v.H, c.y, 270));
                     t += "q " + geometry::move(c.x + v.H, c.y) + geometry::rotate_deg(270) + " q " +
                          l.page.scale_str + next + " Do Q\r";
                 }
             }
         } else if (!l.grid_turned) {
             if (!s.head || c.row % 2 == 1) {
+                note_copy(drawn, sheet.form_no, l.page, pdf::translation(c.x, c.y));
                 t += "q " + geometry::move(c.x, c.y) + " q " + l.page.scale_str + own + " Do Q\r";
             } else {
+                note_copy(drawn, sheet.form_no, l.page, moved_turn(c.x + v.W, c.y + v.H, 180));
                 t += "q " + geometry::move(c.x + v.W, c.y + v.H) + geometry::rotate_deg(180) + " q " +
                      l.page.scale_str + own + " Do Q\r";
             }
         } else if (!s.head || c.col % 2 == 1) {
+            note_copy(drawn, sheet.form_no, l.page, moved_turn(c.x, c.y + v.W, 90));
             t += "q " + geometry::move(c.x, c.y + v.W) + geometry::rotate_deg(90) + l.page.scale_str + own +
                  " Do\r";
         } else {
+            note_copy(drawn, sheet.form_no, l.page, moved_turn(c.x + v.H, c.y, 270));
             t += "q " + geometry::move(c.x + v.H, c.y) + geometry::rotate_deg(270) + l.page.scale_str + own +
                  " Do\r";
         }
@@ -423,6 +441,8 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
                     const std::string at = right ? geometry::move(x, y) + geometry::rotate_deg(-90)
                                                  : geometry::move(x, y + v.W) + geometry::rotate_deg(90);
                     if (pass == 0) {
+                        note_copy(drawn, sheet.form_no, l.page,
+                                  right ? moved_turn(x, y, -90) : moved_turn(x, y + v.W, 90));
                         t += "q " + at + l.page.scale_str + own + " Do\rQ\r";
                     } else {
                         t += "q " + at + "\r";
@@ -454,7 +474,8 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet) {
     return t;
 }
 
-std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool flip_back) {
+std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool flip_back,
+                       std::vector<pdf::drawn_source>* drawn) {
     const auto& s = f.settings;
     const auto& l = sheet.layout;
     const auto v = values_of(l);
@@ -470,10 +491,13 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
         double x = behind(l.sheet_wd, l.grid_left, cell_w);
         for (std::int64_t col = 1; col <= l.ocol; ++col) {
             if (!l.grid_turned) {
+                note_copy(drawn, sheet.form_no, l.page, pdf::translation(x, y));
                 t += "q " + geometry::move(x, y) + draw;
             } else {
                 // The marks are drawn upright over the turned card's cell.
                 const bool ccw = s.head && col % 2 == 0;
+                note_copy(drawn, sheet.form_no, l.page,
+                          ccw ? moved_turn(x, y + v.W, 90) : moved_turn(x + v.H, y, 270));
                 t += "q " +
                      (ccw ? geometry::move(x, y + v.W) + geometry::rotate_deg(90)
                           : geometry::move(x + v.H, y) + geometry::rotate_deg(270)) +
@@ -493,6 +517,7 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
         for (std::int64_t row = 1; row <= l.right_rows; ++row) {
             double x = behind(l.sheet_wd, l.grid_left, double(l.ocol) * v.W + double(l.ocol) * v.gx + v.H);
             for (std::int64_t col = 1; col <= l.right_cols; ++col) {
+                note_copy(drawn, sheet.form_no, l.page, moved_turn(x, y, 90));
                 t += "q " + geometry::move(x, y) + geometry::rotate_deg(90) + draw;
                 cell_marks(t, f, g,
                            {s.inner || row == l.right_rows, s.inner || row == 1,
@@ -509,11 +534,13 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
             double x = behind(l.sheet_wd, m, 0);
             for (std::int64_t col = 1; col <= l.top_cols; ++col) {
                 if (!flip_back) {
+                    note_copy(drawn, sheet.form_no, l.page, moved_turn(x - v.H, y + v.W, 90));
                     t += "q " + geometry::move(x - v.H, y + v.W) + geometry::rotate_deg(90) + draw;
                     cell_marks(t, f, g,
                                {s.inner || row == l.top_rows, s.inner, s.inner || col == l.top_cols,
                                 s.inner || col == 1});
                 } else {
+                    note_copy(drawn, sheet.form_no, l.page, moved_turn(x, y, 270));
                     t += "q " + geometry::move(x, y) + geometry::rotate_deg(270) + draw;
                     cell_marks(t, f, g,
                                {s.inner, s.inner || row == l.top_rows, s.inner || col == 1,
@@ -530,7 +557,7 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
 }  // namespace
 
 std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet, std::int64_t page_count,
-                              const mixed_options& options) {
+                              const mixed_options& options, std::vector<pdf::drawn_source>* drawn) {
     const auto& s = f.settings;
     const auto& l = sheet.layout;
     const auto u = f.unit;
@@ -564,7 +591,8 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     t += sheets::job_description(frame, described_turn(s.job_desc, ups_sheet_turn(s)), s.job_desc_size, fields,
                                  sheets::point_form::magnitude);
     if (sheet.form_no != 0) {
-        t += l.back ? back_cells(f, sheet, !options.every_page_back && s.flip_back) : front_cells(f, sheet);
+        t += l.back ? back_cells(f, sheet, !options.every_page_back && s.flip_back, drawn)
+                    : front_cells(f, sheet, drawn);
     }
     if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
     if (s.opa) {
@@ -620,9 +648,10 @@ void write_mixed_sheets(const ups_file_input& f, const mixed_plan& plan, std::in
     out.add_page_tree(page_tree, pages);
     for (std::size_t k = 0; k < plan.sheets.size(); ++k) {
         const auto& sheet = plan.sheets[k];
-        out.add_page(pages[k], ups_mixed_page(f, sheet, page_tree, contents[k], font_object));
-        out.add_stream(contents[k], {}, ups_mixed_content(f, sheet, page_count, options),
-                       pdf::stream_line_end::in_bytes);
+        pdf::new_page page = ups_mixed_page(f, sheet, page_tree, contents[k], font_object);
+        const std::string content = ups_mixed_content(f, sheet, page_count, options, &page.shows);
+        out.add_page(pages[k], std::move(page));
+        out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
     }
 }
 

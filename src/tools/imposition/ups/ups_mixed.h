@@ -79,7 +79,8 @@ struct mixed_sheet {
 pdf::new_page ups_mixed_page(const ups_file_input& f, const mixed_sheet& sheet, pdf::reference page_tree,
                              pdf::reference content, std::int64_t font_object);
 std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet, std::int64_t page_count,
-                              const mixed_options& options = {});
+                              const mixed_options& options = {},
+                              std::vector<pdf::drawn_source>* drawn = nullptr);
 
 // Every sheet laid out before anything is written; the settings' lasting
 // changes are applied to `s` as the sheets go.

@@ -35,18 +35,25 @@ std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const u
 }
 
 std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
-                               const std::vector<sheets::placed_cell>& cells) {
+                               const std::vector<sheets::placed_cell>& cells,
+                               std::vector<pdf::drawn_source>* drawn) {
     const auto& l = *sheet.layout;
     const auto& s = f.settings;
     if (sheet.form_no == 0) return {};
+    const pdf::placement scale = ups_copy_scale(l);
+    const auto note = [&](const pdf::placement& cell) {
+        if (drawn) drawn->push_back({sheet.form_no, pdf::then(scale, cell), std::nullopt});
+    };
     const std::string draw = l.scale_str + "/P" + std::to_string(sheet.form_no) + " Do";
     std::string t;
     t.reserve(cells.size() * 80);
     for (const auto& c : cells) {
         if (!l.auto_rotated) {
             if (!s.head || c.row % 2 == 1) {
+                note(pdf::translation(c.x, c.y));
                 t += "q " + geometry::move(c.x, c.y) + " q " + draw + " Q\r";
             } else {
+                note(pdf::then(pdf::turning(180), pdf::translation(c.x + l.pg_width, c.y + l.pg_height)));
                 t += "q " + geometry::move(c.x + l.pg_width, c.y + l.pg_height) + geometry::rotate_deg(180) +
                      " q " + draw + " Q\r";
             }
@@ -61,8 +68,10 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
             const bool front_right = !s.head || front_col % 2 == 1;
             const bool right = back ? !front_right : front_right;
             if (right) {
+                note(pdf::then(pdf::turning(90), pdf::translation(c.x, c.y + l.pg_width)));
                 t += "q " + geometry::move(c.x, c.y + l.pg_width) + geometry::rotate_deg(90) + draw + "\r";
             } else {
+                note(pdf::then(pdf::turning(270), pdf::translation(c.x + l.pg_height, c.y)));
                 t += "q " + geometry::move(c.x + l.pg_height, c.y) + geometry::rotate_deg(270) + draw + "\r";
             }
         }
@@ -88,7 +97,8 @@ std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
         [&](const sheets::placed_cell& c) { return sheets::grid_outer_edges(c, l.orow, l.ocol, s.inner); });
 }
 
-std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet) {
+std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet,
+                                    std::vector<pdf::drawn_source>* drawn) {
     const auto& s = f.settings;
     const auto& l = *sheet.layout;
     const auto u = f.unit;
@@ -107,7 +117,7 @@ std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sh
                                  sheets::point_form::magnitude);
     if (sheet.form_no != 0) {
         const auto cells = ups_grid_cells(f, l);
-        t += ups_copy_placement(f, sheet, cells);
+        t += ups_copy_placement(f, sheet, cells, drawn);
         t += ups_cut_marks(f, sheet, cells);
     }
     if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
@@ -123,8 +133,10 @@ void write_step_repeat_sheets(const ups_file_input& f, std::span<const std::int6
     out.add_page_tree(page_tree, pages);
     for (std::size_t k = 0; k < layouts.size(); ++k) {
         const ups_sheet sheet{static_cast<std::int64_t>(k), k < forms.size() ? forms[k] : 0, &layouts[k]};
-        out.add_page(pages[k], ups_sheet_page(f, sheet, page_tree, contents[k], font_object));
-        out.add_stream(contents[k], {}, ups_step_repeat_content(f, sheet), pdf::stream_line_end::in_bytes);
+        pdf::new_page page = ups_sheet_page(f, sheet, page_tree, contents[k], font_object);
+        const std::string content = ups_step_repeat_content(f, sheet, &page.shows);
+        out.add_page(pages[k], std::move(page));
+        out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
     }
 }
 

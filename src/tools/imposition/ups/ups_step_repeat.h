@@ -51,9 +51,11 @@ sheets::sheet_frame ups_sheet_frame(const ups_file_input& f, const ups_layout& l
 // The cells of the grid, rows from the bottom, each from the left.
 std::vector<sheets::placed_cell> ups_grid_cells(const ups_file_input& f, const ups_layout& l);
 
-// The copies of the page, one operator group a cell.
+// The copies of the page, one operator group a cell; `drawn` (when given)
+// is told where each copy is drawn.
 std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
-                               const std::vector<sheets::placed_cell>& cells);
+                               const std::vector<sheets::placed_cell>& cells,
+                               std::vector<pdf::drawn_source>* drawn = nullptr);
 std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet);
 
 // The second pass over the same cells: cut marks on the block's outer edges
@@ -62,7 +64,8 @@ std::string ups_cut_marks(const ups_file_input& f, const ups_sheet& sheet,
                           const std::vector<sheets::placed_cell>& cells);
 
 // The whole content text of a sheet.
-std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet);
+std::string ups_step_repeat_content(const ups_file_input& f, const ups_sheet& sheet,
+                                    std::vector<pdf::drawn_source>* drawn = nullptr);
 
 // Writes the page tree at `page_tree` over every sheet, then every sheet in
 // order: its page, then its content stream. `layouts` has one entry per page.

@@ -71,8 +71,7 @@ reading read_document(pdf::reader_state& state, base::user_port& user) {
         r.xref_stream = !pdf::classic_section_at(mb, pdf::newest_section_offset(mb));
     }
     r.read = pdf::analyze(state, user);
-    r.encrypted = r.read && !r.xref_stream &&
-                  base::find_ignoring_case(state.trailer_object, "Encrypt") != std::string_view::npos;
+    r.encrypted = r.read && !r.xref_stream && state.encrypted;
     return r;
 }
 

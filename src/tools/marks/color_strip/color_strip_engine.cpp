@@ -7,6 +7,7 @@
 #include "pdf/font_writer.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
+#include "tools/imposition/imposition_writer.h"
 #include "tools/marks/color_strip/color_strip_drawing.h"
 
 namespace orvane {
@@ -53,18 +54,9 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
     options.ignore_bookmarks = state_.ignore_bookmarks;
     if (!state_.filters.empty()) options.forms.filters = state_.filters;
 
-    // Bookmarks and links lead to the new page that shows their page, not
-    // to the form object that now holds its number.
-    const std::vector<pdf::reference> new_pages = sheets.pages;
-    pdf::carry_over carry(reader_, user);
-    if (!state_.ignore_bookmarks) {
-        carry.get_dests(false);
-        carry.import_bm();
-    }
-    carry.set_mapping(pdf::page_mapping::one_to_one(reader_.pages, new_pages));
-    options.copy_object = [&carry](std::int64_t n, std::string_view text) {
-        return carry.copy_object(n, text);
-    };
+    // Bookmarks and links lead to the new page that shows their page, where
+    // it draws it, not to the form object that now holds its number.
+    carry_sheet_destinations(options, reader_, user);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_object = pdf::write_font(c.out, pdf::regular_mark_font()).number;
@@ -82,8 +74,11 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
         for (const std::size_t k : shown) {
             const std::int64_t form = c.state.pages[k].number;
             const geometry::rect& g = c.forms[k];
-            c.out.add_page(sheets.pages[k],
-                           strip_page(c.page_tree, form, font_object, g.width(), g.height(), sheets.contents[k]));
+            pdf::new_page page =
+                strip_page(c.page_tree, form, font_object, g.width(), g.height(), sheets.contents[k]);
+            // The form is drawn where it stands.
+            page.shows = {{form, pdf::placement{}, std::nullopt}};
+            c.out.add_page(sheets.pages[k], std::move(page));
             const std::string content = strip_page_content(form, settings_.rows, g.width(), g.height());
             c.out.add_stream(sheets.contents[k], {}, content);
             if (!c.out.ok()) break;

@@ -68,7 +68,7 @@ std::optional<std::string> strip_position_refusal(const std::vector<strip_item>&
             if (!r.refusal.empty()) return std::move(r.refusal);
         }
         // The angle turns the mark anticlockwise (an empty one not at all);
-        // a TEXT row's size is whole points, an empty one 0.
+        // a TEXT row's size is whole points above 0, at which a text prints.
         const std::string row_name = "Row " + std::to_string(k + 1) + " ";
         if (auto r = geometry::read_plain_number(row_name + std::string(strip_headings[3]), rows[k].angle,
                                                  geometry::zero_or_more);
@@ -76,7 +76,7 @@ std::optional<std::string> strip_position_refusal(const std::vector<strip_item>&
             return std::move(r.refusal);
         if (!base::same_text(rows[k].type, "TEXT")) continue;
         if (auto r = geometry::read_whole_number(row_name + std::string(strip_headings[4]), rows[k].size,
-                                                 geometry::zero_or_more);
+                                                 geometry::above_zero);
             !r.refusal.empty())
             return std::move(r.refusal);
     }
@@ -124,6 +124,11 @@ void write_color_strip_step(base::line_writer& out, const color_strip_settings& 
 
 std::optional<std::string> save_color_strip_file(const std::filesystem::path& file,
                                                  const color_strip_settings& settings) {
+    // A settings file is loaded to be run: what the run would refuse is
+    // refused here, by row and heading, not kept to be refused at each run.
+    std::vector<strip_item> held = settings.rows;
+    convert_strip_units(held);
+    if (auto refused = strip_position_refusal(held)) return refused;
     const std::string text = "color_strip\r\n" + color_strip_settings_line(settings) + "\r\n";
     const base::io_status written = base::write_file_atomic(file, text);
     if (written.ok) return std::nullopt;

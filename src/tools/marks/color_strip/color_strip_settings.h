@@ -68,8 +68,8 @@ void convert_strip_units(std::vector<strip_item>& rows);
 // and heading: "Row 2 X (mm) "70,5" is not a number."; empty or "-0" (from
 // the far edge) read. Asked after the conversion, so a unit's name is read
 // as the exact length it names. Then each row's Angle, any number of 0 or
-// more, and a TEXT row's Size, a whole number: "Row 1 Size "2,5" is not a
-// whole number.".
+// more, and a TEXT row's Size, a whole number above 0: "Row 1 Size "2,5"
+// is not a whole number.", "Row 1 Size "0" is not more than 0.".
 std::optional<std::string> strip_position_refusal(const std::vector<strip_item>& rows);
 
 // "strip_box~" and every cell, row by row, joined by "|", "*" for an empty
@@ -91,7 +91,9 @@ void write_color_strip_step(base::line_writer& out, const color_strip_settings& 
 // The settings file's default name.
 inline constexpr std::string_view color_strip_file_name = "Color_Strip_Data.txt";
 
-// Writes the record to `file` in one atomic step; a message when it cannot.
+// Writes the record to `file` in one atomic step; a message when it cannot,
+// or when a cell holds what a run refuses (strip_position_refusal, asked of
+// the cells as the run converts them), and then nothing is written.
 std::optional<std::string> save_color_strip_file(const std::filesystem::path& file,
                                                  const color_strip_settings& settings);
 

@@ -105,7 +105,10 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
             const std::size_t i = shown[k];
             const std::int64_t form = c.state.pages[i].number;
             const geometry::rect& g = c.forms[i];
-            c.out.add_page(sheets.pages[k], opa_page(c.page_tree, form, g.width(), g.height(), spot, sheets.contents[k]));
+            pdf::new_page page = opa_page(c.page_tree, form, g.width(), g.height(), spot, sheets.contents[k]);
+            // The form is drawn where it stands.
+            page.shows = {{form, pdf::placement{}, std::nullopt}};
+            c.out.add_page(sheets.pages[k], std::move(page));
             std::string content = "/P" + std::to_string(form) + " Do\r";
             const auto number = static_cast<std::int64_t>(i) + 1;
             if (s.ex_pages.empty() || geometry::fenced_selects(fenced, number)) {

@@ -407,7 +407,8 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
         // names each record's page; an empty one names none.
         t::number("field", &S::field).counted("Field", geometry::zero_or_more),
         t::number("d_page", &S::d_page).counted("Pages", geometry::zero_or_more),
-        t::number("num_start", &S::num_start, &F::set_num_start).counted("Number Start", geometry::any_length),
+        t::number("num_start", &S::num_start, &F::set_num_start)
+            .counted("Number Start", geometry::any_length),
         t::tick("of_pages", &S::of_pages),
         t::number("digits", &S::digits).counted("Min. Digits", geometry::zero_or_more),
         t::text("prefix_text", &S::prefix_text),
@@ -420,7 +421,7 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
         t::length("p_kern", &S::p_kern, &F::set_p_kern).captioned("Kern", geometry::any_length),
         plain_row("kern_align", &S::kern_align, 3),
         plain_row("font_name", &S::font_name, 8),
-        t::number("text_size", &S::text_size).numbered("Size", geometry::typed_zero_or_more),
+        t::number("text_size", &S::text_size).numbered("Size", geometry::above_zero),
         // An empty increase grows the size by nothing.
         t::number("increase_by", &S::increase_by).numbered("Increase by", geometry::zero_or_more),
         colour_row("text_color_picker", &S::text_color_picker, &F::set_text_color),

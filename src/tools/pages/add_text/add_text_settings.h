@@ -70,13 +70,6 @@ inline constexpr std::string_view add_text_font_rows[] = {
 // The settings line of the tool's script step, 28 items.
 std::string add_text_line(const add_text_settings& s);
 
-// Applies a settings line over `s`: items in the line's order, keys matched
-// ignoring case, unknown keys passed over, each value passed through
-// `transform` first (script variables). Items the line lacks keep their
-// values.
-void apply_add_text_line(add_text_settings& s, std::string_view line,
-                         const std::function<std::string(std::string_view)>& transform = {});
-
 // The step: "add_text" and the settings line.
 void write_add_text_step(base::line_writer& script, const add_text_settings& s);
 

@@ -104,6 +104,8 @@ struct mode_result {
     std::vector<fs::path> outputs;
     // Said after the success line: what the mode did beyond its name.
     std::string note;
+    // Said in place of the mode's failure line: why nothing was written.
+    std::string refusal;
 };
 
 // Interleaving files of different lengths leaves pages of the longer one
@@ -121,6 +123,7 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
     user.repaint();
     if (list.size() == 0) {
         user.set_caption("Combine PDF");
+        r.refusal = combine_empty_list_text;
         return r;
     }
     const auto paths = list.paths();
@@ -149,7 +152,10 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
         } else if (choice == 1 || choice == 2) {
             inputs = {first, last};
         } else {
-            if (paths.size() < 2) return r;
+            if (paths.size() < 2) {
+                r.refusal = combine_two_files_text;
+                return r;
+            }
             inputs = {first, paths[1]};
             suffix = choice == 4 ? "_Inserted.pdf" : "_Replaced.pdf";
         }
@@ -170,6 +176,12 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
             case 4: plan = insert_plan(s.after, n[0], n[1]); break;
             default: plan = replace_plan(s.replace_page, n[0], n[1]); break;
         }
+        if (!plan && (choice == 4 || choice == 5)) {
+            // The page field read whole: only the first file's length is
+            // left to refuse it.
+            r.refusal = combine_past_last_page(s, choice, n[0], inputs[0].filename().string());
+            return r;
+        }
         if (!plan || !writer.write(r.output, *plan)) return r;
         r.outputs.push_back(r.output);
     }
@@ -187,6 +199,14 @@ fs::path combine_output_name(const fs::path& input, const std::string& suffix) {
 combine_outcome run_combine(const combine_settings& s, combine_file_list& list, base::user_port& user) {
     const int choice = combine_choice(s);
     combine_outcome out;
+    // A run empties the list, a refused one too: the next run says so
+    // before it asks of a page field.
+    if (list.size() == 0) {
+        user.set_caption("Combine PDF");
+        out.message = combine_empty_list_text;
+        user.message(out.message);
+        return out;
+    }
     if (auto refused = combine_page_refusal(s, choice)) {
         user.message(*refused);
         return out;
@@ -197,7 +217,7 @@ combine_outcome run_combine(const combine_settings& s, combine_file_list& list, 
     out.outputs = r.outputs;
     const mode_text t = texts(choice);
     if (!r.ok) {
-        out.message = t.failure;
+        out.message = r.refusal.empty() ? std::string(t.failure) : r.refusal;
     } else {
         const std::string name = r.output.filename().string();
         out.message = choice == 0 ? std::to_string(list.size()) + t.success + name

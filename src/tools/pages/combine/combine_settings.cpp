@@ -1,5 +1,6 @@
 #include "tools/pages/combine/combine_settings.h"
 
+#include "base/list_text.h"
 #include "base/setting_flags.h"
 #include "base/settings_line.h"
 #include "base/text_compare.h"
@@ -54,7 +55,7 @@ std::optional<std::string> set_mode_box(combine_settings& s, combine_box b, bool
     if (b == combine_box::last_pdf ? rows < 2 : (rows != 2 && !s.last_pdf)) {
         untick(s, b);
         return b == combine_box::last_pdf ? "At least two files should be selected."
-                                          : "Two files should be selected.";
+                                          : std::string(combine_two_files_text);
     }
     s.box(b) = true;
     for (combine_box other : all_boxes)
@@ -94,23 +95,43 @@ void apply_file_list(combine_replay& replay, const std::string& value) {
 }  // namespace
 
 std::optional<std::string> combine_page_refusal(const combine_settings& s, int choice) {
-    const auto whole = [](std::string_view caption, std::string_view text) -> std::optional<std::string> {
-        auto r = geometry::read_whole_number(caption, text, geometry::zero_or_more);
+    if (choice == 4) {
+        // An empty field or 0 puts the second file in front of page 1.
+        auto r = geometry::read_whole_number(insert_after_caption, s.after.text(), geometry::zero_or_more);
         if (r.refusal.empty()) return std::nullopt;
         return std::move(r.refusal);
-    };
-    if (choice == 4) return whole("Insert after page", s.after.text());
+    }
     if (choice != 5) return std::nullopt;
-    // "2-4": each end a page; a text that is no range is refused whole.
+    // A page, or a range "2-4" whose ends are pages; what is wrong is told
+    // of the text as typed.
     const std::string_view pages = s.replace_page;
-    const auto dash = pages.find('-', pages.find_first_not_of(' ') == std::string_view::npos
-                                          ? 0
-                                          : pages.find_first_not_of(' ') + 1);
-    if (dash == std::string_view::npos || pages.find('-', dash + 1) != std::string_view::npos)
-        return whole("Replace page", pages);
-    if (whole("Replace page", pages.substr(0, dash)) || whole("Replace page", pages.substr(dash + 1)))
-        return whole("Replace page", pages);
+    const auto first_char = pages.find_first_not_of(' ');
+    const auto dash =
+        first_char == std::string_view::npos ? std::string_view::npos : pages.find('-', first_char + 1);
+    if (dash == std::string_view::npos || pages.find('-', dash + 1) != std::string_view::npos) {
+        auto r = geometry::read_whole_number(replace_page_caption, pages, geometry::above_zero);
+        if (r.refusal.empty()) return std::nullopt;
+        return std::move(r.refusal);
+    }
+    const std::string named = geometry::field_and_typed(replace_page_caption, pages);
+    std::optional<double> ends[2];
+    for (int k = 0; k < 2; ++k) {
+        const auto r = geometry::read_whole_number(replace_page_caption,
+                                                   k == 0 ? pages.substr(0, dash) : pages.substr(dash + 1),
+                                                   geometry::above_zero);
+        if (r.fault == geometry::length_fault::not_above_zero) return named + " is not more than 0.";
+        if (!r.refusal.empty()) return named + " is not a whole number.";
+        ends[k] = r.value;
+    }
+    if (*ends[1] < *ends[0]) return named + " ends before it begins.";
     return std::nullopt;
+}
+
+std::string combine_past_last_page(const combine_settings& s, int choice, int pages, std::string_view file) {
+    const std::string named = choice == 4 ? geometry::field_and_typed(insert_after_caption, s.after.text())
+                                          : geometry::field_and_typed(replace_page_caption, s.replace_page);
+    return named + " is past the last page of " + std::string(file) + ", which has " +
+           base::counted(pages, "page", "pages") + ".";
 }
 
 const scripts::settings_table<combine_settings, combine_replay>& combine_settings_table() {
@@ -127,7 +148,7 @@ const scripts::settings_table<combine_settings, combine_replay>& combine_setting
         t::tick("last_insert", &S::last_insert),
         // Read only by the insert, where an empty field is page 0 (the
         // second file goes in front), by combine_page_refusal.
-        t::number("after", &S::after).read_by_tool("Insert after page"),
+        t::number("after", &S::after).read_by_tool(insert_after_caption),
         t::tick("last_replace", &S::last_replace),
         // A page or a range of pages, read by combine_page_refusal.
         t::text("replace_page", &S::replace_page),

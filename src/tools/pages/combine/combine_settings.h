@@ -38,11 +38,26 @@ struct combine_settings {
 // file; 3 each file with the last; 4 insert; 5 replace. A later box of this
 // order wins when several are ticked.
 int combine_choice(const combine_settings& s);
+// The page fields as their refusals name them.
+inline constexpr std::string_view insert_after_caption = "Insert after page";
+inline constexpr std::string_view replace_page_caption = "Replace page";
 // The refusal of the page field the mode `choice` reads, naming it and the
-// text: the page to insert after (0 inserts in front), the page or the
-// range "2-4" to replace, each a whole number of 0 or more; nothing when it
-// reads whole or the mode reads none.
+// text: the page to insert after, a whole number of 0 or more (empty or 0
+// inserts in front); the page or the range "2-4" to replace, each end a
+// page from 1, the range not ending before it begins ("Replace page is
+// empty.", "Replace page "0" is not more than 0.", "Replace page "4-2"
+// ends before it begins."); nothing when it reads whole or the mode reads
+// none. The last page is the first file's, told once it is read.
 std::optional<std::string> combine_page_refusal(const combine_settings& s, int choice);
+// The refusal of a page field that names a page past the first file's
+// last: "Replace page "9" is past the last page of a.pdf, which has 7
+// pages.".
+std::string combine_past_last_page(const combine_settings& s, int choice, int pages, std::string_view file);
+
+// What a run of an empty list says, and a tick of insert or replace (and
+// their run) without two files.
+inline constexpr std::string_view combine_empty_list_text = "The file list is empty.";
+inline constexpr std::string_view combine_two_files_text = "Two files should be selected.";
 
 // A click (or a change from code) that ticks or unticks a mode box, outside
 // a replay: a refused tick is undone and its message returned. An accepted

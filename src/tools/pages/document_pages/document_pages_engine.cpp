@@ -94,7 +94,7 @@ std::string document_pages_failure(page_operation op) {
         case page_operation::remove: return "Unable to delete pages in ";
         case page_operation::split: return "Unable to split pages in ";
         case page_operation::calendar: return "Unable to re-order pages in calendar format in ";
-        default: return "Unable to  separate B&W and Color pages in ";
+        default: return "Unable to separate B&W and Color pages in ";
     }
 }
 
@@ -106,6 +106,9 @@ std::optional<std::string> document_pages_engine::check_run() {
     if ((op == page_operation::select || op == page_operation::remove) &&
         base::trim_blanks(settings_.ex_pages).empty())
         return std::string(document_pages_empty_list_text);
+    // Refused before the first file is read, so no file is split by the
+    // digits the text begins with.
+    if (op == page_operation::split) return split_text_refusal(settings_.ex_pages);
     return std::nullopt;
 }
 

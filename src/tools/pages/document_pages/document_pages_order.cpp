@@ -7,6 +7,8 @@
 #include "base/file_io.h"
 #include "base/limits.h"
 #include "base/text_compare.h"
+#include "geometry/held_number.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/page_list.h"
 
@@ -153,8 +155,26 @@ page_plan selection_pages(const document_pages_settings& s, std::int64_t n) {
     return plan;
 }
 
+std::optional<std::string> split_text_refusal(std::string_view text) {
+    const bool sections = !text.empty() && (text[0] == 's' || text[0] == 'S');
+    // A list of ranges names its pages in its parts' labels.
+    if (!sections && text.find(',') != std::string_view::npos) return std::nullopt;
+    // The letter alone has no sections, as the Part's run reads it: the
+    // page count is refused as no multiple of them.
+    const std::string_view number = sections ? text.substr(1) : text;
+    if (base::trim_blanks(number).empty() || geometry::held_number::read(number)) return std::nullopt;
+    return geometry::field_and_typed(split_text_caption, text) +
+           (sections
+                ? " is not S and a number of sections."
+                : " is not a number of pages, a list of ranges with \",\" or S and a number of sections.");
+}
+
 split_plan split_parts(std::string_view text, std::int64_t n) {
     split_plan plan;
+    if (auto refused = split_text_refusal(text)) {
+        plan.refusal = std::move(refused);
+        return plan;
+    }
     if (!text.empty() && (text[0] == 's' || text[0] == 'S')) {
         const std::int64_t sections = whole_number(text.substr(1));
         if (sections < 1 || n % sections != 0) {

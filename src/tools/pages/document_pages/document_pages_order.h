@@ -44,6 +44,17 @@ struct split_plan {
     std::vector<split_part> parts;
     std::optional<std::string> refusal;
 };
+// The split text as its refusals name it.
+inline constexpr std::string_view split_text_caption = "Split text";
+// The refusal of a split text that is neither a list of ranges, a number of
+// pages ("2.9" is 2, as the count is cut toward zero) nor "S" and a number
+// of sections: `Split text "2abc" is not a number of pages, a list of
+// ranges with "," or S and a number of sections.` ("1-20" alone too, which
+// would be read as the count 1), `Split text "S2abc" is not S and a number
+// of sections.`; nothing for an empty text or "S" alone, which the run
+// refuses by their own messages.
+std::optional<std::string> split_text_refusal(std::string_view text);
+
 // Reads the split text: "Sn" deals the pages out to n sections, a text with
 // "," lists ranges, anything else is a count of pages per file.
 split_plan split_parts(std::string_view text, std::int64_t page_count);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/list_text.h"
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
 #include "pdf/page_closure.h"
@@ -81,10 +82,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
     const auto copies_written = numbers.reserve_sheets(order.size());
-    const std::vector<pdf::reference> new_pages = copies_written.pages;
-    // Each copy draws its page's form where it stands.
-    carry_named_destinations(options, reader_, user, std::vector<std::int64_t>(order.begin(), order.end()),
-                             new_pages, std::vector<drawn_page>(order.size()));
+    carry_sheet_destinations(options, reader_, user);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add_page_tree(c.page_tree, copies_written.pages);
@@ -92,14 +90,17 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
             const std::size_t p = order[k];
             const std::int64_t form = c.state.pages[p].number;
             const pdf::reference contents = copies_written.contents[k];
-            c.out.add_page(copies_written.pages[k],
-                           duplicate_page(c.page_tree, form, c.state.page_dim[p], contents));
+            pdf::new_page copy = duplicate_page(c.page_tree, form, c.state.page_dim[p], contents);
+            // Each copy draws its page's form where it stands.
+            copy.shows = {{form, pdf::placement{}, std::nullopt}};
+            c.out.add_page(copies_written.pages[k], std::move(copy));
             c.out.add_stream(contents, {}, duplicate_content(form));
         }
         return std::nullopt;
     };
     return write_copy(pdf_out, options, phase, user, [this](const std::string& name) {
-        return name + " file created with page duplicated " + settings_.times.text() + " times.";
+        return name + " file created with page duplicated " +
+               base::counted(settings_.times.count(), "time", "times") + ".";
     });
 }
 

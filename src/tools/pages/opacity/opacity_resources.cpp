@@ -167,9 +167,10 @@ std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std
         const pdf::pdf_object* list = own;
         if (const auto ref = pdf::reference_of(*own)) {
             const pdf::pdf_object* target = pdf::reported_object(state, ref->number, user);
+            // A stream the file freed (or lacks) draws nothing and is left out.
             if (target && target->is_array())
                 list = target;
-            else
+            else if (target)
                 contents.push_back(plain(*own));
         }
         if (list->is_array()) {

@@ -81,23 +81,9 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
         };
     // Every part carries the label of the page it was cut from.
     std::vector<std::int64_t> shown;
-    // Each part draws its page's form moved back by the part's start and
-    // aside by the margin, clipped to the part.
-    std::vector<drawn_page> drawn;
-    for (const auto& page : layout.pages) {
+    for (const auto& page : layout.pages)
         shown.insert(shown.end(), page.parts.size(), static_cast<std::int64_t>(page.index));
-        for (const auto& part : page.parts) {
-            const double w = s.horizontal ? part.length : page.pg_width + margin_points;
-            const double h = s.horizontal ? page.pg_height + margin_points : part.length;
-            drawn.push_back({s.horizontal ? pdf::translation(-part.shift, margin_points)
-                                          : pdf::translation(margin_points, -part.shift),
-                             geometry::rect(0, 0, w, h)});
-        }
-    }
-    if (s.cover && !shown.empty()) {
-        std::rotate(shown.begin(), shown.begin() + 1, shown.end());
-        std::rotate(drawn.begin(), drawn.begin() + 1, drawn.end());
-    }
+    if (s.cover && !shown.empty()) std::rotate(shown.begin(), shown.begin() + 1, shown.end());
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
     // The page tree takes the first number the source leaves free; the part
@@ -110,8 +96,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     // one written goes last.
     std::vector<pdf::reference> kids = parts.pages;
     if (s.cover && !kids.empty()) std::rotate(kids.begin(), kids.begin() + 1, kids.end());
-    const std::vector<pdf::reference> new_pages = kids;
-    carry_named_destinations(options, reader_, user, shown, new_pages, drawn);
+    carry_sheet_destinations(options, reader_, user);
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font_obj = pdf::write_font(c.out, pdf::bold_mark_font()).number;
@@ -126,7 +111,14 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
                 ++counter;
                 const double w = s.horizontal ? part.length : page.pg_width + margin_points;
                 const double h = s.horizontal ? page.pg_height + margin_points : part.length;
-                c.out.add_page(at, part_page(c.page_tree, w, h, font_obj, form, contents));
+                pdf::new_page part_of = part_page(c.page_tree, w, h, font_obj, form, contents);
+                // The part draws its page's form moved back by the part's
+                // start and aside by the margin, clipped to the part.
+                part_of.shows = {{form,
+                                  s.horizontal ? pdf::translation(-part.shift, margin_points)
+                                               : pdf::translation(margin_points, -part.shift),
+                                  geometry::rect(0, 0, w, h)}};
+                c.out.add_page(at, std::move(part_of));
                 slug_fields f;
                 f.page = static_cast<std::int64_t>(counter);
                 f.file_name = file_name;

@@ -72,8 +72,11 @@ void split_form::set_split_into(std::string text) {
     s_.split_into = text;
     if (s_.val_type != split_values::parts) return;
     s_.parts.clear();
-    // A count past the bound would claim a row per unit of it.
-    const double count = std::min(geometry::held_count::read(text).value_or(0),
+    // Rows are added while their number is within the count, so a fraction
+    // ("2.9") gives the rows of its whole part; a text that is no number
+    // gives none, and the run refuses it by name (split_into_refusal). A
+    // count past the bound would claim a row per unit of it.
+    const double count = std::min(geometry::held_number::read(text).value_or(0),
                                   static_cast<double>(base::limits::max_user_count));
     for (double i = 1; i <= count; ++i) s_.parts.push_back("1");
 }
@@ -210,7 +213,8 @@ const scripts::settings_table<split_settings, split_form>& split_form::table() {
             }),
         t::length("olap", &S::olap, &F::set_olap).captioned("Overlap", geometry::zero_or_more),
         // An empty size drops the description.
-        t::number("font_size", &S::font_size, &F::set_font_size).numbered("Font Size", geometry::zero_or_more),
+        t::number("font_size", &S::font_size, &F::set_font_size)
+            .numbered("Font Size", geometry::size_or_empty),
         t::length("margin", &S::margin, &F::set_margin).captioned("Bottom Margin", geometry::zero_or_more),
         t::text("desc", &S::desc, &F::set_desc),
         t::tick("ignore_blanks", &S::ignore_blanks, &F::set_ignore_blanks),
@@ -238,6 +242,14 @@ std::size_t blank_parts(const split_settings& s) {
     for (const auto& row : s.parts)
         if (geometry::whole_number(row).value_or(0) == 0) ++blanks;
     return blanks;
+}
+
+std::optional<std::string> split_into_refusal(const split_settings& s) {
+    // Only the Parts type reads the count; the others keep its text unread.
+    if (s.val_type != split_values::parts) return std::nullopt;
+    auto r = geometry::read_plain_number(split_into_caption, s.split_into, geometry::any_length);
+    if (r.refusal.empty()) return std::nullopt;
+    return std::move(r.refusal);
 }
 
 std::optional<std::string> split_parts_refusal(const split_settings& s, geometry::unit u) {

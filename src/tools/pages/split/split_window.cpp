@@ -130,6 +130,15 @@ bool split_window::eventFilter(QObject* watched, QEvent* event) {
 
 void split_window::form_to_engine() { commit_open_editor(parts_); }
 
+void split_window::do_action() {
+    form_to_engine();
+    if (const auto refused = split_into_refusal(split().settings())) {
+        user().message(*refused);
+        return;
+    }
+    tool_window::do_action();
+}
+
 void split_window::wire_controls() {
     connect(add_part_, &QPushButton::clicked, this, [this] {
         change([](split_form& f) { f.add_part(); });

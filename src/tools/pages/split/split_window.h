@@ -42,6 +42,9 @@ public:
     QLabel* text_label() const { return text_label_; }
 
     void show_form();
+    // A count the window shows beside the list is no setting of the step:
+    // the window refuses one that is no number before its run.
+    void do_action() override;
 
 protected:
     void engine_to_form() override { show_form(); }

@@ -116,8 +116,13 @@ std::optional<std::string> plan_pages(const variable_data_settings& s, std::int6
         if (base::same_text(s.pg_no, "Right,Left") || base::same_text(s.pg_no, "Bottom,Top")) {
             run.source_index = 0;
         } else {
-            // The one page, whole: "2.5" names none.
-            const double k = geometry::held_count::read(s.pg_no).value_or(0) - 1;
+            // Every output page repeats the page the list begins with ("1-3"
+            // repeats page 1, "Even" page 2); a first item that is no whole
+            // page ("2.5") names none.
+            const std::string listed = geometry::get_page_list(s.pg_no, source_pages);
+            const double k =
+                geometry::held_count::read(std::string_view(listed).substr(0, listed.find(','))).value_or(0) -
+                1;
             if (!(k >= 0 && k < static_cast<double>(source_pages)))
                 return "The page list \"" + s.pg_no + "\" names no page of this file.";
             run.source_index = static_cast<std::int64_t>(k);

@@ -106,16 +106,30 @@ std::optional<std::string> kern_refusal(std::string& cell, const std::string& na
     return std::nullopt;
 }
 
+// What a row's Size allows: a line of text, and the digits of an EAN 13 or
+// a UPC A symbol, print at the size, so 0 would print nothing; the other
+// symbols draw no readable line at size 0.
+geometry::length_allowance drawn_text_size(std::string_view type) {
+    const bool digits = base::same_text(type, "EAN 13") || base::same_text(type, "UPC A");
+    return family_of(type) == variable_family::text || digits ? geometry::above_zero : geometry::zero_or_more;
+}
+
 // A size in points, or a size and its growth per character joined by "+".
-std::optional<std::string> size_refusal(const std::string& cell, const std::string& name) {
+std::optional<std::string> size_refusal(const std::string& cell, const std::string& name,
+                                        geometry::length_allowance allows) {
     const std::size_t plus = cell.find('+');
-    const auto size = geometry::read_plain_number(name, cell.substr(0, plus), geometry::zero_or_more);
+    const auto size = geometry::read_plain_number(name, cell.substr(0, plus), allows);
     const bool grows = plus != std::string::npos;
     const bool growth_reads =
         !grows ||
         geometry::read_plain_number(name, cell.substr(plus + 1), geometry::any_length).refusal.empty();
     if (size.refusal.empty() && growth_reads) return std::nullopt;
     if (!grows) return size.refusal;
+    // A size that reads but is out of its range is told of the whole cell.
+    if (size.fault == geometry::length_fault::not_above_zero)
+        return geometry::field_and_typed(name, cell) + " is not more than 0.";
+    if (size.fault == geometry::length_fault::below_zero)
+        return geometry::field_and_typed(name, cell) + " is less than 0.";
     return geometry::read_plain_number(name, cell, geometry::any_length).refusal;
 }
 
@@ -162,7 +176,7 @@ std::optional<std::string> variable_cell_refusal(std::vector<variable_item>& ite
         const std::string size_name = cell_name(k, row, vcol_size);
         if (family == variable_family::image) {
             if (auto r = length_cell_refusal(row[vcol_size], size_name, geometry::zero_or_more)) return r;
-        } else if (auto r = size_refusal(row[vcol_size], size_name)) {
+        } else if (auto r = size_refusal(row[vcol_size], size_name, drawn_text_size(row[vcol_type]))) {
             return r;
         }
         // The colour cell's stroke width in points (an empty one the

@@ -74,13 +74,19 @@ TEST(page_labels_tree, run_refuses_rows_that_are_not_whole_numbers) {
     const check_case cases[] = {
         {{"1", "Decimal", "", "1"}, ""},
         {{"3", "Prefix", "A", "zz"}, ""},  // a prefix row's Start Num is not read
-        {{"", "Decimal", "", "1"}, "Row 2: the Start Page must be a whole number of at least 1."},
-        {{"0", "Decimal", "", "1"}, "Row 2: the Start Page must be a whole number of at least 1."},
-        {{"2.5", "Decimal", "", "1"}, "Row 2: the Start Page must be a whole number of at least 1."},
-        {{"-3", "Decimal", "", "1"}, "Row 2: the Start Page must be a whole number of at least 1."},
-        {{"99999999999", "Decimal", "", "1"}, "Row 2: the Start Page must be a whole number of at least 1."},
-        {{"4", "roman", "", "x"}, "Row 2: the Start Num must be empty or a whole number of at least 1."},
-        {{"4", "roman", "", "0"}, "Row 2: the Start Num must be empty or a whole number of at least 1."},
+        // Named by row and column with the text typed, as held numbers are.
+        {{"", "Decimal", "", "1"}, "Row 2 Start Page is empty."},
+        {{" ", "Decimal", "", "1"}, "Row 2 Start Page is empty."},
+        {{"2,5", "Decimal", "", "1"}, "Row 2 Start Page \"2,5\" is not a whole number of at least 1."},
+        {{"abc", "Decimal", "", "1"}, "Row 2 Start Page \"abc\" is not a whole number of at least 1."},
+        {{"-5", "Decimal", "", "1"}, "Row 2 Start Page \"-5\" is not a whole number of at least 1."},
+        {{"0", "Decimal", "", "1"}, "Row 2 Start Page \"0\" is not a whole number of at least 1."},
+        {{"2.5", "Decimal", "", "1"}, "Row 2 Start Page \"2.5\" is not a whole number of at least 1."},
+        {{"99999999999", "Decimal", "", "1"}, "Row 2 Start Page \"99999999999\" is more than 2147483647."},
+        {{"4", "roman", "", "x"}, "Row 2 Start Num \"x\" is not a whole number of at least 1."},
+        {{"4", "roman", "", "0"}, "Row 2 Start Num \"0\" is not a whole number of at least 1."},
+        {{"4", "roman", "", "2,5"}, "Row 2 Start Num \"2,5\" is not a whole number of at least 1."},
+        {{"4", "roman", "", "-5"}, "Row 2 Start Num \"-5\" is not a whole number of at least 1."},
     };
     for (const auto& c : cases) {
         const auto message = check_label_rows({{"1", "Decimal", "", "1"}, c.row});
@@ -271,7 +277,7 @@ TEST(page_labels_engine, a_bad_row_stops_the_run_before_any_file) {
     label(l, text_pdf(2), {{"1", "Decimal", "", "1"}, {"0", "Decimal", "", "1"}});
     EXPECT_FALSE(l.written);
     EXPECT_EQ(l.user.messages,
-              std::vector<std::string>{"Row 2: the Start Page must be a whole number of at least 1."});
+              std::vector<std::string>{"Row 2 Start Page \"0\" is not a whole number of at least 1."});
     EXPECT_FALSE(fs::exists(l.out));
     EXPECT_TRUE(l.user.file_names.empty());
 }

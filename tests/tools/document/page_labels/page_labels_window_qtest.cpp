@@ -70,6 +70,7 @@ private slots:
     void add_delete_and_new();
     void cells_refuse_the_separators_as_typed();
     void three_rows_recorded_and_replayed();
+    void a_start_page_or_start_num_is_refused_naming_the_text_typed();
     void help_windows_of_both_tools();
 };
 
@@ -226,6 +227,61 @@ void page_labels_window_test::help_windows_of_both_tools() {
     QVERIFY(b.startsWith(QStringLiteral("USES :\n\n 1. Add Bookmarks to a PDF file")));
     QVERIFY(b.contains(QStringLiteral("Click the Add Level or Delete Level button to create the required")));
     QVERIFY(b.endsWith(QString::fromUtf8("\u201c_bookmarks\u201d suffixed to\n     the input file name.")));
+}
+
+// Start Page and Start Num typed into their cells as a user types them,
+// the edit ended by Tab, then a click on the run button, under millimetres
+// and inches: each is refused naming the row, the column and the text
+// typed, with nothing written.
+void page_labels_window_test::a_start_page_or_start_num_is_refused_naming_the_text_typed() {
+    for (const char* unit : {"mm", "in"}) {
+        test::temp_folder t;
+        const fs::path in = t / "job.pdf";
+        test::write_bytes(in, test::simple_pdf(4));
+        app_state state;
+        state.pref_unit = unit;
+        page_labels_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.set_file_chooser(
+            [in](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{in}; });
+        QTest::mouseClick(w.add_button(), Qt::LeftButton);
+        QTest::keyClick(open_editor(w), Qt::Key_Escape);
+        QTest::mouseClick(w.add_button(), Qt::LeftButton);
+        QTest::keyClick(open_editor(w), Qt::Key_Escape);
+        const struct {
+            int column;
+            const char* typed;
+            const char* said;
+        } cases[] = {
+            {0, "2,5", "Row 2 Start Page \"2,5\" is not a whole number of at least 1."},
+            {0, "abc", "Row 2 Start Page \"abc\" is not a whole number of at least 1."},
+            {0, "-5", "Row 2 Start Page \"-5\" is not a whole number of at least 1."},
+            {0, "", "Row 2 Start Page is empty."},
+            {3, "2,5", "Row 2 Start Num \"2,5\" is not a whole number of at least 1."},
+            {3, "abc", "Row 2 Start Num \"abc\" is not a whole number of at least 1."},
+        };
+        for (const auto& c : cases) {
+            // Each case starts from a row that runs.
+            click_cell(w, 1, 0);
+            type_in_cell(w, QStringLiteral("2"));
+            click_cell(w, 1, 3);
+            type_in_cell(w, QStringLiteral("1"));
+            click_cell(w, 1, c.column);
+            QLineEdit* e = open_editor(w);
+            QVERIFY(e);
+            e->selectAll();
+            if (*c.typed)
+                QTest::keyClicks(e, QString::fromLatin1(c.typed));
+            else
+                QTest::keyClick(e, Qt::Key_Backspace);
+            QTest::keyClick(e, Qt::Key_Tab);
+            QTest::qWait(10);
+            const QString said = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+            QCOMPARE(said, QString::fromLatin1(c.said));
+            QVERIFY(!fs::exists(t / "job_label.pdf"));
+        }
+    }
 }
 
 QTEST_MAIN(page_labels_window_test)

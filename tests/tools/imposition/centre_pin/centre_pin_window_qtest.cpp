@@ -347,7 +347,11 @@ void centre_pin_window_test::the_note_size_runs_with_its_turn_or_is_refused_by_n
     QCOMPARE(click_run(), QStringLiteral("Size \"2abc\" is not a number."));
     QVERIFY(!fs::exists(t / "book_imposed.pdf"));
     test::controls::click_and_type(field(&w, "note_size"), QStringLiteral("-5,90"));
-    QCOMPARE(click_run(), QStringLiteral("Size \"-5,90\" is less than 0."));
+    QCOMPARE(click_run(), QStringLiteral("Size \"-5,90\" is not more than 0."));
+    QVERIFY(!fs::exists(t / "book_imposed.pdf"));
+    // A note at size 0 prints nothing, and was written "0 Tf".
+    test::controls::click_and_type(field(&w, "note_size"), QStringLiteral("0"));
+    QCOMPARE(click_run(), QStringLiteral("Size \"0\" is not more than 0."));
     QVERIFY(!fs::exists(t / "book_imposed.pdf"));
 }
 

@@ -299,10 +299,8 @@ test::page_spec marked_page(double w, double h, const test::colour& c) {
     return p;
 }
 
-// A large page and four small ones, all of which the three passes place:
-// with two more small pages, a grid of the small pages alone would place
-// more than the large page leaves cells for, and the large page would be
-// the one left off.
+// A large page and four small ones, all placed: the large page in the
+// corner, two small ones above it and two turned beside it.
 TEST(gang_files, size_wise_sheet_lands_where_the_passes_put_it) {
     test::temp_folder dir;
     const fs::path in = dir / "mixed.pdf";
@@ -329,18 +327,19 @@ TEST(gang_files, size_wise_sheet_lands_where_the_passes_put_it) {
     const auto page = test::render_page(r.output, 1);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->width, 648);
-    // The block's corner is (36, 36): the large page upright at its foot,
-    // two small ones in the top row, two turned in the strip beside it.
-    EXPECT_TRUE(test::near_colour(page->at_point(36 + 162, 36 + 288), test::palette[0]));
-    EXPECT_TRUE(test::is_dark(page->at_point(36 + 10, 36 + 576 - 10)));
-    EXPECT_TRUE(test::near_colour(page->at_point(36 + 144, 36 + 648 + 108), test::palette[1]));
-    EXPECT_TRUE(test::near_colour(page->at_point(36 + 288 + 144, 36 + 648 + 108), test::palette[2]));
-    EXPECT_TRUE(test::near_colour(page->at_point(36 + 432, 36 + 144), test::palette[3]));
-    EXPECT_TRUE(test::near_colour(page->at_point(36 + 432, 36 + 288 + 144), test::palette[4]));
-    // Turned a quarter anticlockwise: the head's square lies at the strip's
-    // lower left.
-    EXPECT_TRUE(test::is_dark(page->at_point(36 + 324 + 10, 36 + 10)));
-    EXPECT_TRUE(test::near_colour(page->at_point(36 + 324 + 200, 36 + 10), test::palette[3]));
+    // The block, 576 x 792 pt, lies centred: its corner at (36, 72). The
+    // large page upright at its foot, two small ones above it, two turned
+    // beside it.
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 162, 72 + 288), test::palette[0]));
+    EXPECT_TRUE(test::is_dark(page->at_point(36 + 10, 72 + 576 - 10)));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 144, 72 + 576 + 108), test::palette[1]));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 288 + 144, 72 + 576 + 108), test::palette[2]));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 432, 72 + 144), test::palette[3]));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 432, 72 + 288 + 144), test::palette[4]));
+    // Turned a quarter anticlockwise: the head's square lies at the lower
+    // left of its place.
+    EXPECT_TRUE(test::is_dark(page->at_point(36 + 324 + 10, 72 + 10)));
+    EXPECT_TRUE(test::near_colour(page->at_point(36 + 324 + 200, 72 + 10), test::palette[3]));
 }
 
 }  // namespace

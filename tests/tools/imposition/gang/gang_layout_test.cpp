@@ -185,7 +185,7 @@ TEST(gang_objects, sheet_page) {
     // the tree.
     const std::string bytes = test::output_bytes([&](pdf::pdf_output& out) {
         out.number_from(42);
-        write_gang_sheet(s, unit::mm, {page(1, 1, 4)}, "q Q\r", out, {41, 0});
+        write_gang_sheet(s, unit::mm, {page(1, 1, 4)}, "q Q\r", {}, out, {41, 0});
     });
     EXPECT_EQ(
         bytes.find("41 0 obj\r<</Type /Pages /Count 1 /Kids [\r42 0 R]>>\rendobj\r42 0 obj\r<</Type /Page "

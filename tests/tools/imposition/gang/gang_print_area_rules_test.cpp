@@ -170,8 +170,11 @@ TEST(gang_print_area_rules, work_and_turn_keeps_the_joined_sheets_print_edge) {
         ASSERT_EQ(f.outputs.size(), 2u);
         const std::string w = r.word;
         ASSERT_FALSE(f.messages.empty());
+        // A script's Work & Turn leaves the halves as they are written, and
+        // says so.
         EXPECT_EQ(f.messages[0], "Ganged up files cards_gang_" + w + "_front.pdf and cards_gang_" + w +
-                                     "_back.pdf created.\rTurn over the side edge.");
+                                     "_back.pdf created.\rTurn over the side edge.\r" +
+                                     std::string(gang_halves_only_text));
         for (const auto& o : f.outputs) EXPECT_QPDF_CHECK_OK(o);
         const joined_reading j = read_joined(f.outputs[1], f.outputs[0], mm(r.print_w), mm(450));
         EXPECT_TRUE(j.faults.empty()) << ::testing::PrintToString(j.faults);
@@ -254,11 +257,14 @@ std::string eight_mixed_pages() {
 // 7.874 x 11.299 in (287 mm high), the strip's 0.39 in (9.91 mm) kept off
 // the print height. Pages 2 and 4 stand 283.6 and 286.1 mm high, above the
 // 277.1 mm the strip leaves: alone each is refused, and the set places
-// neither. The set lays page 1 (159.1 x 126.6 as shown) on the first shelf
-// and page 3 (153.3 x 118.3) on the next, 244.9 of the 277.1 mm; the rest
-// find no room beside them (159.1 + 64.9 and 153.3 + 64.9 mm pass the 200
-// mm print width less the marks) and are named. Every page the set places
-// is placed alone.
+// neither. Upright, the set lays page 1 (159.1 x 126.6 as shown) and page
+// 3 (153.3 x 118.3) one above the other, 244.9 of the 277.1 mm, and the
+// rest find no room beside them. On the sheet turned (print 287 x 200 mm)
+// page 1 takes the corner, page 3 stands turned beside it (159.1 + 118.3
+// mm of the 278.9 the marks leave), page 6 (131 x 49.5) above page 1 and
+// page 7 (147.9 x 32.9) above page 3: more of the print area, so the sheet
+// turns; pages 5 and 8 find no room left and are named. Every page the set
+// places is placed alone.
 TEST(gang_print_area_rules, a_page_placed_in_a_set_is_placed_alone) {
     const std::string line =
         "pref_unit~in|sh_wd~8.268|sh_ht~11.693|prt_wd~7.874|prt_ht~11.299|xg~0.118|yg~0.118|cut_mark~1|"
@@ -269,13 +275,13 @@ TEST(gang_print_area_rules, a_page_placed_in_a_set_is_placed_alone) {
     ASSERT_EQ(f.outputs.size(), 1u);
     EXPECT_EQ(f.messages.back(),
               "Ganged up file eight_gang_size.pdf created.\r"
-              "These pages do not fit on the sheet of eight_gang_size.pdf and were left off: 2, 4\u20138.");
+              "These pages do not fit on the sheet of eight_gang_size.pdf and were left off: 2, 4, 5, 8.");
     EXPECT_QPDF_CHECK_OK(f.outputs[0]);
     test::print_area_rules rules;
     rules.print_w = mm(7.874 * 25.4), rules.print_h = mm(11.299 * 25.4);
     const auto report = test::check_print_area(f.outputs[0], rules);
     EXPECT_TRUE(report.inside()) << report.text();
-    EXPECT_EQ(report.pages, std::vector<int>{2});
+    EXPECT_EQ(report.pages, std::vector<int>{4});
     // Page 2 alone, and page 3 alone, on the same sheet.
     const auto one_page = [](double w, double h, int rotate) {
         test::pdf_builder b;
@@ -413,28 +419,56 @@ TEST(gang_print_area_rules, a_margin_outside_the_print_area_is_refused_with_the_
 }
 
 // A margin that only the sheet turned the other way round holds lays the
-// sheet so: Top 10 mm is nearer the top than the upright print area (12.5
-// mm in) but not than the turned one (2.5 mm), where the top row hangs 10
-// mm under the top edge.
-TEST(gang_print_area_rules, a_margin_only_the_turned_sheet_holds_turns_it) {
-    test::temp_folder dir;
-    const gang_files f = run_line(dir, "cards.pdf", test::front_back_cards(4, 90, 55),
-                                  "top_margin~10|cut_mark~0|gang_type~0,1,0|frontback~1");
-    ASSERT_EQ(f.outputs.size(), 2u);
-    test::print_area_rules rules;
-    rules.print_w = mm(315), rules.print_h = mm(450);
-    for (const auto& o : f.outputs) {
-        const auto sizes = test::pdfinfo_page_sizes(o);
-        ASSERT_EQ(sizes.size(), 1u);
-        EXPECT_NEAR(sizes[0].width, mm(475), 0.01);
-        const auto report = test::check_print_area(o, rules);
-        EXPECT_TRUE(report.inside()) << report.text();
-        const auto cards = test::card_words(test::words_of(o).pages[0], o == f.outputs[1]);
-        ASSERT_EQ(cards.size(), 2u);
-        for (const auto& c : cards) EXPECT_NEAR(to_mm(c.cy) - 27.5, 10, 0.3);
+// sheet so where the turned sheet places more: Top 10 mm is nearer the top
+// than the upright print area (12.5 mm in) but not than the turned one (2.5
+// mm). 25 pairs of cards: upright at the least, 12.5 mm, 3 across by 8 down
+// hold 24; turned, 5 across 450 mm by 5 down the 307.5 mm under the
+// margin hold 25, the top row hanging 10 mm under the top edge. Two pairs
+// fit either way: the sheet is not turned for them, and the margin is
+// refused with the upright sheet's least, which is taken.
+TEST(gang_print_area_rules, a_margin_only_the_turned_sheet_holds_turns_it_where_it_places_more) {
+    {
+        test::temp_folder dir;
+        const gang_files f = run_line(dir, "cards.pdf", test::front_back_cards(50, 90, 55),
+                                      "top_margin~10|cut_mark~0|gang_type~0,1,0|frontback~1");
+        ASSERT_EQ(f.outputs.size(), 2u);
+        test::print_area_rules rules;
+        rules.print_w = mm(315), rules.print_h = mm(450);
+        for (const auto& o : f.outputs) {
+            const auto sizes = test::pdfinfo_page_sizes(o);
+            ASSERT_EQ(sizes.size(), 1u);
+            EXPECT_NEAR(sizes[0].width, mm(475), 0.01);
+            const auto report = test::check_print_area(o, rules);
+            EXPECT_TRUE(report.inside()) << report.text();
+            const auto cards = test::card_words(test::words_of(o).pages[0], o == f.outputs[1]);
+            ASSERT_EQ(cards.size(), 25u);
+            double top = 1e300;
+            for (const auto& c : cards) top = std::min(top, to_mm(c.cy) - 27.5);
+            EXPECT_NEAR(top, 10, 0.3);
+        }
+        const auto backed = backing_of(f, false, test::sheet_turn::side);
+        EXPECT_EQ(backed.backed, 25) << backed.text();
     }
-    const auto backed = backing_of(f, false, test::sheet_turn::side);
-    EXPECT_EQ(backed.backed, 2) << backed.text();
+    const std::pair<const char*, const char*> rows[] = {
+        {"10", "Top margin \"10\" puts the pages outside the print area; the least is 12.5 mm."},
+        {"12.4", "Top margin \"12.4\" puts the pages outside the print area; the least is 12.5 mm."},
+        {"12.5", ""},
+    };
+    for (const auto& [margin, message] : rows) {
+        SCOPED_TRACE(margin);
+        test::temp_folder dir;
+        const gang_files f =
+            run_line(dir, "cards.pdf", test::front_back_cards(4, 90, 55),
+                     std::string("top_margin~") + margin + "|cut_mark~0|gang_type~0,1,0|frontback~1");
+        ASSERT_FALSE(f.messages.empty());
+        if (*message) {
+            EXPECT_TRUE(f.outputs.empty());
+            EXPECT_EQ(f.messages.back(), message);
+            continue;
+        }
+        ASSERT_EQ(f.outputs.size(), 2u);
+        for (const auto& o : f.outputs) EXPECT_NEAR(test::pdfinfo_page_sizes(o)[0].width, mm(320), 0.01);
+    }
 }
 
 // The size-wise job description says how a two-sided sheet goes back, as
@@ -698,15 +732,15 @@ TEST(gang_print_area_rules, random_sets_keep_to_the_print_area_and_place_complet
     EXPECT_EQ(sets, 300);
     // The draws reach the cases the rules are about.
     EXPECT_GT(two_sided, 100);
-    EXPECT_GT(left_off_sets, 20);
+    EXPECT_GT(left_off_sets, 10);
     EXPECT_GT(written, 5);
 }
 
 // On a plate the size-wise block stands above the gripper, but no lower
 // than the print area keeps its pages and marks: with a gripper of 0 mm the
 // block would stand 5 mm up, inside the 12.5 mm the default sheet's print
-// area leaves below; it stands at 12.5 + 5 mm (half the strip's 10 mm,
-// more than the marks' 2 mm), and 24 cards fill its 3 by 8 cells.
+// area leaves below (2.5 mm turned); it stands at that inset + 5 mm (half
+// the strip's 10 mm, more than the marks' 2 mm), and all 24 cards fit.
 TEST(gang_print_area_rules, a_plate_block_stands_inside_the_print_area) {
     gang_settings s;
     s.type = gang_type::size_wise;
@@ -720,16 +754,19 @@ TEST(gang_print_area_rules, a_plate_block_stands_inside_the_print_area) {
     for (int k = 0; k < 24; ++k) pages.push_back({4 + 2 * k, {0, 0, mm(90), mm(55)}});
     const auto pass = lay_out_gang_pass(s, unit::mm, pages, gang_side::front, plate);
     ASSERT_TRUE(pass.details.error.empty()) << pass.details.error;
-    EXPECT_FALSE(pass.details.switched);
     EXPECT_EQ(pass.sheet.ups.size(), 24u);
     EXPECT_TRUE(pass.sheet.left_off.empty());
-    EXPECT_NEAR(to_mm(pass.block.bottom), 12.5 + 5, 0.01);
+    // The print area's inset below and above on the sheet as laid: 12.5
+    // mm upright, 2.5 mm turned.
+    const double inset = pass.details.switched ? 2.5 : 12.5;
+    const double sheet_h = pass.details.switched ? 320 : 475;
+    EXPECT_NEAR(to_mm(pass.block.bottom), inset + 5, 0.01);
     const test::drawn_sheet d = test::drawn_content(pass.sheet.content, pages);
     for (const auto& [index, b] : d.boxes) {
-        EXPECT_GE(to_mm(b.bottom), 12.5 + 2 - 0.01) << "page " << index + 1;
-        EXPECT_LE(to_mm(b.top), 462.5 - 2 + 0.01) << "page " << index + 1;
+        EXPECT_GE(to_mm(b.bottom), inset + 2 - 0.01) << "page " << index + 1;
+        EXPECT_LE(to_mm(b.top), sheet_h - inset - 2 + 0.01) << "page " << index + 1;
     }
-    for (const auto& l : d.lines) EXPECT_GE(to_mm(std::min(l.y1, l.y2)), 12.5 - 0.01);
+    for (const auto& l : d.lines) EXPECT_GE(to_mm(std::min(l.y1, l.y2)), inset - 0.01);
 }
 
 }  // namespace

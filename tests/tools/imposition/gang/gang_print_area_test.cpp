@@ -93,6 +93,7 @@ const area_case cases[] = {
      {"1", "2"},
      "Ganged up files cards_gang_height_front.pdf and cards_gang_height_back.pdf created.\r"
      "Turn over the side edge.\r"
+     "In a script Work & Turn writes the front and back files only: they are not joined into one file.\r"
      "These pages do not fit on the sheet of cards_gang_height_front.pdf and were left off: 5.\r"
      "These pages do not fit on the sheet of cards_gang_height_back.pdf and were left off: 6."},
 };
@@ -304,6 +305,7 @@ const marks_case marks_cases[] = {
      {2, 4},
      "Ganged up files cards_gang_height_front.pdf and cards_gang_height_back.pdf created.\r"
      "Turn over the side edge.\r"
+     "In a script Work & Turn writes the front and back files only: they are not joined into one file.\r"
      "These pages do not fit on the sheet of cards_gang_height_front.pdf and were left off: 1.\r"
      "These pages do not fit on the sheet of cards_gang_height_back.pdf and were left off: 2."},
 };

@@ -382,6 +382,40 @@ TEST(gang_step, work_and_turn_outside_scripts_ends_with_the_joined_sheet) {
     EXPECT_EQ(state.files, run.outputs);
 }
 
+// Inside a script the halves stay the front and back files, and the run's
+// message says so; outside one they are joined and the message does not.
+TEST(gang_step, a_scripted_work_and_turn_says_it_writes_the_halves_only) {
+    for (const char* mode : {"r", "n", ""}) {
+        SCOPED_TRACE(mode);
+        test::temp_folder dir;
+        fs::create_directories(dir / "scripts");
+        test::write_bytes(dir / "report.pdf", test::coloured_pages(2));
+        gang_settings s;
+        s.turn = true;
+        app_state state;
+        state.pref_unit = "mm";
+        state.scripts_folder = dir / "scripts";
+        state.run_mode = mode;
+        test::recording_user_port user;
+        const auto run = run_gang_step(gang_settings_line(s), {dir / "report.pdf"}, state, user);
+        ASSERT_FALSE(user.messages.empty());
+        const std::string summary =
+            "Ganged up files report_gang_height_front.pdf and report_gang_height_back.pdf created.\r"
+            "Turn over the side edge.";
+        if (*mode) {
+            EXPECT_EQ(names(run.outputs), (std::vector<std::string>{"report_gang_height_front.pdf",
+                                                                    "report_gang_height_back.pdf"}));
+            EXPECT_EQ(user.messages.front(), summary +
+                                                 "\rIn a script Work & Turn writes the front and back files "
+                                                 "only: they are not joined into one file.");
+        } else {
+            EXPECT_EQ(names(run.outputs),
+                      (std::vector<std::string>{"report_gang_height_front_Combined_joined.pdf"}));
+            EXPECT_EQ(user.messages.front(), summary);
+        }
+    }
+}
+
 TEST(gang_step, work_and_turn_from_memory_writes_what_the_saved_script_writes) {
     // The follow-up replays its four lines from memory; a copy of them saved
     // as a script and run by name gives the same files, byte for byte.

@@ -464,7 +464,10 @@ TEST(gang_margins, no_copy_lies_off_the_sheet_or_past_a_typed_margin) {
                     EXPECT_LE(e.right, v.width - left + px) << what << ": page " << k + 1;
                 else
                     EXPECT_GE(e.left, left - px) << what << ": page " << k + 1;
-                EXPECT_LE(e.top, v.height - top - 14.17 + px) << what << ": page " << k + 1;
+                // A page may end on the line: the rendered rows count from
+                // a whole number of pixels, up to one above the sheet's
+                // top, so the row the line crosses can read a pixel high.
+                EXPECT_LE(e.top, v.height - top - 14.17 + 2 * px) << what << ": page " << k + 1;
             }
         }
         EXPECT_GE(drawn, run.outputs.size() * 3) << what;

@@ -1,5 +1,5 @@
-// The size-wise sheet: the occupancy grid marking, the three passes with
-// their worked example front and back, the block edges and the furniture.
+// The size-wise sheet: the packing's worked example front and back, the
+// block under the margins, on a plate and centred, and the furniture.
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -14,44 +14,6 @@ namespace orvane {
 namespace {
 
 using geometry::unit;
-
-std::set<std::pair<std::int64_t, std::int64_t>> covered(const gang_grid& g) {
-    std::set<std::pair<std::int64_t, std::int64_t>> out;
-    for (std::int64_t r = 1; r <= g.ver(); ++r) {
-        for (std::int64_t c = 1; c <= g.hor(); ++c) {
-            if (!g.is_free(r, c)) out.insert({r, c});
-        }
-    }
-    return out;
-}
-
-TEST(gang_mark_cells, covers_the_cells_an_up_reaches) {
-    struct row {
-        std::int64_t hor, ver;
-        double x, y, w, h;
-        std::set<std::pair<std::int64_t, std::int64_t>> cells;
-        double rcx;
-    };
-    const row rows[] = {
-        {5, 4, 0, 0, 250, 150, {{1, 1}, {1, 2}, {1, 3}}, 50},
-        {5, 4, 250, 0, 50, 150, {{1, 3}}, 0},
-        {5, 4, 0, 0, 300.4, 150, {{1, 1}, {1, 2}, {1, 3}}, -0.4},
-        {5, 4, 0, 0, 300.6, 150, {{1, 1}, {1, 2}, {1, 3}, {1, 4}}, 99.4},
-        {5, 4, 199.6, 0, 100, 150, {{1, 3}}, 0.4},
-        {3, 4, 200, 0, 250, 150, {{1, 3}}, -150},
-        {3, 4, 350, 0, 80, 150, {}, -130},
-        {5, 2, 0, 140, 100, 200, {{1, 1}, {2, 1}}, -0},
-    };
-    for (const auto& r : rows) {
-        gang_grid g(r.hor, r.ver, 100, 150);
-        const auto room = gang_mark_cells(g, r.x, r.y, r.w, r.h, 150);
-        EXPECT_EQ(covered(g), r.cells) << r.x << " " << r.w;
-        EXPECT_NEAR(room.rcx, r.rcx, 1e-9) << r.x << " " << r.w;
-        EXPECT_DOUBLE_EQ(room.rcy, 150);
-    }
-    gang_grid g(5, 4, 100, 150);
-    EXPECT_DOUBLE_EQ(gang_mark_cells(g, 0, 0, 10, 10, 152.337).rcy, 152.34);
-}
 
 struct example {
     gang_settings s;
@@ -73,24 +35,31 @@ example worked(bool back) {
     return e;
 }
 
+// Page 0 (324 x 576) takes the lower left corner of the 576 x 864 room.
+// Pages 1 and 2 (288 x 216) find no upright place beside it (252 left) and
+// take the lowest upright places above it, at y 576; pages 3 and 4 then fit
+// nowhere upright (the room above is 72 high) and stand turned beside page
+// 0, 216 x 288 each, at x 324 and y 0 and 288; 5 and 6 fit nowhere. The
+// block is 576 x 792, centred: (648 - 576) / 2 = 36 and (936 - 792) / 2 =
+// 72 from the lower left corner.
 TEST(gang_pack_sizes, worked_example) {
     auto e = worked(false);
     ASSERT_TRUE(e.d.error.empty());
-    EXPECT_EQ(e.d.cell_hor, 2);
-    EXPECT_EQ(e.d.cell_ver, 4);
     EXPECT_FALSE(e.d.switched);
-    const auto block = gang_block_edges(e.s, unit::in, e.d, {});
-    EXPECT_DOUBLE_EQ(block.left, 36);
-    EXPECT_DOUBLE_EQ(block.bottom, 36);
-    const auto sheet = gang_pack_sizes(e.s, unit::in, e.pages, e.d, block);
-    EXPECT_EQ(sheet.content,
-              "q 1 0 0 1 36 36 cm\r"
+    const auto packed = gang_pack_sizes(e.s, unit::in, e.pages, e.d, {});
+    EXPECT_DOUBLE_EQ(packed.block.left, 36);
+    EXPECT_DOUBLE_EQ(packed.block.bottom, 72);
+    EXPECT_DOUBLE_EQ(packed.block.width, 576);
+    EXPECT_DOUBLE_EQ(packed.block.height, 792);
+    EXPECT_EQ(packed.sheet.content,
+              "q 1 0 0 1 36 72 cm\r"
               "q 1 0 0 1 0 0 cm /P5 Do  Q\r"
-              "q 1 0 0 1 0 648 cm /P9 Do  Q\r"
-              "q 1 0 0 1 288 648 cm /P13 Do  Q\r"
+              "q 1 0 0 1 0 576 cm /P9 Do  Q\r"
+              "q 1 0 0 1 288 576 cm /P13 Do  Q\r"
               "q 1 0 0 1 540 0 cm 0 1 -1 0 0 0 cm /P17 Do  Q\r"
               "q 1 0 0 1 540 288 cm 0 1 -1 0 0 0 cm /P21 Do  Q\r"
               "Q\r");
+    EXPECT_EQ(packed.sheet.left_off, (std::vector<std::int64_t>{5, 6}));
     const std::string page =
         test::page_text(gang_sheet_page(e.s, unit::in, {40, 0}, {42, 0}, e.pages, {44, 0, 0}));
     EXPECT_EQ(page.substr(0, page.find("/P5")),
@@ -101,9 +70,9 @@ TEST(gang_pack_sizes, worked_example) {
 TEST(gang_pack_sizes, the_back_sheet_is_the_mirror_of_the_front) {
     auto f = worked(false);
     auto b = worked(true);
-    const auto front = gang_pack_sizes(f.s, unit::in, f.pages, f.d, gang_block_edges(f.s, unit::in, f.d, {}));
-    const auto back = gang_pack_sizes(b.s, unit::in, b.pages, b.d, gang_block_edges(b.s, unit::in, b.d, {}));
-    EXPECT_EQ(back.content.substr(0, back.content.find('\r')), "q 1 0 0 1 -36 36 cm");
+    const auto front = gang_pack_sizes(f.s, unit::in, f.pages, f.d, {}).sheet;
+    const auto back = gang_pack_sizes(b.s, unit::in, b.pages, b.d, {}).sheet;
+    EXPECT_EQ(back.content.substr(0, back.content.find('\r')), "q 1 0 0 1 -36 72 cm");
     ASSERT_EQ(front.ups.size(), back.ups.size());
     // On the sheet the front up spans 36 + x .. 36 + x + w; the back one
     // -36 + x' .. with x' = 648 - x - w: the mirror about the middle 324.
@@ -117,40 +86,47 @@ TEST(gang_pack_sizes, the_back_sheet_is_the_mirror_of_the_front) {
         EXPECT_NEAR(front_left + back_left + extent, 648, 1e-9) << k;
     }
     EXPECT_NE(back.content.find("q 1 0 0 1 324 0 cm /P5 Do  Q\r"), std::string::npos);
-    EXPECT_NE(back.content.find("q 1 0 0 1 360 648 cm /P9 Do Q\r"), std::string::npos);
+    EXPECT_NE(back.content.find("q 1 0 0 1 360 576 cm /P9 Do Q\r"), std::string::npos);
     EXPECT_NE(back.content.find("q 1 0 0 1 108 288 cm 0 -1 1 0 0 0 cm /P17 Do Q\r"), std::string::npos);
 }
 
-TEST(gang_pack_sizes, one_size_fills_the_cells_and_no_stale_strip_takes_the_rest) {
+TEST(gang_pack_sizes, one_size_fills_the_room_row_by_row) {
     gang_settings s;
     s.type = gang_type::size_wise;
     s.sh_wd = s.prt_wd = "4";  // 288 pt
     s.sh_ht = s.prt_ht = "3";  // 216 pt
     const std::vector<gang_page> pages(6, gang_page{7, {0, 0, 100, 100}});
     const auto d = get_gang_details(s, pages, gang_side::front, unit::in);
-    EXPECT_EQ(d.cell_hor * d.cell_ver, 4);
-    const auto sheet = gang_pack_sizes(s, unit::in, pages, d, gang_block_edges(s, unit::in, d, {}));
+    const auto sheet = gang_pack_sizes(s, unit::in, pages, d, {}).sheet;
     ASSERT_EQ(sheet.ups.size(), 4u);
+    EXPECT_EQ(sheet.ups[1].x, 100);
+    EXPECT_EQ(sheet.ups[1].y, 0);
     EXPECT_EQ(sheet.ups[3].x, 100);
     EXPECT_EQ(sheet.ups[3].y, 100);
     EXPECT_EQ(sheet.content.find("0 1 -1 0 0 0 cm"), std::string::npos);
 }
 
-TEST(gang_block_edges, margins_strip_and_plate) {
+// The worked example's 576 x 792 block under margins, with the strip and on
+// a plate. A top margin of 0.5 in puts the line 900 pt up: the block's top
+// stands on it, its bottom at 900 - 792 = 108; the strip lowers the line
+// by 5 mm exactly (14.173228 pt, never the 14.17 of a two-decimal text).
+// The left margin puts the block's left edge at 0.25 in. On a plate the
+// block stands on the gripper, 0.5 + 5 in up.
+TEST(gang_pack_sizes, the_block_hangs_from_the_top_margin) {
     auto e = worked(false);
-    e.s.top_margin = "0.5";  // 13 - 0.5 = 12.5 in = 900 pt, block 864 high
-    e.s.left_margin = "-0.25";
-    auto b = gang_block_edges(e.s, unit::in, e.d, {});
-    EXPECT_DOUBLE_EQ(b.bottom, 36);
-    EXPECT_DOUBLE_EQ(b.left, 18);
+    e.s.top_margin = "0.5";
+    e.s.left_margin = "0.5";
+    auto b = gang_pack_sizes(e.s, unit::in, e.pages, e.d, {}).block;
+    EXPECT_DOUBLE_EQ(b.bottom, 108);
+    EXPECT_DOUBLE_EQ(b.left, 36);
+    ASSERT_TRUE(b.ceiling);
+    EXPECT_DOUBLE_EQ(*b.ceiling, 900);
     e.s.color_strip = true;
-    // The strip's room is 5 mm exactly, 14.173228 pt, never the 14.17 its
-    // two-decimal text once gave.
-    EXPECT_NEAR(gang_block_edges(e.s, unit::in, e.d, {}).bottom, 36 - 14.173228, 1e-6);
+    EXPECT_NEAR(gang_pack_sizes(e.s, unit::in, e.pages, e.d, {}).block.bottom, 108 - 14.173228, 1e-6);
     sheets::plate p;
     p.name = "Plate";
     p.pl_g = 0.5;
-    EXPECT_DOUBLE_EQ(gang_block_edges(e.s, unit::in, e.d, p).bottom, 396);  // 5.5 in
+    EXPECT_DOUBLE_EQ(gang_pack_sizes(e.s, unit::in, e.pages, e.d, p).block.bottom, 396);
 }
 
 TEST(gang_furniture, plate_pieces_keep_their_colours_inside_q_and_q) {
@@ -237,34 +213,46 @@ namespace orvane {
 namespace {
 
 // Beside a typed left margin or below a typed top margin, a print area
-// that ends exactly 3 cards of 96 mm (272.13 pt) to the right or 7 of 61 mm
-// (172.91 pt) below holds them all; a hundredth of a millimetre less
-// holds one fewer. Counts by hand.
-TEST(gang_block_counts, cards_fit_exactly_beside_typed_margins) {
+// that ends exactly 3 cards of 96 mm (272.13 pt) to the right, or 7 of 61
+// mm (172.91 pt) below, holds them all; a hundredth of a millimetre less
+// holds one fewer that way. The 1000 mm print area fills the sheet: 1000 -
+// 712 = 288 mm beside the left margin, in one row of 61 mm below a top
+// margin of 939; a left margin of 904 leaves one column of 96 mm, and 1000
+// - 573 = 427 mm below the top margin. The card left over fits nowhere
+// turned (96 mm high in the 61 mm row; 60.99 mm left under the column).
+// By hand.
+TEST(gang_pack_sizes, cards_fit_exactly_beside_typed_margins) {
     struct row {
         geometry::unit u;
         const char *left, *top;
-        std::int64_t cols, rows;
+        int cards, upright, turned;
     };
-    // The 1000 mm print area fills the sheet: 1000 - 712 = 288 mm beside
-    // the left margin, 1000 - 573 = 427 mm below the top one.
     const row rows[] = {
-        {geometry::unit::mm, "712", "573", 3, 7},
-        {geometry::unit::mm, "712.01", "573.01", 2, 6},
-        {geometry::unit::cm, "71.2", "57.3", 3, 7},
-        {geometry::unit::cm, "71.201", "57.301", 2, 6},
+        {geometry::unit::mm, "712", "939", 3, 3, 0},   {geometry::unit::mm, "712.01", "939", 3, 2, 0},
+        {geometry::unit::cm, "71.2", "93.9", 3, 3, 0}, {geometry::unit::cm, "71.201", "93.9", 3, 2, 0},
+        {geometry::unit::mm, "904", "573", 7, 7, 0},   {geometry::unit::mm, "904", "573.01", 7, 6, 0},
+        {geometry::unit::cm, "90.4", "57.3", 7, 7, 0}, {geometry::unit::cm, "90.4", "57.301", 7, 6, 0},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(std::string(r.left) + " " + geometry::unit_text(r.u));
         const bool cm = r.u == geometry::unit::cm;
+        SCOPED_TRACE(std::string(r.left) + "/" + r.top + " " + geometry::unit_text(r.u));
         gang_settings s;
+        s.type = gang_type::size_wise;
         s.sh_wd = s.sh_ht = s.prt_wd = s.prt_ht = cm ? "100" : "1000";
         s.left_margin = r.left, s.top_margin = r.top;
-        gang_details d;
-        d.cell_hor = d.cell_ver = 10;
-        d.cell_width = 272.13, d.cell_height = 172.91;
-        EXPECT_EQ(gang_block_cols(s, r.u, d), r.cols);
-        EXPECT_EQ(gang_block_rows(s, r.u, d, {}), r.rows);
+        const std::vector<gang_page> pages(std::size_t(r.cards), gang_page{7, {0, 0, 272.13, 172.91}});
+        const auto d = get_gang_details(s, pages, gang_side::front, r.u);
+        ASSERT_TRUE(d.error.empty()) << d.error;
+        const auto sheet = gang_pack_sizes(s, r.u, pages, d, {}).sheet;
+        int upright = 0, turned = 0;
+        for (std::size_t k = sheet.content.find("/P7 Do"); k != std::string::npos;
+             k = sheet.content.find("/P7 Do", k + 1)) {
+            const std::size_t start = sheet.content.rfind("q 1 0 0 1", k);
+            (sheet.content.substr(start, k - start).find("0 1 -1 0 0 0 cm") == std::string::npos ? upright
+                                                                                                 : turned)++;
+        }
+        EXPECT_EQ(upright, r.upright);
+        EXPECT_EQ(turned, r.turned);
     }
 }
 

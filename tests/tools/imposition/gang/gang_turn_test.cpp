@@ -228,8 +228,17 @@ TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
                     for (std::int64_t k = 0; k < count; ++k) pages.push_back({5 + 4 * k, {0, 0, w, h}});
                     const auto pass = lay_out_gang_pass(s, u, pages, gang_side::front, {});
                     ASSERT_TRUE(pass.details.error.empty()) << what << ": " << pass.details.error;
-                    EXPECT_EQ(static_cast<std::int64_t>(pass.sheet.ups.size()), expected) << what;
-                    EXPECT_EQ(pass.details.switched, turn && expected > 0) << what;
+                    if (type == gang_type::size_wise) {
+                        // Size Wise lays the grid's rows and then turns pages
+                        // into the room the rows leave: at least the better
+                        // grid, and the other way round places no more.
+                        EXPECT_GE(static_cast<std::int64_t>(pass.sheet.ups.size()),
+                                  std::max(as_typed, turned))
+                            << what;
+                    } else {
+                        EXPECT_EQ(static_cast<std::int64_t>(pass.sheet.ups.size()), expected) << what;
+                        EXPECT_EQ(pass.details.switched, turn && expected > 0) << what;
+                    }
                     EXPECT_EQ(pass.sheet.left_off.size() + pass.sheet.ups.size(),
                               s.two_sided() ? pages.size() / 2 : pages.size())
                         << what;
@@ -420,11 +429,10 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          3,
          {3}},
         // Eight A6 under a top margin of 20 mm, 5 mm lower with the strip:
-        // the print height less the strip's 10 mm, 440 mm, holds 2 rows
-        // (and 437.5 - 4.95 mm are left down to the print area's edge), and
-        // the 315 mm print width less the marks' 2 mm at each side 2 of 105;
-        // turned, 295 mm less the 2.5 + 4.95 mm below hold one row of 4
-        // across 450 - 4 mm: 4 either way.
+        // 475 - 25 mm less the 12.5 + 4.95 mm below, 432.55 mm, holds 2
+        // rows upright, and the 315 mm print width less the marks' 2 mm at
+        // each side 2 of 105; the 136.55 mm above them 2 turned: 6. Turned
+        // first, 4 rows of 105 mm, each of 2 (296 of 311): all 8.
         {"eight A6, Top Margin 20 mm",
          gang_type::size_wise,
          unit::mm,
@@ -436,14 +444,15 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          true,
          "20",
          repeated(8, 105, 148),
-         4,
-         {4, 5, 6, 7}},
-        // On 9 x 13 in, print 8 x 12 in: two 4 in cells would reach the
-        // print area's edges and their marks 2 mm past them, so one column
-        // of 3 cards' cells lies centred, and the 4.5 x 8 in page on its
-        // shelf covers them all: 36 sq in. Turned, 12 x 8 in less the marks
-        // hold 2 by 2 cards, 48 sq in, and the page (8 in + 4 mm high) none:
-        // the four cards, the page left off.
+         8,
+         {}},
+        // On 9 x 13 in, print 8 x 12 in less the marks' 2 mm at each edge
+        // (564.66 x 852.66 pt): the 4.5 x 8 in page (324 x 576) in the
+        // corner, one card (288 x 216) in the 276.66 pt above it (two would
+        // reach 576), two turned in the 240.66 pt beside it (3 x 288 would
+        // reach 864): 72 sq in. Turned, the page turned in the corner, two
+        // cards above it and one turned beside it place as much: the sheet
+        // stays as the cells pick it, as typed.
         {"a large page and six cards",
          gang_type::size_wise,
          unit::in,
@@ -462,9 +471,11 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
           {101.6, 76.2},
           {101.6, 76.2}},
          4,
-         {0, 5, 6}},
-        // 410 mm less the 12.5 + 4.95 mm below the print area holds 2 rows
-        // of 2 (315 - 4 mm across); turned, 255 - 7.45 mm one row of 4.
+         {4, 5, 6}},
+        // 410 mm less the 12.5 + 4.95 mm below the print area, 392.55 mm,
+        // holds 2 rows of 2 upright (315 - 4 mm across) or 3 of 2 turned:
+        // 6. Turned, 255 - 7.45 mm hold one row of 4 upright or 2 of 3
+        // turned (3 x 148 of 446): 6, and the cells pick the turned sheet.
         {"eight A6, Top Margin 60 mm",
          gang_type::size_wise,
          unit::mm,
@@ -476,8 +487,8 @@ TEST(gang_capacity, ordinary_jobs_place_every_page_that_fits) {
          true,
          "60",
          repeated(8, 105, 148),
-         4,
-         {4, 5, 6, 7}},
+         6,
+         {6, 7}},
     };
     for (const auto& r : rows) {
         gang_settings s;
@@ -531,14 +542,19 @@ TEST(gang_capacity, a_two_sided_sheet_turns_whole_where_turned_it_holds_more) {
          "450", "5", false, 85, 55, 10, 237.5, 320},
         {"Work & Turn in cm", gang_type::width_wise, unit::cm, true, "32", "47.5", "31.5", "45", "0.5", false,
          85, 55, 10, 237.5, 320},
-        // Size Wise keeps the strip's 10 mm: 3 across 315 by 8 down 440 is
-        // 24; turned, 5 across 450 by 5 down 305 is 25.
+        // Size Wise keeps the strip's room, 4.95 mm at top and bottom, and
+        // turns cards into the room its rows leave: 3 across 311 by 8 down
+        // 440.1 is 24, and the 56 mm beside them hold 5 turned (5 x 85 of
+        // 440.1): 29; turned, 5 across 446 by 5 down 305.1 is 25, and the
+        // 21 mm and 30.1 mm left hold none: the sheet stays as typed.
         {"Front & Back, Size Wise with the strip", gang_type::size_wise, unit::mm, false, "320", "475", "315",
-         "450", "", true, 85, 55, 25, 475, 320},
-        // Halves of 157.5 by 440: 1 by 8; turned, halves of 225 by 305: 2
-        // by 5.
+         "450", "", true, 85, 55, 29, 320, 475},
+        // Halves of 153.5 (157.5 less the marks at the outer edge and the
+        // joint) by 440.1: 1 by 8 and, in the 68.5 mm beside, 5 turned: 13;
+        // turned, halves of 221 by 305.1: 2 by 5, the 51 mm left too
+        // narrow: 10.
         {"Work & Turn, Size Wise with the strip", gang_type::size_wise, unit::mm, true, "320", "475", "315",
-         "450", "", true, 85, 55, 10, 237.5, 320},
+         "450", "", true, 85, 55, 13, 160, 475},
         // 12 x 18 in, print 11 x 17 in, 0.2 in gutters: across 279.4 mm 3 x
         // 85 + 2 x 5.08 = 265.16, down 431.8 mm 7 x 55 + 6 x 5.08 = 415.48,
         // so 21; turned 4 by 4 = 16: the sheet stays as typed.
@@ -642,14 +658,14 @@ TEST(gang_capacity, a_front_and_back_run_writes_25_cards_a_side_on_the_turned_sh
 }
 
 // One 4.5 x 8 in page and six 4 x 3 in cards, Size Wise, on a 9 x 13 in
-// sheet with an 8 x 12 in print area, no margins, placed one by one. The
-// cards' cells are 288 x 216 pt, 2 across and 4 down: the block of 576 x
-// 864 pt lies 36 pt in from the left and bottom edges. The large page
-// stands at the block's corner and covers columns 1 and 2 of rows 1 to 3;
-// cards 1 and 2 take row 4; the strip the page leaves beside it, 252 pt
-// wide and 576 pt high, takes cards 3 and 4 turned, one above the other.
-// Cards 5 and 6 find no place: 87.5% of the print area is placed, where
-// the six cards alone would place 75%.
+// sheet with an 8 x 12 in print area (576 x 864 pt, 36 pt in), no margins,
+// placed one by one. The large page (324 x 576 pt) takes the corner; cards
+// 1 and 2 (288 x 216) find no upright place beside it (252 pt) and take
+// the lowest above it; cards 3 and 4 fit nowhere upright (72 pt are left
+// above) and stand turned beside the page, one above the other. Cards 5 and
+// 6 find no place: 87.5% of the print area is placed, where the six cards
+// alone would place 75%. The block, 576 x 792 pt, lies centred: 36 pt in
+// from the left, (936 - 792) / 2 = 72 pt up.
 TEST(gang_capacity, a_large_page_and_six_cards_place_the_page_and_four_cards) {
     std::vector<std::pair<double, double>> sizes{{114.3, 203.2}};
     for (int k = 0; k < 6; ++k) sizes.emplace_back(101.6, 76.2);
@@ -660,13 +676,11 @@ TEST(gang_capacity, a_large_page_and_six_cards_place_the_page_and_four_cards) {
     const auto pass = lay_out_gang_pass(s, unit::in, pages, gang_side::front, {});
     ASSERT_TRUE(pass.details.error.empty());
     EXPECT_FALSE(pass.details.switched);
-    EXPECT_EQ(pass.details.cell_hor, 2);
-    EXPECT_EQ(pass.details.cell_ver, 4);
     EXPECT_NEAR(pass.block.left, 36, 0.01);
-    EXPECT_NEAR(pass.block.bottom, 36, 0.01);
+    EXPECT_NEAR(pass.block.bottom, 72, 0.01);
     const std::map<std::int64_t, drawn_box> expected{
-        {0, {36, 36, 360, 612}},  {1, {36, 684, 324, 900}},  {2, {324, 684, 612, 900}},
-        {3, {360, 36, 576, 324}}, {4, {360, 324, 576, 612}},
+        {0, {36, 72, 360, 648}},  {1, {36, 648, 324, 864}},  {2, {324, 648, 612, 864}},
+        {3, {360, 72, 576, 360}}, {4, {360, 360, 576, 648}},
     };
     const auto drawn = drawn_boxes(pass.sheet.content, pages);
     ASSERT_EQ(drawn.size(), expected.size());
@@ -678,8 +692,8 @@ TEST(gang_capacity, a_large_page_and_six_cards_place_the_page_and_four_cards) {
         EXPECT_NEAR(at->second.right, b.right, 0.01) << "page " << index + 1;
         EXPECT_NEAR(at->second.top, b.top, 0.01) << "page " << index + 1;
     }
-    // The cards in the strip are turned a quarter anticlockwise: the
-    // translation stands at the strip's right edge.
+    // The cards beside the page are turned a quarter anticlockwise: the
+    // translation stands at their right edge.
     EXPECT_NE(pass.sheet.content.find("q 1 0 0 1 540 0 cm 0 1 -1 0 0 0 cm /P17 Do"), std::string::npos)
         << pass.sheet.content;
     EXPECT_NE(pass.sheet.content.find("q 1 0 0 1 540 288 cm 0 1 -1 0 0 0 cm /P21 Do"), std::string::npos)
@@ -723,11 +737,15 @@ TEST(gang_margins, a_typed_margin_keeps_its_edge) {
          "",
          {{50, 50}, {50, 50}, {90, 55}},
          true},
-        {"eight A6, Top Margin 10 mm", unit::in, "", "10", repeated(8, 105, 148), true},
-        // 440 mm of print height less the strip hold 2 rows of 3.
-        {"six A6, Top Margin 20 mm", unit::mm, "", "20", repeated(6, 105, 148), false},
+        // As typed 2 rows of 3 and 2 turned above them; turned, the 292.55
+        // mm under the margin's line hold one row of 4 and 3 turned: 7.
+        {"eight A6, Top Margin 15 mm", unit::in, "", "15", repeated(8, 105, 148), false},
+        // 432.55 mm under the margin's line hold 2 rows of 3; turned, one
+        // row of 4 and 3 turned above it: both place all six, and the sheet
+        // lies as the cells pick it (2 by 4 turned, 2 by 3 as typed).
+        {"six A6, Top Margin 20 mm", unit::mm, "", "20", repeated(6, 105, 148), true},
         // Typed negative, a margin counts by its size.
-        {"six A6, Top Margin -20 mm", unit::mm, "", "-20", repeated(6, 105, 148), false},
+        {"six A6, Top Margin -20 mm", unit::mm, "", "-20", repeated(6, 105, 148), true},
         {"four A5, margins 15 and 30 mm", unit::cm, "15", "30", repeated(4, 148, 210), false},
     };
     for (const auto& r : rows) {
@@ -774,10 +792,11 @@ std::map<std::int64_t, drawn_box> boxes_in_file(const fs::path& file) {
 // Beside a typed margin the size-wise block ends inside the print area,
 // read from the written file: 30 cards of 55 x 90 mm, no marks, the
 // default sheet, worked by hand here.
-// - Top Margin 20 mm and the strip: the rows keep the strip's room off the
-//   print height. As typed, 5 across 315 by 4 down 440 (437.5 mm left down
-//   to the print area); turned, 8 across 450 by 3 down 305 (292.5 mm left):
-//   24.
+// - Top Margin 20 mm and the strip: the rows keep the strip's room, 5 mm,
+//   off the print area's foot and hang 25 mm under the top. As typed, 5
+//   across 315 by 4 down 432.5 and 3 turned in the 72.5 mm above: 23
+//   (turned first, 3 by 7: 21); turned, 8 across 450 by 3 down 287.5: 24,
+//   or turned first 5 (5 x 90 = 450) by 5 (275): 25.
 // - Left Margin 140 mm, no strip: as typed, 177.5 mm lie right of the
 //   margin up to the print area's edge: 3 across by 5 down 450; turned,
 //   322.5 mm: 5 across (the sheet's edge, 335 mm away, would take 6) by 3
@@ -791,7 +810,7 @@ TEST(gang_margins, beside_a_typed_margin_the_size_wise_block_ends_inside_the_pri
         bool must_turn;  // only the turned sheet holds as many
     };
     const row rows[] = {
-        {"top margin 20, strip", -1, 20, true, 24, true},
+        {"top margin 20, strip", -1, 20, true, 25, true},
         {"left margin 140", 140, -1, false, 15, false},
     };
     test::temp_folder dir;

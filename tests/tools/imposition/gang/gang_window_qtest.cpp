@@ -24,6 +24,7 @@
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_replay.h"
 #include "tools/imposition/gang/gang_window.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/window_registry.h"
@@ -71,6 +72,7 @@ private slots:
     void a_replayed_step_wins_over_the_preset();
     void run_from_the_window();
     void work_and_turn_from_the_window();
+    void a_recorded_work_and_turn_replays_to_the_halves_and_says_so();
     void a_long_left_off_message_fits_on_the_screen();
     void size_wise_on_the_default_sheet_places_every_page_that_fits();
 };
@@ -409,6 +411,34 @@ void gang_window_test::work_and_turn_from_the_window() {
     QCOMPARE(w.pdf_file()->text(), QString());
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
     QVERIFY(w.progress()->isHidden());
+}
+
+// A Work & Turn run recorded in the window replays to the front and back
+// files alone: both runs say so in their message, and neither joins them.
+void gang_window_test::a_recorded_work_and_turn_replays_to_the_halves_and_says_so() {
+    test::temp_folder t;
+    test::recorded_replay run(t.path(), test::coloured_pages(2), "mm", "report.pdf");
+    const QString said = QStringLiteral(
+        "Ganged up files report_gang_height_front.pdf and report_gang_height_back.pdf created.\n"
+        "Turn over the side edge.\n"
+        "In a script Work & Turn writes the front and back files only: they are not joined into one file.");
+    {
+        gang_window w(nullptr, run.recording);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(250);
+        QTest::mouseClick(w.turn(), Qt::LeftButton);
+        QVERIFY(w.turn()->isChecked());
+        run.recording.files = {t / "recorded" / "report.pdf"};
+        QCOMPARE(test::message_of([&] { w.do_action(); }), said);
+    }
+    QVERIFY(run.stop_recording());
+    QCOMPARE(run.replay(), said);
+    for (const char* folder : {"recorded", "replayed"}) {
+        QVERIFY(fs::exists(t / folder / "report_gang_height_front.pdf"));
+        QVERIFY(fs::exists(t / folder / "report_gang_height_back.pdf"));
+        QVERIFY(!fs::exists(t / folder / "report_gang_height_front_Combined_joined.pdf"));
+    }
 }
 
 // A thousand pages of which nine fit: the message box that names the

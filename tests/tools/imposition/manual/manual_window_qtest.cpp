@@ -796,7 +796,8 @@ void manual_window_test::a_drag_on_the_back_view_follows_the_pointer() {
 void manual_window_test::a_damaged_file_gives_the_window_back() {
     test::temp_folder t;
     const fs::path bad = t / "damaged.pdf";
-    // A catalog with no page tree.
+    // A catalog with no page tree (and no table: its objects are found by a
+    // scan, and it has no pages to place).
     test::write_bytes(bad,
                       "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"
                       "trailer\n<< /Size 2 /Root 1 0 R >>\n%%EOF\n");
@@ -814,7 +815,7 @@ void manual_window_test::a_damaged_file_gives_the_window_back() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     state.files = {bad};
     const QString shown = test::message_of([&] { w.do_action(); });
-    QCOMPARE(shown, QStringLiteral("Not a standard PDF file."));
+    QCOMPARE(shown, QStringLiteral("Not a valid PDF."));
     QCOMPARE(w.action_button()->text(), QStringLiteral("Impose Pages"));
     QCOMPARE(w.manual().caption(), std::string("Impose Pages"));
     QVERIFY(!w.progress()->isVisible());

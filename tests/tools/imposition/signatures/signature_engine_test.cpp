@@ -74,6 +74,21 @@ void expect_cell(const test::rendered_page& sheet, double x, double y, int page,
     EXPECT_FALSE(is_dark(sheet.at_point(fx, fy))) << where << " foot of page " << page;
 }
 
+// A custom template that names a page twice would write a book without the
+// page it leaves out: the step refuses it by name and writes nothing.
+TEST(signature_engine, a_template_naming_a_page_twice_writes_nothing) {
+    stepped s;
+    run_step(s, coloured_pages(16), "signature_type~9|sides~2|rows~2|columns~2|custom~8 1 5R 4R^6 3 7R 3R");
+    ASSERT_TRUE(s.run.error.empty()) << s.run.error;
+    ASSERT_EQ(s.run.reports.size(), 1u);
+    EXPECT_FALSE(s.run.reports[0].ok);
+    ASSERT_GE(s.user.messages.size(), 2u);
+    EXPECT_EQ(s.user.messages[s.user.messages.size() - 2],
+              "The template names page 3 twice and leaves out page 2.");
+    EXPECT_EQ(s.user.messages.back(), "Error in Signature Template.");
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "job_Custom.pdf"));
+}
+
 TEST(signature_engine, eight_pages_on_eight_portrait) {
     stepped s;
     run_step(s, coloured_pages(8), "landscape~0|pageno~1");

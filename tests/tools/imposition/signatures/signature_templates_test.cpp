@@ -46,6 +46,34 @@ TEST(signature_templates, every_builtin_names_each_page_of_its_set_once) {
             EXPECT_EQ(seen.count(p), 1u) << name << " page " << p;
         EXPECT_TRUE(
             signature_tables_usable(*t, choice->counts.sides, choice->counts.rows, choice->counts.columns));
+        EXPECT_EQ(signature_repeat_refusal(*t), "") << name;
+    }
+}
+
+// A page named twice takes another's cell, which the book then lacks: the
+// template is refused, naming the first page named twice and the first left
+// out.
+TEST(signature_templates, a_page_named_twice_is_refused) {
+    struct row {
+        const char* custom;
+        const char* sides;
+        const char* rows;
+        const char* cols;
+        const char* said;
+    };
+    const row rows[] = {
+        {"8 1 5R 4R\r6 3 7R 3R", "2", "2", "2", "The template names page 3 twice and leaves out page 2."},
+        {"8 1 5R 4R\r6 2 7R 3R", "2", "2", "2", ""},
+        {"2 2", "1", "1", "2", "The template names page 2 twice and leaves out page 1."},
+        // Turned or not, it is the same page.
+        {"1R 1", "1", "1", "2", "The template names page 1 twice and leaves out page 2."},
+        {"4 4 4 1", "1", "2", "2", "The template names page 4 twice and leaves out page 2."},
+    };
+    for (const auto& r : rows) {
+        const auto t = read_template("Custom", r.sides, r.rows, r.cols, r.custom);
+        ASSERT_TRUE(t) << r.custom;
+        EXPECT_TRUE(signature_tables_usable(*t, r.sides, r.rows, r.cols)) << r.custom;
+        EXPECT_EQ(signature_repeat_refusal(*t), r.said) << r.custom;
     }
 }
 
@@ -152,7 +180,7 @@ TEST(signature_templates, bounds_refuse_what_a_run_cannot_place) {
     };
     const row rows[] = {
         {"2 1", "1", "1", "2", true},
-        {"2 2", "1", "1", "2", true},   // a duplicate is followed literally
+        {"2 2", "1", "1", "2", true},   // a duplicate is refused apart (below)
         {"3 1", "1", "1", "2", false},  // page 3 of a two-page set
         {"0 1", "1", "1", "2", false},
         {"x 1", "1", "1", "2", false},

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/print_area.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
@@ -68,9 +70,10 @@ class signature_window_test : public QObject {
 private slots:
     void initTestCase() { orvane::tools::register_windows(); }
     void opening_shows_the_first_template();
+    void a_template_save_refuses_what_the_run_refuses();
     void both_forms_stand_where_laid_out();
     void custom_mode_opens_the_fields();
-    void gap_units_in_the_full_form_only();
+    void gap_units_convert_in_both_forms();
     void template_files_through_the_window();
     void lite_form_leaves_out_the_sheet_and_plate();
     void plates_load_in_the_preferred_unit();
@@ -89,6 +92,8 @@ private slots:
     void replayed_lite_steps_show_every_length_with_two_decimals();
     void lite_gaps_read_in_the_preferred_unit();
     void section_gaps_in_other_units_make_the_millimetre_sheet();
+    void a_gap_typed_with_a_unit_converts_when_left_as_every_length_does();
+    void a_narrow_gap_keeps_the_marks_on_the_sheet_and_a_page_named_twice_is_refused();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -268,7 +273,9 @@ void signature_window_test::custom_mode_opens_the_fields() {
     QCOMPARE(w.signature().settings().columns, std::string("4"));
 }
 
-void signature_window_test::gap_units_in_the_full_form_only() {
+// A gap typed with a unit's name shows the length it names in the preferred
+// unit, in the lite form as in the full one.
+void signature_window_test::gap_units_convert_in_both_forms() {
     app_state state;
     state.pref_unit = "mm";
     signature_window full(nullptr, state, false);
@@ -276,9 +283,9 @@ void signature_window_test::gap_units_in_the_full_form_only() {
     QCOMPARE(field(&full, "h_gap")->text(), QStringLiteral("25.40"));
     signature_window lite(nullptr, state, true);
     type_into(&lite, "h_gap", QStringLiteral("1in"));
-    QCOMPARE(field(&lite, "h_gap")->text(), QStringLiteral("1in"));
+    QCOMPARE(field(&lite, "h_gap")->text(), QStringLiteral("25.40"));
     type_into(&lite, "v_gap", QStringLiteral("5mm"));
-    QCOMPARE(field(&lite, "v_gap")->text(), QStringLiteral("5mm"));
+    QCOMPARE(field(&lite, "v_gap")->text(), QStringLiteral("5.00"));
 }
 
 void signature_window_test::template_files_through_the_window() {
@@ -318,6 +325,59 @@ void signature_window_test::template_files_through_the_window() {
             }).startsWith(QStringLiteral("Unable to save Signature Template.")));
     QVERIFY(!fs::exists(dir / "missing" / "x.stp"));
     QCOMPARE(field(&other, "columns")->text(), QStringLiteral("3"));
+}
+
+// The template's counts and gaps typed as a user types them, each field
+// left by Tab, then Save as and the run button, in both forms under
+// millimetres and inches: the save refuses what the run refuses, word for
+// word, and writes nothing; a file holding such a count loads nothing.
+void signature_window_test::a_template_save_refuses_what_the_run_refuses() {
+    for (const bool lite : {false, true}) {
+        for (const char* unit : {"mm", "in"}) {
+            test::temp_folder dir;
+            test::write_bytes(dir / "in.pdf", test::simple_pdf(16));
+            app_state state;
+            state.pref_unit = unit;
+            signature_window w(nullptr, state, lite);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            popup(&w)->setCurrentIndex(9);
+            const struct {
+                const char* field;
+                const char* typed;
+                const char* said;
+            } cases[] = {
+                {"rows", "2,5", "Rows \"2,5\" is not a whole number."},
+                {"columns", "abc", "Columns \"abc\" is not a whole number."},
+                {"h_gap", "20,5", "Section Gap Hor \"20,5\" is not a number."},
+            };
+            for (const auto& c : cases) {
+                for (const auto& [name, value] :
+                     {std::pair{"sides", "2"}, std::pair{"rows", "2"}, std::pair{"columns", "4"},
+                      std::pair{"h_gap", "20"}, std::pair{"v_gap", "0"}}) {
+                    test::controls::click_and_type(field(&w, name), QString::fromLatin1(value));
+                    QTest::keyClick(field(&w, name), Qt::Key_Tab);
+                }
+                test::controls::click_and_type(field(&w, c.field), QString::fromLatin1(c.typed));
+                QTest::keyClick(field(&w, c.field), Qt::Key_Tab);
+                QCOMPARE(message_of_saying_yes([&] { w.save_template_to(dir / "t.stp"); }),
+                         QString::fromLatin1(c.said));
+                QVERIFY(!fs::exists(dir / "t.stp"));
+                w.set_file_chooser([&dir](QWidget*, const QString&, const QString&) {
+                    return std::vector<fs::path>{dir / "in.pdf"};
+                });
+                QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
+                         QString::fromLatin1(c.said));
+            }
+            // An older build's file holding Rows "2,5" loads nothing.
+            test::write_bytes(dir / "old.stp", "name~old\r\n2 2,5 4 20 0\r\n1 2\r3 4\r\n");
+            test::controls::click_and_type(field(&w, "rows"), QStringLiteral("3"));
+            QTest::keyClick(field(&w, "rows"), Qt::Key_Tab);
+            QCOMPARE(message_of_saying_yes([&] { w.load_template_from(dir / "old.stp"); }),
+                     QStringLiteral("Rows \"2,5\" is not a whole number."));
+            QCOMPARE(field(&w, "rows")->text(), QStringLiteral("3"));
+        }
+    }
 }
 
 void signature_window_test::lite_form_leaves_out_the_sheet_and_plate() {
@@ -1063,5 +1123,106 @@ void signature_window_test::section_gaps_in_other_units_make_the_millimetre_shee
     }
 }
 
+// A user clicks into a section gap (the Tab key passes the gaps by, so the
+// mouse takes the user there), types a length with a unit's name and leaves
+// it with Tab: the gap shows the length in the preferred unit with two
+// decimals, as every length field converts what is typed into it, in both
+// forms, and holds the exact length it names (the lite form in millimetres).
+void signature_window_test::a_gap_typed_with_a_unit_converts_when_left_as_every_length_does() {
+    const struct {
+        const char* unit;
+        const char* typed;
+        const char* shown;
+        double mm;
+    } cases[] = {{"in", "3mm", "0.12", 3}, {"mm", "0.5in", "12.70", 12.7}, {"in", "2cm", "0.79", 20}};
+    for (const bool lite : {false, true}) {
+        for (const auto& c : cases) {
+            const QString what = QStringLiteral("%1 %2 %3").arg(lite ? "lite" : "full", c.unit, c.typed);
+            app_state state;
+            state.pref_unit = c.unit;
+            signature_window w(nullptr, state, lite);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.activateWindow();
+            for (const char* name : {"h_gap", "v_gap"}) {
+                QLineEdit* f = field(&w, name);
+                test::controls::click_and_type(f, QString::fromLatin1(c.typed));
+                QTest::keyClick(f, Qt::Key_Tab);
+                QVERIFY2(!f->hasFocus(), qPrintable(what));
+                QVERIFY2(f->text() == QString::fromLatin1(c.shown),
+                         qPrintable(what + QStringLiteral(": ") + f->text()));
+            }
+            for (const auto* gap : {&w.signature().settings().h_gap, &w.signature().settings().v_gap}) {
+                const double held = orvane::geometry::read_number(gap->line_text());
+                const double mm =
+                    lite ? held
+                         : orvane::geometry::between_units(held, orvane::geometry::unit_from_text(c.unit),
+                                                           orvane::geometry::unit::mm);
+                QVERIFY2(std::fabs(mm - c.mm) < 1e-9,
+                         qPrintable(what + QStringLiteral(": ") + QString::fromStdString(gap->line_text())));
+            }
+            // The window closes with a length field holding the focus: the
+            // field's last conversion reads no part of the window torn down.
+            if (!lite) test::controls::click_and_type(field(&w, "sh_wd"), QString::fromLatin1(c.typed));
+        }
+    }
+}
+
+// In each unit: a section gap of 2 mm typed into the window, narrower than
+// the room of the cut marks and the description beside the block, keeps
+// that room, so every mark and text of the written sheets lies on the sheet
+// (read from the file: the sheet is all print area). A custom template that
+// names page 3 twice, leaving out page 2, is refused by name and writes
+// nothing.
+void signature_window_test::a_narrow_gap_keeps_the_marks_on_the_sheet_and_a_page_named_twice_is_refused() {
+    for (const auto& [unit, gap] : {std::pair{"mm", "2"}, std::pair{"in", "0.08"}}) {
+        test::temp_folder t;
+        test::write_bytes(t / "in.pdf", test::simple_pdf(8, 297.64, 419.53));
+        app_state state;
+        state.pref_unit = unit;
+        signature_window w(nullptr, state, false);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(popup(&w)->currentText(), QStringLiteral("8 Portrait"));
+        QLineEdit* h_gap = field(&w, "h_gap");
+        test::controls::click_and_type(h_gap, QString::fromLatin1(gap));
+        QVERIFY2(h_gap->hasFocus(), unit);
+        QTest::keyClick(h_gap, Qt::Key_Tab);
+        QVERIFY2(!h_gap->hasFocus(), unit);
+        state.files = {t / "in.pdf"};
+        const QString made = message_of_saying_yes([&] { w.do_action(); });
+        QVERIFY2(made.startsWith(QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")),
+                 qPrintable(made));
+        const fs::path out = t / "in_8 Portrait.pdf";
+        QVERIFY_QPDF_CHECK_OK(out);
+        const auto area = test::check_print_area(out, test::print_area_rules{});
+        QVERIFY2(area.inside(), area.text().c_str());
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        popup(&w)->setCurrentText(QStringLiteral("Custom"));
+        for (const char* count : {"sides", "rows", "columns"}) {
+            test::controls::click_and_type(field(&w, count), QStringLiteral("2"));
+            QTest::keyClick(field(&w, count), Qt::Key_Tab);
+        }
+        auto* custom = w.findChild<QPlainTextEdit*>(QStringLiteral("custom"));
+        QVERIFY(custom);
+        QTest::mouseClick(custom->viewport(), Qt::LeftButton);
+        QVERIFY2(custom->hasFocus(), unit);
+        custom->selectAll();
+        QTest::keyClicks(custom, QStringLiteral("8 1 5R 4R"));
+        QTest::keyClick(custom, Qt::Key_Return);
+        QTest::keyClicks(custom, QStringLiteral("6 3 7R 3R"));
+        QTest::keyClick(custom, Qt::Key_Tab, Qt::ControlModifier);
+        state.files = {t / "in.pdf"};
+        const QString refused = message_of_saying_yes([&] { w.do_action(); });
+        QVERIFY2(refused.contains(QStringLiteral("The template names page 3 twice and leaves out page 2.")),
+                 qPrintable(refused));
+        QVERIFY(!fs::exists(t / "in_Custom.pdf"));
+    }
+}
+
 QTEST_MAIN(signature_window_test)
+
 #include "signature_window_qtest.moc"

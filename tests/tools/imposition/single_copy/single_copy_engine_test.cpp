@@ -131,7 +131,9 @@ single_copy_settings grid_settings() {
     s.xg = "10", s.yg = "10";
     s.bleed = "3", s.bleed_length = "5", s.bleed_offset = "2";
     s.page_number = true;
-    s.opa = true;
+    // OPA dots at the least that keeps their white discs in the print area:
+    // 2.5 + 2 mm from the sides, 12.5 + 2 from the head and foot.
+    s.opa = true, s.s_margin = "4.5", s.t_margin = "14.5";
     s.job_desc = "Job [pageof] [filename]";
     return s;
 }
@@ -190,7 +192,7 @@ TEST(single_copy_engine, duplex_grid_lands_pages_marks_and_texts) {
             EXPECT_TRUE(is_white(page->at_point(x + page_w + pt(5), y + page_h / 2)));
             // OPA dots near the corners.
             for (auto [dx, dy] :
-                 {std::pair{14.17, 43.94}, {892.92, 43.94}, {14.17, 1302.52}, {892.92, 1302.52}}) {
+                 {std::pair{18.43, 46.77}, {888.66, 46.77}, {18.43, 1299.69}, {888.66, 1299.69}}) {
                 EXPECT_TRUE(is_dark(page->at_point(dx, dy))) << dx << " " << dy;
             }
         }
@@ -486,7 +488,7 @@ TEST(single_copy_engine, plate_hangs_the_block_below_the_gripper_margin) {
     EXPECT_NEAR(top, pt(10 + 475 - 10 - 7), 1.0);
     EXPECT_TRUE(near_colour(page->at_point(x, pt(468) - 420), {0, 0, 1}));
     // With OPA marks the plate leaves the grid where the layout put it.
-    s.opa = true;
+    s.opa = true, s.s_margin = "4.5", s.t_margin = "14.5";
     imposed opa;
     impose(opa, blue_a4(), s, true, plate);
     ASSERT_TRUE(opa.outcome.written);
@@ -598,17 +600,17 @@ TEST(single_copy_engine, catalog_drops_bookmarks_and_structure_and_points_at_the
     }
 }
 
-TEST(single_copy_engine, an_open_action_at_a_source_page_is_dropped) {
+TEST(single_copy_engine, an_open_action_at_a_source_page_opens_the_sheet_that_shows_it) {
     // The source pages become form objects on the sheets: an open action
-    // that names one would open the file at an object that is no page.
+    // that names one opens the sheet that shows it, never an object that is
+    // no page.
     const struct {
         const char* name;
         std::string action;  // "P" stands for the first page's reference
-        bool kept;
     } cases[] = {
-        {"destination in place", "[P /XYZ 0 425 0]", false},
-        {"go-to action", "<< /S /GoTo /D [P /Fit] >>", false},
-        {"script", "<< /S /JavaScript /JS (app.alert\\(1\\);) >>", true},
+        {"destination in place", "[P /XYZ 0 425 0]"},
+        {"go-to action", "<< /S /GoTo /D [P /Fit] >>"},
+        {"script", "<< /S /JavaScript /JS (app.alert\\(1\\);) >>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -628,7 +630,10 @@ TEST(single_copy_engine, an_open_action_at_a_source_page_is_dropped) {
         ASSERT_TRUE(doc.has_value());
         const test::json_value& catalog =
             test::qpdf_object(*doc, test::qpdf_object(*doc, "trailer")["/Root"].text);
-        EXPECT_EQ(catalog.has("/OpenAction"), c.kept);
+        EXPECT_TRUE(catalog.has("/OpenAction"));
+        const std::vector<std::string> pages = test::qpdf_pages(*doc);
+        for (const std::string& target : test::destination_targets(*doc))
+            EXPECT_NE(std::find(pages.begin(), pages.end(), target), pages.end()) << target << " is no page";
         EXPECT_EQ(catalog["/PageMode"].text, "/UseNone");
     }
 }

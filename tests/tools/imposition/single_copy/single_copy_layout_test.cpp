@@ -358,6 +358,9 @@ TEST(single_copy_sheet_layout, a_typed_margin_keeps_its_edge_and_the_grid_holds_
                 s.xg = s.yg = in_unit(gutter ? 4 : 0, u);
                 s.bleed_length = s.bleed_offset = in_unit(1, u);
                 s.cut_marks = true, s.opa = opa, s.w_margin = "2";
+                // OPA dots well inside the print area, the white margin of 2
+                // in any unit around them.
+                s.s_margin = s.t_margin = in_unit(70, u);
                 s.auto_rotate = true;
                 if (*m.left) s.left_margin = in_unit(geometry::read_number(m.left), u);
                 if (*m.across) s.top_margin = in_unit(geometry::read_number(m.across), u);
@@ -452,24 +455,26 @@ TEST(single_copy_sheet_layout, opa_keeps_room_above_the_grid) {
     auto s = custom();
     s.bleed_offset = "2", s.bleed_length = "2";
     EXPECT_NEAR(mm_of(layout_of(s, a6).tsp), 4, 1e-9);
-    s.opa = true;
+    s.opa = true, s.s_margin = "4.5", s.t_margin = "14.5";
     EXPECT_NEAR(mm_of(layout_of(s, a6).tsp), 10.5, 1e-9);
     const auto in = single_copy_sheet_layout(
         [] {
             auto d = single_copy_defaults(unit::in);
-            d.opa = true;
+            // Its white margin reads 2 in: the dots stand 3 in from the edges.
+            d.opa = true, d.s_margin = "3", d.t_margin = "3";
             return d;
         }(),
         a6, 1, unit::in);
     // 10.5 mm exactly, 29.76378 pt, never the 0.41 in (29.52 pt) that
     // millimetres rounded through the unit's two decimals once gave.
+    ASSERT_TRUE(in.ok) << in.message;
     EXPECT_NEAR(in.layout.tsp, 10.5 / 25.4 * 72, 1e-9);
 }
 
 TEST(single_copy_sheet_layout, manual_layouts) {
     const geometry::rect card_100x50{0, 0, 283.46, 141.73};
     auto s = custom();
-    s.sh_wd = "400", s.sh_ht = "300", s.prt_ht = "300", s.xg = "10", s.yg = "10";
+    s.sh_wd = "400", s.sh_ht = "300", s.prt_wd = "400", s.prt_ht = "300", s.xg = "10", s.yg = "10";
     using C = single_copy_cell;
     struct row {
         const char* text;
@@ -503,6 +508,48 @@ TEST(single_copy_sheet_layout, manual_layouts) {
     }
     s.layout = "   ";
     EXPECT_FALSE(layout_of(s, card_100x50).manual);
+}
+
+// A manual layout is laid out as typed or refused by name, as typed rows and
+// columns are: on the default sheet (print area 315 x 450, 1 mm cut marks 1
+// mm off, 2 mm of room at every side), 90 x 55 cards without gutters.
+TEST(single_copy_sheet_layout, a_manual_layout_the_print_area_cannot_hold_is_refused) {
+    const geometry::rect card{0, 0, 255.12, 155.91};
+    struct row {
+        const char* layout;
+        const char* said;  // empty: laid out
+    };
+    const row rows[] = {
+        // Four upright cards side by side are 360 mm.
+        {"R P4 P4 P4",
+         "Manual Layout \"R P4 P4 P4\": 4 columns of 90 mm need 360 mm; the print width is 315 mm."},
+        // Three are 270 + 4; three rows 165 + 4.
+        {"R P3 P3 P3", ""},
+        // Five turned cards up a column are the print height exactly; their
+        // marks' 4 mm are beyond it.
+        {"C L5",
+         "Manual Layout \"C L5\": 5 rows of 90 mm and the marks beside them need 454 mm; the print "
+         "height is 450 mm."},
+        // Eight turned cards up a column: 8 x 90 = 720 mm.
+        {"C L8", "Manual Layout \"C L8\": 8 rows of 90 mm need 720 mm; the print height is 450 mm."},
+        // Four columns of 90 side by side, named with their one width.
+        {"C P1 P1 P1 P1",
+         "Manual Layout \"C P1 P1 P1 P1\": 4 columns of 90 mm need 360 mm; the print width is "
+         "315 mm."},
+        // Lines of different heights up the sheet: 5 x 90 turned and one of
+        // 55 upright are 505 mm, named without one height.
+        {"R L1 L1 L1 L1 L1 P1",
+         "Manual Layout \"R L1 L1 L1 L1 L1 P1\": 6 rows need 505 mm; the print height "
+         "is 450 mm."},
+        {"R L3 L2 L2 P1 P1", ""},
+    };
+    for (const auto& r : rows) {
+        auto s = custom();
+        s.layout = r.layout;
+        const auto got = single_copy_sheet_layout(s, card, 1, unit::mm);
+        EXPECT_EQ(got.ok, !*r.said) << r.layout;
+        EXPECT_EQ(got.message, r.said) << r.layout;
+    }
 }
 
 TEST(single_copy_blanks, fills_the_last_sheet) {

@@ -167,17 +167,59 @@ TEST(single_copy_register_marks, worked_example) {
     EXPECT_EQ(side_register_marks(test::sheet_context(p)), side_register_marks(c));
 }
 
-TEST(single_copy_sheet_centre, worked_example) {
+// The lines run along the middle of the gaps between the cells placed, from
+// edge to edge of the sheet: 2 rows by 3 columns of 90 x 55 mm with gutters
+// of 5 across and 4 up, 10 mm from the left edge: columns 10-100, 105-195
+// and 200-290, so lines at 102.5 and 197.5 mm (290.55 and 559.84 pt); rows
+// 180.5-235.5 and 239.5-294.5, a line at 237.5 mm (673.23 pt). The sheet's
+// equal bands (106.67 mm) would cross the first column. A back's block
+// stands 10 mm from the right edge (30-120, 125-215, 220-310): 122.5 and
+// 217.5 mm.
+TEST(single_copy_sheet_centre, lines_between_the_cells) {
     auto in = test::sheet_input();
-    in.layout.orow = 2, in.layout.ocol = 3;
-    EXPECT_EQ(sheet_centre_marks(test::sheet_context(in)), "");
+    auto& l = in.layout;
+    l.orow = 2, l.ocol = 3, l.stacks = 6;
+    l.pw = l.card_wd = 90, l.ph = l.card_ht = 55, l.twd = 90, l.tht = 55;
+    l.gutter_wd = 5, l.gutter_ht = 4;
+    l.plm = 10, l.pbm = l.ptm = 180.5;
+    const std::int64_t cells[] = {1, 2, 3, 4, 5, 6};
+    const single_copy_side front{0, cells}, back{1, cells};
+    EXPECT_EQ(sheet_centre_marks(test::sheet_context(in), front), "");
     in.settings.sheet_centre = true;
-    EXPECT_EQ(sheet_centre_marks(test::sheet_context(in)),
-              "q 0 0 0 1 K\r0 673.23 m 907.09 673.23 l s \r302.36 0 m 302.36 1346.46 l s \r"
-              "604.72 0 m 604.72 1346.46 l s \r Q\r");
-    in.layout.orow = 1, in.layout.ocol = 1;
+    const std::string rows = "q 0 0 0 1 K\r0 673.23 m 907.09 673.23 l s \r";
+    EXPECT_EQ(sheet_centre_marks(test::sheet_context(in), front),
+              rows + "290.55 0 m 290.55 1346.46 l s \r559.84 0 m 559.84 1346.46 l s \r Q\r");
+    in.settings.duplex = true;
+    const auto c = test::sheet_context(in);
+    EXPECT_EQ(sheet_centre_marks(c, back),
+              rows + "347.24 0 m 347.24 1346.46 l s \r616.54 0 m 616.54 1346.46 l s \r Q\r");
+    EXPECT_EQ(sheet_centre_marks(c, single_copy_side{2, cells}), sheet_centre_marks(c, front));
+    // Cells that touch have their line on the shared edge; one cell has none.
+    l.gutter_wd = 0, l.orow = 1, l.ocol = 2, l.stacks = 2;
+    EXPECT_EQ(sheet_centre_marks(test::sheet_context(in), front),
+              "q 0 0 0 1 K\r283.46 0 m 283.46 1346.46 l s \r Q\r");
+    l.orow = 1, l.ocol = 1, l.stacks = 1;
     in.settings.cut_mark_color = "";
-    EXPECT_EQ(sheet_centre_marks(test::sheet_context(in)), "q 0 0 0 1 K\r Q\r");
+    EXPECT_EQ(sheet_centre_marks(test::sheet_context(in), front), "q 0 0 0 1 K\r Q\r");
+}
+
+// A manual layout's lines of cells have lines between them; the cells of
+// one line are of different sizes and places, so none runs up through the
+// lines. Rows of "R P2 L1": 2 upright 90 x 55 cards side by side, below them
+// one turned (55 wide, 90 high).
+TEST(single_copy_sheet_centre, manual_layout_lines) {
+    auto in = test::sheet_input();
+    auto& l = in.layout;
+    l.manual = true;
+    l.card_wd = 90, l.card_ht = 55;
+    l.orow = 1, l.ocol = 3, l.stacks = 3;
+    l.front = {{65, 300, 0}, {160, 300, 0}, {132.5, 200, 90}};
+    in.settings.sheet_centre = true;
+    const std::int64_t cells[] = {1, 2, 3};
+    // Up: 200-290 and 300-355, a gap at 295 mm (836.22 pt); across the
+    // turned card 132.5-187.5 overlaps both upright ones: no vertical line.
+    EXPECT_EQ(sheet_centre_marks(test::sheet_context(in), single_copy_side{0, cells}),
+              "q 0 0 0 1 K\r0 836.22 m 907.09 836.22 l s \r Q\r");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(single_copy_sheet_content, pieces_in_order_and_balanced) {
         top_colour_strip(c),
         job_description(c, side),
         sheet_cells(c, side),
-        sheet_centre_marks(c),
+        sheet_centre_marks(c, side),
         single_copy_opa_marks(c.s(), c.u()),
     };
     std::string joined;

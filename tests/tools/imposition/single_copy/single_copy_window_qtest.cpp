@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include "support/backing.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/print_area.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
@@ -64,6 +66,9 @@ private slots:
     void help_shows_the_tool_text();
     void dropped_file_runs_and_is_reported();
     void duplex_with_a_typed_left_margin_backs_every_front();
+    void refusals_quote_the_fields_as_typed();
+    void centre_individual_page_draws_its_lines_between_the_cards();
+    void the_marks_room_note_counts_one_page_in_the_singular();
     void recorded_run_replays_to_the_same_bytes();
     void hidden_captions_and_description_buttons_are_laid_out_and_inert();
     void layout_and_screenshot();
@@ -406,6 +411,170 @@ void single_copy_window_test::duplex_with_a_typed_left_margin_backs_every_front(
     QVERIFY2(r.fronts == 24 && r.backed == 24, r.text().c_str());
 }
 
+void single_copy_window_test::refusals_quote_the_fields_as_typed() {
+    // Cards of 90 x 55 mm on the default sheet, shown in each unit: in
+    // millimetres 320 x 475 with the print area 2.5 mm in at the sides and
+    // 12.5 at the head and foot, 1 + 1 mm of cut marks beside the cards; in
+    // inches 12.6 x 18.7, the print area 12.4 x 17.72 (0.1 and 0.49 in), 0.04
+    // + 0.04 of cut marks. Each field is typed into and left by Tab, so it
+    // shows its two decimals before the run; the refusal quotes the text as
+    // typed. The OPA dots' white discs reach their white margin (2 mm) past
+    // the dot.
+    struct refusal {
+        const char* field;  // empty: the OPA box is clicked
+        const char* text;
+        const char* said;  // empty: no run, the next row types on
+    };
+    struct unit_case {
+        const char* unit;
+        std::vector<refusal> rows;
+    };
+    const unit_case cases[] = {
+        {"mm",
+         {{"left_margin", "3.456",
+           "Left margin \"3.456\" puts the cut marks outside the print area; the least is 4.5 mm."},
+          {"left_margin", "", ""},
+          {"top_margin", "1cm",
+           "Bottom margin \"1cm\" puts the pages outside the print area; the least is 14.5 mm."},
+          {"top_margin", "", ""},
+          // The dots at their default margins (3 and 13.5): their discs
+          // reach 1 mm from the side.
+          {"", "", "Side Margin \"3\" puts the OPA marks outside the print area; the least is 4.5 mm."},
+          {"s_margin", "4.5",
+           "Top Margin \"13.5\" puts the OPA marks outside the print area; the least is 14.5 mm."},
+          {"t_margin", "14.45",
+           "Top Margin \"14.45\" puts the OPA marks outside the print area; the least is 14.5 mm."},
+          {"", "", ""},
+          {"layout", "R P4 P4 P4",
+           "Manual Layout \"R P4 P4 P4\": 4 columns of 90 mm need 360 mm; the print width is 315 mm."}}},
+        {"in",
+         {{"left_margin", "0.123",
+           "Left margin \"0.123\" puts the cut marks outside the print area; the least is 0.18 in."},
+          {"left_margin", "", ""},
+          {"top_margin", "1cm",
+           // 0.49 + 0.08 shown, exactly 12.5 + 2 mm (0.571 in): 0.57 would not do.
+           "Bottom margin \"1cm\" puts the pages outside the print area; the least is 0.58 in."},
+          {"top_margin", "", ""},
+          // The OPA margins open converted: 3 mm shows 0.12 in, 13.5 mm
+          // 0.53, the white 2 mm 0.08.
+          {"", "", "Side Margin \"0.12\" puts the OPA marks outside the print area; the least is 0.18 in."},
+          {"s_margin", "0.175",
+           "Side Margin \"0.175\" puts the OPA marks outside the print area; the least is 0.18 in."},
+          {"s_margin", "0.18",
+           "Top Margin \"0.53\" puts the OPA marks outside the print area; the least is 0.58 in."},
+          {"t_margin", "1.4cm",
+           "Top Margin \"1.4cm\" puts the OPA marks outside the print area; the least is 0.58 in."},
+          {"", "", ""},
+          {"layout", "R P4 P4 P4",
+           "Manual Layout \"R P4 P4 P4\": 4 columns of 3.54 in need 14.17 in; the print width is 12.4 "
+           "in."}}},
+    };
+    for (const auto& c : cases) {
+        test::temp_folder t;
+        const fs::path in = t / "cards.pdf";
+        test::write_bytes(in, test::front_back_cards(12, 90, 55));
+        app_state state;
+        state.pref_unit = c.unit;
+        single_copy_window w(nullptr, state);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (const auto& r : c.rows) {
+            const QString where = QStringLiteral("%1 %2 \"%3\"").arg(c.unit, r.field, r.text);
+            if (!*r.field) {
+                QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
+            } else {
+                QLineEdit* f = field(&w, r.field);
+                test::controls::click_and_type(f, QString::fromLatin1(r.text));
+                QVERIFY2(f->hasFocus(), qPrintable(where));
+                QTest::keyClick(f, Qt::Key_Tab);
+                QVERIFY2(!f->hasFocus(), qPrintable(where));
+            }
+            if (!*r.said) continue;
+            const QString shown = message_of_saying_yes([&] { drop_file(w.action_button(), in); });
+            QVERIFY2(shown == QString::fromLatin1(r.said), qPrintable(where + QStringLiteral(": ") + shown));
+            QVERIFY(!fs::exists(t / "cards_single.pdf"));
+            // The message box closed, the window is the user's again.
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        }
+        // With the refused fields emptied and the box cleared, the same
+        // window writes the file.
+        test::controls::click_and_type(field(&w, "layout"), QString());
+        QTest::keyClick(field(&w, "layout"), Qt::Key_Tab);
+        // The last sheet's blank cells are filled on the question's Yes.
+        const QString made = message_of_saying_yes([&] { drop_file(w.action_button(), in); });
+        QVERIFY2(made.contains(QStringLiteral("Single Copy cards_single.pdf file created.")),
+                 qPrintable(made));
+        QVERIFY_QPDF_CHECK_OK(t / "cards_single.pdf");
+    }
+}
+
+void single_copy_window_test::centre_individual_page_draws_its_lines_between_the_cards() {
+    // 48 cards of 90 x 55 mm, Center Individual page clicked in the window,
+    // which ticks Sheet Centre Mark: 3 columns by 8 rows in either unit (in
+    // inches the print area 12.4 x 17.72 in holds 3 x 8 of 3.54 x 2.17 in
+    // with 0.08 of marks), so 2 lines up each sheet and 7 across it, read
+    // from the written file, none through a card.
+    for (const char* unit : {"mm", "in"}) {
+        test::temp_folder t;
+        const fs::path in = t / "cards.pdf";
+        test::write_bytes(in, test::front_back_cards(48, 90, 55));
+        app_state state;
+        state.pref_unit = unit;
+        single_copy_window w(nullptr, state);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(box(&w, "duplex"), Qt::LeftButton);
+        QTest::mouseClick(box(&w, "centre_page"), Qt::LeftButton);
+        QVERIFY(box(&w, "centre_page")->isChecked() && !box(&w, "duplex")->isChecked());
+        QVERIFY2(box(&w, "sheet_centre")->isChecked(), unit);
+        const QString made = message_of_saying_yes([&] { drop_file(w.action_button(), in); });
+        QVERIFY2(made.startsWith(QStringLiteral("Single Copy cards_single.pdf file created.")),
+                 qPrintable(made));
+        const fs::path out = t / "cards_single.pdf";
+        QVERIFY_QPDF_CHECK_OK(out);
+        const bool inches = std::string(unit) == "in";
+        test::print_area_rules rules{inches ? 12.4 * 72 : test::print_area_mm(315),
+                                     inches ? 17.72 * 72 : test::print_area_mm(450)};
+        rules.sheet_lines_outside = rules.sheet_lines_between_pages = true;
+        const auto area = test::check_print_area(out, rules);
+        QVERIFY2(area.inside(), area.text().c_str());
+        QCOMPARE(area.sheets(), 2);
+        QCOMPARE(area.pages[0], 24);
+        for (const int lines : area.sheet_lines) QCOMPARE(lines, 9);
+    }
+}
+
+void single_copy_window_test::the_marks_room_note_counts_one_page_in_the_singular() {
+    // Two pages of 224 x 224 mm, two-sided on the default sheet of each
+    // unit: up the print area of 450 mm (17.72 in) two need 448, but with
+    // the cut marks' 2 mm on each side 452, so one a sheet.
+    const struct {
+        const char* unit;
+        const char* room;
+    } cases[] = {{"mm", "2 mm"}, {"in", "0.08 in"}};
+    for (const auto& c : cases) {
+        test::temp_folder t;
+        const fs::path in = t / "squares.pdf";
+        test::write_bytes(in, test::simple_pdf(2, 634.96, 634.96));
+        app_state state;
+        state.pref_unit = c.unit;
+        single_copy_window w(nullptr, state);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(box(&w, "duplex")->isChecked());
+        const QString shown = message_of_saying_yes([&] { drop_file(w.action_button(), in); });
+        QCOMPARE(shown, QStringLiteral("Single Copy squares_single.pdf file created.\nTurn over the side edge.\n"
+                                       "The room kept for the cut marks, %1 on each side, leaves 1 page on a "
+                                       "sheet; the print area holds 2 without it.")
+                            .arg(QString::fromLatin1(c.room)));
+        QVERIFY_QPDF_CHECK_OK(t / "squares_single.pdf");
+    }
+}
+
 void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
     // Each row sets one more control on top of the common choices; the line
     // must carry it (as `item`) and the replay must write the same file.
@@ -419,26 +588,37 @@ void single_copy_window_test::recorded_run_replays_to_the_same_bytes() {
         {"manual layout",
          [](single_copy_window& w) { type_into(&w, "layout", QStringLiteral("R P2 L1 P1")); },
          "|layout~R P2 L1 P1|"},
-        {"OPA marks", [](single_copy_window& w) { QTest::mouseClick(box(&w, "opa"), Qt::LeftButton); },
-         "|opa~1|"},
+        // The dots' white discs stand inside the print area (2.5 mm in at
+        // the sides, 12.5 at the head and foot) beside the margins typed.
+        {"OPA marks",
+         [](single_copy_window& w) {
+             QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
+             type_into(&w, "s_margin", QStringLiteral("4.5"));
+             type_into(&w, "t_margin", QStringLiteral("14.5"));
+         },
+         "|opa~1|s_margin~4.5|t_margin~14.5|"},
         {"OPA side margin",
          [](single_copy_window& w) {
              QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
              type_into(&w, "s_margin", QStringLiteral("9"));
+             type_into(&w, "t_margin", QStringLiteral("14.5"));
          },
-         "|s_margin~9"},
+         "|s_margin~9|t_margin~14.5"},
         {"OPA top margin",
          [](single_copy_window& w) {
              QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
+             type_into(&w, "s_margin", QStringLiteral("4.5"));
              type_into(&w, "t_margin", QStringLiteral("25"));
          },
-         "|t_margin~25"},
+         "|s_margin~4.5|t_margin~25"},
         {"OPA white margin",
          [](single_copy_window& w) {
              QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
+             type_into(&w, "s_margin", QStringLiteral("9"));
+             type_into(&w, "t_margin", QStringLiteral("19"));
              type_into(&w, "w_margin", QStringLiteral("6"));
          },
-         "|w_margin~6"},
+         "|s_margin~9|t_margin~19|w_margin~6"},
         {"sheet centre mark",
          [](single_copy_window& w) { QTest::mouseClick(box(&w, "sheet_centre"), Qt::LeftButton); },
          "|sheet_centre~1"},

@@ -1,6 +1,7 @@
 // The tile tool: its grid, the order of the tile pages, the content of each
 // tile, the sheet presets and settings line, and whole files tiled and
 // rendered.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -485,6 +486,85 @@ TEST_F(TileRun, DuplexWithAnOddPageCountListsEveryTile) {
     EXPECT_EQ(test::pdfinfo_page_sizes(out.output).size(), 3 * tiles);
     const std::string bytes = test::read_bytes(out.output);
     EXPECT_NE(bytes.find("/Count " + std::to_string(3 * tiles) + " /Kids"), std::string::npos);
+}
+
+// Two-sided tiles are turned over the side edge, and the run says so: each
+// back tile, rendered, shows the back page's red patch where the sheet,
+// turned over its side edge, puts the front page's patch behind it. The
+// back page is the front page mirrored (its patch at W - x), so a back tile
+// shows its patch exactly mirrored about the sheet's middle: left edge at
+// the sheet's width less the front patch's right edge. Every tile that
+// shows the patch is checked. One page alone has no back and names no turn.
+TEST_F(TileRun, DuplexBacksStandBehindTheirFrontsOverTheSideEdge) {
+    state.pref_unit = "mm";
+    const double W = 700, H = 500;
+    // A patch that straddles two tiles across and two up.
+    const double x = 195, y = 80, side = 40;
+    test::pdf_builder b;
+    for (const double at : {x, W - x - side}) {
+        test::page_spec p;
+        p.media = test::box{0, 0, W, H};
+        p.content = "1 0 0 rg " + geometry::short_number(at) + " " + geometry::short_number(y) + " " +
+                    geometry::short_number(side) + " " + geometry::short_number(side) + " re f";
+        b.add_page(p);
+    }
+    const auto in = dir / "two.pdf";
+    test::write_bytes(in, b.build());
+    tile_engine e(state);
+    // A sheet of 110 x 40 mm: tiles of 300 x 100 pt, three columns.
+    apply_tile_line(e.settings(),
+                    "sh_wd~110|sh_ht~40|prt_wd~105.83|prt_ht~35.3|overlap~7.06|duplex~1|tile_no~0", {},
+                    unit::mm);
+    const auto out = run(e, in);
+    ASSERT_TRUE(out.written);
+    EXPECT_EQ(out.mess, "Tiled two_tiled.pdf file created.\rTurn over the side edge.");
+    EXPECT_QPDF_CHECK_OK(out.output);
+    const auto sheets = static_cast<int>(test::pdfinfo_page_sizes(out.output).size());
+    ASSERT_EQ(sheets, 2 * e.grid().tile_count);
+    struct patch {
+        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+        bool seen() const { return right >= 0; }
+    };
+    const auto red_patch = [](const test::rendered_page& page) {
+        patch p;
+        for (int py = 0; py < page.height; ++py)
+            for (int px = 0; px < page.width; ++px) {
+                const std::size_t i = (static_cast<std::size_t>(py) * page.width + px) * 3;
+                const auto r = static_cast<unsigned char>(page.pixels[i]),
+                           g = static_cast<unsigned char>(page.pixels[i + 1]),
+                           bl = static_cast<unsigned char>(page.pixels[i + 2]);
+                if (r > 200 && g < 80 && bl < 80)
+                    p.left = std::min(p.left, px), p.right = std::max(p.right, px),
+                    p.top = std::min(p.top, py), p.bottom = std::max(p.bottom, py);
+            }
+        return p;
+    };
+    int checked = 0;
+    for (int front = 1; front < sheets; front += 2) {
+        const auto f = test::render_page(out.output, front, 144);
+        const auto k = test::render_page(out.output, front + 1, 144);
+        ASSERT_TRUE(f && k);
+        const patch pf = red_patch(*f), pk = red_patch(*k);
+        EXPECT_EQ(pf.seen(), pk.seen()) << "sheet " << front;
+        if (!pf.seen() || !pk.seen()) continue;
+        ++checked;
+        EXPECT_NEAR(pk.left, f->width - 1 - pf.right, 1) << "sheet " << front;
+        EXPECT_NEAR(pk.right, f->width - 1 - pf.left, 1) << "sheet " << front;
+        EXPECT_NEAR(pk.top, pf.top, 1) << "sheet " << front;
+        EXPECT_NEAR(pk.bottom, pf.bottom, 1) << "sheet " << front;
+    }
+    EXPECT_EQ(checked, 4);
+
+    // One page: no back, no turn.
+    test::pdf_builder one;
+    test::page_spec p;
+    p.media = test::box{0, 0, W, H};
+    one.add_page(p);
+    const auto single = dir / "one.pdf";
+    test::write_bytes(single, one.build());
+    const auto alone = run(e, single);
+    ASSERT_TRUE(alone.written);
+    EXPECT_EQ(alone.mess, "Tiled one_tiled.pdf file created.");
 }
 
 TEST_F(TileRun, AReplayedStepWritesTheSameBytesAndDropsFailedFiles) {

@@ -62,6 +62,7 @@ private slots:
     void a_replayed_line_sets_the_nine_settings();
     void a_unit_name_and_a_unit_switch_keep_the_exact_length();
     void a_recorded_run_gives_its_line_and_replays_to_the_same_bytes();
+    void duplex_clicked_names_the_turn_in_each_unit();
 };
 
 void tile_window_test::the_defaults_in_each_unit_and_switch() {
@@ -239,6 +240,33 @@ void tile_window_test::a_recorded_run_gives_its_line_and_replays_to_the_same_byt
     QVERIFY(run.replaying.openwindows.empty());
     QCOMPARE(test::read_bytes(t / "replayed" / "wide_tiled.pdf"),
              test::read_bytes(t / "recorded" / "wide_tiled.pdf"));
+}
+
+// Two posters of 500 x 700 mm on the default sheet of each unit, Duplex
+// clicked in the window: the message names the turn of the backs.
+void tile_window_test::duplex_clicked_names_the_turn_in_each_unit() {
+    for (const char* unit : {"mm", "in"}) {
+        test::temp_folder t;
+        test::pdf_builder b;
+        for (int k = 0; k < 2; ++k) {
+            test::page_spec p;
+            p.media = test::box{0, 0, 1417.32, 1984.25};
+            b.add_page(p);
+        }
+        test::write_bytes(t / "posters.pdf", b.build());
+        app_state state;
+        state.pref_unit = unit;
+        tile_window w(nullptr, state);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(box(&w, "duplex"), Qt::LeftButton);
+        QVERIFY2(box(&w, "duplex")->isChecked(), unit);
+        state.files = {t / "posters.pdf"};
+        const QString shown = message_of([&] { w.do_action(); });
+        QCOMPARE(shown, QStringLiteral("Tiled posters_tiled.pdf file created.\nTurn over the side edge."));
+        QVERIFY_QPDF_CHECK_OK(t / "posters_tiled.pdf");
+    }
 }
 
 QTEST_MAIN(tile_window_test)

@@ -512,7 +512,9 @@ TEST(ups_engine, cut_and_fold_marks_descriptions_and_the_mark_font) {
 
 TEST(ups_engine, plate_pieces_drawn_by_the_engine) {
     auto s = sheet_settings();
-    s.opa = true;
+    // The print area 10 mm in at the sides, 25 at the head and foot; the
+    // dots' white discs 2 mm round them.
+    s.opa = true, s.s_margin = "12", s.t_margin = "27";
     imposed r;
     app_state state;
     state.pref_unit = "mm";

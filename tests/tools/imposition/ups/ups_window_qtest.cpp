@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,6 +131,8 @@ private slots:
     void a_line_of_31_items_keeps_the_layout_of_the_window();
     void named_sets_and_plates_fill_their_popups();
     void work_and_turn_with_a_typed_left_margin_backs_every_front();
+    void opa_margins_outside_the_print_area_are_refused_as_typed();
+    void the_marks_room_note_counts_one_copy_in_the_singular();
 };
 
 void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
@@ -698,7 +701,9 @@ void ups_window_test::every_layout_mode_replays_to_the_same_bytes() {
         {"work and tumble with a centre margin", {"tumble"}, {{"c_margin", "12"}}},
         {"work and turn without the sheet centre mark", {"turn", "sheet_centre"}, {}},
         {"mixed layout, back side not flipped", {"mixed", "flip_back"}, {}},
-        {"OPA marks with their margins", {"opa"}, {{"s_margin", "5"}, {"t_margin", "20"}, {"w_margin", "4"}}},
+        // The white discs 4 mm round the dots inside the print area (2.5 mm in
+        // at the sides, 12.5 at the head and foot).
+        {"OPA marks with their margins", {"opa"}, {{"s_margin", "7"}, {"t_margin", "20"}, {"w_margin", "4"}}},
     };
     std::string plain;
     for (const layout_case& c : cases) {
@@ -838,6 +843,115 @@ void ups_window_test::work_and_turn_with_a_typed_left_margin_backs_every_front()
         QVERIFY(front.x_max > 0 && back.x_max > 0);
         QVERIFY(std::abs((front.x_min + front.x_max) / 2 - (60 + 45) * mm) < 1);
         QVERIFY(std::abs((back.x_min + back.x_max) / 2 - (320 - 60 - 45) * mm) < 1);
+    }
+}
+
+void ups_window_test::opa_margins_outside_the_print_area_are_refused_as_typed() {
+    // Two-sided copies of a 90 x 55 mm card with OPA dots, in each unit: the
+    // print area 2.5 mm (0.1 in) in at the sides and 12.5 (0.49 in) at the
+    // head and foot; the dots' white discs reach their white margin (2 mm)
+    // past the dot. Each field is typed into and left by Tab, so it
+    // shows two decimals; the refusal quotes it as typed. At the least the
+    // file is written and names its turn.
+    struct row {
+        const char* field;  // empty: the run alone
+        const char* text;
+        const char* said;  // the message, or its start where the file is written
+    };
+    struct unit_case {
+        const char* unit;
+        std::vector<row> rows;
+    };
+    const unit_case cases[] = {
+        {"mm",
+         {{"", "", "Side Margin \"3\" puts the OPA marks outside the print area; the least is 4.5 mm."},
+          {"s_margin", "4.456",
+           "Side Margin \"4.456\" puts the OPA marks outside the print area; the least is 4.5 mm."},
+          {"s_margin", "4.5",
+           // The field shows its default with two decimals.
+           "Top Margin \"13.50\" puts the OPA marks outside the print area; the least is 14.5 mm."},
+          {"t_margin", "1.4cm",
+           "Top Margin \"1.4cm\" puts the OPA marks outside the print area; the least is 14.5 mm."},
+          {"t_margin", "14.5", "cards_ups.pdf file created"}}},
+        // The margins open converted: 3 mm shows 0.12 in, 13.5 mm 0.53, the
+        // white 2 mm 0.08. The least: 0.1 + 0.08 = 0.18 at the side; at the
+        // head 0.49 + 0.08 (exactly 12.5 + 2 mm, 0.571 in), shown 0.58.
+        {"in",
+         {{"", "", "Side Margin \"0.12\" puts the OPA marks outside the print area; the least is 0.18 in."},
+          {"s_margin", "0.175",
+           "Side Margin \"0.175\" puts the OPA marks outside the print area; the least is 0.18 in."},
+          {"s_margin", "0.18",
+           "Top Margin \"0.53\" puts the OPA marks outside the print area; the least is 0.58 in."},
+          {"t_margin", "1.4cm",
+           "Top Margin \"1.4cm\" puts the OPA marks outside the print area; the least is 0.58 in."},
+          {"t_margin", "0.58", "cards_ups.pdf file created"}}},
+    };
+    for (const auto& c : cases) {
+        test::temp_folder t;
+        const auto in = t / "cards.pdf";
+        test::write_bytes(in, test::front_back_cards(2, 90, 55));
+        app_state state;
+        state.pref_unit = c.unit;
+        ups_window w(nullptr, state);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(box(&w, "duplex")->isChecked());
+        QTest::mouseClick(box(&w, "opa"), Qt::LeftButton);
+        QVERIFY(box(&w, "opa")->isChecked());
+        for (const auto& r : c.rows) {
+            const QString where = QStringLiteral("%1 %2 \"%3\"").arg(c.unit, r.field, r.text);
+            if (*r.field) {
+                auto* f = w.findChild<QLineEdit*>(QString::fromLatin1(r.field));
+                QVERIFY(f);
+                test::controls::click_and_type(f, QString::fromLatin1(r.text));
+                QVERIFY2(f->hasFocus(), qPrintable(where));
+                QTest::keyClick(f, Qt::Key_Tab);
+                QVERIFY2(!f->hasFocus(), qPrintable(where));
+            }
+            if (!*r.said) continue;
+            const QString shown = message_of([&] { test::controls::drop_file(w.action_button(), in); });
+            // The message box closed, the window is the user's again.
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            const QString said = QString::fromLatin1(r.said);
+            if (said.endsWith(QLatin1Char('.'))) {
+                QVERIFY2(shown == said, qPrintable(where + QStringLiteral(": ") + shown));
+                QVERIFY(!fs::exists(t / "cards_ups.pdf"));
+                continue;
+            }
+            QVERIFY2(shown.startsWith(said) && shown.contains(QStringLiteral("Turn over the side edge.")),
+                     qPrintable(where + QStringLiteral(": ") + shown));
+            QVERIFY_QPDF_CHECK_OK(t / "cards_ups.pdf");
+        }
+    }
+}
+
+void ups_window_test::the_marks_room_note_counts_one_copy_in_the_singular() {
+    // A two-sided card of 224 x 224 mm on the default sheet of each unit: up
+    // the print area of 450 mm (17.72 in) two copies need 448, but with the
+    // cut marks' 2 mm on each side 452, so one a sheet.
+    const struct {
+        const char* unit;
+        const char* room;
+    } cases[] = {{"mm", "2 mm"}, {"in", "0.08 in"}};
+    for (const auto& c : cases) {
+        test::temp_folder t;
+        const auto in = t / "squares.pdf";
+        test::write_bytes(in, test::simple_pdf(2, 634.96, 634.96));
+        app_state state;
+        state.pref_unit = c.unit;
+        ups_window w(nullptr, state);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(box(&w, "duplex")->isChecked());
+        const QString shown = message_of([&] { test::controls::drop_file(w.action_button(), in); });
+        QCOMPARE(shown, QStringLiteral("squares_ups.pdf file created with 1 column and 1 row.\nTurn over the "
+                                       "side edge.\nThe room kept for the cut marks, %1 on each side, leaves 1 "
+                                       "copy on a sheet; the print area holds 2 without it.")
+                            .arg(QString::fromLatin1(c.room)));
+        QVERIFY_QPDF_CHECK_OK(t / "squares_ups.pdf");
     }
 }
 

@@ -186,8 +186,10 @@ TEST(color_strip_settings, an_angle_or_size_cell_is_read_whole_or_refused_by_row
         {4, "0.8", "Row 2 Size \"0.8\" is not a whole number."},
         {4, "abc", "Row 2 Size \"abc\" is not a whole number."},
         {4, "1e999", "Row 2 Size \"1e999\" is not a whole number."},
-        {4, "-5", "Row 2 Size \"-5\" is less than 0."},
-        {4, "", ""},
+        {4, "-5", "Row 2 Size \"-5\" is not more than 0."},
+        // A text at size 0 prints nothing: it was written "0 Tf".
+        {4, "0", "Row 2 Size \"0\" is not more than 0."},
+        {4, "", "Row 2 Size is empty."},
         {4, "12abc", "Row 2 Size \"12abc\" is not a whole number."},
     };
     const auto tools = tools::builtin_tools();

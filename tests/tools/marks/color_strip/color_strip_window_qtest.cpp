@@ -88,6 +88,7 @@ private slots:
     void run_converts_units_and_recorded_run_replays();
     void help_window();
     void an_angle_cell_typed_and_left_is_read_whole_or_refused();
+    void save_refuses_what_the_run_refuses();
 };
 
 void color_strip_window_test::opening_keeps_millimetres_while_open() {
@@ -314,6 +315,56 @@ void color_strip_window_test::an_angle_cell_typed_and_left_is_read_whole_or_refu
         QVERIFY(run.reports[0].ok);
         QVERIFY2(test::read_bytes(headless / "in_color.pdf") == test::read_bytes(out),
                  "the window and the headless step write otherwise");
+    }
+}
+
+// An Angle or a TEXT row's Size typed into its cell and left by Tab, then
+// Save, under millimetres and inches: Save refuses what the run refuses,
+// word for word, and writes nothing; the run says the same.
+void color_strip_window_test::save_refuses_what_the_run_refuses() {
+    for (const char* unit : {"mm", "in"}) {
+        test::temp_folder t;
+        test::write_bytes(t / "in.pdf", test::simple_pdf(1));
+        app_state state;
+        state.pref_unit = unit;
+        color_strip_window w(nullptr, state);
+        const fs::path chosen = t / "Color_Strip_Data.txt";
+        w.set_settings_chooser([&chosen](QWidget*, bool) { return std::optional<fs::path>(chosen); });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        plus(w);
+        const struct {
+            int column;
+            const char* typed;
+            const char* said;
+        } cases[] = {
+            {3, "2,5", "Row 1 Angle \"2,5\" is not a number."},
+            {3, "-5", "Row 1 Angle \"-5\" is less than 0."},
+        };
+        for (const auto& c : cases) {
+            click_cell(w, 0, c.column);
+            QLineEdit* e = open_editor(w);
+            QVERIFY(e);
+            e->selectAll();
+            QTest::keyClicks(e, QString::fromLatin1(c.typed));
+            QTest::keyClick(e, Qt::Key_Tab);
+            QTest::qWait(10);
+            QCOMPARE(message_of([&] { QTest::mouseClick(w.save_button(), Qt::LeftButton); }),
+                     QString::fromLatin1(c.said));
+            QVERIFY(!fs::exists(chosen));
+            w.set_file_chooser([&t](QWidget*, const QString&, const QString&) {
+                return std::vector<fs::path>{t / "in.pdf"};
+            });
+            QCOMPARE(message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
+                     QString::fromLatin1(c.said));
+            QVERIFY(!fs::exists(t / "in_color.pdf"));
+        }
+        // What the run takes is saved.
+        click_cell(w, 0, 3);
+        type_in_cell(w, QStringLiteral("22.5"));
+        QCOMPARE(message_of([&] { QTest::mouseClick(w.save_button(), Qt::LeftButton); }), QString());
+        QCOMPARE(test::read_bytes(chosen),
+                 std::string("color_strip\r\nstrip_box~*|*|Centre|22.5|12|*|Color\r\n"));
     }
 }
 

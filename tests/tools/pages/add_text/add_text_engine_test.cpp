@@ -371,7 +371,8 @@ TEST(add_text_engine, bookmarks_links_and_catalog) {
             EXPECT_NE(outline.find("#page=3"), std::string::npos) << outline;
         }
         const std::string annot(pdf::get_object(back.state, link, back.port));
-        EXPECT_NE(annot.find("/Dest[" + back.state.pages[2].text() + " /XYZ 0 400 0]"), std::string::npos) << annot;
+        EXPECT_NE(annot.find("/Dest[" + back.state.pages[2].text() + " /XYZ 0 400 0]"), std::string::npos)
+            << annot;
     }
 }
 
@@ -389,15 +390,27 @@ TEST(add_text_engine, script_line_round_trip) {
               "rot~|p_lead~|p_kern~0|kern_align~0|font_name~2|text_size~10|increase_by~0|text_color_picker~0|"
               "text_col~0 0 0 1|fill_opacity~100|stroke_color_picker~11|stroke_col~0 0 0 0|stroke_opacity~0|"
               "stroke_width~0|odd_even~0,0,1,0|first_page~1|pg_no~All|pg_qty~");
-    add_text_settings back;
-    back.prefix_text = "x";
-    apply_add_text_line(back, line);
-    EXPECT_EQ(back, s);
-    apply_add_text_line(back, "ODD_EVEN~0,0,0,1| pg_qty~9|font_name~99|PG_NO~3");
-    EXPECT_EQ(back.odd_even, add_text_pages::selected);
-    EXPECT_EQ(back.pg_qty, "");
-    EXPECT_EQ(back.font_name, 0);
-    EXPECT_EQ(back.pg_no, "3");
+    // Read back as the step reads a script: through the engine's table,
+    // over the values the window's opening leaves.
+    app_state state;
+    state.pref_unit = "mm";
+    auto replay = [](add_text_engine& engine, const std::string& settings_line) {
+        base::line_reader reader;
+        reader.open_text(settings_line + "\r\n");
+        engine.load_script(reader);
+    };
+    add_text_engine back(state);
+    back.settings().prefix_text = "x";
+    replay(back, line);
+    EXPECT_EQ(back.settings(), s);
+    EXPECT_EQ(add_text_line(back.settings()), line);
+    // Keys in any case; an item with a blank before its key names no key and
+    // is passed over; a font the popup lacks is its first row.
+    replay(back, "ODD_EVEN~0,0,0,1| pg_qty~9|font_name~99|PG_NO~3");
+    EXPECT_EQ(back.settings().odd_even, add_text_pages::selected);
+    EXPECT_EQ(back.settings().pg_qty, "");
+    EXPECT_EQ(back.settings().font_name, 0);
+    EXPECT_EQ(back.settings().pg_no, "3");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/qt_typed_run.h"
 #include "tools/pages/add_text/add_text_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
@@ -57,6 +58,7 @@ private slots:
     void dropped_file_is_stamped();
     void recorded_run_replays_to_the_same_bytes();
     void layout_and_screenshot();
+    void a_size_of_0_is_refused_by_name();
 };
 
 void add_text_window_test::opening_state() {
@@ -234,6 +236,31 @@ void add_text_window_test::layout_and_screenshot() {
     const QRect page(46, 23, 800, 525);
     check_controls_inside(&w, w.tab_panel()->widget(0), page);
     if (const char* shot = std::getenv("ORVANE_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
+}
+
+// Size typed as a user types it, Tab, then a click on the run button,
+// under millimetres and inches: 0 wrote "0 Tf", a text nobody sees, and was
+// reported created; it is refused by name with nothing written.
+void add_text_window_test::a_size_of_0_is_refused_by_name() {
+    for (const char* unit : {"mm", "in"}) {
+        test::temp_folder t;
+        test::write_bytes(t / "in.pdf", test::simple_pdf(1));
+        app_state state;
+        state.pref_unit = unit;
+        add_text_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        type_into(&w, "prefix_text", QStringLiteral("Hello"));
+        for (const char* typed : {"0", "0.0", "-5"}) {
+            QCOMPARE(
+                test::typed_then_run(w, field(&w, "text_size"), QString::fromLatin1(typed), {t / "in.pdf"}),
+                QStringLiteral("Size \"%1\" is not more than 0.").arg(QString::fromLatin1(typed)));
+            QVERIFY(!fs::exists(t / "in_text.pdf"));
+        }
+        QCOMPARE(test::typed_then_run(w, field(&w, "text_size"), QStringLiteral("12"), {t / "in.pdf"}),
+                 QStringLiteral("in_text.pdf file created."));
+        QVERIFY_QPDF_CHECK_OK(t / "in_text.pdf");
+    }
 }
 
 QTEST_MAIN(add_text_window_test)

@@ -422,11 +422,11 @@ TEST_F(combine_fixture, failures_leave_no_output) {
     EXPECT_EQ(user.messages[1], "Unable to combine PDFs");
     EXPECT_FALSE(fs::exists(folder / "a_Combined.pdf"));
 
-    // An empty list.
+    // An empty list says so.
     user.messages.clear();
     out = run({});
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(user.messages, std::vector<std::string>{"Unable to combine PDFs"});
+    EXPECT_EQ(user.messages, std::vector<std::string>{"The file list is empty."});
 
     // A replaced range outside the first file.
     set_mode_box(settings, combine_box::last_replace, true, 2);
@@ -434,7 +434,8 @@ TEST_F(combine_fixture, failures_leave_no_output) {
     user.messages.clear();
     out = run({a, b});
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(user.messages, std::vector<std::string>{"Unable to replace pages in PDF"});
+    EXPECT_EQ(user.messages, std::vector<std::string>{
+                                 "Replace page \"2-9\" is past the last page of a.pdf, which has 3 pages."});
     EXPECT_FALSE(fs::exists(folder / "a_Replaced.pdf"));
 
     // An output that cannot be written: its name is taken by a folder.
@@ -760,6 +761,63 @@ TEST_F(combine_fixture, the_step_replays_with_a_constant_file) {
 namespace orvane {
 
 namespace {
+
+// Through the step, as a replay runs it on two files: a page field that is
+// empty, 0, past the first file's last page or a range that runs back is
+// refused saying what and why, nothing written; an empty Insert after or
+// 0 puts the second file in front, as the Part's run does.
+TEST_F(combine_fixture, a_page_field_is_refused_through_the_step_saying_what_and_why) {
+    const auto tools = tools::builtin_tools();
+    const struct {
+        std::string line, said;
+        std::vector<int> written;
+    } cases[] = {
+        {"last_replace~1|replace_page~", "Replace page is empty.", {}},
+        {"last_replace~1|replace_page~0", "Replace page \"0\" is not more than 0.", {}},
+        {"last_replace~1|replace_page~0-2", "Replace page \"0-2\" is not more than 0.", {}},
+        {"last_replace~1|replace_page~2-", "Replace page \"2-\" is not a whole number.", {}},
+        {"last_replace~1|replace_page~3-2", "Replace page \"3-2\" ends before it begins.", {}},
+        {"last_replace~1|replace_page~4",
+         "Replace page \"4\" is past the last page of a.pdf, which has 3 pages.",
+         {}},
+        {"last_replace~1|replace_page~2-4",
+         "Replace page \"2-4\" is past the last page of a.pdf, which has 3 pages.",
+         {}},
+        {"last_insert~1|after~4",
+         "Insert after page \"4\" is past the last page of a.pdf, which has 3 pages.",
+         {}},
+        {"last_insert~1|after~-1", "Insert after page \"-1\" is less than 0.", {}},
+        {"last_insert~1|after~",
+         "Inserted PDF named a_Inserted.pdf created.",
+         {901, 902, 903, 101, 102, 103}},
+        {"last_insert~1|after~0",
+         "Inserted PDF named a_Inserted.pdf created.",
+         {901, 902, 903, 101, 102, 103}},
+        {"last_replace~1|replace_page~3",
+         "Replaced PDF named a_Replaced.pdf created.",
+         {101, 102, 901, 902, 903}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        test::recording_user_port said;
+        const auto run = scripts::run_step_on_each(tools, "combine", c.line, {a, b}, said);
+        ASSERT_FALSE(said.messages.empty());
+        EXPECT_EQ(said.messages.back(), c.said);
+        const fs::path out =
+            folder / (c.line.rfind("last_insert", 0) == 0 ? "a_Inserted.pdf" : "a_Replaced.pdf");
+        if (c.written.empty()) {
+            EXPECT_FALSE(fs::exists(out));
+            continue;
+        }
+        EXPECT_QPDF_CHECK_OK(out);
+        EXPECT_EQ(widths(out), c.written);
+        fs::remove(out);
+    }
+    // One file: insert and replace say two are needed.
+    test::recording_user_port said;
+    scripts::run_step_on_each(tools, "combine", "last_replace~1|replace_page~1", {a}, said);
+    EXPECT_EQ(said.messages, std::vector<std::string>{"Two files should be selected."});
+}
 
 TEST_F(combine_fixture, the_bench_driver_runs_combine_once_on_all_files) {
     const auto tools = tools::builtin_tools();

@@ -18,6 +18,7 @@
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "support/qt_typed_run.h"
 #include "tools/pages/combine/combine_window.h"
 #include "tools/window_registry.h"
 #include "ui/window_step_host.h"
@@ -67,6 +68,7 @@ private slots:
     void constant_files_only_while_recording();
     void mode_box_messages();
     void recorded_constant_file_replays_on_other_files();
+    void a_page_field_is_refused_saying_what_and_why();
 };
 
 void combine_window_test::constant_files_only_while_recording() {
@@ -193,6 +195,64 @@ void combine_window_test::recorded_constant_file_replays_on_other_files() {
     orvane::scripts::script_runner again(replay, host, user);
     message_of([&] { again.replay("proof"); });
     QVERIFY(test::read_bytes(t / "fixed" / "cover_Combined.pdf") == recorded);
+}
+
+// Replace page and Insert after typed as a user types them, Tab, then a
+// click on the run button, under millimetres and inches: an empty field, 0
+// or a page past the first file's last is refused saying what and why,
+// nothing written; the refused run empties the list, as every run does, and
+// the next run says the list is empty.
+void combine_window_test::a_page_field_is_refused_saying_what_and_why() {
+    for (const char* unit : {"mm", "in"}) {
+        test::temp_folder t;
+        test::write_bytes(t / "a.pdf", sized(3, 100));
+        test::write_bytes(t / "b.pdf", sized(2, 200));
+        app_state state;
+        state.pref_unit = unit;
+        combine_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const struct {
+            const char* box;
+            const char* field;
+            const char* typed;
+            const char* said;
+        } cases[] = {
+            {"last_replace", "replace_page", "", "Replace page is empty."},
+            {"last_replace", "replace_page", "0", "Replace page \"0\" is not more than 0."},
+            {"last_replace", "replace_page", "4",
+             "Replace page \"4\" is past the last page of a.pdf, which has 3 pages."},
+            {"last_replace", "replace_page", "3-2", "Replace page \"3-2\" ends before it begins."},
+            {"last_insert", "after", "4",
+             "Insert after page \"4\" is past the last page of a.pdf, which has 3 pages."},
+        };
+        for (const auto& c : cases) {
+            w.drop_files({t / "a.pdf", t / "b.pdf"});
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            if (!box(&w, c.box)->isChecked()) QTest::mouseClick(box(&w, c.box), Qt::LeftButton);
+            auto* field = w.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+            QCOMPARE(test::typed_then_run(w, field, QString::fromLatin1(c.typed), {}),
+                     QString::fromLatin1(c.said));
+            QVERIFY(!fs::exists(t / "a_Replaced.pdf"));
+            QVERIFY(!fs::exists(t / "a_Inserted.pdf"));
+            QCOMPARE(list(&w)->topLevelItemCount(), 0);
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QCOMPARE(message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
+                     QStringLiteral("The file list is empty."));
+        }
+        // What reads and lies within the first file runs: an empty Insert
+        // after puts the second file in front.
+        w.drop_files({t / "a.pdf", t / "b.pdf"});
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (!box(&w, "last_insert")->isChecked()) QTest::mouseClick(box(&w, "last_insert"), Qt::LeftButton);
+        QCOMPARE(test::typed_then_run(w, w.findChild<QLineEdit*>("after"), QString(), {}),
+                 QStringLiteral("Inserted PDF named a_Inserted.pdf created."));
+        QCOMPARE(widths(t / "a_Inserted.pdf"), (std::vector<int>{201, 202, 101, 102, 103}));
+        QVERIFY_QPDF_CHECK_OK(t / "a_Inserted.pdf");
+    }
 }
 
 QTEST_MAIN(combine_window_test)

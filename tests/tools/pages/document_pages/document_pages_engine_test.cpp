@@ -485,7 +485,7 @@ TEST_F(pages_fixture, separation_puts_grey_and_colour_pages_apart) {
     ASSERT_FALSE(user.messages.empty());
     EXPECT_EQ(user.messages.back(), "2 PDFs separated into B&W and Color pages.");
     EXPECT_NE(std::find(user.messages.begin(), user.messages.end(),
-                        "Unable to  separate B&W and Color pages in text.pdf"),
+                        "Unable to separate B&W and Color pages in text.pdf"),
               user.messages.end());
 }
 
@@ -522,6 +522,42 @@ TEST_F(pages_fixture, headless_split_and_separation_report_what_they_wrote) {
             EXPECT_EQ(run.reports[k].output, folder / c.outputs[k]);
             EXPECT_TRUE(fs::exists(folder / c.outputs[k]));
         }
+    }
+}
+
+// A split text that is no number of pages is refused by name before any
+// file, through the step: "2abc" split by 2 and "1e999" wrote a file per
+// page; "2.9" still splits by 2.
+TEST_F(pages_fixture, a_split_text_that_is_no_number_is_refused_by_name_through_the_step) {
+    const std::string forms =
+        " is not a number of pages, a list of ranges with \",\" or S and a number of sections.";
+    for (const auto& [typed, refusal] : std::vector<std::pair<std::string, std::string>>{
+             {"2abc", "Split text \"2abc\"" + forms},
+             {"1e999", "Split text \"1e999\"" + forms},
+             {"S2x", "Split text \"S2x\" is not S and a number of sections."},
+             {"2.9", ""}}) {
+        SCOPED_TRACE(typed);
+        test::recording_user_port said;
+        const auto stepped = scripts::run_step_on_each(
+            tools::builtin_tools(), "page", "even_odd~0,0,0,0,0,0,1,0,0|ex_pages~" + typed, {in}, said);
+        std::vector<std::string> written;
+        for (const auto& e : fs::directory_iterator(folder.path()))
+            if (e.path() != in) written.push_back(e.path().filename().string());
+        std::sort(written.begin(), written.end());
+        if (refusal.empty()) {
+            EXPECT_EQ(written,
+                      (std::vector<std::string>{"job_1-2.pdf", "job_3-4.pdf", "job_5-6.pdf", "job_7-8.pdf"}));
+            for (const auto& w : written) {
+                expect_sound(folder / w);
+                fs::remove(folder / w);
+            }
+            continue;
+        }
+        ASSERT_FALSE(said.messages.empty());
+        EXPECT_EQ(said.messages.front(), refusal);
+        EXPECT_TRUE(written.empty()) << written.front();
+        ASSERT_EQ(stepped.reports.size(), 1u);
+        EXPECT_FALSE(stepped.reports[0].ok);
     }
 }
 

@@ -109,10 +109,9 @@ TEST(document_pages_order, split_parts) {
     EXPECT_EQ(labels(p), (std::vector<std::string>{"1-20", "35-60", "70-80"}));
     EXPECT_EQ(p.parts[1].pages.size(), 26u);
 
-    p = split_parts("1-20", 3);  // no comma: the count 1
-    EXPECT_EQ(labels(p), (std::vector<std::string>{"1-1", "2-2", "3-3"}));
-
-    p = split_parts("2.9", 5);
+    p = split_parts("2.9", 5);  // the count cut toward zero
+    EXPECT_EQ(labels(p), (std::vector<std::string>{"1-2", "3-4", "5-5"}));
+    p = split_parts(" 2.9 ", 5);
     EXPECT_EQ(labels(p), (std::vector<std::string>{"1-2", "3-4", "5-5"}));
 
     p = split_parts("100", 7);
@@ -122,6 +121,9 @@ TEST(document_pages_order, split_parts) {
     EXPECT_EQ(labels(p), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(p.parts[0].pages, (pages{1, 3, 5, 7, 9}));
     EXPECT_EQ(p.parts[1].pages, (pages{2, 4, 6, 8, 10}));
+
+    p = split_parts("S2.9", 10);
+    EXPECT_EQ(labels(p), (std::vector<std::string>{"1", "2"}));
 
     p = split_parts("s3", 12);
     EXPECT_EQ(p.parts[0].pages, (pages{1, 4, 7, 10}));
@@ -148,7 +150,25 @@ TEST(document_pages_order, split_texts_refused) {
         {"0", 10, "Please specify number of pages in each file"},
         {"0.5", 10, "Please specify number of pages in each file"},
         {"-3", 10, "Please specify number of pages in each file"},
-        {"abc", 10, "Please specify number of pages in each file"},
+        // A text that is no number is refused by name, never split by the
+        // digits it begins with ("2abc" by 2, "1e999" by 1, "1-20" by 1).
+        {"abc", 10,
+         "Split text \"abc\" is not a number of pages, a list of ranges with \",\" or S and a number of "
+         "sections."},
+        {"2abc", 10,
+         "Split text \"2abc\" is not a number of pages, a list of ranges with \",\" or S and a number of "
+         "sections."},
+        {"1e999", 10,
+         "Split text \"1e999\" is not a number of pages, a list of ranges with \",\" or S and a number of "
+         "sections."},
+        {"1-20", 10,
+         "Split text \"1-20\" is not a number of pages, a list of ranges with \",\" or S and a number of "
+         "sections."},
+        {" S2", 10,
+         "Split text \"S2\" is not a number of pages, a list of ranges with \",\" or S and a number of "
+         "sections."},
+        {"S2abc", 10, "Split text \"S2abc\" is not S and a number of sections."},
+        {"s1e999", 10, "Split text \"s1e999\" is not S and a number of sections."},
         {"S2", 9, "Insufficient number of pages."},
         {"S", 9, "Insufficient number of pages."},
         {"S12", 10, "Insufficient number of pages."},

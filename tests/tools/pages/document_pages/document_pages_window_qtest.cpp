@@ -19,6 +19,7 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/qt_typed_run.h"
 #include "tools/pages/document_pages/document_pages_window.h"
 #include "tools/window_registry.h"
 
@@ -53,6 +54,7 @@ private slots:
     void include_back_takes_the_backs_of_the_pages_typed();
     void replayed_lines_set_the_controls();
     void recorded_run_replays_to_the_same_bytes();
+    void a_split_text_that_is_no_number_is_refused_by_name();
 };
 
 void document_pages_window_test::opens_on_select_pages() {
@@ -313,6 +315,46 @@ void document_pages_window_test::recorded_run_replays_to_the_same_bytes() {
     QCOMPARE(run.replaying.files, std::vector<fs::path>{t / "replayed" / "in_Deleted.pdf"});
     QVERIFY(test::read_bytes(t / "recorded" / "in_Deleted.pdf") ==
             test::read_bytes(t / "replayed" / "in_Deleted.pdf"));
+}
+
+// Split into N Files as a user works it, the text typed, Tab, then a click
+// on the run button, under millimetres and inches: a text that is no
+// number of pages is refused by name with nothing written, never split by
+// the digits it begins with; "2.9" splits into files of two pages.
+void document_pages_window_test::a_split_text_that_is_no_number_is_refused_by_name() {
+    const QString forms = QStringLiteral(
+        " is not a number of pages, a list of ranges with \",\" or S and a number of sections.");
+    for (const char* unit : {"mm", "in"}) {
+        test::temp_folder t;
+        const fs::path in = t / "job.pdf";
+        test::write_bytes(in, test::simple_pdf(4));
+        app_state state;
+        state.pref_unit = unit;
+        document_pages_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(member(&w, 6), Qt::LeftButton);
+        const struct {
+            const char* typed;
+            QString said;
+        } cases[] = {
+            {"2abc", QStringLiteral("Split text \"2abc\"") + forms},
+            // (The field's o and e keys write "O,E": "1e999" cannot be typed.)
+            {"3.5x", QStringLiteral("Split text \"3.5x\"") + forms},
+            {"S2x", QStringLiteral("Split text \"S2x\" is not S and a number of sections.")},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QString::fromLatin1(c.typed), {in}),
+                     c.said);
+            QCOMPARE(
+                static_cast<int>(std::distance(fs::directory_iterator(t.path()), fs::directory_iterator())),
+                1);
+        }
+        QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QStringLiteral("2.9"), {in}),
+                 QStringLiteral("job.pdf split into 2 files: job_1-2.pdf, job_3-4.pdf."));
+        QVERIFY_QPDF_CHECK_OK(t / "job_1-2.pdf");
+        QCOMPARE(test::pdfinfo_page_sizes(t / "job_3-4.pdf").size(), std::size_t{2});
+    }
 }
 
 QTEST_MAIN(document_pages_window_test)

@@ -163,6 +163,12 @@ TEST_F(DuplicateRun, OutputsShowTheirPagesInOrderWithInheritedFonts) {
         ASSERT_TRUE(out.written) << (user.messages.empty() ? "" : user.messages.back());
         EXPECT_EQ(out.mess, "report_duplicated.pdf file created with page duplicated 2 times.");
         EXPECT_QPDF_CHECK_OK(out_path);
+        // One copy is said in the singular.
+        duplicate_engine once(state);
+        apply_duplicate_line(once.settings(), "pg_no~2,3|delete_others~1|times~1|page_wise~1");
+        ASSERT_TRUE(once.analyze(test::read_bytes(in), user));
+        EXPECT_EQ(once.write_pdf(in, dir / "once_duplicated.pdf", user).mess,
+                  "once_duplicated.pdf file created with page duplicated 1 time.");
         const int expected[] = {2, 2, 3, 3};
         ASSERT_EQ(test::pdfinfo_page_sizes(out_path).size(), 4u);
         for (int k = 0; k < 4; ++k) {

@@ -265,13 +265,26 @@ TEST(split_form, editing_rules) {
     EXPECT_EQ(s.parts.size(), 4u);
     f.set_split_into("x");
     EXPECT_TRUE(s.parts.empty());
-    // A count that is no whole number makes no rows, never the 2 it begins
-    // with.
-    for (const char* typed : {"2.5", "2,5", "2abc", "1e999"}) {
+    // A number gives a row for each whole number up to it ("2.9 gives
+    // two"); a text that is no number makes no rows, never the 2 it begins
+    // with, and the run refuses it by name.
+    for (const char* typed : {"2.5", "2.9", " 2 "}) {
+        f.set_split_into("4");
+        f.set_split_into(typed);
+        EXPECT_EQ(s.parts, (std::vector<std::string>{"1", "1"})) << typed;
+        EXPECT_FALSE(split_into_refusal(s)) << typed;
+    }
+    for (const char* typed : {"2,5", "2abc", "1e999"}) {
         f.set_split_into("4");
         f.set_split_into(typed);
         EXPECT_TRUE(s.parts.empty()) << typed;
+        EXPECT_EQ(split_into_refusal(s).value_or(""),
+                  "Split into \"" + std::string(typed) + "\" is not a number.");
     }
+    // Another value type reads no count: what the field kept is let be.
+    f.set_val_type(split_values::percentage);
+    EXPECT_FALSE(split_into_refusal(s));
+    f.set_val_type(split_values::parts);
     f.set_split_into("999999999");
     EXPECT_EQ(s.parts.size(), 100000u);
     f.set_horizontal(false);
@@ -503,6 +516,24 @@ TEST(split_engine, mixed_sizes_the_values_miss_give_one_warning) {
         << warning;
     EXPECT_EQ(warning.substr(warning.rfind('\r') + 1), "35 more page lengths differ.");
     EXPECT_EQ(r.user.messages[1], "Split job_hsplit.pdf file created.");
+}
+
+// A fraction typed as the count runs with the rows it gave ("2.9 gives
+// two"); the window refuses a count that is no number before its run
+// (split_into_refusal), as the window test shows.
+TEST(split_engine, a_fraction_typed_as_the_count_runs_with_its_rows) {
+    test::temp_folder dir;
+    test::write_bytes(dir / "job.pdf", a4_colour_pdf(1));
+    app_state state;
+    state.files = {dir / "job.pdf"};
+    fixed_clock clock;
+    split_engine engine(state, clock);
+    engine.form().set_split_into("2.5");
+    test::recording_user_port user;
+    test::recording_opener opener;
+    EXPECT_EQ(run_tool(split_tool_description(), engine, state, user, opener).written, 1);
+    EXPECT_QPDF_CHECK_OK(dir / "job_hsplit.pdf");
+    EXPECT_EQ(test::pdfinfo_page_sizes(dir / "job_hsplit.pdf").size(), 2u);
 }
 
 TEST(split_engine, refusals_and_replay) {

@@ -17,6 +17,7 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/qt_typed_run.h"
 #include "tools/pages/split/split_window.h"
 #include "tools/window_registry.h"
 #include "ui/length_field.h"
@@ -44,6 +45,7 @@ private slots:
     void opening_state();
     void parts_and_options();
     void recorded_and_replayed();
+    void a_count_that_is_no_number_is_refused_by_name();
 };
 
 void split_window_test::opening_state() {
@@ -137,6 +139,35 @@ void split_window_test::recorded_and_replayed() {
     QVERIFY(!run.runner.stopped());
     QCOMPARE(test::read_bytes(t / "replayed" / "in_vsplit.pdf"),
              test::read_bytes(t / "recorded" / "in_vsplit.pdf"));
+}
+
+// "Split into" typed as a user types it, then Tab and a click on the run
+// button, under millimetres and inches: a text that is no number empties
+// the list and is refused by the field's name, nothing written; a fraction
+// gives the rows of its whole part ("2.9 gives two") and runs.
+void split_window_test::a_count_that_is_no_number_is_refused_by_name() {
+    for (const char* unit : {"mm", "in"}) {
+        test::temp_folder t;
+        test::write_bytes(t / "in.pdf", test::simple_pdf(1));
+        app_state state;
+        state.pref_unit = unit;
+        split_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const char* typed : {"2,5", "2abc", "1e999"}) {
+            const QString said =
+                test::typed_then_run(w, w.split_into(), QString::fromLatin1(typed), {t / "in.pdf"});
+            QCOMPARE(said,
+                     QStringLiteral("Split into \"%1\" is not a number.").arg(QString::fromLatin1(typed)));
+            QCOMPARE(w.parts()->rowCount(), 0);
+            QVERIFY(!fs::exists(t / "in_hsplit.pdf"));
+        }
+        const QString said = test::typed_then_run(w, w.split_into(), QStringLiteral("2.9"), {t / "in.pdf"});
+        QCOMPARE(w.parts()->rowCount(), 2);
+        QCOMPARE(said, QStringLiteral("Split in_hsplit.pdf file created."));
+        QVERIFY_QPDF_CHECK_OK(t / "in_hsplit.pdf");
+        QCOMPARE(test::pdfinfo_page_sizes(t / "in_hsplit.pdf").size(), std::size_t{2});
+    }
 }
 
 QTEST_MAIN(split_window_test)

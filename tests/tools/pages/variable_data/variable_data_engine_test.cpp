@@ -399,7 +399,15 @@ TEST(variable_data_engine, a_size_cell_is_read_whole_and_refused_by_row_and_head
         {text_item("x"), vcol_size, "12pt", "Row 2 Size \"12pt\" is not a number."},
         {text_item("x"), vcol_size, "12+0,5", "Row 2 Size \"12+0,5\" is not a number."},
         {text_item("x"), vcol_size, "12+0.5+1", "Row 2 Size \"12+0.5+1\" is not a number."},
-        {text_item("x"), vcol_size, "-12", "Row 2 Size \"-12\" is less than 0."},
+        {text_item("x"), vcol_size, "-12", "Row 2 Size \"-12\" is not more than 0."},
+        // A line at size 0 prints nothing; an EAN 13's digits were written
+        // "0 Tf". A Code 128 at size 0 draws its bars with no readable line.
+        {text_item("x"), vcol_size, "0", "Row 2 Size \"0\" is not more than 0."},
+        {text_item("x"), vcol_size, "", "Row 2 Size is empty."},
+        {text_item("x"), vcol_size, "0+2", "Row 2 Size \"0+2\" is not more than 0."},
+        {barcode_item("EAN 13", "5901234123457", "30"), vcol_size, "0",
+         "Row 2 Size \"0\" is not more than 0."},
+        {barcode, vcol_size, "0", ""},
         {text_item("x"), vcol_size, "12+-0.5", ""},
         {text_item("x"), vcol_size, "2cm", "Row 2 Size \"2cm\" is not a number."},
         {image, vcol_width, "30abc", "Row 2 Width \"30abc\" is not a number."},

@@ -24,6 +24,7 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/qt_typed_run.h"
 #include "tools/pages/variable_data/variable_data_window.h"
 #include "tools/window_registry.h"
 #include "ui/color_picker.h"
@@ -104,6 +105,8 @@ private slots:
     void help_shows_the_tool_text();
     void tickets_from_a_data_file_in_the_helps_order_and_the_other();
     void size_cells_typed_then_tab_or_a_click_on_run_are_read_whole();
+    void a_quantity_repeats_the_page_the_list_begins_with();
+    void a_text_size_of_0_is_refused_by_name();
 };
 
 void variable_data_window_test::help_shows_the_tool_text() {
@@ -713,12 +716,15 @@ void variable_data_window_test::tickets_from_a_data_file_in_the_helps_order_and_
             const QString asked =
                 message_of_saying_yes([&] { QTest::mouseClick(button(&w, "data_button"), Qt::LeftButton); });
             // The numbers stand one a line, no tab on any: the user is told
-            // each line is one field.
+            // each line is one field before being asked whether the first
+            // line is a heading.
             const QStringList boxes = asked.split(QLatin1Char('|'));
             QCOMPARE(boxes.size(), 2);
-            QVERIFY2(boxes[0].endsWith(QStringLiteral("Is this a heading ?")), qPrintable(asked));
-            QCOMPARE(boxes[1], QStringLiteral("No line of tickets.txt holds a tab, the separator its fields are "
-                                              "read by: each line is read as one field."));
+            QCOMPARE(boxes[0],
+                     QStringLiteral("No line of tickets.txt holds a tab, the separator its fields are "
+                                    "read by: each line is read as one field."));
+            QCOMPARE(boxes[1], QString::fromStdString(data.substr(0, data.find('\r'))) +
+                                   QStringLiteral("\nIs this a heading ?"));
             QVERIFY(!names->isHidden());
             names->setFocus(Qt::TabFocusReason);
             QTest::keyClick(names, Qt::Key_Down);
@@ -816,6 +822,74 @@ void variable_data_window_test::size_cells_typed_then_tab_or_a_click_on_run_are_
         }
         QCOMPARE(written.size(), std::size_t{2});
         QVERIFY2(written[0] == written[1], "1cm and 10 differ");
+    }
+}
+
+// "Selected" with a page list and a quantity, typed as a user types them,
+// then Tab and a click on the run button, under millimetres and inches:
+// every copy shows the page the list begins with ("1-3" page 1 of seven).
+void variable_data_window_test::a_quantity_repeats_the_page_the_list_begins_with() {
+    for (const char* unit : {"mm", "in"}) {
+        test::temp_folder t;
+        test::pdf_builder b;
+        for (int i = 1; i <= 7; ++i) {
+            test::page_spec p;
+            p.media = test::box{0, 0, 100.0 + i, 400};
+            b.add_page(p);
+        }
+        test::write_bytes(t / "in.pdf", b.build());
+        app_state state;
+        state.pref_unit = unit;
+        variable_data_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        add_item_with_text(w, QStringLiteral("No. [$auto]"));
+        if (QTest::currentTestFailed()) return;
+        QTest::mouseClick(member(&w, 3), Qt::LeftButton);
+        test::controls::click_and_type(field(&w, "pg_qty"), QStringLiteral("3"));
+        QTest::keyClick(field(&w, "pg_qty"), Qt::Key_Tab);
+        test::controls::click_and_type(field(&w, "pg_no"), QStringLiteral("3-5"));
+        QTest::keyClick(field(&w, "pg_no"), Qt::Key_Tab);
+        QCOMPARE(field(&w, "pg_qty")->text(), QStringLiteral("3"));
+        w.set_file_chooser(
+            [&t](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
+        QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
+                 QStringLiteral("in_variable.pdf file created."));
+        QVERIFY_QPDF_CHECK_OK(t / "in_variable.pdf");
+        std::vector<int> widths;
+        for (const auto& size : test::pdfinfo_page_sizes(t / "in_variable.pdf"))
+            widths.push_back(static_cast<int>(size.width));
+        QCOMPARE(widths, (std::vector<int>{103, 103, 103}));
+    }
+}
+
+// A text item's Size "0" typed into its cell prints nothing: it is refused
+// by row and heading when the run button is clicked, nothing written.
+void variable_data_window_test::a_text_size_of_0_is_refused_by_name() {
+    for (const char* unit : {"mm", "in"}) {
+        test::temp_folder t;
+        test::write_bytes(t / "in.pdf", test::simple_pdf(1));
+        app_state state;
+        state.pref_unit = unit;
+        variable_data_window w(nullptr, state);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        add_item_with_text(w, QStringLiteral("Hello"));
+        if (QTest::currentTestFailed()) return;
+        auto* table = w.findChild<QTableWidget*>("variable_box");
+        click_cell(table, 0, 9);
+        QWidget* editor = table->indexWidget(table->model()->index(0, 9));
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("0"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTRY_VERIFY(!editing(table, 0, 9));
+        QCOMPARE(table->item(0, 9)->text(), QStringLiteral("0"));
+        w.set_file_chooser(
+            [&t](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
+        QCOMPARE(message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
+                 QStringLiteral("Row 1 Size \"0\" is not more than 0."));
+        QVERIFY(!fs::exists(t / "in_variable.pdf"));
     }
 }
 

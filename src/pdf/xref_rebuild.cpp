@@ -1,0 +1,138 @@
+// The index of a file whose cross-reference data cannot be followed, rebuilt
+// from the object headers as qpdf, poppler and MuPDF rebuild it: every
+// "N G obj" of the file, the last of each number standing for it.
+#include <string>
+#include <vector>
+
+#include "pdf/lexer.h"
+#include "pdf/object.h"
+#include "pdf/object_cache.h"
+#include "pdf/object_lookup.h"
+#include "pdf/object_text.h"
+#include "pdf/xref_sections.h"
+
+namespace orvane::pdf::detail {
+
+namespace {
+
+// The part of an object text before its stream data, where its dictionary's
+// /Type stands.
+std::string_view head_of(std::string_view text) {
+    const std::size_t keyword = text.find("stream");
+    return text.substr(0, keyword == std::string_view::npos ? text.size() : keyword);
+}
+
+bool typed(std::string_view text, std::string_view type_name) {
+    return head_of(text).find(type_name) != std::string_view::npos;
+}
+
+bool is_type(reader_state& state, std::int64_t number, std::string_view type) {
+    const pdf_object* value = cached_object(state, number).get("Type");
+    return value && value->is_name(type);
+}
+
+bool root_found(reader_state& state, const pdf_object& trailer) {
+    const pdf_object* root = trailer.get("Root");
+    return root && root->is_reference() && !find_object(state, root->ref_number()).empty();
+}
+
+// The last trailer dictionary of the file whose /Root the index holds.
+bool trailer_by_keyword(reader_state& state) {
+    const std::string_view mb = state.mb;
+    for (std::int64_t end = 0;;) {
+        const std::int64_t at = string_search_rev(mb, "trailer", end);
+        if (at < 0) return false;
+        const std::size_t open = skip_white_space(mb, static_cast<std::size_t>(at) + 7);
+        if (open + 1 < mb.size() && mb[open] == '<' && mb[open + 1] == '<') {
+            const std::string_view dictionary = mb.substr(open, value_end(mb, open) - open);
+            if (root_found(state, pdf_object::parse(dictionary))) {
+                state.trailer_object.assign(dictionary);
+                return true;
+            }
+        }
+        // An end of 0 would mean the whole file again.
+        if (at < 2) return false;
+        end = at - 1;
+    }
+}
+
+}  // namespace
+
+std::vector<object_header_at> scan_object_headers(std::string_view mb) {
+    std::vector<object_header_at> headers;
+    const auto digit = [&](std::size_t k) { return mb[k] >= '0' && mb[k] <= '9'; };
+    const auto blank = [&](std::size_t k) { return is_pdf_white_space(static_cast<unsigned char>(mb[k])); };
+    for (std::int64_t at = string_search(mb, "obj", 0); at >= 0; at = string_search(mb, "obj", at + 1)) {
+        // Back over "N G " before the keyword.
+        auto k = static_cast<std::size_t>(at);
+        while (k > 0 && blank(k - 1)) --k;
+        std::size_t digits = 0;
+        while (k > 0 && digit(k - 1)) --k, ++digits;
+        if (digits == 0 || k == 0 || !blank(k - 1)) continue;
+        while (k > 0 && blank(k - 1)) --k;
+        digits = 0;
+        while (k > 0 && digit(k - 1)) --k, ++digits;
+        if (digits == 0) continue;
+        if (k > 0 && !blank(k - 1) && !is_pdf_delimiter(static_cast<unsigned char>(mb[k - 1]))) continue;
+        if (const auto header = read_object_header(mb, k))
+            headers.push_back({header->number, header->generation, static_cast<std::int64_t>(k)});
+    }
+    return headers;
+}
+
+bool rebuild_index(reader_state& state) {
+    const std::vector<object_header_at> headers = scan_object_headers(state.mb);
+    if (headers.empty()) return false;
+    clear_index(state);
+    state.xref_rebuilt = true;
+    state.last_obj = 0;
+    state.trailer_object.clear();
+    // The newest revision of an object stands last in the file: recorded
+    // first, it is the one the index keeps.
+    state.entries.reserve(headers.size());
+    state.index.reserve(headers.size());
+    for (auto h = headers.rbegin(); h != headers.rend(); ++h) {
+        if (h->number <= 0) continue;
+        record_row(state, h->number, 'n', h->offset, h->generation, false);
+        state.header_offsets.emplace(h->number, h->offset);
+    }
+    // Every later lookup of a misplaced header finds it in this scan's list.
+    state.headers_indexed = true;
+    state.object_start.assign(state.entries.size(), 0);
+    state.object_end.assign(state.entries.size(), 0);
+
+    // The objects kept in object streams, where the file holds no header
+    // of their own.
+    const std::size_t direct = state.entries.size();
+    for (std::size_t k = 0; k < direct; ++k) {
+        const std::int64_t number = state.entries[k].number;
+        const std::string_view text = find_object(state, number);
+        if (typed(text, "/ObjStm") && is_type(state, number, "ObjStm")) state.cobjects.push_back(number);
+    }
+    unpack_object_streams(state);
+    for (const auto& [at, position] : state.cob_index) record_row(state, at.second, 'c', at.first, 0, false);
+
+    if (trailer_by_keyword(state)) return true;
+    // Else the newest cross-reference stream's dictionary, or the catalog.
+    for (std::size_t k = 0; k < direct; ++k) {
+        const std::int64_t number = state.entries[k].number;
+        const std::string_view text = find_object(state, number);
+        if (!typed(text, "/XRef") || !is_type(state, number, "XRef")) continue;
+        if (root_found(state, cached_object(state, number))) {
+            state.trailer_object.assign(text);
+            return true;
+        }
+    }
+    for (std::size_t k = 0; k < state.entries.size(); ++k) {
+        const std::int64_t number = state.entries[k].number;
+        if (number <= 0 || !typed(find_object(state, number), "/Catalog") ||
+            !is_type(state, number, "Catalog"))
+            continue;
+        state.trailer_object =
+            "<< /Root " + pdf_object::reference_to(number, state.entries[k].generation).write() + " >>";
+        return true;
+    }
+    return false;
+}
+
+}  // namespace orvane::pdf::detail

@@ -1,0 +1,363 @@
+#include "support/damaged_pdf.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "pdf/filters.h"
+#include "support/pdf_tools.h"
+
+namespace orvane::test {
+
+namespace {
+
+// Objects by number: 1 the catalog, 2 the page tree, 3 and 4 the pages, 5
+// and 6 their contents, 7 their font; 8 on for a shape's own.
+constexpr int catalog = 1, tree = 2, font = 7;
+
+struct object {
+    int number;
+    std::string body;
+};
+
+std::string stream(const std::string& data, const std::string& entries = "") {
+    return "<< /Length " + std::to_string(data.size()) + entries + " >>\nstream\n" + data + "\nendstream";
+}
+
+std::string page_content(const std::string& text) {
+    return text.empty() ? std::string() : "BT /F1 24 Tf 72 720 Td (" + text + ") Tj ET";
+}
+
+std::string page_body(int content, const std::string& parent = "/Parent 2 0 R ",
+                      const std::string& extra = "") {
+    return "<< /Type /Page " + parent + "/MediaBox [0 0 595 842] /Resources << /Font << /F1 7 0 R >> >>" +
+           extra + " /Contents " + std::to_string(content) + " 0 R >>";
+}
+
+// The objects of a file of one or two pages: the pages 3 (and 4), their
+// contents 5 (and 6).
+std::vector<object> page_objects(const std::vector<std::string>& texts,
+                                 const std::string& catalog_extra = "") {
+    std::string kids;
+    for (std::size_t k = 0; k < texts.size(); ++k) kids += (k ? " " : "") + std::to_string(3 + k) + " 0 R";
+    std::vector<object> objects = {
+        {catalog, "<< /Type /Catalog /Pages 2 0 R" + catalog_extra + " >>"},
+        {tree, "<< /Type /Pages /Count " + std::to_string(texts.size()) + " /Kids [" + kids + "] >>"}};
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        objects.push_back({static_cast<int>(3 + k), page_body(5 + k)});
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        objects.push_back({static_cast<int>(5 + k), stream(page_content(texts[k]))});
+    objects.push_back({font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    return objects;
+}
+
+void replace(std::vector<object>& objects, int number, const std::string& body) {
+    for (object& o : objects)
+        if (o.number == number) o.body = body;
+}
+
+struct written {
+    std::string bytes;
+    std::map<int, std::int64_t> offsets;
+    std::int64_t xref = 0;  // where the newest table starts
+};
+
+written with_objects(const std::string& header, const std::vector<object>& objects) {
+    written w{header, {}, 0};
+    for (const object& o : objects) {
+        w.offsets[o.number] = static_cast<std::int64_t>(w.bytes.size());
+        w.bytes += std::to_string(o.number) + " 0 obj\n" + o.body + "\nendobj\n";
+    }
+    return w;
+}
+
+std::string row(std::int64_t offset, int generation, char type) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010lld %05d %c \n", static_cast<long long>(offset), generation, type);
+    return line;
+}
+
+int size_of(const std::map<int, std::int64_t>& offsets) {
+    return offsets.empty() ? 1 : offsets.rbegin()->first + 1;
+}
+
+// The rows of one subsection from 0 over every number below the size: an
+// in-use row by `in_use` for each object written, free rows between.
+std::string rows_from_zero(const std::map<int, std::int64_t>& offsets,
+                           const std::function<std::string(std::int64_t)>& in_use) {
+    std::string rows = row(0, 65535, 'f');
+    for (int n = 1; n < size_of(offsets); ++n) {
+        const auto found = offsets.find(n);
+        rows += found == offsets.end() ? row(0, 65535, 'f') : in_use(found->second);
+    }
+    return rows;
+}
+
+struct table_form {
+    std::function<std::string(std::int64_t)> in_use = [](std::int64_t offset) { return row(offset, 0, 'n'); };
+    bool subsection_head = true;
+    std::string trailer_extra;
+    // The text after "startxref"; empty for the offset of the table.
+    std::string startxref;
+    bool ends = true;  // "startxref" and "%%EOF" follow the trailer
+};
+
+std::string classic_file(const std::vector<object>& objects, const table_form& form = {},
+                         const std::string& header = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n") {
+    written w = with_objects(header, objects);
+    const std::int64_t xref = static_cast<std::int64_t>(w.bytes.size());
+    w.bytes += "xref\n";
+    if (form.subsection_head) w.bytes += "0 " + std::to_string(size_of(w.offsets)) + "\n";
+    w.bytes += rows_from_zero(w.offsets, form.in_use);
+    w.bytes += "trailer\n<< /Size " + std::to_string(size_of(w.offsets)) + " /Root 1 0 R" +
+               form.trailer_extra + " >>\n";
+    if (form.ends)
+        w.bytes +=
+            "startxref\n" + (form.startxref.empty() ? std::to_string(xref) : form.startxref) + "\n%%EOF\n";
+    return w.bytes;
+}
+
+// The offset after the last "startxref" of a file this writer wrote.
+std::int64_t last_table(const std::string& file) {
+    const std::size_t at = file.rfind("startxref");
+    return std::stoll(file.substr(at + 10));
+}
+
+// An incremental update: `objects` written anew, `freed` listed free with
+// the next generation, a trailer of `size` whose /Prev is `prev` as given.
+std::string with_update(const std::string& file, const std::vector<object>& objects,
+                        const std::vector<int>& freed, int size, const std::string& prev,
+                        bool prev_is_self = false) {
+    std::string out = file;
+    std::map<int, std::string> rows;
+    for (const object& o : objects) {
+        rows[o.number] = row(static_cast<std::int64_t>(out.size()), 0, 'n');
+        out += std::to_string(o.number) + " 0 obj\n" + o.body + "\nendobj\n";
+    }
+    for (const int n : freed) rows[n] = row(0, 1, 'f');
+    const std::int64_t xref = static_cast<std::int64_t>(out.size());
+    out += "xref\n0 1\n" + row(0, 65535, 'f');
+    for (const auto& [n, line] : rows) out += std::to_string(n) + " 1\n" + line;
+    out += "trailer\n<< /Size " + std::to_string(size) + " /Root 1 0 R /Prev " +
+           (prev_is_self ? std::to_string(xref) : prev) + " >>\nstartxref\n" + std::to_string(xref) +
+           "\n%%EOF\n";
+    return out;
+}
+
+// A file whose table is a cross-reference stream (object 8) of rows
+// 1, offset (4 bytes), 0, its data encoded by `encode` and described by
+// `entries`.
+std::string xref_stream_file(const std::function<std::string(const std::string&)>& encode,
+                             const std::string& entries) {
+    written w = with_objects("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n", page_objects({"P1", "P2"}));
+    const std::int64_t xref = static_cast<std::int64_t>(w.bytes.size());
+    w.offsets[8] = xref;
+    std::string data;
+    for (int n = 0; n <= 8; ++n) {
+        const auto found = w.offsets.find(n);
+        const std::int64_t offset = found == w.offsets.end() ? 0 : found->second;
+        data += static_cast<char>(found == w.offsets.end() ? 0 : 1);
+        for (int shift = 24; shift >= 0; shift -= 8) data += static_cast<char>((offset >> shift) & 0xff);
+        data += std::string(2, '\0');
+    }
+    w.bytes += "8 0 obj\n" + stream(encode(data), " /Type /XRef /Size 9 /W [1 4 2] /Root 1 0 R" + entries) +
+               "\nendobj\n";
+    w.bytes += "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return w.bytes;
+}
+
+// The TIFF predictor of one colour of eight bits: each byte less the one
+// before it in its row.
+std::string tiff_predicted(const std::string& data, std::size_t columns) {
+    std::string out = data;
+    for (std::size_t r = 0; r < data.size(); r += columns)
+        for (std::size_t i = columns - 1; i > 0; --i)
+            if (r + i < data.size())
+                out[r + i] = static_cast<char>(static_cast<unsigned char>(data[r + i]) -
+                                               static_cast<unsigned char>(data[r + i - 1]));
+    return out;
+}
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n\f");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n\f") - first + 1);
+}
+
+}  // namespace
+
+std::string sound_text_pdf(const std::vector<std::string>& page_texts) {
+    return classic_file(page_objects(page_texts));
+}
+
+std::vector<damaged_fixture> damaged_fixtures() {
+    const std::vector<std::string> both = {"P1", "P2"};
+    const std::vector<object> sound = page_objects(both);
+    std::vector<damaged_fixture> fixtures;
+    const auto add = [&](std::string name, std::string bytes, std::vector<std::string> texts = {"P1", "P2"}) {
+        fixtures.push_back({std::move(name), std::move(bytes), std::move(texts)});
+    };
+
+    // The cross-reference table cannot be followed.
+    table_form negative;
+    negative.in_use = [](std::int64_t) { return std::string("-000000001 00000 n \n"); };
+    negative.startxref = "-1";
+    add("offsets -000000001 and startxref -1", classic_file(sound, negative));
+    {
+        table_form at_object;
+        at_object.startxref =
+            std::to_string(with_objects("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n", sound).offsets.at(3));
+        add("startxref at an object", classic_file(sound, at_object));
+        table_form past_end;
+        past_end.startxref = "999999";
+        add("startxref past the end", classic_file(sound, past_end));
+        table_form missing;
+        missing.ends = false;
+        add("no startxref", classic_file(sound, missing));
+    }
+    table_form headless;
+    headless.subsection_head = false;
+    add("a table without subsection head", classic_file(sound, headless));
+    {
+        // The row of object 2 holds letters where its offset stands.
+        std::string file = classic_file(sound);
+        const std::size_t rows = file.find("xref\n0 8\n") + 9;
+        file.replace(rows + 2 * 20, 10, "000000abcd");
+        add("an entry that is no entry", file);
+    }
+    {
+        const std::string base = classic_file(sound);
+        const std::vector<object> again = {{6, stream(page_content("P2"))}};
+        add("a /Prev that is a string",
+            with_update(base, again, {}, 8, "(" + std::to_string(last_table(base)) + ")"));
+        add("a /Prev of a real number",
+            with_update(base, again, {}, 8, std::to_string(last_table(base)) + ".5"));
+        add("a /Prev to its own section", with_update(base, again, {}, 8, "", true));
+    }
+    add("junk before the header", "X-Mailer: a print shop's job line\r\n" + classic_file(sound));
+    add("no header line", classic_file(sound, {}, "%\xE2\xE3\xCF\xD3\n"));
+    add("a cross-reference stream with /Filter null",
+        xref_stream_file([](const std::string& data) { return data; }, " /Filter null"));
+    add("a cross-reference stream with /Predictor 2",
+        xref_stream_file([](const std::string& data) { return pdf::deflate(tiff_predicted(data, 7)); },
+                         " /Filter /FlateDecode /DecodeParms << /Predictor 2 /Columns 7 >>"));
+    {
+        table_form commented;
+        commented.in_use = [](std::int64_t offset) {
+            std::string line = row(offset, 0, 'n');
+            return line.substr(0, 19) + "% a producer's note\n\n";
+        };
+        add("rows with comments and blank lines", classic_file(sound, commented));
+    }
+
+    // Page trees of unusual shape.
+    {
+        std::vector<object> direct = sound;
+        replace(direct, tree,
+                "<< /Type /Pages /Count 2 /Kids [" + page_body(5, "") + " " + page_body(6, "") + "] >>");
+        direct.erase(direct.begin() + 2, direct.begin() + 4);
+        add("kids written directly in /Kids", classic_file(direct));
+    }
+    {
+        std::vector<object> single = page_objects({"P1"});
+        replace(single, catalog, "<< /Type /Catalog /Pages 3 0 R >>");
+        replace(single, 3, page_body(5, ""));
+        single.erase(single.begin() + 1);
+        add("a catalog whose /Pages is a page", classic_file(single), {"P1"});
+    }
+    {
+        std::vector<object> nested = sound;
+        replace(nested, tree, "<< /Type /Pages /Count 2 /Kids [8 0 R] >>");
+        replace(nested, 3, page_body(5, "/Parent 8 0 R "));
+        replace(nested, 4, page_body(6, "/Parent 8 0 R "));
+        nested.push_back({8, "<< /Parent 2 0 R /Count 2 /Kids [3 0 R 4 0 R] >>"});
+        add("an intermediate node without /Type", classic_file(nested));
+    }
+
+    // Objects freed by an update.
+    {
+        const std::string base = classic_file(sound);
+        add("page content freed by an update",
+            with_update(base, {}, {5}, 8, std::to_string(last_table(base))), {"", "P2"});
+        std::vector<object> outlined = page_objects(both, " /Outlines 8 0 R /PageMode /UseOutlines");
+        outlined.push_back({8, "<< /Type /Outlines /First 9 0 R /Last 9 0 R /Count 1 >>"});
+        outlined.push_back({9, std::string("<< /Title (") + freed_outline_title +
+                                   ") /Parent 8 0 R /Dest [3 0 R /XYZ 0 842 0] >>"});
+        const std::string with_outline = classic_file(outlined);
+        add("an outline freed by an update",
+            with_update(with_outline, {}, {8, 9}, 10, std::to_string(last_table(with_outline))));
+    }
+
+    // Trailers that name encryption without being encrypted.
+    table_form encrypt_null;
+    encrypt_null.trailer_extra = " /Encrypt null";
+    add("/Encrypt null", classic_file(sound, encrypt_null));
+    table_form encryption_title;
+    encryption_title.trailer_extra = " /Info << /Title (Encryption) /Producer (encrypt) >>";
+    add("a direct /Info titled Encryption", classic_file(sound, encryption_title));
+
+    // Damage a copy must not carry on.
+    {
+        std::vector<object> short_length = sound;
+        const std::string data = page_content("P1");
+        replace(short_length, 5,
+                "<< /Length " + std::to_string(data.size() - 10) + " >>\nstream\n" + data + "\nendstream");
+        add("a /Length 10 bytes short", classic_file(short_length));
+    }
+    {
+        std::vector<object> twice = sound;
+        // The last /Contents is the one every reader takes.
+        replace(twice, 3, page_body(5, "/Parent 2 0 R ", " /Contents 6 0 R"));
+        twice.push_back(
+            {8, "<< /Title (TeX title) /Author (A) /Title (Last title) /Author (Last author) >>"});
+        table_form info;
+        info.trailer_extra = " /Info 8 0 R";
+        add("keys written twice", classic_file(twice, info));
+    }
+    table_form broken_id;
+    broken_id.trailer_extra = " /ID [<0123> <01ZZ>]";
+    add("a broken /ID", classic_file(sound, broken_id));
+    return fixtures;
+}
+
+std::vector<std::string> qpdf_page_texts(const std::string& pdf) {
+    temp_folder dir;
+    write_bytes(dir / "in.pdf", pdf);
+    // qpdf's page list: its rewrite of the pages it reads (direct kids made
+    // indirect), not of the file's structure as it stands.
+    // A tree whose root is a page is beyond qpdf's page list: its plain
+    // rewrite reads it.
+    const auto readable = [](const run_result& r) { return r.exit_code == 0 || r.exit_code == 3; };
+    if (!readable(run_program(
+            {"qpdf", "--empty", "--pages", (dir / "in.pdf").string(), "--", (dir / "out.pdf").string()})) &&
+        !readable(run_program({"qpdf", (dir / "in.pdf").string(), (dir / "out.pdf").string()})))
+        return {};
+    const auto info = run_program({"pdfinfo", (dir / "out.pdf").string()});
+    std::istringstream lines(info.output);
+    int pages = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Pages:", 0) == 0) pages = std::stoi(line.substr(6));
+    std::vector<std::string> texts;
+    for (int p = 1; p <= pages; ++p) {
+        temp_folder text_dir;
+        run_program({"pdftotext", "-q", "-f", std::to_string(p), "-l", std::to_string(p),
+                     (dir / "out.pdf").string(), (text_dir / "page.txt").string()});
+        texts.push_back(trimmed(read_bytes(text_dir / "page.txt")));
+    }
+    return texts;
+}
+
+std::vector<std::string> mupdf_page_texts(const std::string& pdf) {
+    temp_folder dir;
+    write_bytes(dir / "in.pdf", pdf);
+    std::vector<std::string> texts;
+    run_program({"mutool", "draw", "-q", "-F", "txt", "-o", (dir / "page%d.txt").string(),
+                 (dir / "in.pdf").string()});
+    for (int p = 1; std::filesystem::exists(dir / ("page" + std::to_string(p) + ".txt")); ++p)
+        texts.push_back(trimmed(read_bytes(dir / ("page" + std::to_string(p) + ".txt"))));
+    return texts;
+}
+
+}  // namespace orvane::test

@@ -1,0 +1,42 @@
+#pragma once
+// Damaged files as a print shop receives them, which qpdf, poppler and MuPDF
+// open all the same: cross-reference tables that cannot be followed, page
+// trees of unusual shape, objects freed by an update, trailers that mention
+// encryption without being encrypted, and damage a copy must not carry on.
+// Each is written byte by byte by a small writer of its own (the PDF builder
+// writes only sound files), with two pages that show "P1" and "P2" unless
+// its shape says otherwise.
+
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+struct damaged_fixture {
+    std::string name;   // the shape, as a test's trace names it
+    std::string bytes;  // the file
+    // Each page's text as qpdf reads the file ("" for a page whose content
+    // the file freed).
+    std::vector<std::string> page_texts;
+};
+
+// One file per shape of damage.
+std::vector<damaged_fixture> damaged_fixtures();
+
+// A sound file whose pages show `page_texts` ("" draws nothing), laid out
+// as the damaged fixtures are: what every tool must write for a fixture of
+// the same page texts.
+std::string sound_text_pdf(const std::vector<std::string>& page_texts);
+
+// The title of the outline item that the freed-outline fixture's update
+// frees: no output may carry it.
+inline constexpr const char* freed_outline_title = "Freed item";
+
+// Each page's text of `pdf` as qpdf reads it: pdftotext on qpdf's rewrite,
+// blanks trimmed; empty when qpdf cannot read it.
+std::vector<std::string> qpdf_page_texts(const std::string& pdf);
+
+// Each page's text as MuPDF reads it (mutool draw -F txt), blanks trimmed.
+std::vector<std::string> mupdf_page_texts(const std::string& pdf);
+
+}  // namespace orvane::test

@@ -1,0 +1,140 @@
+#include <cctype>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pdf/reader_test_support.h"
+#include "support/damaged_pdf.h"
+#include "support/pdf_tools.h"
+#include "support/step_pages.h"
+#include "tools/tool_engines.h"
+
+namespace orvane {
+namespace {
+
+const std::vector<test::damaged_fixture>& fixtures() {
+    static const std::vector<test::damaged_fixture> all = test::damaged_fixtures();
+    return all;
+}
+
+bool is_freed_shape(const test::damaged_fixture& f) { return f.name.find("freed") != std::string::npos; }
+
+// What each step writes for the sound file of `page_texts`, worked out
+// once for every fixture of those texts.
+const test::step_pages& sound_pages(const scripts::tool_registry& tools, const std::string& word,
+                                    const std::string& line, const std::vector<std::string>& page_texts) {
+    static std::map<std::pair<std::string, std::vector<std::string>>, test::step_pages> known;
+    const auto key = std::make_pair(word, page_texts);
+    auto found = known.find(key);
+    if (found == known.end())
+        found = known.emplace(key, test::run_step_pages(tools, word, line, test::sound_text_pdf(page_texts)))
+                    .first;
+    return found->second;
+}
+
+}  // namespace
+
+// The fixtures are what their names say: qpdf reads each with the pages and
+// texts its row gives, and MuPDF reads the freed shapes as qpdf does (the
+// freed content blank, the freed outline gone).
+TEST(damaged_files, qpdf_and_mupdf_read_each_fixture_as_its_row_says) {
+    for (const test::damaged_fixture& f : fixtures()) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(test::qpdf_page_texts(f.bytes), f.page_texts);
+        if (!is_freed_shape(f)) continue;
+        EXPECT_EQ(test::mupdf_page_texts(f.bytes), f.page_texts);
+        test::temp_folder dir;
+        test::write_bytes(dir / "in.pdf", f.bytes);
+        const auto outline = test::run_program({"mutool", "show", (dir / "in.pdf").string(), "outline"});
+        EXPECT_EQ(outline.output.find(test::freed_outline_title), std::string::npos) << outline.output;
+        test::run_program({"qpdf", "--qdf", (dir / "in.pdf").string(), (dir / "qpdf.pdf").string()});
+        EXPECT_EQ(test::read_bytes(dir / "qpdf.pdf").find(test::freed_outline_title), std::string::npos);
+    }
+}
+
+class damaged_file_in_every_step : public ::testing::TestWithParam<std::size_t> {};
+
+// Every tool opens every damaged file and writes for it what it writes for
+// the sound file of the same page texts, page for page as Poppler renders
+// it, and every output passes qpdf --check without a warning: a table that
+// cannot be followed is rebuilt from the object headers, a page tree of
+// unusual shape gives its pages in order, a freed object reads as null, a
+// trailer that only mentions encryption opens, and a wrong /Length, a key
+// written twice or a broken /ID is not carried into the output.
+TEST_P(damaged_file_in_every_step, writes_what_the_sound_file_gives) {
+    const test::damaged_fixture& f = fixtures()[GetParam()];
+    SCOPED_TRACE(f.name);
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const test::step_pages& expected = sound_pages(tools, word, line, f.page_texts);
+            ASSERT_EQ(expected.said, "");
+            ASSERT_FALSE(expected.pages.empty());
+            const test::step_pages got = test::run_step_pages(tools, word, line, f.bytes);
+            test::expect_same_pages(expected, got);
+            for (const auto& [name, bytes] : got.files) {
+                SCOPED_TRACE(name);
+                EXPECT_EQ(bytes.find(test::freed_outline_title), std::string::npos);
+                EXPECT_EQ(bytes.find("(TeX title)"), std::string::npos);
+                EXPECT_EQ(bytes.find("(A)"), std::string::npos);
+                EXPECT_EQ(bytes.find("<01ZZ>"), std::string::npos);
+            }
+        });
+}
+
+INSTANTIATE_TEST_SUITE_P(shapes, damaged_file_in_every_step,
+                         ::testing::Range<std::size_t>(0, fixtures().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name;
+                             for (const char c : fixtures()[info.param].name)
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
+
+// Only a table that cannot be followed to the catalog costs a scan of the
+// file: sound files (classic, cross-reference streams, object streams), and
+// tables that are read as they are written (comments after rows, /Filter
+// null, the TIFF predictor, a "startxref" that names nothing beside the one
+// table), are read by their tables.
+TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
+    const std::string sound = test::sound_text_pdf({"P1", "P2"});
+    for (const std::string& file : {sound, test::to_form(sound, test::pdf_form::xref_stream),
+                                    test::to_form(sound, test::pdf_form::object_streams)}) {
+        test::read_result r;
+        test::analyze_file(r, file);
+        ASSERT_TRUE(r.ok);
+        EXPECT_FALSE(r.state.xref_rebuilt);
+        EXPECT_EQ(r.state.pages.size(), 2u);
+    }
+    const std::set<std::string> rebuilt = {
+        "offsets -000000001 and startxref -1", "startxref at an object",   "a table without subsection head",
+        "an entry that is no entry",           "a /Prev that is a string", "a /Prev of a real number",
+        "a /Prev to its own section"};
+    for (const test::damaged_fixture& f : fixtures()) {
+        SCOPED_TRACE(f.name);
+        test::read_result r;
+        test::analyze_file(r, f.bytes);
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.port.messages.empty()) << r.port.messages.front();
+        EXPECT_EQ(r.state.xref_rebuilt, rebuilt.count(f.name) == 1);
+        EXPECT_EQ(r.state.pages.size(), f.page_texts.size());
+    }
+}
+
+// A file that is encrypted (its trailer's /Encrypt a dictionary) is still
+// refused by every tool with the reader's refusal.
+TEST(damaged_files, a_real_encrypted_file_is_refused_by_every_step) {
+    const std::string locked =
+        test::to_form(test::sound_text_pdf({"P1", "P2"}), test::pdf_form::owner_encrypted);
+    test::for_each_page_step(
+        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            const test::step_pages got = test::run_step_pages(tools, word, line, locked);
+            EXPECT_NE(got.said.find("Cannot process this PDF file. It is encrypted."), std::string::npos)
+                << got.said;
+            EXPECT_TRUE(got.pages.empty());
+        });
+}
+
+}  // namespace orvane
