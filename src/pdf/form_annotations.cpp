@@ -266,7 +266,8 @@ pdf_object with_annotation_xobjects(reader_state& state, const pdf_object& resou
         if (!a.stream) continue;
         while (used.count("Annot" + std::to_string(next)) != 0) ++next;
         a.name = "Annot" + std::to_string(next++);
-        added += " /" + a.name + " " + a.stream->text();
+        added +=
+            " /" + a.name + " " + pdf_object::reference_to(a.stream->number, a.stream->generation).write();
     }
 
     std::string out = "<<";

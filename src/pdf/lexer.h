@@ -169,8 +169,6 @@ std::optional<std::int64_t> as_integer(std::string_view value);
 struct reference {
     std::int64_t number = 0;
     std::int64_t generation = 0;
-    // "12 0 R", for the texts that still name an object this way.
-    std::string text() const { return std::to_string(number) + " " + std::to_string(generation) + " R"; }
 };
 // "12 0 R" (any generation); nullopt otherwise.
 std::optional<reference> as_reference(std::string_view value);

@@ -18,6 +18,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/reference_texts.h"
 
 namespace orvane::pdf {
 namespace {
@@ -152,7 +153,7 @@ TEST(PrintableAnnotations, WhatAViewerPrints) {
         }
         ASSERT_EQ(got.size(), 1u) << r.name;
         ASSERT_TRUE(got[0].stream) << r.name;
-        EXPECT_EQ(got[0].stream->text(), std::string(r.want) == "S" ? s : t) << r.name;
+        EXPECT_EQ(test::text_of(*got[0].stream), std::string(r.want) == "S" ? s : t) << r.name;
         EXPECT_EQ(matrix_line(got[0].matrix), "1 0 0 1 100 100") << r.name;
     }
 }

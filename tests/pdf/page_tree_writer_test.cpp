@@ -6,6 +6,7 @@
 #include "pdf/writer_test_support.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/reference_texts.h"
 
 namespace orvane::pdf {
 namespace {
@@ -44,10 +45,10 @@ TEST(PageTree, LastPageFormPutsACopyOfTheLastPageAfterEveryOtherPage) {
     }
     const std::string bytes = test::read_bytes(dir / "last.pdf");
     const auto& pages = r.read.state.pages;
-    EXPECT_NE(
-        bytes.find("/Count 6 /Kids [\r" + pages[0].text() + " " + std::to_string(tree + 1) + " 0 R " + pages[1].text() + " " +
-                   std::to_string(tree + 2) + " 0 R " + pages[2].text() + " " + std::to_string(tree + 3) + " 0 R]"),
-        std::string::npos);
+    EXPECT_NE(bytes.find("/Count 6 /Kids [\r" + test::text_of(pages[0]) + " " + std::to_string(tree + 1) +
+                         " 0 R " + test::text_of(pages[1]) + " " + std::to_string(tree + 2) + " 0 R " +
+                         test::text_of(pages[2]) + " " + std::to_string(tree + 3) + " 0 R]"),
+              std::string::npos);
     EXPECT_NE(bytes.find("/Size " + std::to_string(tree + 4) + " "), std::string::npos);
 }
 

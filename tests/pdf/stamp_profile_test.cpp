@@ -251,7 +251,7 @@ TEST(stamp_profile, outline_carried_over_to_the_tool_pages) {
             EXPECT_EQ(w.bookmarks, (std::vector<std::string>{"One 1", "Last 3"}));
         }
         // The link leads to the new third page; its rectangle stays.
-        EXPECT_EQ(w.link_target, w.new_pages[2].text()) << w.link;
+        EXPECT_EQ(w.link_target, test::text_of(w.new_pages[2])) << w.link;
         EXPECT_EQ(w.link_rect, "[101011030]") << w.link;
     }
 }
@@ -267,7 +267,7 @@ TEST(stamp_profile, outline_left_out_when_ignored_or_in_quantity_mode) {
     const stamp_written quantity = write_stamped(source, stamp_tool::shapes, {false, true});
     EXPECT_NE(quantity.catalog.find("/Pages " + ref(quantity.tree)), std::string::npos) << quantity.catalog;
     EXPECT_EQ(quantity.catalog.find("/Outlines"), std::string::npos);
-    EXPECT_EQ(quantity.link_target, quantity.new_pages[2].text()) << quantity.link;
+    EXPECT_EQ(quantity.link_target, test::text_of(quantity.new_pages[2])) << quantity.link;
 }
 
 TEST(stamp_profile, no_stamping_tool_draws_the_annotations_into_its_forms) {

@@ -15,6 +15,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/reference_texts.h"
 #include "tools/inspect/pdf_analysis/pdf_analysis.h"
 #include "tools/inspect/pdf_info/pdf_info.h"
 
@@ -283,7 +284,7 @@ TEST(analysis_summary, head_and_page_lines) {
         read_file r(pages_pdf({page(a4)}), analysis_options());
         const auto s = analysis_summary(r.state, unit::mm, false);
         EXPECT_EQ(s.head, "Page size : 210.00 x 297.00 mm     Pages : 1");
-        EXPECT_EQ(s.text, s.head + "\r\r1\t" + r.state.pages[0].text() + "\r");
+        EXPECT_EQ(s.text, s.head + "\r\r1\t" + test::text_of(r.state.pages[0]) + "\r");
     }
     {
         read_file r(pages_pdf({page({0, 0, 612, 792}), page({0, 0, 842, 595}), page({0, 0, 612, 792})}),
@@ -292,9 +293,9 @@ TEST(analysis_summary, head_and_page_lines) {
         EXPECT_EQ(r.state.max_width, 842);
         EXPECT_EQ(r.state.max_height, 792);
         EXPECT_EQ(s.head, "Max. Size : 11.69 x 11.00 in     Pages : 3");
-        EXPECT_EQ(s.text, s.head + "\r\r1\t" + r.state.pages[0].text() + "\t\t8.50 x 11.00 in\r2\t" +
-                              r.state.pages[1].text() + "\t\t11.69 x 8.26 in\r3\t" + r.state.pages[2].text() +
-                              "\t\t8.50 x 11.00 in\r");
+        EXPECT_EQ(s.text, s.head + "\r\r1\t" + test::text_of(r.state.pages[0]) + "\t\t8.50 x 11.00 in\r2\t" +
+                              test::text_of(r.state.pages[1]) + "\t\t11.69 x 8.26 in\r3\t" +
+                              test::text_of(r.state.pages[2]) + "\t\t8.50 x 11.00 in\r");
     }
 }
 

@@ -133,7 +133,10 @@ analysis_text analysis_summary(const pdf::reader_state& state, geometry::unit pr
     }
     std::string text = encryption_notice(encrypted) + out.head + "\r\r";
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        text += std::to_string(i + 1) + "\t" + state.pages[i].text();
+        // Each page as the file names it, "12 0 R".
+        const pdf::reference& page = state.pages[i];
+        text += std::to_string(i + 1) + "\t" + std::to_string(page.number) + " " +
+                std::to_string(page.generation) + " R";
         if (state.diff_size && i < state.page_dim.size())
             text += "\t\t" + size_text(state.page_dim[i], preferred);
         text += cr;

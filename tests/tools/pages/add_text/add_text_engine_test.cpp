@@ -18,6 +18,7 @@
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/recording_user_port.h"
+#include "support/reference_texts.h"
 #include "tools/pages/add_text/add_text_engine.h"
 
 namespace orvane {
@@ -371,7 +372,8 @@ TEST(add_text_engine, bookmarks_links_and_catalog) {
             EXPECT_NE(outline.find("#page=3"), std::string::npos) << outline;
         }
         const std::string annot(pdf::get_object(back.state, link, back.port));
-        EXPECT_NE(annot.find("/Dest[" + back.state.pages[2].text() + " /XYZ 0 400 0]"), std::string::npos)
+        EXPECT_NE(annot.find("/Dest[" + test::text_of(back.state.pages[2]) + " /XYZ 0 400 0]"),
+                  std::string::npos)
             << annot;
     }
 }

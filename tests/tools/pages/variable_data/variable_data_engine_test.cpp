@@ -22,6 +22,7 @@
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
+#include "support/reference_texts.h"
 #include "tools/frame/tool_run.h"
 #include "tools/pages/variable_data/variable_data_engine.h"
 #include "tools/tool_engines.h"
@@ -161,8 +162,8 @@ TEST(variable_data_engine, every_input_form_gives_a_clean_output) {
             SCOPED_TRACE(std::string(*annots));
             const std::string annot(pdf::get_object(
                 back.state, pdf::reference_number(annots->substr(1, annots->size() - 2)), back.port));
-            EXPECT_TRUE(
-                std::regex_search(annot, std::regex("/Dest\\[ ?" + back.state.pages[2].text() + " /XYZ 0 400 0")))
+            EXPECT_TRUE(std::regex_search(
+                annot, std::regex("/Dest\\[ ?" + test::text_of(back.state.pages[2]) + " /XYZ 0 400 0")))
                 << annot;
             const std::string page(
                 pdf::get_object(back.state, back.state.pages[1].number, back.port));
