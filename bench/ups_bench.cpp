@@ -29,6 +29,9 @@ int impose_once(const std::filesystem::path& in, const std::filesystem::path& ou
     s.sh_wd = "450", s.sh_ht = "640", s.prt_wd = "440", s.prt_ht = "630";
     s.xg = "5", s.yg = "5", s.auto_rotate = false;
     s.opa = true;
+    // The OPA dots 10 mm in from the side and 20 mm from the top of the
+    // sheet, inside its print area.
+    s.s_margin = "10", s.t_margin = "20";
     bench::bench_user_port user(true);
     engine.begin_file(in);
     auto bytes = base::read_file(in);

@@ -47,6 +47,29 @@ std::optional<std::int64_t> next_number(std::string_view mb, std::size_t& pos) {
     return value;
 }
 
+// A row as writers lay it out, "0000012345 00000 n" at `pos` once white
+// space is passed: read at once, with no search for comments. False leaves
+// the row to next_number.
+bool fixed_row(std::string_view mb, std::size_t& pos, entry_line& row) {
+    std::size_t p = pos;
+    while (p < mb.size() && (mb[p] == '\r' || mb[p] == '\n' || mb[p] == ' ')) ++p;
+    if (mb.size() - p < 18 || mb[p + 10] != ' ' || mb[p + 16] != ' ') return false;
+    std::int64_t offset = 0, generation = 0;
+    for (std::size_t k = p; k < p + 10; ++k) {
+        if (mb[k] < '0' || mb[k] > '9') return false;
+        offset = offset * 10 + (mb[k] - '0');
+    }
+    for (std::size_t k = p + 11; k < p + 16; ++k) {
+        if (mb[k] < '0' || mb[k] > '9') return false;
+        generation = generation * 10 + (mb[k] - '0');
+    }
+    const char type = mb[p + 17];
+    if (type != 'n' && type != 'N' && type != 'f' && type != 'F') return false;
+    row = {offset, generation, type};
+    pos = p + 18;
+    return true;
+}
+
 // Reads the subsections up to "trailer" or the first line that is neither a
 // header nor an entry; a header announcing more entries than follow ends
 // the section at the last entry read, and sets `short_rows`.
@@ -63,7 +86,15 @@ std::vector<subsection> read_subsections(std::string_view mb, std::size_t& pos, 
         }
         pos = p;
         subsection s{*first, {}};
+        // No more rows than the bytes left could hold.
+        s.entries.reserve(static_cast<std::size_t>(
+            std::min<std::int64_t>(*count, static_cast<std::int64_t>((mb.size() - pos) / 18) + 1)));
         for (std::int64_t i = 0; i < *count; ++i) {
+            entry_line row;
+            if (fixed_row(mb, pos, row)) {
+                s.entries.push_back(row);
+                continue;
+            }
             std::size_t q = pos;
             const auto offset = next_number(mb, q);
             const auto generation = offset ? next_number(mb, q) : std::nullopt;

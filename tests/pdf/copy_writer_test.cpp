@@ -127,10 +127,11 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
     for (const auto& r : rows) EXPECT_EQ(kept_trailer_entries(r.trailer, written), r.kept) << r.trailer;
     // An /ID that is no pair of strings is not copied: the output gets one
     // of its own, a pair of one 8-byte string, the same on every run.
-    for (const char* broken : {"<</Root 1 0 R /ID 5>>", "<</Root 1 0 R /ID [<01ZZ> <2C3D>]>>",
-                               "<</Root 1 0 R /ID [<0A1B>]>>"}) {
+    for (const char* broken :
+         {"<</Root 1 0 R /ID 5>>", "<</Root 1 0 R /ID [<01ZZ> <2C3D>]>>", "<</Root 1 0 R /ID [<0A1B>]>>"}) {
         const std::string kept = kept_trailer_entries(broken, written);
-        EXPECT_TRUE(std::regex_match(kept, std::regex(R"( /ID \[<([0-9a-f]{16})> <\1>\])"))) << broken << kept;
+        EXPECT_TRUE(std::regex_match(kept, std::regex(R"( /ID \[<([0-9a-f]{16})> <\1>\])")))
+            << broken << kept;
         EXPECT_EQ(kept_trailer_entries(broken, written), kept);
     }
 

@@ -663,12 +663,19 @@ TEST(get_object, ends_found_near_and_far_alike) {
         "[/e /ee (e) /ende /endob]",
     };
     const std::vector<std::string> expected_tails = {
-        bodies[0] + "\n", bodies[1] + "\n",
+        bodies[0] + "\n",
+        bodies[1] + "\n",
         // A wrong /Length is handed out as the length of the data.
         "<< /Length " + std::to_string(big.size()) + " >>\rstream\r\n" + big + "\r\nendstream\r",
         "<< /Length 3 /Note (a ",
-        bodies[4] + "\n", bodies[5] + "\n", bodies[6] + "\n", bodies[7] + "\n",
-        bodies[8] + "\n", "<< /T (see ",    "<</Q/",          bodies[11] + "\n",
+        bodies[4] + "\n",
+        bodies[5] + "\n",
+        bodies[6] + "\n",
+        bodies[7] + "\n",
+        bodies[8] + "\n",
+        "<< /T (see ",
+        "<</Q/",
+        bodies[11] + "\n",
     };
     hand_pdf h;
     std::vector<xref_row> rows = {{1, h.add(1, "<< /Type /Catalog >>"), 0}};

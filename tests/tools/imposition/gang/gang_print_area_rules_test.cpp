@@ -27,6 +27,7 @@
 #include "tools/imposition/gang/gang_drawn.h"
 #include "tools/imposition/gang/gang_engine.h"
 #include "tools/imposition/gang/gang_run.h"
+#include "tools/imposition/gang/gang_step_files.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -45,27 +46,8 @@ std::string typed(double v_mm, unit u) {
     return geometry::fixed_number(u == unit::mm ? v_mm : u == unit::cm ? v_mm / 10 : v_mm / 25.4, 4);
 }
 
-struct gang_files {
-    std::vector<std::string> messages;
-    std::vector<fs::path> outputs;  // beside the input, in name order: _back before _front
-};
-
-// One "gang" step over `pdf` (the file's bytes) in a fresh folder.
-gang_files run_line(const test::temp_folder& dir, const std::string& name, const std::string& pdf,
-                    const std::string& line) {
-    const fs::path in = dir / name;
-    test::write_bytes(in, pdf);
-    test::recording_user_port user;
-    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "gang", line, {in}, user);
-    EXPECT_TRUE(run.error.empty()) << run.error;
-    gang_files out;
-    out.messages = user.messages;
-    const std::string stem = in.stem().string() + "_gang";
-    for (const auto& e : fs::directory_iterator(dir.path()))
-        if (e.path().filename().string().rfind(stem, 0) == 0) out.outputs.push_back(e.path());
-    std::sort(out.outputs.begin(), out.outputs.end());
-    return out;
-}
+using test::gang_files;
+using test::run_gang_line;
 
 // Every page and stroked mark of a Work & Turn pair of half sheets, read
 // from the two files as the press joins them (the front half on the left,
@@ -166,7 +148,7 @@ TEST(gang_print_area_rules, work_and_turn_keeps_the_joined_sheets_print_edge) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         test::temp_folder dir;
-        const gang_files f = run_line(dir, "cards.pdf", test::front_back_cards(2, 90, 55), r.line);
+        const gang_files f = run_gang_line(dir, "cards.pdf", test::front_back_cards(2, 90, 55), r.line);
         ASSERT_EQ(f.outputs.size(), 2u);
         const std::string w = r.word;
         ASSERT_FALSE(f.messages.empty());
@@ -205,7 +187,7 @@ TEST(gang_print_area_rules, size_wise_gives_a_wide_page_room_inside_the_print_ar
     {
         test::temp_folder dir;
         const gang_files f =
-            run_line(dir, "pages.pdf", test::sized_cards({{299, 100}, {40, 100}}, false), line);
+            run_gang_line(dir, "pages.pdf", test::sized_cards({{299, 100}, {40, 100}}, false), line);
         ASSERT_EQ(f.outputs.size(), 1u);
         EXPECT_EQ(f.messages.back(), "Ganged up file pages_gang_size.pdf created.");
         EXPECT_QPDF_CHECK_OK(f.outputs[0]);
@@ -218,8 +200,8 @@ TEST(gang_print_area_rules, size_wise_gives_a_wide_page_room_inside_the_print_ar
     }
     {
         test::temp_folder dir;
-        const gang_files f = run_line(dir, "pages.pdf", test::sized_cards({{299, 100}, {40, 100}}, true),
-                                      line + "|frontback~1");
+        const gang_files f = run_gang_line(dir, "pages.pdf", test::sized_cards({{299, 100}, {40, 100}}, true),
+                                           line + "|frontback~1");
         ASSERT_EQ(f.outputs.size(), 2u);
         EXPECT_EQ(f.messages.back(),
                   "Ganged up files pages_gang_size_front.pdf and pages_gang_size_back.pdf created.\r"
@@ -271,7 +253,7 @@ TEST(gang_print_area_rules, a_page_placed_in_a_set_is_placed_alone) {
         "gang_type~1,0,0";
     test::temp_folder dir;
     const std::string bytes = eight_mixed_pages();
-    const gang_files f = run_line(dir, "eight.pdf", bytes, line);
+    const gang_files f = run_gang_line(dir, "eight.pdf", bytes, line);
     ASSERT_EQ(f.outputs.size(), 1u);
     EXPECT_EQ(f.messages.back(),
               "Ganged up file eight_gang_size.pdf created.\r"
@@ -292,11 +274,11 @@ TEST(gang_print_area_rules, a_page_placed_in_a_set_is_placed_alone) {
         return b.build();
     };
     test::temp_folder one, three;
-    const gang_files refused = run_line(one, "p2.pdf", one_page(283.6, 88.3, 270), line);
+    const gang_files refused = run_gang_line(one, "p2.pdf", one_page(283.6, 88.3, 270), line);
     EXPECT_TRUE(refused.outputs.empty());
     EXPECT_EQ(refused.messages.back(),
               "No page of p2.pdf fits on the sheet, so p2_gang_size.pdf was not written.");
-    const gang_files placed = run_line(three, "p3.pdf", one_page(153.3, 118.3, 180), line);
+    const gang_files placed = run_gang_line(three, "p3.pdf", one_page(153.3, 118.3, 180), line);
     EXPECT_EQ(placed.outputs.size(), 1u);
     EXPECT_EQ(placed.messages.back(), "Ganged up file p3_gang_size.pdf created.");
 }
@@ -330,8 +312,8 @@ TEST(gang_print_area_rules, height_and_width_wise_keep_a_typed_margin) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         test::temp_folder dir;
-        const gang_files f = run_line(dir, "cards.pdf", test::front_back_cards(2 * r.pairs, 90, 55),
-                                      std::string(r.line) + "|cut_mark~1|bleed_offset~1|bleed_length~1");
+        const gang_files f = run_gang_line(dir, "cards.pdf", test::front_back_cards(2 * r.pairs, 90, 55),
+                                           std::string(r.line) + "|cut_mark~1|bleed_offset~1|bleed_length~1");
         ASSERT_EQ(f.outputs.size(), 2u);
         const std::string w = r.word;
         const std::string last_front = std::to_string(2 * r.pairs - 1),
@@ -411,7 +393,7 @@ TEST(gang_print_area_rules, a_margin_outside_the_print_area_is_refused_with_the_
         const std::string line = std::string(r.line).find("bleed_offset") == std::string::npos
                                      ? std::string(r.line) + "|bleed_offset~1|bleed_length~1"
                                      : std::string(r.line);
-        const gang_files f = run_line(dir, "cards.pdf", test::front_back_cards(4, 90, 55), line);
+        const gang_files f = run_gang_line(dir, "cards.pdf", test::front_back_cards(4, 90, 55), line);
         EXPECT_TRUE(f.outputs.empty());
         ASSERT_FALSE(f.messages.empty());
         EXPECT_EQ(f.messages.back(), r.message);
@@ -429,8 +411,8 @@ TEST(gang_print_area_rules, a_margin_outside_the_print_area_is_refused_with_the_
 TEST(gang_print_area_rules, a_margin_only_the_turned_sheet_holds_turns_it_where_it_places_more) {
     {
         test::temp_folder dir;
-        const gang_files f = run_line(dir, "cards.pdf", test::front_back_cards(50, 90, 55),
-                                      "top_margin~10|cut_mark~0|gang_type~0,1,0|frontback~1");
+        const gang_files f = run_gang_line(dir, "cards.pdf", test::front_back_cards(50, 90, 55),
+                                           "top_margin~10|cut_mark~0|gang_type~0,1,0|frontback~1");
         ASSERT_EQ(f.outputs.size(), 2u);
         test::print_area_rules rules;
         rules.print_w = mm(315), rules.print_h = mm(450);
@@ -458,8 +440,8 @@ TEST(gang_print_area_rules, a_margin_only_the_turned_sheet_holds_turns_it_where_
         SCOPED_TRACE(margin);
         test::temp_folder dir;
         const gang_files f =
-            run_line(dir, "cards.pdf", test::front_back_cards(4, 90, 55),
-                     std::string("top_margin~") + margin + "|cut_mark~0|gang_type~0,1,0|frontback~1");
+            run_gang_line(dir, "cards.pdf", test::front_back_cards(4, 90, 55),
+                          std::string("top_margin~") + margin + "|cut_mark~0|gang_type~0,1,0|frontback~1");
         ASSERT_FALSE(f.messages.empty());
         if (*message) {
             EXPECT_TRUE(f.outputs.empty());
@@ -477,8 +459,8 @@ TEST(gang_print_area_rules, the_job_description_says_how_the_sheet_turns) {
     for (const char* sides : {"frontback~1", "turn~1", "frontback~0"}) {
         SCOPED_TRACE(sides);
         test::temp_folder dir;
-        const gang_files f = run_line(dir, "cards.pdf", test::front_back_cards(4, 90, 55),
-                                      std::string("gang_type~1,0,0|job_desc~Job 7|") + sides);
+        const gang_files f = run_gang_line(dir, "cards.pdf", test::front_back_cards(4, 90, 55),
+                                           std::string("gang_type~1,0,0|job_desc~Job 7|") + sides);
         ASSERT_FALSE(f.outputs.empty());
         const bool two = std::string(sides) != "frontback~0";
         for (const auto& o : f.outputs) {
@@ -531,7 +513,7 @@ TEST(gang_print_area_rules, every_layout_and_side_mode_keeps_to_the_print_area) 
                                  ": " + line);
                     test::temp_folder dir;
                     const gang_files f =
-                        run_line(dir, "cards.pdf", test::front_back_cards(8, 90, 55, rotate), line);
+                        run_gang_line(dir, "cards.pdf", test::front_back_cards(8, 90, 55, rotate), line);
                     ASSERT_EQ(f.outputs.size(), two ? 2u : 1u);
                     ASSERT_FALSE(f.messages.empty());
                     const std::string w = word;

@@ -21,6 +21,7 @@
 #include "support/recording_user_port.h"
 #include "tools/imposition/gang/gang_drawn.h"
 #include "tools/imposition/gang/gang_engine.h"
+#include "tools/imposition/gang/gang_step_files.h"
 #include "tools/tool_engines.h"
 
 namespace orvane {
@@ -32,26 +33,8 @@ using geometry::unit;
 constexpr double mm(double v) { return v * 72 / 25.4; }
 constexpr double to_mm(double pt) { return pt * 25.4 / 72; }
 
-struct step_files {
-    std::vector<std::string> messages;
-    std::vector<fs::path> outputs;  // in name order: _back before _front
-};
-
-step_files run_line(const test::temp_folder& dir, const std::string& name, const std::string& pdf,
-                    const std::string& line) {
-    const fs::path in = dir / name;
-    test::write_bytes(in, pdf);
-    test::recording_user_port user;
-    const auto run = scripts::run_step_on_each(tools::builtin_tools(), "gang", line, {in}, user);
-    EXPECT_TRUE(run.error.empty()) << run.error;
-    step_files out;
-    out.messages = user.messages;
-    const std::string stem = in.stem().string() + "_gang";
-    for (const auto& e : fs::directory_iterator(dir.path()))
-        if (e.path().filename().string().rfind(stem, 0) == 0) out.outputs.push_back(e.path());
-    std::sort(out.outputs.begin(), out.outputs.end());
-    return out;
-}
+using test::gang_files;
+using test::run_gang_line;
 
 // The table, each row worked by hand; lengths in millimetres. The step's
 // form ticks Cut Marks (1 mm off, 1 mm long: 2 mm of room at each edge)
@@ -126,7 +109,7 @@ TEST(gang_size_completeness, a_table_worked_by_hand) {
     for (const table_row& r : rows) {
         SCOPED_TRACE(r.what);
         test::temp_folder dir;
-        const step_files f = run_line(dir, "set.pdf", test::sized_cards(r.pages, r.two_sided), r.line);
+        const gang_files f = run_gang_line(dir, "set.pdf", test::sized_cards(r.pages, r.two_sided), r.line);
         ASSERT_EQ(f.outputs.size(), r.two_sided ? 2u : 1u);
         ASSERT_FALSE(f.messages.empty());
         EXPECT_EQ(f.messages.back(), r.message);

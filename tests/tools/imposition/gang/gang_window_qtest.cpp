@@ -15,10 +15,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QtTest>
 
+#include "support/backing.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
@@ -75,6 +77,7 @@ private slots:
     void a_recorded_work_and_turn_replays_to_the_halves_and_says_so();
     void a_long_left_off_message_fits_on_the_screen();
     void size_wise_on_the_default_sheet_places_every_page_that_fits();
+    void a_top_margin_the_sheet_cannot_hold_is_refused_by_name_and_the_least_places_every_card();
 };
 
 void gang_window_test::opening_state() {
@@ -513,6 +516,83 @@ void gang_window_test::size_wise_on_the_default_sheet_places_every_page_that_fit
             shown,
             QStringLiteral("Ganged up file %1_gang_size.pdf created.").arg(QString::fromStdString(stem)));
         QVERIFY_QPDF_CHECK_OK(dir / (stem + "_gang_size.pdf"));
+    }
+}
+
+// A user types a top margin, leaves it with Tab, ticks Cut Marks (or the
+// other way round) and clicks Gang Up on 48 cards of 90 x 55 mm: the default
+// sheet (print area 12.5 mm in at the top, the marks 2 mm beyond the cards)
+// holds its 24 cards a sheet upright from 14.5 mm, so 10 mm (0.4 in) is
+// refused by name with that least, as typed, and nothing is written; the
+// least typed as shown places every card, 24 on each of two sheets, read
+// from the file.
+void gang_window_test::
+    a_top_margin_the_sheet_cannot_hold_is_refused_by_name_and_the_least_places_every_card() {
+    const struct {
+        const char* unit;
+        const char* typed;
+        const char* least;
+        bool margin_first;
+        const char* shown;
+    } cases[] = {{"mm", "10", "14.5", true, "10.00"}, {"in", "0.4", "0.58", false, "0.40"}};
+    for (const auto& c : cases) {
+        test::temp_folder dir;
+        test::write_bytes(dir / "cards.pdf",
+                          test::sized_cards(std::vector<std::pair<double, double>>(48, {90, 55}), false));
+        app_state state;
+        state.pref_unit = c.unit;
+        gang_window w(nullptr, state);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* cut = w.findChild<QCheckBox*>(QStringLiteral("cut_mark"));
+        QVERIFY(cut);
+        const auto type_margin = [&](const char* text) {
+            QLineEdit* top = w.findChild<QLineEdit*>(QStringLiteral("top_margin"));
+            test::controls::click_and_type(top, QString::fromLatin1(text));
+            QTest::keyClick(top, Qt::Key_Tab);
+            // Tab has taken the focus on: the field has read what was typed.
+            return top->hasFocus() ? QString() : top->text();
+        };
+        QString shown;
+        if (c.margin_first) shown = type_margin(c.typed);
+        if (!cut->isChecked()) QTest::mouseClick(cut, Qt::LeftButton, {}, QPoint(4, cut->height() / 2));
+        QVERIFY2(cut->isChecked(), c.unit);
+        if (!c.margin_first) shown = type_margin(c.typed);
+        // The field shows what it holds with two decimals, and the refusal
+        // quotes the field.
+        QCOMPARE(shown, QString::fromLatin1(c.shown));
+        const QString refused = test::message_of_saying_yes(
+            [&] { test::controls::drop_file(w.action_button(), dir / "cards.pdf"); });
+        QCOMPARE(refused,
+                 QStringLiteral("Top margin \"%1\" puts the pages outside the print area; the least is "
+                                "%2 %3.")
+                     .arg(shown, QString::fromLatin1(c.least), QString::fromLatin1(c.unit)));
+        QVERIFY(!fs::exists(dir / "cards_gang_height.pdf"));
+
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        type_margin(c.least);
+        const QString made = test::message_of_saying_yes(
+            [&] { test::controls::drop_file(w.action_button(), dir / "cards.pdf"); });
+        QCOMPARE(made,
+                 QStringLiteral("Ganged up file cards_gang_height.pdf created.\nThese pages do not fit on "
+                                "the sheet of cards_gang_height.pdf and were left off: 25\u201348."));
+        const fs::path out = dir / "cards_gang_height.pdf";
+        QVERIFY_QPDF_CHECK_OK(out);
+        // One upright sheet of 320 x 475 mm.
+        const auto sizes = test::pdfinfo_page_sizes(out);
+        QCOMPARE(sizes.size(), std::size_t{1});
+        QVERIFY(std::abs(sizes[0].width - 320 * 72 / 25.4) < 0.01 &&
+                std::abs(sizes[0].height - 475 * 72 / 25.4) < 0.01);
+        const auto text = test::run_program({"pdftotext", "-layout", out.string(), "-"});
+        for (int k = 1; k <= 24; ++k) {
+            const QString label = QStringLiteral("F%1").arg(k);
+            QVERIFY2(QRegularExpression(QStringLiteral("\\b%1\\b").arg(label))
+                         .match(QString::fromStdString(text.output))
+                         .hasMatch(),
+                     qPrintable(label));
+        }
     }
 }
 
