@@ -941,6 +941,10 @@ void pdf_object::set(std::string_view key, pdf_object value, blanks_after after)
     }
     first->value = std::move(value);
     first->changed = true;
+    // A value set in place of the old one follows its key as a set value
+    // does, whatever an earlier edit handed out (a copy's references moved
+    // to their new numbers is such an edit).
+    first->value_at = 0;
     first->drop_blanks = after == blanks_after::dropped;
     // A later entry of the same name would no longer be the one read.
     const std::size_t keep = static_cast<std::size_t>(first - entries_.begin());
