@@ -279,6 +279,25 @@ TEST(pdf_object, edits_of_an_object_text_keep_its_header_and_stream) {
     EXPECT_EQ(parts.write(), "3 0 obj\r<</B /X/A 1/Type /Page>>\rendobj");
 }
 
+// A value set in place of a source entry follows its key as a set value
+// does, whether or not the entry was handed out to be edited first (as a
+// copy's references are moved to their new numbers).
+TEST(pdf_object, a_value_set_after_an_edit_writes_as_a_value_set) {
+    pdf_object list = pdf_object::array(made_blanks::between);
+    list.push_back(pdf_object::reference_to(9));
+    pdf_object plain = pdf_object::parse("<</A 1 /Annots [5 0 R] /B 2>>");
+    plain.set("Annots", list);
+    pdf_object edited = pdf_object::parse("<</A 1 /Annots [5 0 R] /B 2>>");
+    ASSERT_NE(edited.edit("Annots"), nullptr);
+    edited.set("Annots", list);
+    EXPECT_EQ(plain.write(), "<</A 1 /Annots[9 0 R] /B 2>>");
+    EXPECT_EQ(edited.write(), plain.write());
+    // An edit made where the value stands keeps the bytes before it.
+    pdf_object in_place = pdf_object::parse("<</A 1 /Annots [5 0 R] /B 2>>");
+    *in_place.edit("Annots") = list;
+    EXPECT_EQ(in_place.write(), "<</A 1 /Annots [9 0 R] /B 2>>");
+}
+
 TEST(pdf_object, made_values_write_in_the_short_form) {
     pdf_object d = pdf_object::dictionary();
     d.set("Type", pdf_object::name("XObject"));
