@@ -8,6 +8,7 @@
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
 #include "pdf/xref_reader.h"
+#include "pdf/xref_sections.h"
 
 namespace orvane::pdf {
 
@@ -50,8 +51,8 @@ bool analyze(reader_state& state, base::user_port& user) {
         // no PDF, before the reading is announced.
         base::silent_user_port quiet;
         if (!read_xref_index(state, quiet)) return refuse(user, state.options.header_message);
-        const std::int64_t root = reference_in(parse_object_text(state.trailer_object).value, "Root");
-        if (root == 0 || find_object(state, root).empty()) return refuse(user, state.options.header_message);
+        if (!detail::trailer_root_found(state, parse_object_text(state.trailer_object).value))
+            return refuse(user, state.options.header_message);
         caption(state, user, state.options.analyze_caption);
     } else {
         caption(state, user, state.options.analyze_caption);

@@ -22,19 +22,11 @@ struct subsection {
     std::vector<entry_line> entries;
 };
 
-// `pos` past white space and comments: some writers note things after a
-// row, or leave blank lines between rows.
-std::size_t skip_blanks_and_comments(std::string_view mb, std::size_t pos) {
-    while (true) {
-        pos = skip_white_space(mb, pos);
-        if (pos >= mb.size() || mb[pos] != '%') return pos;
-        while (pos < mb.size() && mb[pos] != '\r' && mb[pos] != '\n') ++pos;
-    }
-}
-
-// The next run of digits at or after `pos` (white space skipped), or nullopt.
+// The next run of digits at or after `pos` (white space and comments
+// skipped: some writers note things after a row, or leave blank lines
+// between rows), or nullopt.
 std::optional<std::int64_t> next_number(std::string_view mb, std::size_t& pos) {
-    std::size_t p = skip_blanks_and_comments(mb, pos);
+    std::size_t p = skip_white_space(mb, pos);
     std::size_t e = p;
     std::int64_t value = 0;
     while (e < mb.size() && mb[e] >= '0' && mb[e] <= '9') {
@@ -99,7 +91,7 @@ std::vector<subsection> read_subsections(std::string_view mb, std::size_t& pos, 
             const auto offset = next_number(mb, q);
             const auto generation = offset ? next_number(mb, q) : std::nullopt;
             if (!generation) break;
-            q = skip_blanks_and_comments(mb, q);
+            q = skip_white_space(mb, q);
             if (q >= mb.size()) break;
             const char type = mb[q];
             if (type != 'n' && type != 'N' && type != 'f' && type != 'F') break;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/limits.h"
-#include "base/text_compare.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
@@ -126,12 +125,6 @@ chain_result read_chain(reader_state& state, base::user_port& user) {
     return chain;
 }
 
-// The object a trailer's `key` names, when the index holds it.
-bool names_object(reader_state& state, const pdf_object& trailer, std::string_view key) {
-    const pdf_object* value = trailer.get(key);
-    return value && value->is_reference() && !find_object(state, value->ref_number()).empty();
-}
-
 // Encrypted is what the trailer says: an /Encrypt dictionary, given there or
 // as a reference to an object the file holds. A null, a name or a word in
 // /Info says nothing of the kind.
@@ -159,9 +152,10 @@ bool read_xref_index(reader_state& state, base::user_port& user) {
     bool classic = holds_classic_section(state.mb, state.xref_start);
     // Only a table that cannot be followed to the catalog costs a scan of
     // the file: a sound file is read by its table alone.
-    const bool rebuilt = (!chain.ok || chain.damaged ||
-                          !names_object(state, parse_object_text(state.trailer_object).value, "Root")) &&
-                         detail::rebuild_index(state);
+    const bool rebuilt =
+        (!chain.ok || chain.damaged ||
+         !detail::trailer_root_found(state, parse_object_text(state.trailer_object).value)) &&
+        detail::rebuild_index(state);
     if (rebuilt) {
         classic = state.trailer_object.compare(0, 2, "<<") == 0;
     } else {

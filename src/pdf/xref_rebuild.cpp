@@ -31,11 +31,6 @@ bool is_type(reader_state& state, std::int64_t number, std::string_view type) {
     return value && value->is_name(type);
 }
 
-bool root_found(reader_state& state, const pdf_object& trailer) {
-    const pdf_object* root = trailer.get("Root");
-    return root && root->is_reference() && !find_object(state, root->ref_number()).empty();
-}
-
 // The last trailer dictionary of the file whose /Root the index holds.
 bool trailer_by_keyword(reader_state& state) {
     const std::string_view mb = state.mb;
@@ -45,7 +40,7 @@ bool trailer_by_keyword(reader_state& state) {
         const std::size_t open = skip_white_space(mb, static_cast<std::size_t>(at) + 7);
         if (open + 1 < mb.size() && mb[open] == '<' && mb[open + 1] == '<') {
             const std::string_view dictionary = mb.substr(open, value_end(mb, open) - open);
-            if (root_found(state, pdf_object::parse(dictionary))) {
+            if (trailer_root_found(state, pdf_object::parse(dictionary))) {
                 state.trailer_object.assign(dictionary);
                 return true;
             }
@@ -57,6 +52,11 @@ bool trailer_by_keyword(reader_state& state) {
 }
 
 }  // namespace
+
+bool trailer_root_found(reader_state& state, const pdf_object& trailer) {
+    const pdf_object* root = trailer.get("Root");
+    return root && root->is_reference() && !find_object(state, root->ref_number()).empty();
+}
 
 std::vector<object_header_at> scan_object_headers(std::string_view mb) {
     std::vector<object_header_at> headers;
@@ -118,7 +118,7 @@ bool rebuild_index(reader_state& state) {
         const std::int64_t number = state.entries[k].number;
         const std::string_view text = find_object(state, number);
         if (!typed(text, "/XRef") || !is_type(state, number, "XRef")) continue;
-        if (root_found(state, cached_object(state, number))) {
+        if (trailer_root_found(state, cached_object(state, number))) {
             state.trailer_object.assign(text);
             return true;
         }

@@ -42,13 +42,16 @@ void unpack_object_streams(reader_state& state);
 // Records a classic section's free rows (after its hybrid stream's rows).
 void record_free_rows(reader_state& state, const section_result& section);
 
-// Where each object header of the file stands, by one scan: the last
-// header of each number (the newest revision of an object written again
-// by an update), in the order of the file.
+// Where each object header of the file stands, by one scan: every header,
+// in the order of the file (the newest revision of an object written again
+// by an update stands last).
 struct object_header_at {
     std::int64_t number = 0, generation = 0, offset = 0;
 };
 std::vector<object_header_at> scan_object_headers(std::string_view mb);
+
+// Whether `trailer`'s /Root names an object the index holds.
+bool trailer_root_found(reader_state& state, const pdf_object& trailer);
 
 // Replaces the index with one rebuilt from scan_object_headers, as other
 // readers open a file whose cross-reference data cannot be followed, and

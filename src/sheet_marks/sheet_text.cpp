@@ -122,12 +122,19 @@ std::string margin_refusal(named_length margin) {
            "\" leaves no room for a page on the sheet.";
 }
 
-double margin_least_shown(double least, geometry::unit u) {
-    // Up to the next hundredth a field holds, past the binary noise of a sum,
-    // so that the least typed as shown is taken.
-    const double in_unit = std::max(0.0, geometry::from_points(least, u));
-    return std::ceil(geometry::round_decimal(in_unit * 100, 6)) / 100;
+namespace {
+
+// A length in unit `u` to the hundredth a field holds, up or down, past the
+// binary noise of a sum, so that the bound typed as shown is taken.
+double shown_hundredths(double points, geometry::unit u, bool up) {
+    const double in_unit = std::max(0.0, geometry::from_points(points, u));
+    const double hundredths = geometry::round_decimal(in_unit * 100, 6);
+    return (up ? std::ceil(hundredths) : std::floor(hundredths)) / 100;
 }
+
+}  // namespace
+
+double margin_least_shown(double least, geometry::unit u) { return shown_hundredths(least, u, true); }
 
 namespace {
 
@@ -158,10 +165,7 @@ std::string margin_outside_refusal(named_length margin, outside_print_area what,
 
 std::string margin_beyond_refusal(named_length margin, outside_print_area what, double most,
                                   geometry::unit u) {
-    // Down to the hundredth below, so that the most typed as shown is taken.
-    const double in_unit = std::max(0.0, geometry::from_points(most, u));
-    const double shown = std::floor(geometry::round_decimal(in_unit * 100, 6)) / 100;
-    return outside_refusal(margin, what, "most", shown, u, {});
+    return outside_refusal(margin, what, "most", shown_hundredths(most, u, false), u, {});
 }
 
 std::string margin_edge_refusal(named_length margin, double margin_pt, const margin_edge& edge,

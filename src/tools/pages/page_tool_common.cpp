@@ -133,7 +133,7 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
     pdf::object_numbers numbers = pdf::new_object_numbers(reader, options);
     options.numbers = &numbers;
     const auto sheets = numbers.reserve_sheets(n);
-    const std::vector<pdf::reference> new_pages = sheets.pages;
+    const std::vector<pdf::reference>& new_pages = sheets.pages;
     auto mapping = pdf::page_mapping::one_to_one(reader.pages, new_pages, links.per_page);
     const auto carry = page_tool_carry_over(reader, user, state.ignore_bookmarks, std::move(mapping),
                                             std::move(links), options);

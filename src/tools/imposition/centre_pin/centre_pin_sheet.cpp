@@ -307,7 +307,6 @@ void write_centre_pin_sheets(const centre_pin_sheet_input& in, pdf::pdf_output& 
             content += place_pages_hor(f, side, creep, in.settings.creep_scale,
                                        note ? std::string_view(in.note) : "");
         } else {
-            const bool turn = in.settings.last_rotate && side.first == last_page;
             content += place_pages_ver(f, side, creep, in.settings.creep_scale, turn);
         }
         if (blocks) {

@@ -187,13 +187,11 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
     // least leaves no room has no sheet.
     gang_pass_layout raised[2];
     const gang_sheet* at_least[2] = {nullptr, nullptr};
-    bool usable[2] = {false, false};
     for (int k = 0; k < 2; ++k) {
         if (!ways[k].details.error.empty()) continue;
         if (checks[k].held()) {
             pack(ways[k], u, pages, backing, plate);
             at_least[k] = &ways[k].sheet;
-            usable[k] = true;
             continue;
         }
         if (!checks[k].no_room.empty()) continue;
@@ -202,8 +200,8 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
         raised[k].details = ways[k].details;
         pack(raised[k], u, pages, backing, plate);
         at_least[k] = &raised[k].sheet;
-        usable[k] = true;
     }
+    const bool usable[2] = {at_least[0] != nullptr, at_least[1] != nullptr};
     // The way round the layout takes: where both hold the margins, the one
     // that places more of the print area, then more pages, and where both
     // place as much, as the count turned it (a two-sided sheet: as typed).

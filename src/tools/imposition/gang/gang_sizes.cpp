@@ -195,11 +195,11 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
     if (s.top_margin.empty() || (sized && !hangs_from_margin(s, plate))) return c;
     const double margin = s.top_margin.magnitude(u), inset = sheet_h - area.top();
     const sheets::named_length field{gang_top_margin_field, s.top_margin.text()};
+    // The size-wise strip stands in the 5 mm above the pages: it keeps to
+    // the print area itself, and the marks' reach past it.
+    const double strip = sized && s.color_strip ? geometry::to_points(5, geometry::unit::mm) : 0;
     std::string outside;
-    if (sized && s.color_strip) {
-        // The size-wise strip stands in the 5 mm above the pages: it keeps
-        // to the print area itself, and the marks' reach past it.
-        const double strip = geometry::to_points(5, geometry::unit::mm);
+    if (strip > 0) {
         const double least = inset + std::max(reach - strip, 0.0);
         if (!geometry::fits_within(least, margin)) {
             outside = sheets::margin_outside_refusal(field,
@@ -215,7 +215,6 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
         if (!outside.empty()) c.least_top = inset + reach;
     }
     if (c.outside.empty()) c.outside = std::move(outside);
-    const double strip = sized && s.color_strip ? geometry::to_points(5, geometry::unit::mm) : 0;
     if (c.outside.empty() && !(sheet_h - margin - strip > area.bottom() + reach + fit_slack))
         c.no_room = no_room(gang_top_margin_field, s.top_margin);
     return c;

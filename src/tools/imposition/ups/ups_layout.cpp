@@ -412,7 +412,7 @@ std::optional<std::string> ups_page_size_check(const ups_settings& s, const geom
         return m;
     // The OPA dots keep their typed distance from the sheet's edges.
     if (s.opa) {
-        const auto p = [u](const geometry::held_length& field) { return std::fabs(field.points(u)); };
+        const auto p = [u](const geometry::held_length& field) { return field.magnitude(u); };
         if (auto m = sheets::opa_margin_refusal(
                 {p(s.sh_wd), p(s.sh_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)}, p(s.prt_wd),
                 p(s.prt_ht), s.s_margin.as_typed(), s.t_margin.as_typed(), u);

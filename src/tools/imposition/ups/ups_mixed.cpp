@@ -597,7 +597,7 @@ std::string ups_mixed_content(const ups_file_input& f, const mixed_sheet& sheet,
     if (s.sheet_centre) t += sheets::sheet_centre_lines(frame, l.orow, l.ocol, s.cut_mark_color);
     if (s.opa) {
         // The dots stand at the corners of the sheet as drawn, turned or not.
-        const auto p = [u](const geometry::held_length& field) { return std::fabs(field.points(u)); };
+        const auto p = [u](const geometry::held_length& field) { return field.magnitude(u); };
         t += sheets::opa_marks(
             {std::fabs(l.sheet_wd), std::fabs(l.sheet_ht), p(s.s_margin), p(s.t_margin), p(s.w_margin)});
     }

@@ -174,7 +174,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
     const auto sheet_numbers = numbers.reserve_sheets(grouping.ipage.size());
-    const std::vector<pdf::reference> new_pages = sheet_numbers.pages;
+    const std::vector<pdf::reference>& new_pages = sheet_numbers.pages;
     // A destination opens the first sheet that shows its page, placed as
     // the page is there.
     pdf::page_mapping mapping;

@@ -57,7 +57,7 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
     const auto sheets = numbers.reserve_sheets(reader_.pages.size());
-    const std::vector<pdf::reference> new_pages = sheets.pages;
+    const std::vector<pdf::reference>& new_pages = sheets.pages;
     const std::vector<pdf::placement> forms = pdf::page_form_placements(reader_, options.forms, user);
     pdf::link_options links;
     for (std::size_t j = 0; j < reader_.pages.size(); ++j) {

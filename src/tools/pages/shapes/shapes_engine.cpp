@@ -89,7 +89,7 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     options.numbers = &numbers;
     const shapes_numbering n =
         number_shapes(numbers, pdf::new_page_tree(reader_, options.catalog), source_pages, s.gradient.size());
-    const std::vector<pdf::reference> new_pages = n.pages.pages;
+    const std::vector<pdf::reference>& new_pages = n.pages.pages;
     pdf::carry_over carry(reader_, user);
     pdf::prepare_stamp_carry(carry, bookmarks, reader_, new_pages, user);
     options.copy_object = pdf::stamp_copy_object(carry, bookmarks);
