@@ -378,8 +378,9 @@ void pdf_output::write_graft(reference at, const graft_text& text, graft_server&
 
 void pdf_output::write_grafts(graft_server& server) {
     std::string room;
-    while (grafts_written_ < graft_queue_.size() && file_.ok()) {
-        const graft_key key = graft_queue_[grafts_written_++];
+    while (!graft_queue_.empty() && file_.ok()) {
+        const graft_key key = graft_queue_.front();
+        graft_queue_.pop_front();
         room.clear();
         write_graft(*grafted(key), server.serve(key, room), server);
     }

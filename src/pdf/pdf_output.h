@@ -34,6 +34,7 @@
 //              "K1 0 R K2 0 R ..." "]>>" CR "endobj" CR
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <span>
@@ -241,10 +242,11 @@ private:
     // thousands of them); numbers past the tables' reach in a hash map.
     std::vector<std::vector<std::int64_t>> graft_tables_;
     std::unordered_map<graft_key, std::int64_t, graft_key_hash> far_grafts_;
-    // The objects grafted, in the order they were numbered, and how many
-    // of them are written.
-    std::vector<graft_key> graft_queue_;
-    std::size_t grafts_written_ = 0;
+    // The objects grafted and not yet written, in the order they were
+    // numbered.
+    // (A queue: what is written goes, as a long file grafts hundreds of
+    // thousands of objects.)
+    std::deque<graft_key> graft_queue_;
     page_places* places_ = nullptr;
     base::atomic_output& file_;
     const base::file_bytes* source_ = nullptr;

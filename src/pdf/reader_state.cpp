@@ -30,6 +30,12 @@ void clear_index(reader_state& state) {
     state.xref_rebuilt = false;
 }
 
+void forget_parsed_objects(reader_state& state) {
+    // Swapped out, so the tables' room goes too.
+    std::unordered_map<std::int64_t, std::array<const pdf_object*, 7>>().swap(state.node_attributes);
+    std::unordered_map<std::int64_t, pdf_object>().swap(state.parsed_objects);
+}
+
 void blank(reader_state& state) {
     state.cpos = 0;
     // The caches and unpacked objects belong to the index: a later lookup

@@ -259,4 +259,9 @@ void blank(reader_state& state);
 // lookup reaches objects of an index that is being replaced.
 void clear_index(reader_state& state);
 
+// Frees the objects parsed into values, and what the page-tree nodes pass
+// on (which points into them), for a writer that has read all it needs of
+// them before it writes: a later lookup parses again.
+void forget_parsed_objects(reader_state& state);
+
 }  // namespace orvane::pdf

@@ -25,6 +25,7 @@ carry_context::carry_context(library_output& output, std::vector<std::string_vie
       form(output.source_count(), false),
       widgets(output.source_count()) {
     for (std::size_t s = 0; s < out.source_count(); ++s) {
+        widgets[s].reserve(out.source(s).last_obj);
         const auto& list = out.source(s).pages;
         for (std::size_t i = 0; i < list.size(); ++i)
             page_index[s].emplace(list[i].number, static_cast<int>(i));
@@ -89,7 +90,12 @@ public:
 
     void annotations() {
         std::unordered_set<std::int64_t> used, placed;
-        for (std::size_t k = 0; k < c_.pages.size(); ++k) page_annotations(k, used, placed);
+        for (std::size_t k = 0; k < c_.pages.size(); ++k) {
+            page_annotations(k, used, placed);
+            // Back to its text: a long form's pages and their widget lists
+            // would otherwise stay parsed for the rest of the run.
+            out_.settle(c_.pages[k].object);
+        }
     }
 
     std::optional<std::int64_t> outline() {
@@ -282,9 +288,16 @@ private:
         const carry_page& at = c_.pages[k];
         const std::size_t s = at.source;
         reader_state& state = out_.source(s);
-        const pdf_object& source_page = cached_object(state, state.pages[static_cast<std::size_t>(at.page)].number);
-        const pdf_object* annots = resolved_entry(state, source_page, "Annots");
-        if (!annots) return;
+        // The source page is read once here and not kept.
+        pdf_object page_own;
+        const pdf_object& source_page =
+            object_once(state, state.pages[static_cast<std::size_t>(at.page)].number, page_own);
+        const pdf_object* listed = resolved_entry(state, source_page, "Annots");
+        if (!listed) return;
+        // Read from a copy: the list's items would otherwise stay parsed in
+        // a cached page for the rest of the run.
+        const pdf_object list = *listed;
+        const pdf_object* annots = &list;
         pdf_object* page = out_.editable(at.object);
         if (!page) return;
         if (!annots->is_array()) {
@@ -305,12 +318,12 @@ private:
             if (!v) direct = out_.carried(s, item);
             const auto target = [&]() -> pdf_object* { return v ? out_.editable(*v) : &*direct; };
             if (c_.form[s] && ref && is_widget(annot)) {
-                auto& place = c_.widgets[s][ref->number];
+                widget_places& places = c_.widgets[s];
                 if (!used.insert(*v).second) {
                     v = out_.make(out_.carried(s, annot));
-                    place.extra.push_back(*v);
+                    places.place_extra(ref->number, *v);
                 } else {
-                    place.first = *v;
+                    places.place_first(ref->number, *v);
                 }
                 // A widget that names its page already stays as its source
                 // holds it.
@@ -339,6 +352,7 @@ private:
             } else if (v) {
                 placed.insert(*v);
             }
+            if (v) out_.settle(*v);
             kept.push_back(v ? out_.ref(*v) : std::move(*direct));
         }
         if (kept.items().empty())
@@ -451,7 +465,15 @@ carried_catalog carry_document_structure(carry_context& context) {
         reader_state& state = context.out.source(s);
         const pdf_object* acro = resolved_entry(state, catalog_object(state), "AcroForm");
         const pdf_object* fields = acro && acro->is_dictionary() ? resolved_entry(state, *acro, "Fields") : nullptr;
-        context.form[s] = fields && fields->is_array() && !fields->items().empty();
+        // One item is enough: the cache's form does not parse every
+        // field's reference for it.
+        bool any = false;
+        if (fields && fields->is_array()) {
+            std::string_view first;
+            any = fields->source().empty() ? !fields->items().empty()
+                                           : first_array_items(fields->source(), &first, 1) > 0;
+        }
+        context.form[s] = any;
     }
     carry c(context);
     // The widgets of a page placed again become its own before the form

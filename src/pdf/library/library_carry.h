@@ -9,6 +9,7 @@
 // information and /ID go with the output, and so do the form fields and the
 // page labels of the pages placed.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pdf/lexer.h"
 #include "pdf/library/library_output.h"
 
 namespace orvane::pdf {
@@ -29,11 +31,44 @@ struct carry_page {
     std::int64_t object = 0;
 };
 
-// Where a widget of a source stands in the output: its copy on the first
-// page that shows it, and its copies on the pages placed again.
-struct widget_placement {
-    std::optional<std::int64_t> first;
-    std::vector<std::int64_t> extra;
+// Where the widgets of one source stand in the output, by the widget's
+// object number there: its copy on the first page that shows it, and its
+// copies on the pages placed again. A table by number, as a long form has
+// hundreds of thousands of widgets and most are placed once.
+class widget_places {
+public:
+    // The widget's first copy; nullopt for a widget on no page placed.
+    std::optional<std::int64_t> first(std::int64_t number) const {
+        const auto at = static_cast<std::size_t>(number);
+        if (number < 0 || at >= first_.size() || first_[at] == 0) return std::nullopt;
+        return first_[at];
+    }
+    // Its copies on the pages placed again.
+    const std::vector<std::int64_t>& extra(std::int64_t number) const {
+        static const std::vector<std::int64_t> none;
+        const auto it = extra_.find(number);
+        return it == extra_.end() ? none : it->second;
+    }
+    void place_first(std::int64_t number, std::int64_t copy) {
+        if (number < 0) return;
+        const auto at = static_cast<std::size_t>(number);
+        if (at >= first_.size()) first_.resize(std::max(at + 1, std::min(first_.capacity(), first_.size() + first_.size() / 2)), 0);
+        first_[at] = copy;
+    }
+    void place_extra(std::int64_t number, std::int64_t copy) { extra_[number].push_back(copy); }
+    // Room for numbers up to `last`, the source's last object.
+    void reserve(std::int64_t last) { first_.reserve(static_cast<std::size_t>(std::max<std::int64_t>(last, 0)) + 1); }
+    // The numbers of the widgets placed, in order.
+    std::vector<std::int64_t> placed() const {
+        std::vector<std::int64_t> numbers;
+        for (std::size_t n = 0; n < first_.size(); ++n)
+            if (first_[n] != 0) numbers.push_back(static_cast<std::int64_t>(n));
+        return numbers;
+    }
+
+private:
+    std::vector<std::int64_t> first_;  // 0: none (working numbers start at 1)
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> extra_;
 };
 
 struct carry_context {
@@ -51,7 +86,7 @@ struct carry_context {
     // Per source: whether its catalog holds a form with fields; and each
     // of its widgets' placements, by the widget's object number.
     std::vector<bool> form;
-    std::vector<std::map<std::int64_t, widget_placement>> widgets;
+    std::vector<widget_places> widgets;
 };
 
 // The catalog entries an output takes from its sources, as working numbers.
@@ -94,5 +129,17 @@ std::optional<pdf_object> carry_extensions(carry_context& context);
 
 // Small helpers the two carry files share.
 bool is_widget(const pdf_object& annot);
+// Hands each item of an array to `take` in order, each parsed on its own
+// from the array's text where it has one: a long form's /Fields, parsed
+// whole, would hold hundreds of thousands of values at once.
+template <typename Take>
+void for_each_item(const pdf_object& array, Take&& take) {
+    if (!array.is_array()) return;
+    if (const std::string_view text = array.source(); !text.empty()) {
+        for (const std::string_view item : array_items(text)) take(pdf_object::parse(item));
+        return;
+    }
+    for (const pdf_object& item : array.items()) take(item);
+}
 
 }  // namespace orvane::pdf

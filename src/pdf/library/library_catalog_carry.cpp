@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
@@ -47,23 +48,29 @@ public:
         bool any = false;
         for (std::size_t s = 0; s < out_.source_count(); ++s) any = any || c_.form[s];
         if (!any) return std::nullopt;
-        pdf_object fields = pdf_object::array(made_blanks::between);
+        std::vector<std::int64_t> fields;  // the form's fields, in order
         pdf_object resources = pdf_object::dictionary(made_blanks::between);
         std::optional<pdf_object> appearance;   // the output form's /DA
         std::optional<std::int64_t> quadding;   // the output form's /Q
         std::vector<bool> need(out_.source_count(), false);
         bool every_form_needs = true;
-        std::set<std::string> taken;  // top-level names of the sources before
+        std::unordered_map<std::string, std::size_t> taken;  // top-level names, by the source that gave them
         for (std::size_t s = 0; s < out_.source_count(); ++s) {
             if (!c_.form[s]) continue;
             reader_state& state = out_.source(s);
             const pdf_object& acro = *resolved_entry(state, catalog_object(state), "AcroForm");
             std::vector<std::int64_t> kept;
-            std::set<std::int64_t> visited;
-            for (const pdf_object& item : resolved_entry(state, acro, "Fields")->items())
+            std::vector<bool> visited(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) + 1);
+            for_each_item(*resolved_entry(state, acro, "Fields"), [&](const pdf_object& item) {
                 if (auto top = prune(s, item, 0, visited)) kept.push_back(*top);
+            });
             if (kept.empty()) continue;
-            keep_apart(kept, taken);
+            // Names are kept apart from those of the forms before, and
+            // remembered for the forms after: with neither, there is
+            // nothing to do.
+            bool later = false;
+            for (std::size_t t = s + 1; t < out_.source_count(); ++t) later = later || c_.form[t];
+            if (!taken.empty() || later) keep_apart(s, kept, taken);
             // A font name the output's form gives another font already is
             // renamed in this form's resources and appearance strings, so
             // its fields keep their own font.
@@ -99,13 +106,16 @@ public:
                     if (set_da) field->set("DA", *da);
                     if (set_q) field->set("Q", pdf_object::integer(own_q.value_or(0)));
                 }
-                fields.push_back(out_.ref(top));
+                fields.push_back(top);
             }
             const pdf_object* flag = resolved_entry(state, acro, "NeedAppearances");
             need[s] = flag && flag->boolean();
             every_form_needs = every_form_needs && need[s];
         }
-        if (fields.items().empty()) return std::nullopt;
+        // The names are all given out: their table goes before the list of
+        // fields is made, a long form's largest value.
+        std::unordered_map<std::string, std::size_t>().swap(taken);
+        if (fields.empty()) return std::nullopt;
         // A form that asks for fresh appearances beside forms that carry
         // their own: the flag would redraw every field, so this form's are
         // drawn now and the flag left off.
@@ -114,22 +124,29 @@ public:
                 if (need[s]) draw_appearances(s);
         }
         pdf_object form = pdf_object::dictionary(made_blanks::between);
-        form.set("Fields", std::move(fields));
+        pdf_object list = pdf_object::array(made_blanks::between, fields.size());
+        for (const std::int64_t field : fields) list.push_back(out_.ref(field));
+        form.set("Fields", std::move(list));
         if (!resources.entries().empty()) form.set("DR", std::move(resources));
         if (appearance) form.set("DA", std::move(*appearance));
         if (quadding) form.set("Q", pdf_object::integer(*quadding));
         if (every_form_needs) form.set("NeedAppearances", pdf_object::boolean_of(true));
-        return out_.make(std::move(form));
+        const std::int64_t made = out_.make(std::move(form));
+        out_.settle(made);
+        return made;
     }
 
 private:
     // The output's copy of a field of source `s` with only the widgets
     // placed under it; nothing when none of them is.
     std::optional<std::int64_t> prune(std::size_t s, const pdf_object& item, int depth,
-                                      std::set<std::int64_t>& visited) {
+                                      std::vector<bool>& visited) {
+        // A number past the file's last object names nothing.
         const auto ref = reference_of(item);
-        if (!ref || depth > base::limits::max_tree_depth || !visited.insert(ref->number).second)
+        if (!ref || depth > base::limits::max_tree_depth || ref->number < 0 ||
+            static_cast<std::size_t>(ref->number) >= visited.size() || visited[static_cast<std::size_t>(ref->number)])
             return std::nullopt;
+        visited[static_cast<std::size_t>(ref->number)] = true;
         reader_state& state = out_.source(s);
         // Widgets are read once here and not kept: a long form's would
         // hold the cache for the rest of the run.
@@ -137,12 +154,16 @@ private:
         const pdf_object& node = object_once(state, ref->number, own);
         if (!node.is_dictionary()) return std::nullopt;
         if (is_widget(node)) {
-            const auto it = c_.widgets[s].find(ref->number);
-            if (it == c_.widgets[s].end() || !it->second.first) return std::nullopt;
-            const auto& place = it->second;
-            const pdf_object* parent = resolved_entry(state, node, "Parent");
-            if (place.extra.empty() || (!node.has("T") && parent && parent->is_dictionary())) return *place.first;
-            return shared_field(*place.first, place.extra);
+            const auto first = c_.widgets[s].first(ref->number);
+            if (!first) return std::nullopt;
+            const std::vector<std::int64_t>& extra = c_.widgets[s].extra(ref->number);
+            if (extra.empty()) return *first;
+            // The parent too is read once and not kept.
+            const pdf_object* parent = node.get("Parent");
+            pdf_object parent_own;
+            if (const auto parent_ref = reference_of(parent)) parent = &object_once(state, parent_ref->number, parent_own);
+            if (!node.has("T") && parent && parent->is_dictionary()) return *first;
+            return shared_field(*first, extra);
         }
         const pdf_object* kids = resolved_entry(state, node, "Kids");
         if (!kids || !kids->is_array()) return std::nullopt;
@@ -156,7 +177,7 @@ private:
             const auto kid_ref = reference_of(kid);
             const pdf_object& kid_value = kid_ref ? object_once(state, kid_ref->number, kid_own) : kid;
             if (kid_ref && is_widget(kid_value) && !kid_value.has("T"))
-                for (const std::int64_t extra : c_.widgets[s][kid_ref->number].extra) kept.push_back(extra);
+                for (const std::int64_t extra : c_.widgets[s].extra(kid_ref->number)) kept.push_back(extra);
         }
         if (kept.empty()) return std::nullopt;
         const std::int64_t v = out_.working(s, ref->number);
@@ -204,36 +225,32 @@ private:
 
     // Fields of another file whose names the output's form holds already
     // are renamed, as mergers keep them apart: "name+1", "name+2", ...
-    void keep_apart(const std::vector<std::int64_t>& kept, std::set<std::string>& taken) {
-        // Each field's name, read once; nullopt for a field without one.
-        std::vector<std::optional<std::string>> names;
-        names.reserve(kept.size());
-        std::set<std::string> own;
+    // `taken` holds every top-level name of the forms before, each with the
+    // source it came from; a name this form gives twice is no clash.
+    void keep_apart(std::size_t s, const std::vector<std::int64_t>& kept,
+                    std::unordered_map<std::string, std::size_t>& taken) {
+        // The fields whose names a form before holds, with those names.
+        std::vector<std::pair<std::int64_t, std::string>> clashes;
         for (const std::int64_t top : kept) {
             pdf_object once;
             const pdf_object* value = out_.look(top, once);
             const pdf_object* t = value ? value->get("T") : nullptr;
-            if (!t || !t->is_string()) {
-                names.emplace_back();
-                continue;
-            }
-            names.push_back(decode_text_string(t->source().empty() ? t->write() : std::string(t->source())));
-            own.insert(*names.back());
+            if (!t || !t->is_string()) continue;
+            std::string name = decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
+            const auto [at, fresh] = taken.emplace(name, s);
+            if (!fresh && at->second < s) clashes.emplace_back(top, std::move(name));
         }
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            if (!names[i] || taken.count(*names[i]) == 0) continue;
-            pdf_object* value = out_.editable(kept[i]);
-            if (!value) continue;
+        // A new name is free of the forms before and of every name of this
+        // one, those given by a rename included.
+        for (const auto& [top, name] : clashes) {
             std::string renamed;
             for (int n = 1;; ++n) {
-                renamed = *names[i] + "+" + std::to_string(n);
-                if (taken.count(renamed) == 0 && own.count(renamed) == 0) break;
+                renamed = name + "+" + std::to_string(n);
+                if (taken.count(renamed) == 0) break;
             }
-            own.insert(renamed);
-            value->set("T", pdf_object::string_text(pdf_text_string(renamed)));
-            out_.settle(kept[i]);
+            if (!out_.patch(top, "T", pdf_object::string_text(pdf_text_string(renamed)))) continue;
+            taken.emplace(std::move(renamed), s);
         }
-        taken.insert(own.begin(), own.end());
     }
 
     // The sources' default resources in one dictionary; of a name two
@@ -343,8 +360,7 @@ private:
     void draw_appearances(std::size_t s) {
         reader_state& state = out_.source(s);
         std::vector<widget_box> boxes;
-        for (auto& [number, place] : c_.widgets[s]) {
-            if (!place.first) continue;
+        for (const std::int64_t number : c_.widgets[s].placed()) {
             pdf_object own;
             const pdf_object* rect = resolved_entry(state, object_once(state, number, own), "Rect");
             if (!rect || !rect->is_array() || rect->items().size() != 4) continue;
@@ -359,8 +375,8 @@ private:
             boxes.push_back({number, std::abs(r[2] - r[0]), std::abs(r[3] - r[1])});
         }
         for (const field_redraw& drawn : redraw_fields(c_.bytes[s], boxes)) {
-            const auto widget = c_.widgets[s].find(drawn.widget);
-            if (widget == c_.widgets[s].end() || !widget->second.first) continue;
+            const auto first = c_.widgets[s].first(drawn.widget);
+            if (!first) continue;
             pdf_object resources = pdf_object::dictionary(made_blanks::between);
             if (drawn.font || drawn.face >= 0) {
                 std::optional<pdf_object> font;
@@ -391,8 +407,8 @@ private:
                 ap.set("N", out_.ref(stream));
                 if (pdf_object* w = out_.editable(v)) w->set("AP", std::move(ap));
             };
-            set_ap(*widget->second.first);
-            for (const std::int64_t extra : widget->second.extra) set_ap(extra);
+            set_ap(*first);
+            for (const std::int64_t extra : c_.widgets[s].extra(drawn.widget)) set_ap(extra);
         }
     }
 

@@ -82,7 +82,8 @@ public:
     graft_text serve(graft_key key, std::string& room) override {
         const bool made = key.source == working_space();
         const std::int64_t v = made ? key.number : lib_.working(key.source, key.number);
-        if (const auto it = lib_.values_.find(v); it != lib_.values_.end()) {
+        if (lib_.held(v)) {
+            const auto it = lib_.values_.find(v);
             graft_text text;
             if (it->second.settled) {
                 text.text = *it->second.settled;
@@ -95,6 +96,14 @@ public:
             return text;
         }
         if (made) return {};
+        if (lib_.has_mark(v, patched_mark)) {
+            pdf_object own;
+            if (const pdf_object* value = lib_.patched(v, own)) value->write_to(room);
+            graft_text text;
+            text.text = room;
+            text.references_in = key.source;
+            return text;
+        }
         reader_state& state = *lib_.sources_[key.source];
         graft_text text;
         text.text = find_object(state, key.number);
@@ -110,9 +119,9 @@ public:
 
     std::optional<graft_key> target(std::uint32_t source, std::int64_t number) override {
         const std::int64_t v = source == working_space() ? number : lib_.working(source, number);
-        if (lib_.dropped_.count(v) != 0) return std::nullopt;
+        if (lib_.has_mark(v, dropped_mark)) return std::nullopt;
         const auto origin = lib_.origin_of(v);
-        if (lib_.values_.count(v) == 0) {
+        if (!lib_.held(v)) {
             if (!origin || find_object(*lib_.sources_[origin->first], origin->second).empty()) return std::nullopt;
         }
         if (origin) return graft_key{static_cast<std::uint32_t>(origin->first), origin->second};
@@ -149,9 +158,25 @@ pdf_object library_output::carried(std::size_t s, const pdf_object& value) const
     return copy;
 }
 
+void library_output::mark(std::int64_t v, std::uint8_t m) {
+    if (v < 0) return;
+    const auto at = static_cast<std::size_t>(v);
+    if (at >= marks_.size()) marks_.resize(std::max<std::size_t>(at + 1, marks_.size() + marks_.size() / 2), 0);
+    marks_[at] |= m;
+}
+
+library_output::held_object& library_output::held_slot(std::int64_t v) {
+    mark(v, held_mark);
+    return values_[v];
+}
+
+void library_output::hold(std::int64_t v, pdf_object value) {
+    held_slot(v) = {std::move(value), std::nullopt, std::nullopt};
+}
+
 std::int64_t library_output::make(pdf_object value) {
     const std::int64_t v = next_made_++;
-    values_[v] = {std::move(value), std::nullopt, std::nullopt};
+    hold(v, std::move(value));
     return v;
 }
 
@@ -159,23 +184,56 @@ std::int64_t library_output::make_stream(pdf_object dictionary, std::string byte
     const std::int64_t v = next_made_++;
     if (!dictionary.is_dictionary()) dictionary = pdf_object::dictionary(made_blanks::between);
     dictionary.set("Length", pdf_object::integer(static_cast<std::int64_t>(bytes.size())));
-    values_[v] = {std::move(dictionary), std::move(bytes), std::nullopt};
+    held_slot(v) = {std::move(dictionary), std::move(bytes), std::nullopt};
     return v;
 }
 
 void library_output::settle(std::int64_t v) {
+    if (!held(v)) return;
     const auto it = values_.find(v);
-    if (it == values_.end() || it->second.stream || it->second.settled) return;
+    if (it->second.stream || it->second.settled) return;
     it->second.settled = it->second.value.write();
     it->second.value = pdf_object();
 }
 
+const pdf_object* library_output::patched(std::int64_t v, pdf_object& own) {
+    const auto origin = origin_of(v);
+    const auto it = patches_.find(v);
+    if (!origin || it == patches_.end()) return nullptr;
+    pdf_object value;
+    const pdf_object& source = object_once(*sources_[origin->first], origin->second, value);
+    own = &source == &value ? std::move(value) : source;
+    own.set(it->second.key, pdf_object::parse_owned(it->second.value));
+    return &own;
+}
+
+bool library_output::patch(std::int64_t v, std::string key, const pdf_object& value) {
+    if (held(v) || has_mark(v, patched_mark)) {
+        // A second edit takes the object over as a value.
+        pdf_object* edited = editable(v);
+        if (!edited) return false;
+        edited->set(key, value);
+        settle(v);
+        return true;
+    }
+    const auto origin = origin_of(v);
+    if (!origin) return false;
+    const std::string_view text = find_object(*sources_[origin->first], origin->second);
+    if (text.empty()) return false;
+    if (text.find("stream") != std::string_view::npos && find_stream_data(text)) return false;
+    patches_[v] = {std::move(key), value.write()};
+    mark(v, patched_mark);
+    return true;
+}
+
 const pdf_object* library_output::look(std::int64_t v, pdf_object& own) {
-    if (const auto it = values_.find(v); it != values_.end()) {
+    if (held(v)) {
+        const auto it = values_.find(v);
         if (!it->second.settled) return &it->second.value;
         own = pdf_object::parse_owned(*it->second.settled);
         return &own;
     }
+    if (has_mark(v, patched_mark)) return patched(v, own);
     const auto origin = origin_of(v);
     if (!origin) return nullptr;
     const pdf_object& value = object_once(*sources_[origin->first], origin->second, own);
@@ -194,7 +252,8 @@ bool library_output::refers_to(std::int64_t v, std::string_view key, std::int64_
 }
 
 pdf_object* library_output::editable(std::int64_t v) {
-    if (const auto it = values_.find(v); it != values_.end()) {
+    if (held(v)) {
+        const auto it = values_.find(v);
         if (it->second.stream) return nullptr;
         if (it->second.settled) {
             it->second.value = pdf_object::parse_owned(std::move(*it->second.settled));
@@ -213,9 +272,15 @@ pdf_object* library_output::editable(std::int64_t v) {
     pdf_object own;
     const pdf_object& value = object_once(state, origin->second, text, own);
     if (value.is_null()) return nullptr;
-    auto& held = values_[v];
+    held_object& held = held_slot(v);
     held.value = &value == &own ? std::move(own) : value;
     shift_references(held.value, base_[origin->first]);
+    if (has_mark(v, patched_mark)) {
+        const auto it = patches_.find(v);
+        held.value.set(it->second.key, pdf_object::parse_owned(it->second.value));
+        patches_.erase(it);
+        unmark(v, patched_mark);
+    }
     return &held.value;
 }
 

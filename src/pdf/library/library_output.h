@@ -51,13 +51,19 @@ public:
     // or a source object taken over as a value (a stream never is: nullptr).
     pdf_object* editable(std::int64_t v);
     // Holds `value` for working number `v` in place of the source's object.
-    void hold(std::int64_t v, pdf_object value) { values_[v] = {std::move(value), std::nullopt, std::nullopt}; }
+    void hold(std::int64_t v, pdf_object value);
     // Keeps held `v` as its written text until it is looked at or edited
     // again: a value parsed costs several times its text, and a long
     // form's renamed fields are edited once.
     void settle(std::int64_t v);
     // Whether `v` is held as a value (made or edited).
-    bool held(std::int64_t v) const { return values_.count(v) != 0; }
+    bool held(std::int64_t v) const { return has_mark(v, held_mark); }
+    // Sets `key` of source object `v` to `value` as it is written, the
+    // object left in its source until then (a held one is edited): a long
+    // form's renamed fields each change one entry, and a copy of every one
+    // held would cost several times the file. False for what cannot be
+    // edited (a stream, a number that holds nothing).
+    bool patch(std::int64_t v, std::string key, const pdf_object& value);
 
     // Whether the value of `v`, as it will be written, refers to working
     // number `target` under `key`: a held value by its own entry, a source
@@ -72,7 +78,7 @@ public:
 
     // References to `v` are written as null (a page of a source the output
     // does not hold, a source's page-tree node or catalog).
-    void drop(std::int64_t v) { dropped_[v] = true; }
+    void drop(std::int64_t v) { mark(v, dropped_mark); }
 
     // Writes the file: `header` first, then everything the catalog and
     // the trailer's /Info reach. `id_first` is the first /ID string as
@@ -99,8 +105,29 @@ private:
     std::vector<reader_state*> sources_;
     std::vector<std::int64_t> base_;
     std::int64_t next_made_ = 0;
+    // One entry set on a source object as it is written (`patch`).
+    struct entry_patch {
+        std::string key;
+        std::string value;  // as written
+    };
+    // What is known of each working number, by number: every reference
+    // written asks, and most numbers are none of these.
+    static constexpr std::uint8_t held_mark = 1, dropped_mark = 2, patched_mark = 4;
+    bool has_mark(std::int64_t v, std::uint8_t m) const {
+        return v >= 0 && static_cast<std::size_t>(v) < marks_.size() && (marks_[static_cast<std::size_t>(v)] & m) != 0;
+    }
+    void mark(std::int64_t v, std::uint8_t m);
+    void unmark(std::int64_t v, std::uint8_t m) {
+        if (v >= 0 && static_cast<std::size_t>(v) < marks_.size()) marks_[static_cast<std::size_t>(v)] &= ~m;
+    }
+    // Source object `v` with its patch set, parsed into `own`; references
+    // stay the source's numbers.
+    const pdf_object* patched(std::int64_t v, pdf_object& own);
+    held_object& held_slot(std::int64_t v);
+
     std::unordered_map<std::int64_t, held_object> values_;
-    std::unordered_map<std::int64_t, bool> dropped_;
+    std::unordered_map<std::int64_t, entry_patch> patches_;
+    std::vector<std::uint8_t> marks_;
 };
 
 }  // namespace orvane::pdf

@@ -93,7 +93,9 @@ struct page_origin {
 std::unordered_set<std::int64_t> tree_nodes(reader_state& state) {
     std::unordered_set<std::int64_t> nodes;
     for (const reference& page : state.pages) {
-        const pdf_object* parent = cached_object(state, page.number).get("Parent");
+        // Pages are read once and not kept; their nodes are few.
+        pdf_object own;
+        const pdf_object* parent = object_once(state, page.number, own).get("Parent");
         for (int depth = 0; parent && depth <= 1000; ++depth) {
             const auto ref = reference_of(parent);
             if (!ref || !nodes.insert(ref->number).second) break;
@@ -171,8 +173,14 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
             out.hold(v, std::move(page));
         else
             v = out.make(std::move(page));
+        // Kept as its text until the carry gives it its annotations: twenty
+        // thousand parsed pages would hold several times the file.
+        out.settle(v);
         pages.push_back({s, origin.index, v});
     }
+    // The sources' pages, parsed by the analysis and copied above, are not
+    // read from the cache again: the carry reads each once.
+    for (reader_state* source : states) forget_parsed_objects(*source);
     // What leads to a source's page tree, its catalog or a page that is not
     // placed becomes null.
     output_version version;
@@ -211,6 +219,9 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         catalog.set("Names", std::move(names));
     }
     const std::int64_t root = out.make(std::move(catalog));
+    // What the carry parsed of the sources is not read again: the writer
+    // copies their objects from their text.
+    for (reader_state* source : states) forget_parsed_objects(*source);
     return out.write(target, version.header(), root, carried.info, carried.id_first, fixed_id);
 }
 
