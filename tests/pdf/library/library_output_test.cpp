@@ -1,0 +1,96 @@
+// The library layer's output document: an entry patched onto a source
+// object is seen by every later look and edit, leaves the rest of the
+// object as its source holds it, and goes out in the written file; what
+// cannot be edited in place (a stream, a number that holds nothing) is
+// refused.
+#include <gtest/gtest.h>
+#include <string>
+
+#include "pdf/copy_writer.h"
+#include "pdf/library/library_output.h"
+#include "pdf/object_cache.h"
+#include "pdf/reader_state.h"
+#include "pdf/reader_test_support.h"
+#include "support/pdf_builder.h"
+#include "support/pdf_tools.h"
+
+namespace orvane {
+namespace {
+
+using pdf::pdf_object;
+
+struct patched_form {
+    test::read_result read;
+    int field = 0, stream = 0, page = 0;
+};
+
+void build(patched_form& f) {
+    test::pdf_builder b;
+    f.field = b.reserve();
+    test::page_spec page;
+    page.extra = "/Annots [" + std::to_string(f.field) + " 0 R]";
+    f.page = b.add_page(page);
+    b.set_object(f.field, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [0 0 50 20] /P " +
+                              std::to_string(f.page) + " 0 R >>");
+    f.stream = b.add_stream("", "0 0 m S");
+    b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(f.field) + " 0 R] >>");
+    test::analyze_file(f.read, b.build());
+    ASSERT_TRUE(f.read.ok);
+}
+
+TEST(library_output, a_patched_entry_is_seen_by_looks_and_edits_and_the_rest_stays) {
+    patched_form f;
+    build(f);
+    pdf::library_output out({&f.read.state});
+    const std::int64_t v = out.working(0, f.field);
+    ASSERT_TRUE(out.patch(v, "T", pdf_object::string_text("(city+1)")));
+    EXPECT_FALSE(out.held(v));
+
+    pdf_object own;
+    const pdf_object* looked = out.look(v, own);
+    ASSERT_NE(looked, nullptr);
+    EXPECT_EQ(looked->get("T")->write(), "(city+1)");
+    // Not taken over: its reference is still the source's number.
+    EXPECT_TRUE(out.refers_to(v, "P", out.working(0, f.page)));
+
+    // An edit takes it over with the patch in it.
+    pdf_object* edited = out.editable(v);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_TRUE(out.held(v));
+    EXPECT_EQ(edited->get("T")->write(), "(city+1)");
+    EXPECT_EQ(edited->get("FT")->write(), "/Tx");
+    // A patch on what is held edits the held value.
+    ASSERT_TRUE(out.patch(v, "TU", pdf_object::string_text("(Town)")));
+    looked = out.look(v, own);
+    EXPECT_EQ(looked->get("T")->write(), "(city+1)");
+    EXPECT_EQ(looked->get("TU")->write(), "(Town)");
+}
+
+TEST(library_output, streams_and_missing_objects_take_no_patch) {
+    patched_form f;
+    build(f);
+    pdf::library_output out({&f.read.state});
+    EXPECT_FALSE(out.patch(out.working(0, f.stream), "Filter", pdf_object::name("FlateDecode")));
+    EXPECT_FALSE(out.patch(out.working(0, f.read.state.last_obj + 1), "T", pdf_object::string_text("(x)")));
+}
+
+TEST(library_output, a_patched_object_goes_out_with_its_patch) {
+    patched_form f;
+    build(f);
+    pdf::library_output out({&f.read.state});
+    const std::int64_t v = out.working(0, f.field);
+    ASSERT_TRUE(out.patch(v, "T", pdf_object::string_text("(city+1)")));
+    const auto root = pdf::catalog_reference(f.read.state);
+    ASSERT_TRUE(root);
+
+    test::temp_folder folder;
+    const auto target = folder.path() / "patched.pdf";
+    ASSERT_FALSE(out.write(target, "%PDF-1.7", out.working(0, root->number), std::nullopt, "", true));
+    EXPECT_QPDF_CHECK_OK(target);
+    const std::string json = test::run_program({"qpdf", "--json", "--json-key=acroform", target.string()}).output;
+    EXPECT_NE(json.find("\"fullname\": \"city+1\""), std::string::npos) << json;
+    EXPECT_EQ(json.find("\"fullname\": \"city\""), std::string::npos) << json;
+}
+
+}  // namespace
+}  // namespace orvane
