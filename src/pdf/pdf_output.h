@@ -197,11 +197,12 @@ public:
     bool ok() const { return file_.ok(); }
 
     // Writes the cross-reference table of the objects written, the trailer
-    // with /Size, /Root `root` and `trailer_extra` (kept_trailer_entries),
+    // with /Size, /Root `root` and the entries of `kept` after them (a
+    // dictionary, such as kept_trailer_entries gives; null: none),
     // "startxref" and "%%EOF". A message when two objects share a number or
     // the numbers run past limits::max_output_object_number.
     std::optional<std::string> close(reference root, xref_layout layout = xref_layout::complete,
-                                     std::string_view trailer_extra = {});
+                                     const pdf_object& kept = pdf_object());
 
     struct entry {
         std::int64_t number = 0;
@@ -265,16 +266,14 @@ std::string page_tree_object(reference at, std::span<const reference> kids,
 
 // Writes the cross-reference table of the objects written, the trailer,
 // "startxref" and "%%EOF". A message when two objects share a number or the
-// numbers run past limits::max_output_object_number. `trailer_extra`
-// (kept_trailer_entries) follows /Root in the trailer.
+// numbers run past limits::max_output_object_number. The entries of `kept`
+// (kept_trailer_entries) follow /Root in the trailer.
 std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
-                                         std::string_view root_reference,
-                                         xref_layout layout = xref_layout::complete,
-                                         std::string_view trailer_extra = {});
+                                         reference root, xref_layout layout = xref_layout::complete,
+                                         const pdf_object& kept = pdf_object());
 // The same closing appended to `out`, for a table that stands at
 // `xref_offset` of a file built in memory.
-std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries,
-                                        std::string_view root_reference, xref_layout layout,
-                                        std::int64_t xref_offset, std::string& out);
+std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries, reference root,
+                                        xref_layout layout, std::int64_t xref_offset, std::string& out);
 
 }  // namespace orvane::pdf
