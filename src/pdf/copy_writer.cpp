@@ -293,7 +293,8 @@ pdf_object kept_trailer_entries(std::string_view trailer, const std::vector<pdf_
             const bool written = std::any_of(entries.begin(), entries.end(), [&](const pdf_output::entry& e) {
                 return e.number == info->ref_number();
             });
-            if (written) kept.add("Info", pdf_object::reference_to(info->ref_number(), info->ref_generation()));
+            if (written)
+                kept.add("Info", pdf_object::reference_to(info->ref_number(), info->ref_generation()));
         } else if (info->is_dictionary()) {
             // A dictionary written in the trailer itself, as some writers do.
             // A dictionary that listed a key twice is written with the last.

@@ -41,7 +41,8 @@ void write_font(pdf_output& out, const mark_font& font, const font_objects& at) 
     // names the next object; the font program's stream already carries its
     // /Length and its closing keywords.
     pdf_object dictionary = font.dictionary;
-    dictionary.set("FontDescriptor", pdf_object::reference_to(at.descriptor.number, at.descriptor.generation));
+    dictionary.set("FontDescriptor",
+                   pdf_object::reference_to(at.descriptor.number, at.descriptor.generation));
     out.add(at.dictionary, dictionary);
     pdf_object descriptor = font.descriptor;
     descriptor.set("FontFile2", pdf_object::reference_to(at.file.number, at.file.generation));

@@ -203,7 +203,8 @@ pdf_object kept_value(const pdf_object& value) {
 pdf_object merged_entry(reader_state& state, const pdf_object& dict, std::string_view key, pdf_object added) {
     const pdf_object* given = resolved_entry(state, dict, key);
     if (!given || given->entries().empty()) return added;
-    pdf_object merged = pdf_object::dictionary(made_blanks::between, given->entries().size() + added.entries().size());
+    pdf_object merged =
+        pdf_object::dictionary(made_blanks::between, given->entries().size() + added.entries().size());
     for (const dictionary_entry& e : given->entries()) merged.add(e.key, kept_value(e.value));
     for (const dictionary_entry& e : added.entries()) merged.add(e.key, e.value);
     return merged;

@@ -418,8 +418,8 @@ std::string page_tree_object(reference at, std::span<const reference> kids,
 std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
                                          reference root, xref_layout layout, const pdf_object& kept) {
     return closing(
-        std::move(entries), root, layout, file.position(), [&file](std::string_view bytes) { file.write(bytes); },
-        kept);
+        std::move(entries), root, layout, file.position(),
+        [&file](std::string_view bytes) { file.write(bytes); }, kept);
 }
 
 std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries, reference root,

@@ -123,11 +123,13 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
         {"<</Size 9 /Root 1 0 R /Info 8 0 R /ID [<0A1B> <2C3D>]>>", "<</ID [<0A1B> <2C3D>]>>"},
         {"<</Size 9 /Root 1 0 R /Info 7 0 R>>", "<</Info 7 0 R>>"},
         {"<</Info <</Title (a\r%b)>> /Root 1 0 R>>", "<</Info <</Title (a\r%b)>>>>"},
-        {"<</Info <</Title (a) % note\n/Author (b)>> /Root 1 0 R>>", "<</Info <</Title (a) \n/Author (b)>>>>"},
+        {"<</Info <</Title (a) % note\n/Author (b)>> /Root 1 0 R>>",
+         "<</Info <</Title (a) \n/Author (b)>>>>"},
         {"<</Root 1 0 R /ID [<0A1B> % first\n<2C3D>]>>", "<</ID [<0A1B> \n<2C3D>]>>"},
         {"<</Size 2 /Root 1 0 R>>", "<<>>"},
     };
-    for (const auto& r : rows) EXPECT_EQ(kept_trailer_entries(r.trailer, written).write(), r.kept) << r.trailer;
+    for (const auto& r : rows)
+        EXPECT_EQ(kept_trailer_entries(r.trailer, written).write(), r.kept) << r.trailer;
     // An /ID that is no pair of strings is not copied: the output gets one
     // of its own, a pair of one 8-byte string, the same on every run.
     for (const char* broken :

@@ -112,9 +112,9 @@ TEST(MarkFontWriter, EveryFaceNamesItsPartsByTheirReservedNumbers) {
             write_font(out, load_mark_font(faces[i]), at);
             const reference content = out.add_stream(pdf_object(), "BT /F 12 Tf 10 10 Td (Abc) Tj ET");
             pages.push_back(out.add(pdf_object::parse_owned(
-                "<</Type /Page /Parent " + std::to_string(tree.number) + " 0 R /MediaBox [0 0 100 40] /Contents " +
-                std::to_string(content.number) + " 0 R /Resources <</Font <</F " +
-                std::to_string(at.dictionary.number) + " 0 R>>>>>>")));
+                "<</Type /Page /Parent " + std::to_string(tree.number) +
+                " 0 R /MediaBox [0 0 100 40] /Contents " + std::to_string(content.number) +
+                " 0 R /Resources <</Font <</F " + std::to_string(at.dictionary.number) + " 0 R>>>>>>")));
         }
         out.add_page_tree(tree, pages);
         out.add_catalog(catalog, tree);
@@ -137,9 +137,9 @@ TEST(MarkFontWriter, EveryFaceNamesItsPartsByTheirReservedNumbers) {
         const font_objects at = at_of(i);
         EXPECT_EQ(body(at.dictionary.number), filled(font_text(faces[i], 1), "*FX1*", at.descriptor.number));
         EXPECT_EQ(body(at.descriptor.number), filled(font_text(faces[i], 2), "*FX2*", at.file.number));
-        EXPECT_TRUE(std::regex_search(
-            fonts.output, std::regex("TrueType +WinAnsi +yes +(yes|no) +no +" +
-                                     std::to_string(at.dictionary.number) + " +0\n")))
+        EXPECT_TRUE(
+            std::regex_search(fonts.output, std::regex("TrueType +WinAnsi +yes +(yes|no) +no +" +
+                                                       std::to_string(at.dictionary.number) + " +0\n")))
             << fonts.output;
     }
 }

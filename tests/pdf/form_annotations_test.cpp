@@ -266,6 +266,9 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
          "<</Font << >> /XObject <</Im1 8 0 R /Annot1 20 0 R /Annot2 21 0 R>>>>"},
         {"a comment in an entry kept", "<</Font << /F1 3 0 R % font\n>> /ProcSet [/PDF]>>",
          "<</Font << /F1 3 0 R >> /ProcSet [/PDF] /XObject <</Annot1 20 0 R /Annot2 21 0 R>>>>"},
+        // Such a value would take the entries after it: it is left out.
+        {"a string that never closes", "<</ProcSet [/PDF] /Note (open>>",
+         "<</ProcSet [/PDF] /Note null /XObject <</Annot1 20 0 R /Annot2 21 0 R>>>>"},
     };
     for (const row& w : rows) {
         std::vector<form_annotation> annotations{{reference{20, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}},
@@ -297,10 +300,11 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
          "/AnnotF3 31 0 R /AnnotF4 30 2 R>>>>"},
     };
     for (const row& w : font_rows) {
-        std::vector<form_annotation> annotations{drawn(30), {reference{20, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}},
-                                                 drawn(31), drawn(30), drawn(30)};
+        std::vector<form_annotation> annotations{
+            drawn(30), {reference{20, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}}, drawn(31), drawn(30), drawn(30)};
         annotations.back().drawing->font->generation = 2;
-        EXPECT_EQ(with_annotation_xobjects(r.read.state, pdf_object::parse(w.resources), annotations).write(), w.want)
+        EXPECT_EQ(with_annotation_xobjects(r.read.state, pdf_object::parse(w.resources), annotations).write(),
+                  w.want)
             << w.name;
         EXPECT_EQ(annotations[0].name, annotations[3].name) << w.name;
         EXPECT_NE(annotations[0].name, annotations[2].name) << w.name;

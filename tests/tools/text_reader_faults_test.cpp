@@ -40,7 +40,8 @@ std::string rows_of(const inspect::xref_decoding& d) {
 // The catalog reference a trailer names, as "N G R"; empty for none.
 std::string root_text(std::string_view trailer) {
     const auto root = pdf::trailer_root(trailer);
-    return root ? std::to_string(root->number) + " " + std::to_string(root->generation) + " R" : std::string();
+    return root ? std::to_string(root->number) + " " + std::to_string(root->generation) + " R"
+                : std::string();
 }
 
 std::string joined(const std::vector<std::string>& items) {
@@ -98,19 +99,15 @@ TEST(text_reader_faults, each_dictionary_is_read_as_its_value) {
         std::string expected;
     } cases[] = {
         {"a comment after /Root that names a key",
-         [] { return root_text("<< /Size 5 /Root % the catalog, whose /Pages follow\n1 0 R >>"); },
-         "1 0 R"},
+         [] { return root_text("<< /Size 5 /Root % the catalog, whose /Pages follow\n1 0 R >>"); }, "1 0 R"},
         {"a comment after the reference",
-         [] { return root_text("<< /Size 5 /Root 1 0 R % the catalog >> is\n/Info 4 0 R >>"); },
-         "1 0 R"},
+         [] { return root_text("<< /Size 5 /Root 1 0 R % the catalog >> is\n/Info 4 0 R >>"); }, "1 0 R"},
         {"/Root inside a string of the /Info written in the trailer",
-         [] { return root_text("<< /Info << /Title (/Root 7 0 R) >> /Root 1 0 R /Size 5 >>"); },
-         "1 0 R"},
-        {"a key that starts with /Root",
-         [] { return root_text("<< /RootNote 9 0 R /Root 2 0 R >>"); }, "2 0 R"},
+         [] { return root_text("<< /Info << /Title (/Root 7 0 R) >> /Root 1 0 R /Size 5 >>"); }, "1 0 R"},
+        {"a key that starts with /Root", [] { return root_text("<< /RootNote 9 0 R /Root 2 0 R >>"); },
+         "2 0 R"},
         {"a cross-reference stream's trailer with a generation",
-         [] { return root_text("9 0 obj\n<< /Type /XRef /Root % catalog\n3 1 R /W [1 2 1] >>"); },
-         "3 1 R"},
+         [] { return root_text("9 0 obj\n<< /Type /XRef /Root % catalog\n3 1 R /W [1 2 1] >>"); }, "3 1 R"},
         {"no /Root", [] { return root_text("<< /Size 3 % /Root 1 0 R\n>>"); }, ""},
         {"a /Width key beside /W", [&] { return rows_of(inspect::decode_xref_rows(with_width)); },
          "0:F0 1:N15 "},

@@ -240,7 +240,8 @@ std::optional<std::string> library_output::write(const std::filesystem::path& ta
         if (const auto key = from.target(from.working_space(), *info)) info_number = out.graft(*key);
     out.write_grafts(from);
     pdf_object trailer = pdf_object::dictionary(made_blanks::between, 2);
-    if (info_number) trailer.add("Info", pdf_object::reference_to(info_number->number, info_number->generation));
+    if (info_number)
+        trailer.add("Info", pdf_object::reference_to(info_number->number, info_number->generation));
     const std::string made = fixed_id ? std::string(fixed_id_text) : hash.hex();
     pdf_object id = pdf_object::array(made_blanks::none, 2);
     id.push_back(pdf_object::string_text(id_first.empty() ? made : id_first));
