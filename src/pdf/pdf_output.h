@@ -147,9 +147,9 @@ public:
                          stream_line_end end = stream_line_end::added);
     void add_stream(reference at, pdf_object dictionary, std::string_view bytes,
                     stream_line_end end = stream_line_end::added);
-    // An object whose value is PDF text made by the build (an embedded
-    // font's generated texts), written as it stands: "N 0 obj" CR `body` CR
-    // "endobj" CR.
+    // An object whose body is PDF text made by the build (an embedded
+    // font's program: its dictionary, stream and data), written as it
+    // stands: "N 0 obj" CR `body` CR "endobj" CR.
     void add_text(reference at, std::string_view body);
     // A page by the one page writer (its `number` is `at`'s).
     void add_page(reference at, new_page page);
