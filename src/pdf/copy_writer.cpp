@@ -279,14 +279,14 @@ std::optional<reference> catalog_reference(const reader_state& state) {
     return trailer_root(state.trailer_object);
 }
 
-std::string trailer_root_text(std::string_view trailer) {
-    const auto root = trailer_root(trailer);
-    return root ? pdf_object::reference_to(root->number, root->generation).write() : std::string();
-}
-
-std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries) {
-    std::string kept;
+pdf_object kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries) {
+    pdf_object kept = pdf_object::dictionary(made_blanks::between, 2);
     const pdf_object dictionary = parse_object_text(trailer).value;
+    // Values read from the trailer's text are written without its comments:
+    // the closing writes more after them.
+    const auto clean = [](const pdf_object& value) {
+        return value.source().empty() ? value : pdf_object::parse_owned(without_comments(value.source()));
+    };
     if (const pdf_object* info = dictionary.get("Info")) {
         if (info->is_reference()) {
             // A reference to an object the output does not hold would lead nowhere.
@@ -294,17 +294,16 @@ std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf
                 return e.number == info->ref_number();
             });
             if (written)
-                kept +=
-                    " /Info " + pdf_object::reference_to(info->ref_number(), info->ref_generation()).write();
+                kept.add("Info", pdf_object::reference_to(info->ref_number(), info->ref_generation()));
         } else if (info->is_dictionary()) {
             // A dictionary written in the trailer itself, as some writers do.
             // A dictionary that listed a key twice is written with the last.
-            kept += " /Info " + (info->source().empty() ? info->write() : without_comments(info->source()));
+            kept.add("Info", clean(*info));
         }
     }
     if (const pdf_object* id = dictionary.get("ID")) {
         if (well_formed_id(*id)) {
-            kept += " /ID " + without_comments(id->source());
+            kept.add("ID", clean(*id));
         } else {
             // Copied as it stands, a broken /ID would make the output
             // unreadable: the output gets one of its own, made from the
@@ -313,7 +312,11 @@ std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf
             for (const char c : trailer) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
             char hex[17];
             std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-            kept += std::string(" /ID [<") + hex + "> <" + hex + ">]";
+            const std::string token = std::string("<") + hex + ">";
+            pdf_object made = pdf_object::array(made_blanks::between, 2);
+            made.push_back(pdf_object::string_text(token));
+            made.push_back(pdf_object::string_text(token));
+            kept.add("ID", std::move(made));
         }
     }
     return kept;
@@ -661,7 +664,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         user.set_caption("Writing Cross Reference Table");
         user.repaint();
         // The document's information and identifier stay with it.
-        const std::string kept = kept_trailer_entries(state.trailer_object, out.entries());
+        const pdf_object kept = kept_trailer_entries(state.trailer_object, out.entries());
         if (auto message = out.close(root.value_or(reference{}), xref_layout::complete, kept))
             return fail(std::move(*message));
     }

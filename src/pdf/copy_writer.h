@@ -177,17 +177,14 @@ std::optional<reference> trailer_root(std::string_view trailer);
 // The catalog's reference of a read file, from its trailer; nullopt where
 // the trailer names none.
 std::optional<reference> catalog_reference(const reader_state& state);
-// The same as the text a trailer's line is written with ("1 0 R"); empty
-// for none.
-std::string trailer_root_text(std::string_view trailer);
-
 // The entries of the source's trailer that the output keeps beside /Size
-// and /Root: its document information (a reference only when that object
-// is among `entries`, the objects written) and its /ID, each led by a
-// space (" /Info 9 0 R /ID [<...> <...>]"), comments dropped and strings
-// kept byte for byte; empty when it has neither. A broken /ID (no array of
-// two well-formed strings) is not copied: a new one is written instead.
-std::string kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries);
+// and /Root, as a dictionary for the closing to write after them: its
+// document information (a reference only when that object is among
+// `entries`, the objects written) and its /ID, comments dropped and strings
+// kept byte for byte; no entries when it has neither. A broken /ID (no
+// array of two well-formed strings) is not copied: a new one is written
+// instead.
+pdf_object kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries);
 
 // Whether an /ID value can be copied as it stands: an array of two strings,
 // a hexadecimal one holding hexadecimal digits and blanks only.

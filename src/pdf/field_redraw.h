@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 
 namespace orvane::pdf {
 
@@ -47,12 +48,13 @@ struct field_redraw {
 // file cannot be read.
 std::vector<field_redraw> redraw_fields(std::string_view file, const std::vector<widget_box>& widgets);
 
-// The three objects of embedded face `face`: the font dictionary (naming
-// its descriptor "*FX1* 0 R"), the descriptor (naming the font file
-// "*FX2* 0 R"), and the font file's dictionary and its data as stored.
+// The three objects of embedded face `face`: the font dictionary and the
+// descriptor as mark_font holds them (their /FontDescriptor and /FontFile2
+// for the writer to set), and the font file's dictionary and its data as
+// stored.
 struct face_objects {
-    std::string dictionary;
-    std::string descriptor;
+    pdf_object dictionary;
+    pdf_object descriptor;
     std::string file_dictionary;
     std::string file_data;
 };

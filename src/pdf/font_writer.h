@@ -11,6 +11,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/fonts.h"
 #include "pdf/lexer.h"
+#include "pdf/object.h"
 #include "pdf/pdf_output.h"
 
 namespace orvane::pdf {
@@ -25,10 +26,13 @@ font_objects reserve_font_objects(object_numbers& numbers);
 
 // The font a window embeds: Open Sans Bold (single copy, multiple copies,
 // gang-up, manual imposition, split pages, photo album) or Open Sans.
+// The generated texts name the next object by a placeholder; their values
+// name object 0 there until the font is written, which sets the entry to
+// the object it writes.
 struct mark_font {
-    std::string dictionary;  // font_1, with "*FX1*"
-    std::string descriptor;  // font_2, with "*FX2*"
-    std::string file_body;   // font_3 decoded from hexadecimal
+    pdf_object dictionary;  // font_1: /FontDescriptor set when written
+    pdf_object descriptor;  // font_2: /FontFile2 set when written
+    std::string file_body;  // font_3 decoded from hexadecimal
 };
 mark_font load_mark_font(font_face face);
 mark_font bold_mark_font();     // Open Sans Bold

@@ -84,32 +84,6 @@ std::optional<std::string_view> font_text(std::string_view text_name) {
     return font_text(*face, part - '0');
 }
 
-std::string fill_font_placeholders(std::string_view text, int descriptor_number, int font_file_number) {
-    const std::string fx1 = std::to_string(descriptor_number);
-    const std::string fx2 = std::to_string(font_file_number);
-    std::string out;
-    out.reserve(text.size() + 8);
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto hit = text.find("*FX", at);
-        if (hit == std::string_view::npos || hit + 5 > text.size()) break;
-        const std::string_view mark = text.substr(hit, 5);
-        out.append(text.substr(at, hit - at));
-        if (mark == "*FX1*") {
-            out += fx1;
-        } else if (mark == "*FX2*") {
-            out += fx2;
-        } else {
-            out += "*FX";
-            at = hit + 3;
-            continue;
-        }
-        at = hit + 5;
-    }
-    out.append(text.substr(at));
-    return out;
-}
-
 int font_metrics::width_of(unsigned char code) const {
     const int i = static_cast<int>(code) - first_char;
     if (i < 0 || static_cast<std::size_t>(i) >= widths.size()) return 0;

@@ -6,9 +6,10 @@
 // Each font F has three texts: F_1 the font dictionary (it refers to its
 // descriptor as "*FX1* 0 R"), F_2 the font descriptor (it refers to the font
 // file as "*FX2* 0 R") and F_3 the font file object's body (stream and
-// closing "endobj") in upper-case hexadecimal. A writer replaces the two
-// placeholders with object numbers, writes F_1 and F_2 as object bodies and
-// writes the bytes decoded from F_3 unchanged after the object's header line.
+// closing "endobj") in upper-case hexadecimal. A writer reads F_1 and F_2 as
+// values, sets the entry that holds the placeholder to the object it names
+// and writes them as objects, and writes the bytes decoded from F_3
+// unchanged after the object's header line.
 
 #include <optional>
 #include <string>
@@ -50,10 +51,6 @@ std::optional<font_face> font_by_label(std::string_view label);
 std::string_view font_text(font_face face, int part);
 // By the text's name, "OpenSans_1" to "Mono_3".
 std::optional<std::string_view> font_text(std::string_view text_name);
-
-// F_1 or F_2 with every "*FX1*" replaced by the descriptor's object number
-// and every "*FX2*" by the font file's.
-std::string fill_font_placeholders(std::string_view text, int descriptor_number, int font_file_number);
 
 // What text placement reads from a font's objects, in thousandths of the em.
 struct font_metrics {

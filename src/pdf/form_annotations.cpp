@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_set>
 #include <utility>
 
@@ -186,39 +187,26 @@ std::string repaired_appearance(std::string_view text, const appearance_repair& 
 
 namespace {
 
-// Each entry of a dictionary value written on: "/Key value ", its value's
-// source bytes, on one line where the dictionary stands in the page's
-// resources (a dictionary of its own object comes as its object holds it).
-// Written entry by entry, the dictionary leaves its comments behind: it is
-// joined onto the form's line. `left_out` names the keys it leaves out.
-template <typename keys>
-void append_entries(std::string& out, const pdf_object& dictionary, bool one_line, const keys& left_out) {
-    for (const dictionary_entry& e : dictionary.entries()) {
-        if (left_out(e.key)) continue;
-        out += '/';
-        out += e.key;
-        out += ' ';
-        if (one_line) {
-            out += one_line_value(e.value.source());
-        } else {
-            out += e.value.source();
-        }
-        out += ' ';
-    }
+// A value of the page's resources as the form holds it: as the source has
+// it, but never with a comment (which would end at a line end the source
+// may not give) nor a string that never closes (which would take the
+// entries after it): such a value is read again from its text without them.
+pdf_object kept_value(const pdf_object& value) {
+    const std::string_view source = value.source();
+    if (!source.empty() && source.find_first_of("%(") == std::string_view::npos) return value;
+    return pdf_object::parse_owned(one_line_value(value.write()));
 }
 
 // The subdictionary `key` of a resource dictionary (a referenced one taken
 // in place, so the object it names, which other pages may share, stays as
-// it was) with `added` ("/Name ref" entries) joined on.
-std::string merged_entry(reader_state& state, const pdf_object& dict, std::string_view key,
-                         std::string_view added) {
-    std::string merged = "<<";
-    const pdf_object* entry = dict.get(key);
-    if (const pdf_object* given = resolved_entry(state, dict, key))
-        append_entries(merged, *given, entry && !entry->is_reference(),
-                       [](std::string_view) { return false; });
-    merged += added;
-    merged += ">>";
+// it was) with the entries of `added` after its own.
+pdf_object merged_entry(reader_state& state, const pdf_object& dict, std::string_view key, pdf_object added) {
+    const pdf_object* given = resolved_entry(state, dict, key);
+    if (!given || given->entries().empty()) return added;
+    pdf_object merged =
+        pdf_object::dictionary(made_blanks::between, given->entries().size() + added.entries().size());
+    for (const dictionary_entry& e : given->entries()) merged.add(e.key, kept_value(e.value));
+    for (const dictionary_entry& e : added.entries()) merged.add(e.key, e.value);
     return merged;
 }
 
@@ -232,10 +220,10 @@ std::unordered_set<std::string> used_names(reader_state& state, const pdf_object
     return used;
 }
 
-// The reference of the font a drawing uses.
-std::string font_reference(reader_state& state, const field_drawing& d) {
-    if (d.font) return pdf_object::reference_to(d.font->number, d.font->generation).write();
-    return pdf_object::reference_to(field_font_number(state, *d.face)).write();
+// The font a drawing uses.
+reference font_reference(reader_state& state, const field_drawing& d) {
+    if (d.font) return *d.font;
+    return reference{field_font_number(state, *d.face), 0};
 }
 
 }  // namespace
@@ -247,18 +235,19 @@ pdf_object with_annotation_xobjects(reader_state& state, const pdf_object& resou
 
     std::unordered_set<std::string> used = used_names(state, dict, "XObject");
     std::unordered_set<std::string> fonts_used = used_names(state, dict, "Font");
-    std::unordered_map<std::string, std::string> font_names;  // reference -> name
-    std::string added, added_fonts;
+    std::map<std::pair<std::int64_t, std::int64_t>, std::string> font_names;  // font -> name
+    pdf_object added = pdf_object::dictionary(made_blanks::between);
+    pdf_object added_fonts = pdf_object::dictionary(made_blanks::between);
     int next = 1, next_font = 1;
     for (form_annotation& a : annotations) {
         if (a.drawing) {
             if (!a.drawing->uses_font()) continue;
-            const std::string ref = font_reference(state, *a.drawing);
-            auto [it, fresh] = font_names.emplace(ref, std::string());
+            const reference font = font_reference(state, *a.drawing);
+            auto [it, fresh] = font_names.emplace(std::pair{font.number, font.generation}, std::string());
             if (fresh) {
                 while (fonts_used.count("AnnotF" + std::to_string(next_font)) != 0) ++next_font;
                 it->second = "AnnotF" + std::to_string(next_font++);
-                added_fonts += " /" + it->second + " " + ref;
+                added_fonts.add(it->second, pdf_object::reference_to(font.number, font.generation));
             }
             a.name = it->second;
             continue;
@@ -266,25 +255,20 @@ pdf_object with_annotation_xobjects(reader_state& state, const pdf_object& resou
         if (!a.stream) continue;
         while (used.count("Annot" + std::to_string(next)) != 0) ++next;
         a.name = "Annot" + std::to_string(next++);
-        added +=
-            " /" + a.name + " " + pdf_object::reference_to(a.stream->number, a.stream->generation).write();
+        added.add(a.name, pdf_object::reference_to(a.stream->number, a.stream->generation));
     }
 
-    std::string out = "<<";
-    append_entries(out, dict, true, [&](std::string_view key) {
-        return key == "XObject" || (key == "Font" && !added_fonts.empty());
-    });
-    out += "/XObject ";
-    out += merged_entry(state, dict, "XObject", added);
-    if (!added_fonts.empty()) {
-        out += " /Font ";
-        out += merged_entry(state, dict, "Font", added_fonts);
+    // The page's own entries keep their order; /XObject, and /Font where
+    // fonts are added, come after them.
+    const bool fonts = !added_fonts.entries().empty();
+    pdf_object out = pdf_object::dictionary(made_blanks::between, dict.entries().size() + 2);
+    for (const dictionary_entry& e : dict.entries()) {
+        if (e.key == "XObject" || (e.key == "Font" && fonts)) continue;
+        out.add(e.key, kept_value(e.value));
     }
-    out += ">>";
-    // The source's entries come as their text, which may hold comments: the
-    // value is read from it once, and writes no comment where an entry
-    // follows.
-    return pdf_object::parse_owned(without_comments(out, unclosed_string::drop));
+    out.add("XObject", merged_entry(state, dict, "XObject", std::move(added)));
+    if (fonts) out.add("Font", merged_entry(state, dict, "Font", std::move(added_fonts)));
+    return out;
 }
 
 std::string annotation_content(const std::vector<form_annotation>& annotations) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/ports.h"
 #include "pdf/reader_state.h"
@@ -30,9 +31,12 @@ bool analyze(reader_state& state, base::user_port& user);
 // listed twice yields two pages.
 void get_pages(reader_state& state, std::string_view root, base::user_port& user);
 
-// "0|" when the node's first kid is a page, "1|" otherwise, followed by the
-// node's kids as "N G R" references separated by blanks.
-std::string get_kids(reader_state& state, std::string_view node, base::user_port& user);
+// A page-tree node's kids in order, and whether the first of them is a page.
+struct node_kids {
+    std::vector<reference> kids;
+    bool first_is_page = false;
+};
+node_kids get_kids(reader_state& state, std::string_view node, base::user_port& user);
 
 // The inherited attribute `key` (page_view::attributes) of page n, on one
 // line (the referenced object's value when it is a reference); "" when

@@ -108,17 +108,14 @@ std::int64_t reference_number(std::string_view text) {
     return ref ? ref->number : 0;
 }
 
-std::string get_kids(reader_state& state, std::string_view node, base::user_port& user) {
+node_kids get_kids(reader_state& state, std::string_view node, base::user_port& user) {
     bool has_kids = false;
-    const std::vector<reference> kids =
-        kids_of(state, header_number(node), parse_object_text(node).value, user, has_kids);
-    std::string list;
-    for (const reference& k : kids)
-        list +=
-            (list.empty() ? "" : " ") + std::to_string(k.number) + " " + std::to_string(k.generation) + " R";
-    if (kids.empty()) return "1|" + list;
-    const pdf_object* type = node_at(state, kids.front().number, user).get("Type");
-    return (type && type->is_name("Page") ? "0|" : "1|") + list;
+    node_kids found;
+    found.kids = kids_of(state, header_number(node), parse_object_text(node).value, user, has_kids);
+    if (found.kids.empty()) return found;
+    const pdf_object* type = node_at(state, found.kids.front().number, user).get("Type");
+    found.first_is_page = type && type->is_name("Page");
+    return found;
 }
 
 std::string get_page_dimension(reader_state& state, std::int64_t n, std::string_view key,

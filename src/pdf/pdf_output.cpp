@@ -34,10 +34,9 @@ void append_padded(std::string& out, std::int64_t value, int width) {
     out.append(digits, count);
 }
 
-std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::string_view root_reference,
-                                   xref_layout layout, std::int64_t xref_offset,
-                                   const std::function<void(std::string_view)>& put,
-                                   std::string_view trailer_extra = {}) {
+std::optional<std::string> closing(std::vector<pdf_output::entry> entries, reference root, xref_layout layout,
+                                   std::int64_t xref_offset, const std::function<void(std::string_view)>& put,
+                                   const pdf_object& kept) {
     std::sort(entries.begin(), entries.end(),
               [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -102,8 +101,15 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, std::
         }
     }
     put(chunk);
-    put("trailer\r<</Size " + std::to_string(size) + " /Root " + std::string(root_reference) +
-        std::string(trailer_extra) + ">>\rstartxref\r" + std::to_string(xref_offset) + "\r%%EOF");
+    const std::vector<dictionary_entry>& kept_entries = kept.entries();
+    pdf_object trailer = pdf_object::dictionary(made_blanks::between, 2 + kept_entries.size());
+    trailer.add("Size", pdf_object::integer(size));
+    trailer.add("Root", pdf_object::reference_to(root.number, root.generation));
+    for (const dictionary_entry& e : kept_entries) trailer.add(e.key, e.value);
+    std::string text = "trailer\r";
+    trailer.write_to(text);
+    text += "\rstartxref\r" + std::to_string(xref_offset) + "\r%%EOF";
+    put(text);
     return std::nullopt;
 }
 
@@ -386,12 +392,9 @@ void pdf_output::write_grafts(graft_server& server) {
     }
 }
 
-std::optional<std::string> pdf_output::close(reference root, xref_layout layout,
-                                             std::string_view trailer_extra) {
+std::optional<std::string> pdf_output::close(reference root, xref_layout layout, const pdf_object& kept) {
     // The table is the last thing written: the entries go to it.
-    return write_closing(file_, std::move(entries_),
-                         pdf_object::reference_to(root.number, root.generation).write(), layout,
-                         trailer_extra);
+    return write_closing(file_, std::move(entries_), root, layout, kept);
 }
 
 std::string page_tree_object(reference at, std::span<const reference> kids,
@@ -414,17 +417,16 @@ std::string page_tree_object(reference at, std::span<const reference> kids,
 }
 
 std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
-                                         std::string_view root_reference, xref_layout layout,
-                                         std::string_view trailer_extra) {
+                                         reference root, xref_layout layout, const pdf_object& kept) {
     return closing(
-        std::move(entries), root_reference, layout, file.position(),
-        [&file](std::string_view bytes) { file.write(bytes); }, trailer_extra);
+        std::move(entries), root, layout, file.position(),
+        [&file](std::string_view bytes) { file.write(bytes); }, kept);
 }
 
-std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries,
-                                        std::string_view root_reference, xref_layout layout,
-                                        std::int64_t xref_offset, std::string& out) {
-    return closing(std::move(entries), root_reference, layout, xref_offset,
-                   [&out](std::string_view bytes) { out.append(bytes); });
+std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries, reference root,
+                                        xref_layout layout, std::int64_t xref_offset, std::string& out) {
+    return closing(
+        std::move(entries), root, layout, xref_offset, [&out](std::string_view bytes) { out.append(bytes); },
+        pdf_object());
 }
 }  // namespace orvane::pdf

@@ -148,9 +148,9 @@ public:
                          stream_line_end end = stream_line_end::added);
     void add_stream(reference at, pdf_object dictionary, std::string_view bytes,
                     stream_line_end end = stream_line_end::added);
-    // An object whose value is PDF text made by the build (an embedded
-    // font's generated texts), written as it stands: "N 0 obj" CR `body` CR
-    // "endobj" CR.
+    // An object whose body is PDF text made by the build (an embedded
+    // font's program: its dictionary, stream and data), written as it
+    // stands: "N 0 obj" CR `body` CR "endobj" CR.
     void add_text(reference at, std::string_view body);
     // A page by the one page writer (its `number` is `at`'s).
     void add_page(reference at, new_page page);
@@ -198,11 +198,12 @@ public:
     bool ok() const { return file_.ok(); }
 
     // Writes the cross-reference table of the objects written, the trailer
-    // with /Size, /Root `root` and `trailer_extra` (kept_trailer_entries),
+    // with /Size, /Root `root` and the entries of `kept` after them (a
+    // dictionary, such as kept_trailer_entries gives; null: none),
     // "startxref" and "%%EOF". A message when two objects share a number or
     // the numbers run past limits::max_output_object_number.
     std::optional<std::string> close(reference root, xref_layout layout = xref_layout::complete,
-                                     std::string_view trailer_extra = {});
+                                     const pdf_object& kept = pdf_object());
 
     struct entry {
         std::int64_t number = 0;
@@ -267,16 +268,14 @@ std::string page_tree_object(reference at, std::span<const reference> kids,
 
 // Writes the cross-reference table of the objects written, the trailer,
 // "startxref" and "%%EOF". A message when two objects share a number or the
-// numbers run past limits::max_output_object_number. `trailer_extra`
-// (kept_trailer_entries) follows /Root in the trailer.
+// numbers run past limits::max_output_object_number. The entries of `kept`
+// (kept_trailer_entries) follow /Root in the trailer.
 std::optional<std::string> write_closing(base::atomic_output& file, std::vector<pdf_output::entry> entries,
-                                         std::string_view root_reference,
-                                         xref_layout layout = xref_layout::complete,
-                                         std::string_view trailer_extra = {});
+                                         reference root, xref_layout layout = xref_layout::complete,
+                                         const pdf_object& kept = pdf_object());
 // The same closing appended to `out`, for a table that stands at
 // `xref_offset` of a file built in memory.
-std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries,
-                                        std::string_view root_reference, xref_layout layout,
-                                        std::int64_t xref_offset, std::string& out);
+std::optional<std::string> closing_text(std::vector<pdf_output::entry> entries, reference root,
+                                        xref_layout layout, std::int64_t xref_offset, std::string& out);
 
 }  // namespace orvane::pdf

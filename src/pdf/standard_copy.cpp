@@ -39,7 +39,8 @@ std::optional<std::string> write_standard_copy(const std::filesystem::path& out,
         file.write(text);
         file.write("\r");
     }
-    if (auto message = write_closing(file, std::move(written), trailer_root_text(state.trailer_object), layout)) {
+    if (auto message =
+            write_closing(file, std::move(written), catalog_reference(state).value_or(reference{}), layout)) {
         file.abandon();
         return message;
     }

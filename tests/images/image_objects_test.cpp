@@ -170,7 +170,7 @@ std::string image_file(const test::temp_folder& t) {
     }
     EXPECT_EQ(out.entries()[2].number, 3);
     EXPECT_EQ(out.entries()[3].number, 4);
-    EXPECT_FALSE(pdf::write_closing(file, out.entries(), "1 0 R").has_value());
+    EXPECT_FALSE(pdf::write_closing(file, out.entries(), {1, 0}).has_value());
     EXPECT_TRUE(file.commit().ok);
     const std::string written = test::read_bytes(path);
     std::string profile = srgb_profile_dictionary().write();

@@ -118,21 +118,26 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
         const char* kept;
     };
     const std::vector<row> rows{
-        {"<</Size 9 /Root 1 0 R /Info 7 2 R /ID [<0A1B> <2C3D>]>>", " /Info 7 2 R /ID [<0A1B> <2C3D>]"},
-        {"<</Size 9 /Root 1 0 R /Info 8 0 R>>", ""},
-        {"<</Info <</Title (a\r%b)>> /Root 1 0 R>>", " /Info <</Title (a\r%b)>>"},
-        {"<</Root 1 0 R /ID [<0A1B> % first\n<2C3D>]>>", " /ID [<0A1B> \n<2C3D>]"},
-        {"<</Size 2 /Root 1 0 R>>", ""},
+        {"<</Size 9 /Root 1 0 R /Info 7 2 R /ID [<0A1B> <2C3D>]>>", "<</Info 7 2 R /ID [<0A1B> <2C3D>]>>"},
+        {"<</Size 9 /Root 1 0 R /Info 8 0 R>>", "<<>>"},
+        {"<</Size 9 /Root 1 0 R /Info 8 0 R /ID [<0A1B> <2C3D>]>>", "<</ID [<0A1B> <2C3D>]>>"},
+        {"<</Size 9 /Root 1 0 R /Info 7 0 R>>", "<</Info 7 0 R>>"},
+        {"<</Info <</Title (a\r%b)>> /Root 1 0 R>>", "<</Info <</Title (a\r%b)>>>>"},
+        {"<</Info <</Title (a) % note\n/Author (b)>> /Root 1 0 R>>",
+         "<</Info <</Title (a) \n/Author (b)>>>>"},
+        {"<</Root 1 0 R /ID [<0A1B> % first\n<2C3D>]>>", "<</ID [<0A1B> \n<2C3D>]>>"},
+        {"<</Size 2 /Root 1 0 R>>", "<<>>"},
     };
-    for (const auto& r : rows) EXPECT_EQ(kept_trailer_entries(r.trailer, written), r.kept) << r.trailer;
+    for (const auto& r : rows)
+        EXPECT_EQ(kept_trailer_entries(r.trailer, written).write(), r.kept) << r.trailer;
     // An /ID that is no pair of strings is not copied: the output gets one
     // of its own, a pair of one 8-byte string, the same on every run.
     for (const char* broken :
          {"<</Root 1 0 R /ID 5>>", "<</Root 1 0 R /ID [<01ZZ> <2C3D>]>>", "<</Root 1 0 R /ID [<0A1B>]>>"}) {
-        const std::string kept = kept_trailer_entries(broken, written);
-        EXPECT_TRUE(std::regex_match(kept, std::regex(R"( /ID \[<([0-9a-f]{16})> <\1>\])")))
+        const std::string kept = kept_trailer_entries(broken, written).write();
+        EXPECT_TRUE(std::regex_match(kept, std::regex(R"(<</ID \[<([0-9a-f]{16})> <\1>\]>>)")))
             << broken << kept;
-        EXPECT_EQ(kept_trailer_entries(broken, written), kept);
+        EXPECT_EQ(kept_trailer_entries(broken, written).write(), kept);
     }
 
     test::temp_folder dir;

@@ -2,7 +2,9 @@
 // placeholders filled, the font program copied byte for byte, and a sheet
 // whose text pdffonts finds set in the embedded font.
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "pdf/copy_writer.h"
 #include "pdf/filters.h"
@@ -70,6 +72,76 @@ TEST(MarkFontWriter, ObjectTextsAndOffsets) {
     EXPECT_EQ(b.substr(prog + 9 + font.file_body.size(), 1), "\r");
     EXPECT_EQ(b.substr(prog + 10 + font.file_body.size()),
               std::to_string(dict) + " " + std::to_string(desc) + " " + std::to_string(prog) + " ");
+}
+
+// Every face written under numbers reserved out of order: the dictionary
+// and the descriptor are their stored texts with the placeholder replaced
+// by the number of the part each names, byte for byte, and pdffonts finds
+// each font under its dictionary's number and embedded (the descriptor
+// leads it to the program).
+TEST(MarkFontWriter, EveryFaceNamesItsPartsByTheirReservedNumbers) {
+    constexpr font_face faces[] = {font_face::open_sans,
+                                   font_face::open_sans_bold,
+                                   font_face::open_sans_italic,
+                                   font_face::open_sans_bold_italic,
+                                   font_face::times_roman,
+                                   font_face::times_roman_bold,
+                                   font_face::times_roman_italic,
+                                   font_face::times_roman_bold_italic,
+                                   font_face::mono};
+    const auto at_of = [](std::size_t i) {
+        const auto k = static_cast<std::int64_t>(i);
+        return font_objects{{300 + k, 0}, {1000 + 37 * k, 0}, {40 + k, 0}};
+    };
+    const auto filled = [](std::string_view text, std::string_view mark, std::int64_t number) {
+        std::string out(text);
+        const std::size_t at = out.find(mark);
+        if (at != std::string::npos) out.replace(at, mark.size(), std::to_string(number));
+        return out;
+    };
+    test::temp_folder dir;
+    {
+        base::atomic_output file(dir / "faces.pdf");
+        pdf_output out(file);
+        file.write("%PDF-1.4\r");
+        out.number_from(1);
+        const reference catalog = out.reserve(), tree = out.reserve();
+        std::vector<reference> pages;
+        for (std::size_t i = 0; i < std::size(faces); ++i) {
+            const font_objects at = at_of(i);
+            write_font(out, load_mark_font(faces[i]), at);
+            const reference content = out.add_stream(pdf_object(), "BT /F 12 Tf 10 10 Td (Abc) Tj ET");
+            pages.push_back(out.add(pdf_object::parse_owned(
+                "<</Type /Page /Parent " + std::to_string(tree.number) +
+                " 0 R /MediaBox [0 0 100 40] /Contents " + std::to_string(content.number) +
+                " 0 R /Resources <</Font <</F " + std::to_string(at.dictionary.number) + " 0 R>>>>>>")));
+        }
+        out.add_page_tree(tree, pages);
+        out.add_catalog(catalog, tree);
+        ASSERT_FALSE(out.close(catalog).has_value());
+        ASSERT_TRUE(file.commit().ok);
+    }
+    EXPECT_QPDF_CHECK_OK(dir / "faces.pdf");
+    const std::string bytes = test::read_bytes(dir / "faces.pdf");
+    const auto body = [&](std::int64_t number) {
+        const std::string head = "\r" + std::to_string(number) + " 0 obj\r";
+        const std::size_t from = bytes.find(head);
+        if (from == std::string::npos) return std::string("(missing)");
+        const std::size_t start = from + head.size();
+        return bytes.substr(start, bytes.find("\rendobj\r", start) - start);
+    };
+    const auto fonts = test::run_program({"pdffonts", (dir / "faces.pdf").string()});
+    ASSERT_EQ(fonts.exit_code, 0) << fonts.output;
+    for (std::size_t i = 0; i < std::size(faces); ++i) {
+        SCOPED_TRACE(font_name(faces[i]));
+        const font_objects at = at_of(i);
+        EXPECT_EQ(body(at.dictionary.number), filled(font_text(faces[i], 1), "*FX1*", at.descriptor.number));
+        EXPECT_EQ(body(at.descriptor.number), filled(font_text(faces[i], 2), "*FX2*", at.file.number));
+        EXPECT_TRUE(
+            std::regex_search(fonts.output, std::regex("TrueType +WinAnsi +yes +(yes|no) +no +" +
+                                                       std::to_string(at.dictionary.number) + " +0\n")))
+            << fonts.output;
+    }
 }
 
 // Single copy's numbering: a source whose highest number is 20 with three

@@ -30,6 +30,17 @@ constexpr ff all_faces[] = {
 // The Liberation programs (serif and fixed-width) are embedded as subsets.
 bool is_subset(ff f) { return static_cast<int>(f) >= static_cast<int>(ff::times_roman); }
 
+// A dictionary or descriptor text with its placeholders filled, as a
+// fixture that embeds the fonts by hand writes it.
+std::string filled(std::string_view text, int descriptor, int file) {
+    std::string out(text);
+    for (const auto& [mark, number] : {std::pair{"*FX1*", descriptor}, std::pair{"*FX2*", file}}) {
+        for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark))
+            out.replace(at, 5, std::to_string(number));
+    }
+    return out;
+}
+
 // Strict: two upper-case digits per byte, nothing else.
 std::optional<std::string> hex_decode(std::string_view hex) {
     auto digit = [](char c) -> int {
@@ -159,16 +170,6 @@ TEST(font_texts, are_found_by_their_names) {
     EXPECT_TRUE(font_text(ff::open_sans, 4).empty());
     EXPECT_FALSE(font_by_label("OpenSans-BoldItalic").has_value());
     EXPECT_FALSE(font_by_label("TimesRoman").has_value());
-}
-
-TEST(font_texts, placeholders_take_the_object_numbers) {
-    const std::string d = fill_font_placeholders(font_text(ff::open_sans_bold, 1), 13, 14);
-    const std::string f = fill_font_placeholders(font_text(ff::open_sans_bold, 2), 13, 14);
-    EXPECT_NE(d.find("/FontDescriptor 13 0 R/"), std::string::npos);
-    EXPECT_NE(f.find("/FontFile2 14 0 R/"), std::string::npos);
-    EXPECT_EQ((d + f).find("*FX"), std::string::npos);
-    EXPECT_EQ(fill_font_placeholders("a*FX1*b*FX2*c*FX1*", 7, 8), "a7b8c7");
-    EXPECT_EQ(fill_font_placeholders("*FX3* *FX *FX1", 7, 8), "*FX3* *FX *FX1");
 }
 
 // Sample widths: (code, the nine fonts in face order). The Open Sans values
@@ -417,8 +418,8 @@ TEST(font_file, readers_show_and_place_text_in_every_font) {
         // dictionary, descriptor and font file, CR line ends, the font file's
         // bytes unchanged after its header line, one more CR after each.
         const int dict = b.reserve(), desc = b.reserve(), file = b.reserve();
-        b.set_raw_object(dict, "\r" + fill_font_placeholders(font_text(face, 1), desc, file) + "\rendobj\r");
-        b.set_raw_object(desc, "\r" + fill_font_placeholders(font_text(face, 2), desc, file) + "\rendobj\r");
+        b.set_raw_object(dict, "\r" + filled(font_text(face, 1), desc, file) + "\rendobj\r");
+        b.set_raw_object(desc, "\r" + filled(font_text(face, 2), desc, file) + "\rendobj\r");
         b.set_raw_object(file, "\r" + *hex_decode(font_text(face, 3)) + "\r");
         resources += "/F" + std::to_string(i) + " " + std::to_string(dict) + " 0 R ";
         content += "/F" + std::to_string(i) + " 20 Tf 1 0 0 1 40 " + std::to_string(740 - 40 * i) + " Tm (" +
@@ -476,8 +477,8 @@ TEST(font_file, every_font_draws_every_character_it_can_write) {
     for (int i = 0; i < font_face_count; ++i) {
         const ff face = all_faces[i];
         const int dict = b.reserve(), desc = b.reserve(), file = b.reserve();
-        b.set_raw_object(dict, "\r" + fill_font_placeholders(font_text(face, 1), desc, file) + "\rendobj\r");
-        b.set_raw_object(desc, "\r" + fill_font_placeholders(font_text(face, 2), desc, file) + "\rendobj\r");
+        b.set_raw_object(dict, "\r" + filled(font_text(face, 1), desc, file) + "\rendobj\r");
+        b.set_raw_object(desc, "\r" + filled(font_text(face, 2), desc, file) + "\rendobj\r");
         b.set_raw_object(file, "\r" + *hex_decode(font_text(face, 3)) + "\r");
         std::string content = "BT /F 24 Tf\n";
         for (int code = 32; code < 256; ++code) {
@@ -541,8 +542,8 @@ std::string render_subset_codes(const std::function<std::string(int)>& program_o
     for (int i = 4; i < font_face_count; ++i) {
         const ff face = all_faces[i];
         const int dict = b.reserve(), desc = b.reserve(), file = b.reserve();
-        b.set_raw_object(dict, "\r" + fill_font_placeholders(font_text(face, 1), desc, file) + "\rendobj\r");
-        b.set_raw_object(desc, "\r" + fill_font_placeholders(font_text(face, 2), desc, file) + "\rendobj\r");
+        b.set_raw_object(dict, "\r" + filled(font_text(face, 1), desc, file) + "\rendobj\r");
+        b.set_raw_object(desc, "\r" + filled(font_text(face, 2), desc, file) + "\rendobj\r");
         const std::string program = program_of(i);
         b.set_object(file, "<</Length " + std::to_string(deflate_all(program).size()) +
                                "/Filter/FlateDecode/Length1 " + std::to_string(program.size()) +

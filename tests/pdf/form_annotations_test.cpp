@@ -12,6 +12,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/form_annotations.h"
 #include "pdf/form_object.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/writer_test_support.h"
 #include "support/filled_form_pdf.h"
@@ -242,6 +243,7 @@ TEST(PrintableAnnotations, TheFilledFormInEveryFileForm) {
 TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
     test::pdf_builder b;
     const int xobjects = b.add_object("<< /Im1 8 0 R /Annot1 9 0 R >>");
+    const int fonts = b.add_object("<< /AnnotF2 7 0 R /F9 6 0 R >>");
     b.add_page({});
     test::read_pages r;
     test::read_with_pages(r, b.build());
@@ -253,15 +255,20 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
     };
     const std::string ref = std::to_string(xobjects) + " 0 R";
     const std::vector<row> rows = {
-        {"no resources", "", "<</XObject << /Annot1 20 0 R /Annot2 21 0 R>>>>"},
+        {"no resources", "", "<</XObject <</Annot1 20 0 R /Annot2 21 0 R>>>>"},
         {"no XObject entry", "<</ProcSet [/PDF] /Font << /F1 3 0 R >>>>",
-         "<</ProcSet [/PDF] /Font << /F1 3 0 R >> /XObject << /Annot1 20 0 R /Annot2 21 0 R>>>>"},
+         "<</ProcSet [/PDF] /Font << /F1 3 0 R >> /XObject <</Annot1 20 0 R /Annot2 21 0 R>>>>"},
         {"names taken", "<< /XObject << /Annot1 5 0 R /Annot3 6 0 R >> /ProcSet [/PDF] >>",
-         "<</ProcSet [/PDF] /XObject <</Annot1 5 0 R /Annot3 6 0 R  /Annot2 20 0 R /Annot4 21 0 R>>>>"},
+         "<</ProcSet [/PDF] /XObject <</Annot1 5 0 R /Annot3 6 0 R /Annot2 20 0 R /Annot4 21 0 R>>>>"},
         {"XObjects by reference", "<</XObject " + ref + ">>",
-         "<</XObject <</Im1 8 0 R /Annot1 9 0 R  /Annot2 20 0 R /Annot3 21 0 R>>>>"},
+         "<</XObject <</Im1 8 0 R /Annot1 9 0 R /Annot2 20 0 R /Annot3 21 0 R>>>>"},
         {"comments between entries", "<</XObject << /Im1 8 0 R % image\n >> % fonts\n /Font << >> >>",
-         "<</Font << >> /XObject <</Im1 8 0 R  /Annot1 20 0 R /Annot2 21 0 R>>>>"},
+         "<</Font << >> /XObject <</Im1 8 0 R /Annot1 20 0 R /Annot2 21 0 R>>>>"},
+        {"a comment in an entry kept", "<</Font << /F1 3 0 R % font\n>> /ProcSet [/PDF]>>",
+         "<</Font << /F1 3 0 R >> /ProcSet [/PDF] /XObject <</Annot1 20 0 R /Annot2 21 0 R>>>>"},
+        // Such a value would take the entries after it: it is left out.
+        {"a string that never closes", "<</ProcSet [/PDF] /Note (open>>",
+         "<</ProcSet [/PDF] /Note null /XObject <</Annot1 20 0 R /Annot2 21 0 R>>>>"},
     };
     for (const row& w : rows) {
         std::vector<form_annotation> annotations{{reference{20, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}},
@@ -269,6 +276,43 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
         EXPECT_EQ(with_annotation_xobjects(r.read.state, pdf_object::parse(w.resources), annotations).write(), w.want)
             << w.name;
     }
+    // The referenced dictionaries, which other pages may share, stay as
+    // they were.
+    EXPECT_EQ(cached_object(r.read.state, xobjects).write(), "<< /Im1 8 0 R /Annot1 9 0 R >>");
+
+    // Drawings name their fonts in /Font: one name for each font, however
+    // many drawings use it, beside the names the page uses already.
+    const auto drawn = [](std::int64_t font) {
+        field_drawing d;
+        d.font = reference{font, 0};
+        return form_annotation{std::nullopt, "", {1, 0, 0, 1, 0, 0}, {}, d};
+    };
+    const std::string font_ref = std::to_string(fonts) + " 0 R";
+    const std::vector<row> font_rows = {
+        {"no fonts", "<</ProcSet [/PDF]>>",
+         "<</ProcSet [/PDF] /XObject <</Annot1 20 0 R>> /Font <</AnnotF1 30 0 R /AnnotF2 31 0 R /AnnotF3 30 "
+         "2 R>>>>"},
+        {"fonts of the page's own", "<</Font << /F1 3 0 R /AnnotF1 4 0 R >> /XObject << /Im1 8 0 R >>>>",
+         "<</XObject <</Im1 8 0 R /Annot1 20 0 R>> /Font <</F1 3 0 R /AnnotF1 4 0 R /AnnotF2 30 0 R /AnnotF3 "
+         "31 0 R /AnnotF4 30 2 R>>>>"},
+        {"fonts by reference", "<</Font " + font_ref + " /ProcSet [/PDF]>>",
+         "<</ProcSet [/PDF] /XObject <</Annot1 20 0 R>> /Font <</AnnotF2 7 0 R /F9 6 0 R /AnnotF1 30 0 R "
+         "/AnnotF3 31 0 R /AnnotF4 30 2 R>>>>"},
+    };
+    for (const row& w : font_rows) {
+        std::vector<form_annotation> annotations{
+            drawn(30), {reference{20, 0}, "", {1, 0, 0, 1, 0, 0}, {}, {}}, drawn(31), drawn(30), drawn(30)};
+        annotations.back().drawing->font->generation = 2;
+        EXPECT_EQ(with_annotation_xobjects(r.read.state, pdf_object::parse(w.resources), annotations).write(),
+                  w.want)
+            << w.name;
+        EXPECT_EQ(annotations[0].name, annotations[3].name) << w.name;
+        EXPECT_NE(annotations[0].name, annotations[2].name) << w.name;
+        EXPECT_NE(annotations[0].name, annotations[4].name) << w.name;
+        EXPECT_EQ(annotations[1].name, "Annot1") << w.name;
+    }
+    EXPECT_EQ(cached_object(r.read.state, fonts).write(), "<< /AnnotF2 7 0 R /F9 6 0 R >>");
+
     std::vector<form_annotation> two{{reference{20, 0}, "A", {1, 0, 0, 1, 5, 6}, {}, {}},
                                      {reference{21, 0}, "B", {2, 0, 0, 2, 0, 0}, {}, {}}};
     EXPECT_EQ(annotation_content(two), "q 1 0 0 1 5 6 cm /A Do Q\rq 2 0 0 2 0 0 cm /B Do Q\r");

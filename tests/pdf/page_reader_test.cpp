@@ -309,9 +309,25 @@ TEST(page_tree, get_kids_tells_whether_the_first_kid_is_a_page) {
                                  {3, page(4, "/MediaBox [0 0 1 1]")}},
                                 1));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(get_kids(r.state, "<< /Kids [3 0 R 4 0 R] >>", r.port), "0|3 0 R 4 0 R");
-    EXPECT_EQ(get_kids(r.state, "<< /Kids [4 0 R 3 0 R] >>", r.port), "1|4 0 R 3 0 R");
-    EXPECT_EQ(get_kids(r.state, "<< /Type /Pages >>", r.port), "1|");
+    const struct {
+        const char* node;
+        bool first_is_page;
+        std::vector<std::int64_t> kids;
+    } cases[] = {
+        {"<< /Kids [3 0 R 4 0 R] >>", true, {3, 4}},
+        {"<< /Kids [4 0 R 3 0 R] >>", false, {4, 3}},
+        {"<< /Type /Pages >>", false, {}},
+    };
+    for (const auto& c : cases) {
+        const node_kids found = get_kids(r.state, c.node, r.port);
+        EXPECT_EQ(found.first_is_page, c.first_is_page) << c.node;
+        std::vector<std::int64_t> numbers;
+        for (const reference& k : found.kids) {
+            numbers.push_back(k.number);
+            EXPECT_EQ(k.generation, 0) << c.node;
+        }
+        EXPECT_EQ(numbers, c.kids) << c.node;
+    }
 }
 
 TEST(page_content, resources_are_found_on_the_page_or_the_nearest_ancestor) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,45 @@ TEST(pdf_output, a_file_made_from_nothing_reads_back) {
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(sizes[0].width, 200);
     EXPECT_EQ(sizes[0].height, 100);
+}
+
+// The trailer names the catalog and then the entries it is handed, each
+// as the object writer writes its value; pdfinfo follows /Info to the
+// document information.
+TEST(pdf_output, the_trailer_takes_the_catalog_and_the_kept_entries) {
+    test::temp_folder dir;
+    const auto path = dir / "kept.pdf";
+    {
+        base::atomic_output file(path);
+        pdf_output out(file);
+        file.write("%PDF-1.4\r");
+        const reference catalog = out.reserve(), tree = out.reserve(), page = out.reserve();
+        out.add_catalog(catalog, tree);
+        out.add_page_tree(tree, std::array{page});
+        new_page p;
+        p.parent = tree.number;
+        p.media = geometry::rect(0, 0, 200, 100);
+        out.add_page(page, std::move(p));
+        pdf_object info = pdf_object::dictionary(made_blanks::between);
+        info.add("Title", pdf_object::string_of("Kept"));
+        const reference at = out.add(info);
+        pdf_object kept = pdf_object::dictionary(made_blanks::between);
+        kept.add("Info", pdf_object::reference_to(at.number, at.generation));
+        pdf_object id = pdf_object::array(made_blanks::between);
+        id.push_back(pdf_object::string_text("<00AA>"));
+        id.push_back(pdf_object::string_text("<11BB>"));
+        kept.add("ID", std::move(id));
+        EXPECT_FALSE(out.close(catalog, xref_layout::complete, kept).has_value());
+        ASSERT_TRUE(file.commit().ok);
+    }
+    EXPECT_QPDF_CHECK_OK(path);
+    const std::string bytes = test::read_bytes(path);
+    EXPECT_NE(bytes.find("trailer\r<</Size 5 /Root 1 0 R /Info 4 0 R /ID [<00AA> <11BB>]>>\rstartxref\r"),
+              std::string::npos)
+        << bytes.substr(bytes.rfind("trailer"));
+    const auto info = test::run_program({"pdfinfo", path.string()});
+    ASSERT_EQ(info.exit_code, 0) << info.output;
+    EXPECT_TRUE(std::regex_search(info.output, std::regex("(^|\n)Title: +Kept\n"))) << info.output;
 }
 
 TEST(pdf_output, a_number_written_twice_fails_the_table) {

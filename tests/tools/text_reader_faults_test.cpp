@@ -37,6 +37,13 @@ std::string rows_of(const inspect::xref_decoding& d) {
     return s + d.message;
 }
 
+// The catalog reference a trailer names, as "N G R"; empty for none.
+std::string root_text(std::string_view trailer) {
+    const auto root = pdf::trailer_root(trailer);
+    return root ? std::to_string(root->number) + " " + std::to_string(root->generation) + " R"
+                : std::string();
+}
+
 std::string joined(const std::vector<std::string>& items) {
     std::string s;
     for (const auto& item : items) s += (s.empty() ? "" : " ") + item;
@@ -92,20 +99,16 @@ TEST(text_reader_faults, each_dictionary_is_read_as_its_value) {
         std::string expected;
     } cases[] = {
         {"a comment after /Root that names a key",
-         [] { return pdf::trailer_root_text("<< /Size 5 /Root % the catalog, whose /Pages follow\n1 0 R >>"); },
-         "1 0 R"},
+         [] { return root_text("<< /Size 5 /Root % the catalog, whose /Pages follow\n1 0 R >>"); }, "1 0 R"},
         {"a comment after the reference",
-         [] { return pdf::trailer_root_text("<< /Size 5 /Root 1 0 R % the catalog >> is\n/Info 4 0 R >>"); },
-         "1 0 R"},
+         [] { return root_text("<< /Size 5 /Root 1 0 R % the catalog >> is\n/Info 4 0 R >>"); }, "1 0 R"},
         {"/Root inside a string of the /Info written in the trailer",
-         [] { return pdf::trailer_root_text("<< /Info << /Title (/Root 7 0 R) >> /Root 1 0 R /Size 5 >>"); },
-         "1 0 R"},
-        {"a key that starts with /Root",
-         [] { return pdf::trailer_root_text("<< /RootNote 9 0 R /Root 2 0 R >>"); }, "2 0 R"},
+         [] { return root_text("<< /Info << /Title (/Root 7 0 R) >> /Root 1 0 R /Size 5 >>"); }, "1 0 R"},
+        {"a key that starts with /Root", [] { return root_text("<< /RootNote 9 0 R /Root 2 0 R >>"); },
+         "2 0 R"},
         {"a cross-reference stream's trailer with a generation",
-         [] { return pdf::trailer_root_text("9 0 obj\n<< /Type /XRef /Root % catalog\n3 1 R /W [1 2 1] >>"); },
-         "3 1 R"},
-        {"no /Root", [] { return pdf::trailer_root_text("<< /Size 3 % /Root 1 0 R\n>>"); }, ""},
+         [] { return root_text("9 0 obj\n<< /Type /XRef /Root % catalog\n3 1 R /W [1 2 1] >>"); }, "3 1 R"},
+        {"no /Root", [] { return root_text("<< /Size 3 % /Root 1 0 R\n>>"); }, ""},
         {"a /Width key beside /W", [&] { return rows_of(inspect::decode_xref_rows(with_width)); },
          "0:F0 1:N15 "},
         {"a /Widths key before /W", [&] { return rows_of(inspect::decode_xref_rows(width_first)); },
@@ -144,7 +147,8 @@ TEST(text_reader_faults, a_commented_trailer_gives_the_viewer_its_catalog) {
     state.mb = base::file_bytes(std::string(file));
     ASSERT_TRUE(pdf::analyze(state, user));
     const inspect::working_copy copy = inspect::make_working_copy(state, user);
-    EXPECT_EQ(copy.root_reference, "1 0 R");
+    EXPECT_EQ(copy.root.number, 1);
+    EXPECT_EQ(copy.root.generation, 0);
     const auto page = inspect::one_page_file(copy, state, 1);
     ASSERT_TRUE(page.has_value());
     test::temp_folder dir;

@@ -2,7 +2,6 @@
 // the form of the pages placed and every page's label.
 #include <array>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -420,16 +419,12 @@ private:
             pdf_object file_dict = pdf_object::parse_owned(objects->file_dictionary);
             file_dict.erase("Length");
             const std::int64_t file = out_.make_stream(std::move(file_dict), objects->file_data);
-            // The generated texts name their parts by the font writer's
-            // placeholders, filled with the parts' working numbers.
-            const auto filled = [](const std::string& text, std::int64_t descriptor, std::int64_t font_file) {
-                return pdf_object::parse_owned(fill_font_placeholders(text, static_cast<int>(descriptor),
-                                                                      static_cast<int>(font_file)));
-            };
-            if (file <= std::numeric_limits<int>::max() - 1) {
-                const std::int64_t descriptor = out_.make(filled(objects->descriptor, 0, file));
-                made = out_.make(filled(objects->dictionary, descriptor, 0));
-            }
+            // Each part names the next by its working number.
+            pdf_object descriptor = objects->descriptor;
+            descriptor.set("FontFile2", out_.ref(file));
+            pdf_object dictionary = objects->dictionary;
+            dictionary.set("FontDescriptor", out_.ref(out_.make(std::move(descriptor))));
+            made = out_.make(std::move(dictionary));
         }
         faces_.emplace(face, made);
         return made;

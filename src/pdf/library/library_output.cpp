@@ -304,10 +304,14 @@ std::optional<std::string> library_output::write(const std::filesystem::path& ta
     if (info)
         if (const auto key = from.target(from.working_space(), *info)) info_number = out.graft(*key);
     out.write_grafts(from);
-    std::string trailer;
-    if (info_number) trailer += " /Info " + pdf_object::reference_to(info_number->number).write();
+    pdf_object trailer = pdf_object::dictionary(made_blanks::between, 2);
+    if (info_number)
+        trailer.add("Info", pdf_object::reference_to(info_number->number, info_number->generation));
     const std::string made = fixed_id ? std::string(fixed_id_text) : hash.hex();
-    trailer += " /ID [" + (id_first.empty() ? made : id_first) + made + "]";
+    pdf_object id = pdf_object::array(made_blanks::none, 2);
+    id.push_back(pdf_object::string_text(id_first.empty() ? made : id_first));
+    id.push_back(pdf_object::string_text(made));
+    trailer.add("ID", std::move(id));
     if (auto message = out.close(root, xref_layout::complete, trailer)) {
         file.abandon();
         return "Unable to write " + name + ": " + *message;

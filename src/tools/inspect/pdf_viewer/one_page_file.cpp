@@ -11,13 +11,12 @@ namespace orvane::inspect {
 
 std::optional<std::string> one_page_ending(std::vector<pdf::pdf_output::entry> working_objects,
                                            std::int64_t working_size, pdf::reference page_tree,
-                                           pdf::reference page, std::string_view root_reference,
-                                           std::string* error) {
+                                           pdf::reference page, pdf::reference root, std::string* error) {
     std::string out = pdf::page_tree_object(page_tree, std::array{page});
     working_objects.push_back({page_tree.number, page_tree.generation, working_size});
     const std::int64_t xref_offset = working_size + static_cast<std::int64_t>(out.size());
-    if (auto message = pdf::closing_text(std::move(working_objects), root_reference,
-                                         pdf::xref_layout::grouped, xref_offset, out)) {
+    if (auto message = pdf::closing_text(std::move(working_objects), root, pdf::xref_layout::grouped,
+                                         xref_offset, out)) {
         if (error) *error = *message;
         return std::nullopt;
     }

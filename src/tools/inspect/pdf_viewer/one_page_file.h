@@ -22,7 +22,7 @@ namespace orvane::inspect {
 // cannot be built.
 std::optional<std::string> one_page_ending(std::vector<pdf::pdf_output::entry> working_objects,
                                            std::int64_t working_size, pdf::reference page_tree,
-                                           pdf::reference page, std::string_view root_reference,
+                                           pdf::reference page, pdf::reference root,
                                            std::string* error = nullptr);
 
 // The page a typed or stepped page number shows: its whole part, clamped to

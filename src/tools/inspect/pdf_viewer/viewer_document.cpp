@@ -35,7 +35,7 @@ pdf::reader_options viewer_options() {
 
 working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) {
     working_copy copy;
-    copy.root_reference = pdf::trailer_root_text(state.trailer_object);
+    copy.root = pdf::catalog_reference(state).value_or(pdf::reference{});
     copy.bytes = "%PDF-1.4\r";
 
     // What the pages reach, each object once across all pages.
@@ -109,7 +109,7 @@ std::optional<std::string> one_page_file(const working_copy& copy, const pdf::re
     const pdf::reference page_reference =
         index < copy.page_references.size() ? copy.page_references[index] : state.pages[index];
     auto ending = one_page_ending(copy.objects, static_cast<std::int64_t>(copy.bytes.size()), copy.page_tree,
-                                  page_reference, copy.root_reference);
+                                  page_reference, copy.root);
     if (!ending) return std::nullopt;
     return copy.bytes + *ending;
 }

@@ -25,7 +25,7 @@ pdf::reader_options viewer_options();
 struct working_copy {
     std::string bytes;                            // header and objects, no table
     std::vector<pdf::pdf_output::entry> objects;  // where each object stands
-    std::string root_reference;                   // from the trailer
+    pdf::reference root{};                        // the catalog, from the trailer
     pdf::reference page_tree{};  // the number the source leaves free
     // Each page's reference under its object's own generation (3 2 R), by
     // page index: the reader names every page with generation 0.
