@@ -133,6 +133,9 @@ public:
     void number_after(const object_numbers& numbers) { numbers_ = numbers; }
     // The number the next new object takes.
     std::int64_t next_number() const { return numbers_.next_number(); }
+    // Room in the table for `count` objects, for a writer that knows how
+    // many it may write at most: a long file's table then grows in place.
+    void expect_objects(std::size_t count) { entries_.reserve(count); }
     // A number for an object written later by `add`, `add_stream`,
     // `add_page` or `add_page_tree` under it.
     reference reserve() { return numbers_.reserve(); }

@@ -228,20 +228,28 @@ private:
     // source it came from; a name this form gives twice is no clash.
     void keep_apart(std::size_t s, const std::vector<std::int64_t>& kept,
                     std::unordered_map<std::string, std::size_t>& taken) {
-        // The fields whose names a form before holds, with those names.
-        std::vector<std::pair<std::int64_t, std::string>> clashes;
-        for (const std::int64_t top : kept) {
+        // Each field's name, read as it is asked for; nullopt for a field
+        // without one.
+        const auto name_of = [this](std::int64_t top) -> std::optional<std::string> {
             pdf_object once;
             const pdf_object* value = out_.look(top, once);
             const pdf_object* t = value ? value->get("T") : nullptr;
-            if (!t || !t->is_string()) continue;
-            std::string name = decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
-            const auto [at, fresh] = taken.emplace(name, s);
-            if (!fresh && at->second < s) clashes.emplace_back(top, std::move(name));
+            if (!t || !t->is_string()) return std::nullopt;
+            return decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
+        };
+        // The fields whose names a form before holds; their names are read
+        // again below rather than kept, as a long form renames them all.
+        std::vector<std::int64_t> clashes;
+        for (const std::int64_t top : kept) {
+            auto name = name_of(top);
+            if (!name) continue;
+            const auto [at, fresh] = taken.emplace(std::move(*name), s);
+            if (!fresh && at->second < s) clashes.push_back(top);
         }
         // A new name is free of the forms before and of every name of this
         // one, those given by a rename included.
-        for (const auto& [top, name] : clashes) {
+        for (const std::int64_t top : clashes) {
+            const std::string name = *name_of(top);
             std::string renamed;
             for (int n = 1;; ++n) {
                 renamed = name + "+" + std::to_string(n);

@@ -72,16 +72,21 @@ void library_output::shift_references(pdf_object& value, std::int64_t by) {
 }
 
 // Serves the output's graft map: source s's objects under key (s, n), the
-// made ones under (working, v). A source object held as a value is served
-// from that value, whose references are working numbers.
+// made ones under (working, v less the first made number, so the map's
+// table for them starts at 0). A source object held as a value is served
+// from that value, whose references are working numbers. What is held for
+// an object goes once it is written.
 class library_output::server : public graft_server {
 public:
     explicit server(library_output& lib) : lib_(lib) {}
     std::uint32_t working_space() const { return static_cast<std::uint32_t>(lib_.sources_.size()); }
 
     graft_text serve(graft_key key, std::string& room) override {
+        // The object served before is written by now.
+        if (served_) lib_.release(*served_);
         const bool made = key.source == working_space();
-        const std::int64_t v = made ? key.number : lib_.working(key.source, key.number);
+        const std::int64_t v = made ? key.number + lib_.first_made_ : lib_.working(key.source, key.number);
+        served_ = v;
         if (lib_.held(v)) {
             const auto it = lib_.values_.find(v);
             graft_text text;
@@ -125,11 +130,12 @@ public:
             if (!origin || find_object(*lib_.sources_[origin->first], origin->second).empty()) return std::nullopt;
         }
         if (origin) return graft_key{static_cast<std::uint32_t>(origin->first), origin->second};
-        return graft_key{working_space(), v};
+        return graft_key{working_space(), v - lib_.first_made_};
     }
 
 private:
     library_output& lib_;
+    std::optional<std::int64_t> served_;
 };
 
 library_output::library_output(std::vector<reader_state*> sources) : sources_(std::move(sources)) {
@@ -138,7 +144,7 @@ library_output::library_output(std::vector<reader_state*> sources) : sources_(st
         base_.push_back(next);
         next += state->last_obj + 1;
     }
-    next_made_ = next + 1;
+    first_made_ = next_made_ = next + 1;
 }
 
 std::optional<std::pair<std::size_t, std::int64_t>> library_output::origin_of(std::int64_t v) const {
@@ -297,6 +303,8 @@ std::optional<std::string> library_output::write(const std::filesystem::path& ta
     hash.add(head);
     out.observe([&hash](std::string_view bytes) { hash.add(bytes); });
 
+    // At most every object of every source and every one made.
+    out.expect_objects(static_cast<std::size_t>(next_made_));
     // Numbers by the order in which objects are reached.
     server from(*this);
     const reference root = out.graft(*from.target(from.working_space(), catalog));

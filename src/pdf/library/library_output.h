@@ -102,9 +102,16 @@ private:
     // a made number.
     std::optional<std::pair<std::size_t, std::int64_t>> origin_of(std::int64_t v) const;
 
+    // Frees what was held for `v` once it is written: nothing reads it
+    // again, and a long file's pages and renamed fields go one by one.
+    void release(std::int64_t v) {
+        values_.erase(v);
+        patches_.erase(v);
+    }
+
     std::vector<reader_state*> sources_;
     std::vector<std::int64_t> base_;
-    std::int64_t next_made_ = 0;
+    std::int64_t first_made_ = 0, next_made_ = 0;
     // One entry set on a source object as it is written (`patch`).
     struct entry_patch {
         std::string key;

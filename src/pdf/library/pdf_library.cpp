@@ -195,8 +195,11 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         version.add_input(state.mb.view(), catalog_object(state));
     }
 
-    carry_context context(out, bytes, pages);
-    const carried_catalog carried = carry_document_structure(context);
+    // The carry's own tables go before the write.
+    const carried_catalog carried = [&] {
+        carry_context context(out, bytes, pages);
+        return carry_document_structure(context);
+    }();
 
     pdf_object kids = pdf_object::array(made_blanks::between);
     for (const auto& page : pages) kids.push_back(out.ref(page.object));
@@ -204,6 +207,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     tree_value->set("Type", pdf_object::name("Pages"));
     tree_value->set("Kids", std::move(kids));
     tree_value->set("Count", pdf_object::integer(static_cast<std::int64_t>(pages.size())));
+    out.settle(tree);
 
     pdf_object catalog = pdf_object::dictionary(made_blanks::between);
     catalog.set("Type", pdf_object::name("Catalog"));
