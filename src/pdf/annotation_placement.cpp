@@ -24,6 +24,8 @@ placement turning(double degrees) {
     return {c, -s, s, c, 0, 0};
 }
 
+placement turned_at(double degrees, double x, double y) { return then(turning(degrees), translation(x, y)); }
+
 placement page_turning(double width, double height, double degrees) {
     if (degrees == 0) return {};
     const placement turn = turning(degrees);

@@ -27,6 +27,9 @@ placement scaling(double sx, double sy);
 // The matrix `geometry::rotate_deg` writes: a clockwise turn by `degrees`
 // about the origin.
 placement turning(double degrees);
+// That turn, then a move to (x, y): what "1 0 0 1 x y cm" and then the turn
+// draw under, a copy turned where it stands.
+placement turned_at(double degrees, double x, double y);
 // The matrix `geometry::rotate_page` writes for a page of width by height
 // points: the turn, then the shift that brings the page back to the origin
 // (the identity for 0).

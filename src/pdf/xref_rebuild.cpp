@@ -102,24 +102,25 @@ bool rebuild_index(reader_state& state) {
     state.object_end.assign(state.entries.size(), 0);
 
     // The objects kept in object streams, where the file holds no header
-    // of their own.
+    // of their own; the cross-reference streams are noted on the same pass,
+    // newest first, for a file whose trailer is lost.
     const std::size_t direct = state.entries.size();
+    std::vector<std::int64_t> xref_streams;
     for (std::size_t k = 0; k < direct; ++k) {
         const std::int64_t number = state.entries[k].number;
         const std::string_view text = find_object(state, number);
         if (typed(text, "/ObjStm") && is_type(state, number, "ObjStm")) state.cobjects.push_back(number);
+        if (typed(text, "/XRef")) xref_streams.push_back(number);
     }
     unpack_object_streams(state);
     for (const auto& [at, position] : state.cob_index) record_row(state, at.second, 'c', at.first, 0, false);
 
     if (trailer_by_keyword(state)) return true;
     // Else the newest cross-reference stream's dictionary, or the catalog.
-    for (std::size_t k = 0; k < direct; ++k) {
-        const std::int64_t number = state.entries[k].number;
-        const std::string_view text = find_object(state, number);
-        if (!typed(text, "/XRef") || !is_type(state, number, "XRef")) continue;
+    for (const std::int64_t number : xref_streams) {
+        if (!is_type(state, number, "XRef")) continue;
         if (trailer_root_found(state, cached_object(state, number))) {
-            state.trailer_object.assign(text);
+            state.trailer_object.assign(find_object(state, number));
             return true;
         }
     }

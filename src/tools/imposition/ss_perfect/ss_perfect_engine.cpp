@@ -5,7 +5,6 @@
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
 #include "pdf/form_page.h"
-#include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "tools/imposition/imposition_writer.h"
@@ -65,11 +64,8 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
     const std::filesystem::path pdf_out = ss_perfect_output_name(pdf_in, settings_);
 
     pdf::copy_writer_options options = imposition_writer_options(state_, "Ordering Pages");
-    // Each half carries the label of the spread it was cut from.
-    std::vector<std::int64_t> shown;
-    for (const std::int64_t q : order) shown.push_back((q + 1) / 2 - 1);
-    if (auto labels = pdf::carried_page_labels(reader_, shown))
-        options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
+    // Each half carries the label of the spread it was cut from: the carry
+    // reads it from where each half draws its spread.
     // Each half page and its content, numbered before the copy: the output
     // document goes on after them.
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);

@@ -303,9 +303,7 @@ std::string ups_halves_placements(const halves_layout& l, const ups_settings& s,
             const double x = cell.at.x, y = cell.at.y;
             const std::string name = "/P" + std::to_string(n) + " Do\r";
             const auto note = [&](double at_x, double at_y, double degrees) {
-                if (drawn)
-                    drawn->push_back(
-                        {n, pdf::then(pdf::turning(degrees), pdf::translation(at_x, at_y)), std::nullopt});
+                if (drawn) drawn->push_back({n, pdf::turned_at(degrees, at_x, at_y), std::nullopt});
             };
             if (!cell.back) {
                 if (l.turned)

@@ -429,4 +429,9 @@ pdf::placement ups_copy_scale(const ups_layout& l) {
                                : pdf::scaling(l.scalex * l.fit_scale, l.scaley * l.fit_scale);
 }
 
+void note_ups_copy(std::vector<pdf::drawn_source>* drawn, std::int64_t form, const ups_layout& l,
+                   const pdf::placement& cell) {
+    if (drawn) drawn->push_back({form, pdf::then(ups_copy_scale(l), cell), std::nullopt});
+}
+
 }  // namespace orvane

@@ -15,6 +15,7 @@
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/annotation_placement.h"
+#include "pdf/page_writer.h"
 #include "sheet_marks/cell_marks.h"
 #include "sheet_marks/sheet_plate.h"
 #include "sheet_marks/sheet_text.h"
@@ -55,6 +56,10 @@ struct ups_layout {
 
 // The matrix scale_str writes (the identity when it is empty).
 pdf::placement ups_copy_scale(const ups_layout& l);
+// Tells `drawn` (when given) that `form` is drawn by `cell`, the copy's
+// scale applied first.
+void note_ups_copy(std::vector<pdf::drawn_source>* drawn, std::int64_t form, const ups_layout& l,
+                   const pdf::placement& cell);
 
 struct ups_layout_result {
     bool ok = false;

@@ -366,17 +366,6 @@ void cell_marks(std::string& t, const ups_file_input& f, const sheets::cell_mark
     t += "Q\r";
 }
 
-// Tells `drawn` (when given) that `form` is drawn by `cell`, the copy's scale
-// applied first.
-void note_copy(std::vector<pdf::drawn_source>* drawn, std::int64_t form, const ups_layout& page,
-               const pdf::placement& cell) {
-    if (drawn) drawn->push_back({form, pdf::then(ups_copy_scale(page), cell), std::nullopt});
-}
-
-pdf::placement moved_turn(double x, double y, double degrees) {
-    return pdf::then(pdf::turning(degrees), pdf::translation(x, y));
-}
-
 std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet,
                         std::vector<pdf::drawn_source>* drawn) {
     const auto& s = f.settings;
@@ -394,29 +383,29 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet,
             if (sheet.next_form_no != 0) {
                 const std::string next = "/P" + std::to_string(sheet.next_form_no);
                 if (!l.grid_turned) {
-                    note_copy(drawn, sheet.next_form_no, l.page, pdf::translation(c.x, c.y));
+                    note_ups_copy(drawn, sheet.next_form_no, l.page, pdf::translation(c.x, c.y));
                     t += "q " + geometry::move(c.x, c.y) + " q " + l.page.scale_str + next + " Do Q\r";
                 } else {
-                    note_copy(drawn, sheet.next_form_no, l.page, moved_turn(c.x + v.H, c.y, 270));
+                    note_ups_copy(drawn, sheet.next_form_no, l.page, pdf::turned_at(270, c.x + v.H, c.y));
                     t += "q " + geometry::move(c.x + v.H, c.y) + geometry::rotate_deg(270) + " q " +
                          l.page.scale_str + next + " Do Q\r";
                 }
             }
         } else if (!l.grid_turned) {
             if (!s.head || c.row % 2 == 1) {
-                note_copy(drawn, sheet.form_no, l.page, pdf::translation(c.x, c.y));
+                note_ups_copy(drawn, sheet.form_no, l.page, pdf::translation(c.x, c.y));
                 t += "q " + geometry::move(c.x, c.y) + " q " + l.page.scale_str + own + " Do Q\r";
             } else {
-                note_copy(drawn, sheet.form_no, l.page, moved_turn(c.x + v.W, c.y + v.H, 180));
+                note_ups_copy(drawn, sheet.form_no, l.page, pdf::turned_at(180, c.x + v.W, c.y + v.H));
                 t += "q " + geometry::move(c.x + v.W, c.y + v.H) + geometry::rotate_deg(180) + " q " +
                      l.page.scale_str + own + " Do Q\r";
             }
         } else if (!s.head || c.col % 2 == 1) {
-            note_copy(drawn, sheet.form_no, l.page, moved_turn(c.x, c.y + v.W, 90));
+            note_ups_copy(drawn, sheet.form_no, l.page, pdf::turned_at(90, c.x, c.y + v.W));
             t += "q " + geometry::move(c.x, c.y + v.W) + geometry::rotate_deg(90) + l.page.scale_str + own +
                  " Do\r";
         } else {
-            note_copy(drawn, sheet.form_no, l.page, moved_turn(c.x + v.H, c.y, 270));
+            note_ups_copy(drawn, sheet.form_no, l.page, pdf::turned_at(270, c.x + v.H, c.y));
             t += "q " + geometry::move(c.x + v.H, c.y) + geometry::rotate_deg(270) + l.page.scale_str + own +
                  " Do\r";
         }
@@ -441,8 +430,8 @@ std::string front_cells(const ups_file_input& f, const mixed_sheet& sheet,
                     const std::string at = right ? geometry::move(x, y) + geometry::rotate_deg(-90)
                                                  : geometry::move(x, y + v.W) + geometry::rotate_deg(90);
                     if (pass == 0) {
-                        note_copy(drawn, sheet.form_no, l.page,
-                                  right ? moved_turn(x, y, -90) : moved_turn(x, y + v.W, 90));
+                        note_ups_copy(drawn, sheet.form_no, l.page,
+                                  right ? pdf::turned_at(-90, x, y) : pdf::turned_at(90, x, y + v.W));
                         t += "q " + at + l.page.scale_str + own + " Do\rQ\r";
                     } else {
                         t += "q " + at + "\r";
@@ -491,13 +480,13 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
         double x = behind(l.sheet_wd, l.grid_left, cell_w);
         for (std::int64_t col = 1; col <= l.ocol; ++col) {
             if (!l.grid_turned) {
-                note_copy(drawn, sheet.form_no, l.page, pdf::translation(x, y));
+                note_ups_copy(drawn, sheet.form_no, l.page, pdf::translation(x, y));
                 t += "q " + geometry::move(x, y) + draw;
             } else {
                 // The marks are drawn upright over the turned card's cell.
                 const bool ccw = s.head && col % 2 == 0;
-                note_copy(drawn, sheet.form_no, l.page,
-                          ccw ? moved_turn(x, y + v.W, 90) : moved_turn(x + v.H, y, 270));
+                note_ups_copy(drawn, sheet.form_no, l.page,
+                          ccw ? pdf::turned_at(90, x, y + v.W) : pdf::turned_at(270, x + v.H, y));
                 t += "q " +
                      (ccw ? geometry::move(x, y + v.W) + geometry::rotate_deg(90)
                           : geometry::move(x + v.H, y) + geometry::rotate_deg(270)) +
@@ -517,7 +506,7 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
         for (std::int64_t row = 1; row <= l.right_rows; ++row) {
             double x = behind(l.sheet_wd, l.grid_left, double(l.ocol) * v.W + double(l.ocol) * v.gx + v.H);
             for (std::int64_t col = 1; col <= l.right_cols; ++col) {
-                note_copy(drawn, sheet.form_no, l.page, moved_turn(x, y, 90));
+                note_ups_copy(drawn, sheet.form_no, l.page, pdf::turned_at(90, x, y));
                 t += "q " + geometry::move(x, y) + geometry::rotate_deg(90) + draw;
                 cell_marks(t, f, g,
                            {s.inner || row == l.right_rows, s.inner || row == 1,
@@ -534,13 +523,13 @@ std::string back_cells(const ups_file_input& f, const mixed_sheet& sheet, bool f
             double x = behind(l.sheet_wd, m, 0);
             for (std::int64_t col = 1; col <= l.top_cols; ++col) {
                 if (!flip_back) {
-                    note_copy(drawn, sheet.form_no, l.page, moved_turn(x - v.H, y + v.W, 90));
+                    note_ups_copy(drawn, sheet.form_no, l.page, pdf::turned_at(90, x - v.H, y + v.W));
                     t += "q " + geometry::move(x - v.H, y + v.W) + geometry::rotate_deg(90) + draw;
                     cell_marks(t, f, g,
                                {s.inner || row == l.top_rows, s.inner, s.inner || col == l.top_cols,
                                 s.inner || col == 1});
                 } else {
-                    note_copy(drawn, sheet.form_no, l.page, moved_turn(x, y, 270));
+                    note_ups_copy(drawn, sheet.form_no, l.page, pdf::turned_at(270, x, y));
                     t += "q " + geometry::move(x, y) + geometry::rotate_deg(270) + draw;
                     cell_marks(t, f, g,
                                {s.inner, s.inner || row == l.top_rows, s.inner || col == 1,

@@ -40,10 +40,7 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
     const auto& l = *sheet.layout;
     const auto& s = f.settings;
     if (sheet.form_no == 0) return {};
-    const pdf::placement scale = ups_copy_scale(l);
-    const auto note = [&](const pdf::placement& cell) {
-        if (drawn) drawn->push_back({sheet.form_no, pdf::then(scale, cell), std::nullopt});
-    };
+    const auto note = [&](const pdf::placement& cell) { note_ups_copy(drawn, sheet.form_no, l, cell); };
     const std::string draw = l.scale_str + "/P" + std::to_string(sheet.form_no) + " Do";
     std::string t;
     t.reserve(cells.size() * 80);
@@ -53,7 +50,7 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
                 note(pdf::translation(c.x, c.y));
                 t += "q " + geometry::move(c.x, c.y) + " q " + draw + " Q\r";
             } else {
-                note(pdf::then(pdf::turning(180), pdf::translation(c.x + l.pg_width, c.y + l.pg_height)));
+                note(pdf::turned_at(180, c.x + l.pg_width, c.y + l.pg_height));
                 t += "q " + geometry::move(c.x + l.pg_width, c.y + l.pg_height) + geometry::rotate_deg(180) +
                      " q " + draw + " Q\r";
             }
@@ -68,10 +65,10 @@ std::string ups_copy_placement(const ups_file_input& f, const ups_sheet& sheet,
             const bool front_right = !s.head || front_col % 2 == 1;
             const bool right = back ? !front_right : front_right;
             if (right) {
-                note(pdf::then(pdf::turning(90), pdf::translation(c.x, c.y + l.pg_width)));
+                note(pdf::turned_at(90, c.x, c.y + l.pg_width));
                 t += "q " + geometry::move(c.x, c.y + l.pg_width) + geometry::rotate_deg(90) + draw + "\r";
             } else {
-                note(pdf::then(pdf::turning(270), pdf::translation(c.x + l.pg_height, c.y)));
+                note(pdf::turned_at(270, c.x + l.pg_height, c.y));
                 t += "q " + geometry::move(c.x + l.pg_height, c.y) + geometry::rotate_deg(270) + draw + "\r";
             }
         }

@@ -6,7 +6,6 @@
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
 #include "pdf/page_closure.h"
-#include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/page_writer.h"
@@ -75,10 +74,8 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
 
     pdf::copy_writer_options options = imposition_writer_options(state_, "Writing duplicate pages");
     options.keep_object = [&keep](std::int64_t n) { return keep.count(n) != 0; };
-    // Every copy keeps the label of the page it copies.
-    if (auto labels =
-            pdf::carried_page_labels(reader_, std::vector<std::int64_t>(order.begin(), order.end())))
-        options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
+    // Every copy keeps the label of the page it copies: the carry reads it
+    // from where each copy draws its page.
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
     const auto copies_written = numbers.reserve_sheets(order.size());

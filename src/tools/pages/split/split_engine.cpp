@@ -8,7 +8,6 @@
 #include "geometry/page_list.h"
 #include "pdf/copy_writer.h"
 #include "pdf/font_writer.h"
-#include "pdf/page_labels.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_tree_writer.h"
 #include "tools/imposition/imposition_writer.h"
@@ -79,19 +78,16 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
         options.keep_page = [spno](std::size_t index) {
             return geometry::fenced_selects(spno, static_cast<std::int64_t>(index) + 1);
         };
-    // Every part carries the label of the page it was cut from.
-    std::vector<std::int64_t> shown;
-    for (const auto& page : layout.pages)
-        shown.insert(shown.end(), page.parts.size(), static_cast<std::int64_t>(page.index));
-    if (s.cover && !shown.empty()) std::rotate(shown.begin(), shown.begin() + 1, shown.end());
-    if (auto labels = pdf::carried_page_labels(reader_, shown))
-        options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
+    // Every part carries the label of the page it was cut from: the carry
+    // reads it from where each part draws its page.
+    std::size_t part_count = 0;
+    for (const auto& page : layout.pages) part_count += page.parts.size();
     // The page tree takes the first number the source leaves free; the part
     // pages follow in writing order, each with its content stream, and then
     // the font.
     pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
     options.numbers = &numbers;
-    const auto parts = numbers.reserve_sheets(shown.size());
+    const auto parts = numbers.reserve_sheets(part_count);
     // The kids are exactly the part pages written; with a cover the first
     // one written goes last.
     std::vector<pdf::reference> kids = parts.pages;
