@@ -560,9 +560,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 input.box_exchanged = state.options.rotation_swap;
                 out.write_object(
                     n,
-                    new_object(source, input,
+                    new_object(state, n, input,
                                options.pages == page_handling::page_full ? page_object_form::full
-                                                                         : page_object_form::parent_only),
+                                                                         : page_object_form::parent_only,
+                               user),
                     generation);
             }
             page_written[p] = true;

@@ -52,34 +52,37 @@ public:
             const std::size_t i = key.source - inputs_.size();
             reader_state& state = inputs_[i];
             const std::int64_t n = copies_[i][static_cast<std::size_t>(key.number)];
-            room = new_object(get_object(state, n, user_), rewrite(i, n), page_object_form::parent_only);
+            room = new_object(state, n, rewrite(i, n), page_object_form::parent_only, user_);
             return {room, std::nullopt, static_cast<std::uint32_t>(i), nullptr};
         }
         const std::size_t i = key.source;
         const std::int64_t n = key.number;
         reader_state& state = inputs_[i];
         graft_text text{get_object(state, n, user_), std::nullopt, key.source, &state.mb};
-        // A page or tree node carried as it stands takes its turn as a whole
-        // number.
-        if (auto whole = with_whole_turn(state, n, text.text)) {
-            room = std::move(*whole);
-            text.text = room;
-            text.file = nullptr;
-        }
         if (planned_ && page_index[i].count(n)) {
             // The old tree is gone: the page names the new one (through its
             // old root's number, which stands for it) and takes what it
             // inherited as its own.
-            room = new_object(text.text, rewrite(i, n), page_object_form::parent_only);
+            room = new_object(state, n, rewrite(i, n), page_object_form::parent_only, user_);
             text.text = room;
             text.file = nullptr;
-        } else if ((n == old_catalog[i] && i == 0) || (!planned_ && n == old_root[i])) {
+            return text;
+        }
+        if ((n == old_catalog[i] && i == 0) || (!planned_ && n == old_root[i])) {
             object_text_parts parts = cached_parts(state, n, text.text);
+            make_turn_whole(state, parts.value);
             parts.value.set(n == old_catalog[i] ? "Pages" : "Parent", pdf_object::reference_to(alias(state)),
                             blanks_after::dropped);
-            // The parts may view `room`: written apart, then moved in.
             std::string edited = parts.write();
             room = std::move(edited);
+            text.text = room;
+            text.file = nullptr;
+            return text;
+        }
+        // A page or tree node carried as it stands takes its turn as a whole
+        // number.
+        if (auto whole = with_whole_turn(state, n, text.text)) {
+            room = std::move(*whole);
             text.text = room;
             text.file = nullptr;
         }

@@ -67,12 +67,9 @@ reference new_page_tree(const reader_state& state, const catalog_options& option
     return {state.last_obj + 1, 0};
 }
 
-std::string new_root(std::string_view catalog_text, reference page_tree, const catalog_options& options,
-                     bool ignore_bookmarks) {
-    // The catalog is written without its comments, edited or not.
-    const std::string clean = without_comments(catalog_text);
-    object_text_parts parts = parse_object_text(clean);
-    pdf_object& catalog = parts.value;
+namespace {
+
+void edit_root(pdf_object& catalog, reference page_tree, const catalog_options& options, bool ignore_bookmarks) {
     if (!options.keep_pages)
         catalog.set("Pages", pdf_object::reference_to(page_tree.number, page_tree.generation), joined);
     for (const std::string& key : options.removed_keys) {
@@ -80,6 +77,29 @@ std::string new_root(std::string_view catalog_text, reference page_tree, const c
         catalog.erase(key, joined);
     }
     for (const auto& [key, value] : options.set_entries) catalog.set(key, value, joined);
+}
+
+// The cached value of object `n`, copied for the edit between the bytes of
+// its text; `commented` tells whether that text holds a "%" at all, so that
+// the edited object is written without its comments, as a rewritten object
+// always is.
+object_text_parts parts_for_edit(reader_state& state, std::int64_t n, std::string_view text, bool& commented) {
+    commented = text.find('%') != std::string_view::npos;
+    return cached_parts(state, n, text);
+}
+
+std::string written_without_comments(const object_text_parts& parts, bool commented) {
+    return commented ? without_comments(parts.write()) : parts.write();
+}
+
+}  // namespace
+
+std::string new_root(std::string_view catalog_text, reference page_tree, const catalog_options& options,
+                     bool ignore_bookmarks) {
+    // The catalog is written without its comments, edited or not.
+    const std::string clean = without_comments(catalog_text);
+    object_text_parts parts = parse_object_text(clean);
+    edit_root(parts.value, page_tree, options, ignore_bookmarks);
     return parts.write();
 }
 
@@ -87,28 +107,33 @@ std::string new_root(reader_state& state, std::int64_t n, const catalog_options&
                      bool ignore_bookmarks, base::user_port& user) {
     const std::string_view text = get_object(state, n, user);
     if (text.empty()) return {};
-    return new_root(text, new_page_tree(state, options), options, ignore_bookmarks);
+    bool commented = false;
+    object_text_parts parts = parts_for_edit(state, n, text, commented);
+    edit_root(parts.value, new_page_tree(state, options), options, ignore_bookmarks);
+    return written_without_comments(parts, commented);
+}
+
+bool make_turn_whole(reader_state& state, pdf_object& value) {
+    const pdf_object* rotate = value.get("Rotate");
+    if (!rotate) return false;
+    const std::string_view type = value.text_of("Type");
+    if (type != "/Page" && type != "/Pages") return false;
+    const pdf_object& turn = rotate->is_reference() ? cached_object(state, rotate->ref_number()) : *rotate;
+    if (!turn_written_as_real(turn)) return false;
+    value.set("Rotate", whole_turn(turn));
+    return true;
 }
 
 std::optional<std::string> with_whole_turn(reader_state& state, std::int64_t n, std::string_view text) {
     // Only a dictionary's own entries are looked at: a stream's data (an
     // image's, a font's) is not searched.
     if (text.substr(0, text.find("stream")).find("Rotate") == std::string_view::npos) return std::nullopt;
-    pdf_object own;
-    const pdf_object& value = object_once(state, n, text, own);
-    const pdf_object* rotate = value.get("Rotate");
-    if (!rotate) return std::nullopt;
-    const std::string_view type = value.text_of("Type");
-    if (type != "/Page" && type != "/Pages") return std::nullopt;
-    const pdf_object& turn = rotate->is_reference() ? cached_object(state, rotate->ref_number()) : *rotate;
-    if (!turn_written_as_real(turn)) return std::nullopt;
-    return with_entry(text, "Rotate", whole_turn(turn));
+    object_text_parts parts = cached_parts(state, n, text);
+    if (!make_turn_whole(state, parts.value)) return std::nullopt;
+    return parts.write();
 }
 
-std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form) {
-    const std::string clean = without_comments(page_text);
-    object_text_parts parts = parse_object_text(clean);
-    pdf_object& page = parts.value;
+void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object_form form) {
     page.set("Parent", pdf_object::reference_to(input.parent), joined);
     // Its own turn as a real number ("90.0") is written as the whole one.
     if (const pdf_object* rotate = page.get("Rotate"); rotate && turn_written_as_real(*rotate))
@@ -130,7 +155,7 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
             page.set(key, std::move(read));
         }
     }
-    if (form == page_object_form::parent_only) return parts.write();
+    if (form == page_object_form::parent_only) return;
 
     geometry::rect box = input.box;
     // Undo the reader's exchange for every quarter turn it made one for
@@ -138,9 +163,35 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
     if (input.box_exchanged && (input.turn == 90 || input.turn == 270)) box = box.swapped();
     page.set("MediaBox", box_value(box), joined);
     for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) page.erase(key, joined);
-    // A damaged string can leave a "%" outside it: the join must still take
-    // no comment onto the line.
-    return one_line_value(parts.write());
+}
+
+namespace {
+
+std::string written_page(const object_text_parts& parts, page_object_form form, bool commented) {
+    // A damaged string can leave a "%" outside it: the full form's join must
+    // still take no comment onto the line.
+    if (form == page_object_form::full) return one_line_value(parts.write());
+    return written_without_comments(parts, commented);
+}
+
+}  // namespace
+
+std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form) {
+    const std::string clean = without_comments(page_text);
+    object_text_parts parts = parse_object_text(clean);
+    rewrite_page(parts.value, input, form);
+    return written_page(parts, form, false);
+}
+
+std::string new_object(reader_state& state, std::int64_t n, const page_rewrite_input& input,
+                       page_object_form form, base::user_port& user) {
+    const std::string_view text = get_object(state, n, user);
+    if (text.empty()) return {};
+    bool commented = false;
+    object_text_parts parts = parts_for_edit(state, n, text, commented);
+    make_turn_whole(state, parts.value);
+    rewrite_page(parts.value, input, form);
+    return written_page(parts, form, commented);
 }
 
 }  // namespace orvane::pdf

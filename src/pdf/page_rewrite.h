@@ -67,8 +67,10 @@ page_attribute_lookup reader_attributes(reader_state& state, base::user_port& us
 // reserved, else the first number the source leaves free.
 reference new_page_tree(const reader_state& state, const catalog_options& options);
 
-// The catalog object n with /Pages pointed at `page_tree` and the option's
-// keys removed; header, other entries and line ends unchanged.
+// The catalog with /Pages pointed at `page_tree` and the option's keys
+// removed; header, other entries and line ends unchanged, comments dropped.
+// The first form edits a catalog's text (a test's, a tool's own); the second
+// the cached value of the source's object n, copied for the edit.
 std::string new_root(std::string_view catalog_text, reference page_tree, const catalog_options& options,
                      bool ignore_bookmarks);
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
@@ -95,7 +97,14 @@ struct page_rewrite_input {
 // A page object rewritten for the new flat page tree. Attributes the page
 // inherited from its old ancestors (Resources, MediaBox, CropBox, Rotate)
 // become its own, since the new tree carries none.
+void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object_form form);
+// The same as the complete object text: from a page's text, or from the
+// cached value of the source's page object n, copied for the edit (its own
+// /Rotate made whole as with_whole_turn makes it); empty when the source
+// cannot give the object.
 std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form);
+std::string new_object(reader_state& state, std::int64_t n, const page_rewrite_input& input,
+                       page_object_form form, base::user_port& user);
 
 // A page or page tree node copied as it stands whose own /Rotate is a real
 // number ("90.0", or a reference to one): its text with the whole quarter
@@ -103,5 +112,7 @@ std::string new_object(std::string_view page_text, const page_rewrite_input& inp
 // number. nullopt when the object needs no change (most objects: those
 // whose text names no /Rotate are not read).
 std::optional<std::string> with_whole_turn(reader_state& state, std::int64_t n, std::string_view text);
+// The same edit on a page or page tree node's value; whether it was made.
+bool make_turn_whole(reader_state& state, pdf_object& value);
 
 }  // namespace orvane::pdf

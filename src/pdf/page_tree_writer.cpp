@@ -1,6 +1,7 @@
 #include "pdf/page_tree_writer.h"
 
 #include "pdf/lexer.h"
+#include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
 #include "pdf/page_reader.h"
@@ -11,11 +12,20 @@ namespace orvane::pdf {
 
 namespace {
 
-// The object of a page rewritten from the source's `source` as a value.
+// The object of a page rewritten from the source's `source` as a value: its
+// cached value copied for the edit.
 pdf_object rewritten_page(tool_phase_context& c, std::int64_t source, const page_rewrite_input& input,
                           page_object_form form) {
-    return pdf_object::parse_owned(
-        get_object_content(new_object(get_object(c.state, source, c.user), input, form)));
+    const std::string_view text = get_object(c.state, source, c.user);
+    if (text.empty()) return {};
+    // The full form and a page with comments are written as one cleaned
+    // text, which the value then stands for.
+    if (form == page_object_form::full || text.find('%') != std::string_view::npos)
+        return pdf_object::parse_owned(get_object_content(new_object(c.state, source, input, form, c.user)));
+    pdf_object page = cached_parts(c.state, source, text).value;
+    make_turn_whole(c.state, page);
+    rewrite_page(page, input, form);
+    return page;
 }
 
 }  // namespace

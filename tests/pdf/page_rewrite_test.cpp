@@ -5,8 +5,10 @@
 #include <map>
 #include <string>
 
+#include "pdf/hand_pdf.h"
 #include "pdf/page_boxes.h"
 #include "pdf/page_rewrite.h"
+#include "pdf/reader_test_support.h"
 
 namespace orvane::pdf {
 namespace {
@@ -208,6 +210,41 @@ TEST(NewRootAndObject, KeysInCommentsAreNoEntries) {
                    input, page_object_form::parent_only),
         "3 0 obj\n<</Resources << /Font << /F1 5 0 R >> >> /Type /Page \n/Parent 14 0 R/T (50% "
         "off)\n>>\nendobj");
+}
+
+// A source's own objects are edited from the reader's cached values: the
+// bytes are those the edit of the object's text gives, comments dropped,
+// and a turn written as a reference to a real number becomes whole.
+TEST(NewRootAndObject, TheSourcesObjectsAreEditedFromTheirCachedValues) {
+    const std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog % old /Pages 9 0 R\n/Pages 2 0 R\n/Outlines % none\n5 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 100] >>"},
+        {3, "<< /Type /Page % was /Parent 9 0 R\n/Parent 2 0 R\n/T (50% off)\n>>"},
+        {4, "<< /Type /Page\r/Parent 2 0 R /Rotate 6 0 R >>"},
+        {5, "<< /Type /Outlines /Count 0 >>"},
+        {6, "90.0"},
+    };
+    test::read_result r;
+    test::analyze_file(r, test::classic_pdf(objects, 1));
+    ASSERT_TRUE(r.ok);
+    const auto text = [&](int n) {
+        return std::to_string(n) + " 0 obj\n" + objects.at(n) + "\nendobj";
+    };
+    EXPECT_EQ(new_root(r.state, 1, imposition_catalog(), true, r.port),
+              new_root(text(1), new_page_tree(r.state, imposition_catalog()), imposition_catalog(), true));
+    page_rewrite_input input;
+    input.parent = 14;
+    input.box = geometry::rect(0, 0, 200, 100);
+    input.inherited = reader_attributes(r.state, r.port);
+    for (const auto form : {page_object_form::parent_only, page_object_form::full}) {
+        input.page = 3;
+        EXPECT_EQ(new_object(r.state, 3, input, form, r.port), new_object(text(3), input, form));
+        input.page = 4;
+        EXPECT_EQ(new_object(r.state, 4, input, form, r.port),
+                  new_object("4 0 obj\n<< /Type /Page\r/Parent 2 0 R /Rotate 90 >>\nendobj", input, form));
+    }
+    EXPECT_TRUE(new_object(r.state, 8, input, page_object_form::full, r.port).empty());
+    EXPECT_TRUE(r.port.messages.size() <= 1);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ working_copy make_working_copy(pdf::reader_state& state, base::user_port& user) 
             input.inherited = inherited;
             input.page = n;
             input.turn = pdf::page_view(state, n, user).turn();
-            text = pdf::new_object(pdf::get_object(state, n, user), input, pdf::page_object_form::full);
+            text = pdf::new_object(state, n, input, pdf::page_object_form::full, user);
         } else {
             text = std::string(pdf::get_object(state, n, user));
         }
