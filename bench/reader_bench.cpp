@@ -47,7 +47,10 @@ void time_reader(const std::filesystem::path& file, const char* label) {
     const bool ok = pdf::read_xref_index(state, user);
     const auto t2 = std::chrono::steady_clock::now();
     std::size_t bytes = 0, found = 0;
-    for (const auto& [number, k] : state.index) {
+    for (std::size_t k = 0; k < state.entries.size(); ++k) {
+        const std::int64_t number = state.entries[k].number;
+        const auto at = state.index.find(number);
+        if (!at || *at != k) continue;
         const auto object = pdf::get_object(state, number, user);
         bytes += object.size();
         found += object.empty() ? 0 : 1;

@@ -391,7 +391,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (options.pages != page_handling::form_object) return std::nullopt;
         const xref_entry& entry = state.entries[i];
         if (entry.type == 'f' || entry.number <= 0) return std::nullopt;
-        if (const auto it = state.index.find(entry.number); it == state.index.end() || it->second != i) {
+        if (const auto at = state.index.find(entry.number); !at || *at != i) {
             return std::nullopt;
         }
         if (catalog && entry.number == *catalog) return std::nullopt;
@@ -497,7 +497,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         const xref_entry& entry = state.entries[i];
         if (entry.type == 'f' || entry.number <= 0) continue;
         // An older section's row for a number a newer section holds.
-        if (const auto it = state.index.find(entry.number); it == state.index.end() || it->second != i)
+        if (const auto at = state.index.find(entry.number); !at || *at != i)
             continue;
         const std::int64_t n = entry.number;
 

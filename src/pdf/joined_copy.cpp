@@ -150,7 +150,7 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
         for (std::size_t e = 0; e < state.entries.size(); ++e) {
             const xref_entry& entry = state.entries[e];
             if (entry.type == 'f' || entry.number <= 0) continue;
-            if (const auto it = state.index.find(entry.number); it == state.index.end() || it->second != e)
+            if (const auto at = state.index.find(entry.number); !at || *at != e)
                 continue;
             const std::string_view text = get_object(state, entry.number, user);
             if (text.empty()) continue;

@@ -25,41 +25,10 @@ struct lookup {
     std::string_view text;
 };
 
-// A table by number is made when it is at most this many times as long
-// as the index (and some room for a small file).
-constexpr std::int64_t index_table_spread = 4;
-constexpr std::int64_t index_table_room = 4096;
-
 // The position in `entries` of the entry of `number`; nullopt when the index
 // has none.
 std::optional<std::size_t> entry_of(reader_state& state, std::int64_t number) {
-    if (!state.index_table_made) {
-        state.index_table_made = true;
-        state.index_table.clear();
-        std::int64_t highest = 0, lowest = 0;
-        for (const auto& [n, k] : state.index) {
-            highest = std::max(highest, n);
-            lowest = std::min(lowest, n);
-        }
-        const auto size = static_cast<std::int64_t>(state.index.size());
-        // A damaged section's negative number stays in the hash, where it is found.
-        if (lowest >= 0 && highest < size * index_table_spread + index_table_room &&
-            state.entries.size() < std::numeric_limits<std::uint32_t>::max()) {
-            state.index_table.assign(static_cast<std::size_t>(highest) + 1, 0);
-            for (const auto& [n, k] : state.index)
-                if (n >= 0)
-                    state.index_table[static_cast<std::size_t>(n)] = static_cast<std::uint32_t>(k + 1);
-        }
-    }
-    if (!state.index_table.empty()) {
-        if (number < 0 || static_cast<std::uint64_t>(number) >= state.index_table.size()) return std::nullopt;
-        const std::uint32_t slot = state.index_table[static_cast<std::size_t>(number)];
-        if (slot == 0) return std::nullopt;
-        return slot - 1;
-    }
-    const auto found = state.index.find(number);
-    if (found == state.index.end()) return std::nullopt;
-    return found->second;
+    return state.index.find(number);
 }
 
 // How far from a recorded offset a misplaced header is looked for. Writers

@@ -7,8 +7,6 @@ namespace orvane::pdf {
 void clear_index(reader_state& state) {
     state.entries.clear();
     state.index.clear();
-    state.index_table.clear();
-    state.index_table_made = false;
     state.object_start.clear();
     state.object_end.clear();
     state.cobjects.clear();

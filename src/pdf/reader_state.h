@@ -24,6 +24,7 @@
 #include "geometry/units.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_index.h"
 #include "pdf/object_number_set.h"
 
 namespace orvane::pdf {
@@ -134,14 +135,7 @@ struct reader_state {
     // The index, newest section first. A number's entry is the first row that
     // holds it (the newest section); `index` maps it there.
     std::vector<xref_entry> entries;
-    std::unordered_map<std::int64_t, std::size_t> index;
-    // The same index as a table by object number (the entry's position plus
-    // one; 0 for none), made on the first lookup when the file's numbers are
-    // dense, as a written file's are: every object of every page is looked
-    // up several times, and a load costs less than a hash. Empty, and the
-    // hash is used, for sparse numbers.
-    std::vector<std::uint32_t> index_table;
-    bool index_table_made = false;
+    object_index index;
     // Cache parallel to `entries`: where each object's header and "endobj"
     // were found (0 until the first lookup).
     std::vector<std::int64_t> object_start;

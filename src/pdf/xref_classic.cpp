@@ -148,9 +148,10 @@ section_result read_classic_section(reader_state& state, std::int64_t offset, bo
     const std::size_t wanted = state.entries.size() + rows;
     if (wanted > state.entries.capacity())
         state.entries.reserve(std::max(wanted, 2 * state.entries.capacity()));
-    if (static_cast<double>(state.index.size() + rows) >
-        static_cast<double>(state.index.bucket_count()) * state.index.max_load_factor())
-        state.index.reserve(std::max(state.index.size() + rows, 2 * state.index.size()));
+    std::int64_t highest = 0;
+    for (const subsection& sub : subsections)
+        highest = std::max(highest, sub.first + static_cast<std::int64_t>(sub.entries.size()) - 1);
+    state.index.reserve(rows, highest);
     for (std::size_t s = 0; s < subsections.size(); ++s) {
         const subsection& sub = subsections[s];
         std::int64_t number = sub.first;

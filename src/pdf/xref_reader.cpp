@@ -197,16 +197,13 @@ namespace detail {
 void record_row(reader_state& state, std::int64_t number, char type, std::int64_t loc,
                 std::int64_t generation, bool from_stream) {
     if (number > state.last_obj) state.last_obj = number;
-    const bool known = state.index.count(number) != 0;
+    const bool known = state.index.contains(number);
     if (!from_stream) {
         if (known) return;
     } else if (known) {
         number = 0;
     }
-    if (!known) {
-        state.index.emplace(number, state.entries.size());
-        state.index_table_made = false;
-    }
+    if (!known) state.index.add(number, state.entries.size());
     state.entries.push_back({number, loc, generation, type});
 }
 

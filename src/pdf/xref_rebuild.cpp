@@ -1,6 +1,7 @@
 // The index of a file whose cross-reference data cannot be followed, rebuilt
 // from the object headers as qpdf, poppler and MuPDF rebuild it: every
 // "N G obj" of the file, the last of each number standing for it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,9 @@ bool rebuild_index(reader_state& state) {
     // The newest revision of an object stands last in the file: recorded
     // first, it is the one the index keeps.
     state.entries.reserve(headers.size());
-    state.index.reserve(headers.size());
+    std::int64_t highest = 0;
+    for (const auto& h : headers) highest = std::max(highest, h.number);
+    state.index.reserve(headers.size(), highest);
     for (auto h = headers.rbegin(); h != headers.rend(); ++h) {
         if (h->number <= 0) continue;
         record_row(state, h->number, 'n', h->offset, h->generation, false);

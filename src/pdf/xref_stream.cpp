@@ -167,8 +167,8 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
 void unpack_object_streams(reader_state& state) {
     for (const std::int64_t stream_number : state.cobjects) {
         const auto found = state.index.find(stream_number);
-        if (found == state.index.end()) continue;
-        const xref_entry& entry = state.entries[found->second];
+        if (!found) continue;
+        const xref_entry& entry = state.entries[*found];
         if (entry.type != 'n') continue;
         // The header is checked where the index says it is (or nearby).
         const std::string_view whole = find_object(state, stream_number);

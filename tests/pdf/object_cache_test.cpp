@@ -62,7 +62,9 @@ TEST(object_cache, an_object_read_once_is_kept_only_when_it_was_kept_before) {
         ASSERT_TRUE(r.ok);
         // The note, by its text: qpdf numbers the objects afresh when it packs them.
         std::int64_t note = 0;
-        for (const auto& [number, position] : r.state.index) {
+        for (const xref_entry& entry : r.state.entries) {
+            const std::int64_t number = entry.number;
+            if (number <= 0) continue;
             const std::string_view text = find_object(r.state, number);
             if (text.find("kept for the walk") != std::string_view::npos &&
                 text.find("ObjStm") == std::string_view::npos)

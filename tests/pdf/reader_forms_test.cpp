@@ -143,8 +143,8 @@ void expect_same_as_qpdf(const std::string& bytes, const std::string& label) {
     const auto rows = qpdf_xref(file);
     ASSERT_FALSE(rows.empty()) << label;
     for (const qpdf_row& row : rows) {
-        ASSERT_TRUE(r.state.index.count(row.number)) << label << " object " << row.number;
-        const xref_entry& e = r.state.entries[r.state.index.at(row.number)];
+        ASSERT_TRUE(r.state.index.contains(row.number)) << label << " object " << row.number;
+        const xref_entry& e = r.state.entries[r.state.index.find(row.number).value()];
         EXPECT_EQ(e.type, row.compressed ? 'c' : 'n') << label << " object " << row.number;
         EXPECT_EQ(e.loc, row.where) << label << " object " << row.number;
         const std::string_view object = get_object(r.state, row.number, r.port);
@@ -249,7 +249,7 @@ void read_everything(const std::string& bytes) {
         if (object.empty()) {
             // A free entry's object reads as null, without a word.
             const auto at = r.state.index.find(n);
-            if (at != r.state.index.end() && r.state.entries[at->second].type == 'f') continue;
+            if (at && r.state.entries[*at].type == 'f') continue;
             ASSERT_GT(r.port.messages.size(), said) << "object " << n << " is missing without a word";
             const std::string& why = r.port.messages.back();
             EXPECT_TRUE(why == std::to_string(n) + " Object not found" ||

@@ -33,7 +33,10 @@ std::string classic_only(const std::string& lines, const std::string& trailer) {
 
 std::map<std::int64_t, std::int64_t> locations(const reader_state& s) {
     std::map<std::int64_t, std::int64_t> out;
-    for (const auto& [number, k] : s.index) out[number] = s.entries[k].loc;
+    for (std::size_t k = 0; k < s.entries.size(); ++k) {
+        const auto at = s.index.find(s.entries[k].number);
+        if (at && *at == k) out[s.entries[k].number] = s.entries[k].loc;
+    }
     return out;
 }
 
@@ -130,7 +133,7 @@ TEST(classic_sections, newest_section_wins_and_the_repair_needs_no_prev) {
     EXPECT_EQ(locs.at(5), 12345);
     // Freed in the newer section, in use in the older: the object is free,
     // as qpdf and MuPDF read it.
-    EXPECT_EQ(r.state.entries[r.state.index.at(3)].type, 'f');
+    EXPECT_EQ(r.state.entries[r.state.index.find(3).value()].type, 'f');
     EXPECT_EQ(get_object(r.state, 3, r.port), "");
     EXPECT_TRUE(r.port.messages.empty());
     EXPECT_EQ(locs.at(1), 10);
@@ -143,7 +146,7 @@ TEST(classic_sections, newest_section_wins_and_the_repair_needs_no_prev) {
                                "1 1\n" + entry(0, 65535, 'f', " \n") + "2 1\n" + entry(99, 0, 'n', " \n")));
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(locations(p.state), (std::map<std::int64_t, std::int64_t>{{0, 0}, {1, 0}, {2, 99}}));
-    EXPECT_EQ(p.state.entries[p.state.index.at(1)].type, 'f');
+    EXPECT_EQ(p.state.entries[p.state.index.find(1).value()].type, 'f');
 }
 
 TEST(classic_sections, trailer_with_nested_dictionary_keeps_later_keys) {
@@ -325,7 +328,7 @@ TEST(xref_streams, png_predictors_field_widths_and_compression_read_alike) {
         EXPECT_TRUE(r.port.messages.empty()) << c.name;
         EXPECT_EQ(r.state.last_obj, 7) << c.name;
         for (int n : {1, 2, 3, 6, 7}) {
-            const auto k = r.state.index.at(n);
+            const auto k = r.state.index.find(n).value();
             EXPECT_EQ(r.state.entries[k].type, 'n') << c.name << " " << n;
             EXPECT_EQ(r.state.entries[k].loc, f.offsets[n]) << c.name << " " << n;
         }
@@ -348,7 +351,7 @@ TEST(xref_streams, a_zero_width_type_field_means_in_use) {
     read_result r;
     read_index(r, h.bytes);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.state.entries[r.state.index.at(1)].type, 'n');
+    EXPECT_EQ(r.state.entries[r.state.index.find(1).value()].type, 'n');
     EXPECT_EQ(get_object(r.state, 1, r.port), "1 0 obj\n<< /Type /Catalog >>\nendobj");
 }
 
@@ -469,7 +472,7 @@ TEST(xref_streams, chains_mix_kinds_and_cycles_end) {
     read_index(r, h.bytes);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(get_object(r.state, 1, r.port), "1 0 obj\n<< /Type /Catalog /New true >>\nendobj");
-    EXPECT_TRUE(r.state.index.count(0));
+    EXPECT_TRUE(r.state.index.contains(0));
     EXPECT_TRUE(r.port.messages.empty());
 }
 

@@ -168,8 +168,8 @@ object_lookup get_obj(pdf::reader_state& state, std::string_view object_no, base
     object_lookup r;
     const std::int64_t n = typed_number(object_no);
     const auto it = state.index.find(n);
-    if (it != state.index.end()) {
-        const pdf::xref_entry& entry = state.entries[it->second];
+    if (it) {
+        const pdf::xref_entry& entry = state.entries[*it];
         const char type = base::ascii_lower(entry.type);
         if (type == 'c') {
             r.content = std::string(pdf::get_object(state, n, user));

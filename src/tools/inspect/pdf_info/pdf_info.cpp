@@ -252,10 +252,10 @@ private:
     // Whether the pass meets the object for the first time.
     bool met(std::int64_t number) {
         const auto at = state_.index.find(number);
-        if (at == state_.index.end()) return unindexed_met_.insert(number).second;
+        if (!at) return unindexed_met_.insert(number).second;
         if (met_.size() < state_.entries.size()) met_.resize(state_.entries.size(), false);
-        const bool first = !met_[at->second];
-        met_[at->second] = true;
+        const bool first = !met_[*at];
+        met_[*at] = true;
         return first;
     }
 
