@@ -207,6 +207,10 @@ bool file_bytes::changed() const {
            modification_ns(now) != mtime_ns_;
 }
 
+void file_bytes::let_go() const {
+    if (map_ != nullptr) ::madvise(map_, map_size_, MADV_DONTNEED);
+}
+
 std::optional<file_bytes> map_file(const fs::path& file) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
@@ -233,6 +237,11 @@ std::optional<file_bytes> map_file(const fs::path& file) {
     bytes.slot_ = claim_slot(bytes.map_, size);
     bytes.mtime_ns_ = modification_ns(info);
     return bytes;
+}
+
+std::string input_changed_message(std::string_view output_name) {
+    return "The input file was changed by another program while it was read; " + std::string(output_name) +
+           " was not written.";
 }
 
 std::string io_error_message(std::string_view what, const io_status& status) {

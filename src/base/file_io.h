@@ -37,6 +37,9 @@ struct io_status {
 // The system's message for a failed file operation: `what` ("Unable to save
 // Preferences."), then after a CR "I/O Error Code : " and the status's code.
 std::string io_error_message(std::string_view what, const io_status& status);
+// What a writer says when an input it mapped was changed under it: nothing
+// built from the input is kept.
+std::string input_changed_message(std::string_view output_name);
 
 // The message for an output file that was not written: `what` ("Unable to
 // write x.pdf") with the code, except where a complete new file could not
@@ -91,6 +94,11 @@ public:
     // extended it, or wrote into it): what was read of it may hold zeros or
     // a mixture of old and new bytes.
     bool changed() const;
+    // Lets the system take back the pages of a mapping read so far: they are
+    // read from the file again when next touched. A long run through a large
+    // file calls this now and then so that what it has finished with does
+    // not stay in its memory. Bytes held in memory are kept.
+    void let_go() const;
 
     friend std::optional<file_bytes> map_file(const std::filesystem::path& file);
 

@@ -330,6 +330,14 @@ lookup locate(reader_state& state, std::int64_t number) {
     }
     const auto s = static_cast<std::size_t>(state.object_start[k]);
     const auto e = static_cast<std::size_t>(state.object_end[k]);
+    if (state.options.let_go_every != 0) {
+        // A lookup touches at least the page of the file it reads.
+        state.touched_since_let_go += std::max<std::size_t>(e - s, 4096);
+        if (state.touched_since_let_go >= state.options.let_go_every) {
+            state.mb.let_go();
+            state.touched_since_let_go = 0;
+        }
+    }
     return {outcome::found, std::string_view(state.mb).substr(s, e - s)};
 }
 

@@ -101,6 +101,11 @@ struct reader_options {
     bool page_rotations = false;
     // The unit in which page sizes are compared, to two decimals.
     geometry::unit size_unit = geometry::unit::mm;
+    // A mapped file's pages are let go of once lookups have touched about
+    // this many bytes of it (0: never): a run through a file several times
+    // the memory it needs of it then holds only what it reads now, and what
+    // it reads again comes back from the file.
+    std::size_t let_go_every = 0;
 };
 
 // One row of the cross-reference index.
@@ -129,6 +134,9 @@ struct reader_state {
 
     // The whole input file, mapped read-only or held (see file_bytes).
     base::file_bytes mb;
+    // About how much of a mapped file the lookups have touched since its
+    // pages were last let go of (see reader_options::let_go_every).
+    std::size_t touched_since_let_go = 0;
     std::int64_t cpos = 0;        // working offset of the reader's scans
     std::int64_t xref_start = 0;  // offset named by the last "startxref"
 

@@ -33,6 +33,24 @@ TEST(MapFile, GivesTheFileBytesAndKnowsItsViews) {
     EXPECT_TRUE(mapped->empty());
 }
 
+TEST(MapFile, BytesLetGoOfReadTheSameAgain) {
+    test::temp_folder t;
+    std::string data(300000, '\0');
+    for (std::size_t k = 0; k < data.size(); ++k) data[k] = static_cast<char>((k * 7 + k / 4096) & 0xff);
+    test::write_bytes(t / "in.pdf", data);
+    const auto mapped = base::map_file(t / "in.pdf");
+    ASSERT_TRUE(mapped);
+    const std::string_view before = mapped->view().substr(5000, 200000);
+    mapped->let_go();
+    EXPECT_EQ(before, std::string_view(data).substr(5000, 200000));  // the same view, read again
+    EXPECT_EQ(mapped->view(), data);
+    EXPECT_FALSE(mapped->changed());
+
+    const base::file_bytes held = std::string("held");
+    held.let_go();
+    EXPECT_EQ(held.view(), "held");
+}
+
 TEST(MapFile, EmptyMissingAndHeldBytes) {
     test::temp_folder t;
     test::write_bytes(t / "empty.pdf", "");

@@ -47,9 +47,12 @@ struct outcome {
 };
 
 // Reads `bytes`, calls `between` after the analysis, then writes `out`.
+// A reader told to let go of its mapping's pages does so after every
+// `let_go_every` bytes it looks up.
 outcome impose(base::file_bytes bytes, const std::filesystem::path& out,
-               const std::function<void()>& between = {}) {
+               const std::function<void()>& between = {}, std::size_t let_go_every = 0) {
     test::read_pages r;
+    r.read.state.options.let_go_every = let_go_every;
     r.read.state.mb = std::move(bytes);
     blank(r.read.state);
     r.read.ok = analyze(r.read.state, r.read.port);
@@ -75,6 +78,24 @@ TEST(MappedInput, WritesWhatTheHeldBytesWriteAndLeavesTheInputAlone) {
     EXPECT_TRUE(test::read_bytes(dir / "mapped.pdf") == test::read_bytes(dir / "held.pdf"));
     EXPECT_TRUE(test::read_bytes(dir / "in.pdf") == file);
     EXPECT_QPDF_CHECK_OK(dir / "mapped.pdf");
+}
+
+// Pages let go of come back from the file as they are read again: the
+// output is the one the held bytes give, however often they go.
+TEST(MappedInput, PagesLetGoOfAreReadAgainFromTheFile) {
+    test::temp_folder dir;
+    const std::string file = image_pages(6, 200 * 1024);
+    test::write_bytes(dir / "in.pdf", file);
+    ASSERT_TRUE(impose(base::file_bytes(file), dir / "held.pdf").written);
+    for (const std::size_t every : {std::size_t{1}, std::size_t{64} << 10}) {
+        SCOPED_TRACE(every);
+        auto mapped = base::map_file(dir / "in.pdf");
+        ASSERT_TRUE(mapped);
+        mapped->let_go();
+        ASSERT_TRUE(impose(std::move(*mapped), dir / "mapped.pdf", {}, every).written);
+        EXPECT_TRUE(test::read_bytes(dir / "mapped.pdf") == test::read_bytes(dir / "held.pdf"));
+    }
+    EXPECT_TRUE(test::read_bytes(dir / "in.pdf") == file);
 }
 
 TEST(MappedInput, AnInputCutShortDuringTheRunLeavesNoOutput) {

@@ -324,6 +324,13 @@ std::optional<std::string> library_output::write(const std::filesystem::path& ta
         file.abandon();
         return "Unable to write " + name + ": " + *message;
     }
+    // A mapped source changed during the run has given zeros or new bytes
+    // for what was read of it; nothing built from it is kept.
+    for (const reader_state* source : sources_)
+        if (source->mb.changed()) {
+            file.abandon();
+            return base::input_changed_message(name);
+        }
     const base::io_status status = file.commit();
     if (!status.ok) return base::io_error_message("Unable to write " + name + ".", status);
     return std::nullopt;

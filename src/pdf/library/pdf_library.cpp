@@ -66,13 +66,17 @@ reader_options library_reader_options() {
     options.check_pages = false;
     options.accept_no_pages = true;
     options.header_search = true;
+    // A long file is mapped, read through once by the analysis and then
+    // object by object as its pages are copied: what was read goes again.
+    options.let_go_every = std::size_t{16} << 20;
     return options;
 }
 
 }  // namespace
 
-// One open import: the house reader's state of its file. The bytes are read
-// whole, so the file may also be the output; poppler renders from them.
+// One open import: the house reader's state of its file. The file is mapped:
+// an output written over it replaces it by a rename, so the mapping keeps
+// the bytes it was opened with; poppler renders from them.
 struct import_source {
     std::string name;
     reader_state state;
@@ -241,7 +245,7 @@ library_result pdf_library_document::create_new(const std::filesystem::path& out
 
 import_result pdf_library_document::open_import(const std::filesystem::path& input) {
     const std::string name = file_name(input);
-    auto bytes = base::read_file(input);
+    auto bytes = base::map_file(input);
     if (!bytes) return {library_result::failure("Unable to open " + name + "."), 0};
     auto file = std::make_shared<import_source>();
     file->name = name;
@@ -257,6 +261,9 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
             return {library_result::failure(name + " is not a readable PDF file: " + said.last), 0};
         }
         if (file->state.pages.empty()) return {library_result::failure(name + " has no pages."), 0};
+        // The analysis read the whole file; what is read of it later comes
+        // back from the file as it is needed.
+        file->state.mb.let_go();
     } catch (const std::exception& e) {
         return {library_result::failure(name + " is not a readable PDF file: " + e.what()), 0};
     }

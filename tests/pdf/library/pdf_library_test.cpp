@@ -259,6 +259,29 @@ TEST_F(library_fixture, an_input_may_also_be_the_output) {
     expect_sound_output(a);
 }
 
+// An import is mapped, not read: one that another program cuts short or
+// rewrites before the output is written gives no output.
+TEST_F(library_fixture, an_input_changed_before_the_write_leaves_no_output) {
+    const std::string bytes = test::read_bytes(a);
+    for (const std::uintmax_t kept : {std::uintmax_t{0}, static_cast<std::uintmax_t>(bytes.size() / 2)}) {
+        SCOPED_TRACE(kept);
+        test::write_bytes(a, bytes);
+        pdf_library_document doc;
+        ASSERT_TRUE(doc.create_new(out));
+        ASSERT_TRUE(doc.open_import(a).result);
+        ASSERT_TRUE(doc.open_import(b).result);
+        ASSERT_TRUE(doc.import_page(1));
+        ASSERT_TRUE(doc.reopen_import(1));
+        for (int page : {3, 1}) ASSERT_TRUE(doc.import_page(page));
+        fs::resize_file(a, kept);
+        const auto r = doc.close_file();
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.message,
+                  "The input file was changed by another program while it was read; out.pdf was not written.");
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
 TEST_F(library_fixture, a_fixed_id_makes_runs_compare_byte_for_byte) {
     std::string first;
     for (int run = 0; run < 2; ++run) {
