@@ -190,16 +190,13 @@ std::optional<geometry::rect> place_rect(const pdf_object& rect, const placement
     return placed;
 }
 
-std::optional<std::string> place_annotation(std::string_view text, const placement& m) {
-    // Read once and edited as a value: every key placed is one entry set,
-    // not another walk and copy of the whole dictionary.
-    const std::string clean = without_comments(text);
-    object_text_parts parts = parse_object_text(clean);
-    pdf_object& annotation = parts.value;
+bool place_annotation(pdf_object& annotation, const placement& m) {
     const pdf_object* rect = annotation.get("Rect");
-    if (!rect) return std::nullopt;
+    if (!rect) return false;
     const auto placed = place_rect(*rect, m);
-    if (!placed) return std::nullopt;
+    if (!placed) return false;
+    // Every key placed is one entry set, not another walk and copy of the
+    // whole dictionary.
     annotation.set("Rect", box_value(*placed));
     for (std::string_view key : {"QuadPoints", "Vertices", "L", "CL"}) {
         const pdf_object* value = annotation.get(key);
@@ -216,15 +213,19 @@ std::optional<std::string> place_annotation(std::string_view text, const placeme
         }
         annotation.set("InkList", std::move(paths));
     }
+    return true;
+}
+
+std::optional<std::string> place_annotation(std::string_view text, const placement& m) {
+    const std::string clean = without_comments(text);
+    object_text_parts parts = parse_object_text(clean);
+    if (!place_annotation(parts.value, m)) return std::nullopt;
     return parts.write();
 }
 
-std::optional<std::string> turn_appearance(std::string_view text, const placement& m) {
-    if (keeps_orientation(m) || !find_stream_data(text)) return std::nullopt;
-    const std::string_view value = object_value(text);
-    if (value.substr(0, 2) != "<<") return std::nullopt;
+bool turn_appearance(pdf_object& dictionary, std::string_view text, const placement& m) {
+    if (keeps_orientation(m) || !dictionary.is_dictionary() || !find_stream_data(text)) return false;
     placement own;
-    const pdf_object dictionary = pdf_object::parse(value);
     if (const pdf_object* matrix = dictionary.get("Matrix")) {
         const auto v = numbers_of(*matrix);
         if (v && v->size() == 6) own = {(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]};
@@ -232,10 +233,17 @@ std::optional<std::string> turn_appearance(std::string_view text, const placemen
     const placement turned = then(own, {m.a, m.b, m.c, m.d, 0, 0});
     pdf_object matrix = pdf_object::array(made_blanks::between, 6);
     for (const double x : {turned.a, turned.b, turned.c, turned.d, turned.e, turned.f}) {
-        if (!std::isfinite(x)) return std::nullopt;
+        if (!std::isfinite(x)) return false;
         matrix.push_back(coordinate(x));
     }
-    return with_entry(text, "Matrix", std::move(matrix));
+    dictionary.set("Matrix", std::move(matrix));
+    return true;
+}
+
+std::optional<std::string> turn_appearance(std::string_view text, const placement& m) {
+    object_text_parts parts = parse_object_text(text);
+    if (!turn_appearance(parts.value, text, m)) return std::nullopt;
+    return parts.write();
 }
 
 }  // namespace orvane::pdf

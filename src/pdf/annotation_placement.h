@@ -65,6 +65,9 @@ std::optional<geometry::rect> place_rect(const pdf_object& rect, const placement
 // none can swallow a value written back after its key. nullopt when the
 // annotation has no /Rect that can be placed.
 std::optional<std::string> place_annotation(std::string_view text, const placement& m);
+// The same placement of an annotation's value, comments and all; false, and
+// the value as it was, when it has no /Rect that can be placed.
+bool place_annotation(pdf_object& annotation, const placement& m);
 
 // An appearance stream object (a form XObject drawn into its annotation's
 // /Rect) turned by the matrix's turn or mirror: its /Matrix is followed by
@@ -73,5 +76,8 @@ std::optional<std::string> place_annotation(std::string_view text, const placeme
 // matrix keeps the orientation or the object is no dictionary stream. The
 // stream's data stays byte for byte.
 std::optional<std::string> turn_appearance(std::string_view text, const placement& m);
+// The same turn of an appearance's dictionary, read from its object's
+// `text`; false: unchanged.
+bool turn_appearance(pdf_object& dictionary, std::string_view text, const placement& m);
 
 }  // namespace orvane::pdf

@@ -32,6 +32,7 @@
 #include "geometry/rect.h"
 #include "geometry/units.h"
 #include "pdf/annotation_placement.h"
+#include "pdf/carried_object.h"
 #include "pdf/object.h"
 #include "pdf/reader_state.h"
 
@@ -314,10 +315,14 @@ private:
     // output drops: its entry is written as null, so a link by that name
     // would lead nowhere.
     bool lost_named_destination(std::string_view name) const;
-    // Object n's text without the names it lists whose page the output
-    // drops (a name tree leaf's pairs, the entries of /Dests); nullopt when
-    // it lists none.
-    std::optional<std::string> without_dropped_names(std::int64_t n, std::string_view text) const;
+    // Object n without the names it lists whose page the output drops (a
+    // name tree leaf's pairs, the entries of /Dests); false when it lists
+    // none.
+    bool drop_names_of(std::int64_t n, carried_object& object) const;
+    // The steps of new_bm and new_object on the object read once; false:
+    // unchanged.
+    bool carry_bm(std::int64_t n, carried_object& object) const;
+    bool carry_object(std::int64_t n, carried_object& object);
     // Annotation object number -> index of the first page whose /Annots lists it.
     const std::unordered_map<std::int64_t, std::int64_t>& annotation_pages();
     bool link_selected(std::int64_t n);
@@ -354,14 +359,12 @@ private:
     // Points the annotation's /P at the new page; false when it names no
     // page that a new page shows.
     bool repoint_owner(pdf_object& annotation) const;
-    // An annotation's text (`value` its dictionary) as one placement shows
-    // it: placed by `step` (nullptr: where it stands), its appearances
-    // those of `page`'s turn (-1: none), its /P at `owner` (its number; 0: the new
-    // page that shows the page it names), its go-to actions following their
-    // pages. nullopt: unchanged.
-    std::optional<std::string> placed_annotation_text(std::string_view text, const pdf_object& value,
-                                                      const link_rectangle* step, std::int64_t page,
-                                                      std::int64_t owner, bool listed);
+    // An annotation as one placement shows it: placed by `step` (nullptr:
+    // where it stands), its appearances those of `page`'s turn (-1: none),
+    // its /P at `owner` (its number; 0: the new page that shows the page it
+    // names), its go-to actions following their pages. False: unchanged.
+    bool place_annotation_of(carried_object& object, const link_rectangle* step, std::int64_t page,
+                             std::int64_t owner, bool listed);
     // A link's destination array pointed at its new page: on a copy
     // (`owner` not 0) showing `page`, one to that page leads to the
     // copy, placed by `step`; any other by the mapping. False: unchanged.
@@ -374,9 +377,9 @@ private:
     std::optional<pdf_object> own_page_by_name(std::string_view name, std::int64_t page, std::int64_t owner,
                                                const link_rectangle* step);
     // A widget that a step scales and that takes its /DA from its field or
-    // the form, with that /DA on itself, so that its font size can scale
-    // with its box; otherwise the text as it stands.
-    std::string with_own_da(std::string text, const link_rectangle& step);
+    // the form gets that /DA on itself, so that its font size can scale
+    // with its box.
+    void take_own_da(pdf_object& annotation, const link_rectangle& step);
     // The items of page k's /Annots as the page lists them.
     const std::vector<pdf_object>& annotation_items(std::size_t page);
     // A copied widget joins its form, or a viewer's form and qpdf would not
@@ -407,8 +410,8 @@ private:
     // reading it again for each copied widget would make a long form's run
     // quadratic. nullopt: the widget's siblings are in no array.
     const std::optional<array_place>& form_array(std::int64_t parent);
-    // Object n's text with the numbers appended to the arrays it holds.
-    std::string with_appended(std::int64_t n, std::string text) const;
+    // Object n with the numbers appended to the arrays it holds.
+    void append_numbers(std::int64_t n, carried_object& object) const;
 
     reader_state& state_;
     base::user_port& user_;

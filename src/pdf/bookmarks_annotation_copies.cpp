@@ -267,39 +267,38 @@ std::optional<pdf_object> appended_array(const pdf_object& array, const std::vec
 
 }  // namespace
 
-std::string carry_over::with_appended(std::int64_t n, std::string text) const {
+void carry_over::append_numbers(std::int64_t n, carried_object& object) const {
     const auto it = appended_.find(n);
-    if (it == appended_.end()) return text;
+    if (it == appended_.end()) return;
+    pdf_object& value = object.value();
     for (const array_addition& a : it->second) {
-        object_text_parts parts = parse_object_text(text);
         if (a.key.empty()) {
-            if (auto array = appended_array(parts.value, a.numbers, removed_fields_)) {
-                parts.value = std::move(*array);
-                text = parts.write();
+            if (auto array = appended_array(value, a.numbers, removed_fields_)) {
+                value = std::move(*array);
+                object.mark_edited();
             }
             continue;
         }
         if (a.within.empty()) {
-            const pdf_object* value = parts.value.get(a.key);
-            if (!value) continue;
-            if (auto array = appended_array(*value, a.numbers, removed_fields_)) {
-                parts.value.set(a.key, std::move(*array));
-                text = parts.write();
+            const pdf_object* held = value.get(a.key);
+            if (!held) continue;
+            if (auto array = appended_array(*held, a.numbers, removed_fields_)) {
+                value.set(a.key, std::move(*array));
+                object.mark_edited();
             }
             continue;
         }
-        const pdf_object* inner = parts.value.get(a.within);
+        const pdf_object* inner = value.get(a.within);
         if (!inner || !inner->is_dictionary()) continue;
         pdf_object dictionary = *inner;
-        const pdf_object* value = dictionary.get(a.key);
-        if (!value) continue;
-        if (auto array = appended_array(*value, a.numbers, removed_fields_)) {
+        const pdf_object* held = dictionary.get(a.key);
+        if (!held) continue;
+        if (auto array = appended_array(*held, a.numbers, removed_fields_)) {
             dictionary.set(a.key, std::move(*array));
-            parts.value.set(a.within, std::move(dictionary));
-            text = parts.write();
+            value.set(a.within, std::move(dictionary));
+            object.mark_edited();
         }
     }
-    return text;
 }
 
 std::optional<pdf_object> carry_over::page_annotations(std::size_t page, reference new_page) {
@@ -331,16 +330,14 @@ std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies(
     for (const annotation_copy& copy : annotation_copies_) {
         // Copied: a later lookup may replace the buffer it is read from.
         const std::string text(object_text(copy.source));
-        pdf_object own;
-        const pdf_object& value = object_once(state_, copy.source, own);
+        carried_object object(text);
         const link_rectangle* step = copy.step.how == link_rectangle::kind::none ? nullptr : &copy.step;
-        const auto placed = placed_annotation_text(text, value, step, copy.page, copy.owner, true);
-        std::string body = placed ? std::move(*placed) : text;
-        if (!copy.field_name.empty()) {
-            std::string named =
-                with_entry(body, "T", pdf_object::string_text(pdf_text_string(copy.field_name)));
-            if (!named.empty()) body = std::move(named);
+        place_annotation_of(object, step, copy.page, copy.owner, true);
+        if (!copy.field_name.empty() && object.value().is_dictionary()) {
+            object.value().set("T", pdf_object::string_text(pdf_text_string(copy.field_name)));
+            object.mark_edited();
         }
+        std::string body = object.edited() ? object.write() : text;
         if (!read_object_header(body, skip_white_space(body, 0))) continue;
         out.emplace_back(copy.number, std::move(body));
     }

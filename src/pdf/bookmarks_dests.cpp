@@ -296,10 +296,10 @@ bool drop_names(pdf_object& value, const carry_over_dropped& names, bool is_dest
 
 }  // namespace
 
-std::optional<std::string> carry_over::without_dropped_names(std::int64_t n, std::string_view text) const {
+bool carry_over::drop_names_of(std::int64_t n, carried_object& object) const {
     const auto it = dropped_names_.find(n);
-    if (it == dropped_names_.end()) return std::nullopt;
-    if (object_value(text).empty()) return std::nullopt;
+    if (it == dropped_names_.end()) return false;
+    if (object_value(object.text()).empty()) return false;
     // The /Dests dictionary may be an object of its own: its entries are
     // the names.
     const bool catalog = catalog_number(state_) == n;
@@ -307,9 +307,9 @@ std::optional<std::string> carry_over::without_dropped_names(std::int64_t n, std
     const pdf_object* old = catalog_value.get("Dests");
     const auto old_ref = reference_of(old);
     const bool is_dests = !catalog && old_ref && old_ref->number == n;
-    object_text_parts parts = parse_object_text(text);
-    if (!drop_names(parts.value, it->second, is_dests, catalog, 0)) return std::nullopt;
-    return parts.write();
+    if (!drop_names(object.value(), it->second, is_dests, catalog, 0)) return false;
+    object.mark_edited();
+    return true;
 }
 
 const std::string* carry_over::named_array(std::string_view name) {

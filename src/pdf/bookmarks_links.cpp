@@ -453,39 +453,51 @@ const link_rectangle* carry_over::link_step(std::int64_t n) {
 }
 
 std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_view text) {
-    if (!read_object_header(text, 0)) return std::nullopt;
-    // An appearance of an annotation on a turned or mirrored page turns with it.
-    if (const auto it = appearance_pages_.find(n); it != appearance_pages_.end())
-        return turn_appearance(text, links_.per_page[static_cast<std::size_t>(it->second)].matrix);
-    object_text_parts parts = parse_object_text(text);
-    const pdf_object& value = parts.value;
-    if (value.source().empty()) return std::nullopt;
-    // A destination array of its own, or an array of a name tree's names
-    // and their destinations.
-    if (value.is_array()) return repointed(std::move(parts), text, mapping_);
-    if (!value.is_dictionary()) return std::nullopt;
+    carried_object object(text);
+    carry_object(n, object);
+    return object.written();
+}
 
-    // Go-to actions, named destinations' dictionaries, /Dests dictionaries
-    // and name-tree leaves: every destination they hold, in place or not.
-    if (value.text_of("Subtype").empty()) return repointed(std::move(parts), text, mapping_);
+bool carry_over::carry_object(std::int64_t n, carried_object& object) {
+    const std::string_view text = object.text();
+    if (!read_object_header(text, 0)) return false;
+    pdf_object& value = object.value();
+    // An appearance of an annotation on a turned or mirrored page turns with it.
+    if (const auto it = appearance_pages_.find(n); it != appearance_pages_.end()) {
+        if (!turn_appearance(value, text, links_.per_page[static_cast<std::size_t>(it->second)].matrix))
+            return false;
+        object.mark_edited();
+        return true;
+    }
+    if (!object.readable()) return false;
+    // A destination array of its own, or an array of a name tree's names
+    // and their destinations; go-to actions, named destinations'
+    // dictionaries, /Dests dictionaries and name-tree leaves: every
+    // destination they hold, in place or not. A stream's dictionary holds
+    // no destination; its data stay untouched.
+    const bool dictionary = value.is_dictionary();
+    if (!value.is_array() && !dictionary) return false;
+    if (value.is_array() || value.text_of("Subtype").empty()) {
+        if (mapping_.empty() || (dictionary && find_stream_data(text))) return false;
+        if (!repoint_pages(value, mapping_, 0)) return false;
+        object.mark_edited();
+        return true;
+    }
     const bool listed = !links_.per_page.empty() && annotation_pages().count(n) != 0;
     if (lost_action_links_.count(n) != 0) {
         // The link keeps no action that leads nowhere, which viewers would
         // warn of.
-        const std::string kept = without_key(without_comments(text), "A");
-        const pdf_object kept_value = std::move(parse_object_text(kept).value);
-        auto placed = placed_annotation_text(kept, kept_value, link_step(n),
-                                             listed ? annotation_pages().at(n) : -1, 0, listed);
-        return placed ? std::move(placed) : kept;
+        object.edit_without_comments([](pdf_object& link) {
+            if (link.has("A")) link.erase("A");
+            return true;
+        });
     }
-    return placed_annotation_text(text, value, link_step(n), listed ? annotation_pages().at(n) : -1, 0,
-                                  listed);
+    return place_annotation_of(object, link_step(n), listed ? annotation_pages().at(n) : -1, 0, listed) ||
+           object.edited();
 }
 
-std::optional<std::string> carry_over::placed_annotation_text(std::string_view text, const pdf_object& value,
-                                                              const link_rectangle* step, std::int64_t page,
-                                                              std::int64_t owner, bool listed) {
-    const std::string_view subtype = value.text_of("Subtype");
+bool carry_over::place_annotation_of(carried_object& object, const link_rectangle* step, std::int64_t page,
+                                     std::int64_t owner, bool listed) {
     // Its /P at its new page: the one given, or the one that shows its page.
     const auto new_owner = [&](pdf_object& annotation) {
         if (links_.per_page.empty()) return false;
@@ -494,103 +506,100 @@ std::optional<std::string> carry_over::placed_annotation_text(std::string_view t
         annotation.set("P", pdf_object::reference_to(owner));
         return true;
     };
-    if (!base::same_text(subtype, "/Link")) {
+    if (!base::same_text(object.value().text_of("Subtype"), "/Link")) {
         // Another annotation (/Type is optional on one a page lists) keeps
         // its keys as they stand (a /Dest means nothing on it) but moves
         // with its page's content; the go-to actions it runs follow their
         // pages.
-        if (!listed && !base::same_text(value.text_of("Type"), "/Annot")) return std::nullopt;
-        std::string out(text);
+        if (!listed && !base::same_text(object.value().text_of("Type"), "/Annot")) return false;
         bool changed = false;
         if (step && !links_.per_page.empty()) {
-            if (auto placed = place_annotation(with_own_da(out, *step), step->matrix)) {
-                out = std::move(*placed);
-                changed = true;
-            }
+            // Placed without its comments, so none can swallow a value
+            // written back after its key.
+            changed = object.edit_without_comments([&](pdf_object& annotation) {
+                const pdf_object* rect = annotation.get("Rect");
+                if (!rect || !place_rect(*rect, step->matrix)) return false;
+                take_own_da(annotation, *step);
+                return place_annotation(annotation, step->matrix);
+            });
         }
-        object_text_parts parts = parse_object_text(out);
-        if (new_owner(parts.value)) changed = true;
-        if (page >= 0 && with_appearance_copies(parts.value, page)) changed = true;
+        pdf_object& annotation = object.value();
+        if (new_owner(annotation)) changed = true;
+        if (page >= 0 && with_appearance_copies(annotation, page)) changed = true;
         for (std::string_view key : {"A", "AA"}) {
-            const pdf_object* action = parts.value.get(key);
+            const pdf_object* action = annotation.get(key);
             if (!action || !is_container(*action)) continue;
             pdf_object moved = *action;
             if (repoint_pages(moved, mapping_, 0)) {
-                *parts.value.edit(key) = std::move(moved);
+                *annotation.edit(key) = std::move(moved);
                 changed = true;
             }
         }
-        if (!changed) return std::nullopt;
-        return parts.write();
+        if (changed) object.mark_edited();
+        return changed;
     }
 
     // Values are put back straight after their key: a comment before one
     // would take the new value into itself.
-    std::string out = without_comments(text);
-    bool changed = false;
-    if (step && step->how == link_rectangle::kind::place) {
-        if (auto placed = place_annotation(out, step->matrix)) {
-            out = std::move(*placed);
+    return object.edit_without_comments([&](pdf_object& annotation) {
+        bool changed = false;
+        if (step && step->how == link_rectangle::kind::place && place_annotation(annotation, step->matrix))
             changed = true;
-        }
-    }
-    object_text_parts parts = parse_object_text(out);
-    pdf_object& annotation = parts.value;
-    if (step && step->how != link_rectangle::kind::place) {
-        if (const pdf_object* rect = annotation.get("Rect")) {
-            if (const auto moved = transform_rect(*rect, *step)) {
-                annotation.set("Rect", box_value(*moved));
-                changed = true;
-            }
-        }
-    }
-    if (const pdf_object* dest = annotation.get("Dest")) {
-        // Written back single-spaced, as the copy has always written it.
-        const std::string spaced = one_line_value(dest->source());
-        if (lost_link_destination(spaced)) {
-            annotation.erase("Dest");
-            changed = true;
-        } else if (!spaced.empty() && spaced.front() == '[') {
-            pdf_object array = pdf_object::parse_owned(spaced);
-            if (point_link(array, page, owner, step)) {
-                annotation.set("Dest", std::move(array));
-                changed = true;
-            }
-        } else if (auto own = own_page_by_name(spaced, page, owner, step)) {
-            annotation.set("Dest", std::move(*own));
-            changed = true;
-        } else if (const auto ref = reference_of(*dest); ref && ref->generation == 0) {
-            // A page reference written without its array.
-            if (const auto new_page = mapping_.find(ref->number)) {
-                annotation.set("Dest", pdf_object::reference_to(*new_page));
-                changed = true;
-            }
-        }
-    }
-    if (const pdf_object* action = annotation.get("A"); action && action->is_dictionary()) {
-        if (action->text_of("S") == "/GoTo") {
-            if (const pdf_object* d = action->get("D")) {
-                if (lost_link_action(0, annotation)) {
-                    // A link whose page is gone leads nowhere: it keeps no
-                    // action, which viewers would warn of.
-                    annotation.erase("A");
-                    changed = true;
-                } else if (d->is_array()) {
-                    pdf_object moved = *d;
-                    if (point_link(moved, page, owner, step)) {
-                        *annotation.edit("A")->edit("D") = std::move(moved);
-                        changed = true;
-                    }
-                } else if (auto own = own_page_by_name(one_line_value(d->source()), page, owner, step)) {
-                    *annotation.edit("A")->edit("D") = std::move(*own);
+        if (step && step->how != link_rectangle::kind::place) {
+            if (const pdf_object* rect = annotation.get("Rect")) {
+                if (const auto moved = transform_rect(*rect, *step)) {
+                    annotation.set("Rect", box_value(*moved));
                     changed = true;
                 }
             }
         }
-    }
-    if (new_owner(annotation)) changed = true;
-    if (!changed) return std::nullopt;
-    return parts.write();
+        if (const pdf_object* dest = annotation.get("Dest")) {
+            // Written back single-spaced, as the copy has always written it.
+            const std::string spaced = one_line_value(dest->source());
+            if (lost_link_destination(spaced)) {
+                annotation.erase("Dest");
+                changed = true;
+            } else if (!spaced.empty() && spaced.front() == '[') {
+                pdf_object array = pdf_object::parse_owned(spaced);
+                if (point_link(array, page, owner, step)) {
+                    annotation.set("Dest", std::move(array));
+                    changed = true;
+                }
+            } else if (auto own = own_page_by_name(spaced, page, owner, step)) {
+                annotation.set("Dest", std::move(*own));
+                changed = true;
+            } else if (const auto ref = reference_of(*dest); ref && ref->generation == 0) {
+                // A page reference written without its array.
+                if (const auto new_page = mapping_.find(ref->number)) {
+                    annotation.set("Dest", pdf_object::reference_to(*new_page));
+                    changed = true;
+                }
+            }
+        }
+        if (const pdf_object* action = annotation.get("A"); action && action->is_dictionary()) {
+            if (action->text_of("S") == "/GoTo") {
+                if (const pdf_object* d = action->get("D")) {
+                    if (lost_link_action(0, annotation)) {
+                        // A link whose page is gone leads nowhere: it keeps
+                        // no action, which viewers would warn of.
+                        annotation.erase("A");
+                        changed = true;
+                    } else if (d->is_array()) {
+                        pdf_object moved = *d;
+                        if (point_link(moved, page, owner, step)) {
+                            *annotation.edit("A")->edit("D") = std::move(moved);
+                            changed = true;
+                        }
+                    } else if (auto own = own_page_by_name(one_line_value(d->source()), page, owner, step)) {
+                        *annotation.edit("A")->edit("D") = std::move(*own);
+                        changed = true;
+                    }
+                }
+            }
+        }
+        if (new_owner(annotation)) changed = true;
+        return changed;
+    });
 }
 
 std::optional<pdf_object> carry_over::own_page_by_name(std::string_view name, std::int64_t page,
@@ -635,21 +644,19 @@ bool carry_over::point_link(pdf_object& array, std::int64_t page, std::int64_t o
     return repoint(array, mapping_);
 }
 
-std::string carry_over::with_own_da(std::string text, const link_rectangle& step) {
-    if (!scales_text(step.matrix)) return text;
-    object_text_parts parts = parse_object_text(text);
-    if (parts.value.has("DA") || parts.value.text_of("Subtype") != "/Widget") return text;
-    std::optional<std::string> da = inherited_field_da(state_, parts.value);
+void carry_over::take_own_da(pdf_object& annotation, const link_rectangle& step) {
+    if (!scales_text(step.matrix)) return;
+    if (annotation.has("DA") || annotation.text_of("Subtype") != "/Widget") return;
+    std::optional<std::string> da = inherited_field_da(state_, annotation);
     if (!da) {
         if (!form_da_) {
             const form_defaults& form = read_form_defaults(state_);
             form_da_ = form.da.empty() ? std::string() : "(" + escape_page_text(form.da) + ")";
         }
-        if (form_da_->empty()) return text;
+        if (form_da_->empty()) return;
         da = *form_da_;
     }
-    parts.value.set("DA", pdf_object::string_text(std::move(*da)));
-    return parts.write();
+    annotation.set("DA", pdf_object::string_text(std::move(*da)));
 }
 
 bool carry_over::repoint_owner(pdf_object& annotation) const {

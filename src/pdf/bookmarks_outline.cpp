@@ -234,38 +234,50 @@ void carry_over::import_bm() {
     }
 }
 
-std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view source) const {
+std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view text) const {
+    carried_object object(text);
+    carry_bm(n, object);
+    return object.written();
+}
+
+bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
     const auto it = carrier_index_.find(n);
-    if (it == carrier_index_.end()) return std::nullopt;
+    if (it == carrier_index_.end()) return false;
     const std::int64_t page = bmp[it->second];
     const auto new_ref = mapping_.find(page);
-    if (!new_ref && !mapping_.drops_unshown()) return std::nullopt;
+    if (!new_ref && !mapping_.drops_unshown()) return false;
     // Edited without its comments, as the copy has always written a carrier.
-    const std::string clean = without_comments(source);
-    object_text_parts parts = parse_object_text(clean);
-    pdf_object* dest = destination_of(parts.value);
-    if (!dest || dest->source().empty()) return std::nullopt;
-    if (!new_ref) {
-        *dest = pdf_object{};
-        return parts.write();
-    }
-    // The page is the destination's first item, however its reference is
-    // spelt ("3  0 R", "3 0\rR").
-    const auto first = dest->is_array() ? page_of_destination(dest->source()) : std::nullopt;
-    if (!first || first->number != page) return std::nullopt;
-    if (!mapping_.point(*dest)) return std::nullopt;
-    return parts.write();
+    return object.edit_without_comments([&](pdf_object& value) {
+        const pdf_object* found = destination_value(value);
+        if (!found || found->source().empty()) return false;
+        if (new_ref) {
+            // The page is the destination's first item, however its
+            // reference is spelt ("3  0 R", "3 0\rR").
+            const auto first = found->is_array() ? page_of_destination(found->source()) : std::nullopt;
+            if (!first || first->number != page) return false;
+        }
+        pdf_object* dest = destination_of(value);
+        if (!new_ref) {
+            *dest = pdf_object{};
+            return true;
+        }
+        return mapping_.point(*dest);
+    });
 }
 
 std::optional<std::string> carry_over::copy_object(std::int64_t n, std::string_view text) {
+    // Read once; each step edits the value, and it is written once.
+    carried_object object(text);
     // Names that lead to a page the output drops are left out first; what
     // stays follows its page.
-    const std::optional<std::string> listed = without_dropped_names(n, text);
-    if (listed) text = *listed;
-    auto out = is_carrier(n) ? new_bm(n, text) : new_object(n, text);
-    if (!out && listed) out = listed;
-    if (appended_.count(n) == 0) return out;
-    return with_appended(n, out ? std::move(*out) : std::string(text));
+    drop_names_of(n, object);
+    if (is_carrier(n))
+        carry_bm(n, object);
+    else
+        carry_object(n, object);
+    if (appended_.count(n) == 0) return object.written();
+    append_numbers(n, object);
+    return object.write();
 }
 
 }  // namespace orvane::pdf
