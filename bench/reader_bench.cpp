@@ -49,8 +49,7 @@ void time_reader(const std::filesystem::path& file, const char* label) {
     std::size_t bytes = 0, found = 0;
     for (std::size_t k = 0; k < state.entries.size(); ++k) {
         const std::int64_t number = state.entries[k].number;
-        const auto at = state.index.find(number);
-        if (!at || *at != k) continue;
+        if (!state.index.holds_at(number, k)) continue;
         const auto object = pdf::get_object(state, number, user);
         bytes += object.size();
         found += object.empty() ? 0 : 1;

@@ -389,11 +389,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     // The entries the loop below writes as form objects, and the page of each.
     auto form_page_of = [&](std::size_t i) -> std::optional<std::size_t> {
         if (options.pages != page_handling::form_object) return std::nullopt;
+        if (!live_row(state, i)) return std::nullopt;
         const xref_entry& entry = state.entries[i];
-        if (entry.type == 'f' || entry.number <= 0) return std::nullopt;
-        if (const auto at = state.index.find(entry.number); !at || *at != i) {
-            return std::nullopt;
-        }
         if (catalog && entry.number == *catalog) return std::nullopt;
         const auto page = page_index.find(entry.number);
         if (page == page_index.end()) return std::nullopt;
@@ -494,11 +491,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             user.set_progress_value(static_cast<int>(std::min<std::size_t>(i, INT32_MAX)));
             user.repaint();
         }
+        if (!live_row(state, i)) continue;
         const xref_entry& entry = state.entries[i];
-        if (entry.type == 'f' || entry.number <= 0) continue;
-        // An older section's row for a number a newer section holds.
-        if (const auto at = state.index.find(entry.number); !at || *at != i)
-            continue;
         const std::int64_t n = entry.number;
 
         if (catalog && n == *catalog) {

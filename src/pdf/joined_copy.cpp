@@ -148,10 +148,8 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
         from.old_catalog[i] = leading(state.root_object);
         for (std::size_t k = 0; k < state.pages.size(); ++k) from.page_index[i].emplace(state.pages[k].number, k);
         for (std::size_t e = 0; e < state.entries.size(); ++e) {
+            if (!live_row(state, e)) continue;
             const xref_entry& entry = state.entries[e];
-            if (entry.type == 'f' || entry.number <= 0) continue;
-            if (const auto at = state.index.find(entry.number); !at || *at != e)
-                continue;
             const std::string_view text = get_object(state, entry.number, user);
             if (text.empty()) continue;
             pdf_object own;

@@ -31,6 +31,12 @@ public:
         return found->second;
     }
     bool contains(std::int64_t number) const { return find(number).has_value(); }
+    // Whether `number`'s row is the one at `position`, and not an older
+    // section's row for a number a newer one holds.
+    bool holds_at(std::int64_t number, std::size_t position) const {
+        const auto at = find(number);
+        return at && *at == position;
+    }
     // How many numbers the index holds.
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }

@@ -247,9 +247,8 @@ private:
     std::vector<std::vector<std::int64_t>> graft_tables_;
     std::unordered_map<graft_key, std::int64_t, graft_key_hash> far_grafts_;
     // The objects grafted and not yet written, in the order they were
-    // numbered.
-    // (A queue: what is written goes, as a long file grafts hundreds of
-    // thousands of objects.)
+    // numbered: what is written leaves the queue, as a long file grafts
+    // hundreds of thousands of objects.
     std::deque<graft_key> graft_queue_;
     page_places* places_ = nullptr;
     base::atomic_output& file_;

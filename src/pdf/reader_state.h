@@ -261,6 +261,14 @@ void blank(reader_state& state);
 // lookup reaches objects of an index that is being replaced.
 void clear_index(reader_state& state);
 
+// Whether row k of the index is the one that stands for its object: in
+// use, numbered, and not an older section's row for a number a newer
+// section holds. The writers that walk every object walk these.
+inline bool live_row(const reader_state& state, std::size_t k) {
+    const xref_entry& entry = state.entries[k];
+    return entry.type != 'f' && entry.number > 0 && state.index.holds_at(entry.number, k);
+}
+
 // Frees the objects parsed into values, and what the page-tree nodes pass
 // on (which points into them), for a writer that has read all it needs of
 // them before it writes: a later lookup parses again.

@@ -34,8 +34,7 @@ std::string classic_only(const std::string& lines, const std::string& trailer) {
 std::map<std::int64_t, std::int64_t> locations(const reader_state& s) {
     std::map<std::int64_t, std::int64_t> out;
     for (std::size_t k = 0; k < s.entries.size(); ++k) {
-        const auto at = s.index.find(s.entries[k].number);
-        if (at && *at == k) out[s.entries[k].number] = s.entries[k].loc;
+        if (s.index.holds_at(s.entries[k].number, k)) out[s.entries[k].number] = s.entries[k].loc;
     }
     return out;
 }

@@ -52,7 +52,7 @@ public:
     void place_first(std::int64_t number, std::int64_t copy) {
         if (number < 0) return;
         const auto at = static_cast<std::size_t>(number);
-        if (at >= first_.size()) first_.resize(std::max(at + 1, std::min(first_.capacity(), first_.size() + first_.size() / 2)), 0);
+        if (at >= first_.size()) first_.resize(at + 1, 0);
         first_[at] = copy;
     }
     void place_extra(std::int64_t number, std::int64_t copy) { extra_[number].push_back(copy); }

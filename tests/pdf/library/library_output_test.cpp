@@ -4,7 +4,9 @@
 // cannot be edited in place (a stream, a number that holds nothing) is
 // refused.
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "pdf/copy_writer.h"
 #include "pdf/library/library_output.h"
@@ -19,73 +21,72 @@ namespace {
 
 using pdf::pdf_object;
 
-struct patched_form {
+// One page with a text field's widget, and a stream beside it.
+class library_output_patch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::pdf_builder b;
+        field = b.reserve();
+        test::page_spec spec;
+        spec.extra = "/Annots [" + std::to_string(field) + " 0 R]";
+        page = b.add_page(spec);
+        b.set_object(field, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [0 0 50 20] /P " +
+                                std::to_string(page) + " 0 R >>");
+        stream = b.add_stream("", "0 0 m S");
+        b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(field) + " 0 R] >>");
+        test::analyze_file(read, b.build());
+        ASSERT_TRUE(read.ok);
+        out.emplace(std::vector<pdf::reader_state*>{&read.state});
+    }
+    // Renames the field "city+1" by a patch; `v` its working number.
+    void rename_field() {
+        v = out->working(0, field);
+        ASSERT_TRUE(out->patch(v, "T", pdf_object::string_text("(city+1)")));
+    }
+
     test::read_result read;
     int field = 0, stream = 0, page = 0;
+    std::optional<pdf::library_output> out;
+    std::int64_t v = 0;
 };
 
-void build(patched_form& f) {
-    test::pdf_builder b;
-    f.field = b.reserve();
-    test::page_spec page;
-    page.extra = "/Annots [" + std::to_string(f.field) + " 0 R]";
-    f.page = b.add_page(page);
-    b.set_object(f.field, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [0 0 50 20] /P " +
-                              std::to_string(f.page) + " 0 R >>");
-    f.stream = b.add_stream("", "0 0 m S");
-    b.set_catalog_extra("/AcroForm << /Fields [" + std::to_string(f.field) + " 0 R] >>");
-    test::analyze_file(f.read, b.build());
-    ASSERT_TRUE(f.read.ok);
-}
-
-TEST(library_output, a_patched_entry_is_seen_by_looks_and_edits_and_the_rest_stays) {
-    patched_form f;
-    build(f);
-    pdf::library_output out({&f.read.state});
-    const std::int64_t v = out.working(0, f.field);
-    ASSERT_TRUE(out.patch(v, "T", pdf_object::string_text("(city+1)")));
-    EXPECT_FALSE(out.held(v));
+TEST_F(library_output_patch, a_patched_entry_is_seen_by_looks_and_edits_and_the_rest_stays) {
+    ASSERT_NO_FATAL_FAILURE(rename_field());
+    EXPECT_FALSE(out->held(v));
 
     pdf_object own;
-    const pdf_object* looked = out.look(v, own);
+    const pdf_object* looked = out->look(v, own);
     ASSERT_NE(looked, nullptr);
     EXPECT_EQ(looked->get("T")->write(), "(city+1)");
     // Not taken over: its reference is still the source's number.
-    EXPECT_TRUE(out.refers_to(v, "P", out.working(0, f.page)));
+    EXPECT_TRUE(out->refers_to(v, "P", out->working(0, page)));
 
     // An edit takes it over with the patch in it.
-    pdf_object* edited = out.editable(v);
+    pdf_object* edited = out->editable(v);
     ASSERT_NE(edited, nullptr);
-    EXPECT_TRUE(out.held(v));
+    EXPECT_TRUE(out->held(v));
     EXPECT_EQ(edited->get("T")->write(), "(city+1)");
     EXPECT_EQ(edited->get("FT")->write(), "/Tx");
     // A patch on what is held edits the held value.
-    ASSERT_TRUE(out.patch(v, "TU", pdf_object::string_text("(Town)")));
-    looked = out.look(v, own);
+    ASSERT_TRUE(out->patch(v, "TU", pdf_object::string_text("(Town)")));
+    looked = out->look(v, own);
     EXPECT_EQ(looked->get("T")->write(), "(city+1)");
     EXPECT_EQ(looked->get("TU")->write(), "(Town)");
 }
 
-TEST(library_output, streams_and_missing_objects_take_no_patch) {
-    patched_form f;
-    build(f);
-    pdf::library_output out({&f.read.state});
-    EXPECT_FALSE(out.patch(out.working(0, f.stream), "Filter", pdf_object::name("FlateDecode")));
-    EXPECT_FALSE(out.patch(out.working(0, f.read.state.last_obj + 1), "T", pdf_object::string_text("(x)")));
+TEST_F(library_output_patch, streams_and_missing_objects_take_no_patch) {
+    EXPECT_FALSE(out->patch(out->working(0, stream), "Filter", pdf_object::name("FlateDecode")));
+    EXPECT_FALSE(out->patch(out->working(0, read.state.last_obj + 1), "T", pdf_object::string_text("(x)")));
 }
 
-TEST(library_output, a_patched_object_goes_out_with_its_patch) {
-    patched_form f;
-    build(f);
-    pdf::library_output out({&f.read.state});
-    const std::int64_t v = out.working(0, f.field);
-    ASSERT_TRUE(out.patch(v, "T", pdf_object::string_text("(city+1)")));
-    const auto root = pdf::catalog_reference(f.read.state);
+TEST_F(library_output_patch, a_patched_object_goes_out_with_its_patch) {
+    ASSERT_NO_FATAL_FAILURE(rename_field());
+    const auto root = pdf::catalog_reference(read.state);
     ASSERT_TRUE(root);
 
     test::temp_folder folder;
     const auto target = folder.path() / "patched.pdf";
-    ASSERT_FALSE(out.write(target, "%PDF-1.7", out.working(0, root->number), std::nullopt, "", true));
+    ASSERT_FALSE(out->write(target, "%PDF-1.7", out->working(0, root->number), std::nullopt, "", true));
     EXPECT_QPDF_CHECK_OK(target);
     const std::string json = test::run_program({"qpdf", "--json", "--json-key=acroform", target.string()}).output;
     EXPECT_NE(json.find("\"fullname\": \"city+1\""), std::string::npos) << json;

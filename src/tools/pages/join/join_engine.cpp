@@ -61,10 +61,8 @@ std::optional<geometry::rect> last_converted_box(const pdf::reader_state& r) {
     for (std::size_t k = 0; k < r.pages.size(); ++k) page_of.emplace(r.pages[k].number, k);
     std::optional<std::size_t> last;
     for (std::size_t i = 0; i < r.entries.size(); ++i) {
-        const auto& e = r.entries[i];
-        if (e.type == 'f' || e.number <= 0) continue;
-        if (const auto at = r.index.find(e.number); !at || *at != i) continue;
-        if (const auto page = page_of.find(e.number); page != page_of.end()) last = page->second;
+        if (!pdf::live_row(r, i)) continue;
+        if (const auto page = page_of.find(r.entries[i].number); page != page_of.end()) last = page->second;
     }
     if (!last || *last >= r.page_dim.size()) return std::nullopt;
     return r.page_dim[*last];
