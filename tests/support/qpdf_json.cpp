@@ -343,4 +343,46 @@ std::vector<std::string> qpdf_page_labels(const json_value& doc) {
     return out;
 }
 
+file_layers qpdf_layers(const json_value& doc) {
+    const auto resolved = [&doc](const json_value& v) -> const json_value& {
+        if (v.type == json_value::kind::string && v.text.size() > 2 &&
+            v.text.compare(v.text.size() - 2, 2, " R") == 0)
+            return qpdf_object(doc, v.text);
+        return v;
+    };
+    const auto text_of = [](const json_value& v) {
+        return v.text.rfind("u:", 0) == 0 ? v.text.substr(2) : v.text;
+    };
+    file_layers out;
+    const json_value& root = resolved(qpdf_object(doc, "trailer")["/Root"]);
+    const json_value& properties = resolved(root["/OCProperties"]);
+    out.present = properties.type == json_value::kind::object;
+    if (!out.present) return out;
+    const json_value& d = resolved(properties["/D"]);
+    const auto listed = [&](std::string_view key, const std::string& ref) {
+        for (const json_value& item : resolved(d[key]).items)
+            if (item.text == ref) return true;
+        return false;
+    };
+    const bool base_off = resolved(d["/BaseState"]).text == "/OFF";
+    for (const json_value& item : resolved(properties["/OCGs"]).items) {
+        layer_state group;
+        group.ref = item.text;
+        group.name = text_of(resolved(resolved(item)["/Name"]));
+        group.shown = base_off ? listed("/ON", item.text) : !listed("/OFF", item.text);
+        out.groups.push_back(group);
+    }
+    const auto walk = [&](const json_value& list, const auto& self) -> void {
+        for (const json_value& item : resolved(list).items) {
+            const json_value& value = resolved(item);
+            if (value.type == json_value::kind::array)
+                self(value, self);
+            else if (value.type == json_value::kind::object)
+                out.order.push_back(text_of(resolved(value["/Name"])));
+        }
+    };
+    walk(d["/Order"], walk);
+    return out;
+}
+
 }  // namespace orvane::test

@@ -68,4 +68,21 @@ struct form_widgets {
 };
 form_widgets qpdf_form_widgets(const json_value& doc);
 
+// The layers (optional content groups) of a file as qpdf reads its
+// catalog's /OCProperties: each group of /OCGs in order, by its /Name, and
+// whether the default configuration shows it (its /BaseState, then /ON and
+// /OFF); and the names its /Order lists, nested lists read in turn.
+struct layer_state {
+    std::string ref;  // "12 0 R"
+    std::string name;
+    bool shown = true;
+    bool operator==(const layer_state&) const = default;
+};
+struct file_layers {
+    bool present = false;  // the catalog holds /OCProperties
+    std::vector<layer_state> groups;
+    std::vector<std::string> order;
+};
+file_layers qpdf_layers(const json_value& doc);
+
 }  // namespace orvane::test

@@ -482,6 +482,7 @@ carried_catalog carry_document_structure(carry_context& context) {
     catalog.acro_form = carry_form(context);
     catalog.page_labels = carry_page_labels(context);
     catalog.extensions = carry_extensions(context);
+    catalog.optional_content = carry_optional_content(context);
     catalog.outlines = c.outline();
     c.destinations(catalog);
     c.information(catalog);

@@ -95,6 +95,7 @@ struct carried_catalog {
     std::optional<std::int64_t> info;
     std::string id_first;  // the first source's first /ID string as written; empty when it has none
     std::optional<pdf_object> extensions;
+    std::optional<pdf_object> optional_content;
 };
 
 // Gives every output page its /Annots: widgets of a page placed again
@@ -126,6 +127,13 @@ std::optional<std::int64_t> carry_page_labels(carry_context& context);
 // declare (the first source's, where two name the same developer); nullopt
 // when none does.
 std::optional<pdf_object> carry_extensions(carry_context& context);
+
+// The output's /OCProperties: every source's optional content groups, each
+// in the state its own file's default configuration gives it (a layer off
+// in its file stays off beside a layer of another file that is on), and
+// the sources' layer lists one after another. A single source's is kept as
+// it stands; nullopt when no source has layers.
+std::optional<pdf_object> carry_optional_content(carry_context& context);
 
 // Small helpers the two carry files share.
 bool is_widget(const pdf_object& annot);

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "base/limits.h"
 #include "geometry/number_text.h"
@@ -505,6 +508,128 @@ std::optional<pdf_object> carry_extensions(carry_context& context) {
             if (!extensions->has(e.key)) extensions->set(e.key, out.carried(s, e.value));
     }
     return extensions;
+}
+
+}  // namespace orvane::pdf
+
+namespace orvane::pdf {
+
+namespace {
+
+// The object numbers an array of references in `dictionary` names.
+std::unordered_set<std::int64_t> referenced_in(reader_state& state, const pdf_object* dictionary,
+                                               std::string_view key) {
+    std::unordered_set<std::int64_t> numbers;
+    const pdf_object* list = dictionary && dictionary->is_dictionary() ? resolved_entry(state, *dictionary, key)
+                                                                        : nullptr;
+    if (list && list->is_array())
+        for (const pdf_object& item : list->items())
+            if (const auto ref = reference_of(item)) numbers.insert(ref->number);
+    return numbers;
+}
+
+// The layers of several files in one /OCProperties. The default
+// configuration lists every group on or off as its own file's gave it: a
+// file whose base state is off leaves off every group it does not turn on.
+class layer_merge {
+public:
+    explicit layer_merge(library_output& out) : out_(out) {}
+
+    void add(std::size_t s, const pdf_object& properties) {
+        reader_state& state = out_.source(s);
+        const pdf_object* d = resolved_entry(state, properties, "D");
+        if (d && !d->is_dictionary()) d = nullptr;
+        const pdf_object* base = d ? resolved_entry(state, *d, "BaseState") : nullptr;
+        const bool base_off = base && base->is_name("OFF");
+        const std::unordered_set<std::int64_t> on = referenced_in(state, d, "ON");
+        const std::unordered_set<std::int64_t> off = referenced_in(state, d, "OFF");
+        pdf_object own_groups = pdf_object::array(made_blanks::between);
+        if (const pdf_object* groups = resolved_entry(state, properties, "OCGs"); groups && groups->is_array()) {
+            for (const pdf_object& item : groups->items()) {
+                // A group is an object of its own, named by reference from
+                // the content that it marks.
+                const auto ref = reference_of(item);
+                if (!ref) continue;
+                const std::int64_t v = out_.working(s, ref->number);
+                if (!listed_.insert(v).second) continue;
+                groups_.push_back(out_.ref(v));
+                own_groups.push_back(out_.ref(v));
+                const bool shown = base_off ? on.count(ref->number) != 0 : off.count(ref->number) == 0;
+                (shown ? on_ : off_).push_back(out_.ref(v));
+            }
+        }
+        if (d) {
+            for (const std::string_view key : {"Name", "Creator", "Intent", "ListMode"})
+                if (const pdf_object* value = d->get(key); value && !first_.has(key))
+                    first_.set(key, out_.carried(s, *value));
+            for (auto& [key, merged] : lists_) {
+                const pdf_object* list = resolved_entry(state, *d, key);
+                if (!list || !list->is_array()) continue;
+                if (key == "Order") has_order_ = true;
+                for (const pdf_object& item : list->items()) merged.push_back(out_.carried(s, item));
+            }
+        }
+        // A file that leaves the order of its layers to the viewer still
+        // has them listed beside another file's ordered ones.
+        if (!d || !resolved_entry(state, *d, "Order")) unordered_.push_back(std::move(own_groups));
+        if (const pdf_object* configs = resolved_entry(state, properties, "Configs"); configs && configs->is_array())
+            for (const pdf_object& item : configs->items()) configs_.push_back(out_.carried(s, item));
+    }
+
+    pdf_object merged() {
+        pdf_object d = first_;
+        if (!on_.items().empty()) d.set("ON", std::move(on_));
+        if (!off_.items().empty()) d.set("OFF", std::move(off_));
+        for (auto& [key, merged] : lists_) {
+            if (key == "Order" && has_order_)
+                for (const pdf_object& groups : unordered_)
+                    for (const pdf_object& group : groups.items()) merged.push_back(group);
+            if (!merged.items().empty()) d.set(key, std::move(merged));
+        }
+        pdf_object properties = pdf_object::dictionary(made_blanks::between);
+        properties.set("OCGs", std::move(groups_));
+        properties.set("D", std::move(d));
+        if (!configs_.items().empty()) properties.set("Configs", std::move(configs_));
+        return properties;
+    }
+
+private:
+    library_output& out_;
+    std::unordered_set<std::int64_t> listed_;
+    pdf_object groups_ = pdf_object::array(made_blanks::between);
+    pdf_object on_ = pdf_object::array(made_blanks::between);
+    pdf_object off_ = pdf_object::array(made_blanks::between);
+    pdf_object first_ = pdf_object::dictionary(made_blanks::between);
+    pdf_object configs_ = pdf_object::array(made_blanks::between);
+    std::vector<std::pair<std::string, pdf_object>> lists_{{"Order", pdf_object::array(made_blanks::between)},
+                                                           {"RBGroups", pdf_object::array(made_blanks::between)},
+                                                           {"Locked", pdf_object::array(made_blanks::between)},
+                                                           {"AS", pdf_object::array(made_blanks::between)}};
+    std::vector<pdf_object> unordered_;  // the groups of each file without an /Order
+    bool has_order_ = false;
+};
+
+}  // namespace
+
+std::optional<pdf_object> carry_optional_content(carry_context& context) {
+    library_output& out = context.out;
+    std::vector<std::size_t> layered;
+    for (std::size_t s = 0; s < out.source_count(); ++s) {
+        reader_state& state = out.source(s);
+        const pdf_object* properties = resolved_entry(state, catalog_object(state), "OCProperties");
+        if (properties && properties->is_dictionary()) layered.push_back(s);
+    }
+    if (layered.empty()) return std::nullopt;
+    if (layered.size() == 1) {
+        reader_state& state = out.source(layered.front());
+        return out.carried(layered.front(), *catalog_object(state).get("OCProperties"));
+    }
+    layer_merge merge(out);
+    for (const std::size_t s : layered) {
+        reader_state& state = out.source(s);
+        merge.add(s, *resolved_entry(state, catalog_object(state), "OCProperties"));
+    }
+    return merge.merged();
 }
 
 }  // namespace orvane::pdf

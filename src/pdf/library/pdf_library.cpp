@@ -221,6 +221,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     if (carried.outlines) catalog.set("Outlines", out.ref(*carried.outlines));
     if (carried.dests) catalog.set("Dests", out.ref(*carried.dests));
     if (carried.extensions) catalog.set("Extensions", *carried.extensions);
+    if (carried.optional_content) catalog.set("OCProperties", *carried.optional_content);
     if (carried.names) {
         pdf_object names = pdf_object::dictionary(made_blanks::between);
         names.set("Dests", out.ref(*carried.names));
