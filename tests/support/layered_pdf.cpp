@@ -54,7 +54,7 @@ std::string layered_pdf(const layered_spec& spec) {
         b.add_page(page);
     }
     if (spec.properties) {
-        std::string d = "<< /Name (Default) /Order " + refs(groups);
+        std::string d = "<< /Name (Default)" + (spec.order ? " /Order " + refs(groups) : "");
         d += spec.base_off ? " /BaseState /OFF /ON " + refs(shown) : " /OFF " + refs(hidden);
         const std::string value = "<< /OCGs " + refs(groups) + " /D " + d + " >> >>";
         b.set_catalog_extra("/OCProperties " +

@@ -27,6 +27,7 @@ struct layered_spec {
     // hidden ones are listed in /OFF.
     bool base_off = false;
     bool by_reference = false;  // /OCProperties an object of its own
+    bool order = true;          // /Order lists the layers (without, the viewer orders them)
     // No /OCProperties at all: the content is marked all the same.
     bool properties = true;
 };

@@ -1,5 +1,6 @@
 // The catalog entries an output keeps besides its outline and destinations:
 // the form of the pages placed and every page's label.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -520,8 +521,8 @@ namespace {
 std::unordered_set<std::int64_t> referenced_in(reader_state& state, const pdf_object* dictionary,
                                                std::string_view key) {
     std::unordered_set<std::int64_t> numbers;
-    const pdf_object* list = dictionary && dictionary->is_dictionary() ? resolved_entry(state, *dictionary, key)
-                                                                        : nullptr;
+    const pdf_object* list =
+        dictionary && dictionary->is_dictionary() ? resolved_entry(state, *dictionary, key) : nullptr;
     if (list && list->is_array())
         for (const pdf_object& item : list->items())
             if (const auto ref = reference_of(item)) numbers.insert(ref->number);
@@ -544,7 +545,8 @@ public:
         const std::unordered_set<std::int64_t> on = referenced_in(state, d, "ON");
         const std::unordered_set<std::int64_t> off = referenced_in(state, d, "OFF");
         pdf_object own_groups = pdf_object::array(made_blanks::between);
-        if (const pdf_object* groups = resolved_entry(state, properties, "OCGs"); groups && groups->is_array()) {
+        if (const pdf_object* groups = resolved_entry(state, properties, "OCGs");
+            groups && groups->is_array()) {
             for (const pdf_object& item : groups->items()) {
                 // A group is an object of its own, named by reference from
                 // the content that it marks.
@@ -552,6 +554,7 @@ public:
                 if (!ref) continue;
                 const std::int64_t v = out_.working(s, ref->number);
                 if (!listed_.insert(v).second) continue;
+                keep_apart(s, ref->number, v);
                 groups_.push_back(out_.ref(v));
                 own_groups.push_back(out_.ref(v));
                 const bool shown = base_off ? on.count(ref->number) != 0 : off.count(ref->number) == 0;
@@ -572,7 +575,8 @@ public:
         // A file that leaves the order of its layers to the viewer still
         // has them listed beside another file's ordered ones.
         if (!d || !resolved_entry(state, *d, "Order")) unordered_.push_back(std::move(own_groups));
-        if (const pdf_object* configs = resolved_entry(state, properties, "Configs"); configs && configs->is_array())
+        if (const pdf_object* configs = resolved_entry(state, properties, "Configs");
+            configs && configs->is_array())
             for (const pdf_object& item : configs->items()) configs_.push_back(out_.carried(s, item));
     }
 
@@ -594,17 +598,82 @@ public:
     }
 
 private:
+    // A value as a reader that tells groups apart by what they hold
+    // compares it: entries in key order, strings by their bytes.
+    static void compared_text(const pdf_object& value, std::string& out) {
+        if (value.is_dictionary()) {
+            std::vector<const dictionary_entry*> entries;
+            for (const dictionary_entry& e : value.entries()) entries.push_back(&e);
+            std::sort(entries.begin(), entries.end(),
+                      [](const dictionary_entry* a, const dictionary_entry* b) { return a->key < b->key; });
+            out += "<<";
+            for (const dictionary_entry* e : entries) {
+                out += "/" + e->key + " ";
+                compared_text(e->value, out);
+                out += " ";
+            }
+            out += ">>";
+        } else if (value.is_array()) {
+            out += "[";
+            for (const pdf_object& item : value.items()) {
+                compared_text(item, out);
+                out += " ";
+            }
+            out += "]";
+        } else if (value.is_string()) {
+            const std::string bytes = string_bytes(&value);
+            out += "(" + std::to_string(bytes.size()) + ":" + bytes + ")";
+        } else {
+            out += value.write();
+        }
+    }
+
+    // MuPDF takes a group for any group that holds the same entries: two
+    // files' "Dieline" groups, one on and one off, would share one state.
+    // A group that reads as one listed before states its intent again
+    // (the same intents, once more each time), which changes nothing of
+    // what it means and tells it apart.
+    void keep_apart(std::size_t s, std::int64_t number, std::int64_t v) {
+        reader_state& state = out_.source(s);
+        pdf_object own;
+        const pdf_object& source = object_once(state, number, own);
+        if (!source.is_dictionary()) return;
+        pdf_object group = out_.carried(s, source);
+        std::string text;
+        compared_text(group, text);
+        if (seen_.insert(text).second) return;
+        // The intents it is used for; a group that names none is for viewing.
+        std::vector<pdf_object> intents;
+        if (const pdf_object* intent = resolved_entry(state, source, "Intent"); intent && intent->is_array())
+            intents = intent->items();
+        else if (intent && intent->is_name())
+            intents.push_back(*intent);
+        else
+            intents.push_back(pdf_object::name("View"));
+        pdf_object stated = pdf_object::array(made_blanks::between);
+        for (;;) {
+            for (const pdf_object& intent : intents) stated.push_back(intent);
+            group.set("Intent", stated);
+            text.clear();
+            compared_text(group, text);
+            if (seen_.insert(text).second) break;
+        }
+        if (pdf_object* edited = out_.editable(v)) edited->set("Intent", std::move(stated));
+    }
+
     library_output& out_;
     std::unordered_set<std::int64_t> listed_;
+    std::unordered_set<std::string> seen_;  // the groups listed, as compared_text gives them
     pdf_object groups_ = pdf_object::array(made_blanks::between);
     pdf_object on_ = pdf_object::array(made_blanks::between);
     pdf_object off_ = pdf_object::array(made_blanks::between);
     pdf_object first_ = pdf_object::dictionary(made_blanks::between);
     pdf_object configs_ = pdf_object::array(made_blanks::between);
-    std::vector<std::pair<std::string, pdf_object>> lists_{{"Order", pdf_object::array(made_blanks::between)},
-                                                           {"RBGroups", pdf_object::array(made_blanks::between)},
-                                                           {"Locked", pdf_object::array(made_blanks::between)},
-                                                           {"AS", pdf_object::array(made_blanks::between)}};
+    std::vector<std::pair<std::string, pdf_object>> lists_{
+        {"Order", pdf_object::array(made_blanks::between)},
+        {"RBGroups", pdf_object::array(made_blanks::between)},
+        {"Locked", pdf_object::array(made_blanks::between)},
+        {"AS", pdf_object::array(made_blanks::between)}};
     std::vector<pdf_object> unordered_;  // the groups of each file without an /Order
     bool has_order_ = false;
 };

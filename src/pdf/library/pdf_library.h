@@ -111,10 +111,12 @@ public:
     // output page that shows them and are left out where no page does; the
     // imports' outlines follow one another in the order their pages first
     // appear. The form keeps the fields of the pages placed, and every page
-    // keeps its page label. The first import's document information comes
-    // along, and the first half of its /ID. The header names the highest
-    // version among the imports placed, and streams go out as the imports
-    // hold them.
+    // keeps its page label. Layers come along in their states: the imports'
+    // optional content groups are listed together, each on or off as its
+    // own file's default configuration gives it. The first import's
+    // document information comes along, and the first half of its /ID.
+    // The header names the highest version among the imports placed, and
+    // streams go out as the imports hold them.
     library_result close_file();
 
     // The import flags of the page tools. They are accepted and change
