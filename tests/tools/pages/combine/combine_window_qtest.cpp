@@ -13,6 +13,7 @@
 #include "base/text_streams.h"
 #include "scripts/recorder.h"
 #include "scripts/replay.h"
+#include "support/layered_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
@@ -69,6 +70,7 @@ private slots:
     void mode_box_messages();
     void recorded_constant_file_replays_on_other_files();
     void a_page_field_is_refused_saying_what_and_why();
+    void dropped_layered_files_keep_their_layers_in_their_states();
 };
 
 void combine_window_test::constant_files_only_while_recording() {
@@ -252,6 +254,43 @@ void combine_window_test::a_page_field_is_refused_saying_what_and_why() {
                  QStringLiteral("Inserted PDF named a_Inserted.pdf created."));
         QCOMPARE(widths(t / "a_Inserted.pdf"), (std::vector<int>{201, 202, 101, 102, 103}));
         QVERIFY_QPDF_CHECK_OK(t / "a_Inserted.pdf");
+    }
+}
+
+// Two files with layers dropped on the window and combined: a's dieline
+// stays off and b's own dieline on, as qpdf reads the output and as
+// poppler and MuPDF print each page.
+void combine_window_test::dropped_layered_files_keep_their_layers_in_their_states() {
+    test::temp_folder t;
+    test::write_bytes(t / "a.pdf", test::layered_pdf(test::artwork_and_hidden_dieline()));
+    test::write_bytes(
+        t / "b.pdf",
+        test::layered_pdf({{{"Dieline", true, test::layer_magenta}, {"Varnish", false, test::layer_cyan}}}));
+    app_state state;
+    combine_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.drop_files({t / "a.pdf", t / "b.pdf"});
+    QCOMPARE(message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }),
+             QStringLiteral("2 PDFs combined in a_Combined.pdf"));
+    const fs::path out = t / "a_Combined.pdf";
+    QVERIFY_QPDF_CHECK_OK(out);
+    const test::layered_look look = test::look_at_layers(out);
+    QVERIFY(look.read);
+    std::vector<std::pair<std::string, bool>> states;
+    for (const auto& group : look.layers.groups) states.emplace_back(group.name, group.shown);
+    QVERIFY(states == (std::vector<std::pair<std::string, bool>>{
+                          {"Artwork", true}, {"Dieline", false}, {"Dieline", true}, {"Varnish", false}}));
+    QCOMPARE(look.poppler.size(), std::size_t{8});
+    QCOMPARE(look.mupdf.size(), std::size_t{8});
+    for (std::size_t p = 0; p < 8; ++p) {
+        for (const auto* pages : {&look.poppler, &look.mupdf}) {
+            const test::rendered_page& page = (*pages)[p];
+            const bool from_b = p >= 4;
+            QVERIFY2((test::coloured_pixels(page, test::layer_magenta) > 0) == from_b,
+                     ("page " + std::to_string(p + 1)).c_str());
+            QCOMPARE(test::coloured_pixels(page, test::layer_cyan), 0L);
+        }
     }
 }
 
