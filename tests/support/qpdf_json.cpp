@@ -385,4 +385,10 @@ file_layers qpdf_layers(const json_value& doc) {
     return out;
 }
 
+std::vector<std::pair<std::string, bool>> layer_states(const file_layers& layers) {
+    std::vector<std::pair<std::string, bool>> out;
+    for (const layer_state& group : layers.groups) out.emplace_back(group.name, group.shown);
+    return out;
+}
+
 }  // namespace orvane::test

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvane::test {
@@ -84,5 +85,7 @@ struct file_layers {
     std::vector<std::string> order;
 };
 file_layers qpdf_layers(const json_value& doc);
+// The groups' names, each with whether it shows, in the order /OCGs lists them.
+std::vector<std::pair<std::string, bool>> layer_states(const file_layers& layers);
 
 }  // namespace orvane::test

@@ -22,13 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The groups' names and states, in the order /OCGs lists them.
-std::vector<std::pair<std::string, bool>> states(const test::file_layers& layers) {
-    std::vector<std::pair<std::string, bool>> out;
-    for (const auto& group : layers.groups) out.emplace_back(group.name, group.shown);
-    return out;
-}
-
 // Every output of `run`: written, read by qpdf with the layers as the
 // source gives them, and drawn with the dieline exactly as its state says.
 void expect_layers_kept(const test::step_pages& run, bool dieline_shown) {
@@ -46,7 +39,7 @@ void expect_layers_kept(const test::step_pages& run, bool dieline_shown) {
         ASSERT_FALSE(look.poppler.empty());
         ASSERT_EQ(look.mupdf.size(), look.poppler.size());
         EXPECT_TRUE(look.layers.present);
-        EXPECT_EQ(states(look.layers), expected);
+        EXPECT_EQ(test::layer_states(look.layers), expected);
         EXPECT_EQ(look.layers.order, (std::vector<std::string>{"Artwork", "Dieline"}));
         EXPECT_GT(test::coloured_pixels(look.poppler, test::layer_blue), 0);
         EXPECT_GT(test::coloured_pixels(look.mupdf, test::layer_blue), 0);
@@ -92,7 +85,7 @@ TEST(layers_through_tools, the_layered_fixture_hides_its_dieline_only_where_it_i
         const test::layered_look look = test::look_at_layers(file);
         ASSERT_EQ(look.poppler.size(), 4u);
         ASSERT_EQ(look.mupdf.size(), 4u);
-        EXPECT_EQ(states(look.layers),
+        EXPECT_EQ(test::layer_states(look.layers),
                   (std::vector<std::pair<std::string, bool>>{{"Artwork", true}, {"Dieline", shown}}));
         for (std::size_t p = 0; p < 4; ++p) {
             EXPECT_GT(test::coloured_pixels(look.poppler[p], test::layer_blue), 0);

@@ -51,12 +51,6 @@ layered_source file_unlayered() {
 
 using states = std::vector<std::pair<std::string, bool>>;
 
-states states_of(const test::file_layers& layers) {
-    states out;
-    for (const auto& group : layers.groups) out.emplace_back(group.name, group.shown);
-    return out;
-}
-
 struct combine_layers : ::testing::Test {
     test::temp_folder folder;
     test::recording_user_port user;
@@ -84,7 +78,7 @@ struct combine_layers : ::testing::Test {
         EXPECT_QPDF_CHECK_OK(out);
         const test::layered_look look = test::look_at_layers(out);
         ASSERT_TRUE(look.read);
-        EXPECT_EQ(states_of(look.layers), expected);
+        EXPECT_EQ(test::layer_states(look.layers), expected);
         EXPECT_EQ(look.layers.order, order);
         ASSERT_EQ(look.poppler.size(), from.size());
         ASSERT_EQ(look.mupdf.size(), from.size());

@@ -277,10 +277,9 @@ void combine_window_test::dropped_layered_files_keep_their_layers_in_their_state
     QVERIFY_QPDF_CHECK_OK(out);
     const test::layered_look look = test::look_at_layers(out);
     QVERIFY(look.read);
-    std::vector<std::pair<std::string, bool>> states;
-    for (const auto& group : look.layers.groups) states.emplace_back(group.name, group.shown);
-    QVERIFY(states == (std::vector<std::pair<std::string, bool>>{
-                          {"Artwork", true}, {"Dieline", false}, {"Dieline", true}, {"Varnish", false}}));
+    QVERIFY(test::layer_states(look.layers) ==
+            (std::vector<std::pair<std::string, bool>>{
+                {"Artwork", true}, {"Dieline", false}, {"Dieline", true}, {"Varnish", false}}));
     QCOMPARE(look.poppler.size(), std::size_t{8});
     QCOMPARE(look.mupdf.size(), std::size_t{8});
     for (std::size_t p = 0; p < 8; ++p) {
