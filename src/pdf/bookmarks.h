@@ -82,8 +82,13 @@ public:
                std::optional<geometry::rect> visible = std::nullopt);
     // A destination array pointed at the new page that shows its page,
     // its coordinates placed as the page is; false when no new page shows
-    // it (the array is then unchanged).
+    // it, or (drop_unshown) none shows its spot (the array is then
+    // unchanged).
     bool point(pdf_object& array) const;
+    // For an output that drops what it does not show: whether the
+    // destination array (its text) names a page no new page shows, or a
+    // spot that none of the new pages showing its page shows.
+    bool lost(std::string_view array) const;
 
 private:
     struct shown_at {
@@ -91,6 +96,9 @@ private:
         placement matrix;
         std::optional<geometry::rect> visible;
     };
+    // The first of `showings` that shows the array's spot; when none does,
+    // nullptr if unshown spots are dropped, else the first.
+    const shown_at* showing(const pdf_object& array, const std::vector<shown_at>& showings) const;
     // Source page number -> new page number.
     std::unordered_map<std::int64_t, std::int64_t> map_;
     std::unordered_map<std::int64_t, std::vector<shown_at>> places_;
