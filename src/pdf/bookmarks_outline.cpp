@@ -91,7 +91,7 @@ void page_mapping::place(std::int64_t page, std::int64_t shown, const placement&
 }
 
 const page_mapping::shown_at* page_mapping::showing(const pdf_object& array,
-                                                     const std::vector<shown_at>& showings) const {
+                                                    const std::vector<shown_at>& showings) const {
     // A page cut over several new pages opens on the one that shows the
     // destination's spot (its point, or its line).
     const auto shows = [&](const shown_at& at) {
@@ -295,6 +295,7 @@ std::optional<std::string> carry_over::copy_object(std::int64_t n, std::string_v
         carry_bm(n, object);
     else
         carry_object(n, object);
+    into_shared_field(n, object);
     if (appended_.count(n) == 0) return object.written();
     append_numbers(n, object);
     return object.write();

@@ -152,8 +152,8 @@ tile_pages_plan plan_tile_pages(const std::vector<geometry::rect>& boxes, tile_s
             const std::int64_t cols = std::max(front.cols, back.cols), rows = std::max(front.rows, back.rows);
             if (cols * rows > base::limits::max_tiles_per_page) {
                 plan.message = "Pages " + std::to_string(k + 1) + " and " + std::to_string(k + 2) +
-                               " printed back to back need " + std::to_string(cols * rows) + " tiles (at most " +
-                               std::to_string(base::limits::max_tiles_per_page) +
+                               " printed back to back need " + std::to_string(cols * rows) +
+                               " tiles (at most " + std::to_string(base::limits::max_tiles_per_page) +
                                "). Use a larger print size.";
                 plan.grids.clear();
                 return plan;

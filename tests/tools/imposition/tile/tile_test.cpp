@@ -163,8 +163,8 @@ TEST(TilePlan, EveryPageByItsOwnBox) {
 
     // A later page that cannot be gridded is refused by its number, and
     // nothing is planned.
-    const auto refused = plan_tile_pages({geometry::rect(0, 0, 700, 500), geometry::rect(0, 0, 10, 500)}, s,
-                                         unit::in, false);
+    const auto refused =
+        plan_tile_pages({geometry::rect(0, 0, 700, 500), geometry::rect(0, 0, 10, 500)}, s, unit::in, false);
     EXPECT_TRUE(refused.grids.empty());
     EXPECT_EQ(refused.message, "Page 2 must be wider and higher than the overlap.");
 }
@@ -199,7 +199,8 @@ TEST(TileKids, PlainAndDuplexOrders) {
     // a pair of 2 x 1 keeps its own order.
     EXPECT_EQ(tile_kids(shaped({{1, 1}, {2, 2}, {3, 1}}), false),
               (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(tile_kids(shaped({{2, 1}, {2, 1}, {3, 1}}), true), (std::vector<std::size_t>{0, 3, 1, 2, 4, 5, 6}));
+    EXPECT_EQ(tile_kids(shaped({{2, 1}, {2, 1}, {3, 1}}), true),
+              (std::vector<std::size_t>{0, 3, 1, 2, 4, 5, 6}));
 }
 
 tile_sheet worked_sheet(bool labels) {
@@ -722,7 +723,8 @@ std::string mixed_shapes_file() {
         int rotate;
     };
     int landscape = 0;
-    for (const shape& sh : {shape{a4w, a4h, 0}, shape{a4h, a4w, 0}, shape{a4w, a4h, 90}, shape{a5w, a5h, 0}}) {
+    for (const shape& sh :
+         {shape{a4w, a4h, 0}, shape{a4h, a4w, 0}, shape{a4w, a4h, 90}, shape{a5w, a5h, 0}}) {
         test::page_spec p;
         p.media = test::box{0, 0, sh.w, sh.h};
         if (sh.rotate != 0) p.rotate = sh.rotate;
