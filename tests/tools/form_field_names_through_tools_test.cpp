@@ -98,10 +98,7 @@ std::map<std::string, std::set<std::string>> terminal_fields(const test::json_va
 // How many fields the form's /Fields lists.
 std::size_t top_level_fields(const test::json_value& doc) {
     const auto resolved = [&doc](const test::json_value& v) -> const test::json_value& {
-        if (v.type == test::json_value::kind::string && v.text.size() > 2 &&
-            v.text.compare(v.text.size() - 2, 2, " R") == 0)
-            return test::qpdf_object(doc, v.text);
-        return v;
+        return test::qpdf_resolved(doc, v);
     };
     const auto& root = resolved(test::qpdf_object(doc, "trailer")["/Root"]);
     return resolved(resolved(root["/AcroForm"])["/Fields"]).items.size();

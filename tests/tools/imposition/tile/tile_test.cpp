@@ -748,16 +748,23 @@ const char* const mixed_line =
     "sh_wd~150|sh_ht~150|prt_wd~150|prt_ht~150|overlap~0|auto_rotate~1|tile_no~0|duplex~0";
 const int mixed_tiles[] = {4, 4, 4, 2};
 
+class TileMixedRun : public TileRun {
+protected:
+    write_outcome run_mixed_shapes() {
+        state.pref_unit = "mm";
+        const auto in = dir / "mixed.pdf";
+        test::write_bytes(in, mixed_shapes_file());
+        tile_engine e(state);
+        apply_tile_line(e.settings(), mixed_line, {}, unit::mm);
+        return run(e, in);
+    }
+};
+
 // Every page's whole area stands on its own tiles: the blue pixels of its
 // tiles, rendered, add up to the page's area (the tiles do not overlap),
 // whatever its shape beside the first page's.
-TEST_F(TileRun, EveryPageShowsItsWholeAreaOnItsTiles) {
-    state.pref_unit = "mm";
-    const auto in = dir / "mixed.pdf";
-    test::write_bytes(in, mixed_shapes_file());
-    tile_engine e(state);
-    apply_tile_line(e.settings(), mixed_line, {}, unit::mm);
-    const auto out = run(e, in);
+TEST_F(TileMixedRun, EveryPageShowsItsWholeAreaOnItsTiles) {
+    const auto out = run_mixed_shapes();
     ASSERT_TRUE(out.written) << (user.messages.empty() ? "" : user.messages.back());
     EXPECT_QPDF_CHECK_OK(out.output);
     const auto sizes = test::pdfinfo_page_sizes(out.output);
@@ -797,23 +804,15 @@ TEST_F(TileRun, EveryPageShowsItsWholeAreaOnItsTiles) {
 // across and 500 - 297.640 = 202.360 up. (1000, 300) lies past the last
 // column's right edge, 846.142: no tile shows it. A /Fit opens the page's
 // first tile, output page 5.
-TEST_F(TileRun, ADestinationOpensTheTileShowingItsSpotOrGoes) {
-    state.pref_unit = "mm";
-    const auto in = dir / "marked.pdf";
-    test::write_bytes(in, mixed_shapes_file());
-    tile_engine e(state);
-    apply_tile_line(e.settings(), mixed_line, {}, unit::mm);
-    const auto out = run(e, in);
+TEST_F(TileMixedRun, ADestinationOpensTheTileShowingItsSpotOrGoes) {
+    const auto out = run_mixed_shapes();
     ASSERT_TRUE(out.written);
     EXPECT_QPDF_CHECK_OK(out.output);
     const auto doc = test::qpdf_json(out.output);
     ASSERT_TRUE(doc);
     const std::vector<std::string> pages = test::qpdf_pages(*doc);
     const auto resolved = [&](const test::json_value& v) -> const test::json_value& {
-        if (v.type == test::json_value::kind::string && v.text.size() > 2 &&
-            v.text.compare(v.text.size() - 2, 2, " R") == 0)
-            return test::qpdf_object(*doc, v.text);
-        return v;
+        return test::qpdf_resolved(*doc, v);
     };
     const auto& root = resolved(test::qpdf_object(*doc, "trailer")["/Root"]);
     std::map<std::string, const test::json_value*> named;
