@@ -746,51 +746,69 @@ std::string mixed_shapes_file() {
 //   A5 portrait 419.53 x 595.28: 1 across, 2 up: 2 tiles.
 const char* const mixed_line =
     "sh_wd~150|sh_ht~150|prt_wd~150|prt_ht~150|overlap~0|auto_rotate~1|tile_no~0|duplex~0";
-const int mixed_tiles[] = {4, 4, 4, 2};
 
 class TileMixedRun : public TileRun {
 protected:
-    write_outcome run_mixed_shapes() {
+    write_outcome run_mixed_shapes(const std::string& more = "") {
         state.pref_unit = "mm";
         const auto in = dir / "mixed.pdf";
         test::write_bytes(in, mixed_shapes_file());
         tile_engine e(state);
-        apply_tile_line(e.settings(), mixed_line, {}, unit::mm);
+        apply_tile_line(e.settings(), std::string(mixed_line) + more, {}, unit::mm);
         return run(e, in);
     }
 };
 
 // Every page's whole area stands on its own tiles: the blue pixels of its
 // tiles, rendered, add up to the page's area (the tiles do not overlap),
-// whatever its shape beside the first page's.
+// whatever its shape beside the first page's. Back to back, the A5 page
+// shares the 2 x 2 grid of the page it backs (16 tiles), and the tiles of
+// each pair, fronts and backs in turn, show both pages whole.
 TEST_F(TileMixedRun, EveryPageShowsItsWholeAreaOnItsTiles) {
-    const auto out = run_mixed_shapes();
-    ASSERT_TRUE(out.written) << (user.messages.empty() ? "" : user.messages.back());
-    EXPECT_QPDF_CHECK_OK(out.output);
-    const auto sizes = test::pdfinfo_page_sizes(out.output);
-    EXPECT_EQ(sizes.size(), 14u);
-    const double areas[] = {595.28 * 841.89, 841.89 * 595.28, 841.89 * 595.28, 419.53 * 595.28};
-    constexpr int dpi = 36;
-    const double pixel = (72.0 / dpi) * (72.0 / dpi);  // points squared
-    int sheet = 1;
-    for (int p = 0; p < 4; ++p) {
-        double shown = 0;
-        for (int t = 0; t < mixed_tiles[p] && sheet <= static_cast<int>(sizes.size()); ++t, ++sheet) {
-            EXPECT_NEAR(sizes[static_cast<std::size_t>(sheet - 1)].width, 425.20, 0.01);
-            const auto page = test::render_page(out.output, sheet, dpi);
-            ASSERT_TRUE(page);
-            std::int64_t blue = 0;
-            for (std::size_t i = 0; i + 2 < page->pixels.size(); i += 3) {
-                const auto r = static_cast<unsigned char>(page->pixels[i]),
-                           g = static_cast<unsigned char>(page->pixels[i + 1]),
-                           b = static_cast<unsigned char>(page->pixels[i + 2]);
-                if (b > 128 && r < 128 && g < 128) ++blue;
+    const double a4 = 595.28 * 841.89, a5 = 419.53 * 595.28;
+    struct group {
+        int tiles;
+        double area;
+    };
+    struct tile_case {
+        const char* more;
+        std::vector<group> groups;  // runs of sheets in page-tree order
+    };
+    const tile_case cases[] = {
+        {"", {{4, a4}, {4, a4}, {4, a4}, {2, a5}}},
+        {"|duplex~1", {{8, a4 + a4}, {8, a4 + a5}}},
+    };
+    for (const tile_case& c : cases) {
+        SCOPED_TRACE(c.more);
+        const auto out = run_mixed_shapes(c.more);
+        ASSERT_TRUE(out.written) << (user.messages.empty() ? "" : user.messages.back());
+        EXPECT_QPDF_CHECK_OK(out.output);
+        const auto sizes = test::pdfinfo_page_sizes(out.output);
+        int sheets = 0;
+        for (const group& g : c.groups) sheets += g.tiles;
+        EXPECT_EQ(static_cast<int>(sizes.size()), sheets);
+        constexpr int dpi = 36;
+        const double pixel = (72.0 / dpi) * (72.0 / dpi);  // points squared
+        int sheet = 1;
+        for (std::size_t k = 0; k < c.groups.size(); ++k) {
+            double shown = 0;
+            for (int t = 0; t < c.groups[k].tiles && sheet <= static_cast<int>(sizes.size()); ++t, ++sheet) {
+                EXPECT_NEAR(sizes[static_cast<std::size_t>(sheet - 1)].width, 425.20, 0.01);
+                const auto page = test::render_page(out.output, sheet, dpi);
+                ASSERT_TRUE(page);
+                std::int64_t blue = 0;
+                for (std::size_t i = 0; i + 2 < page->pixels.size(); i += 3) {
+                    const auto r = static_cast<unsigned char>(page->pixels[i]),
+                               g = static_cast<unsigned char>(page->pixels[i + 1]),
+                               b = static_cast<unsigned char>(page->pixels[i + 2]);
+                    if (b > 128 && r < 128 && g < 128) ++blue;
+                }
+                shown += static_cast<double>(blue) * pixel;
             }
-            shown += static_cast<double>(blue) * pixel;
+            // The frame and outline lines and the pixels along the edges
+            // take well under two in a hundred.
+            EXPECT_NEAR(shown / c.groups[k].area, 1.0, 0.02) << "group " << k + 1;
         }
-        // The frame and outline lines and the pixels along the edges take
-        // well under two in a hundred.
-        EXPECT_NEAR(shown / areas[p], 1.0, 0.02) << "page " << p + 1;
     }
 }
 
