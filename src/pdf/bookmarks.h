@@ -82,8 +82,13 @@ public:
                std::optional<geometry::rect> visible = std::nullopt);
     // A destination array pointed at the new page that shows its page,
     // its coordinates placed as the page is; false when no new page shows
-    // it (the array is then unchanged).
+    // it, or (drop_unshown) none shows its spot (the array is then
+    // unchanged).
     bool point(pdf_object& array) const;
+    // For an output that drops what it does not show: whether the
+    // destination array (its text) names a page no new page shows, or a
+    // spot that none of the new pages showing its page shows.
+    bool lost(std::string_view array) const;
 
 private:
     struct shown_at {
@@ -91,6 +96,9 @@ private:
         placement matrix;
         std::optional<geometry::rect> visible;
     };
+    // The first of `showings` that shows the array's spot; when none does,
+    // nullptr if unshown spots are dropped, else the first.
+    const shown_at* showing(const pdf_object& array, const std::vector<shown_at>& showings) const;
     // Source page number -> new page number.
     std::unordered_map<std::int64_t, std::int64_t> map_;
     std::unordered_map<std::int64_t, std::vector<shown_at>> places_;
@@ -382,16 +390,24 @@ private:
     void take_own_da(pdf_object& annotation, const link_rectangle& step);
     // The items of page k's /Annots as the page lists them.
     const std::vector<pdf_object>& annotation_items(std::size_t page);
-    // A copied widget joins its form, or a viewer's form and qpdf would not
-    // reach it: appended to its parent's /Kids, or to the form's /Fields
-    // when it is a field of its own. True for the latter: the copy is a
-    // field of its own and needs a name of its own.
-    bool join_form(std::int64_t source, std::int64_t copy);
-    // A name for a copy of the top-level field `source`: its own name
-    // followed by "+1", "+2", ..., the first that no top-level field of the
-    // form and no copy named before holds (as combine keeps clashing names
+    // How a copied widget joins its form, or a viewer's form and qpdf
+    // would not reach it. A widget of a field goes beside its siblings in
+    // its parent's /Kids (or the form's /Fields). A widget that is a field
+    // of its own: on a copy of its page (`page_copy`) the copy is a field
+    // of its own beside it, which needs a name of its own; on another page
+    // that lists it, the copy is another widget of that one field.
+    enum class field_join { none, widget, own_field, same_field };
+    field_join join_form(std::int64_t source, std::int64_t copy, bool page_copy);
+    // A name for a copy of the field `source` that stands beside it: its
+    // own name followed by "+1", "+2", ..., the first that no field beside
+    // it and no copy named before holds (as combine keeps clashing names
     // apart); empty when the field has no name.
     std::string own_field_name(std::int64_t source);
+    // The widget `n` of a field of its own that copies on other pages
+    // share: its field's keys move to the field made for them all.
+    bool into_shared_field(std::int64_t n, carried_object& object) const;
+    // The fields made for the widgets of shared_fields_, as objects.
+    void add_shared_fields(std::vector<std::pair<std::int64_t, std::string>>& out);
     // `number` nullopt: the array is only marked, so that the fields taken
     // out of the form leave it when its holder is copied.
     void append_to_array(std::int64_t holder, std::string key, std::string within,
@@ -442,11 +458,25 @@ private:
         std::int64_t owner = 0;  // its new page
         // A copied field of its own: its new name (its /T); empty to keep it.
         std::string field_name;
+        // Another widget of the field made for its source (shared_fields_).
+        bool shares_field = false;
     };
     std::vector<annotation_copy> annotation_copies_;
-    // The top-level field names of the form and those given to copies,
-    // read when a copy first needs a name.
-    std::optional<std::unordered_set<std::string>> field_names_;
+    // By the parent (0: the form's /Fields), the names of the fields it
+    // lists and those given to copies beside them, read when a copy there
+    // first needs a name.
+    std::unordered_map<std::int64_t, std::unordered_set<std::string>> field_names_;
+    // A field that is its own widget, listed by several pages placed: the
+    // field made to hold it and its copies as widgets, and the copies.
+    struct shared_field {
+        std::int64_t number = 0;
+        std::int64_t parent = 0;  // the widget's own parent, 0 for none
+        std::vector<std::int64_t> copies;
+    };
+    std::map<std::int64_t, shared_field> shared_fields_;  // by the widget, in order
+    // By source page index, the first new page that shows it: a page shown
+    // again is a copy of it.
+    std::unordered_map<std::size_t, std::int64_t> first_owners_;
     // (annotation, step) -> the number that shows it so, and the new pages
     // that list it already.
     struct annotation_use {

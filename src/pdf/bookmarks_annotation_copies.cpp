@@ -12,6 +12,7 @@
 #include "pdf/bookmarks.h"
 #include "pdf/copy_writer.h"
 #include "pdf/destination_value.h"
+#include "pdf/field_view.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
@@ -42,6 +43,7 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
                                     std::vector<pdf_object>& items) {
     const std::string key = step_key(step);
     const std::int64_t owner = new_page.number > 0 ? new_page.number : 0;
+    const bool page_copy = first_owners_.try_emplace(page, owner).first->second != owner;
     for (const pdf_object& item : annotation_items(page)) {
         const auto ref = reference_of(item);
         // An annotation written in place in the array goes as it stands.
@@ -81,22 +83,86 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
             use.pages.insert(owner);
         }
         items.push_back(pdf_object::reference_to(number));
-        // Fields of one name are one field, with one value: a copy that is
-        // a field of its own takes a name of its own, so each copy is
-        // filled on its own.
-        if (join_form(ref->number, number))
+        // Fields of one name are one field, with one value: a copy of a
+        // page whose widget is a field of its own takes a name of its own,
+        // so each copy is filled on its own; a field that several pages
+        // show stays one field.
+        const field_join joined = join_form(ref->number, number, page_copy);
+        if (joined == field_join::own_field)
             annotation_copies_.back().field_name = own_field_name(ref->number);
+        annotation_copies_.back().shares_field = joined == field_join::same_field;
     }
 }
 
-bool carry_over::join_form(std::int64_t source, std::int64_t copy) {
+carry_over::field_join carry_over::join_form(std::int64_t source, std::int64_t copy, bool page_copy) {
     const pdf_object annotation = value_once(source);
-    if (!base::same_text(annotation.text_of("Subtype"), "/Widget")) return false;
+    if (!base::same_text(annotation.text_of("Subtype"), "/Widget")) return field_join::none;
     const auto parent = reference_of(annotation.get("Parent"));
-    const auto& place = form_array(parent ? parent->number : 0);
-    if (!place) return false;
-    append_to_array(place->holder, place->key, place->within, copy);
-    return !parent;
+    const std::int64_t above = parent ? parent->number : 0;
+    const auto& place = form_array(above);
+    if (!place) return field_join::none;
+    const bool named = annotation.has("T");
+    if (parent && !named) {
+        append_to_array(place->holder, place->key, place->within, copy);
+        return field_join::widget;
+    }
+    if (page_copy || !named || !copy_numbers_) {
+        append_to_array(place->holder, place->key, place->within, copy);
+        return field_join::own_field;
+    }
+    // The field made for the widget and its copies stands where the widget
+    // stood.
+    auto [it, fresh] = shared_fields_.try_emplace(source);
+    if (fresh) {
+        it->second.number = copy_numbers_->reserve().number;
+        it->second.parent = above;
+        removed_fields_.insert(source);
+        append_to_array(place->holder, place->key, place->within, it->second.number);
+    }
+    it->second.copies.push_back(copy);
+    return field_join::same_field;
+}
+
+namespace {
+
+// The widget as another widget of the field `field`: the field's keys are
+// the field's.
+void as_widget_of(carried_object& object, std::int64_t field) {
+    pdf_object& value = object.value();
+    if (!value.is_dictionary()) return;
+    for (const auto& key : field_keys()) value.erase(key);
+    value.set("Parent", pdf_object::reference_to(field));
+    object.mark_edited();
+}
+
+}  // namespace
+
+bool carry_over::into_shared_field(std::int64_t n, carried_object& object) const {
+    const auto it = shared_fields_.find(n);
+    if (it == shared_fields_.end() || !object.readable()) return false;
+    as_widget_of(object, it->second.number);
+    return true;
+}
+
+void carry_over::add_shared_fields(std::vector<std::pair<std::int64_t, std::string>>& out) {
+    for (const auto& [widget, shared] : shared_fields_) {
+        // Made from the widget's own object, whose field keys it takes; the
+        // output writes it under its own number.
+        const std::string text(object_text(widget));
+        carried_object object(text);
+        if (!object.readable() || !object.value().is_dictionary()) continue;
+        pdf_object field = pdf_object::dictionary(made_blanks::between);
+        for (const auto& entry : object.value().entries())
+            if (field_keys().count(entry.key) != 0) field.set(entry.key, entry.value);
+        if (shared.parent != 0) field.set("Parent", pdf_object::reference_to(shared.parent));
+        pdf_object kids = pdf_object::array(made_blanks::between, shared.copies.size() + 1);
+        kids.push_back(pdf_object::reference_to(widget));
+        for (const std::int64_t copy : shared.copies) kids.push_back(pdf_object::reference_to(copy));
+        field.set("Kids", std::move(kids));
+        object.value() = std::move(field);
+        object.mark_edited();
+        out.emplace_back(shared.number, object.write());
+    }
 }
 
 std::string carry_over::own_field_name(std::int64_t source) {
@@ -105,9 +171,14 @@ std::string carry_over::own_field_name(std::int64_t source) {
         if (!t || !t->is_string()) return std::nullopt;
         return decode_text_string(t->source().empty() ? t->write() : std::string(t->source()));
     };
-    if (!field_names_) {
-        field_names_.emplace();
-        if (const auto& place = form_array(0)) {
+    const pdf_object field = value_once(source);
+    const auto own = name_of(field);
+    if (!own) return {};
+    const auto parent = reference_of(field.get("Parent"));
+    const std::int64_t above = parent ? parent->number : 0;
+    auto [names, fresh] = field_names_.try_emplace(above);
+    if (fresh) {
+        if (const auto& place = form_array(above)) {
             const pdf_object& holder = cached_value(place->holder);
             const pdf_object* in = place->within.empty() ? &holder : holder.get(place->within);
             const pdf_object* fields = in && !place->key.empty() ? in->get(place->key) : in;
@@ -116,16 +187,14 @@ std::string carry_over::own_field_name(std::int64_t source) {
                     const auto ref = reference_of(item);
                     if (!ref) continue;
                     if (auto name = name_of(cached_value(ref->number)))
-                        field_names_->insert(std::move(*name));
+                        names->second.insert(std::move(*name));
                 }
             }
         }
     }
-    const auto own = name_of(value_once(source));
-    if (!own) return {};
     for (int n = 1;; ++n) {
-        std::string fresh = *own + "+" + std::to_string(n);
-        if (field_names_->insert(fresh).second) return fresh;
+        std::string fresh_name = *own + "+" + std::to_string(n);
+        if (names->second.insert(fresh_name).second) return fresh_name;
     }
 }
 
@@ -193,11 +262,17 @@ void carry_over::prune_form() {
     if (!drops_a_carrier) return;
     const auto& top = form_array(0);
     if (!top) return;
-    // A widget stays when a new page shows the page that carries it, or
-    // when no page carries it (as the source has it).
+    // A widget stays when a new page shows a page that carries it (any of
+    // the pages that list it), or when no page carries it (as the source
+    // has it).
+    std::unordered_set<std::int64_t> on_shown;
+    for (std::size_t k = 0; k < state_.pages.size(); ++k) {
+        if (!page_shown(static_cast<std::int64_t>(k))) continue;
+        for (const pdf_object& item : annotation_items(k))
+            if (const auto ref = reference_of(item)) on_shown.insert(ref->number);
+    }
     const auto shown = [&](std::int64_t widget) {
-        const auto it = on.find(widget);
-        return it == on.end() || page_shown(it->second);
+        return on.find(widget) == on.end() || on_shown.count(widget) != 0;
     };
     // The array a place names: an object of its own, or a dictionary's entry.
     const auto array_at = [&](const array_place& place) -> const pdf_object* {
@@ -337,10 +412,12 @@ std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies(
             object.value().set("T", pdf_object::string_text(pdf_text_string(copy.field_name)));
             object.mark_edited();
         }
+        if (copy.shares_field) as_widget_of(object, shared_fields_.at(copy.source).number);
         std::string body = object.edited() ? object.write() : text;
         if (!read_object_header(body, skip_white_space(body, 0))) continue;
         out.emplace_back(copy.number, std::move(body));
     }
+    add_shared_fields(out);
     return out;
 }
 

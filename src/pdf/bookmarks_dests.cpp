@@ -206,7 +206,7 @@ void carry_over::read_named_pages() {
     const auto note = [this](std::string key, found_page found, std::int64_t holder, bool in_tree) {
         const std::int64_t page = found ? found->first : 0;
         if (holder > 0) name_holders_.insert(holder);
-        if (mapping_.drops_unshown() && page > 0 && !mapping_.find(page) && holder > 0) {
+        if (page > 0 && holder > 0 && mapping_.lost(found->second)) {
             auto& dropped = dropped_names_[holder];
             (in_tree ? dropped.in_tree : dropped.in_dests).insert(key);
         }
@@ -349,8 +349,11 @@ bool carry_over::lost_named_destination(std::string_view name) const {
     if (!mapping_.drops_unshown() || name.empty()) return false;
     if (name.front() != '(' && name.front() != '/' && (name.front() != '<' || name.substr(0, 2) == "<<"))
         return false;
-    const auto it = named_pages_.find(destination_name_key(name));
-    return it != named_pages_.end() && it->second > 0 && !mapping_.find(it->second);
+    const std::string key = destination_name_key(name);
+    const auto it = named_pages_.find(key);
+    if (it == named_pages_.end() || it->second <= 0) return false;
+    const auto array = named_arrays_.find(key);
+    return array == named_arrays_.end() ? !mapping_.find(it->second) : mapping_.lost(array->second);
 }
 
 void carry_over::get_dests(bool progress_bar) {

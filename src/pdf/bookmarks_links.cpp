@@ -35,11 +35,7 @@ bool repoint(pdf_object& array, const page_mapping& mapping) {
 
 }  // namespace
 
-bool carry_over::lost_destination(std::string_view array) const {
-    if (!mapping_.drops_unshown()) return false;
-    const auto page = page_of_destination(array);
-    return page && !mapping_.find(page->number);
-}
+bool carry_over::lost_destination(std::string_view array) const { return mapping_.lost(array); }
 
 namespace {
 

@@ -90,6 +90,26 @@ void page_mapping::place(std::int64_t page, std::int64_t shown, const placement&
     places_[page].push_back({shown, m, visible});
 }
 
+const page_mapping::shown_at* page_mapping::showing(const pdf_object& array,
+                                                    const std::vector<shown_at>& showings) const {
+    // A page cut over several new pages opens on the one that shows the
+    // destination's spot (its point, or its line).
+    const auto shows = [&](const shown_at& at) {
+        if (!at.visible) return true;
+        pdf_object placed_array = array;
+        place_destination(placed_array, at.new_page, at.matrix);
+        const destination_spot spot = spot_of_destination(placed_array);
+        const geometry::rect& v = *at.visible;
+        return (!spot.x || (*spot.x >= v.left() && *spot.x <= v.right())) &&
+               (!spot.y || (*spot.y >= v.bottom() && *spot.y <= v.top()));
+    };
+    const auto it = std::find_if(showings.begin(), showings.end(), shows);
+    if (it != showings.end()) return &*it;
+    // A spot that no new page shows: an output that keeps no source page
+    // drops it, any other opens the first that shows the page.
+    return drop_unshown_ ? nullptr : &showings.front();
+}
+
 bool page_mapping::point(pdf_object& array) const {
     if (!array.is_array() || array.items().empty()) return false;
     const pdf_object& first = array.items().front();
@@ -102,23 +122,19 @@ bool page_mapping::point(pdf_object& array) const {
         *array.edit_item(0) = pdf_object::reference_to(*new_page);
         return true;
     }
-    // A page cut over several new pages opens on the one that shows the
-    // destination's spot (its point, or its line); the first that shows
-    // the page when none shows the spot.
-    const auto shows = [&](const shown_at& at) {
-        if (!at.visible) return true;
-        pdf_object placed_array = array;
-        place_destination(placed_array, at.new_page, at.matrix);
-        const destination_spot spot = spot_of_destination(placed_array);
-        const geometry::rect& v = *at.visible;
-        return (!spot.x || (*spot.x >= v.left() && *spot.x <= v.right())) &&
-               (!spot.y || (*spot.y >= v.bottom() && *spot.y <= v.top()));
-    };
-    const std::vector<shown_at>& showings = placed->second;
-    const auto it = std::find_if(showings.begin(), showings.end(), shows);
-    const shown_at& chosen = it == showings.end() ? showings.front() : *it;
-    place_destination(array, chosen.new_page, chosen.matrix);
+    const shown_at* chosen = showing(array, placed->second);
+    if (!chosen) return false;
+    place_destination(array, chosen->new_page, chosen->matrix);
     return true;
+}
+
+bool page_mapping::lost(std::string_view array) const {
+    if (!drop_unshown_) return false;
+    const auto page = page_of_destination(array);
+    if (!page) return false;
+    if (!find(page->number)) return true;
+    const auto placed = places_.find(page->number);
+    return placed != places_.end() && !showing(pdf_object::parse(array), placed->second);
 }
 
 std::string_view carry_over::object_text(std::int64_t n) { return get_object(state_, n, user_); }
@@ -261,7 +277,11 @@ bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
             *dest = pdf_object{};
             return true;
         }
-        return mapping_.point(*dest);
+        if (mapping_.point(*dest)) return true;
+        if (!mapping_.drops_unshown()) return false;
+        // No new page shows its spot.
+        *dest = pdf_object{};
+        return true;
     });
 }
 
@@ -275,6 +295,7 @@ std::optional<std::string> carry_over::copy_object(std::int64_t n, std::string_v
         carry_bm(n, object);
     else
         carry_object(n, object);
+    into_shared_field(n, object);
     if (appended_.count(n) == 0) return object.written();
     append_numbers(n, object);
     return object.write();

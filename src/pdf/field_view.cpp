@@ -7,6 +7,13 @@
 
 namespace orvane::pdf {
 
+const std::set<std::string, std::less<>>& field_keys() {
+    static const std::set<std::string, std::less<>> keys{"FT", "T",  "TU",     "TM",   "Ff", "V",
+                                                         "DV", "DA", "Q",      "DS",   "RV", "Opt",
+                                                         "TI", "I",  "MaxLen", "Lock", "SV"};
+    return keys;
+}
+
 field_view::field_view(reader_state& state, const pdf_object& widget) : state_(&state) {
     const pdf_object* node = &widget;
     // A damaged file's /Parent chain may run in a circle.

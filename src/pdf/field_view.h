@@ -7,7 +7,10 @@
 // however many widgets name it.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +18,10 @@
 #include "pdf/reader_state.h"
 
 namespace orvane::pdf {
+
+// The keys that belong to a field and not to its widget: what moves to a
+// new parent when a field that is its own widget takes widgets beside it.
+const std::set<std::string, std::less<>>& field_keys();
 
 class field_view {
 public:

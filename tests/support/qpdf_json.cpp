@@ -213,6 +213,13 @@ const json_value& qpdf_object(const json_value& doc, std::string_view ref) {
     return sections.items[1][key]["value"];
 }
 
+const json_value& qpdf_resolved(const json_value& doc, const json_value& v) {
+    if (v.type == json_value::kind::string && v.text.size() > 2 &&
+        v.text.compare(v.text.size() - 2, 2, " R") == 0)
+        return qpdf_object(doc, v.text);
+    return v;
+}
+
 std::vector<std::string> unresolved_references(const json_value& doc) {
     std::vector<std::string> out;
     const json_value& sections = doc["qpdf"];

@@ -40,6 +40,8 @@ std::optional<json_value> qpdf_json_pages(const std::filesystem::path& file);
 // An object's value from qpdf's object list: `ref` is "12 0 R" or "trailer".
 // A null value when the object is not there.
 const json_value& qpdf_object(const json_value& doc, std::string_view ref);
+// `v` itself, or the object it names when it is a reference ("12 0 R").
+const json_value& qpdf_resolved(const json_value& doc, const json_value& v);
 
 // The page reference ("12 0 R") that opens every destination array anywhere
 // in the file's objects: an array whose second item is a view name ("/XYZ",

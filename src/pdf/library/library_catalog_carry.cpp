@@ -16,6 +16,7 @@
 #include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/field_redraw.h"
+#include "pdf/field_view.h"
 #include "pdf/fonts.h"
 #include "pdf/library/library_carry.h"
 #include "pdf/object_cache.h"
@@ -26,15 +27,6 @@
 namespace orvane::pdf {
 
 namespace {
-
-// The keys of a field (as opposed to those of its widget), moved to a parent
-// of their own when a field that is its own widget gets a second widget.
-const std::set<std::string, std::less<>>& field_keys() {
-    static const std::set<std::string, std::less<>> keys{"FT", "T",  "TU",     "TM",   "Ff", "V",
-                                                         "DV", "DA", "Q",      "DS",   "RV", "Opt",
-                                                         "TI", "I",  "MaxLen", "Lock", "SV"};
-    return keys;
-}
 
 // The text a string value stands for; empty for anything else.
 std::string string_bytes(const pdf_object* value) {

@@ -587,14 +587,18 @@ TEST(annotation_placement, join_gives_each_placed_page_the_annotations_it_shares
                 EXPECT_EQ(sheets.count(owner.text), 1u) << object << " owned by " << owner.text;
             }
         }
-        // The form reaches the field on every placed page; the copies of
-        // the field of its own that the pages share are fields of their
-        // own, each named apart (fields of one name would be one field).
-        // The radio group "choice" takes its copies as widgets of its own.
+        // The form reaches the field on every placed page; the field of its
+        // own that the pages share stays one field, its copies widgets of
+        // it, as the radio group "choice" takes its copies as widgets of
+        // its own.
         std::map<std::string, int> fields;
-        for (const auto& f : (*doc)["acroform"]["fields"].items) ++fields[f["fullname"].text];
-        EXPECT_EQ(fields, (std::map<std::string, int>{
-                              {"choice", 4}, {"shared", 1}, {"shared+1", 1}, {"shared+2", 1}, {"shared+3", 1}}));
+        std::set<std::string> shared_field;
+        for (const auto& f : (*doc)["acroform"]["fields"].items) {
+            ++fields[f["fullname"].text];
+            if (f["fullname"].text == "shared") shared_field.insert(f["parent"].text);
+        }
+        EXPECT_EQ(fields, (std::map<std::string, int>{{"choice", 4}, {"shared", 4}}));
+        EXPECT_EQ(shared_field.size(), 1u);
         const auto drawn = test::mutool_draw(out);
         EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
         EXPECT_EQ(drawn.output.find("error"), std::string::npos) << drawn.output;

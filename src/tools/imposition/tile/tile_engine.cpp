@@ -57,7 +57,6 @@ void tile_engine::write_script(base::line_writer& script) { write_tile_step(scri
 write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
                                      base::user_port& user) {
     write_outcome outcome;
-    const auto box = reader_.page_dim.empty() ? std::nullopt : std::optional(reader_.page_dim.front());
     if (reader_.pages.empty()) {
         user.message("Not a valid PDF.");
         return outcome;
@@ -65,24 +64,26 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     const geometry::unit u = unit();
     // The plan comes before anything is written, so a grid that cannot be
     // made leaves an earlier output as it was.
-    auto plan = plan_tile_grid(box ? box->width() : 0, box ? box->height() : 0, settings_, u);
-    if (!plan.grid) {
+    std::vector<geometry::rect> boxes = reader_.page_dim;
+    boxes.resize(reader_.pages.size());
+    auto plan = plan_tile_pages(boxes, settings_, u, settings_.duplex);
+    if (plan.grids.empty()) {
         user.message(plan.message);
         return outcome;
     }
     // Two objects per tile of every page: a file that would run past the
     // table's limit stops here rather than after writing most of it.
-    const double objects =
-        static_cast<double>(reader_.last_obj) + 4 +
-        2.0 * static_cast<double>(reader_.pages.size()) * static_cast<double>(plan.grid->tile_count);
+    double tiles = 0;
+    for (const tile_grid& g : plan.grids) tiles += static_cast<double>(g.tile_count);
+    const double objects = static_cast<double>(reader_.last_obj) + 4 + 2.0 * tiles;
     if (objects > static_cast<double>(base::limits::max_output_object_number)) {
         user.message("The tiled file would need more than " +
                      std::to_string(base::limits::max_output_object_number) +
                      " objects. Use a larger print size or fewer pages.");
         return outcome;
     }
-    grid_ = std::move(*plan.grid);
-    if (grid_.switched) switched_ = true;
+    grids_ = std::move(plan.grids);
+    if (plan.switched) switched_ = true;
 
     const std::filesystem::path pdf_out = tile_output_name(pdf_in);
 
@@ -95,12 +96,10 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         const std::int64_t font = pdf::write_font(c.out, pdf::regular_mark_font()).number;
         const auto pages = static_cast<std::int64_t>(c.state.pages.size());
-        const auto [tile_pages, contents] =
-            c.out.reserve_sheets(static_cast<std::size_t>(pages * grid_.cols * grid_.rows));
+        const auto [tile_pages, contents] = c.out.reserve_sheets(static_cast<std::size_t>(tiles));
         std::vector<pdf::reference> kids;
         kids.reserve(tile_pages.size());
-        for (const std::size_t k : tile_kids(pages, grid_.cols, grid_.rows, settings_.duplex))
-            kids.push_back(tile_pages[k]);
+        for (const std::size_t k : tile_kids(grids_, settings_.duplex)) kids.push_back(tile_pages[k]);
         c.out.add_page_tree(c.page_tree, kids);
         c.user.set_progress_value(0);
         c.user.set_progress_maximum(c.state.entries.empty() ? 0
@@ -109,12 +108,13 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         for (std::int64_t p = 0; p < pages; ++p) {
             const std::int64_t number = c.state.pages[static_cast<std::size_t>(p)].number;
             const std::string form = std::to_string(number);
-            for (std::int64_t r = 0; r < grid_.rows; ++r) {
-                for (std::int64_t col = 0; col < grid_.cols; ++col, ++k) {
+            const tile_grid& grid = grids_[static_cast<std::size_t>(p)];
+            for (std::int64_t r = 0; r < grid.rows; ++r) {
+                for (std::int64_t col = 0; col < grid.cols; ++col, ++k) {
                     pdf::new_page tile = tile_page(c.page_tree, contents[k], font, sheet, number);
-                    tile.shows = {tile_drawing(grid_, sheet, number, r, col)};
+                    tile.shows = {tile_drawing(grid, sheet, number, r, col)};
                     c.out.add_page(tile_pages[k], std::move(tile));
-                    c.out.add_stream(contents[k], {}, tile_content(grid_, sheet, form, p, r, col),
+                    c.out.add_stream(contents[k], {}, tile_content(grid, sheet, form, p, r, col),
                                      pdf::stream_line_end::in_bytes);
                 }
             }

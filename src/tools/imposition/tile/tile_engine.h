@@ -2,11 +2,12 @@
 // The tile tool's engine for the shared run frame: reads a file and writes
 // "<name>_tiled.pdf": the source objects with every page turned into a form
 // object, the mark font, a page tree of tile pages and, for every page, one
-// sheet-size page per tile of the grid planned from the first page.
+// sheet-size page per tile of the grid planned from its own box.
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pdf/reader_state.h"
 #include "state/app_state.h"
@@ -36,9 +37,11 @@ public:
     void write_script(base::line_writer& script) override;
 
     tile_settings& settings() { return settings_; }
-    // The grid of the file written last, and whether planning it exchanged
-    // the sizes (the window then gives the sheet width the focus).
-    const tile_grid& grid() const { return grid_; }
+    // The grids of the file written last, one per page (grid(): the first
+    // page's), and whether planning them exchanged the sizes (the window
+    // then gives the sheet width the focus).
+    const tile_grid& grid() const { return grids_.front(); }
+    const std::vector<tile_grid>& grids() const { return grids_; }
     bool switched() const { return switched_; }
     void clear_switched() { switched_ = false; }
 
@@ -46,7 +49,7 @@ private:
     geometry::unit unit() const;
 
     tile_settings settings_;
-    tile_grid grid_;
+    std::vector<tile_grid> grids_ = std::vector<tile_grid>(1);
     bool switched_ = false;
 };
 

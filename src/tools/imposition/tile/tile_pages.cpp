@@ -35,24 +35,24 @@ tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u) {
     return t;
 }
 
-std::vector<std::size_t> tile_kids(std::int64_t pages, std::int64_t cols, std::int64_t rows, bool duplex) {
-    const std::int64_t tiles = cols * rows;
-    auto written = [&](std::int64_t p, std::int64_t t) { return static_cast<std::size_t>(p * tiles + t); };
+std::vector<std::size_t> tile_kids(const std::vector<tile_grid>& grids, bool duplex) {
+    std::vector<std::size_t> first(grids.size() + 1, 0);  // where each page's tiles begin
+    for (std::size_t p = 0; p < grids.size(); ++p)
+        first[p + 1] = first[p] + static_cast<std::size_t>(grids[p].tile_count);
     std::vector<std::size_t> kids;
-    kids.reserve(static_cast<std::size_t>(pages * tiles));
-    std::int64_t p = 0;
+    kids.reserve(first.back());
+    std::size_t p = 0;
     if (duplex) {
-        for (; p + 1 < pages; p += 2) {
-            for (std::int64_t t = 0; t < tiles; ++t) {
+        for (; p + 1 < grids.size(); p += 2) {
+            const std::int64_t cols = grids[p].cols;
+            for (std::int64_t t = 0; t < grids[p].tile_count; ++t) {
                 const std::int64_t r = t / cols, c = t % cols;
-                kids.push_back(written(p, t));
-                kids.push_back(written(p + 1, r * cols + (cols - 1 - c)));
+                kids.push_back(first[p] + static_cast<std::size_t>(t));
+                kids.push_back(first[p + 1] + static_cast<std::size_t>(r * cols + (cols - 1 - c)));
             }
         }
     }
-    for (; p < pages; ++p) {
-        for (std::int64_t t = 0; t < tiles; ++t) kids.push_back(written(p, t));
-    }
+    for (std::size_t k = first[p]; k < first.back(); ++k) kids.push_back(k);
     return kids;
 }
 

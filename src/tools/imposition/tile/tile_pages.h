@@ -32,12 +32,13 @@ struct tile_sheet {
 tile_sheet tile_sheet_values(const tile_settings& s, geometry::unit u);
 
 // The tile pages in page-tree order, each by its place in the order they
-// are written: tile t (row by row from the bottom, each row from the left)
-// of source page p is written p × tiles + t. With Duplex the pages go in
-// pairs, each front tile followed by the back page's tile behind it
-// (columns mirrored); an odd last page follows the pairs with its tiles in
-// their own order.
-std::vector<std::size_t> tile_kids(std::int64_t pages, std::int64_t cols, std::int64_t rows, bool duplex);
+// are written: each page's tiles (row by row from the bottom, each row from
+// the left) after those of the pages before it; page p's grid is
+// grids[p]. With Duplex the pages go in pairs, each front tile followed by
+// the back page's tile behind it (columns mirrored; the pair shares one
+// grid, plan_tile_pages); an odd last page follows the pairs with its tiles
+// in their own order.
+std::vector<std::size_t> tile_kids(const std::vector<tile_grid>& grids, bool duplex);
 
 // The tile page under `page_tree`, drawn by `content`; `form` is the source
 // page's object number, which its form object has too.

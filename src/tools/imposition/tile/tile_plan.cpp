@@ -1,5 +1,6 @@
 #include "tools/imposition/tile/tile_plan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -32,14 +33,26 @@ void fill_offsets(std::vector<double>& offsets, std::int64_t count, double print
     }
 }
 
-}  // namespace
+const std::string first_page = "The first page";
 
-tile_plan_result plan_tile_grid(double page_width, double page_height, double pw, double ph, double ov,
-                                bool auto_rotate) {
+// The columns and rows of `g` set, and where each begins: the page sits
+// centred in the tiled area.
+void fill_grid(tile_grid& g, std::int64_t cols, std::int64_t rows) {
+    g.cols = cols;
+    g.rows = rows;
+    g.esx = (static_cast<double>(cols) * g.pw - static_cast<double>(cols - 1) * g.ov - g.page_width) / 2;
+    g.esy = (static_cast<double>(rows) * g.ph - static_cast<double>(rows - 1) * g.ov - g.page_height) / 2;
+    fill_offsets(g.htile, cols, g.pw, g.esx, g.ov);
+    fill_offsets(g.vtile, rows, g.ph, g.esy, g.ov);
+    g.tile_count = cols * rows;
+}
+
+// The grid of one page; `page` names it in a refusal ("The first page").
+tile_plan_result plan_page_grid(double W, double H, double pw, double ph, double ov, bool auto_rotate,
+                                const std::string& page) {
     tile_plan_result result;
-    const double W = page_width, H = page_height;
     if (!(W > 0) || !(H > 0) || !std::isfinite(W) || !std::isfinite(H)) {
-        result.message = "The first page has no page size.";
+        result.message = page + " has no page size.";
         return result;
     }
     if (!(ov < pw) || !(ov < ph)) {
@@ -47,7 +60,7 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, double pw
         return result;
     }
     if (!(W > ov) || !(H > ov)) {
-        result.message = "The first page must be wider and higher than the overlap.";
+        result.message = page + " must be wider and higher than the overlap.";
         return result;
     }
     double cols = tiles_along(W, pw, ov);
@@ -63,27 +76,29 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, double pw
         }
     }
     if (!(cols * rows <= static_cast<double>(base::limits::max_tiles_per_page))) {
-        result.message = "The page needs " + geometry::fixed_number(cols * rows, 0) + " tiles (at most " +
+        result.message = (page == first_page ? std::string("The page") : page) + " needs " +
+                         geometry::fixed_number(cols * rows, 0) + " tiles (at most " +
                          std::to_string(base::limits::max_tiles_per_page) + "). Use a larger print size.";
         return result;
     }
     if (turned) std::swap(pw, ph);
     tile_grid g;
-    g.cols = static_cast<std::int64_t>(cols);
-    g.rows = static_cast<std::int64_t>(rows);
     g.pw = pw;
     g.ph = ph;
     g.ov = ov;
     g.page_width = W;
     g.page_height = H;
-    g.esx = (static_cast<double>(g.cols) * pw - static_cast<double>(g.cols - 1) * ov - W) / 2;
-    g.esy = (static_cast<double>(g.rows) * ph - static_cast<double>(g.rows - 1) * ov - H) / 2;
-    fill_offsets(g.htile, g.cols, pw, g.esx, ov);
-    fill_offsets(g.vtile, g.rows, ph, g.esy, ov);
-    g.tile_count = g.cols * g.rows;
+    fill_grid(g, static_cast<std::int64_t>(cols), static_cast<std::int64_t>(rows));
     g.switched = turned;
     result.grid = std::move(g);
     return result;
+}
+
+}  // namespace
+
+tile_plan_result plan_tile_grid(double page_width, double page_height, double pw, double ph, double ov,
+                                bool auto_rotate) {
+    return plan_page_grid(page_width, page_height, pw, ph, ov, auto_rotate, first_page);
 }
 
 tile_plan_result plan_tile_grid(double page_width, double page_height, tile_settings& s, geometry::unit u) {
@@ -98,6 +113,56 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, tile_sett
                                  s.overlap.magnitude(u), s.auto_rotate);
     if (result.grid && result.grid->switched) switch_tile_sizes(s);
     return result;
+}
+
+tile_pages_plan plan_tile_pages(const std::vector<geometry::rect>& boxes, tile_settings& s, geometry::unit u,
+                                bool duplex) {
+    tile_pages_plan plan;
+    if (boxes.empty()) {
+        plan.message = first_page + " has no page size.";
+        return plan;
+    }
+    auto first = plan_tile_grid(boxes.front().width(), boxes.front().height(), s, u);
+    if (!first.grid) {
+        plan.message = std::move(first.message);
+        return plan;
+    }
+    plan.switched = first.grid->switched;
+    const double pw = first.grid->pw, ph = first.grid->ph, ov = first.grid->ov;
+    plan.grids.reserve(boxes.size());
+    plan.grids.push_back(std::move(*first.grid));
+    // Every further page is gridded by its own box, under the print area
+    // the first page's plan chose: the sheets of one file stand one way.
+    for (std::size_t k = 1; k < boxes.size(); ++k) {
+        auto page = plan_page_grid(boxes[k].width(), boxes[k].height(), pw, ph, ov, false,
+                                   "Page " + std::to_string(k + 1));
+        if (!page.grid) {
+            plan.message = std::move(page.message);
+            plan.grids.clear();
+            return plan;
+        }
+        plan.grids.push_back(std::move(*page.grid));
+    }
+    // Two pages printed back to back take one grid that covers both, each
+    // centred in it, so that every back tile stands behind its front.
+    if (duplex) {
+        for (std::size_t k = 0; k + 1 < plan.grids.size(); k += 2) {
+            tile_grid& front = plan.grids[k];
+            tile_grid& back = plan.grids[k + 1];
+            const std::int64_t cols = std::max(front.cols, back.cols), rows = std::max(front.rows, back.rows);
+            if (cols * rows > base::limits::max_tiles_per_page) {
+                plan.message = "Pages " + std::to_string(k + 1) + " and " + std::to_string(k + 2) +
+                               " printed back to back need " + std::to_string(cols * rows) +
+                               " tiles (at most " + std::to_string(base::limits::max_tiles_per_page) +
+                               "). Use a larger print size.";
+                plan.grids.clear();
+                return plan;
+            }
+            if (front.cols != cols || front.rows != rows) fill_grid(front, cols, rows);
+            if (back.cols != cols || back.rows != rows) fill_grid(back, cols, rows);
+        }
+    }
+    return plan;
 }
 
 }  // namespace orvane

@@ -1,8 +1,9 @@
 #pragma once
 // The tile grid: how many print-size tiles across and up one page needs, where
 // each column and row begins on the page and how far the page sits inside
-// the tiled area. One plan per file, from the first page's box; with Auto
-// Rotate the turned print area wins when it needs strictly fewer tiles.
+// the tiled area. Each page is gridded by its own box; with Auto Rotate the
+// first page's plan turns the print area when that needs strictly fewer
+// tiles, and the file's sheets all stand that way.
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/rect.h"
 #include "geometry/units.h"
 #include "tools/imposition/tile/tile_settings.h"
 
@@ -18,7 +20,7 @@ namespace orvane {
 struct tile_grid {
     std::int64_t cols = 0, rows = 0;
     double pw = 0, ph = 0, ov = 0;           // print size and overlap, points (after a turn)
-    double page_width = 0, page_height = 0;  // W and H of the first page
+    double page_width = 0, page_height = 0;  // W and H of the page
     double esx = 0, esy = 0;
     std::vector<double> htile, vtile;
     std::int64_t tile_count = 0;
@@ -30,7 +32,7 @@ struct tile_plan_result {
     std::string message;  // why there is no grid
 };
 
-// Plans the grid for a first page of W × H points and a print area of
+// Plans the grid for a page of W × H points and a print area of
 // pw × ph with overlap ov, all in points. With `auto_rotate` the turned print
 // area is taken when it needs strictly fewer tiles (grid.switched; pw and ph
 // of the grid are then exchanged). An overlap not smaller than the print
@@ -44,5 +46,20 @@ tile_plan_result plan_tile_grid(double page_width, double page_height, double pw
 // `s` as the Switch button does. A sheet or print size that cannot make a
 // sheet gives the refusal naming it (sheets::sheet_size_refusal).
 tile_plan_result plan_tile_grid(double page_width, double page_height, tile_settings& s, geometry::unit u);
+
+struct tile_pages_plan {
+    std::vector<tile_grid> grids;  // one per page; empty when refused
+    std::string message;           // why there is none
+    bool switched = false;         // the first page's plan exchanged the sizes
+};
+
+// The grid of every page of a file whose boxes (as shown) are `boxes`:
+// the first page planned from the settings as above, each other page by
+// its own box under the print area the first chose. With `duplex` the two
+// pages of each pair take the grid that covers both, so that the back's
+// tiles stand behind the front's. A page that cannot be gridded gives the
+// refusal naming it.
+tile_pages_plan plan_tile_pages(const std::vector<geometry::rect>& boxes, tile_settings& s, geometry::unit u,
+                                bool duplex);
 
 }  // namespace orvane

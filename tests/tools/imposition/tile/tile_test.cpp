@@ -3,6 +3,7 @@
 // rendered.
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "support/sheet_page_text.h"
 #include "tools/imposition/tile/tile_engine.h"
@@ -113,14 +115,92 @@ TEST(TilePlan, AFromSettingsTurnExchangesTheFields) {
     EXPECT_EQ(s.sh_wd.text(), "475.00");
 }
 
+// Each page of a file is gridded by its own box under the print area the
+// first page's plan chose: 4 x 3 in (288 x 216 pt), overlap 0.25 in (18),
+// so by hand cols = ceil((W - 288) / 270) + 1, rows = ceil((H - 216) / 198) + 1.
+TEST(TilePlan, EveryPageByItsOwnBox) {
+    tile_settings s;
+    s.sh_wd = "4";
+    s.sh_ht = "3";
+    s.prt_wd = "4";
+    s.prt_ht = "3";
+    s.overlap = "0.25";
+    s.auto_rotate = false;
+    const std::vector<geometry::rect> boxes = {
+        geometry::rect(0, 0, 700, 500),  // 3 x 3
+        geometry::rect(0, 0, 500, 700),  // ceil(212/270) + 1 = 2 across, ceil(484/198) + 1 = 4 up
+        geometry::rect(0, 0, 250, 150),  // one tile
+    };
+    const auto plan = plan_tile_pages(boxes, s, unit::in, false);
+    ASSERT_EQ(plan.grids.size(), 3u) << plan.message;
+    EXPECT_EQ(plan.grids[0].cols, 3);
+    EXPECT_EQ(plan.grids[0].rows, 3);
+    EXPECT_EQ(plan.grids[1].cols, 2);
+    EXPECT_EQ(plan.grids[1].rows, 4);
+    // (2 x 288 - 18 - 500) / 2 = 29 a side; (4 x 216 - 3 x 18 - 700) / 2 = 55.
+    EXPECT_NEAR(plan.grids[1].esx, 29, 1e-9);
+    EXPECT_NEAR(plan.grids[1].esy, 55, 1e-9);
+    ASSERT_EQ(plan.grids[1].vtile.size(), 4u);
+    EXPECT_NEAR(plan.grids[1].htile[1], 288 - 29 - 18, 1e-9);
+    EXPECT_NEAR(plan.grids[1].vtile[3], 216 - 55 - 18 + 2 * 198, 1e-9);
+    EXPECT_EQ(plan.grids[2].tile_count, 1);
+    EXPECT_NEAR(plan.grids[2].esx, 19, 1e-9);
+    EXPECT_NEAR(plan.grids[2].esy, 33, 1e-9);
+
+    // Back to back, pages 1 and 2 share the grid covering both, 3 across
+    // and 4 up, each centred in it: page 1 (4 x 216 - 54 - 500) / 2 = 155
+    // over below, page 2 (3 x 288 - 36 - 500) / 2 = 164 to its left. The
+    // lone third page keeps its own.
+    const auto duplex = plan_tile_pages(boxes, s, unit::in, true);
+    ASSERT_EQ(duplex.grids.size(), 3u);
+    for (const std::size_t k : {0, 1}) {
+        EXPECT_EQ(duplex.grids[k].cols, 3) << k;
+        EXPECT_EQ(duplex.grids[k].rows, 4) << k;
+    }
+    EXPECT_NEAR(duplex.grids[0].esy, 155, 1e-9);
+    EXPECT_NEAR(duplex.grids[1].esx, 164, 1e-9);
+    EXPECT_EQ(duplex.grids[2].tile_count, 1);
+
+    // A later page that cannot be gridded is refused by its number, and
+    // nothing is planned.
+    const auto refused =
+        plan_tile_pages({geometry::rect(0, 0, 700, 500), geometry::rect(0, 0, 10, 500)}, s, unit::in, false);
+    EXPECT_TRUE(refused.grids.empty());
+    EXPECT_EQ(refused.message, "Page 2 must be wider and higher than the overlap.");
+}
+
+// Pages of one grid each, as plan_tile_pages gives them.
+std::vector<tile_grid> shaped(const std::vector<std::pair<std::int64_t, std::int64_t>>& shapes) {
+    std::vector<tile_grid> grids;
+    for (const auto& [cols, rows] : shapes) {
+        tile_grid g;
+        g.cols = cols;
+        g.rows = rows;
+        g.tile_count = cols * rows;
+        grids.push_back(g);
+    }
+    return grids;
+}
+
 TEST(TileKids, PlainAndDuplexOrders) {
-    EXPECT_EQ(tile_kids(2, 2, 2, false), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(tile_kids(2, 2, 2, true), (std::vector<std::size_t>{0, 5, 1, 4, 2, 7, 3, 6}));
-    EXPECT_EQ(tile_kids(4, 2, 1, true), (std::vector<std::size_t>{0, 3, 1, 2, 4, 7, 5, 6}));
+    const auto same = [](std::int64_t pages, std::int64_t cols, std::int64_t rows) {
+        return shaped(std::vector<std::pair<std::int64_t, std::int64_t>>(static_cast<std::size_t>(pages),
+                                                                         {cols, rows}));
+    };
+    EXPECT_EQ(tile_kids(same(2, 2, 2), false), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(tile_kids(same(2, 2, 2), true), (std::vector<std::size_t>{0, 5, 1, 4, 2, 7, 3, 6}));
+    EXPECT_EQ(tile_kids(same(4, 2, 1), true), (std::vector<std::size_t>{0, 3, 1, 2, 4, 7, 5, 6}));
     // An odd last page follows the pairs in its own order.
-    EXPECT_EQ(tile_kids(3, 2, 1, true), (std::vector<std::size_t>{0, 3, 1, 2, 4, 5}));
-    EXPECT_EQ(tile_kids(1, 3, 1, true), (std::vector<std::size_t>{0, 1, 2}));
-    EXPECT_EQ(tile_kids(1, 2, 1, false), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(tile_kids(same(3, 2, 1), true), (std::vector<std::size_t>{0, 3, 1, 2, 4, 5}));
+    EXPECT_EQ(tile_kids(same(1, 3, 1), true), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(tile_kids(same(1, 2, 1), false), (std::vector<std::size_t>{0, 1}));
+    // Pages of their own grids: each page's tiles follow the tiles of the
+    // pages before it (1, then 2 x 2, then 3 x 1); a lone last page after
+    // a pair of 2 x 1 keeps its own order.
+    EXPECT_EQ(tile_kids(shaped({{1, 1}, {2, 2}, {3, 1}}), false),
+              (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(tile_kids(shaped({{2, 1}, {2, 1}, {3, 1}}), true),
+              (std::vector<std::size_t>{0, 3, 1, 2, 4, 5, 6}));
 }
 
 tile_sheet worked_sheet(bool labels) {
@@ -626,6 +706,157 @@ TEST_F(TileRun, ThePageEdgesStandWhereThePageExactlyStands) {
             EXPECT_NE(bytes.find(right), std::string::npos) << right;
         }
     }
+}
+
+// A4 portrait, A4 landscape, an A4 portrait page turned a quarter (shown
+// landscape) and an A5 portrait page, each filled blue over its whole box,
+// with named destinations on the landscape page (its object number in
+// `landscape`).
+std::string mixed_shapes_file() {
+    test::pdf_builder b;
+    const double a4w = 595.28, a4h = 841.89, a5w = 419.53, a5h = 595.28;
+    const auto fill = [](double w, double h) {
+        return "0 0 1 rg 0 0 " + geometry::short_number(w) + " " + geometry::short_number(h) + " re f";
+    };
+    struct shape {
+        double w, h;
+        int rotate;
+    };
+    int landscape = 0;
+    for (const shape& sh :
+         {shape{a4w, a4h, 0}, shape{a4h, a4w, 0}, shape{a4w, a4h, 90}, shape{a5w, a5h, 0}}) {
+        test::page_spec p;
+        p.media = test::box{0, 0, sh.w, sh.h};
+        if (sh.rotate != 0) p.rotate = sh.rotate;
+        p.content = fill(sh.w, sh.h);
+        const int n = b.add_page(p);
+        if (landscape == 0 && sh.w > sh.h) landscape = n;
+    }
+    const std::string page = std::to_string(landscape) + " 0 R";
+    b.set_catalog_extra("/Names << /Dests << /Names [(fit) [" + page + " /Fit] (inside) [" + page +
+                        " /XYZ 800 500 0] (outside) [" + page + " /XYZ 1000 300 0]] >> >>");
+    return b.build();
+}
+
+// Tiles of 150 x 150 mm (425.197 pt) on sheets of that size, no overlap:
+// cols = ceil((W - 425.197) / 425.197) + 1, rows likewise. By hand:
+//   A4 portrait 595.28 x 841.89:  ceil(0.40) + 1 = 2 across, ceil(0.98) + 1 = 2 up: 4 tiles;
+//   A4 landscape 841.89 x 595.28: 2 x 2: 4 tiles;
+//   A4 turned 90, shown 841.89 x 595.28: 2 x 2: 4 tiles;
+//   A5 portrait 419.53 x 595.28: 1 across, 2 up: 2 tiles.
+const char* const mixed_line =
+    "sh_wd~150|sh_ht~150|prt_wd~150|prt_ht~150|overlap~0|auto_rotate~1|tile_no~0|duplex~0";
+
+class TileMixedRun : public TileRun {
+protected:
+    write_outcome run_mixed_shapes(const std::string& more = "") {
+        state.pref_unit = "mm";
+        const auto in = dir / "mixed.pdf";
+        test::write_bytes(in, mixed_shapes_file());
+        tile_engine e(state);
+        apply_tile_line(e.settings(), std::string(mixed_line) + more, {}, unit::mm);
+        return run(e, in);
+    }
+};
+
+// Every page's whole area stands on its own tiles: the blue pixels of its
+// tiles, rendered, add up to the page's area (the tiles do not overlap),
+// whatever its shape beside the first page's. Back to back, the A5 page
+// shares the 2 x 2 grid of the page it backs (16 tiles), and the tiles of
+// each pair, fronts and backs in turn, show both pages whole.
+TEST_F(TileMixedRun, EveryPageShowsItsWholeAreaOnItsTiles) {
+    const double a4 = 595.28 * 841.89, a5 = 419.53 * 595.28;
+    struct group {
+        int tiles;
+        double area;
+    };
+    struct tile_case {
+        const char* more;
+        std::vector<group> groups;  // runs of sheets in page-tree order
+    };
+    const tile_case cases[] = {
+        {"", {{4, a4}, {4, a4}, {4, a4}, {2, a5}}},
+        {"|duplex~1", {{8, a4 + a4}, {8, a4 + a5}}},
+    };
+    for (const tile_case& c : cases) {
+        SCOPED_TRACE(c.more);
+        const auto out = run_mixed_shapes(c.more);
+        ASSERT_TRUE(out.written) << (user.messages.empty() ? "" : user.messages.back());
+        EXPECT_QPDF_CHECK_OK(out.output);
+        const auto sizes = test::pdfinfo_page_sizes(out.output);
+        int sheets = 0;
+        for (const group& g : c.groups) sheets += g.tiles;
+        EXPECT_EQ(static_cast<int>(sizes.size()), sheets);
+        constexpr int dpi = 36;
+        const double pixel = (72.0 / dpi) * (72.0 / dpi);  // points squared
+        int sheet = 1;
+        for (std::size_t k = 0; k < c.groups.size(); ++k) {
+            double shown = 0;
+            for (int t = 0; t < c.groups[k].tiles && sheet <= static_cast<int>(sizes.size()); ++t, ++sheet) {
+                EXPECT_NEAR(sizes[static_cast<std::size_t>(sheet - 1)].width, 425.20, 0.01);
+                const auto page = test::render_page(out.output, sheet, dpi);
+                ASSERT_TRUE(page);
+                std::int64_t blue = 0;
+                for (std::size_t i = 0; i + 2 < page->pixels.size(); i += 3) {
+                    const auto r = static_cast<unsigned char>(page->pixels[i]),
+                               g = static_cast<unsigned char>(page->pixels[i + 1]),
+                               b = static_cast<unsigned char>(page->pixels[i + 2]);
+                    if (b > 128 && r < 128 && g < 128) ++blue;
+                }
+                shown += static_cast<double>(blue) * pixel;
+            }
+            // The frame and outline lines and the pixels along the edges
+            // take well under two in a hundred.
+            EXPECT_NEAR(shown / c.groups[k].area, 1.0, 0.02) << "group " << k + 1;
+        }
+    }
+}
+
+// A destination opens the tile that shows its spot, at that spot; one
+// whose spot no tile shows is gone, read by qpdf. On the landscape page
+// (2 x 2 tiles): esx = (2 x 425.197 - 841.89) / 2 = 4.252 and esy =
+// (850.394 - 595.28) / 2 = 127.557, so the second column begins at
+// 425.197 - 4.252 = 420.945 and the second row at 425.197 - 127.557 =
+// 297.640 of the page. (800, 500) stands in row 2, column 2: the fourth
+// tile of the page, output page 4 + 4 = 8, at 800 - 420.945 = 379.055
+// across and 500 - 297.640 = 202.360 up. (1000, 300) lies past the last
+// column's right edge, 846.142: no tile shows it. A /Fit opens the page's
+// first tile, output page 5.
+TEST_F(TileMixedRun, ADestinationOpensTheTileShowingItsSpotOrGoes) {
+    const auto out = run_mixed_shapes();
+    ASSERT_TRUE(out.written);
+    EXPECT_QPDF_CHECK_OK(out.output);
+    const auto doc = test::qpdf_json(out.output);
+    ASSERT_TRUE(doc);
+    const std::vector<std::string> pages = test::qpdf_pages(*doc);
+    const auto resolved = [&](const test::json_value& v) -> const test::json_value& {
+        return test::qpdf_resolved(*doc, v);
+    };
+    const auto& root = resolved(test::qpdf_object(*doc, "trailer")["/Root"]);
+    std::map<std::string, const test::json_value*> named;
+    const auto walk = [&](const test::json_value& node, const auto& self) -> void {
+        const auto& pairs = resolved(node["/Names"]);
+        for (std::size_t k = 0; k + 1 < pairs.items.size(); k += 2) {
+            std::string name = pairs.items[k].text;
+            if (name.rfind("u:", 0) == 0) name = name.substr(2);
+            named[name] = &resolved(pairs.items[k + 1]);
+        }
+        for (const auto& kid : resolved(node["/Kids"]).items) self(resolved(kid), self);
+    };
+    walk(resolved(resolved(root["/Names"])["/Dests"]), walk);
+    EXPECT_EQ(named.count("outside"), 0u);
+    const auto page_of = [&](const test::json_value& d) {
+        const auto at = std::find(pages.begin(), pages.end(), d.items.at(0).text);
+        return at == pages.end() ? 0 : static_cast<int>(at - pages.begin()) + 1;
+    };
+    ASSERT_EQ(named.count("inside"), 1u);
+    const test::json_value& inside = *named["inside"];
+    ASSERT_EQ(inside.items.size(), 5u);
+    EXPECT_EQ(page_of(inside), 8);
+    EXPECT_NEAR(inside.items[2].number, 379.055, 0.01);
+    EXPECT_NEAR(inside.items[3].number, 202.360, 0.01);
+    ASSERT_EQ(named.count("fit"), 1u);
+    EXPECT_EQ(page_of(*named["fit"]), 5);
 }
 
 }  // namespace
