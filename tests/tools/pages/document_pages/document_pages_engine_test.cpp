@@ -534,6 +534,9 @@ TEST_F(pages_fixture, a_split_text_that_is_no_number_is_refused_by_name_through_
              {"2abc", "Split text \"2abc\"" + forms},
              {"1e999", "Split text \"1e999\"" + forms},
              {"S2x", "Split text \"S2x\" is not S and a number of sections."},
+             {"0", "Split text \"0\" is not more than 0."},
+             {"-5", "Split text \"-5\" is not more than 0."},
+             {"", "Split text is empty."},
              {"2.9", ""}}) {
         SCOPED_TRACE(typed);
         test::recording_user_port said;
@@ -552,8 +555,7 @@ TEST_F(pages_fixture, a_split_text_that_is_no_number_is_refused_by_name_through_
             }
             continue;
         }
-        ASSERT_FALSE(said.messages.empty());
-        EXPECT_EQ(said.messages.front(), refusal);
+        EXPECT_EQ(said.messages, std::vector<std::string>{refusal});
         EXPECT_TRUE(written.empty()) << written.front();
         ASSERT_EQ(stepped.reports.size(), 1u);
         EXPECT_FALSE(stepped.reports[0].ok);
