@@ -108,13 +108,13 @@ void script_stops_test::a_refused_failed_or_unknown_step_stops_with_one_message_
     QTest::addColumn<QStringList>("written");
     const QString rotate = QStringLiteral("rotate\r\n\r\n");
     const QString duplicate = QStringLiteral("duplicate\r\ntimes~0|pg_no~2\r\n");
-    const QString no_page = QStringLiteral("These settings leave no page to write.");
+    const QString refused = QStringLiteral("times \"0\" is not more than 0.");
     QTest::newRow("refused first step")
         << duplicate + rotate << "in.pdf"
-        << QStringList{no_page, q(scripts::step_stopped_message(1, "duplicate", "in.pdf"))} << QStringList{};
+        << QStringList{refused, q(scripts::step_stopped_message(1, "duplicate", "in.pdf"))} << QStringList{};
     QTest::newRow("refused middle step")
         << rotate + duplicate + rotate << "in.pdf"
-        << QStringList{no_page, q(scripts::step_stopped_message(2, "duplicate", "in_rotated.pdf"))}
+        << QStringList{refused, q(scripts::step_stopped_message(2, "duplicate", "in_rotated.pdf"))}
         << QStringList{"in_rotated.pdf"};
     QTest::newRow("bad word") << rotate + "rotat\r\n\r\n"
                               << "in.pdf" << QStringList{q(scripts::unknown_step_message({3, "rotat"}))}
@@ -210,7 +210,7 @@ void script_stops_test::a_window_records_no_step_for_a_run_it_refused() {
         QTest::keyClicks(times, QStringLiteral("0"));
         QTest::mouseClick(duplicate->action_button(), Qt::LeftButton);
         QTRY_COMPARE(f.boxes.texts.size(), 2);
-        QCOMPARE(f.boxes.texts.back(), QStringLiteral("These settings leave no page to write."));
+        QCOMPARE(f.boxes.texts.back(), QStringLiteral("times \"0\" is not more than 0."));
     }
     {
         auto rotate = tool("rotate");

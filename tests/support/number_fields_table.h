@@ -59,7 +59,7 @@ inline constexpr number_field_by_hand number_fields_by_hand[] = {
     {"centre_pin", "sec_pages", "Pages / section", holds::count, allowed, allowed},
     {"centre_pin", "min_pages", "Min. pages in the odd section", holds::count, allowed, allowed},
     {"centre_pin", "odd_sec_no", "Section before last", holds::count, allowed, allowed},
-    {"duplicate", "times", "Duplicate pages", holds::count, allowed, allowed},
+    {"duplicate", "times", "times", holds::count},
     {"gang", "job_desc_size", "Job description size", holds::number, allowed},
     {"gang", "plate_desc_size", "Plate description size", holds::number, allowed},
     {"join", "jpages", "Pages to join", holds::count_or_list, allowed, allowed, false,

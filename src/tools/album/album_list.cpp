@@ -52,6 +52,7 @@ struct warnings {
         if (!text.empty()) text += '\r';
         text += line;
         row.bold = true;
+        ++row.warnings;
         ++count;
     }
 };
@@ -397,6 +398,9 @@ std::optional<int> album_list::auto_size_rows(const album_list_options& options,
     const geometry::unit u = geometry::unit_from_text(options.unit);
     proportion_answer_.reset();
     if (rows_.empty()) return std::nullopt;
+    // The lines of this pass are the ones a row is counted by; a row it
+    // does not mark again keeps its mark, as one warning.
+    for (album_row& row : rows_) row.warnings = 0;
     const bool auto_sized = mode >= 1 && mode <= 4;
     const int last = static_cast<int>(rows_.size()) - 1;
     warnings w;
@@ -703,6 +707,7 @@ void album_list::fit_rows(const album_list_options& options, base::user_port* us
         if (!row.blank() && (options.auto_size < 1 || options.auto_size > 4))
             c[4] = options.split ? "2" : "1";
         row.bold = false;
+        row.warnings = 0;
     }
     if (user) {
         auto_size_rows(options, *user);
@@ -835,6 +840,7 @@ void album_list::edit_cell(int row, int column, std::string text) {
     rows_[row].cells[column] = std::move(text);
     rows_[row].held[column].clear();
     rows_[row].bold = false;
+    rows_[row].warnings = 0;
     if (column >= 1 && column <= 3) rows_[row].typed = true;
     if (column == 4) {
         rows_[row].split_typed = true;
@@ -843,7 +849,10 @@ void album_list::edit_cell(int row, int column, std::string text) {
 }
 
 void album_list::clear_marks() {
-    for (album_row& row : rows_) row.bold = false;
+    for (album_row& row : rows_) {
+        row.bold = false;
+        row.warnings = 0;
+    }
 }
 
 std::optional<int> album_list::set_split(bool on) {

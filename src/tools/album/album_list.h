@@ -72,6 +72,9 @@ struct album_row {
     // is no length.
     std::optional<double> length(int column, geometry::unit u) const;
     bool bold = false;
+    // The warning lines the list gave the row while marking it (a photo
+    // out of proportion and of low resolution has two).
+    int warnings = 0;
     // The picture the row lists, as stored (none for a blank page): the
     // run draws its pixels over the row's size.
     album_picture picture;

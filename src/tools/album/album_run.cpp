@@ -300,7 +300,10 @@ std::optional<std::string> album_off_page_refusal(const album_settings& s, const
 }
 
 bool album_confirm_warnings(const std::vector<album_row>& rows, base::user_port& user) {
-    const auto bold = std::count_if(rows.begin(), rows.end(), [](const album_row& r) { return r.bold; });
+    // As many as the lines the list showed: a marked row holds one or more.
+    std::int64_t bold = 0;
+    for (const album_row& r : rows)
+        if (r.bold) bold += std::max(r.warnings, 1);
     if (bold == 1) return user.question("There is one warning. Proceed ?");
     if (bold > 1) return user.question("There are " + std::to_string(bold) + " warnings. Proceed ?");
     return true;

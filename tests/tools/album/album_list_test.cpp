@@ -6,6 +6,7 @@
 #include "base/text_compare.h"
 #include "support/recording_user_port.h"
 #include "tools/album/album_list.h"
+#include "tools/album/album_run.h"
 
 namespace orvane {
 
@@ -142,6 +143,42 @@ TEST(AlbumList, AutoSizeWorkedExample) {
         EXPECT_EQ(user.messages, (std::vector<std::string>{proportion, low}));
         EXPECT_EQ(user.questions, std::vector<std::string>{"Do you want to maintain Album size ?"});
     }
+}
+
+// The run's question counts the warning lines the list showed, not the
+// photos marked: photo.jpg (1000 x 500 px at 100 dpi) is out of proportion
+// in an 8 x 8 in album and drawn at 62 ppi, two lines; sharp.jpg (4000 x
+// 2000 at 300) out of proportion only (drawn at 4000 / 8 = 500 and 2000 /
+// 8 = 250 ppi, above 150); square.jpg (800 x 800 at 100) fits the square
+// and is drawn at 800 / 8 = 100 ppi, low. Four lines, three photos.
+TEST(AlbumList, TheRunAsksOfEveryWarningLineShown) {
+    album_list list;
+    test::recording_user_port user;
+    user.answers = {true, false};
+    album_list_options o;
+    o.unit = "in";
+    o.alb_wd = "8.00";
+    o.alb_ht = "8.00";
+    o.auto_size = 2;
+    list.intake_pictures({{"/p/photo.jpg", picture(1000, 500, 100)},
+                          {"/p/sharp.jpg", picture(4000, 2000, 300)},
+                          {"/p/square.jpg", picture(800, 800, 100)}},
+                         o, user);
+    std::size_t lines = 0;
+    for (const std::string& m : user.messages)
+        for (const auto line : base::split_text(m, '\r')) lines += line.starts_with("WARNING : ") ? 1 : 0;
+    ASSERT_EQ(lines, 4u);
+    EXPECT_EQ(
+        std::count_if(list.rows().begin(), list.rows().end(), [](const album_row& r) { return r.bold; }), 3);
+    user.questions.clear();
+    EXPECT_FALSE(album_confirm_warnings(list.rows(), user));
+    EXPECT_EQ(user.questions, std::vector<std::string>{"There are 4 warnings. Proceed ?"});
+    // An edited row is no longer warned of, by either of its lines.
+    list.edit_cell(0, 1, "7.00");
+    user.answers = {true};
+    user.questions.clear();
+    EXPECT_TRUE(album_confirm_warnings(list.rows(), user));
+    EXPECT_EQ(user.questions, std::vector<std::string>{"There are 2 warnings. Proceed ?"});
 }
 
 // The figure warned of is the resolution the picture is drawn at. A

@@ -184,8 +184,9 @@ TEST_F(AlbumStep, PhotosBeforeTheAlbumSizeAreAskedAboutAtTheRun) {
     user.answers = {true, true};
     const auto run = album.start(user, [](const std::string&) { return std::string("album"); });
     ASSERT_TRUE(run.finished);
+    // One warning for each of the six lines shown, two for each photo.
     EXPECT_EQ(user.questions, (std::vector<std::string>{"Do you want to maintain Album size ?",
-                                                        "There are 3 warnings. Proceed ?"}));
+                                                        "There are 6 warnings. Proceed ?"}));
     // Kept at the album size, each photo is stretched over 200 x 150 mm:
     // 300 x 200 pixels are drawn at 38.1 ppi across and 33.9 down, 200 x
     // 300 at 25.4 across and 50.8 down; the lower is the figure.

@@ -20,10 +20,12 @@
 #include "support/copy_tool.h"
 #include "support/pdf_tools.h"
 #include "support/qt_controls.h"
+#include "support/qt_help_names.h"
 #include "support/qt_modal.h"
 #include "tools/album/album_formats.h"
 #include "tools/album/album_settings.h"
 #include "tools/album/album_window.h"
+#include "tools/frame/help_texts.h"
 #include "tools/window_registry.h"
 #include "ui/help_window.h"
 #include "ui/tool_windows.h"
@@ -55,6 +57,7 @@ private slots:
     void check_orientation_turns_the_listed_photos();
     void set_formats_opens_the_editor_once();
     void help_shows_the_album_help();
+    void the_help_names_the_controls_the_window_shows();
     void a_stretched_photo_warns_of_the_resolution_drawn();
     void screenshot();
 
@@ -594,6 +597,25 @@ void album_window_test::help_shows_the_album_help() {
     QCOMPARE(title, QStringLiteral("JPEG TO PDF - Help"));
     QVERIFY(text.startsWith(QStringLiteral("USES :")));
     QVERIFY(text.endsWith(QStringLiteral("     PDF.")));
+}
+
+// The help names each control by its caption and by what it is: a box to
+// tick ("Combine JPEGs", "Split JPEGS", "OPA Marks"), a popup row to choose
+// ("In Binding Margin", "Add blanks - F&B", "Hor"); the album's name is
+// asked by the run, not typed in a field of the window; the hidden colour
+// space popup is not named.
+void album_window_test::the_help_names_the_controls_the_window_shows() {
+    ui::album_window w(nullptr, *state_);
+    w.show();
+    const auto text = find_help("help_jpeg_pdf")->text;
+    const QString help = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QCOMPARE(test::help_names_faults(w, help), QStringList());
+    for (const char* named :
+         {"tick \"Combine JPEGs\"", "tick \"Split JPEGS\"", "tick \"OPA Marks\"",
+          "Choose \"In Binding Margin\"", "Choose \"Add blanks - F&B\"", "asks\r\n     for the album's name"})
+        QVERIFY2(help.contains(QString::fromLatin1(named)), named);
+    QVERIFY(!help.contains(QStringLiteral("Combine JPEGS as")));
+    QVERIFY(!help.contains(QStringLiteral("Color Space")));
 }
 
 // A user types the album size, chooses 1+1+1 and drops a photo of 72 x 36

@@ -210,7 +210,7 @@ TEST(help_texts, newcomers_are_told_what_the_tool_does) {
          "     and no colour strips.\r\n"},
         {"help_jpeg_pdf",
          " 3. The list shows each JPEG with its size and resolution, and any warnings.\r\n"
-         "     Tick Check Orientation for photos taken with the camera turned: the camera\r\n"
+         "     Tick \"Check Orientation\" for photos taken with the camera turned: the camera\r\n"
          "     stores such a portrait on its side and notes the turn, and without the tick\r\n"
          "     the photo is listed and printed on its side.\r\n"
          "\r\n"

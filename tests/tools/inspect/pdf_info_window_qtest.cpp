@@ -11,8 +11,10 @@
 #include "support/message_boxes.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_help_names.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
+#include "tools/frame/help_texts.h"
 #include "tools/inspect/pdf_info/pdf_info_window.h"
 #include "ui/help_window.h"
 
@@ -168,6 +170,19 @@ private slots:
         QCOMPARE(title, QString("HELP PDF INFO - Help"));
         QVERIFY(text.startsWith("USES :"));
         QVERIFY(text.contains("_Std"));
+    }
+
+    // The help names the window's own controls: the drop box reads
+    // "Analyze PDF", the file is chosen by "Select", the copy is made by the
+    // "Create Standard PDF" button.
+    void help_names_the_controls_by_their_captions() {
+        harness h;
+        const auto text = orvane::find_help("help_pdf_info")->text;
+        const QString help = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        QCOMPARE(test::help_names_faults(*h.window, help, {QStringLiteral("_Std")}), QStringList());
+        for (const char* name :
+             {"\u201cAnalyze PDF\u201d", "\u201cSelect\u201d", "\u201cCreate Standard PDF\u201d"})
+            QVERIFY2(help.contains(QString::fromUtf8(name)), name);
     }
 };
 

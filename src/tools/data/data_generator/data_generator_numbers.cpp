@@ -47,7 +47,8 @@ std::string digit_columns(std::string_view text) {
 std::optional<std::string> check_generate_data(const data_generator_settings& s) {
     if (auto refused = count_refusal({{"Start Number", s.start_num},
                                       {"Digits", s.no_digits},
-                                      {"Skip", s.skip},
+                                      // Numbers are left out, never taken back.
+                                      {"Skip", s.skip, geometry::zero_or_more},
                                       {"Every", s.every},
                                       {"Count", s.num_count}}))
         return refused;

@@ -31,7 +31,7 @@ std::int64_t whole_value(const geometry::held_count& count) {
 
 std::optional<std::string> count_refusal(std::initializer_list<data_count> counts) {
     for (const data_count& c : counts) {
-        auto r = geometry::read_whole_number(c.caption, c.text, geometry::any_length);
+        auto r = geometry::read_whole_number(c.caption, c.text, c.allows);
         if (!r.refusal.empty()) return std::move(r.refusal);
     }
     return std::nullopt;

@@ -98,9 +98,13 @@ std::int64_t whole_value(const geometry::held_count& count);
 // run then bounds the whole number with its own message ("Cards / Page
 // "0" must be at least 1.").
 struct data_count {
-    data_count(std::string_view c, const geometry::held_count& count) : caption(c), text(count.text()) {}
+    data_count(std::string_view c, const geometry::held_count& count,
+               geometry::length_allowance a = geometry::any_length)
+        : caption(c), text(count.text()), allows(a) {}
     std::string_view caption;
     std::string_view text;
+    // What the field takes beside a whole number above 0.
+    geometry::length_allowance allows;
 };
 // "Cards / Page "2,5" is not a whole number." for the first count that is
 // no whole number (or one its field does not allow); nothing when all read

@@ -103,9 +103,11 @@ document_pages_engine::document_pages_engine(app_state& state) : state_(state) {
 std::optional<std::string> document_pages_engine::check_run() {
     if (auto m = scripts::number_refusal_of(document_pages_settings_table(), settings_)) return m;
     const auto op = settings_.operation();
-    if ((op == page_operation::select || op == page_operation::remove) &&
-        base::trim_blanks(settings_.ex_pages).empty())
-        return std::string(document_pages_empty_list_text);
+    if (op == page_operation::select || op == page_operation::remove) {
+        if (base::trim_blanks(settings_.ex_pages).empty()) return std::string(document_pages_empty_list_text);
+        // What is no page of any file, before the first is read.
+        if (auto refused = page_list_refusal(settings_.ex_pages, std::nullopt)) return refused;
+    }
     // Refused before the first file is read, so no file is split by the
     // digits the text begins with.
     if (op == page_operation::split) return split_text_refusal(settings_.ex_pages);

@@ -6,6 +6,7 @@
 
 #include "base/file_io.h"
 #include "base/limits.h"
+#include "base/list_text.h"
 #include "base/text_compare.h"
 #include "geometry/held_number.h"
 #include "geometry/length.h"
@@ -97,9 +98,45 @@ char operation_letter(page_operation op) {
     }
 }
 
+std::optional<std::string> page_list_refusal(std::string_view list, std::optional<std::int64_t> n) {
+    // Blanks are no part of a page list (geometry::get_page_list).
+    std::string text;
+    for (const char c : list)
+        if (c != ' ') text += c;
+    if (text.empty()) return std::nullopt;
+    for (const char* word : {"Odd", "Even", "All", "Others", "Right,Left", "Bottom,Top"})
+        if (base::same_text(text, word)) return std::nullopt;
+    const std::string named = geometry::field_and_typed(page_list_caption, list) + ":";
+    for (const std::string_view piece : split_at_commas(text)) {
+        if (piece.empty()) continue;
+        // A page or a range "first-last"; a second "-" makes the last no
+        // number.
+        const auto dash = piece.find('-');
+        const std::string_view first_text = piece.substr(0, dash);
+        const std::string_view last_text = dash == std::string_view::npos ? piece : piece.substr(dash + 1);
+        const auto first = geometry::held_count::read(first_text),
+                   last = geometry::held_count::read(last_text);
+        if (!first || !last)
+            return geometry::field_and_typed(named, piece) + " is not a page number or a range of pages.";
+        if (*first < 1 || *last < 1)
+            return named + " there is no page " + std::string(*first < 1 ? first_text : last_text) + ".";
+        if (*last < *first) return named + " the range " + std::string(piece) + " runs backwards.";
+        // A range from a page of the file runs to its end or to the last
+        // page ("5-999" is 5 to the end).
+        if (n && *first > static_cast<double>(*n))
+            return named + " this file has no page " + std::string(first_text) + " (it has " +
+                   base::counted(*n, "page", "pages") + ").";
+    }
+    return std::nullopt;
+}
+
 page_plan selection_pages(const document_pages_settings& s, std::int64_t n) {
     page_plan plan;
     auto& pages = plan.pages;
+    if (s.operation() == page_operation::select || s.operation() == page_operation::remove) {
+        plan.refusal = page_list_refusal(s.ex_pages, n);
+        if (plan.refusal) return plan;
+    }
     switch (s.operation()) {
         case page_operation::select: pages = listed_pages(s.ex_pages, s.back, n); break;
         case page_operation::even:
@@ -136,7 +173,12 @@ page_plan selection_pages(const document_pages_settings& s, std::int64_t n) {
             // take the page that moved into its place.
             std::sort(pages.begin(), pages.end(), std::greater<>());
             pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-            if (static_cast<std::int64_t>(pages.size()) >= n) pages.clear();
+            if (static_cast<std::int64_t>(pages.size()) >= n) {
+                pages.clear();
+                plan.refusal = geometry::field_and_typed(page_list_caption, s.ex_pages) +
+                               " deletes every page of this file.";
+                return plan;
+            }
             break;
         }
         case page_operation::calendar:
@@ -159,14 +201,23 @@ std::optional<std::string> split_text_refusal(std::string_view text) {
     const bool sections = !text.empty() && (text[0] == 's' || text[0] == 'S');
     // A list of ranges names its pages in its parts' labels.
     if (!sections && text.find(',') != std::string_view::npos) return std::nullopt;
-    // The letter alone has no sections, as the Part's run reads it: the
-    // page count is refused as no multiple of them.
+    // The letter alone has no sections, as the run reads it: the page count
+    // is refused as no multiple of them.
     const std::string_view number = sections ? text.substr(1) : text;
-    if (base::trim_blanks(number).empty() || geometry::held_number::read(number)) return std::nullopt;
-    return geometry::field_and_typed(split_text_caption, text) +
-           (sections
-                ? " is not S and a number of sections."
-                : " is not a number of pages, a list of ranges with \",\" or S and a number of sections.");
+    if (sections && base::trim_blanks(number).empty()) return std::nullopt;
+    const auto count = geometry::held_number::read(number);
+    if (!count && !base::trim_blanks(number).empty())
+        return geometry::field_and_typed(split_text_caption, text) +
+               (sections ? " is not S and a number of sections."
+                         : " is not a number of pages, a list of ranges with \",\" or S and a number of "
+                           "sections.");
+    if (sections) return std::nullopt;
+    // A count of pages a file: none, or fewer, would make no file or ranges
+    // that run backwards without end.
+    auto r = geometry::read_plain_number(split_text_caption, text, geometry::above_zero);
+    if (!r.refusal.empty()) return std::move(r.refusal);
+    if (*count < 1) return geometry::field_and_typed(split_text_caption, text) + " must be at least 1.";
+    return std::nullopt;
 }
 
 split_plan split_parts(std::string_view text, std::int64_t n) {
@@ -192,13 +243,8 @@ split_plan split_parts(std::string_view text, std::int64_t n) {
     if (text.find(',') != std::string_view::npos) {
         for (auto piece : split_at_commas(text)) labels.emplace_back(piece);
     } else {
-        // A negative count is refused like 0: its ranges would run backwards
-        // without end.
-        const std::int64_t count = whole_number(text);
-        if (count < 1) {
-            plan.refusal = "Please specify number of pages in each file";
-            return plan;
-        }
+        // split_text_refusal has refused a count below 1.
+        const std::int64_t count = std::max<std::int64_t>(whole_number(text), 1);
         for (std::int64_t first = 1; first <= n; first += count)
             labels.push_back(std::to_string(first) + "-" + std::to_string(std::min(first + count - 1, n)));
     }

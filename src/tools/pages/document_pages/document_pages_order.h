@@ -32,7 +32,21 @@ struct page_plan {
     std::vector<std::int64_t> pages;
     std::optional<std::string> refusal;
 };
+// Refused by name: a list naming a page the file lacks (page_list_refusal),
+// and a Delete that would delete every page.
 page_plan selection_pages(const document_pages_settings& s, std::int64_t page_count);
+
+// The page list of Select and Delete as its refusals name it.
+inline constexpr std::string_view page_list_caption = "Page list";
+// The refusal of a page list naming what is no page, naming the list and
+// the item: `Page list "1,abc": "abc" is not a page number or a range of
+// pages.`, `Page list "0": there is no page 0.`, `Page list "5-2": the
+// range 5-2 runs backwards.`, and with the file's page count `Page list
+// "9999": this file has no page 9999 (it has 5 pages).` (of a range, its
+// first page: "4-9" on 5 pages is 4 and 5). Nothing for an empty list (the
+// run's own message), a page word ("Odd", "All") or a list whose every item
+// names a page; an empty item ("1,,3") names none.
+std::optional<std::string> page_list_refusal(std::string_view list, std::optional<std::int64_t> page_count);
 
 // One output file of a split: its label (the part of its name after "_")
 // and its pages.
@@ -51,8 +65,9 @@ inline constexpr std::string_view split_text_caption = "Split text";
 // of sections: `Split text "2abc" is not a number of pages, a list of
 // ranges with "," or S and a number of sections.` ("1-20" alone too, which
 // would be read as the count 1), `Split text "S2abc" is not S and a number
-// of sections.`; nothing for an empty text or "S" alone, which the run
-// refuses by their own messages.
+// of sections.`; a count of pages below 1 or none: `Split text "0" is not
+// more than 0.`, `Split text "0.5" must be at least 1.`, "Split text is
+// empty."; nothing for "S" alone, which the run refuses by its own message.
 std::optional<std::string> split_text_refusal(std::string_view text);
 
 // Reads the split text: "Sn" deals the pages out to n sections, a text with

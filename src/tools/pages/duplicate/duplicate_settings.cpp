@@ -24,7 +24,10 @@ const scripts::settings_table<duplicate_settings, scripts::no_form>& duplicate_s
     static const scripts::settings_table<duplicate_settings, scripts::no_form> rows{{
         t::text("pg_no", &S::pg_no, [](S& s, const std::string& v) { set_page_list(s, v); }),
         t::tick("delete_others", &S::delete_others),
-        t::number("times", &S::times).counted("Duplicate pages", geometry::zero_or_more),
+        // The count is captioned by the label after its field; the heading
+        // above the two fields is the page list's. No copy, or fewer, writes
+        // no page of a selection.
+        t::number("times", &S::times).counted("times", geometry::above_zero),
         t::tick("page_wise", &S::page_wise),
     }};
     return rows;

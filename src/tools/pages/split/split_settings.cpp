@@ -71,11 +71,14 @@ void split_form::set_part(std::size_t row, std::string text) {
 void split_form::set_split_into(std::string text) {
     s_.split_into = text;
     if (s_.val_type != split_values::parts) return;
-    s_.parts.clear();
     // Rows are added while their number is within the count, so a fraction
-    // ("2.9") gives the rows of its whole part; a text that is no number
-    // gives none, and the run refuses it by name (split_into_refusal). A
-    // count past the bound would claim a row per unit of it.
+    // ("2.9") gives the rows of its whole part. A text the field does not
+    // take ("2abc", "0", "-5") leaves the rows the user had, and the run
+    // refuses it by name (split_into_refusal): emptying the list would read
+    // it as a count of none. A count past the bound would claim a row per
+    // unit of it.
+    if (split_into_refusal(s_)) return;
+    s_.parts.clear();
     const double count = std::min(geometry::held_number::read(text).value_or(0),
                                   static_cast<double>(base::limits::max_user_count));
     for (double i = 1; i <= count; ++i) s_.parts.push_back("1");
@@ -247,7 +250,8 @@ std::size_t blank_parts(const split_settings& s) {
 std::optional<std::string> split_into_refusal(const split_settings& s) {
     // Only the Parts type reads the count; the others keep its text unread.
     if (s.val_type != split_values::parts) return std::nullopt;
-    auto r = geometry::read_plain_number(split_into_caption, s.split_into, geometry::any_length);
+    // A count of no part or fewer than none splits by nothing.
+    auto r = geometry::read_plain_number(split_into_caption, s.split_into, geometry::above_zero);
     if (r.refusal.empty()) return std::nullopt;
     return std::move(r.refusal);
 }

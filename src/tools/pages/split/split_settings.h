@@ -100,10 +100,11 @@ std::size_t blank_parts(const split_settings& s);
 
 // The caption of the count field beside the parts list.
 inline constexpr std::string_view split_into_caption = "Split into";
-// Under the Parts type, the refusal of a count that is no number: "Split
-// into "2,5" is not a number."; an empty count, 0 or a negative one gives
-// no rows, which the layout refuses as parts that add up to 0. The window
-// asks it before its run: the step carries the parts, not the count.
+// Under the Parts type, the refusal of a count that is no number or not
+// above 0: "Split into "2,5" is not a number.", "Split into "0" is not more
+// than 0.", "Split into is empty.". Such a text leaves the rows as they
+// were. The window asks it before its run: the step carries the parts, not
+// the count.
 std::optional<std::string> split_into_refusal(const split_settings& s);
 
 // The refusal of the first part cell that is neither blank nor one number

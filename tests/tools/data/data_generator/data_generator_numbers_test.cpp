@@ -198,6 +198,11 @@ TEST(generate_data, settings_that_cannot_give_a_file_are_refused_before_the_dial
         {"digits 0", numbers("1", "0", "1"), "Number of digits not specified."},
         {"digits 0.5", numbers("1", "0.5", "1"), "Digits \"0.5\" is not a whole number."},
         {"digits past the bound", numbers("1", "256", "1"), "Digits can be at most 255."},
+        // A negative skip would count back ("-5" from 1 gave -04, -08, -12).
+        {"skip below 0", with(numbers("1", "2", "3"), [](auto& s) { s.skip = "-5"; }),
+         "Skip \"-5\" is less than 0."},
+        {"skip no whole number", with(numbers("1", "2", "3"), [](auto& s) { s.skip = "2.5"; }),
+         "Skip \"2.5\" is not a whole number."},
         {"count past the bound", numbers("1", "3", "100000001"), "Count can be at most 100000000."},
         {"random numbers of 19 digits",
          with(numbers("", "19", "1"), [](auto& s) { s.random_numbers = true; }),

@@ -81,6 +81,7 @@ private slots:
     void option_rules_as_a_table();
     void generate_data_writes_the_chosen_file();
     void refusals_come_before_any_dialog();
+    void a_skip_below_zero_is_refused_by_name();
     void set_codes_and_cancelled_dialogs();
     void file_buttons_run_their_operations();
     void help_shows_the_tool_text();
@@ -284,6 +285,29 @@ void data_generator_window_test::refusals_come_before_any_dialog() {
              (std::vector<std::string>{"Number of digits not specified.", "Cards / Page \"0\" must be at least 1.",
                                        "Cards / File is empty.",
                                        "Unique digits allow at most 10 digits."}));
+}
+
+// Skip leaves numbers out after every run; typed below 0 it would count
+// back from the start number. Typed into the window and GENERATE DATA
+// pressed, it is refused by its caption with the text, before the save
+// dialog; an empty Skip skips none and writes.
+void data_generator_window_test::a_skip_below_zero_is_refused_by_name() {
+    test::temp_folder t;
+    fixture f;
+    QWidget* w = f.w.get();
+    type_into(w, "start_num", "1");
+    type_into(w, "num_count", "3");
+    type_into(w, "skip", "-5");
+    click(w, "PushButton5");
+    QCOMPARE(f.dialogs, 0);
+    QCOMPARE(f.user.messages, std::vector<std::string>{"Skip \"-5\" is less than 0."});
+    f.user.messages.clear();
+    type_into(w, "skip", "");
+    f.saves.push_back(t / "numbers.txt");
+    click(w, "PushButton5");
+    QCOMPARE(f.dialogs, 1);
+    QCOMPARE(test::read_bytes(t / "numbers.txt"), std::string("1\r\n2\r\n3"));
+    QCOMPARE(f.user.messages, std::vector<std::string>{"Data file numbers.txt created."});
 }
 
 void data_generator_window_test::set_codes_and_cancelled_dialogs() {

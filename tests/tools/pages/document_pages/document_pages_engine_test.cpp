@@ -391,6 +391,7 @@ TEST_F(pages_fixture, encrypted_inputs_are_refused_and_earlier_outputs_stay) {
             test::write_bytes(locked, input.pdf);
             test::write_bytes(f / "locked_Reverse.pdf", earlier);
             choose(op);
+            if (op == page_operation::split) settings().ex_pages = "4";
             user.messages.clear();
             run({locked});
             ASSERT_EQ(user.messages.size(), 2u);
@@ -444,13 +445,11 @@ TEST_F(pages_fixture, split_writes_parts_beside_the_input_which_keeps_its_place)
     EXPECT_EQ(shown_pages(folder / "job_7-9.pdf"), (std::vector<int>{7, 0}));
     EXPECT_FALSE(fs::exists(folder / "job_9-12.pdf"));
 
+    // A count below 1 is refused once, by name, before the file is read.
     settings().ex_pages = "-2";
     user.messages.clear();
-    run({in});
-    ASSERT_EQ(user.messages.size(), 2u);
-    EXPECT_EQ(user.messages[0], "Please specify number of pages in each file");
-    EXPECT_EQ(user.messages[1], "Unable to split pages in job.pdf");
-    EXPECT_TRUE(state.files.empty());  // dropped from the script's list
+    EXPECT_TRUE(run({in}).stopped);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Split text \"-2\" is not more than 0."});
 }
 
 TEST_F(pages_fixture, separation_puts_grey_and_colour_pages_apart) {
@@ -535,6 +534,9 @@ TEST_F(pages_fixture, a_split_text_that_is_no_number_is_refused_by_name_through_
              {"2abc", "Split text \"2abc\"" + forms},
              {"1e999", "Split text \"1e999\"" + forms},
              {"S2x", "Split text \"S2x\" is not S and a number of sections."},
+             {"0", "Split text \"0\" is not more than 0."},
+             {"-5", "Split text \"-5\" is not more than 0."},
+             {"", "Split text is empty."},
              {"2.9", ""}}) {
         SCOPED_TRACE(typed);
         test::recording_user_port said;
@@ -553,12 +555,58 @@ TEST_F(pages_fixture, a_split_text_that_is_no_number_is_refused_by_name_through_
             }
             continue;
         }
-        ASSERT_FALSE(said.messages.empty());
-        EXPECT_EQ(said.messages.front(), refusal);
+        EXPECT_EQ(said.messages, std::vector<std::string>{refusal});
         EXPECT_TRUE(written.empty()) << written.front();
         ASSERT_EQ(stepped.reports.size(), 1u);
         EXPECT_FALSE(stepped.reports[0].ok);
     }
+}
+
+// Select and Delete through the step on the 8-page job: a list naming what
+// is no page is refused once, naming the list, the text and the fault,
+// before the file is read; a page the job lacks is told with its page
+// count, then the file the step could not write. Nothing is written.
+TEST_F(pages_fixture, a_page_list_naming_no_page_is_refused_by_name_through_the_step) {
+    struct row {
+        const char* list;
+        std::vector<std::string> said;  // the failure line with "%" for the operation
+    };
+    const row rows[] = {
+        {"abc", {"Page list \"abc\": \"abc\" is not a page number or a range of pages."}},
+        {"1,3x", {"Page list \"1,3x\": \"3x\" is not a page number or a range of pages."}},
+        {"0", {"Page list \"0\": there is no page 0."}},
+        {"5-2", {"Page list \"5-2\": the range 5-2 runs backwards."}},
+        {"9999", {"Page list \"9999\": this file has no page 9999 (it has 8 pages).", "%"}},
+        {"2,9-12", {"Page list \"2,9-12\": this file has no page 9 (it has 8 pages).", "%"}},
+        {"12345678901234567890",
+         {"Page list \"12345678901234567890\": this file has no page 12345678901234567890 (it has 8 pages).",
+          "%"}},
+    };
+    const std::pair<const char*, const char*> operations[] = {
+        {"1,0,0,0,0,0,0,0,0", "Unable to select pages in job.pdf"},
+        {"0,0,0,0,0,1,0,0,0", "Unable to delete pages in job.pdf"}};
+    for (const auto& [members, failure] : operations) {
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(members) + " " + r.list);
+            test::recording_user_port said;
+            const auto stepped = scripts::run_step_on_each(
+                tools::builtin_tools(), "page", std::string("even_odd~") + members + "|ex_pages~" + r.list,
+                {in}, said);
+            std::vector<std::string> expected = r.said;
+            for (auto& line : expected)
+                if (line == "%") line = failure;
+            EXPECT_EQ(said.messages, expected);
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+            ASSERT_EQ(stepped.reports.size(), 1u);
+            EXPECT_FALSE(stepped.reports[0].ok);
+        }
+    }
+    // Delete of every page leaves no file to write.
+    test::recording_user_port said;
+    scripts::run_step_on_each(tools::builtin_tools(), "page", "even_odd~0,0,0,0,0,1,0,0,0|ex_pages~1-8", {in},
+                              said);
+    EXPECT_EQ(said.messages, (std::vector<std::string>{"Page list \"1-8\" deletes every page of this file.",
+                                                       "Unable to delete pages in job.pdf"}));
 }
 
 TEST_F(pages_fixture, a_recorded_run_replays_to_identical_outputs) {

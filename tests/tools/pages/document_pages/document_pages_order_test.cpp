@@ -51,11 +51,11 @@ TEST(document_pages_order, selection_page_lists) {
         {"delete 2,5 of 6", with(page_operation::remove, "2,5"), 6, {5, 2}},
         {"delete 5,2 of 6", with(page_operation::remove, "5,2"), 6, {5, 2}},
         {"delete 2,2,3-4 of 6 once each", with(page_operation::remove, "2,2,3-4"), 6, {4, 3, 2}},
-        {"delete outside the file", with(page_operation::remove, "0,3,9"), 6, {3}},
         {"select 3,1,2", with(page_operation::select, "3,1,2"), 6, {3, 1, 2}},
         {"select 2,2", with(page_operation::select, "2,2"), 6, {2, 2}},
         {"select Odd", with(page_operation::select, "oDd"), 6, {1, 3, 5}},
-        {"select skips 0, 15 and empty items", with(page_operation::select, "1,,15,0,2"), 6, {1, 2}},
+        {"select skips an empty item", with(page_operation::select, "1,,2, "), 6, {1, 2}},
+        {"select a range to the last page", with(page_operation::select, " 5 - 6 "), 6, {5, 6}},
         {"select a range past the file", with(page_operation::select, "5-9"), 6, {5, 6}},
     };
     for (const auto& r : rows) {
@@ -82,15 +82,65 @@ TEST(document_pages_order, lists_that_give_no_page_or_do_not_divide_are_refused)
         {"even of one page", with(page_operation::even), 1},
         {"last page of one page", with(page_operation::interleave, "", "2", true), 1},
         {"select nothing", with(page_operation::select, ""), 6},
-        {"select outside", with(page_operation::select, "7,9-12"), 6},
         {"delete nothing", with(page_operation::remove, ""), 6},
-        {"delete every page", with(page_operation::remove, "1-6"), 6},
     };
     for (const auto& r : rows) {
         const page_plan plan = selection_pages(r.s, r.n);
         ASSERT_TRUE(plan.refusal.has_value()) << r.name;
         EXPECT_EQ(*plan.refusal, "Insufficient number of pages.") << r.name;
     }
+}
+
+// A page list Select or Delete cannot use is refused naming the list, the
+// text typed and what is wrong with it, never as too few pages: every
+// item read whole, none read by the digits it begins with, none left out
+// because the file lacks it.
+TEST(document_pages_order, page_lists_naming_no_page_are_refused_by_name) {
+    struct row {
+        const char* list;
+        std::int64_t n;
+        const char* said;
+    };
+    const row rows[] = {
+        {"abc", 5, "Page list \"abc\": \"abc\" is not a page number or a range of pages."},
+        {"1,2abc", 5, "Page list \"1,2abc\": \"2abc\" is not a page number or a range of pages."},
+        {"1.5", 5, "Page list \"1.5\": \"1.5\" is not a page number or a range of pages."},
+        {"-3", 5, "Page list \"-3\": \"-3\" is not a page number or a range of pages."},
+        {"3-4-7", 5, "Page list \"3-4-7\": \"3-4-7\" is not a page number or a range of pages."},
+        {"2-", 5, "Page list \"2-\": \"2-\" is not a page number or a range of pages."},
+        {"0", 5, "Page list \"0\": there is no page 0."},
+        {"0-3", 5, "Page list \"0-3\": there is no page 0."},
+        {"5-2", 5, "Page list \"5-2\": the range 5-2 runs backwards."},
+        {"1, 5 - 2", 5, "Page list \"1, 5 - 2\": the range 5-2 runs backwards."},
+        {"9999", 5, "Page list \"9999\": this file has no page 9999 (it has 5 pages)."},
+        {"2,6-9", 5, "Page list \"2,6-9\": this file has no page 6 (it has 5 pages)."},
+        {"2", 1, "Page list \"2\": this file has no page 2 (it has 1 page)."},
+        {"12345678901234567890", 5,
+         "Page list \"12345678901234567890\": this file has no page 12345678901234567890 (it has 5 "
+         "pages)."},
+        // A pasted text is cut in the name of the list.
+        {"1,2,3,4,5,6,7,8,9,10,11,12,x", 12,
+         "Page list \"1,2,3,4,5,6,7,8,9,10,11,...\": \"x\" is not a page number or a range of pages."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.list);
+        for (const page_operation op : {page_operation::select, page_operation::remove}) {
+            const page_plan plan = selection_pages(with(op, r.list), r.n);
+            EXPECT_EQ(plan.refusal.value_or(""), r.said);
+            EXPECT_TRUE(plan.pages.empty());
+        }
+        // What no file has a page for is refused before a file is read.
+        const bool for_any_file = std::string_view(r.said).find("this file") == std::string_view::npos;
+        EXPECT_EQ(page_list_refusal(r.list, std::nullopt).value_or(""), for_any_file ? r.said : "");
+    }
+    // The page words and lists of pages the file has are no refusal.
+    for (const char* list :
+         {"Odd", "even", "ALL", "Others", "Right,Left", "Bottom,Top", "5", "1-5,3", "1,,2", "4-999"})
+        EXPECT_FALSE(page_list_refusal(list, 5)) << list;
+    // A Delete of every page would leave a file of none.
+    for (const char* list : {"1-6", "6,5,4,3,2,1", "All"})
+        EXPECT_EQ(selection_pages(with(page_operation::remove, list), 6).refusal.value_or(""),
+                  "Page list \"" + std::string(list) + "\" deletes every page of this file.");
 }
 
 std::vector<std::string> labels(const split_plan& plan) {
@@ -146,10 +196,12 @@ TEST(document_pages_order, split_texts_refused) {
         const char* message;
     };
     const std::vector<row> rows{
-        {"", 10, "Please specify number of pages in each file"},
-        {"0", 10, "Please specify number of pages in each file"},
-        {"0.5", 10, "Please specify number of pages in each file"},
-        {"-3", 10, "Please specify number of pages in each file"},
+        // A count of pages below 1 is refused by name with the text.
+        {"", 10, "Split text is empty."},
+        {"  ", 10, "Split text is empty."},
+        {"0", 10, "Split text \"0\" is not more than 0."},
+        {"-5", 10, "Split text \"-5\" is not more than 0."},
+        {"0.5", 10, "Split text \"0.5\" must be at least 1."},
         // A text that is no number is refused by name, never split by the
         // digits it begins with ("2abc" by 2, "1e999" by 1, "1-20" by 1).
         {"abc", 10,

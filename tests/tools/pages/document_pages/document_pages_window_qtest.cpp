@@ -55,6 +55,7 @@ private slots:
     void replayed_lines_set_the_controls();
     void recorded_run_replays_to_the_same_bytes();
     void a_split_text_that_is_no_number_is_refused_by_name();
+    void a_page_list_naming_no_page_is_refused_by_name();
 };
 
 void document_pages_window_test::opens_on_select_pages() {
@@ -342,6 +343,10 @@ void document_pages_window_test::a_split_text_that_is_no_number_is_refused_by_na
             // (The field's o and e keys write "O,E": "1e999" cannot be typed.)
             {"3.5x", QStringLiteral("Split text \"3.5x\"") + forms},
             {"S2x", QStringLiteral("Split text \"S2x\" is not S and a number of sections.")},
+            // A count of no page, or fewer, in one box that quotes it.
+            {"0", QStringLiteral("Split text \"0\" is not more than 0.")},
+            {"-5", QStringLiteral("Split text \"-5\" is not more than 0.")},
+            {"", QStringLiteral("Split text is empty.")},
         };
         for (const auto& c : cases) {
             QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QString::fromLatin1(c.typed), {in}),
@@ -355,6 +360,50 @@ void document_pages_window_test::a_split_text_that_is_no_number_is_refused_by_na
         QVERIFY_QPDF_CHECK_OK(t / "job_1-2.pdf");
         QCOMPARE(test::pdfinfo_page_sizes(t / "job_3-4.pdf").size(), std::size_t{2});
     }
+}
+
+// Select Pages and Delete Pages as a user works them on a 5-page file, the
+// list typed, Tab, then the run button: a list that names what is no page
+// is refused in one box naming the list, the text and what is wrong with
+// it, before the file is read; a page the file lacks is told with the
+// file's page count, then the file the run could not write. Nothing is
+// written either way.
+void document_pages_window_test::a_page_list_naming_no_page_is_refused_by_name() {
+    test::temp_folder t;
+    const fs::path in = t / "job.pdf";
+    test::write_bytes(in, test::simple_pdf(5));
+    app_state state;
+    document_pages_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const struct {
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"abc", "Page list \"abc\": \"abc\" is not a page number or a range of pages."},
+        {"0", "Page list \"0\": there is no page 0."},
+        {"5-2", "Page list \"5-2\": the range 5-2 runs backwards."},
+        {"9999", "Page list \"9999\": this file has no page 9999 (it has 5 pages).|%1 job.pdf"},
+        {"12345678901234567890",
+         "Page list \"12345678901234567890\": this file has no page 12345678901234567890 (it has 5 "
+         "pages).|%1 "
+         "job.pdf"},
+    };
+    const std::pair<int, const char*> operations[] = {{0, "Unable to select pages in"},
+                                                      {5, "Unable to delete pages in"}};
+    for (const auto& [index, failure] : operations) {
+        QTest::mouseClick(member(&w, index), Qt::LeftButton);
+        for (const auto& c : cases) {
+            QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QString::fromLatin1(c.typed), {in}),
+                     QString::fromLatin1(c.said).arg(QString::fromLatin1(failure)));
+            QCOMPARE(
+                static_cast<int>(std::distance(fs::directory_iterator(t.path()), fs::directory_iterator())),
+                1);
+        }
+    }
+    QCOMPARE(test::typed_then_run(w, field(&w, "ex_pages"), QStringLiteral("2-3"), {in}), QString());
+    QCOMPARE(test::pdfinfo_page_sizes(t / "job_Deleted.pdf").size(), std::size_t{3});
+    QVERIFY_QPDF_CHECK_OK(t / "job_Deleted.pdf");
 }
 
 QTEST_MAIN(document_pages_window_test)

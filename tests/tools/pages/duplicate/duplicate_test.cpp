@@ -229,6 +229,33 @@ TEST_F(DuplicateRun, NoPageToWriteStopsTheFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "a_duplicated.pdf"));
 }
 
+// The count of a step is refused by the caption of its box, "times", with
+// the text the line carries, before the file is read; no file is written.
+TEST_F(DuplicateRun, ACountTheRunCannotUseIsRefusedByItsCaptionThroughTheStep) {
+    const auto in = dir / "a.pdf";
+    test::write_bytes(in, coloured_file());
+    const struct {
+        const char* times;
+        const char* said;
+    } rows[] = {
+        {"0", "times \"0\" is not more than 0."},
+        {"-2", "times \"-2\" is not more than 0."},
+        {"", "times is empty."},
+        {"2,5", "times \"2,5\" is not a whole number."},
+        {"3x", "times \"3x\" is not a whole number."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.times);
+        test::recording_user_port said;
+        const auto run = scripts::run_step_on_each(tools::builtin_tools(), "duplicate",
+                                                   std::string("pg_no~2,5|times~") + r.times, {in}, said);
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_FALSE(run.reports[0].ok);
+        EXPECT_EQ(said.messages, std::vector<std::string>{r.said});
+        EXPECT_FALSE(std::filesystem::exists(dir / "a_duplicated.pdf"));
+    }
+}
+
 TEST_F(DuplicateRun, NumbersFollowTheReservedOnes) {
     // Two pages and a highest number 18: pages 22 to 28, /Size 30.
     test::pdf_builder b;

@@ -12,6 +12,7 @@
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
+#include "support/qt_typed_run.h"
 #include "tools/pages/duplicate/duplicate_window.h"
 #include "tools/window_registry.h"
 #include "ui/page_list_field.h"
@@ -37,6 +38,7 @@ private slots:
     void the_page_list_enables_and_unticks_delete_others();
     void a_replayed_line_acts_in_its_order();
     void a_recorded_run_replays_to_the_same_bytes();
+    void a_count_it_cannot_use_is_refused_by_its_own_caption();
 };
 
 void duplicate_window_test::the_page_list_enables_and_unticks_delete_others() {
@@ -106,6 +108,38 @@ void duplicate_window_test::a_recorded_run_replays_to_the_same_bytes() {
     run.replay();
     QCOMPARE(test::read_bytes(t / "replayed" / "in_duplicated.pdf"),
              test::read_bytes(t / "recorded" / "in_duplicated.pdf"));
+}
+
+// The count typed as a user types it, then Tab and the run button: the
+// refusal names the box by the label beside it ("times"), never by the
+// heading of the page list above, with the text typed; nothing is written.
+// A count the run takes writes its file.
+void duplicate_window_test::a_count_it_cannot_use_is_refused_by_its_own_caption() {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", test::simple_pdf(2));
+    app_state state;
+    duplicate_window w(nullptr, state);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClicks(field(&w, "pg_no"), QStringLiteral("2,5"));
+    const struct {
+        const char* typed;
+        const char* said;
+    } refused[] = {
+        {"2,5", "times \"2,5\" is not a whole number."}, {"2.5", "times \"2.5\" is not a whole number."},
+        {"3x", "times \"3x\" is not a whole number."},   {"0", "times \"0\" is not more than 0."},
+        {"-3", "times \"-3\" is not more than 0."},      {"", "times is empty."},
+    };
+    for (const auto& r : refused) {
+        const QString said =
+            test::typed_then_run(w, field(&w, "times"), QString::fromLatin1(r.typed), {t / "in.pdf"});
+        QCOMPARE(said, QString::fromLatin1(r.said));
+        QVERIFY(!fs::exists(t / "in_duplicated.pdf"));
+    }
+    QCOMPARE(test::typed_then_run(w, field(&w, "times"), QStringLiteral("3"), {t / "in.pdf"}),
+             QStringLiteral("in_duplicated.pdf file created with page duplicated 3 times."));
+    QVERIFY_QPDF_CHECK_OK(t / "in_duplicated.pdf");
+    QCOMPARE(test::pdfinfo_page_sizes(t / "in_duplicated.pdf").size(), std::size_t{4});
 }
 
 QTEST_MAIN(duplicate_window_test)

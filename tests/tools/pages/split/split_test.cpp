@@ -263,23 +263,34 @@ TEST(split_form, editing_rules) {
     f.set_val_type(split_values::parts);
     f.set_split_into("4");
     EXPECT_EQ(s.parts.size(), 4u);
-    f.set_split_into("x");
-    EXPECT_TRUE(s.parts.empty());
     // A number gives a row for each whole number up to it ("2.9 gives
-    // two"); a text that is no number makes no rows, never the 2 it begins
-    // with, and the run refuses it by name.
+    // two"); a text the field does not take leaves the rows the user had,
+    // never the 2 it begins with nor a list of none, and the run refuses it
+    // by name with the text.
     for (const char* typed : {"2.5", "2.9", " 2 "}) {
         f.set_split_into("4");
         f.set_split_into(typed);
         EXPECT_EQ(s.parts, (std::vector<std::string>{"1", "1"})) << typed;
         EXPECT_FALSE(split_into_refusal(s)) << typed;
     }
-    for (const char* typed : {"2,5", "2abc", "1e999"}) {
-        f.set_split_into("4");
-        f.set_split_into(typed);
-        EXPECT_TRUE(s.parts.empty()) << typed;
-        EXPECT_EQ(split_into_refusal(s).value_or(""),
-                  "Split into \"" + std::string(typed) + "\" is not a number.");
+    const struct {
+        const char* typed;
+        const char* said;
+    } refused[] = {
+        {"x", "Split into \"x\" is not a number."},
+        {"2,5", "Split into \"2,5\" is not a number."},
+        {"2abc", "Split into \"2abc\" is not a number."},
+        {"1e999", "Split into \"1e999\" is not a number."},
+        {"0", "Split into \"0\" is not more than 0."},
+        {"-5", "Split into \"-5\" is not more than 0."},
+        {"", "Split into is empty."},
+    };
+    for (const auto& r : refused) {
+        f.set_split_into("3");
+        s.parts[1] = "2";
+        f.set_split_into(r.typed);
+        EXPECT_EQ(s.parts, (std::vector<std::string>{"1", "2", "1"})) << r.typed;
+        EXPECT_EQ(split_into_refusal(s).value_or(""), r.said);
     }
     // Another value type reads no count: what the field kept is let be.
     f.set_val_type(split_values::percentage);

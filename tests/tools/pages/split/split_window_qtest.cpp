@@ -142,9 +142,10 @@ void split_window_test::recorded_and_replayed() {
 }
 
 // "Split into" typed as a user types it, then Tab and a click on the run
-// button, under millimetres and inches: a text that is no number empties
-// the list and is refused by the field's name, nothing written; a fraction
-// gives the rows of its whole part ("2.9 gives two") and runs.
+// button, under millimetres and inches: a text that is no count above 0
+// leaves the rows as they were and is refused by the field's name with the
+// text, nothing written; a fraction gives the rows of its whole part ("2.9
+// gives two") and runs.
 void split_window_test::a_count_that_is_no_number_is_refused_by_name() {
     for (const char* unit : {"mm", "in"}) {
         test::temp_folder t;
@@ -154,12 +155,28 @@ void split_window_test::a_count_that_is_no_number_is_refused_by_name() {
         split_window w(nullptr, state);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        for (const char* typed : {"2,5", "2abc", "1e999"}) {
+        // The list follows the count key by key: the rows left are those of
+        // the last text typed on the way that reads as a count ("2" of
+        // "2abc"), never none.
+        const struct {
+            const char* typed;
+            const char* said;
+            int rows;
+        } refused[] = {
+            {"2,5", "Split into \"2,5\" is not a number.", 2},
+            {"2abc", "Split into \"2abc\" is not a number.", 2},
+            {"1e999", "Split into \"1e999\" is not a number.", 1},
+            {"0", "Split into \"0\" is not more than 0.", 3},
+            {"-5", "Split into \"-5\" is not more than 0.", 3},
+        };
+        for (const auto& r : refused) {
+            test::controls::click_and_type(w.split_into(), QStringLiteral("3"));
+            QTest::keyClick(w.split_into(), Qt::Key_Tab);
+            QCOMPARE(w.parts()->rowCount(), 3);
             const QString said =
-                test::typed_then_run(w, w.split_into(), QString::fromLatin1(typed), {t / "in.pdf"});
-            QCOMPARE(said,
-                     QStringLiteral("Split into \"%1\" is not a number.").arg(QString::fromLatin1(typed)));
-            QCOMPARE(w.parts()->rowCount(), 0);
+                test::typed_then_run(w, w.split_into(), QString::fromLatin1(r.typed), {t / "in.pdf"});
+            QCOMPARE(said, QString::fromLatin1(r.said));
+            QCOMPARE(w.parts()->rowCount(), r.rows);
             QVERIFY(!fs::exists(t / "in_hsplit.pdf"));
         }
         const QString said = test::typed_then_run(w, w.split_into(), QStringLiteral("2.9"), {t / "in.pdf"});
