@@ -13,6 +13,8 @@
 #include "support/backing.h"
 #include "support/pdf_tools.h"
 #include "support/print_area.h"
+#include "support/recording_user_port.h"
+#include "tools/imposition/gang/gang_run.h"
 #include "tools/imposition/gang/gang_step_files.h"
 
 namespace orvane {
@@ -180,6 +182,46 @@ TEST(gang_turned_sheet, the_sheet_turns_only_where_turned_it_places_more) {
          320, 475, 315, 450, 24},
     };
     run_cases(rows);
+}
+
+// Several inputs: the sentence counts them, and a line after it names each
+// input whose sheet lies turned (the eight A6 of the tests above turn it,
+// sixteen cards of 50 x 105 keep it as typed, one-sided or as eight pairs);
+// past five such inputs a count of the rest. A two-sided input (eight
+// pairs of A6) names its front and back files.
+TEST(gang_turned_sheet, a_run_of_several_inputs_names_each_turned_sheet) {
+    const std::string a6 = test::sized_cards(cards(8, 105, 148), false);
+    const std::string a6_pairs = test::sized_cards(cards(16, 105, 148), true);
+    const std::string typed = test::sized_cards(cards(16, 50, 105), true);
+    // The default sheet, Height Wise, with cut marks 1 mm off and 1 mm long.
+    const auto run = [](const std::vector<std::pair<std::string, const std::string*>>& inputs,
+                        bool front_and_back) {
+        test::temp_folder dir;
+        std::vector<fs::path> files;
+        for (const auto& [name, bytes] : inputs) {
+            files.push_back(dir / name);
+            test::write_bytes(files.back(), *bytes);
+        }
+        gang_settings s;
+        s.cut_mark = true;
+        s.frontback = front_and_back;
+        test::recording_user_port user;
+        return run_gang(s, files, geometry::unit::mm, {}, user).summary;
+    };
+    const std::string on = " is on the sheet turned to 475 x 320 mm.";
+    EXPECT_EQ(run({{"a.pdf", &a6}, {"b.pdf", &typed}, {"c.pdf", &a6}}, false),
+              "3 ganged files created.\ra_gang_height.pdf" + on + "\rc_gang_height.pdf" + on);
+    EXPECT_EQ(run({{"a.pdf", &a6_pairs}, {"b.pdf", &typed}}, true),
+              "2 ganged files created.\ra_gang_height_front.pdf and a_gang_height_back.pdf are on the sheet "
+              "turned to 475 x 320 mm.\rTurn over the side edge.");
+    std::vector<std::pair<std::string, const std::string*>> seven;
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf", "f.pdf", "g.pdf"})
+        seven.push_back({name, &a6});
+    EXPECT_EQ(run(seven, false), "7 ganged files created.\ra_gang_height.pdf" + on + "\rb_gang_height.pdf" +
+                                     on + "\rc_gang_height.pdf" + on + "\rd_gang_height.pdf" + on +
+                                     "\re_gang_height.pdf" + on +
+                                     "\rSheets were also turned for 2 more files.");
+    EXPECT_EQ(run({{"b.pdf", &typed}, {"d.pdf", &typed}}, false), "2 ganged files created.");
 }
 
 struct refusal_case {
