@@ -80,6 +80,7 @@ private slots:
     void a_top_margin_the_sheet_cannot_hold_is_refused_by_name_and_the_least_places_every_card();
     void a_turned_sheet_is_named_and_the_fields_keep_what_was_typed();
     void a_margin_is_refused_as_typed_and_a_page_too_large_for_any_margin_is_said_so();
+    void a_replayed_two_sided_line_keeps_front_ticked();
 };
 
 void gang_window_test::opening_state() {
@@ -722,6 +723,36 @@ void gang_window_test::a_margin_is_refused_as_typed_and_a_page_too_large_for_any
         test::message_of_saying_yes([&] { test::controls::drop_file(w.action_button(), dir / "big.pdf"); }),
         QStringLiteral("No page of big.pdf fits on the sheet, so big_gang_height.pdf was not written."));
     QVERIFY(!fs::exists(dir / "big_gang_height.pdf"));
+}
+
+// A replayed line that names Front after Front & Back (or Work & Turn)
+// cannot untick it: the boxes are locked with Front ticked, as a user
+// finds them, and the run writes the front file and the back file.
+void gang_window_test::a_replayed_two_sided_line_keeps_front_ticked() {
+    for (const char* line : {"gang_type~0,1,0|frontback~1|front~0\r", "gang_type~0,1,0|turn~1|back~1\r"}) {
+        test::temp_folder dir;
+        test::write_bytes(dir / "job.pdf",
+                          test::sized_cards(std::vector<std::pair<double, double>>(4, {105, 148}), true));
+        app_state state;
+        state.pref_unit = "mm";
+        state.run_mode = "r";
+        state.script_file.open_text(line);
+        state.files = {dir / "job.pdf"};
+        gang_window w(nullptr, state);
+        w.timer()->stop();  // the run is started here, not by the hand-over
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(w.front()->isChecked(), line);
+        QVERIFY2(!w.back()->isChecked(), line);
+        QVERIFY2(!w.front()->isEnabled() && !w.back()->isEnabled(), line);
+        messages_of([&] { w.do_action(); });
+        QVERIFY2(fs::exists(dir / "job_gang_height_front.pdf"), line);
+        QVERIFY2(fs::exists(dir / "job_gang_height_back.pdf"), line);
+        QVERIFY_QPDF_CHECK_OK(dir / "job_gang_height_front.pdf");
+        QCOMPARE(state.files.size(), std::size_t{2});
+        QCOMPARE(QString::fromStdString(state.files[0].filename().string()),
+                 QStringLiteral("job_gang_height_front.pdf"));
+    }
 }
 
 QTEST_MAIN(gang_window_test)
