@@ -36,9 +36,9 @@ struct sheet_case {
     bool paired;
     std::string line;
     std::string message;
-    double sheet_w, sheet_h;  // each file's sheet, mm
-    double print_w, print_h;  // the print area the check centres on it, mm
-    int placed;               // pages drawn on each sheet
+    double sheet_w = 0, sheet_h = 0;  // each file's sheet, mm
+    double print_w = 0, print_h = 0;  // the print area the check centres on it, mm
+    int placed = 0;                   // pages drawn on each sheet; 0: refused, nothing written
 };
 
 // The written sheets: each of the size worked by hand, passing qpdf, with
@@ -59,6 +59,8 @@ void expect_sheets(const sheet_case& c, const gang_files& f) {
     }
 }
 
+// Each case through the step: its message word for word, and its sheets,
+// or no file where it is refused.
 void run_cases(const std::vector<sheet_case>& cases) {
     for (const sheet_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,7 +68,10 @@ void run_cases(const std::vector<sheet_case>& cases) {
         const gang_files f = run_gang_line(dir, "job.pdf", test::sized_cards(c.pages, c.paired), c.line);
         ASSERT_FALSE(f.messages.empty());
         EXPECT_EQ(f.messages.back(), c.message);
-        expect_sheets(c, f);
+        if (c.placed > 0)
+            expect_sheets(c, f);
+        else
+            EXPECT_TRUE(f.outputs.empty());
     }
 }
 
@@ -224,26 +229,6 @@ TEST(gang_turned_sheet, a_run_of_several_inputs_names_each_turned_sheet) {
     EXPECT_EQ(run({{"b.pdf", &typed}, {"d.pdf", &typed}}, false), "2 ganged files created.");
 }
 
-struct refusal_case {
-    const char* what;
-    std::vector<std::pair<double, double>> pages;  // mm
-    bool paired;
-    std::string line;
-    std::string message;
-};
-
-// A refused run says why and writes nothing.
-void run_refusals(const std::vector<refusal_case>& cases) {
-    for (const refusal_case& c : cases) {
-        SCOPED_TRACE(c.what);
-        test::temp_folder dir;
-        const gang_files f = run_gang_line(dir, "job.pdf", test::sized_cards(c.pages, c.paired), c.line);
-        ASSERT_FALSE(f.messages.empty());
-        EXPECT_EQ(f.messages.back(), c.message);
-        EXPECT_TRUE(f.outputs.empty());
-    }
-}
-
 // Eight A6, Height Wise, cut marks, no strip, on the default sheet. At its
 // least margins each way round lays out as the capacity test above counts
 // it, 6 as typed and 8 turned, so the turned sheet is the one whose least a
@@ -254,7 +239,7 @@ void run_refusals(const std::vector<refusal_case>& cases) {
 // never the field's two decimals.
 TEST(gang_refusals, a_refused_margin_is_quoted_as_typed) {
     const std::string a6 = "cut_mark~1|color_strip~0|gang_type~0,1,0|";
-    const std::vector<refusal_case> rows = {
+    const std::vector<sheet_case> rows = {
         {"three decimals", cards(8, 105, 148), false, a6 + "left_margin~3.456",
          "Left margin \"3.456\" puts the pages outside the print area of the sheet turned to 475 x 320 mm; "
          "the least is 14.5 mm."},
@@ -266,7 +251,7 @@ TEST(gang_refusals, a_refused_margin_is_quoted_as_typed) {
          "Left margin \"1cm\" puts the pages outside the print area of the sheet turned to 475 x 320 mm; "
          "the least is 14.5 mm."},
     };
-    run_refusals(rows);
+    run_cases(rows);
 }
 
 // Pages of 400 x 500 mm are larger than the default print area (315 x 450)
@@ -275,7 +260,7 @@ TEST(gang_refusals, a_refused_margin_is_quoted_as_typed) {
 // round (14.5 mm at the head as typed, 4.5 turned): both place it, the
 // sheet stays as typed, and its least is named.
 TEST(gang_refusals, where_no_page_fits_at_any_margin_the_run_says_so) {
-    const std::vector<refusal_case> rows = {
+    const std::vector<sheet_case> rows = {
         {"Height Wise, Top Margin 5", cards(2, 400, 500), false, "gang_type~0,1,0|top_margin~5",
          "No page of job.pdf fits on the sheet, so job_gang_height.pdf was not written."},
         {"Size Wise, Left Margin 1", cards(2, 400, 500), false, "gang_type~1,0,0|left_margin~1",
@@ -287,7 +272,7 @@ TEST(gang_refusals, where_no_page_fits_at_any_margin_the_run_says_so) {
          "gang_type~0,1,0|cut_mark~1|color_strip~0|top_margin~5",
          "Top margin \"5\" puts the pages outside the print area; the least is 14.5 mm."},
     };
-    run_refusals(rows);
+    run_cases(rows);
 }
 
 // The words each sheet of a written file shows.
