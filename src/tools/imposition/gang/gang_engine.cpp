@@ -221,15 +221,7 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
         chosen = checks[0].held() ? 1 : 0;
     }
     if (!checks[chosen].held()) {
-        // Where no page fits either way round even at the least margins,
-        // no margin would place one: the run says no page fits, not which
-        // margin to type.
-        const bool none_fits = usable[chosen] && at_least[chosen]->ups.empty() &&
-                               (!usable[1 - chosen] || at_least[1 - chosen]->ups.empty());
-        if (none_fits) {
-            pass.details = std::move(ways[chosen].details);
-            return pass;
-        }
+        pass.least_named = !checks[chosen].outside.empty();
         pass.details.error = checks[chosen].outside.empty() ? checks[chosen].no_room : checks[chosen].outside;
         return pass;
     }
@@ -312,6 +304,23 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     std::vector<gang_page> job = pages;
     std::vector<char> dropped(pages.size(), 0);
     gang_pass_layout pass = lay_out_once(settings, u, job, side, plate);
+    if (pass.least_named) {
+        // A margin is refused naming its least. Where no page fits at any
+        // margin (the centred block has the room of the least), naming one
+        // would send the user to type it for nothing: the pass places no
+        // page instead, and the run says that no page fits.
+        gang_settings centred = settings;
+        centred.left_margin.clear();
+        centred.top_margin.clear();
+        const gang_pass_layout any = lay_out_gang_pass(centred, u, pages, side, plate);
+        if (any.details.error.empty() && placed(any) == 0) {
+            gang_pass_layout none;
+            none.settings = gang_pass_settings(settings, side, u);
+            none.details = any.details;
+            return none;
+        }
+        return pass;
+    }
     // A sheet that places nothing may have been shaped by pages it cannot
     // hold: a smallest page taller than the print area gives the size-wise
     // grid no row, and under a typed top margin its shelves no room. Such

@@ -70,14 +70,18 @@ std::string gang_turned_sheet_text(const gang_settings& typed, geometry::unit u)
 // never lost to a sheet shaped without its neighbours. A typed margin never
 // lays out fewer pages: each way round of the sheet is laid out at the
 // margins typed where it holds them and else at the least it names, the
-// sheet is turned only where the turned sheet places more, and a margin
-// the way taken cannot hold stops the pass with its refusal (naming the
-// turned sheet where that is the way) in the details' error.
+// sheet is turned only where the turned sheet places more (a tie keeps it
+// as typed), and a margin the way taken cannot hold stops the pass with its
+// refusal (naming the turned sheet where that is the way) in the details'
+// error; where no page would fit at any margin the pass places none
+// instead, with no error, so that the run says no page fits.
 struct gang_pass_layout {
     gang_settings settings;
     gang_details details;
     gang_block block;
     gang_sheet sheet;
+    // The details' error is a margin's refusal naming the least it takes.
+    bool least_named = false;
 };
 gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit u,
                                    const std::vector<gang_page>& pages, gang_side side,

@@ -258,7 +258,8 @@ TEST(gang_refusals, a_refused_margin_is_quoted_as_typed) {
 // either way round, so no margin places one: the run says that no page
 // fits, not which margin to type. One A6 fits beside the least either way
 // round (14.5 mm at the head as typed, 4.5 turned): both place it, the
-// sheet stays as typed, and its least is named.
+// sheet stays as typed, and its least is named, beside a page too large
+// for the sheet too.
 TEST(gang_refusals, where_no_page_fits_at_any_margin_the_run_says_so) {
     const std::vector<sheet_case> rows = {
         {"Height Wise, Top Margin 5", cards(2, 400, 500), false, "gang_type~0,1,0|top_margin~5",
@@ -270,6 +271,11 @@ TEST(gang_refusals, where_no_page_fits_at_any_margin_the_run_says_so) {
          "were not written."},
         {"an A6 that fits at the least", cards(1, 105, 148), false,
          "gang_type~0,1,0|cut_mark~1|color_strip~0|top_margin~5",
+         "Top margin \"5\" puts the pages outside the print area; the least is 14.5 mm."},
+        {"an A6 beside a page too large, Size Wise",
+         {{400, 500}, {105, 148}},
+         false,
+         "gang_type~1,0,0|cut_mark~1|color_strip~0|top_margin~5",
          "Top margin \"5\" puts the pages outside the print area; the least is 14.5 mm."},
     };
     run_cases(rows);
