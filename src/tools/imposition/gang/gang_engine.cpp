@@ -48,9 +48,10 @@ std::string gang_layout_suffix(gang_type type) {
 }
 
 std::string gang_side_suffix(const gang_settings& settings, gang_side side) {
-    if (side == gang_side::back || settings.back) return "_back";
-    if (settings.two_sided()) return "_front";
-    return {};
+    // A two-sided run writes a front and a back file whatever Front and
+    // Back say: they are locked while it is chosen.
+    if (settings.two_sided()) return side == gang_side::back ? "_back" : "_front";
+    return settings.back ? "_back" : std::string();
 }
 
 std::filesystem::path gang_output_path(const std::filesystem::path& pdf_in, const gang_settings& settings,
@@ -58,14 +59,18 @@ std::filesystem::path gang_output_path(const std::filesystem::path& pdf_in, cons
     return output_name(pdf_in, gang_layout_suffix(settings.type) + gang_side_suffix(settings, side) + ".pdf");
 }
 
+std::string gang_file_names(const std::vector<std::filesystem::path>& files) {
+    std::string names;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        if (k > 0) names += k + 1 == files.size() ? " and " : ", ";
+        names += files[k].filename().string();
+    }
+    return names;
+}
+
 std::string gang_no_page_text(const std::filesystem::path& pdf_in,
                               const std::vector<std::filesystem::path>& outputs) {
-    std::string names;
-    for (std::size_t k = 0; k < outputs.size(); ++k) {
-        if (k > 0) names += k + 1 == outputs.size() ? " and " : ", ";
-        names += outputs[k].filename().string();
-    }
-    return "No page of " + pdf_in.filename().string() + " fits on the sheet, so " + names +
+    return "No page of " + pdf_in.filename().string() + " fits on the sheet, so " + gang_file_names(outputs) +
            (outputs.size() > 1 ? " were" : " was") + " not written.";
 }
 
@@ -87,11 +92,16 @@ gang_settings gang_pass_settings(const gang_settings& settings, gang_side side, 
         s.sh_wd = halved(s.sh_wd, u);
         s.prt_wd = halved(s.prt_wd, u);
     }
-    if (side == gang_side::back) {
-        s.back = true;
-        s.front = false;
+    if (s.two_sided()) {
+        s.back = side == gang_side::back;
+        s.front = !s.back;
     }
     return s;
+}
+
+std::string gang_turned_sheet_text(const gang_settings& typed, geometry::unit u) {
+    return "the sheet turned to " + sheets::length_text(typed.sh_ht.number(u)) + " x " +
+           sheets::length_text(typed.sh_wd.number(u)) + " " + std::string(geometry::unit_text(u));
 }
 
 namespace {
@@ -118,13 +128,6 @@ void pack(gang_pass_layout& pass, geometry::unit u, const std::vector<gang_page>
             break;
         }
     }
-}
-
-// The sheet turned whole, as a refusal names it: " of the sheet turned to
-// 475 x 320 mm".
-std::string turned_sheet_words(const gang_settings& typed, geometry::unit u) {
-    return " of the sheet turned to " + sheets::length_text(typed.sh_ht.number(u)) + " x " +
-           sheets::length_text(typed.sh_wd.number(u)) + " " + std::string(geometry::unit_text(u));
 }
 
 gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
@@ -156,7 +159,7 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
         pass.details.error = typed.no_room;
         return pass;
     }
-    const std::string turned_words = turned_sheet_words(settings, u);
+    const std::string turned_words = " of " + gang_turned_sheet_text(settings, u);
     const gang_margin_check other_way = gang_check_margins(turned_pass, u, plate, turned_words);
     const gang_side shaped = backing.partner != 0 ? gang_side::front : side;
     gang_details laid = get_gang_details(pass.settings, pages, shaped, u);
@@ -202,22 +205,14 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
         at_least[k] = &raised[k].sheet;
     }
     const bool usable[2] = {at_least[0] != nullptr, at_least[1] != nullptr};
-    // The way round the layout takes: where both hold the margins, the one
-    // that places more of the print area, then more pages, and where both
-    // place as much, as the count turned it (a two-sided sheet: as typed).
-    // Where a margin is refused, the sheet is turned only where the turned
-    // sheet places more: a typed margin never lays out fewer pages than
-    // the least the layout takes would.
-    int chosen = counted;
+    // The way round the layout takes: the sheet is turned only where the
+    // turned sheet places more of the print area, then more pages; where
+    // both place as much it stays as typed, whatever the count of cells
+    // said. A typed margin never lays out fewer pages than the least the
+    // layout takes would, as each way is weighed at the margins it holds.
+    int chosen = 0;
     if (usable[0] && usable[1]) {
-        const bool both_held = checks[0].held() && checks[1].held();
-        if (both_held) {
-            chosen = gang_places_more(*at_least[1 - counted], *at_least[counted], pages, backing)
-                         ? 1 - counted
-                         : counted;
-        } else {
-            chosen = gang_places_more(*at_least[1], *at_least[0], pages, backing) ? 1 : 0;
-        }
+        chosen = gang_places_more(*at_least[1], *at_least[0], pages, backing) ? 1 : 0;
     } else if (usable[1] != usable[0]) {
         chosen = usable[1] ? 1 : 0;
     } else if (!checks[0].held() || !checks[1].held()) {
@@ -226,6 +221,7 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
         chosen = checks[0].held() ? 1 : 0;
     }
     if (!checks[chosen].held()) {
+        pass.least_named = !checks[chosen].outside.empty();
         pass.details.error = checks[chosen].outside.empty() ? checks[chosen].no_room : checks[chosen].outside;
         return pass;
     }
@@ -239,9 +235,10 @@ gang_pass_layout lay_out_once(const gang_settings& settings, geometry::unit u,
 // Whether the height-wise or width-wise packing of `job` would be the one
 // `laid` already holds: a page left off there moved no cursor, so the way
 // round that `laid` took places the same pages in the same places, and the
-// other way places no more. Only a tie could turn the sheet: not where the
-// cell, of the same sides, picks the way `laid` lies. Size Wise groups,
-// orders and blocks by every page: never the same unseen.
+// other way places no more. Not where `laid` lies otherwise than the count
+// of cells turned it, nor where the cell, of other sides, would count
+// otherwise: those are laid out again. Size Wise groups, orders and blocks
+// by every page: never the same unseen.
 bool same_rows_and_columns(const gang_settings& settings, const std::vector<gang_page>& job, gang_side side,
                            const gang_details& laid) {
     if (settings.type == gang_type::size_wise || laid.switched != laid.switched_by_cells) return false;
@@ -307,6 +304,23 @@ gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit
     std::vector<gang_page> job = pages;
     std::vector<char> dropped(pages.size(), 0);
     gang_pass_layout pass = lay_out_once(settings, u, job, side, plate);
+    if (pass.least_named) {
+        // A margin is refused naming its least. Where no page fits at any
+        // margin (the centred block has the room of the least), naming one
+        // would send the user to type it for nothing: the pass places no
+        // page instead, and the run says that no page fits.
+        gang_settings centred = settings;
+        centred.left_margin.clear();
+        centred.top_margin.clear();
+        const gang_pass_layout any = lay_out_gang_pass(centred, u, pages, side, plate);
+        if (any.details.error.empty() && placed(any) == 0) {
+            gang_pass_layout none;
+            none.settings = gang_pass_settings(settings, side, u);
+            none.details = any.details;
+            return none;
+        }
+        return pass;
+    }
     // A sheet that places nothing may have been shaped by pages it cannot
     // hold: a smallest page taller than the print area gives the size-wise
     // grid no row, and under a typed top margin its shelves no room. Such

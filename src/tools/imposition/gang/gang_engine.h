@@ -35,6 +35,9 @@ std::string gang_side_suffix(const gang_settings& settings, gang_side side);
 std::filesystem::path gang_output_path(const std::filesystem::path& pdf_in, const gang_settings& settings,
                                        gang_side side);
 
+// The files' names as a sentence lists them: "a.pdf", "a.pdf and b.pdf".
+std::string gang_file_names(const std::vector<std::filesystem::path>& files);
+
 // "No page of a.pdf fits on the sheet, so a_gang_height.pdf was not
 // written.": a pass whose layout places no page writes nothing. A refused
 // two-sided run names its front and back files: "..., so a_front.pdf and
@@ -46,9 +49,14 @@ std::string gang_no_page_text(const std::filesystem::path& pdf_in,
 std::vector<gang_page> gang_pages(const pdf::reader_state& reader);
 
 // The settings a pass lays out with: Work & Turn halves the sheet and print
-// widths (read in the run's unit, as the size check reads them); the back
-// pass ticks Back and unticks Front.
+// widths (read in the run's unit, as the size check reads them); a
+// two-sided run's back pass ticks Back and unticks Front, and its front
+// pass the other way round, whatever the locked boxes held.
 gang_settings gang_pass_settings(const gang_settings& settings, gang_side side, geometry::unit u);
+
+// The typed sheet turned whole, as the run's message and a refusal name
+// it: "the sheet turned to 475 x 320 mm" (Work & Turn: the joined sheet).
+std::string gang_turned_sheet_text(const gang_settings& typed, geometry::unit u);
 
 // One pass laid out, a pure function of the settings and the pages: the
 // pass's own settings (Work & Turn's halved widths, Back ticked on the back
@@ -62,14 +70,18 @@ gang_settings gang_pass_settings(const gang_settings& settings, gang_side side, 
 // never lost to a sheet shaped without its neighbours. A typed margin never
 // lays out fewer pages: each way round of the sheet is laid out at the
 // margins typed where it holds them and else at the least it names, the
-// sheet is turned only where the turned sheet places more, and a margin
-// the way taken cannot hold stops the pass with its refusal (naming the
-// turned sheet where that is the way) in the details' error.
+// sheet is turned only where the turned sheet places more (a tie keeps it
+// as typed), and a margin the way taken cannot hold stops the pass with its
+// refusal (naming the turned sheet where that is the way) in the details'
+// error; where no page would fit at any margin the pass places none
+// instead, with no error, so that the run says no page fits.
 struct gang_pass_layout {
     gang_settings settings;
     gang_details details;
     gang_block block;
     gang_sheet sheet;
+    // The details' error is a margin's refusal naming the least it takes.
+    bool least_named = false;
 };
 gang_pass_layout lay_out_gang_pass(const gang_settings& settings, geometry::unit u,
                                    const std::vector<gang_page>& pages, gang_side side,
@@ -89,7 +101,7 @@ struct gang_file_options {
 struct gang_file_result {
     bool written = false;
     std::filesystem::path output;
-    gang_details details;  // the layout of the sheet written
+    gang_details details;  // the layout of the sheet written; `switched` where it lies turned
     gang_sheet sheet;
 };
 

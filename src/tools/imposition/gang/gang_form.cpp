@@ -170,14 +170,17 @@ void gang_form::set_gang_type(int member, bool selected) {
     s_.type = static_cast<gang_type>(member);
 }
 
+// Front and Back are locked while a two-sided run is chosen, as the
+// window's boxes are: its front and back files are both written, so a
+// replayed line cannot untick Front there.
 void gang_form::set_front(bool on) {
-    if (on == s_.front) return;
+    if (on == s_.front || (!on && s_.two_sided())) return;
     s_.front = on;
     set_back(!on);
 }
 
 void gang_form::set_back(bool on) {
-    if (on == s_.back) return;
+    if (on == s_.back || (on && s_.two_sided())) return;
     s_.back = on;
     set_front(!on);
 }

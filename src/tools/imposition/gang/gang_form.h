@@ -124,6 +124,8 @@ public:
     // nothing: the array keeps its choice).
     void set_gang_type(int member, bool selected = true);
 
+    // Front and Back keep each other opposite; while Front & Back or Work &
+    // Turn is ticked they are locked with Front ticked.
     void set_front(bool on);
     void set_back(bool on);
     void set_frontback(bool on);

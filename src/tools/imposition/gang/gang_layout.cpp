@@ -102,8 +102,8 @@ bool place_up(gang_sheet& sheet, const gang_settings& s, geometry::unit u, const
         left = behind(f.print_w, left, pw);
         place = behind(f.print_w, place, front.box.width());
     }
-    if (!gang_on_sheet(f.dx + place, f.dy + y, f.dx + place + front.box.width(), f.dy + y + front.box.height(), f.sheet_w,
-                       f.sheet_h) ||
+    if (!gang_on_sheet(f.dx + place, f.dy + y, f.dx + place + front.box.width(),
+                       f.dy + y + front.box.height(), f.sheet_w, f.sheet_h) ||
         !gang_on_sheet(f.dx + left, f.dy + bottom, f.dx + left + pw, f.dy + bottom + ph, f.sheet_w,
                        f.sheet_h))
         return false;
@@ -180,7 +180,8 @@ gang_details get_gang_details(gang_settings& settings, const std::vector<gang_pa
         const gang_page& p = pages[static_cast<std::size_t>(i)];
         // A page without extent would make a cell of no size: nothing fits
         // and the counts divide by zero.
-        if (!(p.box.width() > 0) || !(p.box.height() > 0) || !std::isfinite(p.box.width()) || !std::isfinite(p.box.height())) {
+        if (!(p.box.width() > 0) || !(p.box.height() > 0) || !std::isfinite(p.box.width()) ||
+            !std::isfinite(p.box.height())) {
             d.error = gang_too_small_text;
             return d;
         }
@@ -328,7 +329,7 @@ geometry::rect gang_print_area(const gang_settings& s, geometry::unit u) {
 }
 
 sheet_turn gang_sheet_turn(const gang_settings& settings) {
-    return settings.two_sided() ? sheet_turn::side : sheet_turn::none;
+    return settings.two_sided() || settings.back ? sheet_turn::side : sheet_turn::none;
 }
 
 double gang_strip_room(const gang_settings& s, geometry::unit u) {
@@ -512,7 +513,8 @@ gang_sheet pack_lines(const gang_settings& settings, geometry::unit u, const std
             sheet.left_off.push_back(i + backing.partner);
             continue;
         }
-        const double along = rows ? p.box.width() : p.box.height(), across = rows ? p.box.height() : p.box.width();
+        const double along = rows ? p.box.width() : p.box.height(),
+                     across = rows ? p.box.height() : p.box.width();
         const double fit_along = gang_fit_side(along, u), fit_across = gang_fit_side(across, u);
         // The page goes on in the line, or starts the next one; a page that
         // finds no place there moves nothing, so the pages after it have

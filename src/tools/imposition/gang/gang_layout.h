@@ -101,7 +101,9 @@ geometry::rect gang_print_area(const gang_settings& settings, geometry::unit u);
 
 // How a two-sided sheet goes back into the press: every back is its
 // front's place mirrored across the sheet's width (the joined sheet's, in
-// Work & Turn), so the sheet turns over its side edge. None one-sided.
+// Work & Turn), so the sheet turns over its side edge; so does a one-sided
+// sheet with Back ticked, the back of a sheet printed before. None for a
+// one-sided front.
 sheet_turn gang_sheet_turn(const gang_settings& settings);
 
 // The room the colour strip keeps off the print height, points: 10 mm in

@@ -16,25 +16,44 @@ std::string gang_odd_pages_text(std::string_view file_name) {
     return std::string(file_name) + " does not have even number of pages.";
 }
 
+namespace {
+
+// The sheet the press meets is the one to name: after the file's name.
+std::string on_turned_sheet(std::string_view turned) {
+    return turned.empty() ? std::string() : " on " + std::string(turned);
+}
+
+// Lines after the result sentence, each on a line of its own; past a few,
+// a count of the rest.
+std::string listed_lines(const std::vector<std::string>& lines, std::string_view one, std::string_view many,
+                         std::string_view before) {
+    if (lines.empty()) return {};
+    const base::cut_list cut =
+        base::cut_list_text(lines, "\r", base::limits::max_listed_lines, std::string::npos);
+    return "\r" + base::with_left_out_line(cut, one, many, before);
+}
+
+}  // namespace
+
 std::string gang_result_text(std::size_t inputs_written,
-                             const std::vector<std::filesystem::path>& last_outputs) {
+                             const std::vector<std::filesystem::path>& last_outputs,
+                             std::string_view turned) {
     if (inputs_written == 0 || last_outputs.empty()) return {};
     if (inputs_written == 1) {
         // A two-sided run writes the front and the back file: both go to
         // press, so both are named.
-        if (last_outputs.size() > 1)
-            return "Ganged up files " + last_outputs.front().filename().string() + " and " +
-                   last_outputs.back().filename().string() + " created.";
-        return "Ganged up file " + last_outputs.front().filename().string() + " created.";
+        const char* files = last_outputs.size() > 1 ? "Ganged up files " : "Ganged up file ";
+        return files + gang_file_names(last_outputs) + " created" + on_turned_sheet(turned) + ".";
     }
     return base::counted(inputs_written, "ganged file", "ganged files") + " created.";
 }
 
+std::string gang_turned_line(const std::vector<std::filesystem::path>& outputs, std::string_view turned) {
+    return gang_file_names(outputs) + (outputs.size() > 1 ? " are" : " is") + on_turned_sheet(turned) + ".";
+}
+
 std::string gang_left_off_lines(const std::vector<std::string>& lines) {
-    if (lines.empty()) return {};
-    const base::cut_list cut =
-        base::cut_list_text(lines, "\r", base::limits::max_listed_lines, std::string::npos);
-    return "\r" + base::with_left_out_line(cut, " more sheet.", " more sheets.", "Pages were also left off ");
+    return listed_lines(lines, " more sheet.", " more sheets.", "Pages were also left off ");
 }
 
 base::settings_line gang_settings_line(const gang_settings& s) {
@@ -49,7 +68,11 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
     std::size_t written = 0;
     bool backs_written = false;
     std::vector<std::filesystem::path> last_outputs;
-    std::vector<std::string> left_off;  // a line per sheet that left pages off
+    // The sheet every input lays out on, where it lies turned.
+    const std::string turned_sheet = gang_turned_sheet_text(settings, u);
+    bool last_turned = false;
+    std::vector<std::string> turned_lines;  // a line per input whose sheet lies turned
+    std::vector<std::string> left_off;      // a line per sheet that left pages off
     const auto note_left_off = [&](const gang_file_result& file) {
         std::string text = gang_left_off_text(file.output, file.sheet.left_off);
         if (!text.empty()) left_off.push_back(std::move(text));
@@ -114,16 +137,24 @@ scripts::tool_run_result run_gang(const gang_settings& settings,
                 backs_written = true;
             }
         }
+        // A two-sided sheet turns whole, its back with its front.
+        last_turned = front.details.switched;
+        if (last_turned) turned_lines.push_back(gang_turned_line(last_outputs, turned_sheet));
         ++written;
         run.files.push_back(std::move(outcome));
     }
     user.set_caption("Impose Pages");
     // The field shows no file once the run is over, in every run mode.
     user.set_file_name("");
-    run.summary = gang_result_text(written, last_outputs);
-    // Both sides go to press: the press is told how the sheet goes back.
+    run.summary = gang_result_text(written, last_outputs, last_turned ? turned_sheet : std::string_view());
+    if (!run.summary.empty() && written > 1)
+        run.summary +=
+            listed_lines(turned_lines, " more file.", " more files.", "Sheets were also turned for ");
+    // A back goes to press (a two-sided run's, or a one-sided Back run's):
+    // the press is told how the sheet goes back.
     const std::string_view turn = sheet_turn_text(gang_sheet_turn(settings));
-    if (!run.summary.empty() && backs_written && !turn.empty()) run.summary += "\r" + std::string(turn) + ".";
+    if (!run.summary.empty() && (backs_written || !settings.two_sided()) && !turn.empty())
+        run.summary += "\r" + std::string(turn) + ".";
     if (!run.summary.empty() && backs_written && settings.turn && options.halves_only)
         run.summary += "\r" + std::string(gang_halves_only_text);
     if (!run.summary.empty())

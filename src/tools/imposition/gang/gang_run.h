@@ -30,11 +30,18 @@ inline constexpr std::string_view gang_halves_only_text =
 
 // The sentence after a run: one input written gives "Ganged up file NAME
 // created.", or "Ganged up files FRONT and BACK created." when the input
-// gave a front and a back file; more inputs give "N ganged files created.";
-// nothing written gives the empty text. `last_outputs` are the files the
-// last input written gave.
+// gave a front and a back file, and where its sheet lies turned (`turned`,
+// as gang_turned_sheet_text names it) "... created on the sheet turned to
+// 475 x 320 mm."; more inputs give "N ganged files created."; nothing
+// written gives the empty text. `last_outputs` are the files the last
+// input written gave.
 std::string gang_result_text(std::size_t inputs_written,
-                             const std::vector<std::filesystem::path>& last_outputs);
+                             const std::vector<std::filesystem::path>& last_outputs,
+                             std::string_view turned = {});
+
+// The line that names the turned sheet of one input of several: "NAME is
+// on the sheet turned to 475 x 320 mm." or "FRONT and BACK are on ...".
+std::string gang_turned_line(const std::vector<std::filesystem::path>& outputs, std::string_view turned);
 
 // The left-off lines of a run's sheets after its result sentence, each on a
 // line of its own; past a few sheets, a count of the rest.
@@ -50,9 +57,10 @@ inline constexpr std::string_view gang_work_and_turn_script =
     "hor_ver~1,0|bleed~0|cut_marks~0";
 
 // The run over `files`. Stops at a two-sided input with an odd page count,
-// keeping what was written before it; `stopped` then becomes true. Where a
-// back file was written, the summary's result sentence is followed by how
-// the sheet goes back for its second side: "Turn over the side edge.".
+// keeping what was written before it; `stopped` then becomes true. The
+// summary names every sheet that lies turned. Where a back was written (a
+// two-sided run's back file, or a one-sided run with Back ticked), it says
+// how the sheet goes back for its second side: "Turn over the side edge.".
 scripts::tool_run_result run_gang(const gang_settings& settings,
                                   const std::vector<std::filesystem::path>& files, geometry::unit u,
                                   const gang_file_options& options, base::user_port& user,

@@ -172,7 +172,7 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
                                      std::string_view of_sheet) {
     using geometry::fit_slack;
     const auto no_room = [](std::string_view field, const geometry::held_length& typed) {
-        return std::string(field) + " \"" + std::string(base::trim_blanks(typed.text())) +
+        return std::string(field) + " \"" + std::string(base::trim_blanks(typed.as_typed())) +
                "\" leaves no room on the sheet.";
     };
     gang_margin_check c;
@@ -181,7 +181,7 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
     const double sheet_h = s.sh_ht.magnitude(u);
     if (!s.left_margin.empty()) {
         const double margin = s.left_margin.magnitude(u);
-        c.outside = sheets::margin_edge_refusal({gang_left_margin_field, s.left_margin.text()}, margin,
+        c.outside = sheets::margin_edge_refusal({gang_left_margin_field, s.left_margin.as_typed()}, margin,
                                                 {area.left(), reach, true, of_sheet},
                                                 sheets::outside_print_area::pages, u);
         if (!c.outside.empty()) c.least_left = area.left() + reach;
@@ -194,7 +194,8 @@ gang_margin_check gang_check_margins(const gang_settings& s, geometry::unit u, c
     const bool sized = s.type == gang_type::size_wise;
     if (s.top_margin.empty() || (sized && !hangs_from_margin(s, plate))) return c;
     const double margin = s.top_margin.magnitude(u), inset = sheet_h - area.top();
-    const sheets::named_length field{gang_top_margin_field, s.top_margin.text()};
+    // A refusal quotes the margin as typed, not as the field shows it.
+    const sheets::named_length field{gang_top_margin_field, s.top_margin.as_typed()};
     // The size-wise strip stands in the 5 mm above the pages: it keeps to
     // the print area itself, and the marks' reach past it.
     const double strip = sized && s.color_strip ? geometry::to_points(5, geometry::unit::mm) : 0;

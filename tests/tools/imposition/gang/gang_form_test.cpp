@@ -138,6 +138,11 @@ TEST(gang_form, side_rules) {
         {"work & turn: front & back ticked", side::turn, &gang_form::set_frontback, true, side::frontback},
         {"front & back unticked", side::frontback, &gang_form::set_frontback, false, side::front},
         {"work & turn unticked", side::turn, &gang_form::set_turn, false, side::front},
+        // Locked while two-sided: a replayed line cannot untick Front there.
+        {"front & back: front unticked", side::frontback, &gang_form::set_front, false, side::frontback},
+        {"front & back: back ticked", side::frontback, &gang_form::set_back, true, side::frontback},
+        {"work & turn: front unticked", side::turn, &gang_form::set_front, false, side::turn},
+        {"work & turn: back ticked", side::turn, &gang_form::set_back, true, side::turn},
     };
     for (const auto& c : cases) {
         form_fixture x;

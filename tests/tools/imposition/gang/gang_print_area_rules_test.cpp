@@ -256,7 +256,7 @@ TEST(gang_print_area_rules, a_page_placed_in_a_set_is_placed_alone) {
     const gang_files f = run_gang_line(dir, "eight.pdf", bytes, line);
     ASSERT_EQ(f.outputs.size(), 1u);
     EXPECT_EQ(f.messages.back(),
-              "Ganged up file eight_gang_size.pdf created.\r"
+              "Ganged up file eight_gang_size.pdf created on the sheet turned to 11.69 x 8.27 in.\r"
               "These pages do not fit on the sheet of eight_gang_size.pdf and were left off: 2, 4, 5, 8.");
     EXPECT_QPDF_CHECK_OK(f.outputs[0]);
     test::print_area_rules rules;

@@ -195,8 +195,19 @@ struct marks_case {
     std::vector<std::pair<const char*, double>> lengths;  // mm, typed in the run's unit
     const char* rest;                                     // the line's other items
     std::vector<int> placed;                              // front page indices, worked by hand
-    const char* message;
+    const char* message;  // "{300 x 150}": that sheet in the run's unit, as the message names it
 };
+
+// The 300 x 150 mm sheet as a message names it in each unit, by hand: 30 x
+// 15 cm, 11.811 x 5.906 in to two decimals.
+std::string named_in_unit(std::string message, const char* unit_name) {
+    const std::string key = "{300 x 150}";
+    const auto at = message.find(key);
+    if (at == std::string::npos) return message;
+    const std::map<std::string, std::string> named = {
+        {"mm", "300 x 150 mm"}, {"cm", "30 x 15 cm"}, {"in", "11.81 x 5.91 in"}};
+    return message.replace(at, key.size(), named.at(unit_name));
+}
 
 // Cut marks 1 mm beyond each page's edges and 1 mm long reach 2 mm past
 // them, so the pages lie inside the print area less 2 mm on every side.
@@ -237,7 +248,7 @@ const marks_case marks_cases[] = {
       {"bleed_length", 1}},
      "gang_type~0,1,0|cut_mark~1",
      {0, 1},
-     "Ganged up file cards_gang_height.pdf created."},
+     "Ganged up file cards_gang_height.pdf created on the sheet turned to {300 x 150}."},
     {"a page past the print area with its marks is left off, Width Wise",
      {{60, 288}, {80, 80}},
      false,
@@ -337,7 +348,7 @@ TEST(gang_print_area, cut_marks_lie_inside_the_print_area) {
                 const auto run = scripts::run_step_on_each(tools::builtin_tools(), "gang", line, {in}, user);
                 ASSERT_TRUE(run.error.empty()) << run.error;
                 ASSERT_FALSE(user.messages.empty());
-                EXPECT_EQ(user.messages.back(), c.message);
+                EXPECT_EQ(user.messages.back(), named_in_unit(c.message, unit_name));
                 std::vector<fs::path> outs;
                 for (const auto& e : fs::directory_iterator(dir.path()))
                     if (e.path() != in) outs.push_back(e.path());

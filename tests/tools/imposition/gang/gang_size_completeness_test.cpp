@@ -44,9 +44,9 @@ using test::run_gang_line;
 //   second fits neither beside it (124.7 + 55.7 = 180.4 > 146) nor above it
 //   upright (132.6 + 118 > 196), but turned above it (118 of 146 across,
 //   132.6 + 55.7 = 188.3 of 196): both. Turned, 196 x 146, side by side
-//   (180.4 of 196): both. The cells of the smaller page pick the turned
-//   sheet (3 by 1 against 2 by 1): both pages side by side on the turned
-//   sheet, 200 mm wide.
+//   (180.4 of 196): both. Though the cells of the smaller page would pick
+//   the turned sheet (3 by 1 against 2 by 1), both ways place as much and
+//   the sheet stays as typed, 150 mm wide.
 // - Eight A6 (105 x 148) under a top margin of 20 mm, no strip: the room
 //   is 311 mm across (315 less the marks) by 475 - 20 - 14.5 = 440.5 down.
 //   Upright they lie 2 by 2 and 2 turned above (6); turned first, 2 across
@@ -54,8 +54,9 @@ using test::run_gang_line;
 //   (turned, 446 x 295.5 holds 4 upright and 3 turned, or 3 turned by 2:
 //   7). The top row's top stands 20 mm under the top edge.
 // - Eight cards of 90 x 55 under a top margin of 30 mm: upright 3 by 3
-//   (the room 311 x 430.5), turned 4 by 2 (446 x 285.5): all 8 either way;
-//   the cells pick the turned sheet (5 by 5 against 3 by 8). The block
+//   (the room 311 x 430.5), turned 4 by 2 (446 x 285.5): all 8 either way,
+//   so the sheet stays as typed, though the cells would pick the turned
+//   sheet (5 by 5 against 3 by 8). The block
 //   hangs from the margin: the top row's top 30 mm under the top edge. As
 //   four pairs (Front & Back) the sheet stays as typed where both ways
 //   hold as many, and the backs' top row stands 30 mm under the top edge
@@ -79,13 +80,13 @@ TEST(gang_size_completeness, a_table_worked_by_hand) {
     const std::vector<std::pair<double, double>> a6(8, {105, 148});
     const std::vector<std::pair<double, double>> eight_cards(8, {90, 55});
     const table_row rows[] = {
-        {"two pages side by side on the turned sheet",
+        {"two pages on the sheet as typed",
          {{124.7, 132.6}, {55.7, 118}},
          "sh_wd~150|sh_ht~200|prt_wd~146|prt_ht~196|cut_mark~0|color_strip~0|gang_type~1,0,0",
          false,
          "Ganged up file set_gang_size.pdf created.",
          2,
-         200,
+         150,
          -1,
          -1,
          146,
@@ -94,7 +95,7 @@ TEST(gang_size_completeness, a_table_worked_by_hand) {
          "Ganged up file set_gang_size.pdf created.", 8, 320, 20, -1, 315, 450},
         {"eight cards under a top margin of 30 mm", eight_cards,
          "gang_type~1,0,0|cut_mark~1|top_margin~30|color_strip~0", false,
-         "Ganged up file set_gang_size.pdf created.", 8, 475, 30, -1, 315, 450},
+         "Ganged up file set_gang_size.pdf created.", 8, 320, 30, -1, 315, 450},
         {"eight pairs under a top margin of 30 mm, Front & Back", eight_cards,
          "gang_type~1,0,0|cut_mark~1|top_margin~30|color_strip~0|frontback~1", true,
          "Ganged up files set_gang_size_front.pdf and set_gang_size_back.pdf created.\rTurn over the side "

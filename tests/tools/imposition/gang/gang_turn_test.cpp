@@ -168,10 +168,10 @@ constexpr sheet_size sheet_sizes[] = {
 // each unit: the run places as many pages as the better way round of the
 // sheet holds, counted by hand with the gutters, the strip and the margins.
 // A two-sided sheet turns whole, front and back together (Work & Turn
-// halves the turned sheet), and stays as typed where both ways hold as
-// many; a one-sided sheet then lies as the bare cells pick. The table
-// holds jobs where the bare cells pick the way round that places fewer,
-// and two-sided jobs that place more turned.
+// halves the turned sheet). Every sheet stays as typed where both ways
+// hold as many, whichever way the bare cells would pick. The table holds
+// jobs where the bare cells pick the way round that places fewer, and
+// two-sided jobs that place more turned.
 TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
     const unit units[] = {unit::mm, unit::cm, unit::in};
     const gang_type types[] = {gang_type::size_wise, gang_type::height_wise, gang_type::width_wise};
@@ -209,8 +209,7 @@ TEST(gang_capacity, the_sheet_lies_the_way_round_that_places_more) {
                     const std::int64_t as_typed = uniform_by_hand(type, laid, w, h);
                     const std::int64_t turned = uniform_by_hand(type, other, w, h);
                     const bool one_sided = !s.two_sided();
-                    const bool turn =
-                        turned > as_typed || (one_sided && turned == as_typed && cells_turn(laid, w, h));
+                    const bool turn = turned > as_typed;
                     const std::int64_t expected = turn ? turned : as_typed;
                     if (std::max(as_typed, turned) > std::min(as_typed, turned)) {
                         if (one_sided && cells_turn(laid, w, h) != (turned > as_typed)) ++cells_pick_fewer;
@@ -729,23 +728,27 @@ TEST(gang_margins, a_typed_margin_keeps_its_edge) {
         std::vector<std::pair<double, double>> pages;
         bool switched;
     };
+    // Where both ways round place every page the sheet stays as typed.
     const std::vector<row> rows = {
-        {"eight A6, Left Margin 20 mm", unit::mm, "20", "", repeated(8, 105, 148), true},
+        // Right of the margin 297.5 mm hold two A6 turned (296), and the
+        // 440 mm the strip leaves four rows of 105: all eight as typed.
+        {"eight A6, Left Margin 20 mm", unit::mm, "20", "", repeated(8, 105, 148), false},
         {"two squares and a card, Left Margin 20 mm",
          unit::cm,
          "20",
          "",
          {{50, 50}, {50, 50}, {90, 55}},
-         true},
+         false},
         // As typed 2 rows of 3 and 2 turned above them; turned, the 292.55
         // mm under the margin's line hold one row of 4 and 3 turned: 7.
         {"eight A6, Top Margin 15 mm", unit::in, "", "15", repeated(8, 105, 148), false},
         // 432.55 mm under the margin's line hold 2 rows of 3; turned, one
         // row of 4 and 3 turned above it: both place all six, and the sheet
-        // lies as the cells pick it (2 by 4 turned, 2 by 3 as typed).
-        {"six A6, Top Margin 20 mm", unit::mm, "", "20", repeated(6, 105, 148), true},
+        // stays as typed, though the cells would turn it (2 by 4 turned, 2
+        // by 3 as typed).
+        {"six A6, Top Margin 20 mm", unit::mm, "", "20", repeated(6, 105, 148), false},
         // Typed negative, a margin counts by its size.
-        {"six A6, Top Margin -20 mm", unit::mm, "", "-20", repeated(6, 105, 148), true},
+        {"six A6, Top Margin -20 mm", unit::mm, "", "-20", repeated(6, 105, 148), false},
         {"four A5, margins 15 and 30 mm", unit::cm, "15", "30", repeated(4, 148, 210), false},
     };
     for (const auto& r : rows) {
@@ -1057,13 +1060,16 @@ TEST(gang_completeness, a_page_left_off_is_one_that_cannot_be_placed) {
                     const laid_sheet laid = laid_of(s, u);
                     for (const std::int64_t i : front.sheet.left_off) {
                         const gang_page& p = pages[static_cast<std::size_t>(i)];
-                        bool fits = uniform_by_hand(type, laid, p.box.width(), p.box.height()) > 0 ||
-                                    (!two && uniform_by_hand(type, laid.turned(), p.box.width(), p.box.height()) > 0);
+                        bool fits =
+                            uniform_by_hand(type, laid, p.box.width(), p.box.height()) > 0 ||
+                            (!two && uniform_by_hand(type, laid.turned(), p.box.width(), p.box.height()) > 0);
                         std::vector<gang_page> alone{p};
                         if (two) {
                             const gang_page& b = pages[static_cast<std::size_t>(i + 1)];
-                            fits = fits && ((b.box.width() <= p.box.width() + 0.01 && b.box.height() <= p.box.height() + 0.01) ||
-                                            (b.box.height() <= p.box.width() + 0.01 && b.box.width() <= p.box.height() + 0.01));
+                            fits = fits && ((b.box.width() <= p.box.width() + 0.01 &&
+                                             b.box.height() <= p.box.height() + 0.01) ||
+                                            (b.box.height() <= p.box.width() + 0.01 &&
+                                             b.box.width() <= p.box.height() + 0.01));
                             alone.push_back(b);
                         }
                         if (!fits) continue;

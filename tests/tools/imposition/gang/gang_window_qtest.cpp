@@ -78,6 +78,9 @@ private slots:
     void a_long_left_off_message_fits_on_the_screen();
     void size_wise_on_the_default_sheet_places_every_page_that_fits();
     void a_top_margin_the_sheet_cannot_hold_is_refused_by_name_and_the_least_places_every_card();
+    void a_turned_sheet_is_named_and_the_fields_keep_what_was_typed();
+    void a_margin_is_refused_as_typed_and_a_page_too_large_for_any_margin_is_said_so();
+    void a_replayed_two_sided_line_keeps_front_ticked();
 };
 
 void gang_window_test::opening_state() {
@@ -480,15 +483,20 @@ void gang_window_test::a_long_left_off_message_fits_on_the_screen() {
 // Size Wise on the window's default sheet, as a new user runs it: 24
 // business cards of 90 x 55 mm fill eight rows of three exactly (the print
 // height less the strip), and eight A6 pages with a typed Left Margin on the
-// sheet the run turns are all placed, the margin kept from the left edge.
+// sheet the run turns are all placed, the margin kept from the left edge:
+// as typed, the 295.5 mm right of the margin less the cut marks hold one A6
+// turned (148) beside one upright, not two turned (296).
 void gang_window_test::size_wise_on_the_default_sheet_places_every_page_that_fits() {
     struct job {
         const char* file;
         double w, h;  // points
         int pages;
         const char* left_margin;
+        const char* created;  // the message after the file's name
     };
-    const job jobs[] = {{"cards.pdf", 255.1181, 155.9055, 24, ""}, {"a6.pdf", 297.6378, 419.5276, 8, "20"}};
+    const job jobs[] = {
+        {"cards.pdf", 255.1181, 155.9055, 24, "", " created."},
+        {"a6.pdf", 297.6378, 419.5276, 8, "20", " created on the sheet turned to 475 x 320 mm."}};
     for (const job& j : jobs) {
         test::temp_folder dir;
         test::pdf_builder b;
@@ -512,9 +520,8 @@ void gang_window_test::size_wise_on_the_default_sheet_places_every_page_that_fit
         });
         w.do_action();
         const std::string stem = fs::path(j.file).stem().string();
-        QCOMPARE(
-            shown,
-            QStringLiteral("Ganged up file %1_gang_size.pdf created.").arg(QString::fromStdString(stem)));
+        QCOMPARE(shown, QStringLiteral("Ganged up file %1_gang_size.pdf%2")
+                            .arg(QString::fromStdString(stem), QString::fromLatin1(j.created)));
         QVERIFY_QPDF_CHECK_OK(dir / (stem + "_gang_size.pdf"));
     }
 }
@@ -593,6 +600,158 @@ void gang_window_test::
                          .hasMatch(),
                      qPrintable(label));
         }
+    }
+}
+
+namespace {
+
+// Every message box the act shows, closed as it comes.
+QStringList messages_of(const std::function<void()>& act) {
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            box && box->isVisible()) {
+            shown << box->text();
+            test::close_modal(box);
+        }
+    });
+    closer.start();
+    act();
+    closer.stop();
+    return shown;
+}
+
+bool is_sheet_mm(const fs::path& file, double w, double h) {
+    const auto sizes = test::pdfinfo_page_sizes(file);
+    return sizes.size() == 1 && std::abs(sizes[0].width - w * 72 / 25.4) < 0.01 &&
+           std::abs(sizes[0].height - h * 72 / 25.4) < 0.01;
+}
+
+}  // namespace
+
+// Eight A6 pages, Height Wise with the form's cut marks (2 mm of room at
+// each edge) and Color Strip unticked: the typed 320 x 475 mm sheet holds 2
+// across 311 mm by 3 down 446, the sheet turned 4 across 446 by 2 down 311,
+// all eight. The run turns it and says so; the Sheet Size fields keep what
+// the user typed, as the run only lays out on the turned sheet. In Work &
+// Turn the halves are laid on the turned sheet too (4 fronts of A6 on
+// halves of 237.5 x 320 against 3 on halves of 160 x 475), the message says
+// so before it says how the sheet goes back, and the halves join into one
+// sheet of 475 x 320 mm.
+void gang_window_test::a_turned_sheet_is_named_and_the_fields_keep_what_was_typed() {
+    test::temp_folder dir;
+    fs::create_directories(dir / "scripts");
+    test::write_bytes(dir / "a6.pdf",
+                      test::sized_cards(std::vector<std::pair<double, double>>(8, {105, 148}), true));
+    app_state state;
+    state.pref_unit = "mm";
+    state.scripts_folder = dir / "scripts";
+    gang_window w(nullptr, state);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::qWait(250);
+    auto* strip = w.findChild<QCheckBox*>(QStringLiteral("color_strip"));
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(4, strip->height() / 2));
+    QVERIFY(!strip->isChecked());
+    QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("cut_mark"))->isChecked());
+    QCOMPARE(
+        test::message_of_saying_yes([&] { test::controls::drop_file(w.action_button(), dir / "a6.pdf"); }),
+        QStringLiteral("Ganged up file a6_gang_height.pdf created on the sheet turned to 475 x 320 mm."));
+    QVERIFY_QPDF_CHECK_OK(dir / "a6_gang_height.pdf");
+    QVERIFY(is_sheet_mm(dir / "a6_gang_height.pdf", 475, 320));
+    QCOMPARE(w.sh_wd()->text(), QStringLiteral("320.00"));
+    QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("sh_ht"))->text(), QStringLiteral("475.00"));
+
+    QTest::mouseClick(w.turn(), Qt::LeftButton, {}, QPoint(4, w.turn()->height() / 2));
+    QVERIFY(w.turn()->isChecked());
+    const QStringList shown =
+        messages_of([&] { test::controls::drop_file(w.action_button(), dir / "a6.pdf"); });
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.front(),
+             QStringLiteral("Ganged up files a6_gang_height_front.pdf and a6_gang_height_back.pdf created on "
+                            "the sheet turned to 475 x 320 mm.\nTurn over the side edge."));
+    QVERIFY(is_sheet_mm(dir / "a6_gang_height_front.pdf", 237.5, 320));
+    QVERIFY(is_sheet_mm(dir / "a6_gang_height_back.pdf", 237.5, 320));
+    const fs::path joined = dir / "a6_gang_height_front_Combined_joined.pdf";
+    QVERIFY2(fs::exists(joined), qPrintable(shown.join(QStringLiteral(" | "))));
+    QVERIFY_QPDF_CHECK_OK(joined);
+    QVERIFY(is_sheet_mm(joined, 475, 320));
+    QCOMPARE(w.sh_wd()->text(), QStringLiteral("320.00"));
+    QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("sh_ht"))->text(), QStringLiteral("475.00"));
+}
+
+// The user types a Left Margin with three decimals and leaves it with Tab:
+// the refusal quotes what was typed, on the sheet
+// the eight A6 of the test above are laid on (turned: 12.5 mm in at its
+// sides, and the marks' 2). Pages of 400 x 500 mm are larger than the print
+// area either way round: beside a Top Margin of 5 mm the run says no page
+// fits, as no margin would place one.
+void gang_window_test::a_margin_is_refused_as_typed_and_a_page_too_large_for_any_margin_is_said_so() {
+    test::temp_folder dir;
+    test::write_bytes(dir / "a6.pdf",
+                      test::sized_cards(std::vector<std::pair<double, double>>(8, {105, 148}), false));
+    test::write_bytes(dir / "big.pdf",
+                      test::sized_cards(std::vector<std::pair<double, double>>(2, {400, 500}), false));
+    app_state state;
+    state.pref_unit = "mm";
+    gang_window w(nullptr, state);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* strip = w.findChild<QCheckBox*>(QStringLiteral("color_strip"));
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(4, strip->height() / 2));
+    QLineEdit* left = w.findChild<QLineEdit*>(QStringLiteral("left_margin"));
+    test::controls::click_and_type(left, QStringLiteral("3.456"));
+    QTest::keyClick(left, Qt::Key_Tab);
+    QCOMPARE(
+        test::message_of_saying_yes([&] { test::controls::drop_file(w.action_button(), dir / "a6.pdf"); }),
+        QStringLiteral("Left margin \"3.456\" puts the pages outside the print area of the sheet turned to "
+                       "475 x 320 mm; the least is 14.5 mm."));
+    QVERIFY(!fs::exists(dir / "a6_gang_height.pdf"));
+
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    test::controls::click_and_type(left, QString());
+    QTest::keyClick(left, Qt::Key_Tab);
+    QLineEdit* top = w.findChild<QLineEdit*>(QStringLiteral("top_margin"));
+    test::controls::click_and_type(top, QStringLiteral("5"));
+    QTest::keyClick(top, Qt::Key_Tab);
+    QCOMPARE(
+        test::message_of_saying_yes([&] { test::controls::drop_file(w.action_button(), dir / "big.pdf"); }),
+        QStringLiteral("No page of big.pdf fits on the sheet, so big_gang_height.pdf was not written."));
+    QVERIFY(!fs::exists(dir / "big_gang_height.pdf"));
+}
+
+// A replayed line that names Front after Front & Back (or Work & Turn)
+// cannot untick it: the boxes are locked with Front ticked, as a user
+// finds them, and the run writes the front file and the back file.
+void gang_window_test::a_replayed_two_sided_line_keeps_front_ticked() {
+    for (const char* line : {"gang_type~0,1,0|frontback~1|front~0\r", "gang_type~0,1,0|turn~1|back~1\r"}) {
+        test::temp_folder dir;
+        test::write_bytes(dir / "job.pdf",
+                          test::sized_cards(std::vector<std::pair<double, double>>(4, {105, 148}), true));
+        app_state state;
+        state.pref_unit = "mm";
+        state.run_mode = "r";
+        state.script_file.open_text(line);
+        state.files = {dir / "job.pdf"};
+        gang_window w(nullptr, state);
+        w.timer()->stop();  // the run is started here, not by the hand-over
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(w.front()->isChecked(), line);
+        QVERIFY2(!w.back()->isChecked(), line);
+        QVERIFY2(!w.front()->isEnabled() && !w.back()->isEnabled(), line);
+        messages_of([&] { w.do_action(); });
+        QVERIFY2(fs::exists(dir / "job_gang_height_front.pdf"), line);
+        QVERIFY2(fs::exists(dir / "job_gang_height_back.pdf"), line);
+        QVERIFY_QPDF_CHECK_OK(dir / "job_gang_height_front.pdf");
+        QCOMPARE(state.files.size(), std::size_t{2});
+        QCOMPARE(QString::fromStdString(state.files[0].filename().string()),
+                 QStringLiteral("job_gang_height_front.pdf"));
     }
 }
 
