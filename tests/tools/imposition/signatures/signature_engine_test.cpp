@@ -165,19 +165,31 @@ TEST(signature_engine, blank_pages_asked_for) {
     EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), 4u);
 }
 
+// A refused template says why in its last message and leaves no file: a
+// page the set lacks is named with the set's size.
 TEST(signature_engine, refused_templates_leave_no_file) {
-    const char* lines[] = {
-        "signature_type~9|sides~1|rows~1|columns~2|custom~3 1",    // page outside the set
-        "signature_type~9|sides~1|rows~1|columns~2|custom~1 2 3",  // count check
-        "signature_type~9|sides~0|rows~1|columns~2|custom~",       // no side
+    struct row {
+        const char* line;
+        const char* said;
     };
-    for (const char* line : lines) {
+    const row rows[] = {
+        {"signature_type~9|sides~2|rows~2|columns~2|custom~8 1 5R 4R^6 3 7R 9R",
+         "Error in Signature Template. Side 2 names page 9, but a set has only 8 pages."},
+        {"signature_type~9|sides~1|rows~1|columns~2|custom~3 1",
+         "Error in Signature Template. Side 1 names page 3, but a set has only 2 pages."},
+        {"signature_type~9|sides~1|rows~1|columns~2|custom~1 0",
+         "Error in Signature Template. Entry 2 of side 1 is no page number from 1 to 2."},
+        {"signature_type~9|sides~1|rows~1|columns~2|custom~1 2 3",
+         "Error in Signature Template."},                                                       // count check
+        {"signature_type~9|sides~0|rows~1|columns~2|custom~", "Error in Signature Template."},  // no side
+    };
+    for (const auto& r : rows) {
         stepped s;
-        run_step(s, coloured_pages(2), line);
-        EXPECT_NE(std::find(s.user.messages.begin(), s.user.messages.end(), "Error in Signature Template."),
-                  s.user.messages.end())
-            << line;
-        EXPECT_FALSE(std::filesystem::exists(s.dir / "job_Custom.pdf")) << line;
+        run_step(s, coloured_pages(8), r.line);
+        ASSERT_FALSE(s.user.messages.empty()) << r.line;
+        EXPECT_EQ(s.user.messages.back(), r.said) << r.line;
+        EXPECT_TRUE(s.user.questions.empty()) << r.line;
+        EXPECT_FALSE(std::filesystem::exists(s.dir / "job_Custom.pdf")) << r.line;
     }
 }
 

@@ -94,6 +94,7 @@ private slots:
     void section_gaps_in_other_units_make_the_millimetre_sheet();
     void a_gap_typed_with_a_unit_converts_when_left_as_every_length_does();
     void a_narrow_gap_keeps_the_marks_on_the_sheet_and_a_page_named_twice_is_refused();
+    void a_typed_template_naming_a_page_the_set_lacks_is_refused_by_it();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -1221,6 +1222,39 @@ void signature_window_test::a_narrow_gap_keeps_the_marks_on_the_sheet_and_a_page
                  qPrintable(refused));
         QVERIFY(!fs::exists(t / "in_Custom.pdf"));
     }
+}
+
+// Page 9 typed into a custom template of two sides of 2 x 2 cells (a set of
+// 8 pages): the click on the run button says which side names it and how many
+// pages a set has, in one message, and writes nothing.
+void signature_window_test::a_typed_template_naming_a_page_the_set_lacks_is_refused_by_it() {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", test::simple_pdf(8, 297.64, 419.53));
+    app_state state;
+    signature_window w(nullptr, state, false);
+    w.set_file_chooser(
+        [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    popup(&w)->setCurrentText(QStringLiteral("Custom"));
+    for (const char* count : {"sides", "rows", "columns"}) {
+        test::controls::click_and_type(field(&w, count), QStringLiteral("2"));
+        QTest::keyClick(field(&w, count), Qt::Key_Tab);
+    }
+    auto* custom = w.findChild<QPlainTextEdit*>(QStringLiteral("custom"));
+    QVERIFY(custom);
+    QTest::mouseClick(custom->viewport(), Qt::LeftButton);
+    QVERIFY(custom->hasFocus());
+    custom->selectAll();
+    QTest::keyClicks(custom, QStringLiteral("8 1 5R 4R"));
+    QTest::keyClick(custom, Qt::Key_Return);
+    QTest::keyClicks(custom, QStringLiteral("6 3 7R 9R"));
+    QTest::keyClick(custom, Qt::Key_Tab, Qt::ControlModifier);
+    const QString said = message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+    QCOMPARE(said,
+             QStringLiteral("Error in Signature Template. Side 2 names page 9, but a set has only 8 pages."));
+    QVERIFY(!fs::exists(t / "in_Custom.pdf"));
 }
 
 QTEST_MAIN(signature_window_test)
