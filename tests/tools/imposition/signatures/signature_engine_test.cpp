@@ -13,6 +13,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/print_area.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/signatures/signature_engine.h"
 #include "tools/tool_engines.h"
@@ -163,6 +164,57 @@ TEST(signature_engine, blank_pages_asked_for) {
     ASSERT_TRUE(std::filesystem::exists(out));
     EXPECT_QPDF_CHECK_OK(out);
     EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), 4u);
+}
+
+// The job description reads upwards beside the block, its descenders
+// towards the sheet's right edge: every word of it, as poppler boxes it
+// (the font's ascent to its descent), lies on the sheet, which is the print
+// area of a signature, and so does every mark. At 10 points the room of
+// 4 mm beside the block held the baseline 2.60 pt from the edge and the
+// font's descent of 2.71 pt went 0.11 pt past it. A6 pages, 2 x 2 cells.
+TEST(signature_engine, the_job_description_stands_on_the_sheet) {
+    struct row {
+        const char* name;
+        std::string line;
+    };
+    const std::string job = "job_desc~Job gyp [page]";
+    const row rows[] = {
+        {"block, 10 pt", job},
+        {"block, 8 pt", job + "|job_desc_size~8"},
+        {"block, 12 pt", job + "|job_desc_size~12"},
+        {"block, 20 pt", job + "|job_desc_size~20"},
+        {"block, 10 pt, in inches", job + "|pref_unit~in"},
+        {"block, landscape", job + "|landscape~1"},
+        {"block, page labels", job + "|pageno~1"},
+        {"block, a section gap of 2 mm", job + "|h_gap~2"},
+        {"a sheet set", job + "|set_name~Custom"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        stepped s;
+        run_step(s, test::simple_pdf(8, 297.64, 419.53), r.line);
+        const auto out = s.dir / "job_8 Portrait.pdf";
+        ASSERT_TRUE(std::filesystem::exists(out)) << (s.user.messages.empty() ? "" : s.user.messages.back());
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto sizes = test::pdfinfo_page_sizes(out);
+        const auto words = test::words_of(out);
+        ASSERT_EQ(words.pages.size(), sizes.size());
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
+            bool described = false;
+            for (const auto& w : words.pages[k]) {
+                described = described || w.text == "gyp";
+                const double t = 0.02;
+                EXPECT_TRUE(w.box.x_min >= -t && w.box.y_min >= -t && w.box.x_max <= sizes[k].width + t &&
+                            w.box.y_max <= sizes[k].height + t)
+                    << "sheet " << k + 1 << ": \"" << w.text << "\" at x " << w.box.x_min << ".."
+                    << w.box.x_max << ", y " << w.box.y_min << ".." << w.box.y_max << " of " << sizes[k].width
+                    << " x " << sizes[k].height;
+            }
+            EXPECT_TRUE(described) << "sheet " << k + 1;
+        }
+        const auto area = test::check_print_area(out, test::print_area_rules{});
+        EXPECT_TRUE(area.inside()) << area.text();
+    }
 }
 
 // A refused template says why in its last message and leaves no file: a

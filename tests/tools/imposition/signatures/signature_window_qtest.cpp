@@ -95,6 +95,7 @@ private slots:
     void a_gap_typed_with_a_unit_converts_when_left_as_every_length_does();
     void a_narrow_gap_keeps_the_marks_on_the_sheet_and_a_page_named_twice_is_refused();
     void a_typed_template_naming_a_page_the_set_lacks_is_refused_by_it();
+    void a_typed_job_description_stands_on_the_sheet();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -1255,6 +1256,57 @@ void signature_window_test::a_typed_template_naming_a_page_the_set_lacks_is_refu
     QCOMPARE(said,
              QStringLiteral("Error in Signature Template. Side 2 names page 9, but a set has only 8 pages."));
     QVERIFY(!fs::exists(t / "in_Custom.pdf"));
+}
+
+// A job description typed into either form, left with a Tab, and run with
+// a click on the run button: every word of it, as poppler boxes it (the
+// font's ascent to its descent), lies on the sheet, in every unit.
+void signature_window_test::a_typed_job_description_stands_on_the_sheet() {
+    for (const bool lite : {false, true}) {
+        for (const char* unit : {"mm", "in"}) {
+            const QByteArray where = QByteArray(lite ? "lite, " : "full, ") + unit;
+            test::temp_folder t;
+            test::write_bytes(t / "in.pdf", test::simple_pdf(8, 297.64, 419.53));
+            app_state state;
+            state.pref_unit = unit;
+            signature_window w(nullptr, state, lite);
+            w.set_file_chooser([&](QWidget*, const QString&, const QString&) {
+                return std::vector<fs::path>{t / "in.pdf"};
+            });
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QLineEdit* job = field(&w, "job_desc");
+            test::controls::click_and_type(job, QStringLiteral("Job gyp [page]"));
+            QTest::keyClick(job, Qt::Key_Tab);
+            QVERIFY2(!job->hasFocus(), where.constData());
+            const QString made =
+                message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+            QVERIFY2(made.startsWith(QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")),
+                     qPrintable(where + ": " + made));
+            const fs::path out = t / "in_8 Portrait.pdf";
+            QVERIFY_QPDF_CHECK_OK(out);
+            const auto sizes = test::pdfinfo_page_sizes(out);
+            const auto words = test::words_of(out);
+            QCOMPARE(words.pages.size(), sizes.size());
+            for (std::size_t k = 0; k < sizes.size(); ++k) {
+                bool described = false;
+                for (const auto& word : words.pages[k]) {
+                    described = described || word.text == "gyp";
+                    const auto& b = word.box;
+                    const double slack = 0.02;
+                    QVERIFY2(b.x_min >= -slack && b.y_min >= -slack && b.x_max <= sizes[k].width + slack &&
+                                 b.y_max <= sizes[k].height + slack,
+                             qPrintable(where + QStringLiteral(": \"%1\" at x %2..%3 of %4")
+                                                    .arg(QString::fromStdString(word.text))
+                                                    .arg(b.x_min)
+                                                    .arg(b.x_max)
+                                                    .arg(sizes[k].width)));
+                }
+                QVERIFY2(described, where.constData());
+            }
+        }
+    }
 }
 
 QTEST_MAIN(signature_window_test)
