@@ -196,22 +196,12 @@ TEST(signature_engine, the_job_description_stands_on_the_sheet) {
         const auto out = s.dir / "job_8 Portrait.pdf";
         ASSERT_TRUE(std::filesystem::exists(out)) << (s.user.messages.empty() ? "" : s.user.messages.back());
         EXPECT_QPDF_CHECK_OK(out);
-        const auto sizes = test::pdfinfo_page_sizes(out);
+        for (const auto& off : test::words_off_their_pages(out)) ADD_FAILURE() << off;
         const auto words = test::words_of(out);
-        ASSERT_EQ(words.pages.size(), sizes.size());
-        for (std::size_t k = 0; k < sizes.size(); ++k) {
-            bool described = false;
-            for (const auto& w : words.pages[k]) {
-                described = described || w.text == "gyp";
-                const double t = 0.02;
-                EXPECT_TRUE(w.box.x_min >= -t && w.box.y_min >= -t && w.box.x_max <= sizes[k].width + t &&
-                            w.box.y_max <= sizes[k].height + t)
-                    << "sheet " << k + 1 << ": \"" << w.text << "\" at x " << w.box.x_min << ".."
-                    << w.box.x_max << ", y " << w.box.y_min << ".." << w.box.y_max << " of " << sizes[k].width
-                    << " x " << sizes[k].height;
-            }
-            EXPECT_TRUE(described) << "sheet " << k + 1;
-        }
+        for (std::size_t k = 0; k < words.pages.size(); ++k)
+            EXPECT_TRUE(std::any_of(words.pages[k].begin(), words.pages[k].end(),
+                                    [](const test::placed_word& w) { return w.text == "gyp"; }))
+                << "sheet " << k + 1 << " shows no description";
         const auto area = test::check_print_area(out, test::print_area_rules{});
         EXPECT_TRUE(area.inside()) << area.text();
     }

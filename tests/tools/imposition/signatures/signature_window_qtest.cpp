@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +60,26 @@ QStringList unit_labels(QWidget* w) {
 
 // Every message box a run shows is answered Yes (or closed).
 using test::message_of_saying_yes;
+
+// Chooses "Custom" and types a template of two sides of 2 x 2 cells into the
+// window, as a user does: the counts each left with a Tab, the page lists
+// one a line, the text area left with Ctrl+Tab.
+void type_two_by_two_template(QWidget* w, const QString& front, const QString& back) {
+    popup(w)->setCurrentText(QStringLiteral("Custom"));
+    for (const char* count : {"sides", "rows", "columns"}) {
+        test::controls::click_and_type(field(w, count), QStringLiteral("2"));
+        QTest::keyClick(field(w, count), Qt::Key_Tab);
+    }
+    auto* custom = w->findChild<QPlainTextEdit*>(QStringLiteral("custom"));
+    QVERIFY(custom);
+    QTest::mouseClick(custom->viewport(), Qt::LeftButton);
+    QVERIFY(custom->hasFocus());
+    custom->selectAll();
+    QTest::keyClicks(custom, front);
+    QTest::keyClick(custom, Qt::Key_Return);
+    QTest::keyClicks(custom, back);
+    QTest::keyClick(custom, Qt::Key_Tab, Qt::ControlModifier);
+}
 
 const char* const big_plate =
     "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:800\rBig:pl_o:10\rBig:pl_g:12";
@@ -1203,20 +1224,8 @@ void signature_window_test::a_narrow_gap_keeps_the_marks_on_the_sheet_and_a_page
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
-        popup(&w)->setCurrentText(QStringLiteral("Custom"));
-        for (const char* count : {"sides", "rows", "columns"}) {
-            test::controls::click_and_type(field(&w, count), QStringLiteral("2"));
-            QTest::keyClick(field(&w, count), Qt::Key_Tab);
-        }
-        auto* custom = w.findChild<QPlainTextEdit*>(QStringLiteral("custom"));
-        QVERIFY(custom);
-        QTest::mouseClick(custom->viewport(), Qt::LeftButton);
-        QVERIFY2(custom->hasFocus(), unit);
-        custom->selectAll();
-        QTest::keyClicks(custom, QStringLiteral("8 1 5R 4R"));
-        QTest::keyClick(custom, Qt::Key_Return);
-        QTest::keyClicks(custom, QStringLiteral("6 3 7R 3R"));
-        QTest::keyClick(custom, Qt::Key_Tab, Qt::ControlModifier);
+        type_two_by_two_template(&w, QStringLiteral("8 1 5R 4R"), QStringLiteral("6 3 7R 3R"));
+        if (QTest::currentTestFailed()) return;
         state.files = {t / "in.pdf"};
         const QString refused = message_of_saying_yes([&] { w.do_action(); });
         QVERIFY2(refused.contains(QStringLiteral("The template names page 3 twice and leaves out page 2.")),
@@ -1238,20 +1247,8 @@ void signature_window_test::a_typed_template_naming_a_page_the_set_lacks_is_refu
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    popup(&w)->setCurrentText(QStringLiteral("Custom"));
-    for (const char* count : {"sides", "rows", "columns"}) {
-        test::controls::click_and_type(field(&w, count), QStringLiteral("2"));
-        QTest::keyClick(field(&w, count), Qt::Key_Tab);
-    }
-    auto* custom = w.findChild<QPlainTextEdit*>(QStringLiteral("custom"));
-    QVERIFY(custom);
-    QTest::mouseClick(custom->viewport(), Qt::LeftButton);
-    QVERIFY(custom->hasFocus());
-    custom->selectAll();
-    QTest::keyClicks(custom, QStringLiteral("8 1 5R 4R"));
-    QTest::keyClick(custom, Qt::Key_Return);
-    QTest::keyClicks(custom, QStringLiteral("6 3 7R 9R"));
-    QTest::keyClick(custom, Qt::Key_Tab, Qt::ControlModifier);
+    type_two_by_two_template(&w, QStringLiteral("8 1 5R 4R"), QStringLiteral("6 3 7R 9R"));
+    if (QTest::currentTestFailed()) return;
     const QString said = message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
     QCOMPARE(said,
              QStringLiteral("Error in Signature Template. Side 2 names page 9, but a set has only 8 pages."));
@@ -1286,25 +1283,15 @@ void signature_window_test::a_typed_job_description_stands_on_the_sheet() {
                      qPrintable(where + ": " + made));
             const fs::path out = t / "in_8 Portrait.pdf";
             QVERIFY_QPDF_CHECK_OK(out);
-            const auto sizes = test::pdfinfo_page_sizes(out);
+            const auto off = test::words_off_their_pages(out);
+            QVERIFY2(off.empty(),
+                     qPrintable(where + ": " + QString::fromStdString(off.empty() ? "" : off[0])));
             const auto words = test::words_of(out);
-            QCOMPARE(words.pages.size(), sizes.size());
-            for (std::size_t k = 0; k < sizes.size(); ++k) {
-                bool described = false;
-                for (const auto& word : words.pages[k]) {
-                    described = described || word.text == "gyp";
-                    const auto& b = word.box;
-                    const double slack = 0.02;
-                    QVERIFY2(b.x_min >= -slack && b.y_min >= -slack && b.x_max <= sizes[k].width + slack &&
-                                 b.y_max <= sizes[k].height + slack,
-                             qPrintable(where + QStringLiteral(": \"%1\" at x %2..%3 of %4")
-                                                    .arg(QString::fromStdString(word.text))
-                                                    .arg(b.x_min)
-                                                    .arg(b.x_max)
-                                                    .arg(sizes[k].width)));
-                }
-                QVERIFY2(described, where.constData());
-            }
+            QVERIFY(!words.pages.empty());
+            for (const auto& page : words.pages)
+                QVERIFY2(std::any_of(page.begin(), page.end(),
+                                     [](const test::placed_word& w) { return w.text == "gyp"; }),
+                         where.constData());
         }
     }
 }
