@@ -1,5 +1,6 @@
 #include "support/pdf_tools.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -196,6 +197,29 @@ file_words words_of(const fs::path& pdf) {
     }
     out.output += messages;
     return out;
+}
+
+std::vector<std::string> words_off_their_pages(const fs::path& pdf) {
+    const auto sizes = pdfinfo_page_sizes(pdf);
+    const auto words = words_of(pdf);
+    std::vector<std::string> off;
+    if (words.pages.size() != sizes.size())
+        off.push_back("pdftotext read " + std::to_string(words.pages.size()) + " pages, pdfinfo " +
+                      std::to_string(sizes.size()));
+    const double t = 0.01;
+    for (std::size_t k = 0; k < std::min(words.pages.size(), sizes.size()); ++k) {
+        for (const auto& w : words.pages[k]) {
+            const auto& b = w.box;
+            if (b.x_min >= -t && b.y_min >= -t && b.x_max <= sizes[k].width + t &&
+                b.y_max <= sizes[k].height + t)
+                continue;
+            std::ostringstream line;
+            line << "page " << k + 1 << ": \"" << w.text << "\" at x " << b.x_min << ".." << b.x_max << ", y "
+                 << b.y_min << ".." << b.y_max << " of " << sizes[k].width << " x " << sizes[k].height;
+            off.push_back(line.str());
+        }
+    }
+    return off;
 }
 
 }  // namespace orvane::test

@@ -85,4 +85,10 @@ struct file_words {
 };
 file_words words_of(const std::filesystem::path& pdf);
 
+// The words of `pdf` that leave their page's box by more than a hundredth of
+// a point, as pdftotext boxes them (the font's ascent to its descent), one
+// line each naming the page, the word and where it stands; empty when every
+// word lies on its page.
+std::vector<std::string> words_off_their_pages(const std::filesystem::path& pdf);
+
 }  // namespace orvane::test

@@ -694,7 +694,11 @@ TEST(FilledForms, EveryToolStepListsTheFieldsItsPagesCarry) {
         l.sh_wd = "700";
         l.sh_ht = "700";
         l.sheet_count = 1;
+        // The page's foot on the sheet's foot: a page without its place is
+        // refused.
         l.rows[0][col_sheet] = "1";
+        l.rows[0][col_x] = "0";
+        l.rows[0][col_y] = "700";
         const auto out = engine.create_pdf(user);
         ASSERT_FALSE(out.empty());
         check_form_lists_its_widgets(out, given.on_pages.size());

@@ -41,12 +41,15 @@ std::string manual_length_refusal(const manual_layout& l) {
         if (!r.refusal.empty()) return std::move(r.refusal);
     }
     // A page may lie past the sheet's left or top edge: its place may be
-    // negative.
+    // negative. A page on a sheet the run writes needs both: an empty place
+    // would set it wholly above the sheet.
     for (const manual_row& row : l.rows) {
+        const double sheet = row[col_sheet].empty() ? 0 : cell_value(row[col_sheet]);
+        const bool written = sheet >= 1 && sheet <= l.sheet_count && sheet == std::trunc(sheet);
         for (const int column : {col_x, col_y}) {
             const std::string name = "Page " + row[col_page] + " " + std::string(manual_headings[column]);
-            auto r =
-                geometry::read_length(name, row[static_cast<std::size_t>(column)], manual_unit, any_length);
+            auto r = geometry::read_length(name, row[static_cast<std::size_t>(column)], manual_unit,
+                                           written ? geometry::any_number : any_length);
             if (!r.refusal.empty()) return std::move(r.refusal);
         }
     }

@@ -76,8 +76,10 @@ double cell_value(std::string_view text);
 // The refusal of the first margin, gutter, bleed or offset field, or page
 // list X or Y cell, that is not one length in millimetres ("Gutter X
 // "2,5" is not a number.", "Page 3 X "70,5" is not a number.", "Bleed "-1"
-// is less than 0."); empty when every one reads whole. The run asks this
-// before it writes, so no page lands at the leading number of its text.
+// is less than 0.", and "Page 3 X is empty." for a page on a sheet the run
+// writes); empty when every one reads whole. The run asks this before it
+// writes, so no page lands at the leading number of its text, or off the
+// sheet for want of a place.
 std::string manual_length_refusal(const manual_layout& l);
 // A page's X or Y cell as the writer places the page: the exact length it
 // reads as in millimetres ("2cm" is 20), 0 for a text that is none (which

@@ -116,8 +116,12 @@ bool signature_engine::check_file(base::user_port& user) {
         return false;
     }
     auto tables = read_template(signature_type_name(s), s.sides, s.rows, s.columns, s.custom);
-    if (!tables || !signature_tables_usable(*tables, s.sides, s.rows, s.columns)) {
+    if (!tables) {
         user.message(std::string(signature_template_error));
+        return false;
+    }
+    if (auto refused = signature_tables_refusal(*tables, s.sides, s.rows, s.columns); !refused.empty()) {
+        user.message(refused);
         return false;
     }
     // A page named twice takes the cell of another, which the book would

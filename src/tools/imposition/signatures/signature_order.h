@@ -26,8 +26,8 @@ struct signature_side {
 };
 
 // Lays the sets out side after side. `pages` already holds the blanks, so
-// its size is a whole number of sets; the tables passed
-// signature_tables_usable.
+// its size is a whole number of sets; signature_tables_refusal found nothing
+// to refuse in the tables.
 std::vector<signature_side> assign_signature_pages(const std::vector<std::int64_t>& pages,
                                                    const signature_tables& t);
 

@@ -32,6 +32,21 @@ double mm_pt(double n) { return geometry::to_points(n, geometry::unit::mm); }
 
 bool is_none(std::string_view row) { return base::same_text(row, "None"); }
 
+// The job description's baseline stands this far right of the block, in
+// points: its capitals clear the cells.
+double job_line_offset(const signature_settings& s) {
+    const auto& m = pdf::metrics_of(pdf::font_face::open_sans);
+    const double ascent = m.ascent, descent = std::abs(m.descent);
+    return s.job_desc_size.value().value_or(10) * ascent / (ascent + descent) * 1.1;
+}
+
+// How far the job description's line reaches right of the block, its
+// descenders included, in points.
+double job_line_reach(const signature_settings& s) {
+    const auto& m = pdf::metrics_of(pdf::font_face::open_sans);
+    return job_line_offset(s) + s.job_desc_size.value().value_or(10) * std::abs(m.descent) / 1000;
+}
+
 }  // namespace
 
 signature_margins signature_mark_margins(const signature_settings& s, geometry::unit u) {
@@ -53,6 +68,14 @@ signature_margins signature_mark_margins(const signature_settings& s, geometry::
         const double size_mm = geometry::pref_units(size, geometry::unit::mm);
         double t_mm = std::floor(1.2 * size_mm);
         if (t_mm < size_mm) t_mm = std::ceil(size_mm);
+        // The description's line stands in this room beside the block, its
+        // descenders towards the sheet's edge: a room as wide as 1.2 times
+        // the text's size is narrower than the line (at 10 points 4 mm, and
+        // the font's descent went past the edge).
+        if (!s.job_desc.empty()) {
+            const double reach_mm = geometry::from_points(job_line_reach(s), geometry::unit::mm);
+            if (t_mm < reach_mm) t_mm = std::ceil(reach_mm);
+        }
         const double t = geometry::between_units(t_mm, geometry::unit::mm, u);
         if (t > m.plm) m.plm = m.pbm = t;
     }
@@ -436,9 +459,7 @@ std::string signature_job_description(const signature_sheet_input& in, const sig
     if (!in.turn_note.empty()) text += "  " + in.turn_note;
     // A size that is no number would make the Tf operator invalid.
     const std::string size = sheets::size_text(set.job_desc_size, "10");
-    const auto& m = pdf::metrics_of(pdf::font_face::open_sans);
-    const double ascent = m.ascent, descent = std::abs(m.descent);
-    const double h = set.job_desc_size.value().value_or(10) * ascent / (ascent + descent) * 1.1;
+    const double h = job_line_offset(set);
     double x = 0, y = 0;
     switch (g.mode) {
         case signature_page_mode::plate:

@@ -29,7 +29,9 @@ struct signature_plate {
 
 // The margins the output writer keeps around the block for marks and
 // labels: the cut mark length and offset, or 1.2 times the job description
-// size when labels or a description are asked for and that is larger.
+// size when labels or a description are asked for and that is larger; with
+// a description, never less than its line reaches beside the block, its
+// descenders included (whole millimetres).
 struct signature_margins {
     double bl = 0, bll = 0, blo = 0;
     double plm = 0, pbm = 0;

@@ -202,18 +202,31 @@ std::optional<signature_tables> read_template(std::string_view type_name, const 
     return t;
 }
 
-bool signature_tables_usable(const signature_tables& t, const geometry::held_count& sides,
-                             const geometry::held_count& rows, const geometry::held_count& columns) {
+std::string signature_tables_refusal(const signature_tables& t, const geometry::held_count& sides,
+                                     const geometry::held_count& rows, const geometry::held_count& columns) {
+    const std::string error(signature_template_error);
     for (const geometry::held_count* count : {&sides, &rows, &columns}) {
         const double v = count->number();
-        if (v < 1 || v != std::trunc(v)) return false;
+        if (v < 1 || v != std::trunc(v)) return error;
     }
-    if (t.sheet < 1 || t.orow < 1 || t.ocol < 1 || t.pages_per_set() > base::limits::max_user_count)
-        return false;
-    for (const auto& side : t.pkey)
-        for (const auto key : side)
-            if (key < 1 || key > t.pages_per_set()) return false;
-    return true;
+    const std::int64_t set = t.pages_per_set();
+    if (t.sheet < 1 || t.orow < 1 || t.ocol < 1 || set > base::limits::max_user_count) return error;
+    for (std::size_t s = 0; s < t.pkey.size(); ++s) {
+        const auto& side = t.pkey[s];
+        for (std::size_t c = 0; c < side.size(); ++c) {
+            const std::int64_t key = side[c];
+            const std::string where = std::to_string(s + 1);
+            // An entry that is no number at all reads as page 0: the entry's
+            // place is what the user can find, not a page it never named.
+            if (key < 1)
+                return error + " Entry " + std::to_string(c + 1) + " of side " + where +
+                       " is no page number from 1 to " + std::to_string(set) + ".";
+            if (key > set)
+                return error + " Side " + where + " names page " + std::to_string(key) +
+                       ", but a set has only " + std::to_string(set) + (set == 1 ? " page." : " pages.");
+        }
+    }
+    return {};
 }
 
 std::string signature_repeat_refusal(const signature_tables& t) {

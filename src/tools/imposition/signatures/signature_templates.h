@@ -75,9 +75,13 @@ std::optional<signature_tables> read_template(std::string_view type_name, const 
 
 // The bounds a run relies on beyond the count check: whole counts of at least
 // one, no more pages per set than a user may ask for, and every entry a page
-// of the set. A page named twice is signature_repeat_refusal's to refuse.
-bool signature_tables_usable(const signature_tables& t, const geometry::held_count& sides,
-                             const geometry::held_count& rows, const geometry::held_count& columns);
+// of the set. The refusal to show, empty when the tables are usable: it
+// starts with "Error in Signature Template." and goes on to name the first
+// entry that is no page of the set, in side and cell order ("Side 1 names
+// page 9, but a set has only 8 pages."). A page named twice is
+// signature_repeat_refusal's to refuse.
+std::string signature_tables_refusal(const signature_tables& t, const geometry::held_count& sides,
+                                     const geometry::held_count& rows, const geometry::held_count& columns);
 
 // The refusal of tables that name a page of the set twice, which leaves
 // another page of it out of the book: "The template names page 3 twice and

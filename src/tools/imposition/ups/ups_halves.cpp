@@ -7,6 +7,7 @@
 #include "base/limits.h"
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
+#include "geometry/length.h"
 #include "geometry/number_text.h"
 #include "geometry/operators.h"
 #include "pdf/page_writer.h"
@@ -21,6 +22,14 @@ namespace {
 constexpr auto even = ups_even;
 
 }  // namespace
+
+std::string ups_odd_halves_refusal(const geometry::held_count& typed, halves_axis axis, std::int64_t most) {
+    const bool turn = axis == halves_axis::side_by_side;
+    const char* what = turn ? "columns" : "rows";
+    return geometry::field_and_typed(turn ? "Columns" : "Rows", typed.text()) +
+           " is odd: " + (turn ? "Work & Turn" : "Work & Tumble") + " places the backs in as many " + what +
+           " as the fronts; " + (most >= 2 ? "at most " + std::to_string(most) + " fit." : "2 do not fit.");
+}
 
 halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& first, geometry::unit u,
                                 halves_axis axis) {
@@ -66,15 +75,19 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
     }
 
     // The halves put the centre margin in place of one gutter across them.
-    auto columns_of = [&](double cell, double gutter) {
-        if (typed_cols != 0) return typed_cols;
+    auto fitting_cols = [&](double cell, double gutter) {
         const double reserved = 2 * side_allow + (turn ? centre_least - gutter : 0);
         return ups_fit_count(print_wd, cell, gutter, reserved);
     };
-    auto rows_of = [&](double cell, double gutter) {
-        if (typed_rows != 0) return typed_rows;
+    auto fitting_rows = [&](double cell, double gutter) {
         const double reserved = turn ? mark_allow + top_allow : 2 * halves_room + centre_least - gutter;
         return ups_fit_count(print_ht, cell, gutter, reserved);
+    };
+    auto columns_of = [&](double cell, double gutter) {
+        return typed_cols != 0 ? typed_cols : fitting_cols(cell, gutter);
+    };
+    auto rows_of = [&](double cell, double gutter) {
+        return typed_rows != 0 ? typed_rows : fitting_rows(cell, gutter);
     };
     // Beside a typed margin across the halves the fronts start at the margin
     // and the backs end at its mirror: the pairs that fit between them, with
@@ -130,6 +143,18 @@ halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& fir
         }
         return t;
     };
+    // Each back stands at its front's mirror across the halves: an odd count
+    // typed across them would leave a column (or row) that backs itself.
+    // It is refused with the most the halves hold, upright or turned.
+    const std::int64_t typed_across = turn ? typed_cols : typed_rows;
+    if (typed_across % 2 != 0) {
+        std::int64_t most = turn ? placed_cols(even(fitting_cols(page_w, l.gutter_wd)), page_w, l.gutter_wd)
+                                 : placed_rows(even(fitting_rows(page_h, l.gutter_ht)), page_h, l.gutter_ht);
+        if (turn)
+            most = std::max(most, placed_cols(even(fitting_cols(page_h, l.gutter_ht)), page_h, l.gutter_ht));
+        r.message = ups_odd_halves_refusal(turn ? s.columns : s.rows, axis, most);
+        return r;
+    }
     std::int64_t print_cols = columns_of(page_w, l.gutter_wd), print_rows = rows_of(page_h, l.gutter_ht);
     if (turn)
         print_cols = even(print_cols);

@@ -57,6 +57,12 @@ struct halves_result {
 halves_result ups_halves_layout(const ups_settings& s, const geometry::rect& first, geometry::unit u,
                                 halves_axis axis);
 
+// The refusal of an odd count typed across the halves (Columns for work and
+// turn, Rows for work and tumble), with the most the halves hold (an even
+// number): "Columns "3" is odd: Work & Turn places the backs in as many
+// columns as the fronts; at most 4 fit."
+std::string ups_odd_halves_refusal(const geometry::held_count& typed, halves_axis axis, std::int64_t most);
+
 // Sheets for `pages` pages with `cells` cells a sheet: each sheet holds
 // cells / 2 front and back pairs. 0 when no cell fits.
 std::int64_t ups_halves_sheet_count(std::int64_t pages, std::int64_t cells);

@@ -143,6 +143,7 @@ TEST_F(ManualRun, ADamagedFileShowsTheReadersMessageAndKeepsThePageList) {
 
 // A page's X, a gutter, the bleed or the offset that is no length is refused
 // by name before anything is written: "70,5" never lands a page at 70 mm.
+// So is a page on a sheet whose X or Y was left empty.
 TEST_F(ManualRun, UnreadableLengthsAreRefusedByNameAndWriteNothing) {
     test::write_bytes(dir / "job.pdf", test::simple_pdf(2, 283.46, 425.2));
     ASSERT_TRUE(engine.impose_pages(dir / "job.pdf", user));
@@ -158,6 +159,11 @@ TEST_F(ManualRun, UnreadableLengthsAreRefusedByNameAndWriteNothing) {
         {[](manual_layout& l) { l.bleed = "-1"; }, "Bleed \"-1\" is less than 0."},
         {[](manual_layout& l) { l.bleed_offset = "1e999"; }, "Offset \"1e999\" is not a number."},
         {[](manual_layout& l) { l.left_m = "5x"; }, "Left margin \"5x\" is not a number."},
+        // A page on a sheet without its place would lie wholly above the
+        // sheet: X and Y are named as empty, X first.
+        {[](manual_layout& l) { l.rows[0][col_x] = l.rows[0][col_y] = ""; }, "Page 1 X is empty."},
+        {[](manual_layout& l) { l.rows[0][col_y] = ""; }, "Page 1 Y is empty."},
+        {[](manual_layout& l) { l.rows[0][col_x] = "  "; }, "Page 1 X is empty."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal);
@@ -170,7 +176,12 @@ TEST_F(ManualRun, UnreadableLengthsAreRefusedByNameAndWriteNothing) {
         EXPECT_FALSE(std::filesystem::exists(dir / "job_manual.pdf"));
         engine.layout() = kept;
     }
+    // A page on no sheet, or on a sheet the run does not write, needs no
+    // place.
+    engine.layout().rows[1][col_sheet] = "2";
     EXPECT_EQ(engine.create_pdf(user), dir / "job_manual.pdf");
+    EXPECT_QPDF_CHECK_OK(dir / "job_manual.pdf");
+    EXPECT_EQ(test::pdfinfo_page_sizes(dir / "job_manual.pdf").size(), 1u);
 }
 
 // A length typed with a unit's name is the length it names, and a length

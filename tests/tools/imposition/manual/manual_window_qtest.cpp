@@ -17,8 +17,10 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/print_area.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
+#include "support/qt_pdf_check.h"
 #include "tools/imposition/manual/manual_editing.h"
 #include "tools/imposition/manual/manual_window.h"
 #include "tools/window_registry.h"
@@ -87,6 +89,7 @@ private slots:
     void a_damaged_file_gives_the_window_back();
     void length_fields_show_a_number_with_two_decimals();
     void typed_lengths_are_read_whole_or_refused_by_name();
+    void a_page_added_without_its_place_is_refused_by_name();
 };
 
 void manual_window_test::help_shows_the_tool_text() {
@@ -746,6 +749,51 @@ void manual_window_test::typed_lengths_are_read_whole_or_refused_by_name() {
     QCOMPARE(run(), QStringLiteral("a6_manual.pdf Created."));
     // X 20 mm is 56.69 points from the sheet's left edge.
     QVERIFY(test::read_bytes(out).find("q 1 0 0 1 56.69 ") != std::string::npos);
+}
+
+// A click on a page of the list, no placement option ticked, adds it to the
+// sheet with X and Y empty: the run button refuses it by name, since the
+// page would stand wholly above the sheet, and writes nothing. With a place
+// typed (Return commits it) the page is written inside the print area: X
+// 10 mm, Y 170 mm down to its foot, so its head 22 mm below the sheet's top
+// edge, past the 12.5 mm the print area leaves there.
+void manual_window_test::a_page_added_without_its_place_is_refused_by_name() {
+    test::temp_folder t;
+    const fs::path in = t / "a6.pdf";
+    test::write_bytes(in, test::simple_pdf(2, 297.64, 419.53));
+    app_state state;
+    manual_window w(nullptr, state);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    state.files = {in};
+    w.do_action();
+    const auto& l = w.layout();
+    QCOMPARE(l.rows.size(), std::size_t(2));
+    const QRect cell = w.page_list()->visualRect(w.page_list()->model()->index(0, orvane::col_page));
+    QTest::mouseClick(w.page_list()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QCOMPARE(QString::fromStdString(l.rows[0][orvane::col_sheet]), QStringLiteral("1"));
+    QVERIFY(l.rows[0][orvane::col_x].empty() && l.rows[0][orvane::col_y].empty());
+    auto run = [&] { return answered(true, [&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); }); };
+    const fs::path out = t / "a6_manual.pdf";
+    QCOMPARE(run(), QStringLiteral("Page 1 X is empty."));
+    QVERIFY(!fs::exists(out));
+
+    auto* x = w.findChild<QLineEdit*>(QStringLiteral("loc_x"));
+    auto* y = w.findChild<QLineEdit*>(QStringLiteral("loc_y"));
+    QVERIFY(x && y);
+    test::controls::click_and_type(x, QStringLiteral("10"));
+    QTest::keyClick(x, Qt::Key_Return);
+    QCOMPARE(run(), QStringLiteral("Page 1 Y is empty."));
+    QVERIFY(!fs::exists(out));
+    test::controls::click_and_type(y, QStringLiteral("170"));
+    QTest::keyClick(y, Qt::Key_Return);
+    QCOMPARE(run(), QStringLiteral("a6_manual.pdf Created."));
+    QVERIFY_QPDF_CHECK_OK(out);
+    test::print_area_rules rules;
+    rules.print_w = test::print_area_mm(317), rules.print_h = test::print_area_mm(450);
+    const auto area = test::check_print_area(out, rules);
+    QVERIFY2(area.inside() && area.pages == std::vector<int>{1}, area.text().c_str());
 }
 
 QTEST_MAIN(manual_window_test)

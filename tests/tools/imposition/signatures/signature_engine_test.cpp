@@ -13,6 +13,7 @@
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/print_area.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/signatures/signature_engine.h"
 #include "tools/tool_engines.h"
@@ -165,19 +166,72 @@ TEST(signature_engine, blank_pages_asked_for) {
     EXPECT_EQ(test::pdfinfo_page_sizes(out).size(), 4u);
 }
 
-TEST(signature_engine, refused_templates_leave_no_file) {
-    const char* lines[] = {
-        "signature_type~9|sides~1|rows~1|columns~2|custom~3 1",    // page outside the set
-        "signature_type~9|sides~1|rows~1|columns~2|custom~1 2 3",  // count check
-        "signature_type~9|sides~0|rows~1|columns~2|custom~",       // no side
+// The job description reads upwards beside the block, its descenders
+// towards the sheet's right edge: every word of it, as poppler boxes it
+// (the font's ascent to its descent), lies on the sheet, which is the print
+// area of a signature, and so does every mark. At 10 points the room of
+// 4 mm beside the block held the baseline 2.60 pt from the edge and the
+// font's descent of 2.71 pt went 0.11 pt past it. A6 pages, 2 x 2 cells.
+TEST(signature_engine, the_job_description_stands_on_the_sheet) {
+    struct row {
+        const char* name;
+        std::string line;
     };
-    for (const char* line : lines) {
+    const std::string job = "job_desc~Job gyp [page]";
+    const row rows[] = {
+        {"block, 10 pt", job},
+        {"block, 8 pt", job + "|job_desc_size~8"},
+        {"block, 12 pt", job + "|job_desc_size~12"},
+        {"block, 20 pt", job + "|job_desc_size~20"},
+        {"block, 10 pt, in inches", job + "|pref_unit~in"},
+        {"block, landscape", job + "|landscape~1"},
+        {"block, page labels", job + "|pageno~1"},
+        {"block, a section gap of 2 mm", job + "|h_gap~2"},
+        {"a sheet set", job + "|set_name~Custom"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
         stepped s;
-        run_step(s, coloured_pages(2), line);
-        EXPECT_NE(std::find(s.user.messages.begin(), s.user.messages.end(), "Error in Signature Template."),
-                  s.user.messages.end())
-            << line;
-        EXPECT_FALSE(std::filesystem::exists(s.dir / "job_Custom.pdf")) << line;
+        run_step(s, test::simple_pdf(8, 297.64, 419.53), r.line);
+        const auto out = s.dir / "job_8 Portrait.pdf";
+        ASSERT_TRUE(std::filesystem::exists(out)) << (s.user.messages.empty() ? "" : s.user.messages.back());
+        EXPECT_QPDF_CHECK_OK(out);
+        for (const auto& off : test::words_off_their_pages(out)) ADD_FAILURE() << off;
+        const auto words = test::words_of(out);
+        for (std::size_t k = 0; k < words.pages.size(); ++k)
+            EXPECT_TRUE(std::any_of(words.pages[k].begin(), words.pages[k].end(),
+                                    [](const test::placed_word& w) { return w.text == "gyp"; }))
+                << "sheet " << k + 1 << " shows no description";
+        const auto area = test::check_print_area(out, test::print_area_rules{});
+        EXPECT_TRUE(area.inside()) << area.text();
+    }
+}
+
+// A refused template says why in its last message and leaves no file: a
+// page the set lacks is named with the set's size.
+TEST(signature_engine, refused_templates_leave_no_file) {
+    struct row {
+        const char* line;
+        const char* said;
+    };
+    const row rows[] = {
+        {"signature_type~9|sides~2|rows~2|columns~2|custom~8 1 5R 4R^6 3 7R 9R",
+         "Error in Signature Template. Side 2 names page 9, but a set has only 8 pages."},
+        {"signature_type~9|sides~1|rows~1|columns~2|custom~3 1",
+         "Error in Signature Template. Side 1 names page 3, but a set has only 2 pages."},
+        {"signature_type~9|sides~1|rows~1|columns~2|custom~1 0",
+         "Error in Signature Template. Entry 2 of side 1 is no page number from 1 to 2."},
+        {"signature_type~9|sides~1|rows~1|columns~2|custom~1 2 3",
+         "Error in Signature Template."},                                                       // count check
+        {"signature_type~9|sides~0|rows~1|columns~2|custom~", "Error in Signature Template."},  // no side
+    };
+    for (const auto& r : rows) {
+        stepped s;
+        run_step(s, coloured_pages(8), r.line);
+        ASSERT_FALSE(s.user.messages.empty()) << r.line;
+        EXPECT_EQ(s.user.messages.back(), r.said) << r.line;
+        EXPECT_TRUE(s.user.questions.empty()) << r.line;
+        EXPECT_FALSE(std::filesystem::exists(s.dir / "job_Custom.pdf")) << r.line;
     }
 }
 

@@ -44,8 +44,10 @@ TEST(signature_templates, every_builtin_names_each_page_of_its_set_once) {
         ASSERT_EQ(static_cast<std::int64_t>(seen.size()), t->pages_per_set()) << name;
         for (std::int64_t p = 1; p <= t->pages_per_set(); ++p)
             EXPECT_EQ(seen.count(p), 1u) << name << " page " << p;
-        EXPECT_TRUE(
-            signature_tables_usable(*t, choice->counts.sides, choice->counts.rows, choice->counts.columns));
+        EXPECT_EQ(
+            signature_tables_refusal(*t, choice->counts.sides, choice->counts.rows, choice->counts.columns),
+            "")
+            << name;
         EXPECT_EQ(signature_repeat_refusal(*t), "") << name;
     }
 }
@@ -72,7 +74,7 @@ TEST(signature_templates, a_page_named_twice_is_refused) {
     for (const auto& r : rows) {
         const auto t = read_template("Custom", r.sides, r.rows, r.cols, r.custom);
         ASSERT_TRUE(t) << r.custom;
-        EXPECT_TRUE(signature_tables_usable(*t, r.sides, r.rows, r.cols)) << r.custom;
+        EXPECT_EQ(signature_tables_refusal(*t, r.sides, r.rows, r.cols), "") << r.custom;
         EXPECT_EQ(signature_repeat_refusal(*t), r.said) << r.custom;
     }
 }
@@ -170,29 +172,43 @@ TEST(signature_templates, custom_tables_come_from_the_typed_lists) {
     EXPECT_EQ(t->prot[0], (std::vector<int>{0, 1}));
 }
 
+// An entry outside the set is refused by its side, naming the page and the
+// set's size where the entry is a number, and its place where it is none.
 TEST(signature_templates, bounds_refuse_what_a_run_cannot_place) {
     struct row {
         const char* custom;
         const char* sides;
         const char* rows;
         const char* cols;
-        bool usable;
+        const char* said;
     };
     const row rows[] = {
-        {"2 1", "1", "1", "2", true},
-        {"2 2", "1", "1", "2", true},   // a duplicate is refused apart (below)
-        {"3 1", "1", "1", "2", false},  // page 3 of a two-page set
-        {"0 1", "1", "1", "2", false},
-        {"x 1", "1", "1", "2", false},
-        {"2x 1", "1", "1", "2", false},  // an entry is a page number or none
-        {"1.5 2", "1", "1", "2", false},
-        {"2R 1r", "1", "1", "2", true},
-        {"1 2 3 4 5", "1", "2.5", "2", false},  // counts not whole
+        {"2 1", "1", "1", "2", ""},
+        {"2 2", "1", "1", "2", ""},  // a duplicate is refused apart (above)
+        {"3 1", "1", "1", "2",
+         "Error in Signature Template. Side 1 names page 3, but a set has only 2 pages."},
+        // Page 9 on the second side of a set of 2 sides of 2 x 2 cells.
+        {"8 1 5R 4R\r6 3 7R 9R", "2", "2", "2",
+         "Error in Signature Template. Side 2 names page 9, but a set has only 8 pages."},
+        {"2", "1", "1", "1", "Error in Signature Template. Side 1 names page 2, but a set has only 1 page."},
+        {"0 1", "1", "1", "2",
+         "Error in Signature Template. Entry 1 of side 1 is no page number from 1 to 2."},
+        {"2 x", "1", "1", "2",
+         "Error in Signature Template. Entry 2 of side 1 is no page number from 1 to 2."},
+        // An entry is a page number or none.
+        {"2x 1", "1", "1", "2",
+         "Error in Signature Template. Entry 1 of side 1 is no page number from 1 to 2."},
+        {"1.5 2", "1", "1", "2",
+         "Error in Signature Template. Entry 1 of side 1 is no page number from 1 to 2."},
+        {"2R 1r", "1", "1", "2", ""},
+        {"1 2 3 4 5", "1", "2.5", "2", "Error in Signature Template."},  // counts not whole
     };
     for (const auto& r : rows) {
         const auto t = read_template("Custom", r.sides, r.rows, r.cols, r.custom);
-        const bool usable = t && signature_tables_usable(*t, r.sides, r.rows, r.cols);
-        EXPECT_EQ(usable, r.usable) << r.custom << " " << r.rows;
+        // Tables that cannot be read are refused as the run refuses them.
+        const std::string said =
+            t ? signature_tables_refusal(*t, r.sides, r.rows, r.cols) : std::string(signature_template_error);
+        EXPECT_EQ(said, r.said) << r.custom << " " << r.rows;
     }
     // Counts of 0 or below, or more pages per set than a user may ask for.
     EXPECT_FALSE(read_template("Custom", "0", "1", "1", ""));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,26 @@ QStringList unit_labels(QWidget* w) {
 // Every message box a run shows is answered Yes (or closed).
 using test::message_of_saying_yes;
 
+// Chooses "Custom" and types a template of two sides of 2 x 2 cells into the
+// window, as a user does: the counts each left with a Tab, the page lists
+// one a line, the text area left with Ctrl+Tab.
+void type_two_by_two_template(QWidget* w, const QString& front, const QString& back) {
+    popup(w)->setCurrentText(QStringLiteral("Custom"));
+    for (const char* count : {"sides", "rows", "columns"}) {
+        test::controls::click_and_type(field(w, count), QStringLiteral("2"));
+        QTest::keyClick(field(w, count), Qt::Key_Tab);
+    }
+    auto* custom = w->findChild<QPlainTextEdit*>(QStringLiteral("custom"));
+    QVERIFY(custom);
+    QTest::mouseClick(custom->viewport(), Qt::LeftButton);
+    QVERIFY(custom->hasFocus());
+    custom->selectAll();
+    QTest::keyClicks(custom, front);
+    QTest::keyClick(custom, Qt::Key_Return);
+    QTest::keyClicks(custom, back);
+    QTest::keyClick(custom, Qt::Key_Tab, Qt::ControlModifier);
+}
+
 const char* const big_plate =
     "Big:type:plate\rBig:pref_unit:mm\rBig:pl_wd:1030\rBig:pl_ht:800\rBig:pl_o:10\rBig:pl_g:12";
 
@@ -94,6 +115,8 @@ private slots:
     void section_gaps_in_other_units_make_the_millimetre_sheet();
     void a_gap_typed_with_a_unit_converts_when_left_as_every_length_does();
     void a_narrow_gap_keeps_the_marks_on_the_sheet_and_a_page_named_twice_is_refused();
+    void a_typed_template_naming_a_page_the_set_lacks_is_refused_by_it();
+    void a_typed_job_description_stands_on_the_sheet();
 };
 
 void signature_window_test::opening_shows_the_first_template() {
@@ -1201,25 +1224,75 @@ void signature_window_test::a_narrow_gap_keeps_the_marks_on_the_sheet_and_a_page
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
-        popup(&w)->setCurrentText(QStringLiteral("Custom"));
-        for (const char* count : {"sides", "rows", "columns"}) {
-            test::controls::click_and_type(field(&w, count), QStringLiteral("2"));
-            QTest::keyClick(field(&w, count), Qt::Key_Tab);
-        }
-        auto* custom = w.findChild<QPlainTextEdit*>(QStringLiteral("custom"));
-        QVERIFY(custom);
-        QTest::mouseClick(custom->viewport(), Qt::LeftButton);
-        QVERIFY2(custom->hasFocus(), unit);
-        custom->selectAll();
-        QTest::keyClicks(custom, QStringLiteral("8 1 5R 4R"));
-        QTest::keyClick(custom, Qt::Key_Return);
-        QTest::keyClicks(custom, QStringLiteral("6 3 7R 3R"));
-        QTest::keyClick(custom, Qt::Key_Tab, Qt::ControlModifier);
+        type_two_by_two_template(&w, QStringLiteral("8 1 5R 4R"), QStringLiteral("6 3 7R 3R"));
+        if (QTest::currentTestFailed()) return;
         state.files = {t / "in.pdf"};
         const QString refused = message_of_saying_yes([&] { w.do_action(); });
         QVERIFY2(refused.contains(QStringLiteral("The template names page 3 twice and leaves out page 2.")),
                  qPrintable(refused));
         QVERIFY(!fs::exists(t / "in_Custom.pdf"));
+    }
+}
+
+// Page 9 typed into a custom template of two sides of 2 x 2 cells (a set of
+// 8 pages): the click on the run button says which side names it and how many
+// pages a set has, in one message, and writes nothing.
+void signature_window_test::a_typed_template_naming_a_page_the_set_lacks_is_refused_by_it() {
+    test::temp_folder t;
+    test::write_bytes(t / "in.pdf", test::simple_pdf(8, 297.64, 419.53));
+    app_state state;
+    signature_window w(nullptr, state, false);
+    w.set_file_chooser(
+        [&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{t / "in.pdf"}; });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    type_two_by_two_template(&w, QStringLiteral("8 1 5R 4R"), QStringLiteral("6 3 7R 9R"));
+    if (QTest::currentTestFailed()) return;
+    const QString said = message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+    QCOMPARE(said,
+             QStringLiteral("Error in Signature Template. Side 2 names page 9, but a set has only 8 pages."));
+    QVERIFY(!fs::exists(t / "in_Custom.pdf"));
+}
+
+// A job description typed into either form, left with a Tab, and run with
+// a click on the run button: every word of it, as poppler boxes it (the
+// font's ascent to its descent), lies on the sheet, in every unit.
+void signature_window_test::a_typed_job_description_stands_on_the_sheet() {
+    for (const bool lite : {false, true}) {
+        for (const char* unit : {"mm", "in"}) {
+            const QByteArray where = QByteArray(lite ? "lite, " : "full, ") + unit;
+            test::temp_folder t;
+            test::write_bytes(t / "in.pdf", test::simple_pdf(8, 297.64, 419.53));
+            app_state state;
+            state.pref_unit = unit;
+            signature_window w(nullptr, state, lite);
+            w.set_file_chooser([&](QWidget*, const QString&, const QString&) {
+                return std::vector<fs::path>{t / "in.pdf"};
+            });
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QLineEdit* job = field(&w, "job_desc");
+            test::controls::click_and_type(job, QStringLiteral("Job gyp [page]"));
+            QTest::keyClick(job, Qt::Key_Tab);
+            QVERIFY2(!job->hasFocus(), where.constData());
+            const QString made =
+                message_of_saying_yes([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+            QVERIFY2(made.startsWith(QStringLiteral("Folded Signature in_8 Portrait.pdf file created.")),
+                     qPrintable(where + ": " + made));
+            const fs::path out = t / "in_8 Portrait.pdf";
+            QVERIFY_QPDF_CHECK_OK(out);
+            const auto off = test::words_off_their_pages(out);
+            QVERIFY2(off.empty(),
+                     qPrintable(where + ": " + QString::fromStdString(off.empty() ? "" : off[0])));
+            const auto words = test::words_of(out);
+            QVERIFY(!words.pages.empty());
+            for (const auto& page : words.pages)
+                QVERIFY2(std::any_of(page.begin(), page.end(),
+                                     [](const test::placed_word& w) { return w.text == "gyp"; }),
+                         where.constData());
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include "geometry/number_text.h"
 #include "sheet_marks/sheet_marks.h"
+#include "scripts/headless_host.h"
+#include "support/backing.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -17,6 +19,7 @@
 #include "tools/imposition/ups/ups_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
 #include "tools/imposition/ups/ups_halves.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
@@ -36,6 +39,13 @@ ups_settings count_settings() {
     return s;
 }
 
+// Print area 600 x 400 mm, pages of 100 x 140, gutters 5, centre margin
+// 10, no marks. A count typed across the halves is laid out as typed: an
+// odd one, whose middle column (or row) would back itself, is refused by
+// name with the most the halves hold. Across for work and turn: upright
+// 6 x 100 + 4 x 5 + 10 = 630 of 600, 5 then made even: 4; turned 4 x 140 +
+// 2 x 5 + 10 = 580 fits: 4. Up for work and tumble: 2 x 140 + 10 = 290
+// fits, 3 x 140 + 5 + 10 = 435 does not: 2.
 TEST(ups_halves, cell_counts_of_the_first_page) {
     struct row {
         const char* name;
@@ -43,18 +53,37 @@ TEST(ups_halves, cell_counts_of_the_first_page) {
         std::string columns, rows, prt_wd, prt_ht, c_margin;
         std::int64_t cells;
         bool untick;
+        std::string said;  // the refusal; empty where the cells are laid out
     };
     const row rows[] = {
-        {"turn: the turned trial wins", halves_axis::side_by_side, "", "", "600", "400", "10", 12, true},
-        {"turn: 3 columns made even", halves_axis::side_by_side, "3", "", "600", "400", "10", 6, true},
-        {"turn: 1 column is none", halves_axis::side_by_side, "1", "", "600", "400", "10", 0, false},
+        {"turn: the turned trial wins", halves_axis::side_by_side, "", "", "600", "400", "10", 12, true, ""},
+        {"turn: 2 typed columns, turned", halves_axis::side_by_side, "2", "", "600", "400", "10", 6, true,
+         ""},
+        {"turn: 3 columns", halves_axis::side_by_side, "3", "", "600", "400", "10", 0, false,
+         "Columns \"3\" is odd: Work & Turn places the backs in as many columns as the fronts; at most 4 "
+         "fit."},
+        {"turn: 1 column", halves_axis::side_by_side, "1", "", "600", "400", "10", 0, false,
+         "Columns \"1\" is odd: Work & Turn places the backs in as many columns as the fronts; at most 4 "
+         "fit."},
+        {"turn: 5 columns", halves_axis::side_by_side, "5", "2", "600", "400", "10", 0, false,
+         "Columns \"5\" is odd: Work & Turn places the backs in as many columns as the fronts; at most 4 "
+         "fit."},
         // 4 x 100 + 2 x 5 + 10 = 420 across, 2 x 140 + 5 = 285 up.
-        {"turn: 5 columns lay out 4", halves_axis::side_by_side, "5", "2", "600", "400", "10", 8, false},
-        {"tumble: columns not made even", halves_axis::head_to_foot, "", "", "600", "400", "10", 10, false},
+        {"turn: 4 columns", halves_axis::side_by_side, "4", "2", "600", "400", "10", 8, false, ""},
+        // 2 x 100 + 10 = 210 of 200 upright, 2 x 140 + 10 turned: none fit.
+        {"turn: 3 columns where none fit", halves_axis::side_by_side, "3", "", "200", "400", "10", 0, false,
+         "Columns \"3\" is odd: Work & Turn places the backs in as many columns as the fronts; 2 do not "
+         "fit."},
+        {"tumble: columns not made even", halves_axis::head_to_foot, "", "", "600", "400", "10", 10, false,
+         ""},
         {"tumble: print height 500 gives 2 rows", halves_axis::head_to_foot, "", "", "600", "500", "10", 10,
-         false},
-        // 2 x 140 + 10 = 290 up.
-        {"tumble: 3 rows lay out 2", halves_axis::head_to_foot, "1", "3", "600", "400", "10", 2, false},
+         false, ""},
+        {"tumble: 3 rows", halves_axis::head_to_foot, "1", "3", "600", "400", "10", 0, false,
+         "Rows \"3\" is odd: Work & Tumble places the backs in as many rows as the fronts; at most 2 fit."},
+        {"tumble: 2 rows", halves_axis::head_to_foot, "1", "2", "600", "400", "10", 2, false, ""},
+        // An odd count along the halves is laid out as typed.
+        {"tumble: 3 columns", halves_axis::head_to_foot, "3", "2", "600", "400", "10", 6, false, ""},
+        {"turn: 1 row", halves_axis::side_by_side, "4", "1", "600", "400", "10", 4, false, ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -64,6 +93,7 @@ TEST(ups_halves, cell_counts_of_the_first_page) {
         const auto got = ups_halves_layout(s, page_mm(100, 140), unit::mm, r.axis);
         EXPECT_EQ(got.layout.cells(), r.cells);
         EXPECT_EQ(got.untick_mixed_and_back_side, r.untick);
+        EXPECT_EQ(got.message, r.said);
     }
     auto s = count_settings();
     s.prt_ht = "500";
@@ -386,10 +416,55 @@ TEST(ups_halves, work_and_tumble_backs_above) {
     }
 }
 
+// The step on two-sided cards of 90 x 55 mm, the default sheet: print area
+// 315 x 450 mm, no gutters or centre margin, 2 mm of cut marks' room at
+// each outer edge. Across work and turn's halves upright 3 x 90 + 4 = 274
+// fits, made even 2; turned 5 x 55 + 4 = 279, even 4: at most 4. Up work
+// and tumble's halves 8 x 55 + 4 = 444: 8. Four typed columns are laid out
+// turned (4 x 90 + 4 = 364 upright is too wide), in 4 rows of 90 (364 of
+// 450).
+TEST(ups_halves, the_step_lays_out_a_count_across_the_halves_as_typed_or_refuses_it) {
+    struct row {
+        std::string line;
+        std::string said;  // the whole last message; a refusal writes nothing
+    };
+    const row rows[] = {
+        {"turn~1|columns~3",
+         "Columns \"3\" is odd: Work & Turn places the backs in as many columns as the fronts; at most 4 "
+         "fit."},
+        {"turn~1|columns~ 1 ",
+         "Columns \"1\" is odd: Work & Turn places the backs in as many columns as the fronts; at most 4 "
+         "fit."},
+        {"tumble~1|rows~3",
+         "Rows \"3\" is odd: Work & Tumble places the backs in as many rows as the fronts; at most 8 fit."},
+        {"turn~1|columns~4", "cards_ups.pdf file created with 4 columns and 4 rows.\rTurn over the side edge."},
+        {"turn~1|columns~2", "cards_ups.pdf file created with 2 columns and 8 rows.\rTurn over the side edge."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        test::temp_folder dir;
+        const auto in = dir / "cards.pdf";
+        test::write_bytes(in, test::front_back_cards(2, 90, 55));
+        test::recording_user_port user;
+        scripts::run_step_on_each(tools::builtin_tools(), "ups", r.line, {in}, user);
+        ASSERT_FALSE(user.messages.empty());
+        EXPECT_EQ(user.messages.back(), r.said);
+        const auto out = dir / "cards_ups.pdf";
+        if (r.said.find(" is odd") != std::string::npos) {
+            EXPECT_FALSE(fs::exists(out));
+            continue;
+        }
+        EXPECT_QPDF_CHECK_OK(out);
+        const auto backed = test::check_backing(out, 1, 1, test::sheet_turn::side);
+        EXPECT_TRUE(backed.fronts > 0 && backed.backed == backed.fronts) << backed.text();
+    }
+}
+
+// 2 x 100 + 10 mm of 150 upright, 2 x 140 + 10 turned: no pair fits.
 TEST(ups_halves, sheet_too_small_leaves_no_file) {
     auto s = file_settings();
     s.turn = true;
-    s.columns = "1";
+    s.prt_wd = "150";
     imposed r;
     impose(r, 2, s);
     EXPECT_FALSE(r.outcome.written);

@@ -133,6 +133,7 @@ private slots:
     void work_and_turn_with_a_typed_left_margin_backs_every_front();
     void opa_margins_outside_the_print_area_are_refused_as_typed();
     void the_marks_room_note_counts_one_copy_in_the_singular();
+    void work_and_turn_lays_out_typed_columns_or_refuses_an_odd_count();
 };
 
 void ups_window_test::opening_shows_the_defaults_the_engine_holds() {
@@ -953,6 +954,48 @@ void ups_window_test::the_marks_room_note_counts_one_copy_in_the_singular() {
                             .arg(QString::fromLatin1(c.room)));
         QVERIFY_QPDF_CHECK_OK(t / "squares_ups.pdf");
     }
+}
+
+// Work & Turn ticked, Columns typed and left with a Tab, the run button
+// clicked: two-sided cards of 90 x 55 mm on the default sheet, print area
+// 315 x 450 mm, 2 mm of cut marks' room at each side. Three columns would
+// leave a middle column backed by itself: refused by name with the most the
+// halves hold (turned, 5 x 55 + 4 = 279 of 315, made even: 4), and nothing
+// is written. Four are laid out as typed (turned: 4 x 90 + 4 = 364 of 450
+// up, 4 rows), every front backed.
+void ups_window_test::work_and_turn_lays_out_typed_columns_or_refuses_an_odd_count() {
+    test::temp_folder t;
+    const auto in = t / "cards.pdf";
+    test::write_bytes(in, test::front_back_cards(2, 90, 55));
+    app_state state;
+    state.pref_unit = "mm";
+    ups_window w(nullptr, state);
+    w.set_file_chooser([&](QWidget*, const QString&, const QString&) { return std::vector<fs::path>{in}; });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(box(&w, "turn"), Qt::LeftButton);
+    QVERIFY(box(&w, "turn")->isChecked());
+    auto* columns = w.findChild<QLineEdit*>(QStringLiteral("columns"));
+    QVERIFY(columns);
+    const auto run_with = [&](const QString& typed) {
+        test::controls::click_and_type(columns, typed);
+        QTest::keyClick(columns, Qt::Key_Tab);
+        const QString shown = message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+        QApplication::setActiveWindow(&w);
+        (void)QTest::qWaitForWindowActive(&w);
+        return shown;
+    };
+    QCOMPARE(run_with(QStringLiteral("3")),
+             QStringLiteral("Columns \"3\" is odd: Work & Turn places the backs in as many columns as the "
+                            "fronts; at most 4 fit."));
+    QVERIFY(!fs::exists(t / "cards_ups.pdf"));
+    QCOMPARE(
+        run_with(QStringLiteral("4")),
+        QStringLiteral("cards_ups.pdf file created with 4 columns and 4 rows.\nTurn over the side edge."));
+    QVERIFY_QPDF_CHECK_OK(t / "cards_ups.pdf");
+    const auto backed = test::check_backing(t / "cards_ups.pdf", 1, 1, test::sheet_turn::side);
+    QVERIFY2(backed.fronts > 0 && backed.backed == backed.fronts, backed.text().c_str());
 }
 
 #include "ups_window_qtest.moc"
