@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "pdf/hand_pdf.h"
 #include "pdf/lexer.h"
@@ -621,9 +622,9 @@ TEST(get_stream_parts, keeps_stream_data_byte_for_byte) {
     EXPECT_FALSE(get_stream_parts(r.state, get_object(r.state, 1, r.port)).found);
 }
 
-TEST(get_object, objects_without_endobj_are_missing_and_cost_one_pass) {
-    // Twenty thousand objects, none closed by "endobj": each lookup must not
-    // search the rest of the file again.
+TEST(get_object, objects_without_endobj_end_with_their_value_at_the_cost_of_one_pass) {
+    // Twenty thousand objects, none closed by "endobj": each ends with its
+    // value, and no lookup searches the rest of the file again.
     std::string f = "%PDF-1.4\n";
     std::string table = "xref\n0 20001\n" + entry(0, 65535, 'f', " \n");
     for (int n = 1; n <= 20000; ++n) {
@@ -636,9 +637,64 @@ TEST(get_object, objects_without_endobj_are_missing_and_cost_one_pass) {
     read_index(r, f);
     ASSERT_TRUE(r.ok);
     r.state.options.filter_missing_by_catalog = false;
-    for (int n = 1; n <= 20000; ++n) ASSERT_EQ(get_object(r.state, n, r.port), "") << n;
-    EXPECT_EQ(r.port.messages.size(), 20000u);
-    EXPECT_EQ(r.port.messages.back(), "20000 Object not found");
+    for (int n = 1; n <= 20000; ++n)
+        ASSERT_EQ(get_object(r.state, n, r.port),
+                  std::to_string(n) + " 0 obj\n<< /N " + std::to_string(n) + " >>\nendobj")
+            << n;
+    EXPECT_TRUE(r.port.messages.empty());
+}
+
+// An object a writer left without "endobj" ends where its value ends (a
+// stream with its "endstream"), or at the next header where its value runs
+// on into one, and is handed on closed; the object after it reads whole. A
+// header written inside a string is text.
+TEST(get_object, an_object_without_endobj_ends_with_its_value) {
+    const std::string data = "BT (a) Tj ET";
+    const std::string streamed =
+        "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    struct shape {
+        const char* name;
+        std::string first;     // object 1's bytes after its header, without "endobj"
+        std::string expected;  // object 1 as handed on
+    };
+    const std::vector<shape> shapes = {
+        {"a dictionary", "<< /A 1 >>\n", "1 0 obj\n<< /A 1 >>\nendobj"},
+        {"a stream", streamed + "\n", "1 0 obj\n" + streamed + "\nendobj"},
+        {"a stream with a wrong /Length", "<< /Length 99 >>\nstream\n" + data + "\nendstream\n",
+         "1 0 obj\n<< /Length 12 >>\rstream\r\n" + data + "\r\nendstream\rendobj"},
+        {"a number", "12\n", "1 0 obj\n12\nendobj"},
+        {"an unclosed dictionary", "<< /A 1\n", "1 0 obj\n<< /A 1\n\nendobj"},
+    };
+    for (const shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        hand_pdf h;
+        const auto one = static_cast<std::int64_t>(h.bytes.size());
+        h.bytes += "1 0 obj\n" + s.first;
+        const auto two = h.add(2, "<< /B 2 >>");
+        const auto at = static_cast<std::int64_t>(h.bytes.size());
+        h.add_xref_stream(3, {{1, one, 0}, {1, two, 0}, {1, at, 0}}, "/Index [1 3] /Size 4");
+        h.startxref(at);
+        read_result r;
+        read_index(r, h.bytes);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(get_object(r.state, 1, r.port), s.expected);
+        EXPECT_EQ(get_object(r.state, 2, r.port), "2 0 obj\n<< /B 2 >>\nendobj");
+        EXPECT_TRUE(r.port.messages.empty());
+    }
+    // The object before the cross-reference stream, and a sound object
+    // whose string holds a header.
+    hand_pdf h;
+    const auto one = h.add(1, "<< /Note (see 2 0 obj) >>");
+    const auto two = static_cast<std::int64_t>(h.bytes.size());
+    h.bytes += "2 0 obj\n<< /B 2 >>\n";
+    const auto at = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(3, {{1, one, 0}, {1, two, 0}, {1, at, 0}}, "/Index [1 3] /Size 4");
+    h.startxref(at);
+    read_result r;
+    read_index(r, h.bytes);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(get_object(r.state, 1, r.port), "1 0 obj\n<< /Note (see 2 0 obj) >>\nendobj");
+    EXPECT_EQ(get_object(r.state, 2, r.port), "2 0 obj\n<< /B 2 >>\nendobj");
 }
 
 TEST(get_object, ends_found_near_and_far_alike) {

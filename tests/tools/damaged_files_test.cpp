@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <gtest/gtest.h>
 #include <map>
@@ -6,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/object_lookup.h"
 #include "pdf/reader_test_support.h"
 #include "support/damaged_pdf.h"
 #include "support/pdf_tools.h"
@@ -108,10 +110,17 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
         EXPECT_FALSE(r.state.xref_rebuilt);
         EXPECT_EQ(r.state.pages.size(), 2u);
     }
-    const std::set<std::string> rebuilt = {
-        "offsets -000000001 and startxref -1", "startxref at an object",   "a table without subsection head",
-        "an entry that is no entry",           "a /Prev that is a string", "a /Prev of a real number",
-        "a /Prev to its own section"};
+    const std::set<std::string> rebuilt = {"offsets -000000001 and startxref -1",
+                                           "startxref at an object",
+                                           "a table without subsection head",
+                                           "an entry that is no entry",
+                                           "a /Prev that is a string",
+                                           "a /Prev of a real number",
+                                           "a /Prev to its own section",
+                                           "an update of catalog, tree and page 1 whose /Prev is its own",
+                                           "an update of the catalog alone whose /Prev is its own",
+                                           test::lost_startxref_outline_fixture,
+                                           "an embedded PDF in stream data, the table lost"};
     for (const test::damaged_fixture& f : fixtures()) {
         SCOPED_TRACE(f.name);
         test::read_result r;
@@ -123,18 +132,45 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
     }
 }
 
+// A file rebuilt from its objects is the objects found: the free rows of an
+// update that "startxref" does not lead to free nothing, and the outline
+// they name is read, as qpdf and MuPDF show it.
+TEST(damaged_files, a_rebuilt_table_keeps_what_an_unfollowed_update_frees) {
+    const auto fixture = std::find_if(
+        fixtures().begin(), fixtures().end(),
+        [](const test::damaged_fixture& f) { return f.name == test::lost_startxref_outline_fixture; });
+    ASSERT_NE(fixture, fixtures().end());
+    test::temp_folder dir;
+    test::write_bytes(dir / "in.pdf", fixture->bytes);
+    const auto mupdf = test::run_program({"mutool", "show", (dir / "in.pdf").string(), "outline"});
+    EXPECT_NE(mupdf.output.find(test::kept_outline_title), std::string::npos) << mupdf.output;
+    test::run_program({"qpdf", "--qdf", (dir / "in.pdf").string(), (dir / "qpdf.pdf").string()});
+    EXPECT_NE(test::read_bytes(dir / "qpdf.pdf").find(test::kept_outline_title), std::string::npos);
+
+    test::read_result r;
+    test::analyze_file(r, fixture->bytes);
+    ASSERT_TRUE(r.ok);
+    EXPECT_NE(pdf::get_object(r.state, 8, r.port).find("/Type /Outlines"), std::string::npos);
+    EXPECT_NE(pdf::get_object(r.state, 9, r.port).find(test::kept_outline_title), std::string::npos);
+    EXPECT_TRUE(r.port.messages.empty());
+}
+
 // A file that is encrypted (its trailer's /Encrypt a dictionary) is still
-// refused by every tool with the reader's refusal.
+// refused by every tool with the reader's refusal, junk before its header
+// or not.
 TEST(damaged_files, a_real_encrypted_file_is_refused_by_every_step) {
     const std::string locked =
         test::to_form(test::sound_text_pdf({"P1", "P2"}), test::pdf_form::owner_encrypted);
-    test::for_each_page_step(
-        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            const test::step_pages got = test::run_step_pages(tools, word, line, locked);
-            EXPECT_NE(got.said.find("Cannot process this PDF file. It is encrypted."), std::string::npos)
-                << got.said;
-            EXPECT_TRUE(got.pages.empty());
-        });
+    for (const std::string& file : {locked, "X-Mailer: a print shop's job line\r\n" + locked}) {
+        SCOPED_TRACE(file.substr(0, 8));
+        test::for_each_page_step(
+            [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+                const test::step_pages got = test::run_step_pages(tools, word, line, file);
+                EXPECT_NE(got.said.find("Cannot process this PDF file. It is encrypted."), std::string::npos)
+                    << got.said;
+                EXPECT_TRUE(got.pages.empty());
+            });
+    }
 }
 
 }  // namespace orvane
