@@ -182,12 +182,16 @@ std::size_t own_end(std::string_view text, std::size_t body, bool closed, bool& 
     if (closed && !header) return text.size();
     if (closed) {
         // A header written inside a string of the value is text.
+        string_closings strings(text);
         for (std::size_t open = text.find('(', body); open < *header; open = text.find('(', open + 1)) {
-            const std::size_t close = literal_string_end(text, open);
+            const std::size_t close = strings.end_of(open);
             if (close == std::string_view::npos) continue;
             if (close > *header) return text.size();
             open = close - 1;
         }
+        // So is one in a comment of a value that runs up to the "endobj".
+        const std::size_t whole = value_end(text, body);
+        if (whole < text.size() && skip_white_space(text, whole) == text.size()) return text.size();
     }
     cut = true;
     return value_end(text.substr(0, header.value_or(text.size())), body);
@@ -266,13 +270,15 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
     const std::size_t text_end = closed ? static_cast<std::size_t>(first_end)
                                         : detail::next_object_header(mb, body, mb.size()).value_or(mb.size());
     const std::string_view text = mb.substr(start, text_end - start);
-    const auto end_of_text = [&](std::size_t own) {
+    const auto end_by_value = [&]() -> std::int64_t {
+        const std::size_t own = own_end(text, body - start, closed, cut);
+        // A value that runs on to the end of the file was cut short: no object.
+        if (!closed && start + own == mb.size()) return -1;
         return static_cast<std::int64_t>(start + own) + (cut ? 0 : 6);
     };
     // Without the bytes of the keyword no stream can follow the dictionary,
     // and its walk is spared: most objects of a file are no streams.
-    if (text.find("stream", body - start) == std::string_view::npos)
-        return end_of_text(own_end(text, body - start, closed, cut));
+    if (text.find("stream", body - start) == std::string_view::npos) return end_by_value();
     const std::size_t value = skip_white_space(text, body - start);
     if (value + 1 < text.size() && text[value] == '<' && text[value + 1] == '<') {
         const std::size_t dict_end = value_end(text, value);
@@ -305,7 +311,7 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
             return closed ? first_end + 6 : -1;
         }
     }
-    return end_of_text(own_end(text, body - start, closed, cut));
+    return end_by_value();
 }
 
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number) {

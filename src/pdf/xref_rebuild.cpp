@@ -2,6 +2,7 @@
 // from the object headers as qpdf, poppler and MuPDF rebuild it: every
 // "N G obj" of the file, the last of each number standing for it.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -81,6 +82,9 @@ std::optional<std::size_t> header_before(std::string_view mb, std::size_t keywor
 
 std::optional<std::size_t> next_object_header(std::string_view mb, std::size_t from, std::size_t to) {
     to = std::min(to, mb.size());
+    // A "j" is rare in the text of an object: its absence, found by memchr,
+    // answers for most objects of a file at once.
+    if (from >= to || !std::memchr(mb.data() + from, 'j', to - from)) return std::nullopt;
     for (std::int64_t at = string_search(mb, "obj", static_cast<std::int64_t>(from));
          at >= 0 && static_cast<std::size_t>(at) + 3 <= to; at = string_search(mb, "obj", at + 1)) {
         const auto start = header_before(mb, static_cast<std::size_t>(at));

@@ -652,25 +652,33 @@ TEST(get_object, an_object_without_endobj_ends_with_its_value) {
     const std::string data = "BT (a) Tj ET";
     const std::string streamed =
         "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    const std::string second = "2 0 obj\n<< /B 2 >>";
     struct shape {
         const char* name;
-        std::string first;     // object 1's bytes after its header, without "endobj"
-        std::string expected;  // object 1 as handed on
+        std::string first, second;  // each object's bytes as written, "endobj" or not
+        std::string expected;       // object 1 as handed on; object 2 reads as `second` closed
     };
     const std::vector<shape> shapes = {
-        {"a dictionary", "<< /A 1 >>\n", "1 0 obj\n<< /A 1 >>\nendobj"},
-        {"a stream", streamed + "\n", "1 0 obj\n" + streamed + "\nendobj"},
-        {"a stream with a wrong /Length", "<< /Length 99 >>\nstream\n" + data + "\nendstream\n",
-         "1 0 obj\n<< /Length 12 >>\rstream\r\n" + data + "\r\nendstream\rendobj"},
-        {"a number", "12\n", "1 0 obj\n12\nendobj"},
-        {"an unclosed dictionary", "<< /A 1\n", "1 0 obj\n<< /A 1\n\nendobj"},
+        {"a dictionary", "1 0 obj\n<< /A 1 >>\n", second + "\nendobj\n", "1 0 obj\n<< /A 1 >>\nendobj"},
+        {"a stream", "1 0 obj\n" + streamed + "\n", second + "\nendobj\n",
+         "1 0 obj\n" + streamed + "\nendobj"},
+        {"a stream with a wrong /Length", "1 0 obj\n<< /Length 99 >>\nstream\n" + data + "\nendstream\n",
+         second + "\nendobj\n", "1 0 obj\n<< /Length 12 >>\rstream\r\n" + data + "\r\nendstream\rendobj"},
+        {"a number", "1 0 obj\n12\n", second + "\nendobj\n", "1 0 obj\n12\nendobj"},
+        {"an unclosed dictionary", "1 0 obj\n<< /A 1\n", second + "\nendobj\n", "1 0 obj\n<< /A 1\n\nendobj"},
+        {"a sound object whose comment holds a header", "1 0 obj\n<< /A 1 % was 2 0 obj\n>>\nendobj\n",
+         second + "\nendobj\n", "1 0 obj\n<< /A 1 % was 2 0 obj\n>>\nendobj"},
+        {"the object before the cross-reference stream, after one whose string holds a header",
+         "1 0 obj\n<< /Note (see 2 0 obj) >>\nendobj\n", second + "\n",
+         "1 0 obj\n<< /Note (see 2 0 obj) >>\nendobj"},
     };
     for (const shape& s : shapes) {
         SCOPED_TRACE(s.name);
         hand_pdf h;
         const auto one = static_cast<std::int64_t>(h.bytes.size());
-        h.bytes += "1 0 obj\n" + s.first;
-        const auto two = h.add(2, "<< /B 2 >>");
+        h.bytes += s.first;
+        const auto two = static_cast<std::int64_t>(h.bytes.size());
+        h.bytes += s.second;
         const auto at = static_cast<std::int64_t>(h.bytes.size());
         h.add_xref_stream(3, {{1, one, 0}, {1, two, 0}, {1, at, 0}}, "/Index [1 3] /Size 4");
         h.startxref(at);
@@ -678,23 +686,26 @@ TEST(get_object, an_object_without_endobj_ends_with_its_value) {
         read_index(r, h.bytes);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(get_object(r.state, 1, r.port), s.expected);
-        EXPECT_EQ(get_object(r.state, 2, r.port), "2 0 obj\n<< /B 2 >>\nendobj");
+        EXPECT_EQ(get_object(r.state, 2, r.port), second + "\nendobj");
         EXPECT_TRUE(r.port.messages.empty());
     }
-    // The object before the cross-reference stream, and a sound object
-    // whose string holds a header.
-    hand_pdf h;
-    const auto one = h.add(1, "<< /Note (see 2 0 obj) >>");
-    const auto two = static_cast<std::int64_t>(h.bytes.size());
-    h.bytes += "2 0 obj\n<< /B 2 >>\n";
-    const auto at = static_cast<std::int64_t>(h.bytes.size());
-    h.add_xref_stream(3, {{1, one, 0}, {1, two, 0}, {1, at, 0}}, "/Index [1 3] /Size 4");
-    h.startxref(at);
-    read_result r;
-    read_index(r, h.bytes);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(get_object(r.state, 1, r.port), "1 0 obj\n<< /Note (see 2 0 obj) >>\nendobj");
-    EXPECT_EQ(get_object(r.state, 2, r.port), "2 0 obj\n<< /B 2 >>\nendobj");
+
+    // An object the end of the file cuts short is no object.
+    std::string cut = "%PDF-1.4\n";
+    const auto catalog = cut.size();
+    cut += "1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+    const auto table = cut.size();
+    const std::string tail =
+        "trailer\n<< /Size 3 /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+    const auto last = table + 9 + 3 * 20 + tail.size();
+    cut += "xref\n0 3\n" + entry(0, 65535, 'f') + entry(static_cast<long>(catalog), 0, 'n') +
+           entry(static_cast<long>(last), 0, 'n') + tail + "2 0 obj\n<< /Type /Page /MediaBox [0 0";
+    read_result c;
+    read_index(c, cut);
+    ASSERT_TRUE(c.ok);
+    c.state.options.filter_missing_by_catalog = false;
+    EXPECT_EQ(get_object(c.state, 2, c.port), "");
+    EXPECT_EQ(c.port.messages, std::vector<std::string>{"2 Object not found"});
 }
 
 TEST(get_object, ends_found_near_and_far_alike) {

@@ -10,6 +10,7 @@
 #include "pdf/object_lookup.h"
 #include "pdf/reader_test_support.h"
 #include "support/damaged_pdf.h"
+#include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/step_pages.h"
 #include "tools/tool_engines.h"
@@ -153,6 +154,49 @@ TEST(damaged_files, a_rebuilt_table_keeps_what_an_unfollowed_update_frees) {
     EXPECT_NE(pdf::get_object(r.state, 8, r.port).find("/Type /Outlines"), std::string::npos);
     EXPECT_NE(pdf::get_object(r.state, 9, r.port).find(test::kept_outline_title), std::string::npos);
     EXPECT_TRUE(r.port.messages.empty());
+}
+
+// A long file whose appended update, a new catalog, names its own section
+// as /Prev: the reader gives all its pages, as qpdf and poppler do, the
+// update standing and the scan finding the rest.
+TEST(damaged_files, a_long_file_whose_update_loops_to_itself_keeps_every_page) {
+    test::pdf_builder b;
+    const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    std::vector<std::string> texts;
+    for (int k = 1; k <= 30; ++k) {
+        texts.push_back("P" + std::to_string(k));
+        test::page_spec page;
+        page.media = test::box{0, 0, 595, 842};
+        page.content = "BT /F1 24 Tf 72 720 Td (" + texts.back() + ") Tj ET";
+        page.extra = "/Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>";
+        b.add_page(page);
+    }
+    const std::string sound = b.build();
+    const int size = std::stoi(sound.substr(sound.rfind("/Size ") + 6));
+    std::string looped = test::pdf_builder::append_update(
+        sound,
+        {{b.catalog_number(), "<< /Type /Catalog /Pages " + std::to_string(b.pages_root_number()) +
+                                  " 0 R /PageLayout /OneColumn >>"}},
+        b.catalog_number(), size);
+    const std::size_t at = looped.rfind("startxref") + 10;
+    const std::string self = looped.substr(at, looped.find('\n', at) - at);
+    const std::size_t prev = looped.rfind("/Prev ") + 6;
+    looped.replace(prev, looped.find(' ', prev) - prev, self);
+    ASSERT_EQ(test::qpdf_page_texts(looped), texts);
+
+    test::read_result r;
+    test::analyze_file(r, looped);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.port.messages.empty());
+    EXPECT_EQ(r.state.pages.size(), texts.size());
+    EXPECT_NE(r.state.root_object.find("/OneColumn"), std::string::npos);
+    ASSERT_EQ(r.state.cxstream.size(), texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        ASSERT_EQ(r.state.cxstream[k].size(), 1u);
+        EXPECT_NE(pdf::get_object(r.state, r.state.cxstream[k][0], r.port).find("(" + texts[k] + ")"),
+                  std::string::npos)
+            << k;
+    }
 }
 
 // A file that is encrypted (its trailer's /Encrypt a dictionary) is still
