@@ -452,6 +452,31 @@ TEST(xref_streams, a_stream_that_cannot_be_followed_is_rebuilt_from_the_headers)
     }
 }
 
+// The scan that rebuilds an index steps over stream data, measured by a
+// right /Length or else run to "endstream": headers written in the data
+// (an embedded file's) are no objects of the file, and the scan goes on
+// after them.
+TEST(xref_streams, a_rebuilt_index_takes_no_header_from_stream_data) {
+    const std::string data = "1 0 obj\n(inner)\nendobj\n9 0 obj\n(inner)\nendobj";
+    for (const std::string& length :
+         {std::to_string(data.size()), std::string("999"), std::string("5 0 R")}) {
+        SCOPED_TRACE(length);
+        const std::string f =
+            "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+            "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+            "3 0 obj\n<< /Length " +
+            length + " >>\nstream\n" + data + "\nendstream\nendobj\n4 0 obj\n(after)\nendobj\n5 0 obj\n" +
+            std::to_string(data.size()) + "\nendobj\ntrailer\n<< /Root 1 0 R >>\nstartxref\n-1\n%%EOF\n";
+        read_result r;
+        read_index(r, f);
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.state.xref_rebuilt);
+        EXPECT_EQ(get_object(r.state, 1, r.port), "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj");
+        EXPECT_FALSE(r.state.index.contains(9));
+        EXPECT_EQ(get_object(r.state, 4, r.port), "4 0 obj\n(after)\nendobj");
+    }
+}
+
 TEST(xref_streams, chains_mix_kinds_and_cycles_end) {
     // Classic oldest section, a stream section on top naming it with /Prev,
     // and that classic section's /Prev naming the stream again.
