@@ -85,8 +85,10 @@ std::optional<std::size_t> next_object_header(std::string_view mb, std::size_t f
     // A "j" is rare in the text of an object: its absence, found by memchr,
     // answers for most objects of a file at once.
     if (from >= to || !std::memchr(mb.data() + from, 'j', to - from)) return std::nullopt;
-    for (std::int64_t at = string_search(mb, "obj", static_cast<std::int64_t>(from));
-         at >= 0 && static_cast<std::size_t>(at) + 3 <= to; at = string_search(mb, "obj", at + 1)) {
+    // The search stays within the bytes asked about.
+    const std::string_view within = mb.substr(0, to);
+    for (std::int64_t at = string_search(within, "obj", static_cast<std::int64_t>(from)); at >= 0;
+         at = string_search(within, "obj", at + 1)) {
         const auto start = header_before(mb, static_cast<std::size_t>(at));
         if (start && *start >= from) return start;
     }
