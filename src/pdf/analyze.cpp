@@ -50,7 +50,11 @@ bool analyze(reader_state& state, base::user_port& user) {
         // file when its objects give a catalog; anything else is refused as
         // no PDF, before the reading is announced.
         base::silent_user_port quiet;
-        if (!read_xref_index(state, quiet)) return refuse(user, state.options.header_message);
+        if (!read_xref_index(state, quiet)) {
+            // An encrypted file is told so wherever its header stands.
+            if (state.encrypted) return refuse(user, encrypted_refusal_for(state.mb));
+            return refuse(user, state.options.header_message);
+        }
         if (!detail::trailer_root_found(state, parse_object_text(state.trailer_object).value))
             return refuse(user, state.options.header_message);
         caption(state, user, state.options.analyze_caption);

@@ -171,6 +171,39 @@ std::optional<std::int64_t> stream_length(reader_state& state, std::string_view 
     return length->as_int();
 }
 
+// Where an object ends whose text runs from its header to its first
+// "endobj" (`closed`), or, where none follows, to the end of the file: at
+// that "endobj" when its value runs up to it; else where its value ends, or
+// at the next object header where its value runs on into one (a writer left
+// "endobj" out). Sets `cut` when it ends otherwise than at an "endobj". Only
+// a text that holds another header pays for reading its value.
+std::size_t own_end(std::string_view text, std::size_t body, bool closed, bool& cut) {
+    const auto header = detail::next_object_header(text, body, text.size());
+    if (closed && !header) return text.size();
+    if (closed) {
+        // A header written inside a string of the value is text.
+        string_closings strings(text);
+        for (std::size_t open = text.find('(', body); open < *header; open = text.find('(', open + 1)) {
+            const std::size_t close = strings.end_of(open);
+            if (close == std::string_view::npos) continue;
+            if (close > *header) return text.size();
+            open = close - 1;
+        }
+        // So is one in a comment of a value that runs up to the "endobj".
+        const std::size_t whole = value_end(text, body);
+        if (whole < text.size() && skip_white_space(text, whole) == text.size()) return text.size();
+    }
+    cut = true;
+    return value_end(text.substr(0, header.value_or(text.size())), body);
+}
+
+// Whether an object header stands between a stream's "endstream" and the
+// "endobj" after it: then the "endobj" is the next object's.
+bool header_after_data(std::string_view mb, std::size_t after_endstream, std::int64_t endobj) {
+    return endobj < 0 ||
+           detail::next_object_header(mb, after_endstream, static_cast<std::size_t>(endobj)).has_value();
+}
+
 // The end of a stream object measured by its /Length, found without
 // searching its data (megabytes of image in a mapped file stay unread):
 // the answer object_end_of would give, or nullopt when only its search can
@@ -179,7 +212,7 @@ std::optional<std::int64_t> stream_length(reader_state& state, std::string_view 
 // An object with no "stream" before its "endobj" ends there, as the search
 // would find: most objects of a file, measured in this one pass.
 std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_t start,
-                                                 std::size_t header_end, bool resolve_length) {
+                                                 std::size_t header_end, bool resolve_length, bool& cut) {
     const std::string_view mb = state.mb;
     // The window opens at the object itself: what the lexer learns about a
     // whole text is then learnt over this object, never again over every
@@ -190,8 +223,10 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     // "(" in its dictionary would be followed to the window's end.
     if (const std::size_t endobj = endobj_before_any_stream(near, body); endobj != std::string_view::npos) {
         // Past the window's last byte the search would look at the next one.
-        if (endobj + 6 < near.size() || start + near.size() == mb.size())
-            return static_cast<std::int64_t>(start + endobj + 6);
+        if (endobj + 6 < near.size() || start + near.size() == mb.size()) {
+            const std::size_t end = own_end(near.substr(0, endobj), body, true, cut);
+            return static_cast<std::int64_t>(start + (cut ? end : endobj + 6));
+        }
         return std::nullopt;
     }
     const std::size_t value = skip_white_space(near, body);
@@ -211,25 +246,39 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*length));
     if (!keyword_at(mb, after, "endstream")) return std::nullopt;
     const std::int64_t end = next_endobj(state, static_cast<std::int64_t>(after + 9));
-    if (end < 0) return std::nullopt;
+    if (header_after_data(mb, after + 9, end)) {
+        cut = true;
+        return static_cast<std::int64_t>(after + 9);
+    }
     return end + 6;
 }
 
 // The offset just past the object's "endobj", or -1. The object is read
 // only up to its first "endobj"; a stream whose /Length is right (and
 // followed by "endstream") is measured by it instead, so "endobj" inside its
-// data does not cut it.
+// data does not cut it. An object without an "endobj" of its own ends with
+// its value (its stream's "endstream"), and sets `cut`.
 // `body`: where the value after the header begins (find_header tells it).
 std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t body, bool resolve_length,
-                           bool* wrong_length = nullptr) {
-    if (const auto end = stream_end_by_length(state, start, body, resolve_length)) return *end;
+                           bool& cut, bool* wrong_length = nullptr) {
+    if (const auto end = stream_end_by_length(state, start, body, resolve_length, cut)) return *end;
     const std::string_view mb = state.mb;
     const std::int64_t first_end = next_endobj(state, static_cast<std::int64_t>(body));
-    if (first_end < 0) return -1;
-    const std::string_view text = mb.substr(start, static_cast<std::size_t>(first_end) - start);
+    const bool closed = first_end >= 0;
+    // Without an "endobj" after it, the object runs at most to the next
+    // header: each such object costs the bytes up to its neighbour.
+    const std::size_t text_end = closed ? static_cast<std::size_t>(first_end)
+                                        : detail::next_object_header(mb, body, mb.size()).value_or(mb.size());
+    const std::string_view text = mb.substr(start, text_end - start);
+    const auto end_by_value = [&]() -> std::int64_t {
+        const std::size_t own = own_end(text, body - start, closed, cut);
+        // A value that runs on to the end of the file was cut short: no object.
+        if (!closed && start + own == mb.size()) return -1;
+        return static_cast<std::int64_t>(start + own) + (cut ? 0 : 6);
+    };
     // Without the bytes of the keyword no stream can follow the dictionary,
     // and its walk is spared: most objects of a file are no streams.
-    if (text.find("stream", body - start) == std::string_view::npos) return first_end + 6;
+    if (text.find("stream", body - start) == std::string_view::npos) return end_by_value();
     const std::size_t value = skip_white_space(text, body - start);
     if (value + 1 < text.size() && text[value] == '<' && text[value + 1] == '<') {
         const std::size_t dict_end = value_end(text, value);
@@ -244,14 +293,25 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
                 const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*length));
                 if (keyword_at(mb, after, "endstream")) {
                     const std::int64_t end = next_endobj(state, static_cast<std::int64_t>(after + 9));
-                    if (end >= 0) return end + 6;
+                    if (!header_after_data(mb, after + 9, end)) return end + 6;
+                    cut = true;
+                    return static_cast<std::int64_t>(after + 9);
                 }
             }
             // The data run to their "endstream", whatever the dictionary says.
             if (wrong_length && resolve_length) *wrong_length = true;
+            if (const auto extent = find_stream_extent(text, std::nullopt)) {
+                const std::size_t after = skip_white_space(text, extent->data_end);
+                if (keyword_at(text, after, "endstream") &&
+                    (!closed || detail::next_object_header(text, after + 9, text.size()))) {
+                    cut = true;
+                    return static_cast<std::int64_t>(start + after + 9);
+                }
+            }
+            return closed ? first_end + 6 : -1;
         }
     }
-    return first_end + 6;
+    return end_by_value();
 }
 
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number) {
@@ -264,7 +324,8 @@ std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t nu
     } else if (e.type == 'n') {
         std::size_t s = 0, body = 0;
         if (!find_header_in(state, e.loc, number, s, body)) return std::nullopt;
-        const std::int64_t end = object_end_of(state, s, body, false);
+        bool cut = false;
+        const std::int64_t end = object_end_of(state, s, body, false, cut);
         if (end < 0) return std::nullopt;
         text = std::string_view(state.mb).substr(s, static_cast<std::size_t>(end) - s);
     }
@@ -313,15 +374,19 @@ lookup locate(reader_state& state, std::int64_t number) {
     if (state.object_end[k] == 0) {
         std::size_t start = 0, body = 0;
         if (!find_header_in(state, entry.loc, number, start, body)) return {};
-        bool wrong_length = false;
-        const std::int64_t end = object_end_of(state, start, body, true, &wrong_length);
+        bool wrong_length = false, cut = false;
+        const std::int64_t end = object_end_of(state, start, body, true, cut, &wrong_length);
         if (end < 0) return {};
         state.object_start[k] = static_cast<std::int64_t>(start);
         state.object_end[k] = end;
-        if (wrong_length) {
+        if (wrong_length || cut) {
             const std::string_view text =
                 std::string_view(state.mb).substr(start, static_cast<std::size_t>(end) - start);
-            if (auto repaired = with_recovered_length(text)) {
+            std::optional<std::string> repaired = wrong_length ? with_recovered_length(text) : std::nullopt;
+            // An object a writer left without "endobj" is handed on closed,
+            // so no copy of it runs on into the next object.
+            if (!repaired && cut) repaired = std::string(text) + "\nendobj";
+            if (repaired) {
                 state.repaired_at[number] = state.repaired_objects.size();
                 state.repaired_objects.push_back(std::move(*repaired));
                 return {outcome::found, state.repaired_objects.back()};

@@ -77,6 +77,7 @@ public:
 struct chain_result {
     bool ok = true;        // false: refused (not rebuilt), the message is held
     bool damaged = false;  // some section could not be followed or read whole
+    bool looped = false;   // a /Prev led back to a section already read
 };
 
 chain_result read_chain(reader_state& state, base::user_port& user) {
@@ -89,9 +90,12 @@ chain_result read_chain(reader_state& state, base::user_port& user) {
     bool newest = true;
     bool from_classic = false;  // the section that pointed here was a classic one
     while (offset >= 0 && visited.size() < static_cast<std::size_t>(base::limits::max_xref_sections)) {
-        // A chain that returns to a section already read ends there (what
-        // it then lacks, the catalog test finds).
-        if (!visited.insert(offset).second) break;
+        // A chain that returns to a section already read ends there: the
+        // sections read stand, and a scan gives what they do not reach.
+        if (!visited.insert(offset).second) {
+            chain.looped = true;
+            break;
+        }
         state.cpos = offset;
         detail::section_result section;
         if (holds_classic_section(state.mb, offset)) {
@@ -145,23 +149,39 @@ bool get_xref_stream(reader_state& state, base::user_port& user) {
     return read_cross_references(state, user);
 }
 
+namespace {
+
+// Whether the index frees an object (other than the head of the free list).
+bool frees_an_object(const reader_state& state) {
+    for (const xref_entry& entry : state.entries)
+        if (entry.type == 'f' && entry.number > 0) return true;
+    return false;
+}
+
+}  // namespace
+
 bool read_xref_index(reader_state& state, base::user_port& user) {
+    state.encrypted = false;
     state.xref_start = newest_section_offset(state.mb);
     held_messages held;
     chain_result chain = read_chain(state, held);
     bool classic = holds_classic_section(state.mb, state.xref_start);
+    if (chain.ok && !chain.damaged && chain.looped) detail::add_scanned_objects(state);
+    // A table found where "startxref" names none is the file's newest only
+    // by its place: a scan gives its objects as they stand, and no free row
+    // of it frees one, as other readers rebuild such a file.
+    const bool found_by_search = state.xref_start != find_xref_start(state.mb);
     // Only a table that cannot be followed to the catalog costs a scan of
     // the file: a sound file is read by its table alone.
-    const bool rebuilt =
-        (!chain.ok || chain.damaged ||
-         !detail::trailer_root_found(state, parse_object_text(state.trailer_object).value)) &&
-        detail::rebuild_index(state);
+    const bool unfollowed = !chain.ok || chain.damaged || (found_by_search && frees_an_object(state)) ||
+                            !detail::trailer_root_found(state, parse_object_text(state.trailer_object).value);
+    const bool rebuilt = unfollowed && detail::rebuild_index(state);
     if (rebuilt) {
         classic = state.trailer_object.compare(0, 2, "<<") == 0;
     } else {
         // Nothing better was found: the table as it could be read, and what
         // its reading said.
-        if (state.xref_rebuilt || !chain.ok) {
+        if (unfollowed && (state.xref_rebuilt || !chain.ok)) {
             held.said.clear();
             chain = read_chain(state, held);
         }

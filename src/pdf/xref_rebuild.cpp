@@ -2,7 +2,9 @@
 // from the object headers as qpdf, poppler and MuPDF rebuild it: every
 // "N G obj" of the file, the last of each number standing for it.
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "pdf/lexer.h"
@@ -59,45 +61,121 @@ bool trailer_root_found(reader_state& state, const pdf_object& trailer) {
     return root && root->is_reference() && !find_object(state, root->ref_number()).empty();
 }
 
-std::vector<object_header_at> scan_object_headers(std::string_view mb) {
-    std::vector<object_header_at> headers;
+std::optional<std::size_t> header_before(std::string_view mb, std::size_t keyword) {
     const auto digit = [&](std::size_t k) { return mb[k] >= '0' && mb[k] <= '9'; };
     const auto blank = [&](std::size_t k) { return is_pdf_white_space(static_cast<unsigned char>(mb[k])); };
-    for (std::int64_t at = string_search(mb, "obj", 0); at >= 0; at = string_search(mb, "obj", at + 1)) {
-        // Back over "N G " before the keyword.
-        auto k = static_cast<std::size_t>(at);
-        while (k > 0 && blank(k - 1)) --k;
-        std::size_t digits = 0;
-        while (k > 0 && digit(k - 1)) --k, ++digits;
-        if (digits == 0 || k == 0 || !blank(k - 1)) continue;
-        while (k > 0 && blank(k - 1)) --k;
-        digits = 0;
-        while (k > 0 && digit(k - 1)) --k, ++digits;
-        if (digits == 0) continue;
-        if (k > 0 && !blank(k - 1) && !is_pdf_delimiter(static_cast<unsigned char>(mb[k - 1]))) continue;
-        if (const auto header = read_object_header(mb, k))
-            headers.push_back({header->number, header->generation, static_cast<std::int64_t>(k)});
+    // Back over "N G " before the keyword.
+    std::size_t k = keyword;
+    while (k > 0 && blank(k - 1)) --k;
+    std::size_t digits = 0;
+    while (k > 0 && digit(k - 1)) --k, ++digits;
+    if (digits == 0 || k == 0 || !blank(k - 1)) return std::nullopt;
+    while (k > 0 && blank(k - 1)) --k;
+    digits = 0;
+    while (k > 0 && digit(k - 1)) --k, ++digits;
+    if (digits == 0) return std::nullopt;
+    if (k > 0 && !blank(k - 1) && !is_pdf_delimiter(static_cast<unsigned char>(mb[k - 1])))
+        return std::nullopt;
+    if (!read_object_header(mb, k)) return std::nullopt;
+    return k;
+}
+
+std::optional<std::size_t> next_object_header(std::string_view mb, std::size_t from, std::size_t to) {
+    to = std::min(to, mb.size());
+    // A "j" is rare in the text of an object: its absence, found by memchr,
+    // answers for most objects of a file at once.
+    if (from >= to || !std::memchr(mb.data() + from, 'j', to - from)) return std::nullopt;
+    // The search stays within the bytes asked about.
+    const std::string_view within = mb.substr(0, to);
+    for (std::int64_t at = string_search(within, "obj", static_cast<std::int64_t>(from)); at >= 0;
+         at = string_search(within, "obj", at + 1)) {
+        const auto start = header_before(mb, static_cast<std::size_t>(at));
+        if (start && *start >= from) return start;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Where the data of a stream whose "stream" keyword stands at `keyword`
+// end, past their "endstream": /Length bytes on when "endstream" follows
+// them there, else at the first "endstream". `dictionary` is the text that
+// holds the stream's dictionary. nullopt when no dictionary comes before
+// the keyword or no "endstream" after it.
+std::optional<std::size_t> stream_data_end(std::string_view mb, std::size_t keyword,
+                                           std::string_view dictionary) {
+    std::size_t before = keyword;
+    while (before > 0 && is_pdf_white_space(static_cast<unsigned char>(mb[before - 1]))) --before;
+    if (before < 2 || mb[before - 1] != '>' || mb[before - 2] != '>') return std::nullopt;
+    std::size_t data = keyword + 6;
+    if (data < mb.size() && mb[data] == '\r') ++data;
+    if (data < mb.size() && mb[data] == '\n') ++data;
+    const auto length = dict_value(dictionary, "Length");
+    const auto bytes = length ? as_integer(*length) : std::nullopt;
+    if (bytes && *bytes >= 0 && static_cast<std::uint64_t>(*bytes) <= mb.size() - data) {
+        const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*bytes));
+        if (keyword_at(mb, after, "endstream")) return after + 9;
+    }
+    const std::size_t end = mb.find("endstream", data);
+    if (end == std::string_view::npos) return std::nullopt;
+    return end + 9;
+}
+
+}  // namespace
+
+std::vector<object_header_at> scan_object_headers(std::string_view mb) {
+    std::vector<object_header_at> headers;
+    // Stream data are stepped over: an embedded file or a font may hold
+    // bytes that read as headers, and are no objects of this file.
+    std::int64_t obj = string_search(mb, "obj", 0);
+    std::int64_t keyword = string_search(mb, "stream", 0);
+    // Where the value of the last header found begins; each stream reads
+    // its dictionary from there once, so the scan stays linear.
+    std::size_t body = std::string_view::npos;
+    while (obj >= 0) {
+        if (keyword >= 0 && keyword < obj) {
+            const auto at = static_cast<std::size_t>(keyword);
+            const std::string_view dictionary = body < at ? mb.substr(body, at - body) : std::string_view{};
+            body = std::string_view::npos;
+            if (const auto end = stream_data_end(mb, at, dictionary)) {
+                obj = string_search(mb, "obj", static_cast<std::int64_t>(*end));
+                keyword = string_search(mb, "stream", static_cast<std::int64_t>(*end));
+            } else {
+                keyword = string_search(mb, "stream", keyword + 1);
+            }
+            continue;
+        }
+        if (const auto start = header_before(mb, static_cast<std::size_t>(obj))) {
+            const auto header = read_object_header(mb, *start);
+            headers.push_back({header->number, header->generation, static_cast<std::int64_t>(*start)});
+            body = header->body;
+        }
+        obj = string_search(mb, "obj", obj + 1);
     }
     return headers;
 }
 
-bool rebuild_index(reader_state& state) {
-    const std::vector<object_header_at> headers = scan_object_headers(state.mb);
-    if (headers.empty()) return false;
-    clear_index(state);
+namespace {
+
+// Records the objects a scan found whose numbers the index does not hold:
+// the last header of each number, and the objects of the object streams
+// among them. Notes the cross-reference streams among them, newest first,
+// for a file whose trailer is lost.
+void index_scanned_objects(reader_state& state, const std::vector<object_header_at>& headers,
+                           std::vector<std::int64_t>& xref_streams) {
     state.xref_rebuilt = true;
-    state.last_obj = 0;
-    state.trailer_object.clear();
+    const std::size_t first = state.entries.size();
     // The newest revision of an object stands last in the file: recorded
     // first, it is the one the index keeps.
-    state.entries.reserve(headers.size());
+    state.entries.reserve(first + headers.size());
     std::int64_t highest = 0;
     for (const auto& h : headers) highest = std::max(highest, h.number);
     state.index.reserve(headers.size(), highest);
+    const bool listed = state.headers_indexed;
     for (auto h = headers.rbegin(); h != headers.rend(); ++h) {
         if (h->number <= 0) continue;
         record_row(state, h->number, 'n', h->offset, h->generation, false);
-        state.header_offsets.emplace(h->number, h->offset);
+        if (!listed) state.header_offsets.emplace(h->number, h->offset);
     }
     // Every later lookup of a misplaced header finds it in this scan's list.
     state.headers_indexed = true;
@@ -105,18 +183,39 @@ bool rebuild_index(reader_state& state) {
     state.object_end.assign(state.entries.size(), 0);
 
     // The objects kept in object streams, where the file holds no header
-    // of their own; the cross-reference streams are noted on the same pass,
-    // newest first, for a file whose trailer is lost.
+    // of their own.
     const std::size_t direct = state.entries.size();
-    std::vector<std::int64_t> xref_streams;
-    for (std::size_t k = 0; k < direct; ++k) {
+    const std::size_t first_stream = state.cobjects.size();
+    std::unordered_set<std::int64_t> unpacked(state.cobjects.begin(), state.cobjects.end());
+    for (std::size_t k = first; k < direct; ++k) {
         const std::int64_t number = state.entries[k].number;
         const std::string_view text = find_object(state, number);
-        if (typed(text, "/ObjStm") && is_type(state, number, "ObjStm")) state.cobjects.push_back(number);
+        if (typed(text, "/ObjStm") && is_type(state, number, "ObjStm") && unpacked.insert(number).second)
+            state.cobjects.push_back(number);
         if (typed(text, "/XRef")) xref_streams.push_back(number);
     }
-    unpack_object_streams(state);
+    unpack_object_streams(state, first_stream);
     for (const auto& [at, position] : state.cob_index) record_row(state, at.second, 'c', at.first, 0, false);
+}
+
+}  // namespace
+
+bool add_scanned_objects(reader_state& state) {
+    const std::vector<object_header_at> headers = scan_object_headers(state.mb);
+    if (headers.empty()) return false;
+    std::vector<std::int64_t> xref_streams;
+    index_scanned_objects(state, headers, xref_streams);
+    return true;
+}
+
+bool rebuild_index(reader_state& state) {
+    const std::vector<object_header_at> headers = scan_object_headers(state.mb);
+    if (headers.empty()) return false;
+    clear_index(state);
+    state.last_obj = 0;
+    state.trailer_object.clear();
+    std::vector<std::int64_t> xref_streams;
+    index_scanned_objects(state, headers, xref_streams);
 
     if (trailer_by_keyword(state)) return true;
     // Else the newest cross-reference stream's dictionary, or the catalog.

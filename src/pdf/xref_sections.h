@@ -3,6 +3,7 @@
 // unpacking that ends a read. Internal to the reader.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,9 @@ section_result read_classic_section(reader_state& state, std::int64_t offset, bo
 section_result read_stream_section(reader_state& state, std::int64_t offset, bool newest,
                                    base::user_port& user);
 
-// Unpacks every object stream in state.cobjects into cob_nos / cob_obj.
-void unpack_object_streams(reader_state& state);
+// Unpacks the object streams in state.cobjects, from the `first` on, into
+// cob_nos / cob_obj.
+void unpack_object_streams(reader_state& state, std::size_t first = 0);
 
 // Records a classic section's free rows (after its hybrid stream's rows).
 void record_free_rows(reader_state& state, const section_result& section);
@@ -50,6 +52,12 @@ struct object_header_at {
 };
 std::vector<object_header_at> scan_object_headers(std::string_view mb);
 
+// Where the object header whose "obj" keyword stands at `keyword` begins
+// (its number's first digit); nullopt when no "N G obj" ends there.
+std::optional<std::size_t> header_before(std::string_view mb, std::size_t keyword);
+// The first object header that begins at or after `from` and ends by `to`.
+std::optional<std::size_t> next_object_header(std::string_view mb, std::size_t from, std::size_t to);
+
 // Whether `trailer`'s /Root names an object the index holds.
 bool trailer_root_found(reader_state& state, const pdf_object& trailer);
 
@@ -60,6 +68,12 @@ bool trailer_root_found(reader_state& state, const pdf_object& trailer);
 // one, else the last object of /Type /Catalog. False when no catalog can
 // be found.
 bool rebuild_index(reader_state& state);
+
+// Adds to the index the objects one scan of the object headers finds whose
+// numbers it does not hold, for a /Prev chain that loops: the sections read
+// stand, and the scan gives what they do not reach. False when the scan
+// finds no object.
+bool add_scanned_objects(reader_state& state);
 
 // Records one index row: the first row of a number (the newest section's)
 // is indexed, free or in use; a stream row whose number a newer row holds

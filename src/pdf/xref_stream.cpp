@@ -164,8 +164,9 @@ section_result read_stream_section(reader_state& state, std::int64_t offset, boo
     return result;
 }
 
-void unpack_object_streams(reader_state& state) {
-    for (const std::int64_t stream_number : state.cobjects) {
+void unpack_object_streams(reader_state& state, std::size_t first) {
+    for (std::size_t listed = first; listed < state.cobjects.size(); ++listed) {
+        const std::int64_t stream_number = state.cobjects[listed];
         const auto found = state.index.find(stream_number);
         if (!found) continue;
         const xref_entry& entry = state.entries[*found];

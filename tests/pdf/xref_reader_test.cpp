@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "pdf/hand_pdf.h"
 #include "pdf/lexer.h"
@@ -451,6 +452,31 @@ TEST(xref_streams, a_stream_that_cannot_be_followed_is_rebuilt_from_the_headers)
     }
 }
 
+// The scan that rebuilds an index steps over stream data, measured by a
+// right /Length or else run to "endstream": headers written in the data
+// (an embedded file's) are no objects of the file, and the scan goes on
+// after them.
+TEST(xref_streams, a_rebuilt_index_takes_no_header_from_stream_data) {
+    const std::string data = "1 0 obj\n(inner)\nendobj\n9 0 obj\n(inner)\nendobj";
+    for (const std::string& length :
+         {std::to_string(data.size()), std::string("999"), std::string("5 0 R")}) {
+        SCOPED_TRACE(length);
+        const std::string f =
+            "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+            "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+            "3 0 obj\n<< /Length " +
+            length + " >>\nstream\n" + data + "\nendstream\nendobj\n4 0 obj\n(after)\nendobj\n5 0 obj\n" +
+            std::to_string(data.size()) + "\nendobj\ntrailer\n<< /Root 1 0 R >>\nstartxref\n-1\n%%EOF\n";
+        read_result r;
+        read_index(r, f);
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.state.xref_rebuilt);
+        EXPECT_EQ(get_object(r.state, 1, r.port), "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj");
+        EXPECT_FALSE(r.state.index.contains(9));
+        EXPECT_EQ(get_object(r.state, 4, r.port), "4 0 obj\n(after)\nendobj");
+    }
+}
+
 TEST(xref_streams, chains_mix_kinds_and_cycles_end) {
     // Classic oldest section, a stream section on top naming it with /Prev,
     // and that classic section's /Prev naming the stream again.
@@ -621,9 +647,9 @@ TEST(get_stream_parts, keeps_stream_data_byte_for_byte) {
     EXPECT_FALSE(get_stream_parts(r.state, get_object(r.state, 1, r.port)).found);
 }
 
-TEST(get_object, objects_without_endobj_are_missing_and_cost_one_pass) {
-    // Twenty thousand objects, none closed by "endobj": each lookup must not
-    // search the rest of the file again.
+TEST(get_object, objects_without_endobj_end_with_their_value_at_the_cost_of_one_pass) {
+    // Twenty thousand objects, none closed by "endobj": each ends with its
+    // value, and no lookup searches the rest of the file again.
     std::string f = "%PDF-1.4\n";
     std::string table = "xref\n0 20001\n" + entry(0, 65535, 'f', " \n");
     for (int n = 1; n <= 20000; ++n) {
@@ -636,9 +662,75 @@ TEST(get_object, objects_without_endobj_are_missing_and_cost_one_pass) {
     read_index(r, f);
     ASSERT_TRUE(r.ok);
     r.state.options.filter_missing_by_catalog = false;
-    for (int n = 1; n <= 20000; ++n) ASSERT_EQ(get_object(r.state, n, r.port), "") << n;
-    EXPECT_EQ(r.port.messages.size(), 20000u);
-    EXPECT_EQ(r.port.messages.back(), "20000 Object not found");
+    for (int n = 1; n <= 20000; ++n)
+        ASSERT_EQ(get_object(r.state, n, r.port),
+                  std::to_string(n) + " 0 obj\n<< /N " + std::to_string(n) + " >>\nendobj")
+            << n;
+    EXPECT_TRUE(r.port.messages.empty());
+}
+
+// An object a writer left without "endobj" ends where its value ends (a
+// stream with its "endstream"), or at the next header where its value runs
+// on into one, and is handed on closed; the object after it reads whole. A
+// header written inside a string is text.
+TEST(get_object, an_object_without_endobj_ends_with_its_value) {
+    const std::string data = "BT (a) Tj ET";
+    const std::string streamed =
+        "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    const std::string second = "2 0 obj\n<< /B 2 >>";
+    struct shape {
+        const char* name;
+        std::string first, second;  // each object's bytes as written, "endobj" or not
+        std::string expected;       // object 1 as handed on; object 2 reads as `second` closed
+    };
+    const std::vector<shape> shapes = {
+        {"a dictionary", "1 0 obj\n<< /A 1 >>\n", second + "\nendobj\n", "1 0 obj\n<< /A 1 >>\nendobj"},
+        {"a stream", "1 0 obj\n" + streamed + "\n", second + "\nendobj\n",
+         "1 0 obj\n" + streamed + "\nendobj"},
+        {"a stream with a wrong /Length", "1 0 obj\n<< /Length 99 >>\nstream\n" + data + "\nendstream\n",
+         second + "\nendobj\n", "1 0 obj\n<< /Length 12 >>\rstream\r\n" + data + "\r\nendstream\rendobj"},
+        {"a number", "1 0 obj\n12\n", second + "\nendobj\n", "1 0 obj\n12\nendobj"},
+        {"an unclosed dictionary", "1 0 obj\n<< /A 1\n", second + "\nendobj\n", "1 0 obj\n<< /A 1\n\nendobj"},
+        {"a sound object whose comment holds a header", "1 0 obj\n<< /A 1 % was 2 0 obj\n>>\nendobj\n",
+         second + "\nendobj\n", "1 0 obj\n<< /A 1 % was 2 0 obj\n>>\nendobj"},
+        {"the object before the cross-reference stream, after one whose string holds a header",
+         "1 0 obj\n<< /Note (see 2 0 obj) >>\nendobj\n", second + "\n",
+         "1 0 obj\n<< /Note (see 2 0 obj) >>\nendobj"},
+    };
+    for (const shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        hand_pdf h;
+        const auto one = static_cast<std::int64_t>(h.bytes.size());
+        h.bytes += s.first;
+        const auto two = static_cast<std::int64_t>(h.bytes.size());
+        h.bytes += s.second;
+        const auto at = static_cast<std::int64_t>(h.bytes.size());
+        h.add_xref_stream(3, {{1, one, 0}, {1, two, 0}, {1, at, 0}}, "/Index [1 3] /Size 4");
+        h.startxref(at);
+        read_result r;
+        read_index(r, h.bytes);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(get_object(r.state, 1, r.port), s.expected);
+        EXPECT_EQ(get_object(r.state, 2, r.port), second + "\nendobj");
+        EXPECT_TRUE(r.port.messages.empty());
+    }
+
+    // An object the end of the file cuts short is no object.
+    std::string cut = "%PDF-1.4\n";
+    const auto catalog = cut.size();
+    cut += "1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+    const auto table = cut.size();
+    const std::string tail =
+        "trailer\n<< /Size 3 /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+    const auto last = table + 9 + 3 * 20 + tail.size();
+    cut += "xref\n0 3\n" + entry(0, 65535, 'f') + entry(static_cast<long>(catalog), 0, 'n') +
+           entry(static_cast<long>(last), 0, 'n') + tail + "2 0 obj\n<< /Type /Page /MediaBox [0 0";
+    read_result c;
+    read_index(c, cut);
+    ASSERT_TRUE(c.ok);
+    c.state.options.filter_missing_by_catalog = false;
+    EXPECT_EQ(get_object(c.state, 2, c.port), "");
+    EXPECT_EQ(c.port.messages, std::vector<std::string>{"2 Object not found"});
 }
 
 TEST(get_object, ends_found_near_and_far_alike) {

@@ -180,6 +180,25 @@ std::string tiff_predicted(const std::string& data, std::size_t columns) {
     return out;
 }
 
+// `file`, as classic_file writes it, with the "endobj" of object `number`
+// left out and its table pointing at the objects where they now stand.
+std::string without_endobj(std::string file, int number) {
+    const std::size_t at = file.find("\n" + std::to_string(number) + " 0 obj\n");
+    file.erase(file.find("\nendobj\n", at) + 1, 7);
+    const std::size_t xref = file.rfind("\nxref\n") + 1;
+    std::map<int, std::int64_t> offsets;
+    for (int n = 1;; ++n) {
+        const std::size_t header = file.find("\n" + std::to_string(n) + " 0 obj\n");
+        if (header == std::string::npos || header > xref) break;
+        offsets[n] = static_cast<std::int64_t>(header) + 1;
+    }
+    const std::size_t trailer = file.find("trailer", xref);
+    return file.substr(0, xref) + "xref\n0 " + std::to_string(size_of(offsets)) + "\n" +
+           rows_from_zero(offsets, [](std::int64_t offset) { return row(offset, 0, 'n'); }) +
+           file.substr(trailer, file.rfind("startxref") - trailer) + "startxref\n" + std::to_string(xref) +
+           "\n%%EOF\n";
+}
+
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r\n\f");
     if (first == std::string::npos) return "";
@@ -235,6 +254,32 @@ std::vector<damaged_fixture> damaged_fixtures() {
         add("a /Prev of a real number",
             with_update(base, again, {}, 8, std::to_string(last_table(base)) + ".5"));
         add("a /Prev to its own section", with_update(base, again, {}, 8, "", true));
+        // An update whose /Prev is its own offset: the section stands, and
+        // what it does not reach is found by a scan.
+        const std::vector<object> rewritten = {{catalog, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                               {tree, "<< /Type /Pages /Count 2 /Kids [3 0 R 4 0 R] >>"},
+                                               {3, page_body(5)},
+                                               {5, stream(page_content("N1"))}};
+        add("an update of catalog, tree and page 1 whose /Prev is its own",
+            with_update(base, rewritten, {}, 8, "", true), {"N1", "P2"});
+        add("an update of the catalog alone whose /Prev is its own",
+            with_update(base, {{catalog, "<< /Type /Catalog /Pages 2 0 R /PageLayout /OneColumn >>"}}, {}, 8,
+                        "", true));
+    }
+    {
+        // The newest update frees the outline, and "startxref" names
+        // nothing: readers rebuild such a file from its objects, and the
+        // outline they find is shown.
+        std::vector<object> outlined = page_objects(both, " /Outlines 8 0 R /PageMode /UseOutlines");
+        outlined.push_back({8, "<< /Type /Outlines /First 9 0 R /Last 9 0 R /Count 1 >>"});
+        outlined.push_back({9, std::string("<< /Title (") + kept_outline_title +
+                                   ") /Parent 8 0 R /Dest [3 0 R /XYZ 0 842 0] >>"});
+        const std::string with_outline = classic_file(outlined);
+        std::string file =
+            with_update(with_outline, {}, {8, 9}, 10, std::to_string(last_table(with_outline)));
+        const std::size_t offset = file.rfind("startxref") + 10;
+        file.replace(offset, file.find('\n', offset) - offset, "oops");
+        add(lost_startxref_outline_fixture, file);
     }
     add("junk before the header", "X-Mailer: a print shop's job line\r\n" + classic_file(sound));
     add("no header line", classic_file(sound, {}, "%\xE2\xE3\xCF\xD3\n"));
@@ -251,6 +296,23 @@ std::vector<damaged_fixture> damaged_fixtures() {
         };
         add("rows with comments and blank lines", classic_file(sound, commented));
     }
+
+    // Stream data and objects that lack "endobj".
+    {
+        // An uncompressed PDF embedded in a stream, its objects one after
+        // another on a line, in a file whose table cannot be followed: its
+        // objects are data, not the file's.
+        std::string embedded = sound_text_pdf({"E1"});
+        for (std::size_t at = embedded.find("\nendobj\n"); at != std::string::npos;
+             at = embedded.find("\nendobj\n", at))
+            embedded.replace(at + 7, 1, " ");
+        std::vector<object> holding = sound;
+        holding.push_back({8, stream(embedded, " /Type /EmbeddedFile")});
+        add("an embedded PDF in stream data, the table lost", classic_file(holding, negative));
+    }
+    add("a page without endobj", without_endobj(classic_file(sound), 3));
+    add("a content stream without endobj", without_endobj(classic_file(sound), 5));
+    add("the last object without endobj", without_endobj(classic_file(sound), font));
 
     // Page trees of unusual shape.
     {

@@ -32,6 +32,12 @@ std::string sound_text_pdf(const std::vector<std::string>& page_texts);
 // frees: no output may carry it.
 inline constexpr const char* freed_outline_title = "Freed item";
 
+// The title of the outline item that an update frees in a file whose
+// "startxref" names nothing: rebuilt from its objects, the file keeps it.
+inline constexpr const char* kept_outline_title = "Kept item";
+inline constexpr const char* lost_startxref_outline_fixture =
+    "an update that frees the outline, its startxref lost";
+
 // Each page's text of `pdf` as qpdf reads it: pdftotext on qpdf's rewrite,
 // blanks trimmed; empty when qpdf cannot read it.
 std::vector<std::string> qpdf_page_texts(const std::string& pdf);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <gtest/gtest.h>
 #include <map>
@@ -6,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/object_lookup.h"
 #include "pdf/reader_test_support.h"
 #include "support/damaged_pdf.h"
+#include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/step_pages.h"
 #include "tools/tool_engines.h"
@@ -108,10 +111,17 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
         EXPECT_FALSE(r.state.xref_rebuilt);
         EXPECT_EQ(r.state.pages.size(), 2u);
     }
-    const std::set<std::string> rebuilt = {
-        "offsets -000000001 and startxref -1", "startxref at an object",   "a table without subsection head",
-        "an entry that is no entry",           "a /Prev that is a string", "a /Prev of a real number",
-        "a /Prev to its own section"};
+    const std::set<std::string> rebuilt = {"offsets -000000001 and startxref -1",
+                                           "startxref at an object",
+                                           "a table without subsection head",
+                                           "an entry that is no entry",
+                                           "a /Prev that is a string",
+                                           "a /Prev of a real number",
+                                           "a /Prev to its own section",
+                                           "an update of catalog, tree and page 1 whose /Prev is its own",
+                                           "an update of the catalog alone whose /Prev is its own",
+                                           test::lost_startxref_outline_fixture,
+                                           "an embedded PDF in stream data, the table lost"};
     for (const test::damaged_fixture& f : fixtures()) {
         SCOPED_TRACE(f.name);
         test::read_result r;
@@ -123,18 +133,88 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
     }
 }
 
+// A file rebuilt from its objects is the objects found: the free rows of an
+// update that "startxref" does not lead to free nothing, and the outline
+// they name is read, as qpdf and MuPDF show it.
+TEST(damaged_files, a_rebuilt_table_keeps_what_an_unfollowed_update_frees) {
+    const auto fixture = std::find_if(
+        fixtures().begin(), fixtures().end(),
+        [](const test::damaged_fixture& f) { return f.name == test::lost_startxref_outline_fixture; });
+    ASSERT_NE(fixture, fixtures().end());
+    test::temp_folder dir;
+    test::write_bytes(dir / "in.pdf", fixture->bytes);
+    const auto mupdf = test::run_program({"mutool", "show", (dir / "in.pdf").string(), "outline"});
+    EXPECT_NE(mupdf.output.find(test::kept_outline_title), std::string::npos) << mupdf.output;
+    test::run_program({"qpdf", "--qdf", (dir / "in.pdf").string(), (dir / "qpdf.pdf").string()});
+    EXPECT_NE(test::read_bytes(dir / "qpdf.pdf").find(test::kept_outline_title), std::string::npos);
+
+    test::read_result r;
+    test::analyze_file(r, fixture->bytes);
+    ASSERT_TRUE(r.ok);
+    EXPECT_NE(pdf::get_object(r.state, 8, r.port).find("/Type /Outlines"), std::string::npos);
+    EXPECT_NE(pdf::get_object(r.state, 9, r.port).find(test::kept_outline_title), std::string::npos);
+    EXPECT_TRUE(r.port.messages.empty());
+}
+
+// A long file whose appended update, a new catalog, names its own section
+// as /Prev: the reader gives all its pages, as qpdf and poppler do, the
+// update standing and the scan finding the rest.
+TEST(damaged_files, a_long_file_whose_update_loops_to_itself_keeps_every_page) {
+    test::pdf_builder b;
+    const int font = b.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    std::vector<std::string> texts;
+    for (int k = 1; k <= 30; ++k) {
+        texts.push_back("P" + std::to_string(k));
+        test::page_spec page;
+        page.media = test::box{0, 0, 595, 842};
+        page.content = "BT /F1 24 Tf 72 720 Td (" + texts.back() + ") Tj ET";
+        page.extra = "/Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >>";
+        b.add_page(page);
+    }
+    const std::string sound = b.build();
+    const int size = std::stoi(sound.substr(sound.rfind("/Size ") + 6));
+    std::string looped = test::pdf_builder::append_update(
+        sound,
+        {{b.catalog_number(), "<< /Type /Catalog /Pages " + std::to_string(b.pages_root_number()) +
+                                  " 0 R /PageLayout /OneColumn >>"}},
+        b.catalog_number(), size);
+    const std::size_t at = looped.rfind("startxref") + 10;
+    const std::string self = looped.substr(at, looped.find('\n', at) - at);
+    const std::size_t prev = looped.rfind("/Prev ") + 6;
+    looped.replace(prev, looped.find(' ', prev) - prev, self);
+    ASSERT_EQ(test::qpdf_page_texts(looped), texts);
+
+    test::read_result r;
+    test::analyze_file(r, looped);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.port.messages.empty());
+    EXPECT_EQ(r.state.pages.size(), texts.size());
+    EXPECT_NE(r.state.root_object.find("/OneColumn"), std::string::npos);
+    ASSERT_EQ(r.state.cxstream.size(), texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        ASSERT_EQ(r.state.cxstream[k].size(), 1u);
+        EXPECT_NE(pdf::get_object(r.state, r.state.cxstream[k][0], r.port).find("(" + texts[k] + ")"),
+                  std::string::npos)
+            << k;
+    }
+}
+
 // A file that is encrypted (its trailer's /Encrypt a dictionary) is still
-// refused by every tool with the reader's refusal.
+// refused by every tool with the reader's refusal, junk before its header
+// or not.
 TEST(damaged_files, a_real_encrypted_file_is_refused_by_every_step) {
     const std::string locked =
         test::to_form(test::sound_text_pdf({"P1", "P2"}), test::pdf_form::owner_encrypted);
-    test::for_each_page_step(
-        [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            const test::step_pages got = test::run_step_pages(tools, word, line, locked);
-            EXPECT_NE(got.said.find("Cannot process this PDF file. It is encrypted."), std::string::npos)
-                << got.said;
-            EXPECT_TRUE(got.pages.empty());
-        });
+    for (const std::string& file : {locked, "X-Mailer: a print shop's job line\r\n" + locked}) {
+        SCOPED_TRACE(file.substr(0, 8));
+        test::for_each_page_step(
+            [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+                const test::step_pages got = test::run_step_pages(tools, word, line, file);
+                EXPECT_NE(got.said.find("Cannot process this PDF file. It is encrypted."), std::string::npos)
+                    << got.said;
+                EXPECT_TRUE(got.pages.empty());
+            });
+    }
 }
 
 }  // namespace orvane
