@@ -480,8 +480,8 @@ void album_user_test::blanks_and_sort_chosen_after_the_photos_replay_to_the_reco
 
 // What a user is told and asked, in the order it comes, is the same whether
 // the photos or the album size come first: the proportion lines, the
-// question they bear on, the resolution line, then the run's own question.
-// No sheet, so each page is its row's size: wide.jpg (423.33 x 282.22 mm)
+// question they bear on, the resolution line, then the run's own question,
+// which counts the four warning lines shown (square.jpg has two). No sheet, so each page is its row's size: wide.jpg (423.33 x 282.22 mm)
 // fits 200 mm wide at 152 ppi, tall.jpg (211.67 x 317.50) the spread 150 mm
 // high at 152, square.jpg (176.39 square) 150 mm high at 85.
 void album_user_test::questions_and_warnings_come_once_in_either_order() {
@@ -490,7 +490,7 @@ void album_user_test::questions_and_warnings_come_once_in_either_order() {
                        "WARNING : square.jpg not in Proportion."),
         QStringLiteral("Do you want to maintain Album size ?"),
         QStringLiteral("WARNING : square.jpg has a Low Resolution of 85"),
-        QStringLiteral("There are 3 warnings. Proceed ?"),
+        QStringLiteral("There are 4 warnings. Proceed ?"),
         QStringLiteral("PDF album_All.pdf created with 4 pages."),
     };
     for (const bool photos_first : {true, false}) {
@@ -617,7 +617,7 @@ void album_user_test::a_second_convert_tells_of_the_saved_pages_before_any_quest
     answerer answers;
     QTest::mouseClick(w->action_button(), Qt::LeftButton);
     QVERIFY2(answers.shown.mid(0, 2) == saved, qPrintable(answers.shown.join('|')));
-    QVERIFY2(answers.shown.contains(QStringLiteral("There are 3 warnings. Proceed ?")),
+    QVERIFY2(answers.shown.contains(QStringLiteral("There are 4 warnings. Proceed ?")),
              qPrintable(first.join('|') + " || " + answers.shown.join('|')));
     QCOMPARE(answers.name_given, QStringList{QStringLiteral("album")});
     QVERIFY2(answers.shown.last() == QStringLiteral("PDF album_All.pdf created with 4 pages."),
