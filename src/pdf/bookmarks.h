@@ -43,7 +43,9 @@ class object_numbers;
 struct link_rectangle;
 
 // Which new page object shows a source page. Pages are held by their
-// object numbers (generation 0, as a destination names its page).
+// object numbers; a reference names a page when it also carries the page's
+// generation (an update that reused a number gives its page generation 1,
+// and a reference of another generation leads to no object).
 class page_mapping {
 public:
     page_mapping() = default;
@@ -72,6 +74,13 @@ public:
     // a name tree, a /Dests dictionary and a link read as no destination).
     void drop_unshown() { drop_unshown_ = true; }
     bool drops_unshown() const { return drop_unshown_; }
+    // The generations of the source's pages, as its cross-reference rows
+    // give them, for `current`.
+    void take_generations(const reader_state& state);
+    // Whether a reference of `number` and `generation` names the object the
+    // source holds under that number: its page's generation for a page, 0
+    // for any other object.
+    bool current(std::int64_t number, std::int64_t generation) const;
 
     // New page `new_page` shows source page `source_page` drawn by `m`
     // (the form's own turn and shift followed by the tool's), within
@@ -94,6 +103,8 @@ private:
     // Source page number -> new page number.
     std::unordered_map<std::int64_t, std::int64_t> map_;
     std::unordered_map<std::int64_t, std::vector<shown_at>> places_;
+    // The source pages of a generation other than 0, by number.
+    std::unordered_map<std::int64_t, std::int64_t> generations_;
     bool drop_unshown_ = false;
 };
 
@@ -183,7 +194,9 @@ std::optional<std::string> repoint_destinations(std::string_view text, const pag
 // The links are rewritten whether bookmarks are ignored or not.
 class carry_over {
 public:
-    carry_over(reader_state& state, base::user_port& user) : state_(state), user_(user) {}
+    carry_over(reader_state& state, base::user_port& user) : state_(state), user_(user) {
+        mapping_.take_generations(state);
+    }
 
     // Named destinations: the /Names tree's /Dests (a root holding /Names is
     // read as a leaf) and the older catalog /Dests dictionary. Sets the
@@ -417,12 +430,12 @@ private:
     base::user_port& user_;
     page_mapping mapping_;
     link_options links_;
-    std::unordered_map<std::string, std::size_t> dest_index_;   // first entry of each name
+    std::unordered_map<std::string, std::size_t> dest_index_;    // first entry of each name
     std::unordered_map<std::string, std::int64_t> named_pages_;  // read_named_pages: name to page number
     // Name -> its destination array, as written (read_named_pages).
     std::unordered_map<std::string, std::string> named_arrays_;
     bool named_read_ = false;
-    std::unordered_set<std::int64_t> name_holders_;             // read_named_pages
+    std::unordered_set<std::int64_t> name_holders_;  // read_named_pages
     std::unordered_map<std::int64_t, dropped_names> dropped_names_;
     // Links whose go-to action, an object of its own, leads to a page or a
     // name the output drops (set_mapping).

@@ -87,7 +87,8 @@ std::vector<carry_over::name_leaf> carry_over::name_tree_leaves(const pdf_object
             continue;
         }
         if (node.depth >= base::limits::max_tree_depth) continue;
-        for (auto it = items.rbegin(); it != items.rend(); ++it) stack.push_back({&*it, node.depth + 1, node.owner});
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            stack.push_back({&*it, node.depth + 1, node.owner});
     }
     return leaves;
 }
@@ -131,6 +132,7 @@ void carry_over::read_old_dests(const pdf_object& dests) {
 
 void carry_over::set_mapping(page_mapping mapping) {
     mapping_ = std::move(mapping);
+    mapping_.take_generations(state_);
     named_pages_.clear();
     dropped_names_.clear();
     lost_action_links_.clear();
@@ -161,7 +163,7 @@ void carry_over::set_mapping(page_mapping mapping) {
 bool carry_over::lost_link_destination(std::string_view dest) {
     const std::string spaced = one_line_value(dest);
     if (!spaced.empty() && spaced.front() == '[') return lost_destination(spaced);
-    if (const auto ref = as_reference(spaced); ref && ref->generation == 0) {
+    if (const auto ref = as_reference(spaced); ref && mapping_.current(ref->number, ref->generation)) {
         if (!mapping_.drops_unshown()) return false;
         if (mapping_.find(ref->number)) return false;
         // A destination array of its own follows its page as the object is
@@ -198,7 +200,7 @@ void carry_over::read_named_pages() {
         const pdf_object& direct = direct_value(state_, &value, user_);
         const std::string_view array = direct.is_dictionary() ? direct.text_of("D") : direct.source();
         const auto page = page_of_destination(array);
-        if (!page) return std::nullopt;
+        if (!page || !mapping_.current(page->number, page->generation)) return std::nullopt;
         return std::make_pair(page->number, std::string(array));
     };
     // A name whose page no new page shows is left out of the object that
@@ -219,7 +221,8 @@ void carry_over::read_named_pages() {
         const auto names_ref = reference_of(*names);
         const pdf_object& names_dict = direct_value(state_, names, user_);
         if (const pdf_object* root = names_dict.get("Dests")) {
-            for (const name_leaf& leaf : name_tree_leaves(*root, names_ref ? names_ref->number : catalog_ref)) {
+            for (const name_leaf& leaf :
+                 name_tree_leaves(*root, names_ref ? names_ref->number : catalog_ref)) {
                 const pdf_object* pairs_value = leaf.value->get("Names");
                 const auto pairs_ref = reference_of(pairs_value);
                 const pdf_object& pairs = direct_value(state_, pairs_value, user_);

@@ -71,6 +71,21 @@ page_mapping page_mapping::sheets(const std::vector<std::vector<std::int64_t>>& 
     return m;
 }
 
+void page_mapping::take_generations(const reader_state& state) {
+    generations_.clear();
+    for (const reference& page : state.pages) {
+        const auto row = state.index.find(page.number);
+        if (!row || *row >= state.entries.size()) continue;
+        const std::int64_t generation = state.entries[*row].generation;
+        if (generation != 0) generations_.emplace(page.number, generation);
+    }
+}
+
+bool page_mapping::current(std::int64_t number, std::int64_t generation) const {
+    const auto it = generations_.find(number);
+    return generation == (it == generations_.end() ? 0 : it->second);
+}
+
 std::optional<std::int64_t> page_mapping::find(std::int64_t source_page) const {
     const auto it = map_.find(source_page);
     if (it == map_.end()) return std::nullopt;
@@ -93,7 +108,9 @@ void page_mapping::place(std::int64_t page, std::int64_t shown, const placement&
 bool page_mapping::point(pdf_object& array) const {
     if (!array.is_array() || array.items().empty()) return false;
     const pdf_object& first = array.items().front();
-    if (!first.is_reference() || first.ref_generation() != 0 || first.ref_number() <= 0) return false;
+    if (!first.is_reference() || first.ref_number() <= 0 ||
+        !current(first.ref_number(), first.ref_generation()))
+        return false;
     const std::int64_t page = first.ref_number();
     const auto placed = places_.find(page);
     if (placed == places_.end()) {
@@ -145,7 +162,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(std::in
     if (dest.empty() || depth > 4) return std::nullopt;
     if (dest.front() == '[') {
         const auto page = page_of_destination(dest);
-        if (!page) return std::nullopt;
+        if (!page || !mapping_.current(page->number, page->generation)) return std::nullopt;
         return std::make_pair(carrier, page->number);
     }
     if (const auto ref = as_reference(dest)) {
@@ -155,7 +172,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(std::in
         if (!inner.empty()) {
             if (auto found = resolve(ref->number, inner, false, depth + 1)) return found;
         }
-        if (bare_page && ref->generation == 0 && !held.empty() && object_value(held).substr(0, 1) != "[")
+        if (bare_page && mapping_.current(ref->number, ref->generation) && !held.empty() &&
+            object_value(held).substr(0, 1) != "[")
             return std::make_pair(carrier, ref->number);
         return std::nullopt;
     }
@@ -254,7 +272,8 @@ bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
             // The page is the destination's first item, however its
             // reference is spelt ("3  0 R", "3 0\rR").
             const auto first = found->is_array() ? page_of_destination(found->source()) : std::nullopt;
-            if (!first || first->number != page) return false;
+            if (!first || first->number != page || !mapping_.current(first->number, first->generation))
+                return false;
         }
         pdf_object* dest = destination_of(value);
         if (!new_ref) {
