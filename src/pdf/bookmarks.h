@@ -189,7 +189,7 @@ std::optional<std::string> repoint_destinations(std::string_view text, const pag
 //   if (!ignore_bookmarks) { carry.get_dests(progress_bar); carry.import_bm(); }
 //   carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages));  // join: sheets(ipage, new_pages)
 //   carry.set_link_options(...);  // resize: resize_link_shift, scale: scale_link_factors
-//   options.copy_object = [&](std::int64_t n, std::string_view t) { return carry.copy_object(n, t); };
+//   options.copy_object = [&](std::int64_t n, carried_object& o) { carry.copy_object(n, o); };
 //   write_copy(...);
 // The links are rewritten whether bookmarks are ignored or not.
 class carry_over {
@@ -230,30 +230,30 @@ public:
     // Whether object n lists names that the output drops (see set_mapping).
     bool lists_dropped_names(std::int64_t n) const { return dropped_names_.count(n) != 0; }
 
-    // Whether the writer should write object n through new_bm.
+    // Whether object n holds an outline item's destination (copy_object
+    // points its page at the new page).
     bool is_carrier(std::int64_t n) const { return carrier_index_.count(n) != 0; }
-    // Object n's text with its destination's source page replaced by the new
-    // page's reference; everything else byte for byte. nullopt: unchanged.
-    std::optional<std::string> new_bm(std::int64_t n, std::string_view text) const;
-    // The copy of any other object: a link annotation gets its rectangle step
-    // and its destination (/Dest, or /D of an inline go-to action) pointed at
-    // the new page; every other object gets repoint_destinations, so a
-    // destination written in place (a /Dests dictionary, a name-tree leaf, a
-    // go-to action) follows its page as one held in an object of its own.
-    // nullopt: the object is copied unchanged.
-    std::optional<std::string> new_object(std::int64_t n, std::string_view text);
+    // The copy of an object that is no carrier, edited where it stands: a
+    // link annotation gets its rectangle step and its destination (/Dest,
+    // or /D of an inline go-to action) pointed at the new page; every other
+    // object gets repoint_destinations, so a destination written in place
+    // (a /Dests dictionary, a name-tree leaf, a go-to action) follows its
+    // page as one held in an object of its own. Left unedited when nothing
+    // changes.
+    void new_object(std::int64_t n, carried_object& object);
     // The writer's one call for every source object it copies in no other
-    // way: new_bm for a carrier, new_object otherwise.
-    std::optional<std::string> copy_object(std::int64_t n, std::string_view text);
+    // way: a carrier gets its destination's source page replaced by the
+    // new page's reference, any other object new_object's steps.
+    void copy_object(std::int64_t n, carried_object& object);
 
     // An appearance that annotations of pages placed in different turns
     // share cannot turn with each of them: it turns with its first page,
     // and the annotations of a page in another turn are pointed at a copy
-    // turned as their page is. The copies take numbers the output leaves
-    // free, in order, those of appearances shown now first, while they
-    // last (the first turn serves the rest).
+    // turned as their page is. The copies take their numbers from those
+    // number_copies_from gives, those of appearances shown now first
+    // (without them, the first turn serves the rest).
     // Called before the copy pass.
-    void take_free_numbers(const std::vector<std::int64_t>& free_numbers);
+    void number_appearance_copies();
     // The copies that took a number, each with the number and its source's
     // text (header to "endobj") that the output writes under that number.
     std::vector<std::pair<std::int64_t, std::string>> appearance_copies();
@@ -264,8 +264,8 @@ public:
     // every placement by the same step on another new page; each other
     // placement gets a copy placed by its own step, with its /P at its new
     // page. Copies take their numbers from `numbers` as they are made, in
-    // the order asked for (and appearance copies that the free numbers do
-    // not cover take the numbers after them), so the objects the output
+    // the order asked for (and appearance copies the numbers after them),
+    // so the objects the output
     // adds after the copy (copy_writer_options::numbers, the same numbers)
     // follow them. Called before the new pages' annotations are asked for;
     // `numbers` must outlive the copy.
@@ -430,12 +430,12 @@ private:
     base::user_port& user_;
     page_mapping mapping_;
     link_options links_;
-    std::unordered_map<std::string, std::size_t> dest_index_;    // first entry of each name
+    std::unordered_map<std::string, std::size_t> dest_index_;   // first entry of each name
     std::unordered_map<std::string, std::int64_t> named_pages_;  // read_named_pages: name to page number
     // Name -> its destination array, as written (read_named_pages).
     std::unordered_map<std::string, std::string> named_arrays_;
     bool named_read_ = false;
-    std::unordered_set<std::int64_t> name_holders_;  // read_named_pages
+    std::unordered_set<std::int64_t> name_holders_;             // read_named_pages
     std::unordered_map<std::int64_t, dropped_names> dropped_names_;
     // Links whose go-to action, an object of its own, leads to a page or a
     // name the output drops (set_mapping).
@@ -485,7 +485,7 @@ private:
     struct appearance_copy {
         std::int64_t stream = 0;  // the appearance copied
         std::int64_t page = 0;    // the first page in the copy's turn
-        std::int64_t number = 0;  // 0 until a free number is taken
+        std::int64_t number = 0;  // 0 until number_appearance_copies
         bool shown = false;       // a normal appearance in its annotation's state
     };
     std::vector<appearance_copy> appearance_copies_;
@@ -493,9 +493,9 @@ private:
     std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> copy_for_page_;
 };
 
-// Lends the writer's free numbers to the carry-over's appearance copies and
-// writes those copies and the annotation copies (copy_writer_options
-// take_free_numbers, added_objects).
+// Numbers the carry-over's appearance copies before the copy and writes
+// those copies and the annotation copies (copy_writer_options
+// number_added_objects, added_objects).
 struct copy_writer_options;
 void add_appearance_copies(carry_over& carry, copy_writer_options& options);
 

@@ -87,8 +87,7 @@ std::vector<carry_over::name_leaf> carry_over::name_tree_leaves(const pdf_object
             continue;
         }
         if (node.depth >= base::limits::max_tree_depth) continue;
-        for (auto it = items.rbegin(); it != items.rend(); ++it)
-            stack.push_back({&*it, node.depth + 1, node.owner});
+        for (auto it = items.rbegin(); it != items.rend(); ++it) stack.push_back({&*it, node.depth + 1, node.owner});
     }
     return leaves;
 }
@@ -221,8 +220,7 @@ void carry_over::read_named_pages() {
         const auto names_ref = reference_of(*names);
         const pdf_object& names_dict = direct_value(state_, names, user_);
         if (const pdf_object* root = names_dict.get("Dests")) {
-            for (const name_leaf& leaf :
-                 name_tree_leaves(*root, names_ref ? names_ref->number : catalog_ref)) {
+            for (const name_leaf& leaf : name_tree_leaves(*root, names_ref ? names_ref->number : catalog_ref)) {
                 const pdf_object* pairs_value = leaf.value->get("Names");
                 const auto pairs_ref = reference_of(pairs_value);
                 const pdf_object& pairs = direct_value(state_, pairs_value, user_);

@@ -358,18 +358,13 @@ void carry_over::find_turned_appearances() {
     }
 }
 
-void carry_over::take_free_numbers(const std::vector<std::int64_t>& free_numbers) {
+void carry_over::number_appearance_copies() {
+    if (!copy_numbers_) return;
     // The appearances shown now come first: a state a viewer shows only
     // when the field changes matters less than what the page prints.
-    std::size_t next = 0;
     for (const bool now : {true, false}) {
-        for (appearance_copy& copy : appearance_copies_) {
-            if (copy.shown != now || copy.number != 0) continue;
-            if (next < free_numbers.size())
-                copy.number = free_numbers[next++];
-            else if (copy_numbers_)
-                copy.number = copy_numbers_->reserve().number;
-        }
+        for (appearance_copy& copy : appearance_copies_)
+            if (copy.shown == now && copy.number == 0) copy.number = copy_numbers_->reserve().number;
     }
 }
 
@@ -454,11 +449,7 @@ const link_rectangle* carry_over::link_step(std::int64_t n) {
     return &links_.rectangle;
 }
 
-std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_view text) {
-    carried_object object(text);
-    carry_object(n, object);
-    return object.written();
-}
+void carry_over::new_object(std::int64_t n, carried_object& object) { carry_object(n, object); }
 
 bool carry_over::carry_object(std::int64_t n, carried_object& object) {
     const std::string_view text = object.text();
@@ -677,9 +668,7 @@ bool carry_over::repoint_owner(pdf_object& annotation) const {
 }
 
 void add_appearance_copies(carry_over& carry, copy_writer_options& options) {
-    options.take_free_numbers = [&carry](const std::vector<std::int64_t>& free_numbers) {
-        carry.take_free_numbers(free_numbers);
-    };
+    options.number_added_objects = [&carry] { carry.number_appearance_copies(); };
     options.added_objects = [&carry] {
         auto objects = carry.appearance_copies();
         for (auto& copy : carry.annotation_copies()) objects.push_back(std::move(copy));

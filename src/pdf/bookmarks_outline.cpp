@@ -1,4 +1,4 @@
-// The outline walk (import_bm), the rewrite of destination carriers (new_bm)
+// The outline walk (import_bm), the rewrite of destination carriers (carry_bm)
 // and the page mappings.
 
 #include <algorithm>
@@ -252,12 +252,6 @@ void carry_over::import_bm() {
     }
 }
 
-std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view text) const {
-    carried_object object(text);
-    carry_bm(n, object);
-    return object.written();
-}
-
 bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
     const auto it = carrier_index_.find(n);
     if (it == carrier_index_.end()) return false;
@@ -284,9 +278,8 @@ bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
     });
 }
 
-std::optional<std::string> carry_over::copy_object(std::int64_t n, std::string_view text) {
+void carry_over::copy_object(std::int64_t n, carried_object& object) {
     // Read once; each step edits the value, and it is written once.
-    carried_object object(text);
     // Names that lead to a page the output drops are left out first; what
     // stays follows its page.
     drop_names_of(n, object);
@@ -294,9 +287,9 @@ std::optional<std::string> carry_over::copy_object(std::int64_t n, std::string_v
         carry_bm(n, object);
     else
         carry_object(n, object);
-    if (appended_.count(n) == 0) return object.written();
+    if (appended_.count(n) == 0) return;
     append_numbers(n, object);
-    return object.write();
+    object.mark_edited();
 }
 
 }  // namespace orvane::pdf
