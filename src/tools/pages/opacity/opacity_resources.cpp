@@ -155,8 +155,8 @@ pdf::pdf_object opacity_resources(pdf::reader_state& state, const opacity_plan& 
 
 bool opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
                   pdf::pdf_object& page, base::user_port& user) {
-    if (!page.is_dictionary()) return false;
-    page.set("Resources", opacity_resources(state, plan, pdf::page_resources(state, number, user), user));
+    // Its resources as a form's are reworked.
+    if (!opacity_form(state, plan, number, page, user)) return false;
     // The tool's stream goes first; an array object of streams is opened
     // into the streams it lists.
     pdf::pdf_object contents = pdf::pdf_object::array(pdf::made_blanks::between);
