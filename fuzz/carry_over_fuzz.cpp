@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t last = std::min<std::int64_t>(state.last_obj, 5000);
     for (std::int64_t n = 1; n <= last; ++n) {
         const std::string text(get_object(state, n, user));
-        carry.copy_object(n, text);
+        carried_object object(text);
+        carry.copy_object(n, object);
+        object.written();
     }
     return 0;
 }

@@ -43,7 +43,9 @@ class object_numbers;
 struct link_rectangle;
 
 // Which new page object shows a source page. Pages are held by their
-// object numbers (generation 0, as a destination names its page).
+// object numbers; a reference names a page when it also carries the page's
+// generation (an update that reused a number gives its page generation 1,
+// and a reference of another generation leads to no object).
 class page_mapping {
 public:
     page_mapping() = default;
@@ -72,6 +74,13 @@ public:
     // a name tree, a /Dests dictionary and a link read as no destination).
     void drop_unshown() { drop_unshown_ = true; }
     bool drops_unshown() const { return drop_unshown_; }
+    // The generations of the source's pages, as its cross-reference rows
+    // give them, for `current`.
+    void take_generations(const reader_state& state);
+    // Whether a reference of `number` and `generation` names the object the
+    // source holds under that number: its page's generation for a page, 0
+    // for any other object.
+    bool current(std::int64_t number, std::int64_t generation) const;
 
     // New page `new_page` shows source page `source_page` drawn by `m`
     // (the form's own turn and shift followed by the tool's), within
@@ -102,6 +111,8 @@ private:
     // Source page number -> new page number.
     std::unordered_map<std::int64_t, std::int64_t> map_;
     std::unordered_map<std::int64_t, std::vector<shown_at>> places_;
+    // The source pages of a generation other than 0, by number.
+    std::unordered_map<std::int64_t, std::int64_t> generations_;
     bool drop_unshown_ = false;
 };
 
@@ -186,12 +197,14 @@ std::optional<std::string> repoint_destinations(std::string_view text, const pag
 //   if (!ignore_bookmarks) { carry.get_dests(progress_bar); carry.import_bm(); }
 //   carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages));  // join: sheets(ipage, new_pages)
 //   carry.set_link_options(...);  // resize: resize_link_shift, scale: scale_link_factors
-//   options.copy_object = [&](std::int64_t n, std::string_view t) { return carry.copy_object(n, t); };
+//   options.copy_object = [&](std::int64_t n, carried_object& o) { carry.copy_object(n, o); };
 //   write_copy(...);
 // The links are rewritten whether bookmarks are ignored or not.
 class carry_over {
 public:
-    carry_over(reader_state& state, base::user_port& user) : state_(state), user_(user) {}
+    carry_over(reader_state& state, base::user_port& user) : state_(state), user_(user) {
+        mapping_.take_generations(state);
+    }
 
     // Named destinations: the /Names tree's /Dests (a root holding /Names is
     // read as a leaf) and the older catalog /Dests dictionary. Sets the
@@ -225,30 +238,30 @@ public:
     // Whether object n lists names that the output drops (see set_mapping).
     bool lists_dropped_names(std::int64_t n) const { return dropped_names_.count(n) != 0; }
 
-    // Whether the writer should write object n through new_bm.
+    // Whether object n holds an outline item's destination (copy_object
+    // points its page at the new page).
     bool is_carrier(std::int64_t n) const { return carrier_index_.count(n) != 0; }
-    // Object n's text with its destination's source page replaced by the new
-    // page's reference; everything else byte for byte. nullopt: unchanged.
-    std::optional<std::string> new_bm(std::int64_t n, std::string_view text) const;
-    // The copy of any other object: a link annotation gets its rectangle step
-    // and its destination (/Dest, or /D of an inline go-to action) pointed at
-    // the new page; every other object gets repoint_destinations, so a
-    // destination written in place (a /Dests dictionary, a name-tree leaf, a
-    // go-to action) follows its page as one held in an object of its own.
-    // nullopt: the object is copied unchanged.
-    std::optional<std::string> new_object(std::int64_t n, std::string_view text);
+    // The copy of an object that is no carrier, edited where it stands: a
+    // link annotation gets its rectangle step and its destination (/Dest,
+    // or /D of an inline go-to action) pointed at the new page; every other
+    // object gets repoint_destinations, so a destination written in place
+    // (a /Dests dictionary, a name-tree leaf, a go-to action) follows its
+    // page as one held in an object of its own. Left unedited when nothing
+    // changes.
+    void new_object(std::int64_t n, carried_object& object);
     // The writer's one call for every source object it copies in no other
-    // way: new_bm for a carrier, new_object otherwise.
-    std::optional<std::string> copy_object(std::int64_t n, std::string_view text);
+    // way: a carrier gets its destination's source page replaced by the
+    // new page's reference, any other object new_object's steps.
+    void copy_object(std::int64_t n, carried_object& object);
 
     // An appearance that annotations of pages placed in different turns
     // share cannot turn with each of them: it turns with its first page,
     // and the annotations of a page in another turn are pointed at a copy
-    // turned as their page is. The copies take numbers the output leaves
-    // free, in order, those of appearances shown now first, while they
-    // last (the first turn serves the rest).
+    // turned as their page is. The copies take their numbers from those
+    // number_copies_from gives, those of appearances shown now first
+    // (without them, the first turn serves the rest).
     // Called before the copy pass.
-    void take_free_numbers(const std::vector<std::int64_t>& free_numbers);
+    void number_appearance_copies();
     // The copies that took a number, each with the number and its source's
     // text (header to "endobj") that the output writes under that number.
     std::vector<std::pair<std::int64_t, std::string>> appearance_copies();
@@ -259,8 +272,8 @@ public:
     // every placement by the same step on another new page; each other
     // placement gets a copy placed by its own step, with its /P at its new
     // page. Copies take their numbers from `numbers` as they are made, in
-    // the order asked for (and appearance copies that the free numbers do
-    // not cover take the numbers after them), so the objects the output
+    // the order asked for (and appearance copies the numbers after them),
+    // so the objects the output
     // adds after the copy (copy_writer_options::numbers, the same numbers)
     // follow them. Called before the new pages' annotations are asked for;
     // `numbers` must outlive the copy.
@@ -502,7 +515,7 @@ private:
     struct appearance_copy {
         std::int64_t stream = 0;  // the appearance copied
         std::int64_t page = 0;    // the first page in the copy's turn
-        std::int64_t number = 0;  // 0 until a free number is taken
+        std::int64_t number = 0;  // 0 until number_appearance_copies
         bool shown = false;       // a normal appearance in its annotation's state
     };
     std::vector<appearance_copy> appearance_copies_;
@@ -510,9 +523,9 @@ private:
     std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> copy_for_page_;
 };
 
-// Lends the writer's free numbers to the carry-over's appearance copies and
-// writes those copies and the annotation copies (copy_writer_options
-// take_free_numbers, added_objects).
+// Numbers the carry-over's appearance copies before the copy and writes
+// those copies and the annotation copies (copy_writer_options
+// number_added_objects, added_objects).
 struct copy_writer_options;
 void add_appearance_copies(carry_over& carry, copy_writer_options& options);
 

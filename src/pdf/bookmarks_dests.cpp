@@ -131,6 +131,7 @@ void carry_over::read_old_dests(const pdf_object& dests) {
 
 void carry_over::set_mapping(page_mapping mapping) {
     mapping_ = std::move(mapping);
+    mapping_.take_generations(state_);
     named_pages_.clear();
     dropped_names_.clear();
     lost_action_links_.clear();
@@ -161,7 +162,7 @@ void carry_over::set_mapping(page_mapping mapping) {
 bool carry_over::lost_link_destination(std::string_view dest) {
     const std::string spaced = one_line_value(dest);
     if (!spaced.empty() && spaced.front() == '[') return lost_destination(spaced);
-    if (const auto ref = as_reference(spaced); ref && ref->generation == 0) {
+    if (const auto ref = as_reference(spaced); ref && mapping_.current(ref->number, ref->generation)) {
         if (!mapping_.drops_unshown()) return false;
         if (mapping_.find(ref->number)) return false;
         // A destination array of its own follows its page as the object is
@@ -198,7 +199,7 @@ void carry_over::read_named_pages() {
         const pdf_object& direct = direct_value(state_, &value, user_);
         const std::string_view array = direct.is_dictionary() ? direct.text_of("D") : direct.source();
         const auto page = page_of_destination(array);
-        if (!page) return std::nullopt;
+        if (!page || !mapping_.current(page->number, page->generation)) return std::nullopt;
         return std::make_pair(page->number, std::string(array));
     };
     // A name whose page no new page shows is left out of the object that

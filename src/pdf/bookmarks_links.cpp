@@ -29,7 +29,8 @@ namespace {
 // The destination array's page pointed at its new page, in place; false
 // when the array names no page that a new page shows.
 bool repoint(pdf_object& array, const page_mapping& mapping) {
-    if (!page_of_destination(array.source())) return false;
+    const auto page = page_of_destination(array.source());
+    if (!page || !mapping.current(page->number, page->generation)) return false;
     return mapping.point(array);
 }
 
@@ -67,7 +68,8 @@ bool repoint_pages(pdf_object& value, const page_mapping& mapping, int depth) {
     if (depth > destination_search_depth) return false;
     bool changed = false;
     if (value.is_array()) {
-        if (const auto page = destination_array_page(value)) {
+        if (const auto page = destination_array_page(value);
+            page && mapping.current(page->number, page->generation)) {
             if (mapping.point(value)) return true;
             if (!mapping.drops_unshown()) return false;
             value = pdf_object{};
@@ -352,18 +354,13 @@ void carry_over::find_turned_appearances() {
     }
 }
 
-void carry_over::take_free_numbers(const std::vector<std::int64_t>& free_numbers) {
+void carry_over::number_appearance_copies() {
+    if (!copy_numbers_) return;
     // The appearances shown now come first: a state a viewer shows only
     // when the field changes matters less than what the page prints.
-    std::size_t next = 0;
     for (const bool now : {true, false}) {
-        for (appearance_copy& copy : appearance_copies_) {
-            if (copy.shown != now || copy.number != 0) continue;
-            if (next < free_numbers.size())
-                copy.number = free_numbers[next++];
-            else if (copy_numbers_)
-                copy.number = copy_numbers_->reserve().number;
-        }
+        for (appearance_copy& copy : appearance_copies_)
+            if (copy.shown == now && copy.number == 0) copy.number = copy_numbers_->reserve().number;
     }
 }
 
@@ -448,11 +445,7 @@ const link_rectangle* carry_over::link_step(std::int64_t n) {
     return &links_.rectangle;
 }
 
-std::optional<std::string> carry_over::new_object(std::int64_t n, std::string_view text) {
-    carried_object object(text);
-    carry_object(n, object);
-    return object.written();
-}
+void carry_over::new_object(std::int64_t n, carried_object& object) { carry_object(n, object); }
 
 bool carry_over::carry_object(std::int64_t n, carried_object& object) {
     const std::string_view text = object.text();
@@ -564,7 +557,8 @@ bool carry_over::place_annotation_of(carried_object& object, const link_rectangl
             } else if (auto own = own_page_by_name(spaced, page, owner, step)) {
                 annotation.set("Dest", std::move(*own));
                 changed = true;
-            } else if (const auto ref = reference_of(*dest); ref && ref->generation == 0) {
+            } else if (const auto ref = reference_of(*dest);
+                       ref && mapping_.current(ref->number, ref->generation)) {
                 // A page reference written without its array.
                 if (const auto new_page = mapping_.find(ref->number)) {
                     annotation.set("Dest", pdf_object::reference_to(*new_page));
@@ -607,7 +601,7 @@ std::optional<pdf_object> carry_over::own_page_by_name(std::string_view name, st
     if (owner == 0 || page < 0 || k >= state_.pages.size()) return std::nullopt;
     // So does an array of its own that several copies' links name.
     std::string_view array;
-    if (const auto ref = as_reference(name); ref && ref->generation == 0) {
+    if (const auto ref = as_reference(name); ref && mapping_.current(ref->number, ref->generation)) {
         array = object_value(object_text(ref->number));
         if (array.empty() || array.front() != '[') return std::nullopt;
     } else if (const std::string* named = named_array(name)) {
@@ -616,7 +610,9 @@ std::optional<pdf_object> carry_over::own_page_by_name(std::string_view name, st
         return std::nullopt;
     }
     const auto target = page_of_destination(array);
-    if (!target || target->number != state_.pages[k].number) return std::nullopt;
+    if (!target || target->number != state_.pages[k].number ||
+        !mapping_.current(target->number, target->generation))
+        return std::nullopt;
     pdf_object own = pdf_object::parse_owned(one_line_value(array));
     if (!own.is_array()) return std::nullopt;
     place_destination(own, owner,
@@ -631,7 +627,8 @@ bool carry_over::point_link(pdf_object& array, std::int64_t page, std::int64_t o
     const auto k = static_cast<std::size_t>(page);
     if (owner != 0 && page >= 0 && k < state_.pages.size()) {
         const auto target = page_of_destination(array.source());
-        if (target && target->number == state_.pages[k].number) {
+        if (target && target->number == state_.pages[k].number &&
+            mapping_.current(target->number, target->generation)) {
             place_destination(array, owner,
                               step && step->how == link_rectangle::kind::place ? step->matrix : placement{});
             return true;
@@ -659,7 +656,7 @@ bool carry_over::repoint_owner(pdf_object& annotation) const {
     const pdf_object* owner = annotation.get("P");
     if (!owner) return false;
     const auto ref = reference_of(*owner);
-    if (!ref || ref->generation != 0) return false;
+    if (!ref || !mapping_.current(ref->number, ref->generation)) return false;
     const auto new_page = mapping_.find(ref->number);
     if (!new_page) return false;
     annotation.set("P", pdf_object::reference_to(*new_page));
@@ -667,9 +664,7 @@ bool carry_over::repoint_owner(pdf_object& annotation) const {
 }
 
 void add_appearance_copies(carry_over& carry, copy_writer_options& options) {
-    options.take_free_numbers = [&carry](const std::vector<std::int64_t>& free_numbers) {
-        carry.take_free_numbers(free_numbers);
-    };
+    options.number_added_objects = [&carry] { carry.number_appearance_copies(); };
     options.added_objects = [&carry] {
         auto objects = carry.appearance_copies();
         for (auto& copy : carry.annotation_copies()) objects.push_back(std::move(copy));

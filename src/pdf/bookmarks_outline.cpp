@@ -1,4 +1,4 @@
-// The outline walk (import_bm), the rewrite of destination carriers (new_bm)
+// The outline walk (import_bm), the rewrite of destination carriers (carry_bm)
 // and the page mappings.
 
 #include <algorithm>
@@ -71,6 +71,21 @@ page_mapping page_mapping::sheets(const std::vector<std::vector<std::int64_t>>& 
     return m;
 }
 
+void page_mapping::take_generations(const reader_state& state) {
+    generations_.clear();
+    for (const reference& page : state.pages) {
+        const auto row = state.index.find(page.number);
+        if (!row || *row >= state.entries.size()) continue;
+        const std::int64_t generation = state.entries[*row].generation;
+        if (generation != 0) generations_.emplace(page.number, generation);
+    }
+}
+
+bool page_mapping::current(std::int64_t number, std::int64_t generation) const {
+    const auto it = generations_.find(number);
+    return generation == (it == generations_.end() ? 0 : it->second);
+}
+
 std::optional<std::int64_t> page_mapping::find(std::int64_t source_page) const {
     const auto it = map_.find(source_page);
     if (it == map_.end()) return std::nullopt;
@@ -113,7 +128,9 @@ const page_mapping::shown_at* page_mapping::showing(const pdf_object& array,
 bool page_mapping::point(pdf_object& array) const {
     if (!array.is_array() || array.items().empty()) return false;
     const pdf_object& first = array.items().front();
-    if (!first.is_reference() || first.ref_generation() != 0 || first.ref_number() <= 0) return false;
+    if (!first.is_reference() || first.ref_number() <= 0 ||
+        !current(first.ref_number(), first.ref_generation()))
+        return false;
     const std::int64_t page = first.ref_number();
     const auto placed = places_.find(page);
     if (placed == places_.end()) {
@@ -131,7 +148,7 @@ bool page_mapping::point(pdf_object& array) const {
 bool page_mapping::lost(std::string_view array) const {
     if (!drop_unshown_) return false;
     const auto page = page_of_destination(array);
-    if (!page) return false;
+    if (!page || !current(page->number, page->generation)) return false;
     if (!find(page->number)) return true;
     const auto placed = places_.find(page->number);
     return placed != places_.end() && !showing(pdf_object::parse(array), placed->second);
@@ -161,7 +178,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(std::in
     if (dest.empty() || depth > 4) return std::nullopt;
     if (dest.front() == '[') {
         const auto page = page_of_destination(dest);
-        if (!page) return std::nullopt;
+        if (!page || !mapping_.current(page->number, page->generation)) return std::nullopt;
         return std::make_pair(carrier, page->number);
     }
     if (const auto ref = as_reference(dest)) {
@@ -171,7 +188,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(std::in
         if (!inner.empty()) {
             if (auto found = resolve(ref->number, inner, false, depth + 1)) return found;
         }
-        if (bare_page && ref->generation == 0 && !held.empty() && object_value(held).substr(0, 1) != "[")
+        if (bare_page && mapping_.current(ref->number, ref->generation) && !held.empty() &&
+            object_value(held).substr(0, 1) != "[")
             return std::make_pair(carrier, ref->number);
         return std::nullopt;
     }
@@ -250,12 +268,6 @@ void carry_over::import_bm() {
     }
 }
 
-std::optional<std::string> carry_over::new_bm(std::int64_t n, std::string_view text) const {
-    carried_object object(text);
-    carry_bm(n, object);
-    return object.written();
-}
-
 bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
     const auto it = carrier_index_.find(n);
     if (it == carrier_index_.end()) return false;
@@ -270,7 +282,8 @@ bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
             // The page is the destination's first item, however its
             // reference is spelt ("3  0 R", "3 0\rR").
             const auto first = found->is_array() ? page_of_destination(found->source()) : std::nullopt;
-            if (!first || first->number != page) return false;
+            if (!first || first->number != page || !mapping_.current(first->number, first->generation))
+                return false;
         }
         pdf_object* dest = destination_of(value);
         if (!new_ref) {
@@ -285,9 +298,8 @@ bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
     });
 }
 
-std::optional<std::string> carry_over::copy_object(std::int64_t n, std::string_view text) {
+void carry_over::copy_object(std::int64_t n, carried_object& object) {
     // Read once; each step edits the value, and it is written once.
-    carried_object object(text);
     // Names that lead to a page the output drops are left out first; what
     // stays follows its page.
     drop_names_of(n, object);
@@ -296,9 +308,9 @@ std::optional<std::string> carry_over::copy_object(std::int64_t n, std::string_v
     else
         carry_object(n, object);
     into_shared_field(n, object);
-    if (appended_.count(n) == 0) return object.written();
+    if (appended_.count(n) == 0) return;
     append_numbers(n, object);
-    return object.write();
+    object.mark_edited();
 }
 
 }  // namespace orvane::pdf

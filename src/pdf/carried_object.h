@@ -21,25 +21,40 @@ namespace orvane::pdf {
 
 class carried_object {
 public:
-    explicit carried_object(std::string_view text) : text_(text), parts_(parse_object_text(text)) {
-        readable_ = !parts_.value.source().empty();
-    }
+    // Read when a step first asks for the value: the copy hands every
+    // object it copies to its hooks, and most are left alone unread.
+    explicit carried_object(std::string_view text) : text_(text) {}
 
     // The text the object was first read from.
     std::string_view text() const { return text_; }
-    pdf_object& value() { return parts_.value; }
-    const pdf_object& value() const { return parts_.value; }
+    pdf_object& value() { return parts().value; }
+    const pdf_object& value() const { return parts().value; }
     // Whether the text held a value at all.
-    bool readable() const { return readable_; }
+    bool readable() const {
+        parts();
+        return readable_;
+    }
     bool edited() const { return edited_; }
     // A step changed the value where it stands.
     void mark_edited() { edited_ = true; }
+    // An object a step wrote anew as a whole text (header to "endobj"),
+    // which the object keeps.
+    static carried_object made(std::string text) {
+        carried_object object(std::move(text), own_text{});
+        object.edited_ = true;
+        return object;
+    }
+    // A step put `value` in place of the object's value.
+    void replace(pdf_object value) {
+        parts().value = std::move(value);
+        edited_ = true;
+    }
 
-    std::string write() const { return parts_.write(); }
+    std::string write() const { return parts().write(); }
     // The object as written now; nullopt when no step changed it.
     std::optional<std::string> written() const {
         if (!edited_) return std::nullopt;
-        return parts_.write();
+        return parts().write();
     }
 
     // Runs `edit` (true when it changed the value) on the object without
@@ -48,14 +63,14 @@ public:
     template <class Edit>
     bool edit_without_comments(Edit&& edit) {
         if (clean_ || (!edited_ && text_.find('%') == std::string_view::npos)) {
-            if (!edit(parts_.value)) return false;
+            if (!edit(parts().value)) return false;
             edited_ = clean_ = true;
             return true;
         }
-        carried_object trial(without_comments(parts_.write()), own_text{});
-        if (!edit(trial.parts_.value)) return false;
+        carried_object trial(without_comments(parts().write()), own_text{});
+        if (!edit(trial.parts().value)) return false;
         trial.edited_ = trial.clean_ = true;
-        trial.readable_ = readable_;
+        trial.readable_ = readable();
         *this = std::move(trial);
         return true;
     }
@@ -66,12 +81,22 @@ private:
     // views point into it, so it lives on the heap and stays put when the
     // object moves.
     carried_object(std::string text, own_text)
-        : own_(std::make_unique<std::string>(std::move(text))), text_(*own_), parts_(parse_object_text(text_)) {}
+        : own_(std::make_unique<std::string>(std::move(text))), text_(*own_) {}
+
+    // Read once, when first asked for; whether it held a value is known
+    // from then on, whatever the steps do to it.
+    object_text_parts& parts() const {
+        if (!parts_) {
+            parts_ = parse_object_text(text_);
+            readable_ = !parts_->value.source().empty();
+        }
+        return *parts_;
+    }
 
     std::unique_ptr<std::string> own_;
     std::string_view text_;
-    object_text_parts parts_;
-    bool readable_ = false;
+    mutable std::optional<object_text_parts> parts_;
+    mutable bool readable_ = false;
     bool edited_ = false;
     bool clean_ = false;  // read from a text without comments
 };

@@ -239,28 +239,26 @@ private:
 
 }  // namespace
 
-std::string without_stale_open_action(std::string_view catalog_text, reader_state& state,
-                                      const std::function<bool(std::int64_t number)>& lost_page,
-                                      base::user_port& user) {
-    object_text_parts parts = parse_object_text(catalog_text);
-    pdf_object& catalog = parts.value;
+bool drop_stale_open_action(pdf_object& catalog, reader_state& state,
+                            const std::function<bool(std::int64_t number)>& lost_page,
+                            base::user_port& user) {
     const pdf_object* action = catalog.get("OpenAction");
-    if (!action) return std::string(catalog_text);
+    if (!action) return false;
     const pdf_object* dest = &direct(state, action, user);
     if (dest->is_dictionary()) {
         const pdf_object* kind = dest->get("S");
-        if (!kind || !kind->is_name("GoTo")) return std::string(catalog_text);
+        if (!kind || !kind->is_name("GoTo")) return false;
         dest = &direct(state, dest->get("D"), user);
     }
     if (dest->is_name() || dest->is_string())
         dest = &direct(state, named_destination(state, catalog, *dest, user), user);
     // A destination dictionary holds the array under /D.
     if (dest->is_dictionary()) dest = &direct(state, dest->get("D"), user);
-    if (!dest->is_array() || dest->items().empty()) return std::string(catalog_text);
+    if (!dest->is_array() || dest->items().empty()) return false;
     const pdf_object& page = dest->items().front();
-    if (!page.is_reference() || !lost_page(page.ref_number())) return std::string(catalog_text);
+    if (!page.is_reference() || !lost_page(page.ref_number())) return false;
     catalog.erase("OpenAction");
-    return parts.write();
+    return true;
 }
 
 bool sequential_forms_requested() {
@@ -458,15 +456,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         }
     }
 
-    if (options.take_free_numbers) {
-        std::vector<std::int64_t> free_numbers;
-        for (const std::int64_t n : content_streams) {
-            if (drawn.count(n) == 0 && page_index.count(n) == 0 && (!catalog || n != *catalog))
-                free_numbers.push_back(n);
-        }
-        std::sort(free_numbers.begin(), free_numbers.end());
-        options.take_free_numbers(free_numbers);
-    }
+    if (options.number_added_objects) options.number_added_objects();
 
     user.set_caption("Writing objects");
     user.repaint();
@@ -482,6 +472,26 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         return options.pages == page_handling::form_object ||
                (options.keep_page && !options.keep_page(page->second)) ||
                (options.keep_object && !options.keep_object(number));
+    };
+    // The catalog as rewritten, through the hook and with an open action
+    // that leads nowhere left out.
+    const auto write_catalog = [&](std::int64_t n, std::string_view text) {
+        carried_object object(text);
+        if (options.copy_object) options.copy_object(n, object);
+        if (options.catalog.drop_stale_open_action &&
+            drop_stale_open_action(object.value(), state, lost_page, user))
+            object.mark_edited();
+        const auto header = read_object_header(text, skip_white_space(text, 0));
+        const std::optional<std::string> written = object.written();
+        out.write_object(n, written ? std::string_view(*written) : text, header ? header->generation : 0);
+    };
+    // A source object through the copy hook: as the hook edited it, or as
+    // it stands (nullopt).
+    const auto carried = [&](std::int64_t n, std::string_view text) -> std::optional<std::string> {
+        if (!options.copy_object) return std::nullopt;
+        carried_object object(text);
+        options.copy_object(n, object);
+        return object.written();
     };
     // The objects that wait for the tool's phase (after_phase).
     std::vector<std::int64_t> waiting;
@@ -502,13 +512,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 waiting_catalog = std::move(text);
                 continue;
             }
-            if (options.copy_object) {
-                if (auto carried = options.copy_object(n, text)) text = std::move(*carried);
-            }
-            if (options.catalog.drop_stale_open_action)
-                text = without_stale_open_action(text, state, lost_page, user);
-            const auto header = read_object_header(text, skip_white_space(text, 0));
-            out.write_object(n, text, header ? header->generation : 0);
+            write_catalog(n, text);
             continue;
         }
 
@@ -540,9 +544,17 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             const std::int64_t generation = header ? header->generation : 0;
             if (options.pages == page_handling::copy) {
                 std::optional<std::string> rewritten;
-                if (options.rewrite_page) rewritten = options.rewrite_page(p, n, source);
-                if (auto whole = with_whole_turn(state, n, rewritten ? std::string_view(*rewritten) : source))
-                    rewritten = std::move(*whole);
+                if (options.rewrite_page) {
+                    // Kept: the hook's lookups may replace the buffer the
+                    // page's text stands in.
+                    const std::string own(source);
+                    carried_object page_value(own);
+                    options.rewrite_page(p, n, page_value);
+                    if (page_value.edited() && make_turn_whole(state, page_value.value()))
+                        page_value.mark_edited();
+                    rewritten = page_value.written();
+                }
+                if (!rewritten) rewritten = with_whole_turn(state, n, source);
                 out.write_object(n, rewritten ? std::string_view(*rewritten) : source, generation);
             } else {
                 page_rewrite_input input;
@@ -585,12 +597,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             if (!file.ok()) break;
             continue;
         }
-        if (options.copy_object) {
-            if (const auto carried = options.copy_object(n, text)) {
-                out.write_object(n, *carried, generation);
-                if (!file.ok()) break;
-                continue;
-            }
+        if (const auto edited = carried(n, text)) {
+            out.write_object(n, *edited, generation);
+            if (!file.ok()) break;
+            continue;
         }
         // A kept page tree node passes its turn on to its pages.
         if (options.pages == page_handling::copy && options.catalog.keep_pages) {
@@ -641,19 +651,10 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         const std::string_view text = get_object(state, n, user);
         if (text.empty()) continue;
         const auto header = read_object_header(text, 0);
-        const auto carried = options.copy_object ? options.copy_object(n, text) : std::nullopt;
-        out.write_object(n, carried ? std::string_view(*carried) : text, header ? header->generation : 0);
+        const auto edited = carried(n, text);
+        out.write_object(n, edited ? std::string_view(*edited) : text, header ? header->generation : 0);
     }
-    if (waiting_catalog && file.ok()) {
-        std::string text = std::move(*waiting_catalog);
-        if (options.copy_object) {
-            if (auto carried = options.copy_object(*catalog, text)) text = std::move(*carried);
-        }
-        if (options.catalog.drop_stale_open_action)
-            text = without_stale_open_action(text, state, lost_page, user);
-        const auto header = read_object_header(text, skip_white_space(text, 0));
-        out.write_object(*catalog, text, header ? header->generation : 0);
-    }
+    if (waiting_catalog && file.ok()) write_catalog(*catalog, *waiting_catalog);
 
     if (file.ok()) {
         user.set_caption("Writing Cross Reference Table");

@@ -26,6 +26,7 @@
 
 #include "base/atomic_output.h"
 #include "base/ports.h"
+#include "pdf/carried_object.h"
 #include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/page_rewrite.h"
@@ -75,26 +76,27 @@ struct copy_writer_options {
     // The main menu's "ignore bookmarks" box, read when the file is written.
     bool ignore_bookmarks = false;
     // The bookmark and link carry-over (carry_over::copy_object): every
-    // object copied in no other way goes through it, and a text it returns
-    // is written in place of the source's. The rewritten catalog goes
-    // through it too, for the destinations it holds in place (an open
-    // action, named destinations). Empty: objects are copied as they stand.
-    std::function<std::optional<std::string>(std::int64_t number, std::string_view text)> copy_object;
-    // Objects added beside the source's under numbers the output leaves
-    // free (the content streams the forms take in): take_free_numbers is
-    // told them, in order, before the copy; added_objects then gives the
-    // objects, written after the source's (the carry-over's copies of
-    // appearances shared by pages placed in different turns): each a
-    // source object's text, header to "endobj", that the output writes
-    // under the number given (pdf_output::add_copy). Empty: none.
-    std::function<void(const std::vector<std::int64_t>& free_numbers)> take_free_numbers;
+    // object copied in no other way is handed to it as a value, read when
+    // the hook first asks for it, to edit where it stands; an edited value
+    // is written by the one serializer, an object left alone as its
+    // source's bytes. The rewritten catalog goes through it too, for the
+    // destinations it holds in place (an open action, named destinations).
+    // Empty: objects are copied as they stand.
+    std::function<void(std::int64_t number, carried_object& object)> copy_object;
+    // Objects added beside the source's (the carry-over's copies of
+    // appearances shared by pages placed in different turns, and of
+    // annotations): number_added_objects is called before the copy, so that
+    // the objects copied can name them, and they take new numbers (the
+    // tool's `numbers`, which its phase goes on after); added_objects then
+    // gives them, written after the source's: each a source object's text,
+    // header to "endobj", that the output writes under the number given
+    // (pdf_output::add_copy). Empty: none.
+    std::function<void()> number_added_objects;
     std::function<std::vector<std::pair<std::int64_t, std::string>>()> added_objects;
-    // With page_handling::copy: the text written in place of a source page
-    // (tools that rewrite chosen pages in place); nullopt copies it as it
-    // stands. Empty: every page is copied.
-    std::function<std::optional<std::string>(std::size_t page_index, std::int64_t number,
-                                             std::string_view text)>
-        rewrite_page;
+    // With page_handling::copy: a source page handed as a value to edit or
+    // replace (tools that rewrite chosen pages in place); a page left alone
+    // is copied as it stands. Empty: every page is copied.
+    std::function<void(std::size_t page_index, std::int64_t number, carried_object& page)> rewrite_page;
     // Objects written after the tool's phase rather than in the copy, each
     // through copy_object (the catalog too, rewritten first): the
     // destinations of a tool whose phase lays out its sheets can follow
@@ -160,14 +162,13 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                        const copy_writer_options& options, const tool_phase& phase, base::user_port& user,
                        bool& filter_warning);
 
-// The catalog object text without its /OpenAction when the action's
-// destination (an array in place or by reference, or a go-to action in
-// place or by reference whose /D is such an array, a destination dictionary
-// or a name the catalog's /Dests dictionary or name tree resolves) names an
-// object for which `lost_page` is true; otherwise the text unchanged.
-std::string without_stale_open_action(std::string_view catalog_text, reader_state& state,
-                                      const std::function<bool(std::int64_t number)>& lost_page,
-                                      base::user_port& user);
+// Takes the catalog's /OpenAction out when the action's destination (an
+// array in place or by reference, or a go-to action in place or by
+// reference whose /D is such an array, a destination dictionary or a name
+// the catalog's /Dests dictionary or name tree resolves) names an object
+// for which `lost_page` is true; whether it did.
+bool drop_stale_open_action(pdf_object& catalog, reader_state& state,
+                            const std::function<bool(std::int64_t number)>& lost_page, base::user_port& user);
 
 // The catalog's reference in a trailer (a classic trailer's dictionary or a
 // cross-reference stream's object text), read from its parsed value, so a

@@ -14,8 +14,8 @@ std::optional<destination_page> page_of_destination(std::string_view array) {
     const std::vector<std::string_view> items = array_items(array);
     if (items.empty()) return std::nullopt;
     const auto ref = as_reference(items.front());
-    if (!ref || ref->generation != 0 || ref->number <= 0) return std::nullopt;
-    return destination_page{items.front(), ref->number};
+    if (!ref || ref->number <= 0) return std::nullopt;
+    return destination_page{items.front(), ref->number, ref->generation};
 }
 
 bool is_fit_name(std::string_view value) {

@@ -16,10 +16,12 @@
 namespace orvane::pdf {
 
 // The first item of a destination array "[3 0 R /XYZ 0 792 0]" when it is a
-// reference of generation 0: its span inside `array` and its number.
+// reference: its span inside `array`, its number and generation (whether
+// that is the page's generation is for the caller to say).
 struct destination_page {
     std::string_view span;
     std::int64_t number = 0;
+    std::int64_t generation = 0;
 };
 std::optional<destination_page> page_of_destination(std::string_view array);
 

@@ -60,15 +60,17 @@ void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, re
     carry.set_link_options(std::move(links));
 }
 
-std::function<std::optional<std::string>(std::int64_t, std::string_view)> stamp_copy_object(
-    carry_over& carry, const stamp_bookmarks& bookmarks) {
+std::function<void(std::int64_t, carried_object&)> stamp_copy_object(carry_over& carry,
+                                                                     const stamp_bookmarks& bookmarks) {
     const bool outline_as_is = bookmarks.read_outline() && !bookmarks.carry_outline();
-    return [&carry, outline_as_is](std::int64_t n, std::string_view text) -> std::optional<std::string> {
+    return [&carry, outline_as_is](std::int64_t n, carried_object& object) {
         // The outline is left out; what it reaches that something else
         // still reaches (a named destination) follows its page as any
         // other object does.
-        if (outline_as_is && carry.is_carrier(n)) return carry.new_object(n, text);
-        return carry.copy_object(n, text);
+        if (outline_as_is && carry.is_carrier(n))
+            carry.new_object(n, object);
+        else
+            carry.copy_object(n, object);
     };
 }
 

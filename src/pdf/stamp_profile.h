@@ -61,7 +61,7 @@ void prepare_stamp_carry(carry_over& carry, const stamp_bookmarks& bookmarks, re
 // carry-over, or in quantity mode (whose catalog leaves the outline out)
 // with their destinations followed as any object's are; links always
 // through it.
-std::function<std::optional<std::string>(std::int64_t, std::string_view)> stamp_copy_object(
-    carry_over& carry, const stamp_bookmarks& bookmarks);
+std::function<void(std::int64_t, carried_object&)> stamp_copy_object(carry_over& carry,
+                                                                     const stamp_bookmarks& bookmarks);
 
 }  // namespace orvane::pdf

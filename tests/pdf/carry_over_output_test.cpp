@@ -195,9 +195,7 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
     copy_writer_options options;
     options.catalog = bookmark_keeping_catalog();
     options.ignore_bookmarks = ignore_bookmarks;
-    options.copy_object = [&carry](std::int64_t n, std::string_view text) {
-        return carry.copy_object(n, text);
-    };
+    options.copy_object = [&carry](std::int64_t n, carried_object& object) { carry.copy_object(n, object); };
     bool filter_warning = false;
     const auto out = folder / "out.pdf";
     const copy_result result = write_copy(out, r.state, options, reader_attributes(r.state, r.port),
@@ -425,7 +423,9 @@ TEST(carry_over_output, damaged_files_neither_crash_nor_hang) {
         carry.set_link_options(links);
         for (std::int64_t n = 1; n <= state.last_obj; ++n) {
             const std::string text(get_object(state, n, user));
-            carry.copy_object(n, text);
+            carried_object object(text);
+            carry.copy_object(n, object);
+            object.written();
         }
     }
 }

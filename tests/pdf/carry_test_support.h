@@ -44,8 +44,9 @@ struct carry_fixture {
     // The object as the writer would write it through the carry-over.
     std::string copied(int n) {
         const std::string t = text(n);
-        const auto changed = carry->copy_object(n, t);
-        return changed ? *changed : t;
+        orvane::pdf::carried_object object(t);
+        carry->copy_object(n, object);
+        return object.written().value_or(t);
     }
 };
 

@@ -133,6 +133,27 @@ std::string damaged(const std::string& classic_pdf, pdf_damage damage) {
     return out + classic_pdf.substr(trailer);
 }
 
+std::string at_generation_one(const std::string& classic_pdf, int number) {
+    const std::string n = std::to_string(number);
+    // "0" and "1" are one byte each: every offset in the table stands.
+    const std::regex named("(^|[^0-9])" + n + " 0 (R|obj)");
+    std::string out;
+    std::size_t done = 0;
+    for (auto it = std::sregex_iterator(classic_pdf.begin(), classic_pdf.end(), named);
+         it != std::sregex_iterator(); ++it) {
+        // The "0" stands two bytes before the match's last group.
+        const std::size_t zero = static_cast<std::size_t>(it->position(2)) - 2;
+        out.append(classic_pdf, done, zero - done).append("1");
+        done = zero + 1;
+    }
+    out.append(classic_pdf, done);
+    // The table's one subsection runs from 0, rows of 20 bytes.
+    const std::size_t table = out.rfind("\nxref") + 1;
+    const std::size_t rows = out.find('\n', out.find('\n', table) + 1) + 1;
+    out.replace(rows + 20 * static_cast<std::size_t>(number) + 11, 5, "00001");
+    return out;
+}
+
 const char* damage_name(pdf_damage damage) {
     return damage == pdf_damage::offsets_moved ? "offsets_moved" : "no_startxref";
 }

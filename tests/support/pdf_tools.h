@@ -49,6 +49,12 @@ enum class pdf_damage { offsets_moved, no_startxref };
 std::string damaged(const std::string& classic_pdf, pdf_damage damage);
 const char* damage_name(pdf_damage damage);
 
+// A classic file of one table (as pdf_builder writes it) with object
+// `number` at generation 1, as an update that freed the number and wrote
+// the object again under it leaves it: its header, every reference to it
+// and its row in the table say 1.
+std::string at_generation_one(const std::string& classic_pdf, int number);
+
 // `qpdf --check` on a file; the output is returned for the failure message.
 run_result qpdf_check(const std::filesystem::path& file);
 

@@ -9,11 +9,13 @@
 // the copy they stand on.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -49,7 +51,8 @@ struct destination {
 
 std::optional<destination> destination_of(const json_value& v, const std::vector<std::string>& pages) {
     if (v.type != kind::array || v.items.size() < 2 || v.items[0].type != kind::string ||
-        v.items[0].text.find(" 0 R") == std::string::npos || v.items[1].type != kind::string ||
+        v.items[0].text.size() < 3 || v.items[0].text.compare(v.items[0].text.size() - 2, 2, " R") != 0 ||
+        v.items[1].type != kind::string ||
         !(v.items[1].text.rfind("/Fit", 0) == 0 || v.items[1].text == "/XYZ"))
         return std::nullopt;
     destination d;
@@ -287,10 +290,36 @@ TEST(places_kept, every_step_leads_destinations_labels_and_fields_to_where_it_dr
     }
 }
 
-// Where each link on an output page leads (its /Dest, or the /D of its
-// go-to action: an array, an array of its own or a name): the page it
-// stands on and the page it opens (both from 1; 0 for a web address or a
-// name that leads nowhere).
+// The page (from 1) that a destination opens: `dest` is a /Dest or a
+// go-to action's /D (an array, an array of its own or a name); 0 for none
+// or a name that leads nowhere.
+int page_opened(const json_value& doc, const json_value* dest, const std::vector<std::string>& pages,
+                const std::map<std::string, destination>& named) {
+    if (!dest) return 0;
+    const json_value& value = dest->type == kind::string && dest->text.size() > 2 &&
+                                      dest->text.compare(dest->text.size() - 2, 2, " R") == 0
+                                  ? resolved(doc, *dest)
+                                  : *dest;
+    if (const auto d = destination_of(value, pages)) return d->page;
+    if (value.type != kind::string) return 0;
+    std::string name = value.text;
+    if (name.rfind("u:", 0) == 0) name = name.substr(2);
+    if (!name.empty() && name.front() == '/') name = name.substr(1);
+    const auto it = named.find(name);
+    return it == named.end() ? 0 : it->second.page;
+}
+
+// The destination of an outline item or link: its /Dest, else the /D of
+// its go-to action.
+const json_value* destination_held(const json_value& doc, const json_value& holder) {
+    if (holder.has("/Dest")) return &holder["/Dest"];
+    const json_value& action = resolved(doc, holder["/A"]);
+    return action["/S"].text == "/GoTo" ? &action["/D"] : nullptr;
+}
+
+// Where each link on an output page leads: the page it stands on and the
+// page it opens (both from 1; 0 for a web address or a name that leads
+// nowhere).
 std::vector<std::pair<int, int>> link_targets(const json_value& doc) {
     const std::vector<std::string> pages = test::qpdf_pages(doc);
     const auto named = named_destinations(doc);
@@ -299,29 +328,92 @@ std::vector<std::pair<int, int>> link_targets(const json_value& doc) {
         for (const json_value& item : resolved(doc, test::qpdf_object(doc, pages[k])["/Annots"]).items) {
             const json_value& link = resolved(doc, item);
             if (link["/Subtype"].text != "/Link") continue;
-            const json_value* dest = link.has("/Dest") ? &link["/Dest"] : nullptr;
-            const json_value& action = resolved(doc, link["/A"]);
-            if (!dest && action["/S"].text == "/GoTo") dest = &action["/D"];
-            int target = 0;
-            if (dest) {
-                const json_value& value = dest->type == kind::string && dest->text.size() > 2 &&
-                                                  dest->text.compare(dest->text.size() - 2, 2, " R") == 0
-                                              ? resolved(doc, *dest)
-                                              : *dest;
-                if (const auto d = destination_of(value, pages)) {
-                    target = d->page;
-                } else if (value.type == kind::string) {
-                    std::string name = value.text;
-                    if (name.rfind("u:", 0) == 0) name = name.substr(2);
-                    if (!name.empty() && name.front() == '/') name = name.substr(1);
-                    const auto it = named.find(name);
-                    target = it == named.end() ? 0 : it->second.page;
-                }
-            }
-            out.emplace_back(static_cast<int>(k) + 1, target);
+            out.emplace_back(static_cast<int>(k) + 1,
+                             page_opened(doc, destination_held(doc, link), pages, named));
         }
     }
     return out;
+}
+
+// Each outline item's title and the page it opens (0: none), top level
+// first, each followed by its children.
+std::vector<std::pair<std::string, int>> outline_targets(const json_value& doc) {
+    const std::vector<std::string> pages = test::qpdf_pages(doc);
+    const auto named = named_destinations(doc);
+    std::vector<std::pair<std::string, int>> out;
+    std::set<std::string> seen;
+    const auto walk = [&](const json_value& first, const auto& self) -> void {
+        for (const json_value* at = &first; at->type == kind::string && seen.insert(at->text).second;) {
+            const json_value& item = resolved(doc, *at);
+            out.emplace_back(item["/Title"].text,
+                             page_opened(doc, destination_held(doc, item), pages, named));
+            self(item["/First"], self);
+            at = &item["/Next"];
+        }
+    };
+    const json_value& root = resolved(doc, test::qpdf_object(doc, "trailer")["/Root"]);
+    walk(resolved(doc, root["/Outlines"])["/First"], walk);
+    return out;
+}
+
+// A page object of generation 1 (an update freed its number and wrote the
+// page again under it) is a page like any other: every step keeps the
+// outline items, names and links that lead to it, to the pages that show
+// it, as it keeps them for the same file with every object at generation 0.
+TEST(places_kept, a_page_of_generation_one_keeps_what_leads_to_it_in_every_step) {
+    test::temp_folder dir;
+    const std::string sound = test::turned_linked_pdf();
+    std::filesystem::create_directories(dir / "sound");
+    std::filesystem::create_directories(dir / "reused");
+    const auto sound_file = dir / "sound" / "turned.pdf", reused_file = dir / "reused" / "turned.pdf";
+    test::write_bytes(sound_file, sound);
+    const auto sound_doc = test::qpdf_json(sound_file);
+    ASSERT_TRUE(sound_doc);
+    const std::string second = test::qpdf_pages(*sound_doc).at(1);
+    test::write_bytes(reused_file, test::at_generation_one(sound, std::atoi(second.c_str())));
+    const auto follow = [](const std::filesystem::path& file) {
+        const auto doc = test::qpdf_json(file);
+        EXPECT_TRUE(doc);
+        const json_value none;
+        const json_value& d = doc ? *doc : none;
+        std::map<std::string, int> names;
+        for (const auto& [name, where] : named_destinations(d)) names[name] = where.page;
+        return std::make_tuple(outline_targets(d), link_targets(d), names);
+    };
+    {
+        // The oracle on the fixture: qpdf lists page 2 at generation 1,
+        // and every item, link and name leads where the sound file's do.
+        SCOPED_TRACE("the fixture");
+        const auto doc = test::qpdf_json(reused_file);
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(test::qpdf_pages(*doc).at(1), second.substr(0, second.size() - 3) + "1 R");
+        expect_places_kept(reused_file, true);
+        const auto sound_follows = follow(sound_file);
+        EXPECT_EQ(follow(reused_file), sound_follows);
+        EXPECT_EQ(std::count_if(std::get<0>(sound_follows).begin(), std::get<0>(sound_follows).end(),
+                                [](const auto& item) { return item.second == 2; }),
+                  1);
+    }
+    std::vector<std::pair<std::string, std::string>> steps;
+    test::for_each_page_step([&](const scripts::tool_registry&, const std::string& word,
+                                 const std::string& line) { steps.emplace_back(word, line); });
+    steps.emplace_back("duplicate", "pg_no~2|times~3|delete_others~1");
+    const auto tools = tools::builtin_tools();
+    int run = 0;
+    for (const auto& [word, line] : steps) {
+        // Blank pages are refused for a file of turned pages, both alike.
+        if (word == "blank_page") continue;
+        SCOPED_TRACE(word + " " + line);
+        ++run;
+        const auto sound_out =
+            test::step_output_of_copy(tools, word, line, sound_file, dir / ("s" + std::to_string(run)));
+        const auto reused_out =
+            test::step_output_of_copy(tools, word, line, reused_file, dir / ("r" + std::to_string(run)));
+        ASSERT_EQ(reused_out.empty(), sound_out.empty());
+        if (reused_out.empty()) continue;
+        expect_places_kept(reused_out, word != "page_labels");
+        EXPECT_EQ(follow(reused_out), follow(sound_out));
+    }
 }
 
 // Variable data's copies of page 2: every link kept leads to a page of the

@@ -166,20 +166,20 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
         seen->waiting.insert(n);
         return true;
     };
-    options.copy_object = [seen, &state, &user](std::int64_t n,
-                                                std::string_view text) -> std::optional<std::string> {
-        if (seen->waiting.count(n) == 0) return std::nullopt;
+    options.copy_object = [seen, &state, &user](std::int64_t n, pdf::carried_object& object) {
+        if (seen->waiting.count(n) == 0) return;
         if (!seen->mapped) {
             seen->carry->set_mapping(mapping_of(*seen->places, state, seen->forms, user));
             seen->mapped = true;
         }
-        std::optional<std::string> carried = seen->carry->copy_object(n, text);
-        if (n != seen->catalog || !seen->labels) return carried;
+        seen->carry->copy_object(n, object);
+        if (n != seen->catalog || !seen->labels) return;
         const std::vector<std::int64_t> shown = labelled_pages(*seen->places, state);
-        if (shown.empty()) return carried;
+        if (shown.empty()) return;
         auto labels = pdf::carried_page_labels(state, shown);
-        if (!labels) return carried;
-        return pdf::with_entry(carried ? std::string_view(*carried) : text, "PageLabels", std::move(*labels));
+        if (!labels || !object.value().is_dictionary()) return;
+        object.value().set("PageLabels", std::move(*labels));
+        object.mark_edited();
     };
 }
 

@@ -68,7 +68,7 @@ std::unique_ptr<pdf::carry_over> page_tool_carry_over(pdf::reader_state& state, 
     carry->set_link_options(std::move(links));
     options.ignore_bookmarks = ignore_bookmarks;
     pdf::carry_over* c = carry.get();
-    options.copy_object = [c](std::int64_t n, std::string_view t) { return c->copy_object(n, t); };
+    options.copy_object = [c](std::int64_t n, pdf::carried_object& object) { c->copy_object(n, object); };
     pdf::add_appearance_copies(*c, options);
     return carry;
 }

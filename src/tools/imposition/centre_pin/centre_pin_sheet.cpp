@@ -109,86 +109,11 @@ std::optional<std::string> centre_pin_creep_check(const centre_pin_frame& f, con
     return std::nullopt;
 }
 
-std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
-                            bool creep_scale, std::string_view note) {
-    const double w = f.pg_width, h = f.pg_height;
-    const std::string W = geometry::stream_number(w), H = geometry::stream_number(h),
-                      ct = geometry::stream_number(creep_pt, creep_decimals);
-    const bool creep = creep_pt > 0;
-    std::string t;
-    if (side.first != 0) {
-        if (creep && creep_scale)
-            t += "q 1 0 0 1 " + ct + " 0 cm " + geometry::stream_number((w - creep_pt) / w) +
-                 " 0 0 1 0 0 cm\r";
-        else if (creep)
-            t += "q 1 0 0 1 " + ct + " 0 cm 0 0 " + geometry::stream_number(w - creep_pt) + " " + H +
-                 " re W n\r";
-        t += "q 0 0 " + W + " " + H + " re W n /P" + std::to_string(side.first) + "  Do Q ";
-        if (creep) t += "Q ";
-    }
-    t += note;
-    t += "1 0 0 1 " + W + " 0 cm \r";
-    if (side.second != 0) {
-        if (creep && creep_scale)
-            t += "q " + geometry::stream_number((w - creep_pt) / w) + " 0 0 1 0 0 cm\r";
-        else if (creep)
-            t += "q 0 0 " + geometry::stream_number(w - creep_pt) + " " + H + " re W n 1 0 0 1 -" + ct +
-                 " 0 cm\r";
-        const std::string sb = geometry::stream_number(f.spine_bleed_pt);
-        t += "q 1 0 0 1 -" + sb + " 0 cm " + sb + " 0 " + W + " " + H + " re W n /P" +
-             std::to_string(side.second) + " Do Q ";
-        if (creep) t += "Q ";
-    }
-    t += " Q\r";
-    return t;
-}
-
-std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
-                            bool creep_scale, bool turn_upper) {
-    const double w = f.pg_width, h = f.pg_height;
-    const std::string W = geometry::stream_number(w), H = geometry::stream_number(h),
-                      ct = geometry::stream_number(creep_pt, creep_decimals);
-    const bool creep = creep_pt > 0;
-    std::string t;
-    // The lower page is the side's second.
-    if (side.second != 0) {
-        if (creep && creep_scale)
-            t += "q 1 0 0 1 0 " + ct + " cm 1 0 0 " + geometry::stream_number((h - creep_pt) / h) +
-                 " 0 0 cm\r";
-        else if (creep)
-            t += "q 1 0 0 1 0 " + ct + " cm 0 0 " + W + " " + geometry::stream_number(h - creep_pt) +
-                 " re W n\r";
-        t += "q 0 0 " + W + " " + H + " re W n /P" + std::to_string(side.second) + " Do Q ";
-        if (creep) t += "Q ";
-    }
-    if (turn_upper)
-        t += "1 0 0 1 " + W + " " + geometry::stream_number(2 * h) + " cm -1 0 0 -1 0 0 cm\r";
-    else
-        t += "1 0 0 1 0 " + H + " cm \r";
-    if (side.first != 0) {
-        if (creep && creep_scale)
-            t += "q 1 0 0 " + geometry::stream_number((h - creep_pt) / h) + " 0 0 cm\r";
-        else if (creep)
-            t += "q 0 0 " + W + " " + geometry::stream_number(h - creep_pt) + " re W n 1 0 0 1 0 -" + ct +
-                 " cm\r";
-        t += "q ";
-        if (turn_upper) {
-            t += "0 0 " + W + " " + H + " re W n ";
-        } else {
-            const std::string sb = geometry::stream_number(f.spine_bleed_pt);
-            t += "1 0 0 1 0 -" + sb + " cm 0 " + sb + " " + W + " " + H + " re W n ";
-        }
-        t += "/P" + std::to_string(side.first) + " Do Q ";
-        if (creep) t += "Q ";
-    }
-    t += " Q\r";
-    return t;
-}
-
 namespace {
 
-// The matrix and clip in force as place_pages_hor and place_pages_ver write
-// them, for the record of where each page is drawn.
+// The matrix and clip in force as the page blocks are written, for the
+// record of where each page is drawn: every "cm" and "re W n" below is told
+// to it as it is written.
 struct drawing_state {
     pdf::placement ctm;
     std::optional<geometry::rect> clip;
@@ -198,77 +123,135 @@ struct drawing_state {
             geometry::rect(x, y, x + w, y + h).transform({ctm.a, ctm.b, ctm.c, ctm.d, ctm.e, ctm.f});
         clip = clip ? clip->intersect(r) : r;
     }
-    pdf::drawn_source draws(std::int64_t form) const { return {form, ctm, clip}; }
+    void draws(std::int64_t form, std::vector<pdf::drawn_source>* drawn) const {
+        if (drawn) drawn->push_back({form, ctm, clip});
+    }
 };
+
+// Where the blocks start: the sheet's page origin, which its content sets
+// before them.
+drawing_state frame_origin(const centre_pin_frame& f) {
+    drawing_state base;
+    base.cm(pdf::translation(f.page_area, f.page_area));
+    return base;
+}
 
 }  // namespace
 
-std::vector<pdf::drawn_source> centre_pin_drawings(const centre_pin_frame& f, const centre_pin_side& side,
-                                                   double creep_pt, bool creep_scale, bool turn_upper) {
-    const double w = f.pg_width, h = f.pg_height, sb = f.spine_bleed_pt;
+std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
+                            bool creep_scale, std::string_view note, std::vector<pdf::drawn_source>* drawn) {
+    const double w = f.pg_width, h = f.pg_height;
+    const std::string W = geometry::stream_number(w), H = geometry::stream_number(h),
+                      ct = geometry::stream_number(creep_pt, creep_decimals);
     const bool creep = creep_pt > 0;
-    std::vector<pdf::drawn_source> out;
-    drawing_state base;
-    base.cm(pdf::translation(f.page_area, f.page_area));
-    if (f.horizontal) {
-        if (side.first != 0) {
-            drawing_state d = base;
-            if (creep) d.cm(pdf::translation(creep_pt, 0));
-            if (creep && creep_scale)
-                d.cm(pdf::scaling((w - creep_pt) / w, 1));
-            else if (creep)
-                d.clip_to(0, 0, w - creep_pt, h);
-            d.clip_to(0, 0, w, h);
-            out.push_back(d.draws(side.first));
+    drawing_state base = frame_origin(f);
+    std::string t;
+    if (side.first != 0) {
+        drawing_state d = base;
+        if (creep && creep_scale) {
+            t += "q 1 0 0 1 " + ct + " 0 cm " + geometry::stream_number((w - creep_pt) / w) +
+                 " 0 0 1 0 0 cm\r";
+            d.cm(pdf::translation(creep_pt, 0));
+            d.cm(pdf::scaling((w - creep_pt) / w, 1));
+        } else if (creep) {
+            t += "q 1 0 0 1 " + ct + " 0 cm 0 0 " + geometry::stream_number(w - creep_pt) + " " + H +
+                 " re W n\r";
+            d.cm(pdf::translation(creep_pt, 0));
+            d.clip_to(0, 0, w - creep_pt, h);
         }
-        base.cm(pdf::translation(w, 0));
-        if (side.second != 0) {
-            drawing_state d = base;
-            if (creep && creep_scale) {
-                d.cm(pdf::scaling((w - creep_pt) / w, 1));
-            } else if (creep) {
-                d.clip_to(0, 0, w - creep_pt, h);
-                d.cm(pdf::translation(-creep_pt, 0));
-            }
-            d.cm(pdf::translation(-sb, 0));
-            d.clip_to(sb, 0, w, h);
-            out.push_back(d.draws(side.second));
-        }
-        return out;
+        t += "q 0 0 " + W + " " + H + " re W n /P" + std::to_string(side.first) + "  Do Q ";
+        d.clip_to(0, 0, w, h);
+        d.draws(side.first, drawn);
+        if (creep) t += "Q ";
     }
+    t += note;
+    t += "1 0 0 1 " + W + " 0 cm \r";
+    base.cm(pdf::translation(w, 0));
     if (side.second != 0) {
         drawing_state d = base;
-        if (creep) d.cm(pdf::translation(0, creep_pt));
-        if (creep && creep_scale)
+        if (creep && creep_scale) {
+            t += "q " + geometry::stream_number((w - creep_pt) / w) + " 0 0 1 0 0 cm\r";
+            d.cm(pdf::scaling((w - creep_pt) / w, 1));
+        } else if (creep) {
+            t += "q 0 0 " + geometry::stream_number(w - creep_pt) + " " + H + " re W n 1 0 0 1 -" + ct +
+                 " 0 cm\r";
+            d.clip_to(0, 0, w - creep_pt, h);
+            d.cm(pdf::translation(-creep_pt, 0));
+        }
+        const std::string sb = geometry::stream_number(f.spine_bleed_pt);
+        t += "q 1 0 0 1 -" + sb + " 0 cm " + sb + " 0 " + W + " " + H + " re W n /P" +
+             std::to_string(side.second) + " Do Q ";
+        d.cm(pdf::translation(-f.spine_bleed_pt, 0));
+        d.clip_to(f.spine_bleed_pt, 0, w, h);
+        d.draws(side.second, drawn);
+        if (creep) t += "Q ";
+    }
+    t += " Q\r";
+    return t;
+}
+
+std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
+                            bool creep_scale, bool turn_upper, std::vector<pdf::drawn_source>* drawn) {
+    const double w = f.pg_width, h = f.pg_height;
+    const std::string W = geometry::stream_number(w), H = geometry::stream_number(h),
+                      ct = geometry::stream_number(creep_pt, creep_decimals);
+    const bool creep = creep_pt > 0;
+    drawing_state base = frame_origin(f);
+    std::string t;
+    // The lower page is the side's second.
+    if (side.second != 0) {
+        drawing_state d = base;
+        if (creep && creep_scale) {
+            t += "q 1 0 0 1 0 " + ct + " cm 1 0 0 " + geometry::stream_number((h - creep_pt) / h) +
+                 " 0 0 cm\r";
+            d.cm(pdf::translation(0, creep_pt));
             d.cm(pdf::scaling(1, (h - creep_pt) / h));
-        else if (creep)
+        } else if (creep) {
+            t += "q 1 0 0 1 0 " + ct + " cm 0 0 " + W + " " + geometry::stream_number(h - creep_pt) +
+                 " re W n\r";
+            d.cm(pdf::translation(0, creep_pt));
             d.clip_to(0, 0, w, h - creep_pt);
+        }
+        t += "q 0 0 " + W + " " + H + " re W n /P" + std::to_string(side.second) + " Do Q ";
         d.clip_to(0, 0, w, h);
-        out.push_back(d.draws(side.second));
+        d.draws(side.second, drawn);
+        if (creep) t += "Q ";
     }
     if (turn_upper) {
+        t += "1 0 0 1 " + W + " " + geometry::stream_number(2 * h) + " cm -1 0 0 -1 0 0 cm\r";
         base.cm(pdf::translation(w, 2 * h));
         base.cm(pdf::placement{-1, 0, 0, -1, 0, 0});
     } else {
+        t += "1 0 0 1 0 " + H + " cm \r";
         base.cm(pdf::translation(0, h));
     }
     if (side.first != 0) {
         drawing_state d = base;
         if (creep && creep_scale) {
+            t += "q 1 0 0 " + geometry::stream_number((h - creep_pt) / h) + " 0 0 cm\r";
             d.cm(pdf::scaling(1, (h - creep_pt) / h));
         } else if (creep) {
+            t += "q 0 0 " + W + " " + geometry::stream_number(h - creep_pt) + " re W n 1 0 0 1 0 -" + ct +
+                 " cm\r";
             d.clip_to(0, 0, w, h - creep_pt);
             d.cm(pdf::translation(0, -creep_pt));
         }
+        t += "q ";
         if (turn_upper) {
+            t += "0 0 " + W + " " + H + " re W n ";
             d.clip_to(0, 0, w, h);
         } else {
-            d.cm(pdf::translation(0, -sb));
-            d.clip_to(0, sb, w, h);
+            const std::string sb = geometry::stream_number(f.spine_bleed_pt);
+            t += "1 0 0 1 0 -" + sb + " cm 0 " + sb + " " + W + " " + H + " re W n ";
+            d.cm(pdf::translation(0, -f.spine_bleed_pt));
+            d.clip_to(0, f.spine_bleed_pt, w, h);
         }
-        out.push_back(d.draws(side.first));
+        t += "/P" + std::to_string(side.first) + " Do Q ";
+        d.draws(side.first, drawn);
+        if (creep) t += "Q ";
     }
-    return out;
+    t += " Q\r";
+    return t;
 }
 
 pdf::new_page centre_pin_page(pdf::reference parent, pdf::reference content, const centre_pin_frame& f,
@@ -299,16 +282,15 @@ void write_centre_pin_sheets(const centre_pin_sheet_input& in, pdf::pdf_output& 
         pdf::new_page page = centre_pin_page({in.page_tree, 0}, contents[i], f, in.font_obj, side);
         creep = next_creep(creep, index, in.plan.sec_marker, f.thick_pt);
         const bool turn = !f.horizontal && in.settings.last_rotate && side.first == last_page;
-        page.shows = centre_pin_drawings(f, side, creep, in.settings.creep_scale, turn);
-        out.add_page(pages[i], std::move(page));
         content = "q 1 0 0 1 " + f.origin + " " + f.origin + " cm\r";
         if (f.horizontal) {
             const bool note = index == 2 && in.plan.notes;
             content += place_pages_hor(f, side, creep, in.settings.creep_scale,
-                                       note ? std::string_view(in.note) : "");
+                                       note ? std::string_view(in.note) : "", &page.shows);
         } else {
-            content += place_pages_ver(f, side, creep, in.settings.creep_scale, turn);
+            content += place_pages_ver(f, side, creep, in.settings.creep_scale, turn, &page.shows);
         }
+        out.add_page(pages[i], std::move(page));
         if (blocks) {
             const auto at = std::find(in.plan.sec_marker.begin(), in.plan.sec_marker.end(), index);
             blocks(content, index,

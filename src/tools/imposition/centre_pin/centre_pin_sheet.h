@@ -61,17 +61,16 @@ std::optional<std::string> centre_pin_creep_check(const centre_pin_frame& f, con
 
 // The page blocks of one side from the opening to the closing " Q". `note`
 // is drawn between the two pages of a horizontal side (empty for none).
+// `drawn` (when given) is told where the blocks draw the side's pages on
+// the sheet, the sheet's page origin included: the matrix and clip each
+// page is drawn under.
 std::string place_pages_hor(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
-                            bool creep_scale, std::string_view note = {});
+                            bool creep_scale, std::string_view note = {},
+                            std::vector<pdf::drawn_source>* drawn = nullptr);
 // `turn_upper`: the upper page is the book's last and is turned.
 std::string place_pages_ver(const centre_pin_frame& f, const centre_pin_side& side, double creep_pt,
-                            bool creep_scale, bool turn_upper);
-
-// Where place_pages_hor (the frame horizontal) or place_pages_ver draws the
-// side's pages on the sheet, the sheet's page origin included: the matrix
-// and clip each page is drawn under.
-std::vector<pdf::drawn_source> centre_pin_drawings(const centre_pin_frame& f, const centre_pin_side& side,
-                                                   double creep_pt, bool creep_scale, bool turn_upper);
+                            bool creep_scale, bool turn_upper,
+                            std::vector<pdf::drawn_source>* drawn = nullptr);
 
 // The side's page under `parent`, drawn by `content`.
 pdf::new_page centre_pin_page(pdf::reference parent, pdf::reference content, const centre_pin_frame& f,

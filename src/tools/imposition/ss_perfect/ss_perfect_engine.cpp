@@ -98,8 +98,10 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
             in.position = q;
             in.form = c.state.pages[spread].number;
             in.turned = settings_.last_rotate && i == count - 1;
-            c.out.add_page(pages[k], half_page(in));
-            c.out.add_stream(contents[k], {}, half_page_content(in), pdf::stream_line_end::in_bytes);
+            pdf::new_page half = half_page(in);
+            const std::string content = half_page_content(in, &half.shows);
+            c.out.add_page(pages[k], std::move(half));
+            c.out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
         }
         return std::nullopt;
     };

@@ -12,8 +12,16 @@ bool first_half(std::int64_t q) { return q % 2 != 0; }
 
 }  // namespace
 
-std::string half_page_content(const half_page_input& in) {
+std::string half_page_content(const half_page_input& in, std::vector<pdf::drawn_source>* drawn) {
     const std::string draw = "/P" + std::to_string(in.form) + " Do\r";
+    const bool first = first_half(in.position);
+    if (drawn) {
+        drawn->push_back({in.form,
+                          in.split == spread_split::horizontal
+                              ? pdf::translation(first ? 0 : -in.spread_width / 2, 0)
+                              : pdf::translation(0, first ? -in.spread_height / 2 : 0),
+                          std::nullopt});
+    }
     if (in.split == spread_split::horizontal) {
         // The form already puts the spread's corner at the origin; "-0" is
         // how the left half has always been written.
@@ -37,14 +45,7 @@ pdf::new_page half_page(const half_page_input& in) {
     page.form = in.form;
     page.contents = in.content.number;
     if (!horizontal && in.turned) page.rotate = 180;
-    pdf::new_page half = pdf::form_page(page);
-    // The shift half_page_content writes: the half's part of the spread
-    // brought to the page's corner.
-    const bool first = first_half(in.position);
-    const pdf::placement shift = horizontal ? pdf::translation(first ? 0 : -in.spread_width / 2, 0)
-                                            : pdf::translation(0, first ? -in.spread_height / 2 : 0);
-    half.shows = {{in.form, shift, std::nullopt}};
-    return half;
+    return pdf::form_page(page);
 }
 
 }  // namespace orvane

@@ -27,7 +27,9 @@ struct half_page_input {
 };
 
 // The content line, ending with CR: "1 0 0 1 -612.250 0 cm /P4 Do".
-std::string half_page_content(const half_page_input& in);
+// `drawn` (when given) is told where the page draws the spread: the half's
+// part of it brought to the page's corner.
+std::string half_page_content(const half_page_input& in, std::vector<pdf::drawn_source>* drawn = nullptr);
 
 // The page, drawn by the content stream `in.content` (uncompressed, its
 // length counting the line's final CR).

@@ -107,15 +107,13 @@ write_outcome tile_engine::write_pdf(const std::filesystem::path& pdf_in, const 
         std::size_t k = 0;
         for (std::int64_t p = 0; p < pages; ++p) {
             const std::int64_t number = c.state.pages[static_cast<std::size_t>(p)].number;
-            const std::string form = std::to_string(number);
             const tile_grid& grid = grids_[static_cast<std::size_t>(p)];
             for (std::int64_t r = 0; r < grid.rows; ++r) {
                 for (std::int64_t col = 0; col < grid.cols; ++col, ++k) {
                     pdf::new_page tile = tile_page(c.page_tree, contents[k], font, sheet, number);
-                    tile.shows = {tile_drawing(grid, sheet, number, r, col)};
+                    const std::string content = tile_content(grid, sheet, number, p, r, col, &tile.shows);
                     c.out.add_page(tile_pages[k], std::move(tile));
-                    c.out.add_stream(contents[k], {}, tile_content(grid, sheet, form, p, r, col),
-                                     pdf::stream_line_end::in_bytes);
+                    c.out.add_stream(contents[k], {}, content, pdf::stream_line_end::in_bytes);
                 }
             }
         }

@@ -68,19 +68,8 @@ pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::i
     return pdf::form_page(in);
 }
 
-pdf::drawn_source tile_drawing(const tile_grid& g, const tile_sheet& sheet, std::int64_t form,
-                               std::int64_t row, std::int64_t col) {
-    // The numbers tile_content writes: the print area's corner, the page's
-    // corner in the tile, the shift back to the tile's own corner.
-    const double px = col == 0 ? g.esx : 0, py = row == 0 ? g.esy : 0;
-    const double h = g.htile[static_cast<std::size_t>(col)];
-    const double v = g.vtile[static_cast<std::size_t>(row)];
-    return {form, pdf::translation(sheet.mx + px - h, sheet.my + py - v),
-            geometry::rect(sheet.mx, sheet.my, sheet.mx + sheet.pw, sheet.my + sheet.ph)};
-}
-
-std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::string_view form,
-                         std::int64_t page, std::int64_t row, std::int64_t col) {
+std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64_t form, std::int64_t page,
+                         std::int64_t row, std::int64_t col, std::vector<pdf::drawn_source>* drawn) {
     const std::int64_t C = g.cols - 1, R = g.rows - 1;
     // Where the page stands in this tile, exactly: the edges below are
     // reached from these numbers, not from their written text.
@@ -90,6 +79,12 @@ std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::strin
     const double h = g.htile[static_cast<std::size_t>(col)];
     const double v = g.vtile[static_cast<std::size_t>(row)];
     const double pw = sheet.pw, ph = sheet.ph, ov = sheet.ov;
+    // The print area's corner, the page's corner in the tile, the shift
+    // back to the tile's own corner, clipped to the print area: as the
+    // lines below draw it.
+    if (drawn)
+        drawn->push_back({form, pdf::translation(sheet.mx + px - h, sheet.my + py - v),
+                          geometry::rect(sheet.mx, sheet.my, sheet.mx + pw, sheet.my + ph)});
     const double ml = sheet.ml;
     const std::string mark = geometry::stream_number(ml, tile_decimals);
     // The page's right and top edges in this tile.
@@ -109,7 +104,7 @@ std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::strin
     // The shift back to the tile's corner: none at the first column or row,
     // written "0", never "-0".
     line("1 0 0 1 " + geometry::stream_number(-h, tile_decimals) + " " +
-         geometry::stream_number(-v, tile_decimals) + " cm /P" + std::string(form) + " Do Q");
+         geometry::stream_number(-v, tile_decimals) + " cm /P" + std::to_string(form) + " Do Q");
     if (col < C) {
         const std::string x = geometry::stream_number(pw - ov, tile_decimals);
         line(x + " 0 m " + x + " " + mark + " l s");

@@ -45,15 +45,11 @@ std::vector<std::size_t> tile_kids(const std::vector<tile_grid>& grids, bool dup
 pdf::new_page tile_page(pdf::reference page_tree, pdf::reference content, std::int64_t font,
                         const tile_sheet& sheet, std::int64_t form);
 
-// Where tile (row, col) draws the page whose form is `form`: the shift
-// that brings the tile's window of the page into the print area, clipped
-// to it.
-pdf::drawn_source tile_drawing(const tile_grid& g, const tile_sheet& sheet, std::int64_t form,
-                               std::int64_t row, std::int64_t col);
-
-// The content of tile (row, col) of source page `page` (0-based), every line
-// ending in CR.
-std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::string_view form,
-                         std::int64_t page, std::int64_t row, std::int64_t col);
+// The content of tile (row, col) of source page `page` (0-based), whose
+// form is object `form`, every line ending in CR. `drawn` (when given) is
+// told where the tile draws the page: the shift that brings the tile's
+// window of the page into the print area, clipped to it.
+std::string tile_content(const tile_grid& g, const tile_sheet& sheet, std::int64_t form, std::int64_t page,
+                         std::int64_t row, std::int64_t col, std::vector<pdf::drawn_source>* drawn = nullptr);
 
 }  // namespace orvane

@@ -97,7 +97,8 @@ pdf::new_page strip_page(pdf::reference parent, std::int64_t form_number, std::i
 }
 
 std::string strip_page_content(std::int64_t form_number, const std::vector<strip_item>& items, double width,
-                               double height) {
+                               double height, std::vector<pdf::drawn_source>* drawn) {
+    if (drawn) drawn->push_back({form_number, pdf::placement{}, std::nullopt});
     std::string content = "/P" + std::to_string(form_number) + " Do\r";
     for (const strip_item& item : items) content += strip_item_fragment(item, width, height);
     return content;

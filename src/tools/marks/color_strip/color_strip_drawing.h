@@ -47,8 +47,9 @@ std::string strip_item_fragment(const strip_item& item, double page_width, doubl
 pdf::new_page strip_page(pdf::reference parent, std::int64_t form_number, std::int64_t font_object,
                          double width, double height, pdf::reference contents);
 
-// The content of a page: the form drawn at the origin, then every item.
+// The content of a page: the form drawn at the origin, which `drawn` (when
+// given) is told, then every item.
 std::string strip_page_content(std::int64_t form_number, const std::vector<strip_item>& items, double width,
-                               double height);
+                               double height, std::vector<pdf::drawn_source>* drawn = nullptr);
 
 }  // namespace orvane

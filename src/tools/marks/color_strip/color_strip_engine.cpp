@@ -76,10 +76,9 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
             const geometry::rect& g = c.forms[k];
             pdf::new_page page =
                 strip_page(c.page_tree, form, font_object, g.width(), g.height(), sheets.contents[k]);
-            // The form is drawn where it stands.
-            page.shows = {{form, pdf::placement{}, std::nullopt}};
+            const std::string content =
+                strip_page_content(form, settings_.rows, g.width(), g.height(), &page.shows);
             c.out.add_page(sheets.pages[k], std::move(page));
-            const std::string content = strip_page_content(form, settings_.rows, g.width(), g.height());
             c.out.add_stream(sheets.contents[k], {}, content);
             if (!c.out.ok()) break;
         }

@@ -17,6 +17,12 @@ namespace orvane {
 
 namespace {
 
+// The form drawn where it stands, which `drawn` is told.
+std::string form_where_it_stands(std::int64_t form, std::vector<pdf::drawn_source>& drawn) {
+    drawn.push_back({form, pdf::placement{}, std::nullopt});
+    return "/P" + std::to_string(form) + " Do\r";
+}
+
 // The filters this tool's conversion decodes: the shared list without LZW.
 std::vector<std::string> opa_filters(const std::vector<std::string>& shared) {
     if (shared.empty()) return pdf::filters_without_lzw();
@@ -106,10 +112,8 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, c
             const std::int64_t form = c.state.pages[i].number;
             const geometry::rect& g = c.forms[i];
             pdf::new_page page = opa_page(c.page_tree, form, g.width(), g.height(), spot, sheets.contents[k]);
-            // The form is drawn where it stands.
-            page.shows = {{form, pdf::placement{}, std::nullopt}};
+            std::string content = form_where_it_stands(form, page.shows);
             c.out.add_page(sheets.pages[k], std::move(page));
-            std::string content = "/P" + std::to_string(form) + " Do\r";
             const auto number = static_cast<std::int64_t>(i) + 1;
             if (s.ex_pages.empty() || geometry::fenced_selects(fenced, number)) {
                 content += page_marks(page_settings(s, g.width(), g.height()), g.width(), g.height());

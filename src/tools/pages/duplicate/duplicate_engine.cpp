@@ -40,7 +40,10 @@ pdf::new_page duplicate_page(pdf::reference parent, std::int64_t form, const geo
     return page;
 }
 
-std::string duplicate_content(std::int64_t form) { return "/P" + std::to_string(form) + " Do "; }
+std::string duplicate_content(std::int64_t form, std::vector<pdf::drawn_source>* drawn) {
+    if (drawn) drawn->push_back({form, pdf::placement{}, std::nullopt});
+    return "/P" + std::to_string(form) + " Do ";
+}
 
 duplicate_engine::duplicate_engine(app_state& state) : step_engine(state, rotate_reader_options()) {}
 
@@ -88,10 +91,9 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
             const std::int64_t form = c.state.pages[p].number;
             const pdf::reference contents = copies_written.contents[k];
             pdf::new_page copy = duplicate_page(c.page_tree, form, c.state.page_dim[p], contents);
-            // Each copy draws its page's form where it stands.
-            copy.shows = {{form, pdf::placement{}, std::nullopt}};
+            const std::string content = duplicate_content(form, &copy.shows);
             c.out.add_page(copies_written.pages[k], std::move(copy));
-            c.out.add_stream(contents, {}, duplicate_content(form));
+            c.out.add_stream(contents, {}, content);
         }
         return std::nullopt;
     };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pdf/page_writer.h"
 #include "pdf/reader_state.h"
@@ -22,7 +23,9 @@ tool_description duplicate_tool_description();
 // in a box of that page's size, and its content stream.
 pdf::new_page duplicate_page(pdf::reference parent, std::int64_t form, const geometry::rect& box,
                              pdf::reference contents);
-std::string duplicate_content(std::int64_t form);
+// Its content: the form drawn where it stands, which `drawn` (when given)
+// is told.
+std::string duplicate_content(std::int64_t form, std::vector<pdf::drawn_source>* drawn = nullptr);
 
 class duplicate_engine final
     : public step_engine<duplicate_settings, apply_duplicate_line, write_duplicate_step> {

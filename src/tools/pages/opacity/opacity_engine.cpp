@@ -49,14 +49,13 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
     plan_opacity(reader_, plan, numbers, user);
     options.pages = pdf::page_handling::copy;
     options.ignore_bookmarks = state_.ignore_bookmarks;
-    options.rewrite_page = [&](std::size_t p, std::int64_t n,
-                               std::string_view text) -> std::optional<std::string> {
-        if (p >= plan.selected.size() || !plan.selected[p]) return std::nullopt;
-        return opacity_page(reader_, plan, n, text, user);
+    options.rewrite_page = [&](std::size_t p, std::int64_t n, pdf::carried_object& page) {
+        if (p < plan.selected.size() && plan.selected[p] &&
+            opacity_page(reader_, plan, n, page.value(), user))
+            page.mark_edited();
     };
-    options.copy_object = [&](std::int64_t n, std::string_view text) -> std::optional<std::string> {
-        if (!plan.form_set.count(n)) return std::nullopt;
-        return opacity_form(reader_, plan, n, text, user);
+    options.copy_object = [&](std::int64_t n, pdf::carried_object& form) {
+        if (plan.form_set.count(n) && opacity_form(reader_, plan, n, form.value(), user)) form.mark_edited();
     };
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add({plan.state, 0},

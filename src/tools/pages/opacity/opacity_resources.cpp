@@ -153,12 +153,10 @@ pdf::pdf_object opacity_resources(pdf::reader_state& state, const opacity_plan& 
     return out;
 }
 
-std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
-                         std::string_view page_text, base::user_port& user) {
-    pdf::object_text_parts parts = pdf::cached_parts(state, number, page_text);
-    if (!parts.value.is_dictionary()) return std::string(page_text);
-    parts.value.set("Resources",
-                    opacity_resources(state, plan, pdf::page_resources(state, number, user), user));
+bool opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
+                  pdf::pdf_object& page, base::user_port& user) {
+    // Its resources as a form's are reworked.
+    if (!opacity_form(state, plan, number, page, user)) return false;
     // The tool's stream goes first; an array object of streams is opened
     // into the streams it lists.
     pdf::pdf_object contents = pdf::pdf_object::array(pdf::made_blanks::between);
@@ -177,17 +175,15 @@ std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std
             for (const pdf::pdf_object& item : list->items()) contents.push_back(plain(item));
         }
     }
-    parts.value.set("Contents", std::move(contents));
-    return parts.write();
+    page.set("Contents", std::move(contents));
+    return true;
 }
 
-std::string opacity_form(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
-                         std::string_view form_text, base::user_port& user) {
-    pdf::object_text_parts parts = pdf::cached_parts(state, number, form_text);
-    if (!parts.value.is_dictionary()) return std::string(form_text);
-    parts.value.set("Resources",
-                    opacity_resources(state, plan, pdf::page_resources(state, number, user), user));
-    return parts.write();
+bool opacity_form(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
+                  pdf::pdf_object& form, base::user_port& user) {
+    if (!form.is_dictionary()) return false;
+    form.set("Resources", opacity_resources(state, plan, pdf::page_resources(state, number, user), user));
+    return true;
 }
 
 }  // namespace orvane

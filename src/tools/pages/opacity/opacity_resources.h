@@ -54,13 +54,13 @@ void add_opacity_state_copies(pdf::pdf_output& out, pdf::reader_state& state, co
 pdf::pdf_object opacity_resources(pdf::reader_state& state, const opacity_plan& plan,
                                   const pdf::pdf_object& resources, base::user_port& user);
 
-// A chosen page, object `number` of text `page_text`: resources reworked
-// (inherited ones become its own) and the tool's stream first in its
-// contents.
-std::string opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
-                         std::string_view page_text, base::user_port& user);
+// A chosen page, object `number`, edited where it stands: resources
+// reworked (inherited ones become its own) and the tool's stream first in
+// its contents; false when it is no dictionary and stays as it is.
+bool opacity_page(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
+                  pdf::pdf_object& page, base::user_port& user);
 // A collected form: its resources reworked, its stream untouched.
-std::string opacity_form(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
-                         std::string_view form_text, base::user_port& user);
+bool opacity_form(pdf::reader_state& state, const opacity_plan& plan, std::int64_t number,
+                  pdf::pdf_object& form, base::user_port& user);
 
 }  // namespace orvane

@@ -72,10 +72,8 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
     options.catalog = pdf::pages_kept_catalog();
     options.pages = pdf::page_handling::copy;
     options.ignore_bookmarks = state_.ignore_bookmarks;
-    options.rewrite_page = [&pages](std::size_t p, std::int64_t,
-                                    std::string_view) -> std::optional<std::string> {
-        if (p < pages.size() && pages[p]) return std::move(*pages[p]);
-        return std::nullopt;
+    options.rewrite_page = [&pages](std::size_t p, std::int64_t, pdf::carried_object& page) {
+        if (p < pages.size() && pages[p]) page = pdf::carried_object::made(std::move(*pages[p]));
     };
     return write_copy(pdf_out, options, {}, user,
                       [](const std::string& name) { return name + " with page boxes file created."; });

@@ -96,7 +96,12 @@ std::string slug_block(std::string_view desc, double font_size, bool horizontal,
 }
 
 std::string part_placement(double w, double h, bool horizontal, double shift, double margin,
-                           std::string_view src) {
+                           std::int64_t form, std::vector<pdf::drawn_source>* drawn) {
+    if (drawn)
+        drawn->push_back({form,
+                          horizontal ? pdf::translation(-shift, margin) : pdf::translation(margin, -shift),
+                          geometry::rect(0, 0, w, h)});
+    const std::string src = std::to_string(form);
     const std::string margin_text = geometry::stream_number(margin);
     // The translation undoes the shift: "-" and the shift, or a negative
     // shift's size alone.
@@ -107,9 +112,9 @@ std::string part_placement(double w, double h, bool horizontal, double shift, do
     std::string t = "0 0 " + geometry::stream_number(w, clip_decimals) + " " +
                     geometry::stream_number(h, clip_decimals) + " re W n\r";
     if (horizontal)
-        t += "q 1 0 0 1 " + back + " " + margin_text + " cm /P" + std::string(src) + " Do Q\r";
+        t += "q 1 0 0 1 " + back + " " + margin_text + " cm /P" + src + " Do Q\r";
     else
-        t += "q 1 0 0 1 " + margin_text + " " + back + " cm /P" + std::string(src) + " Do Q\r";
+        t += "q 1 0 0 1 " + margin_text + " " + back + " cm /P" + src + " Do Q\r";
     return t;
 }
 

@@ -32,10 +32,12 @@ std::string slug_runs(std::string_view desc, const slug_fields& f);
 std::string slug_block(std::string_view desc, double font_size, bool horizontal, double margin_points,
                        const slug_fields& f);
 
-// The clip and placement lines of a part page of w × h points: the form
-// "/P<src>" moved back by the part's start and aside by the margin (points).
+// The clip and placement lines of a part page of w × h points: form
+// `form` ("/P<form>") moved back by the part's start and aside by the
+// margin (points). `drawn` (when given) is told where the part draws the
+// page: that move, clipped to the part.
 std::string part_placement(double w, double h, bool horizontal, double shift, double margin,
-                           std::string_view src);
+                           std::int64_t form, std::vector<pdf::drawn_source>* drawn = nullptr);
 
 // The part page of w × h points drawing form `form` as "/P<form>", naming
 // the slug font as /Tpage.

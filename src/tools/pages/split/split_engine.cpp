@@ -100,7 +100,6 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
         std::size_t counter = 0;
         for (const auto& page : layout.pages) {
             const std::int64_t form = c.state.pages[page.index].number;
-            const std::string src = std::to_string(form);
             for (const auto& part : page.parts) {
                 const pdf::reference at = parts.pages[counter];
                 const pdf::reference contents = parts.contents[counter];
@@ -108,12 +107,8 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
                 const double w = s.horizontal ? part.length : page.pg_width + margin_points;
                 const double h = s.horizontal ? page.pg_height + margin_points : part.length;
                 pdf::new_page part_of = part_page(c.page_tree, w, h, font_obj, form, contents);
-                // The part draws its page's form moved back by the part's
-                // start and aside by the margin, clipped to the part.
-                part_of.shows = {{form,
-                                  s.horizontal ? pdf::translation(-part.shift, margin_points)
-                                               : pdf::translation(margin_points, -part.shift),
-                                  geometry::rect(0, 0, w, h)}};
+                std::string content =
+                    part_placement(w, h, s.horizontal, part.shift, margin_points, form, &part_of.shows);
                 c.out.add_page(at, std::move(part_of));
                 slug_fields f;
                 f.page = static_cast<std::int64_t>(counter);
@@ -121,9 +116,7 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
                 f.date = date;
                 f.var_page = &s.var_page;
                 f.var_data = &s.var_data;
-                const std::string content =
-                    part_placement(w, h, s.horizontal, part.shift, margin_points, src) +
-                    slug_block(s.desc, s.font_size.number(), s.horizontal, margin_points, f);
+                content += slug_block(s.desc, s.font_size.number(), s.horizontal, margin_points, f);
                 c.out.add_stream(contents, {}, content, pdf::stream_line_end::in_bytes);
             }
         }

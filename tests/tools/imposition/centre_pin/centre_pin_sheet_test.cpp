@@ -130,6 +130,88 @@ TEST(centre_pin_placement, vertical_side_and_the_turned_last_page) {
     EXPECT_EQ(place_pages_ver(f, {0, 0}, 0, false, false), "1 0 0 1 0 400 cm \r Q\r");
 }
 
+// Where the blocks draw each page, as they write it: the matrix and the
+// clip a page stands under on the sheet, its origin 10 points in. Worked by
+// hand from the blocks above.
+TEST(centre_pin_placement, each_page_is_recorded_as_its_block_draws_it) {
+    struct drawn_case {
+        const char* name;
+        bool horizontal, scale, turn;
+        double creep;
+        centre_pin_side side;
+        // The first and second page: its matrix (a, d, e, f) and clip.
+        double first[4], first_clip[4], second[4], second_clip[4];
+    };
+    const drawn_case cases[] = {
+        // The first page moved by the creep and clipped to 399.5; the
+        // second moved back by it and by the spine bleed, clipped to both.
+        {"horizontal, creep clipped",
+         true,
+         false,
+         false,
+         0.5,
+         {17, 12},
+         {1, 1, 10.5, 10},
+         {10.5, 10, 410, 610},
+         {1, 1, 400.5, 10},
+         {410, 10, 809.5, 610}},
+        // Scaled to 399.5 of 400 across.
+        {"horizontal, creep scaled",
+         true,
+         true,
+         false,
+         0.5,
+         {17, 12},
+         {0.99875, 1, 10.5, 10},
+         {10.5, 10, 410, 610},
+         {0.99875, 1, 401.01125, 10},
+         {410, 10, 809.5, 610}},
+        // The lower page is the second; the upper turned over the page's
+        // middle, its clip the upper cell.
+        {"vertical, last page turned",
+         false,
+         false,
+         true,
+         0,
+         {40, 5},
+         {-1, -1, 610, 810},
+         {10, 410, 610, 810},
+         {1, 1, 10, 10},
+         {10, 10, 610, 410}},
+    };
+    for (const drawn_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        centre_pin_frame f = c.horizontal ? cell(400, 600, 9) : cell(600, 400, 9);
+        f.page_area = 10;
+        std::vector<pdf::drawn_source> drawn;
+        if (c.horizontal)
+            place_pages_hor(f, c.side, c.creep, c.scale, {}, &drawn);
+        else
+            place_pages_ver(f, c.side, c.creep, c.scale, c.turn, &drawn);
+        ASSERT_EQ(drawn.size(), 2u);
+        // Horizontal sides draw the first page first, vertical ones the second.
+        const pdf::drawn_source& first = c.horizontal ? drawn[0] : drawn[1];
+        const pdf::drawn_source& second = c.horizontal ? drawn[1] : drawn[0];
+        EXPECT_EQ(first.form, c.side.first);
+        EXPECT_EQ(second.form, c.side.second);
+        const auto expect = [](const pdf::drawn_source& d, const double* m, const double* clip) {
+            EXPECT_NEAR(d.matrix.a, m[0], 1e-9);
+            EXPECT_NEAR(d.matrix.d, m[1], 1e-9);
+            EXPECT_NEAR(d.matrix.e, m[2], 1e-9);
+            EXPECT_NEAR(d.matrix.f, m[3], 1e-9);
+            EXPECT_EQ(d.matrix.b, 0);
+            EXPECT_EQ(d.matrix.c, 0);
+            ASSERT_TRUE(d.clip);
+            EXPECT_NEAR(d.clip->left(), clip[0], 1e-9);
+            EXPECT_NEAR(d.clip->bottom(), clip[1], 1e-9);
+            EXPECT_NEAR(d.clip->right(), clip[2], 1e-9);
+            EXPECT_NEAR(d.clip->top(), clip[3], 1e-9);
+        };
+        expect(first, c.first, c.first_clip);
+        expect(second, c.second, c.second_clip);
+    }
+}
+
 TEST(centre_pin_creep, restarts_with_each_section_and_grows_on_even_sides) {
     const std::vector<std::int64_t> markers{0, 5};
     std::vector<double> got;

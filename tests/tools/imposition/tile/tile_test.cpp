@@ -221,28 +221,28 @@ tile_sheet worked_sheet(bool labels) {
 TEST(TileContent, TheWorkedTilesByteForByte) {
     const auto g = *plan_tile_grid(700, 500, 300, 200, 20, false).grid;
     const std::string head = "1 0 0 1 10 10 cm\r0 0 300 200 re W n\r";
-    EXPECT_EQ(tile_content(g, worked_sheet(false), "12", 0, 0, 0), head +
-                                                                       "q 1 0 0 1 80 30 cm \r"
-                                                                       "1 0 0 1 0 0 cm /P12 Do Q\r"
-                                                                       "280 0 m 280 14.173 l s\r"
-                                                                       "280 185.827 m 280 200 l s\r"
-                                                                       "0 180 m 14.173 180 l s\r"
-                                                                       "285.827 180 m 300 180 l s\r"
-                                                                       "80 30 m 80 200 l s\r"
-                                                                       "80 30 m 300 30 l s\r"
-                                                                       "0 0 300 200 re s\r");
+    EXPECT_EQ(tile_content(g, worked_sheet(false), 12, 0, 0, 0), head +
+                                                                     "q 1 0 0 1 80 30 cm \r"
+                                                                     "1 0 0 1 0 0 cm /P12 Do Q\r"
+                                                                     "280 0 m 280 14.173 l s\r"
+                                                                     "280 185.827 m 280 200 l s\r"
+                                                                     "0 180 m 14.173 180 l s\r"
+                                                                     "285.827 180 m 300 180 l s\r"
+                                                                     "80 30 m 80 200 l s\r"
+                                                                     "80 30 m 300 30 l s\r"
+                                                                     "0 0 300 200 re s\r");
     const std::string upper_right = head +
                                     "q 1 0 0 1 0 0 cm \r"
                                     "1 0 0 1 -480 -330 cm /P12 Do Q\r"
                                     "220 0 m 220 170 l s\r"
                                     "0 170 m 220 170 l s\r"
                                     "0 0 300 200 re s\r";
-    EXPECT_EQ(tile_content(g, worked_sheet(false), "12", 0, 2, 2), upper_right);
+    EXPECT_EQ(tile_content(g, worked_sheet(false), 12, 0, 2, 2), upper_right);
     const std::string label = "1 0 0 1 294.331 5.669 cm\r0 1 -1 0 0 0 cm\r";
-    EXPECT_EQ(tile_content(g, worked_sheet(true), "12", 0, 0, 0),
-              tile_content(g, worked_sheet(false), "12", 0, 0, 0) + label +
+    EXPECT_EQ(tile_content(g, worked_sheet(true), 12, 0, 0, 0),
+              tile_content(g, worked_sheet(false), 12, 0, 0, 0) + label +
                   "BT /Tpage 10 Tf 0 Tc 0 Tw 0 0 Td (Page 1   Tile 1x1)Tj ET\r");
-    EXPECT_EQ(tile_content(g, worked_sheet(true), "12", 1, 2, 2),
+    EXPECT_EQ(tile_content(g, worked_sheet(true), 12, 1, 2, 2),
               upper_right +
                   "1 0 0 1 294.331 5.669 cm\r"
                   "0 1 -1 0 0 0 cm\r"
@@ -251,7 +251,7 @@ TEST(TileContent, TheWorkedTilesByteForByte) {
 
 TEST(TileContent, OneTileGetsTheWholeOutlineAndNoTicks) {
     const auto g = *plan_tile_grid(250, 150, 300, 200, 20, false).grid;
-    const std::string c = tile_content(g, worked_sheet(false), "4", 0, 0, 0);
+    const std::string c = tile_content(g, worked_sheet(false), 4, 0, 0, 0);
     EXPECT_EQ(c.find(" 14.173 l s"), std::string::npos);
     EXPECT_NE(c.find("25 25 m 25 175 l s\r"), std::string::npos);    // left
     EXPECT_NE(c.find("275 25 m 275 175 l s\r"), std::string::npos);  // right

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/ports.h"
+#include "pdf/carried_object.h"
 #include "pdf/hand_pdf.h"
 #include "pdf/object.h"
 #include "pdf/object_lookup.h"
@@ -168,13 +169,17 @@ TEST(OpacityResources, RebuiltPages) {
     ASSERT_TRUE(f.analyzed);
     f.plan.state = 57;
     f.plan.stream = 58;
-    const std::string page_text(pdf::get_object(f.state, 3, f.user));
-    const std::string page = opacity_page(f.state, f.plan, 3, page_text, f.user);
+    const auto rebuilt = [&f](std::int64_t n) {
+        const std::string text(pdf::get_object(f.state, n, f.user));
+        pdf::carried_object page(text);
+        EXPECT_TRUE(opacity_page(f.state, f.plan, n, page.value(), f.user));
+        return page.write();
+    };
+    const std::string page = rebuilt(3);
     EXPECT_EQ(page.substr(0, 8), "3 0 obj\n") << page;
     EXPECT_NE(page.find("/Contents[58 0 R 12 0 R 13 0 R]"), std::string::npos) << page;
     EXPECT_NE(page.find("/Resources<</ExtGState <</GST 57 0 R>>>>"), std::string::npos) << page;
-    const std::string bare_text(pdf::get_object(f.state, 4, f.user));
-    const std::string bare = opacity_page(f.state, f.plan, 4, bare_text, f.user);
+    const std::string bare = rebuilt(4);
     EXPECT_NE(bare.find("/Contents [58 0 R]"), std::string::npos) << bare;
 }
 

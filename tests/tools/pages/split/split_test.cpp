@@ -190,13 +190,13 @@ TEST(split_layout, pages_the_values_miss_are_told_in_a_few_lines) {
 }
 
 TEST(split_content, placement_and_page_object) {
-    EXPECT_EQ(part_placement(595.276, 870.24, true, 0, 28.35, "12"),
+    EXPECT_EQ(part_placement(595.276, 870.24, true, 0, 28.35, 12),
               "0 0 595.276 870.24 re W n\rq 1 0 0 1 -0 28.35 cm /P12 Do Q\r");
-    EXPECT_EQ(part_placement(297.638, 841.89, true, 297.638, 0, "12"),
+    EXPECT_EQ(part_placement(297.638, 841.89, true, 297.638, 0, 12),
               "0 0 297.638 841.89 re W n\rq 1 0 0 1 -297.638 0 cm /P12 Do Q\r");
-    EXPECT_EQ(part_placement(623.626, 420.945, false, 420.945, 28.35, "12"),
+    EXPECT_EQ(part_placement(623.626, 420.945, false, 420.945, 28.35, 12),
               "0 0 623.626 420.945 re W n\rq 1 0 0 1 28.35 -420.945 cm /P12 Do Q\r");
-    EXPECT_EQ(part_placement(100, 100, true, -5, 0, "7"), "0 0 100 100 re W n\rq 1 0 0 1 5 0 cm /P7 Do Q\r");
+    EXPECT_EQ(part_placement(100, 100, true, -5, 0, 7), "0 0 100 100 re W n\rq 1 0 0 1 5 0 cm /P7 Do Q\r");
     pdf::new_page page = part_page({16, 0}, 297.638, 841.89, 12, 3, {18, 0});
     page.number = 17;
     EXPECT_EQ(
