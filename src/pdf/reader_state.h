@@ -188,8 +188,9 @@ struct reader_state {
     // stays valid as more are added.
     std::deque<std::string> repaired_objects;
     std::unordered_map<std::int64_t, std::size_t> repaired_at;  // number -> repaired_objects
-    // The number given to each page written directly in a /Kids array, by
-    // the node's number and the kid's place in it.
+    // The number given to each page written directly in a /Kids array, and
+    // to each listing of a page after its first, by the node's number and
+    // the kid's place in it.
     std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> direct_kids;
     // The index was rebuilt from a scan of the object headers, as the
     // cross-reference data could not be followed.

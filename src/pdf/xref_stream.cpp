@@ -193,7 +193,9 @@ void unpack_object_streams(reader_state& state) {
         const std::int64_t n = count_entry("N"), first = count_entry("First");
         if (n < 0 || first < 0 || static_cast<std::uint64_t>(first) > data->size()) continue;
         const std::string_view t = *data;
-        const std::string_view header = t.substr(0, static_cast<std::size_t>(first));
+        // The pairs are read as far as they run: a /First that falls short
+        // of their end would cut the last offset.
+        const std::string_view header = t;
         std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // number, offset
         value_reader values(header);
         std::size_t pos = 0;
