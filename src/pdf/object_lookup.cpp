@@ -1,6 +1,7 @@
 #include "pdf/object_lookup.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -289,6 +290,41 @@ std::optional<std::string> with_recovered_length(std::string_view text) {
     return repaired;
 }
 
+// Whether the names of an object text's value (before any stream data)
+// might list one name twice: a false alarm costs a parse, a miss a key
+// written twice. Names are told apart by length and last letter, and
+// compared where two agree; a value of many names is parsed.
+bool may_name_a_key_twice(std::string_view text) {
+    constexpr std::size_t many = 256;
+    std::array<std::string_view, many> names;
+    std::size_t count = 0;
+    std::uint64_t seen = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (c == 's' && text.compare(k, 6, "stream") == 0 && k > 0 &&
+            (is_pdf_white_space(static_cast<unsigned char>(text[k - 1])) || text[k - 1] == '>'))
+            return false;
+        if (c != '/') continue;
+        const std::size_t end = regular_run_end(text, k + 1);
+        const std::string_view name = text.substr(k, end - k);
+        k = end - 1;
+        if (name.size() < 2) continue;
+        const std::uint64_t bit = std::uint64_t{1}
+                                  << ((name.size() * 5 + static_cast<unsigned char>(name.back())) & 63);
+        if ((seen & bit) != 0 && std::find(names.begin(), names.begin() + count, name) != names.begin() + count)
+            return true;
+        if (count == many) return true;
+        seen |= bit;
+        names[count++] = name;
+    }
+    return false;
+}
+
+void read_every_value(const pdf_object& v) {
+    for (const pdf_object& item : v.items()) read_every_value(item);
+    for (const dictionary_entry& e : v.entries()) read_every_value(e.value);
+}
+
 lookup locate(reader_state& state, std::int64_t number) {
     if (!state.repaired_at.empty()) {
         const auto repaired = state.repaired_at.find(number);
@@ -318,14 +354,16 @@ lookup locate(reader_state& state, std::int64_t number) {
         if (end < 0) return {};
         state.object_start[k] = static_cast<std::int64_t>(start);
         state.object_end[k] = end;
-        if (wrong_length) {
-            const std::string_view text =
-                std::string_view(state.mb).substr(start, static_cast<std::size_t>(end) - start);
-            if (auto repaired = with_recovered_length(text)) {
-                state.repaired_at[number] = state.repaired_objects.size();
-                state.repaired_objects.push_back(std::move(*repaired));
-                return {outcome::found, state.repaired_objects.back()};
-            }
+        const std::string_view text =
+            std::string_view(state.mb).substr(start, static_cast<std::size_t>(end) - start);
+        std::optional<std::string> repaired;
+        if (wrong_length) repaired = with_recovered_length(text);
+        if (auto once = with_each_key_once(repaired ? std::string_view(*repaired) : text))
+            repaired = std::move(once);
+        if (repaired) {
+            state.repaired_at[number] = state.repaired_objects.size();
+            state.repaired_objects.push_back(std::move(*repaired));
+            return {outcome::found, state.repaired_objects.back()};
         }
     }
     const auto s = static_cast<std::size_t>(state.object_start[k]);
@@ -342,6 +380,16 @@ lookup locate(reader_state& state, std::int64_t number) {
 }
 
 }  // namespace
+
+std::optional<std::string> with_each_key_once(std::string_view object_text) {
+    if (!may_name_a_key_twice(object_text)) return std::nullopt;
+    const object_text_parts parts = parse_object_text(object_text);
+    // A nested dictionary keeps the last of each key when it is read.
+    read_every_value(parts.value);
+    std::string written = parts.write();
+    if (written == object_text) return std::nullopt;
+    return written;
+}
 
 std::string_view find_object(reader_state& state, std::int64_t number) {
     if (number == 0) return {};

@@ -61,7 +61,7 @@ reference direct_kid(reader_state& state, std::int64_t node_number, std::size_t 
 }
 
 // Object `number` handed out as `value` by every later lookup, its row
-// in use however the index had it (freed, missing, or no dictionary).
+// in use however the index had it (freed, new, or no dictionary).
 void hand_out(reader_state& state, std::int64_t number, const pdf_object& value) {
     if (const auto row = state.index.find(number)) {
         xref_entry& entry = state.entries[*row];
@@ -75,8 +75,8 @@ void hand_out(reader_state& state, std::int64_t number, const pdf_object& value)
 }
 
 // A page the tree lists whose dictionary cannot be read (freed by an
-// update, missing, or no dictionary at all) is a blank page of the default
-// box, as other readers show it.
+// update, or no dictionary at all) is a blank page of the default box, as
+// other readers show it.
 void blank_page(reader_state& state, std::int64_t number, std::int64_t parent) {
     pdf_object page = pdf_object::dictionary(made_blanks::between, 4);
     page.add("Type", pdf_object::name("Page"));
@@ -245,7 +245,19 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         const reference kid = top.kids[top.next++];
         if (expanded.count(kid.number)) continue;
         if (kid.number <= 0) continue;
-        if (!cached_object(state, kid.number).is_dictionary()) blank_page(state, kid.number, node);
+        if (find_object(state, kid.number).empty()) {
+            // A page missing from a file cut short is lost with it; one
+            // freed by an update is a page the file still lists.
+            const auto row = state.index.find(kid.number);
+            const bool freed = row && (state.entries[*row].type == 'f' || state.entries[*row].type == 'F');
+            if (!freed) {
+                get_object(state, kid.number, user);
+                continue;
+            }
+            blank_page(state, kid.number, node);
+        } else if (!cached_object(state, kid.number).is_dictionary()) {
+            blank_page(state, kid.number, node);
+        }
         std::vector<std::size_t> places;
         std::vector<reference> grandkids =
             kids_of(state, kid.number, cached_object(state, kid.number), user, has_kids, &places);

@@ -235,6 +235,7 @@ void unpack_object_streams(reader_state& state) {
             std::string text = std::to_string(pairs[k].first) + " 0 obj\r";
             text.append(t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
             text += "\rendobj";
+            if (auto once = with_each_key_once(text)) text = std::move(*once);
             state.cob_index.emplace(std::make_pair(stream_number, pairs[k].first), state.cob_nos.size());
             state.cob_nos.push_back(pairs[k].first);
             state.cob_obj.push_back(std::move(text));

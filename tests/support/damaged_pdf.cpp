@@ -398,14 +398,16 @@ std::vector<damaged_fixture> damaged_fixtures() {
         add("keys written twice", classic_file(twice, info));
     }
     {
-        // A TeX file's /Info in a file whose table is rebuilt.
+        // In a file whose table is rebuilt, the document information that
+        // TeX tools write (/Creator and /Producer twice), and a font that
+        // names its /BaseFont twice: objects a tool copies as they stand.
         std::vector<object> tex = sound;
+        replace(tex, font, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /BaseFont /Helvetica >>");
         tex.push_back({8, "<< /Creator (TeX creator) /Producer (TeX producer) /Creator (Last creator) "
                           "/Producer (Last producer) >>"});
-        table_form info;
+        table_form info = negative;
         info.trailer_extra = " /Info 8 0 R";
-        info.startxref = "oops";
-        add("keys written twice in a file whose startxref is no number", classic_file(tex, info));
+        add("keys written twice in a file whose table is rebuilt", classic_file(tex, info));
     }
     table_form broken_id;
     broken_id.trailer_extra = " /ID [<0123> <01ZZ>]";

@@ -93,6 +93,7 @@ TEST_P(damaged_file_in_every_step, writes_what_the_sound_file_gives) {
                 EXPECT_EQ(bytes.find("(A)"), std::string::npos);
                 EXPECT_EQ(bytes.find("(TeX creator)"), std::string::npos);
                 EXPECT_EQ(bytes.find("(TeX producer)"), std::string::npos);
+                EXPECT_EQ(bytes.find("/Courier"), std::string::npos);
                 EXPECT_EQ(bytes.find("<01ZZ>"), std::string::npos);
             }
         });
@@ -125,7 +126,7 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
     const std::set<std::string> rebuilt = {
         "offsets -000000001 and startxref -1", "startxref at an object",   "a table without subsection head",
         "an entry that is no entry",           "a /Prev that is a string", "a /Prev of a real number",
-        "a /Prev to its own section"};
+        "a /Prev to its own section",          "keys written twice in a file whose table is rebuilt"};
     for (const test::damaged_fixture& f : fixtures()) {
         SCOPED_TRACE(f.name);
         test::read_result r;
