@@ -290,34 +290,55 @@ std::optional<std::string> with_recovered_length(std::string_view text) {
     return repaired;
 }
 
-// Whether the names of an object text's value (before any stream data)
-// might list one name twice: a false alarm costs a parse, a miss a key
-// written twice. Names are told apart by length and last letter, and
-// compared where two agree; a value of many names is parsed.
-bool may_name_a_key_twice(std::string_view text) {
-    constexpr std::size_t many = 256;
-    std::array<std::string_view, many> names;
+// Whether a dictionary of `text` from its "<<" at `pos` (and those nested
+// in it) might list a key twice; `pos` ends past it. Keys are told apart by
+// length and last letter and compared where two agree; a dictionary of
+// many keys, or nested deep, counts as one that might.
+bool may_list_a_key_twice(std::string_view text, value_reader& values, std::size_t& pos, int depth) {
+    constexpr std::size_t many = 64;
+    if (depth > 32) return true;
+    std::array<std::string_view, many> keys;
     std::size_t count = 0;
     std::uint64_t seen = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const char c = text[k];
-        if (c == 's' && text.compare(k, 6, "stream") == 0 && k > 0 &&
-            (is_pdf_white_space(static_cast<unsigned char>(text[k - 1])) || text[k - 1] == '>'))
-            return false;
-        if (c != '/') continue;
-        const std::size_t end = regular_run_end(text, k + 1);
-        const std::string_view name = text.substr(k, end - k);
-        k = end - 1;
-        if (name.size() < 2) continue;
+    for (pos += 2;;) {
+        pos = skip_white_space(text, pos);
+        if (pos >= text.size() || text[pos] != '/') return false;  // ">>", or no dictionary to mend
+        const std::size_t end = regular_run_end(text, pos + 1);
+        const std::string_view key = text.substr(pos, end - pos);
         const std::uint64_t bit = std::uint64_t{1}
-                                  << ((name.size() * 5 + static_cast<unsigned char>(name.back())) & 63);
-        if ((seen & bit) != 0 && std::find(names.begin(), names.begin() + count, name) != names.begin() + count)
+                                  << ((key.size() * 5 + static_cast<unsigned char>(key.back())) & 63);
+        if ((seen & bit) != 0 && std::find(keys.begin(), keys.begin() + count, key) != keys.begin() + count)
             return true;
         if (count == many) return true;
         seen |= bit;
-        names[count++] = name;
+        keys[count++] = key;
+        pos = skip_white_space(text, end);
+        if (text.compare(pos, 2, "<<") == 0) {
+            if (may_list_a_key_twice(text, values, pos, depth + 1)) return true;
+            pos += 2;
+        } else {
+            const std::size_t value = values.value_end(pos);
+            if (value <= pos) return false;
+            pos = value;
+        }
     }
-    return false;
+}
+
+// Whether the value of an object text might be a dictionary that lists a
+// key twice (in it or in one nested in it): the cheap test before a parse.
+bool may_name_a_key_twice(std::string_view text) {
+    const auto header = read_object_header(text, 0);
+    std::size_t pos = skip_white_space(text, header ? header->body : 0);
+    if (text.compare(pos, 2, "<<") != 0) return false;
+    // The strings are learnt of the dictionary alone, not of stream data.
+    std::string_view head = text;
+    for (std::size_t at = text.find("stream", pos); at != std::string_view::npos; at = text.find("stream", at + 6))
+        if (is_pdf_white_space(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '>') {
+            head = text.substr(0, at);
+            break;
+        }
+    value_reader values(head);
+    return may_list_a_key_twice(head, values, pos, 0);
 }
 
 void read_every_value(const pdf_object& v) {
@@ -342,13 +363,23 @@ lookup locate(reader_state& state, std::int64_t number) {
         if (unpacked == state.cob_index.end()) return {};
         return {outcome::found, state.cob_obj[unpacked->second]};
     }
+    // A source cut short under the run has lost what lay past its new end:
+    // zeros stand there, and no search of them finds the object.
+    const auto lost = [&] {
+        if (entry.loc < 0 || !state.mb.lost_at(static_cast<std::uint64_t>(entry.loc))) return false;
+        state.source_cut = true;
+        return true;
+    };
+    if (state.mb.read_past_end() && lost()) return {};
     if (state.object_end.size() < state.entries.size()) {
         state.object_start.resize(state.entries.size(), 0);
         state.object_end.resize(state.entries.size(), 0);
     }
     if (state.object_end[k] == 0) {
         std::size_t start = 0, body = 0;
-        if (!find_header_in(state, entry.loc, number, start, body)) return {};
+        if (!find_header(state.mb, entry.loc, number, start, body) &&
+            (lost() || !find_header_in(state, entry.loc, number, start, body)))
+            return {};
         bool wrong_length = false;
         const std::int64_t end = object_end_of(state, start, body, true, &wrong_length);
         if (end < 0) return {};
@@ -455,6 +486,9 @@ std::string_view get_object(reader_state& state, std::int64_t number, base::user
         case outcome::free_entry: return {};
         case outcome::missing: break;
     }
+    // Every object past the end of a source cut short is missing: the run
+    // is refused for the change, once, not for each of them.
+    if (state.source_cut) return {};
     // A catalog entry naming an object the file lacks (an /Outlines, a
     // /Metadata) is common and harmless; the tools that filter say so.
     if (state.options.filter_missing_by_catalog && catalog_names(state, number)) return {};

@@ -195,6 +195,9 @@ struct reader_state {
     // The index was rebuilt from a scan of the object headers, as the
     // cross-reference data could not be followed.
     bool xref_rebuilt = false;
+    // A lookup met an object past the end of the mapped file, which another
+    // program cut short during the run (base::file_bytes::lost_at).
+    bool source_cut = false;
     // The newest trailer's /Encrypt is a dictionary, given there or as a
     // reference to an object the file holds.
     bool encrypted = false;
