@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     object_text_parts parts = parse_object_text(text);
     walk(parts.value);
-    if (!(parts.value.is_null() && parts.value.source().empty()) && !written_as_read(parts.write(), text, true))
+    if (!(parts.value.is_null() && parts.value.source().empty()) &&
+        !written_as_read(parts.write(), text, true))
         std::abort();
     parts.value.set(key, pdf_object::integer(1));
     parts.value.set("Length",

@@ -141,7 +141,8 @@ public:
         std::size_t k = 0;
         for (; k + 32 <= count; k += 32)
             for (int lane = 0; lane < 4; ++lane) mix(lanes_[lane], word(bytes + k + 8 * lane, 8));
-        for (int lane = 0; k < count; k += 8, ++lane) mix(lanes_[lane], word(bytes + k, std::min<std::size_t>(8, count - k)));
+        for (int lane = 0; k < count; k += 8, ++lane)
+            mix(lanes_[lane], word(bytes + k, std::min<std::size_t>(8, count - k)));
         size_ += count;
     }
     std::uint64_t value() const {
@@ -171,7 +172,8 @@ std::optional<std::uint64_t> file_digest(int fd, std::size_t size) {
     std::vector<char> buffer(1 << 20);
     digest_maker digest;
     for (std::size_t at = 0; at < size;) {
-        const ssize_t got = ::pread(fd, buffer.data(), std::min(buffer.size(), size - at), static_cast<off_t>(at));
+        const ssize_t got =
+            ::pread(fd, buffer.data(), std::min(buffer.size(), size - at), static_cast<off_t>(at));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return std::nullopt;
         // A short read would shift the lanes: blocks stay whole.

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "base/limits.h"
-
 #include "pdf/field_appearance.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"

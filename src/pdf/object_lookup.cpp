@@ -332,7 +332,8 @@ bool may_name_a_key_twice(std::string_view text) {
     if (text.compare(pos, 2, "<<") != 0) return false;
     // The strings are learnt of the dictionary alone, not of stream data.
     std::string_view head = text;
-    for (std::size_t at = text.find("stream", pos); at != std::string_view::npos; at = text.find("stream", at + 6))
+    for (std::size_t at = text.find("stream", pos); at != std::string_view::npos;
+         at = text.find("stream", at + 6))
         if (is_pdf_white_space(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '>') {
             head = text.substr(0, at);
             break;

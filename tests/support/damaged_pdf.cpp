@@ -258,7 +258,8 @@ std::vector<damaged_fixture> damaged_fixtures() {
     std::vector<damaged_fixture> fixtures;
     const auto add = [&](std::string name, std::string bytes, std::vector<std::string> texts = {"P1", "P2"},
                          std::vector<std::size_t> default_box_pages = {}) {
-        fixtures.push_back({std::move(name), std::move(bytes), std::move(texts), std::move(default_box_pages)});
+        fixtures.push_back(
+            {std::move(name), std::move(bytes), std::move(texts), std::move(default_box_pages)});
     };
 
     // The cross-reference table cannot be followed.
@@ -403,8 +404,9 @@ std::vector<damaged_fixture> damaged_fixtures() {
         // names its /BaseFont twice: objects a tool copies as they stand.
         std::vector<object> tex = sound;
         replace(tex, font, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /BaseFont /Helvetica >>");
-        tex.push_back({8, "<< /Creator (TeX creator) /Producer (TeX producer) /Creator (Last creator) "
-                          "/Producer (Last producer) >>"});
+        tex.push_back({8,
+                       "<< /Creator (TeX creator) /Producer (TeX producer) /Creator (Last creator) "
+                       "/Producer (Last producer) >>"});
         table_form info = negative;
         info.trailer_extra = " /Info 8 0 R";
         add("keys written twice in a file whose table is rebuilt", classic_file(tex, info));

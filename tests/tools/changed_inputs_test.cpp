@@ -49,7 +49,7 @@ struct outcome {
     bool ok = false;
     std::vector<std::string> messages;
     std::vector<std::string> outputs;  // the files beside the source
-    double seconds = 0;  // from the change to the end of the run
+    double seconds = 0;                // from the change to the end of the run
 };
 
 // Step `word` on a source of `bytes`, `change` done to the source while the
@@ -92,9 +92,8 @@ bool names_the_change(const std::vector<std::string>& messages) {
 TEST(changed_inputs, a_source_cut_short_while_it_is_read_is_refused_within_seconds) {
     for (const char* word : {"combine", "page"}) {
         SCOPED_TRACE(word);
-        const outcome o = run_changed(word, long_form(), [](const fs::path& in) {
-            fs::resize_file(in, fs::file_size(in) / 3);
-        });
+        const outcome o = run_changed(word, long_form(),
+                                      [](const fs::path& in) { fs::resize_file(in, fs::file_size(in) / 3); });
         EXPECT_FALSE(o.ok);
         EXPECT_TRUE(names_the_change(o.messages)) << (o.messages.empty() ? "" : o.messages.front());
         EXPECT_TRUE(o.outputs.empty());

@@ -32,10 +32,11 @@ const test::step_pages& sound_pages(const scripts::tool_registry& tools, const s
     const key_type key{word, f.page_texts, f.default_box_pages};
     auto found = known.find(key);
     if (found == known.end())
-        found = known
-                    .emplace(key, test::run_step_pages(tools, word, line,
-                                                       test::sound_text_pdf(f.page_texts, f.default_box_pages)))
-                    .first;
+        found =
+            known
+                .emplace(key, test::run_step_pages(tools, word, line,
+                                                   test::sound_text_pdf(f.page_texts, f.default_box_pages)))
+                .first;
     return found->second;
 }
 
@@ -126,7 +127,8 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
     const std::set<std::string> rebuilt = {
         "offsets -000000001 and startxref -1", "startxref at an object",   "a table without subsection head",
         "an entry that is no entry",           "a /Prev that is a string", "a /Prev of a real number",
-        "a /Prev to its own section",          "keys written twice in a file whose table is rebuilt"};
+        "a /Prev to its own section",
+        "keys written twice in a file whose table is rebuilt"};
     for (const test::damaged_fixture& f : fixtures()) {
         SCOPED_TRACE(f.name);
         test::read_result r;

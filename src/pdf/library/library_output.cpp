@@ -1,7 +1,6 @@
 #include "pdf/library/library_output.h"
 
 #include <algorithm>
-
 #include <deque>
 
 #include "base/atomic_output.h"
