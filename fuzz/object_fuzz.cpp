@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,32 @@ void walk(const orvane::pdf::pdf_object& v) {
     for (const auto& e : v.entries()) walk(e.value);
 }
 
+// Whether some dictionary in `v` lists a key twice.
+bool lists_a_key_twice(const orvane::pdf::pdf_object& v) {
+    std::set<std::string_view> keys;
+    for (const auto& e : v.entries())
+        if (!keys.insert(e.key).second || lists_a_key_twice(e.value)) return true;
+    for (const auto& item : v.items())
+        if (lists_a_key_twice(item)) return true;
+    return false;
+}
+
+// A value (an object text, with `whole_object`) is written as the bytes it
+// was read from, but for a dictionary that listed a key twice, which is
+// written with the last of each key, once: that text reads back as itself.
+bool written_as_read(const std::string& written, std::string_view source, bool whole_object) {
+    using namespace orvane::pdf;
+    if (written == source) return true;
+    if (whole_object) {
+        const object_text_parts again = parse_object_text(written);
+        walk(again.value);
+        return again.write() == written && !lists_a_key_twice(again.value);
+    }
+    const pdf_object again = pdf_object::parse(written);
+    walk(again);
+    return again.write() == written && !lists_a_key_twice(again);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,13 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const pdf_object parsed = pdf_object::parse(text);
     walk(parsed);
-    // An unchanged value is written as the bytes it was read from.
-    if (parsed.write() != (parsed.source().empty() && parsed.is_null() ? "null" : parsed.source()))
-        std::abort();
+    const std::string_view read = parsed.source().empty() && parsed.is_null() ? "null" : parsed.source();
+    if (!written_as_read(parsed.write(), read, false)) std::abort();
 
     object_text_parts parts = parse_object_text(text);
     walk(parts.value);
-    if (parts.write() != text && !(parts.value.is_null() && parts.value.source().empty())) std::abort();
+    if (!(parts.value.is_null() && parts.value.source().empty()) &&
+        !written_as_read(parts.write(), text, true))
+        std::abort();
     parts.value.set(key, pdf_object::integer(1));
     parts.value.set("Length",
                     pdf_object::of(std::string(text.substr(0, std::min<std::size_t>(text.size(), 9)))));

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
@@ -131,6 +132,61 @@ void free_slot(int i) {
     slots[i].used.store(false);
 }
 
+// Four lanes of 64-bit words, each word mixed by a multiply: a few bytes a
+// cycle, so a file's digest costs about what reading it from the cache
+// does. Fed in blocks of a multiple of 32 bytes but for the last.
+class digest_maker {
+public:
+    void add(const char* bytes, std::size_t count) {
+        std::size_t k = 0;
+        for (; k + 32 <= count; k += 32)
+            for (int lane = 0; lane < 4; ++lane) mix(lanes_[lane], word(bytes + k + 8 * lane, 8));
+        for (int lane = 0; k < count; k += 8, ++lane)
+            mix(lanes_[lane], word(bytes + k, std::min<std::size_t>(8, count - k)));
+        size_ += count;
+    }
+    std::uint64_t value() const {
+        std::uint64_t h = size_;
+        for (const std::uint64_t lane : lanes_) mix(h, lane);
+        return h;
+    }
+
+private:
+    static std::uint64_t word(const char* bytes, std::size_t count) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, bytes, count);
+        return w;
+    }
+    static void mix(std::uint64_t& h, std::uint64_t w) {
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
+    std::uint64_t lanes_[4] = {1, 2, 3, 4};
+    std::uint64_t size_ = 0;
+};
+
+// The digest of the first `size` bytes of an open file, read through a
+// small buffer (the mapping's pages stay as they are); nullopt when they
+// cannot all be read.
+std::optional<std::uint64_t> file_digest(int fd, std::size_t size) {
+    std::vector<char> buffer(1 << 20);
+    digest_maker digest;
+    for (std::size_t at = 0; at < size;) {
+        const ssize_t got =
+            ::pread(fd, buffer.data(), std::min(buffer.size(), size - at), static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return std::nullopt;
+        // A short read would shift the lanes: blocks stay whole.
+        std::size_t whole = static_cast<std::size_t>(got);
+        if (at + whole < size) whole -= whole % 32;
+        // Less than a block before the end is the end of a file cut short.
+        if (whole == 0) return std::nullopt;
+        digest.add(buffer.data(), whole);
+        at += whole;
+    }
+    return digest.value();
+}
+
 std::int64_t modification_ns(const struct stat& info) {
     return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
@@ -145,7 +201,9 @@ file_bytes::file_bytes(file_bytes&& other) noexcept
       map_size_(other.map_size_),
       fd_(other.fd_),
       slot_(other.slot_),
-      mtime_ns_(other.mtime_ns_) {
+      mtime_ns_(other.mtime_ns_),
+      digest_(other.digest_),
+      digest_known_(other.digest_known_) {
     other.map_ = nullptr;
     other.map_size_ = 0;
     other.fd_ = -1;
@@ -162,6 +220,9 @@ file_bytes& file_bytes::operator=(file_bytes&& other) noexcept {
     fd_ = other.fd_;
     slot_ = other.slot_;
     mtime_ns_ = other.mtime_ns_;
+    digest_ = other.digest_;
+    digest_known_ = other.digest_known_;
+    other.digest_known_ = false;
     other.map_ = nullptr;
     other.map_size_ = 0;
     other.fd_ = -1;
@@ -187,6 +248,7 @@ void file_bytes::release() {
     fd_ = -1;
     slot_ = -1;
     held_.clear();
+    digest_known_ = false;
 }
 
 std::optional<std::int64_t> file_bytes::offset_of(std::string_view bytes) const {
@@ -203,8 +265,36 @@ bool file_bytes::changed() const {
     if (map_ == nullptr) return false;
     if (slot_ >= 0 && slots[slot_].hit.load()) return true;
     struct stat now {};
-    return ::fstat(fd_, &now) != 0 || static_cast<std::uint64_t>(now.st_size) != map_size_ ||
-           modification_ns(now) != mtime_ns_;
+    if (::fstat(fd_, &now) != 0 || static_cast<std::uint64_t>(now.st_size) != map_size_) return true;
+    // The same time: nothing was written. Another time alone says nothing;
+    // the bytes tell.
+    if (modification_ns(now) == mtime_ns_) return false;
+    const auto bytes_now = file_digest(fd_, map_size_);
+    if (!bytes_now || *bytes_now != digest()) return true;
+    mtime_ns_ = modification_ns(now);
+    return false;
+}
+
+std::uint64_t file_bytes::digest() const {
+    if (!digest_known_) {
+        digest_ = bytes_digest(view());
+        digest_known_ = true;
+    }
+    return digest_;
+}
+
+bool file_bytes::read_past_end() const { return map_ != nullptr && slot_ >= 0 && slots[slot_].hit.load(); }
+
+bool file_bytes::lost_at(std::uint64_t offset) const {
+    if (map_ == nullptr) return false;
+    struct stat now {};
+    return ::fstat(fd_, &now) != 0 || offset >= static_cast<std::uint64_t>(now.st_size);
+}
+
+std::uint64_t bytes_digest(std::string_view bytes) {
+    digest_maker digest;
+    digest.add(bytes.data(), bytes.size());
+    return digest.value();
 }
 
 void file_bytes::let_go() const {
@@ -236,6 +326,12 @@ std::optional<file_bytes> map_file(const fs::path& file) {
     bytes.fd_ = fd;
     bytes.slot_ = claim_slot(bytes.map_, size);
     bytes.mtime_ns_ = modification_ns(info);
+    // Taken now, while the bytes are the ones the run reads: a change is
+    // later told by them.
+    const auto digest = file_digest(fd, size);
+    if (!digest) return std::nullopt;
+    bytes.digest_ = *digest;
+    bytes.digest_known_ = true;
     return bytes;
 }
 

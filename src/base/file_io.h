@@ -91,9 +91,21 @@ public:
     // Whether `bytes` is a view into these bytes; its offset then.
     std::optional<std::int64_t> offset_of(std::string_view bytes) const;
     // Another program changed the file while it was mapped (cut it short,
-    // extended it, or wrote into it): what was read of it may hold zeros or
-    // a mixture of old and new bytes.
+    // extended it, or wrote other bytes into it): what was read of it may
+    // hold zeros or a mixture of old and new bytes. Decided by the bytes,
+    // their size and digest: a file whose time alone changed (touched, or
+    // written again the same by a sync client) is unchanged.
     bool changed() const;
+    // A digest of the bytes, cheap to make, the same for the same bytes: of
+    // a mapped file, of its bytes when it was mapped.
+    std::uint64_t digest() const;
+    // Whether a read of the mapping met the end of a file another program
+    // cut short: a page of zeros stands where its bytes were.
+    bool read_past_end() const;
+    // Whether bytes a lookup needs at `offset` lie past the end of a mapped
+    // file another program cut short (they read as zeros): a reader stops
+    // there rather than search for what is gone.
+    bool lost_at(std::uint64_t offset) const;
     // Lets the system take back the pages of a mapping read so far: they are
     // read from the file again when next touched. A long run through a large
     // file calls this now and then so that what it has finished with does
@@ -109,9 +121,14 @@ private:
     char* map_ = nullptr;
     std::size_t map_size_ = 0;
     int fd_ = -1;
-    int slot_ = -1;              // the mapping's place in the table the bus-error handler reads
-    std::int64_t mtime_ns_ = 0;  // the file's modification time when mapped
+    int slot_ = -1;                      // the mapping's place in the table the bus-error handler reads
+    mutable std::int64_t mtime_ns_ = 0;  // the file's time when its digest was last found the same
+    mutable std::uint64_t digest_ = 0;
+    mutable bool digest_known_ = false;
 };
+
+// The digest file_bytes::digest gives for `bytes`.
+std::uint64_t bytes_digest(std::string_view bytes);
 
 // The bytes of a regular file, mapped; an empty file and a file that cannot
 // be mapped are read into memory instead. nullopt when it cannot be opened

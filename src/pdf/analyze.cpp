@@ -1,6 +1,7 @@
 // The reader's driver: one call per input file.
 #include <string>
 
+#include "base/limits.h"
 #include "pdf/field_appearance.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
@@ -34,6 +35,22 @@ bool refuse(base::user_port& user, std::string_view message = not_valid) {
 std::int64_t reference_in(const pdf_object& dictionary, std::string_view key) {
     const pdf_object* value = dictionary.get(key);
     return value ? value->ref_number() : 0;
+}
+
+// The root of the tree that page `number` stands in: its topmost
+// ancestor with /Kids, or `number` itself for a page of no real parent.
+std::int64_t tree_root_above(reader_state& state, std::int64_t number) {
+    std::int64_t root = number;
+    const pdf_object* parent = cached_object(state, number).get("Parent");
+    for (int depth = 0; parent && parent->is_reference() && depth < base::limits::max_tree_depth; ++depth) {
+        const std::int64_t up = parent->ref_number();
+        if (up == number || up == root) break;
+        const pdf_object& node = cached_object(state, up);
+        if (!node.has("Kids")) break;
+        root = up;
+        parent = node.get("Parent");
+    }
+    return root;
 }
 
 }  // namespace
@@ -70,8 +87,23 @@ bool analyze(reader_state& state, base::user_port& user) {
     const std::int64_t root_number = reference_in(parse_object_text(state.trailer_object).value, "Root");
     state.root_object.assign(root_number ? get_object(state, root_number, user) : std::string_view{});
     if (state.root_object.empty()) return refuse(user, state.options.root_message);
-    const pdf_object& catalog = cached_object(state, root_number);
-    const std::int64_t pages_number = reference_in(catalog, "Pages");
+    const pdf_object* catalog = &cached_object(state, root_number);
+    std::int64_t pages_number = reference_in(*catalog, "Pages");
+    // A /Pages that names a page of a real tree stands for that tree, as
+    // qpdf corrects it: the catalog is handed out pointing at its root.
+    if (pages_number > 0 && !cached_object(state, pages_number).has("Kids")) {
+        const std::int64_t tree_root = tree_root_above(state, pages_number);
+        if (tree_root != pages_number) {
+            object_text_parts parts = parse_object_text(state.root_object);
+            parts.value.set("Pages", pdf_object::reference_to(tree_root));
+            state.parsed_objects.erase(root_number);
+            state.repaired_at[root_number] = state.repaired_objects.size();
+            state.repaired_objects.push_back(parts.write());
+            state.root_object = state.repaired_objects.back();
+            catalog = &cached_object(state, root_number);
+            pages_number = tree_root;
+        }
+    }
     state.pages_object.assign(pages_number ? get_object(state, pages_number, user) : std::string_view{});
     if (state.pages_object.empty()) {
         if (!state.options.accept_no_pages) return refuse(user);
@@ -94,7 +126,7 @@ bool analyze(reader_state& state, base::user_port& user) {
 
     // A form's fields may need the embedded fonts drawn: their numbers lie
     // below the per-page ones, which the writers count from.
-    if (catalog.has("AcroForm")) {
+    if (catalog->has("AcroForm")) {
         state.field_fonts = state.last_obj + 1;
         state.last_obj += field_font_numbers;
     }

@@ -277,7 +277,8 @@ std::optional<reference> catalog_reference(const reader_state& state) {
     return trailer_root(state.trailer_object);
 }
 
-pdf_object kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries) {
+pdf_object kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries,
+                                std::uint64_t source_digest) {
     pdf_object kept = pdf_object::dictionary(made_blanks::between, 2);
     const pdf_object dictionary = parse_object_text(trailer).value;
     // Values read from the trailer's text are written without its comments:
@@ -305,11 +306,10 @@ pdf_object kept_trailer_entries(std::string_view trailer, const std::vector<pdf_
         } else {
             // Copied as it stands, a broken /ID would make the output
             // unreadable: the output gets one of its own, made from the
-            // source's trailer (FNV-1a), the same on every run.
-            std::uint64_t hash = 14695981039346656037ull;
-            for (const char c : trailer) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            // source's bytes, the same on every run and another for
+            // another file of the same trailer.
             char hex[17];
-            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(source_digest));
             const std::string token = std::string("<") + hex + ">";
             pdf_object made = pdf_object::array(made_blanks::between, 2);
             made.push_back(pdf_object::string_text(token));
@@ -660,7 +660,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         user.set_caption("Writing Cross Reference Table");
         user.repaint();
         // The document's information and identifier stay with it.
-        const pdf_object kept = kept_trailer_entries(state.trailer_object, out.entries());
+        const pdf_object kept = kept_trailer_entries(state.trailer_object, out.entries(), state.mb.digest());
         if (auto message = out.close(root.value_or(reference{}), xref_layout::complete, kept))
             return fail(std::move(*message));
     }

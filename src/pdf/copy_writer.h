@@ -184,8 +184,9 @@ std::optional<reference> catalog_reference(const reader_state& state);
 // `entries`, the objects written) and its /ID, comments dropped and strings
 // kept byte for byte; no entries when it has neither. A broken /ID (no
 // array of two well-formed strings) is not copied: a new one is written
-// instead.
-pdf_object kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries);
+// instead, made from `source_digest`, the digest of the source's bytes.
+pdf_object kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries,
+                                std::uint64_t source_digest);
 
 // Whether an /ID value can be copied as it stands: an array of two strings,
 // a hexadecimal one holding hexadecimal digits and blanks only.

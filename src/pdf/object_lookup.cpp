@@ -1,6 +1,7 @@
 #include "pdf/object_lookup.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -350,6 +351,63 @@ std::optional<std::string> with_recovered_length(std::string_view text) {
     return repaired;
 }
 
+// Whether a dictionary of `text` from its "<<" at `pos` (and those nested
+// in it) might list a key twice; `pos` ends past it. Keys are told apart by
+// length and last letter and compared where two agree; a dictionary of
+// many keys, or nested deep, counts as one that might.
+bool may_list_a_key_twice(std::string_view text, value_reader& values, std::size_t& pos, int depth) {
+    constexpr std::size_t many = 64;
+    if (depth > 32) return true;
+    std::array<std::string_view, many> keys;
+    std::size_t count = 0;
+    std::uint64_t seen = 0;
+    for (pos += 2;;) {
+        pos = skip_white_space(text, pos);
+        if (pos >= text.size() || text[pos] != '/') return false;  // ">>", or no dictionary to mend
+        const std::size_t end = regular_run_end(text, pos + 1);
+        const std::string_view key = text.substr(pos, end - pos);
+        const std::uint64_t bit = std::uint64_t{1}
+                                  << ((key.size() * 5 + static_cast<unsigned char>(key.back())) & 63);
+        if ((seen & bit) != 0 && std::find(keys.begin(), keys.begin() + count, key) != keys.begin() + count)
+            return true;
+        if (count == many) return true;
+        seen |= bit;
+        keys[count++] = key;
+        pos = skip_white_space(text, end);
+        if (text.compare(pos, 2, "<<") == 0) {
+            if (may_list_a_key_twice(text, values, pos, depth + 1)) return true;
+            pos += 2;
+        } else {
+            const std::size_t value = values.value_end(pos);
+            if (value <= pos) return false;
+            pos = value;
+        }
+    }
+}
+
+// Whether the value of an object text might be a dictionary that lists a
+// key twice (in it or in one nested in it): the cheap test before a parse.
+bool may_name_a_key_twice(std::string_view text) {
+    const auto header = read_object_header(text, 0);
+    std::size_t pos = skip_white_space(text, header ? header->body : 0);
+    if (text.compare(pos, 2, "<<") != 0) return false;
+    // The strings are learnt of the dictionary alone, not of stream data.
+    std::string_view head = text;
+    for (std::size_t at = text.find("stream", pos); at != std::string_view::npos;
+         at = text.find("stream", at + 6))
+        if (is_pdf_white_space(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '>') {
+            head = text.substr(0, at);
+            break;
+        }
+    value_reader values(head);
+    return may_list_a_key_twice(head, values, pos, 0);
+}
+
+void read_every_value(const pdf_object& v) {
+    for (const pdf_object& item : v.items()) read_every_value(item);
+    for (const dictionary_entry& e : v.entries()) read_every_value(e.value);
+}
+
 lookup locate(reader_state& state, std::int64_t number) {
     if (!state.repaired_at.empty()) {
         const auto repaired = state.repaired_at.find(number);
@@ -367,30 +425,41 @@ lookup locate(reader_state& state, std::int64_t number) {
         if (unpacked == state.cob_index.end()) return {};
         return {outcome::found, state.cob_obj[unpacked->second]};
     }
+    // A source cut short under the run has lost what lay past its new end:
+    // zeros stand there, and no search of them finds the object.
+    const auto lost = [&] {
+        if (entry.loc < 0 || !state.mb.lost_at(static_cast<std::uint64_t>(entry.loc))) return false;
+        state.source_cut = true;
+        return true;
+    };
+    if (state.mb.read_past_end() && lost()) return {};
     if (state.object_end.size() < state.entries.size()) {
         state.object_start.resize(state.entries.size(), 0);
         state.object_end.resize(state.entries.size(), 0);
     }
     if (state.object_end[k] == 0) {
         std::size_t start = 0, body = 0;
-        if (!find_header_in(state, entry.loc, number, start, body)) return {};
+        if (!find_header(state.mb, entry.loc, number, start, body) &&
+            (lost() || !find_header_in(state, entry.loc, number, start, body)))
+            return {};
         bool wrong_length = false, cut = false;
         const std::int64_t end = object_end_of(state, start, body, true, cut, &wrong_length);
         if (end < 0) return {};
         state.object_start[k] = static_cast<std::int64_t>(start);
         state.object_end[k] = end;
-        if (wrong_length || cut) {
-            const std::string_view text =
-                std::string_view(state.mb).substr(start, static_cast<std::size_t>(end) - start);
-            std::optional<std::string> repaired = wrong_length ? with_recovered_length(text) : std::nullopt;
-            // An object a writer left without "endobj" is handed on closed,
-            // so no copy of it runs on into the next object.
-            if (!repaired && cut) repaired = std::string(text) + "\nendobj";
-            if (repaired) {
-                state.repaired_at[number] = state.repaired_objects.size();
-                state.repaired_objects.push_back(std::move(*repaired));
-                return {outcome::found, state.repaired_objects.back()};
-            }
+        const std::string_view text =
+            std::string_view(state.mb).substr(start, static_cast<std::size_t>(end) - start);
+        std::optional<std::string> repaired;
+        if (wrong_length) repaired = with_recovered_length(text);
+        // An object a writer left without "endobj" is handed on closed, so
+        // no copy of it runs on into the next object.
+        if (!repaired && cut) repaired = std::string(text) + "\nendobj";
+        if (auto once = with_each_key_once(repaired ? std::string_view(*repaired) : text))
+            repaired = std::move(once);
+        if (repaired) {
+            state.repaired_at[number] = state.repaired_objects.size();
+            state.repaired_objects.push_back(std::move(*repaired));
+            return {outcome::found, state.repaired_objects.back()};
         }
     }
     const auto s = static_cast<std::size_t>(state.object_start[k]);
@@ -407,6 +476,16 @@ lookup locate(reader_state& state, std::int64_t number) {
 }
 
 }  // namespace
+
+std::optional<std::string> with_each_key_once(std::string_view object_text) {
+    if (!may_name_a_key_twice(object_text)) return std::nullopt;
+    const object_text_parts parts = parse_object_text(object_text);
+    // A nested dictionary keeps the last of each key when it is read.
+    read_every_value(parts.value);
+    std::string written = parts.write();
+    if (written == object_text) return std::nullopt;
+    return written;
+}
 
 std::string_view find_object(reader_state& state, std::int64_t number) {
     if (number == 0) return {};
@@ -472,6 +551,9 @@ std::string_view get_object(reader_state& state, std::int64_t number, base::user
         case outcome::free_entry: return {};
         case outcome::missing: break;
     }
+    // Every object past the end of a source cut short is missing: the run
+    // is refused for the change, once, not for each of them.
+    if (state.source_cut) return {};
     // A catalog entry naming an object the file lacks (an /Outlines, a
     // /Metadata) is common and harmless; the tools that filter say so.
     if (state.options.filter_missing_by_catalog && catalog_names(state, number)) return {};

@@ -2,6 +2,7 @@
 // Object lookup by number through the reader's index.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ split_stream get_stream_parts(reader_state& state, std::string_view object_text)
 // The data part of get_stream_parts as a view into object_text, copying
 // nothing; empty for a text with no stream.
 std::string_view get_stream_data(reader_state& state, std::string_view object_text);
+
+// An object text whose value holds a dictionary that lists a key twice,
+// written with the last of each key, once, as every reader takes it; nullopt
+// for any other text (most are told apart by a glance at their names).
+std::optional<std::string> with_each_key_once(std::string_view object_text);
 
 // A value, or the value of the object it refers to. Copied: a later lookup
 // may replace the buffer that objects of an object stream are read from.

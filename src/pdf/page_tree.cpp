@@ -2,6 +2,7 @@
 // rotation, and the page's box as the tools use it.
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -59,10 +60,80 @@ reference direct_kid(reader_state& state, std::int64_t node_number, std::size_t 
     return {number, 0};
 }
 
+// Object `number` handed out as `value` by every later lookup, its row
+// in use however the index had it (freed, new, or no dictionary).
+void hand_out(reader_state& state, std::int64_t number, const pdf_object& value) {
+    if (const auto row = state.index.find(number)) {
+        xref_entry& entry = state.entries[*row];
+        if (entry.type == 'f' || entry.type == 'F') entry = {number, -1, 0, 'n'};
+    } else {
+        detail::record_row(state, number, 'n', -1, 0, false);
+    }
+    state.parsed_objects.erase(number);
+    state.repaired_at[number] = state.repaired_objects.size();
+    state.repaired_objects.push_back(std::to_string(number) + " 0 obj\r" + value.write() + "\rendobj");
+}
+
+// A page the tree lists whose dictionary cannot be read (freed by an
+// update, or no dictionary at all) is a blank page of the default box, as
+// other readers show it.
+void blank_page(reader_state& state, std::int64_t number, std::int64_t parent) {
+    pdf_object page = pdf_object::dictionary(made_blanks::between, 4);
+    page.add("Type", pdf_object::name("Page"));
+    if (parent > 0) page.add("Parent", pdf_object::reference_to(parent));
+    page.add("MediaBox", pdf_object::parse_owned("[0 0 612 792]"));
+    page.add("Resources", pdf_object::parse_owned("<< >>"));
+    hand_out(state, number, page);
+}
+
+// A page listed again, at `position` of node `node_number`'s /Kids: a page
+// of its own, a copy of the page's object under a number above the file's,
+// so that no tree writes one object twice. The same listing keeps its
+// number however often its node is walked.
+reference listed_again(reader_state& state, std::int64_t node_number, std::size_t position,
+                       std::int64_t page_number) {
+    const auto key = std::make_pair(node_number, static_cast<std::int64_t>(position));
+    const auto known = state.direct_kids.find(key);
+    if (known != state.direct_kids.end()) return {known->second, 0};
+    const std::int64_t number = ++state.last_obj;
+    state.direct_kids.emplace(key, number);
+    pdf_object page = cached_object(state, page_number);
+    if (node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
+    hand_out(state, number, page);
+    return {number, 0};
+}
+
+// Node `node_number` handed out with the kids at the given places of its
+// /Kids replaced.
+void relist_kids(reader_state& state, std::int64_t node_number,
+                 const std::vector<std::pair<std::size_t, reference>>& replaced, base::user_port& user) {
+    object_text_parts parts = parse_object_text(find_object(state, node_number));
+    const pdf_object* value = parts.value.get("Kids");
+    if (!value) return;
+    const pdf_object& array = value->is_reference() ? node_at(state, value->ref_number(), user) : *value;
+    pdf_object kids = pdf_object::array(made_blanks::between, array.items().size());
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < array.items().size(); ++k) {
+        if (next < replaced.size() && replaced[next].first == k) {
+            kids.push_back(pdf_object::reference_to(replaced[next].second.number));
+            ++next;
+        } else {
+            kids.push_back(array.items()[k]);
+        }
+    }
+    parts.value.set("Kids", std::move(kids));
+    state.parsed_objects.erase(node_number);
+    state.node_attributes.clear();
+    state.repaired_at[node_number] = state.repaired_objects.size();
+    state.repaired_objects.push_back(parts.write());
+}
+
 // The kids of a node (object `node_number`, 0 for a bare dictionary), its
-// /Kids array given directly or as a reference to an array object.
+// /Kids array given directly or as a reference to an array object; with
+// `places`, where each stands in the array.
 std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, const pdf_object& node,
-                               base::user_port& user, bool& has_kids) {
+                               base::user_port& user, bool& has_kids,
+                               std::vector<std::size_t>* places = nullptr) {
     std::vector<reference> kids;
     const pdf_object* value = node.get("Kids");
     has_kids = value != nullptr;
@@ -78,7 +149,10 @@ std::vector<reference> kids_of(reader_state& state, std::int64_t node_number, co
         } else if (item.is_dictionary()) {
             kids.push_back(direct_kid(state, node_number, k, item));
             direct = true;
+        } else {
+            continue;
         }
+        if (places) places->push_back(k);
     }
     // A node that lacks its /Type is handed out with it, and one with direct
     // kids with references to them, so a tree copied as it stands is sound.
@@ -135,7 +209,9 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     // Both are passed over. A page listed twice is two pages.
     std::vector<std::int64_t> found;
     struct frame {
+        std::int64_t node = 0;
         std::vector<reference> kids;
+        std::vector<std::size_t> places;
         std::size_t next = 0;
     };
     std::vector<frame> path;
@@ -146,8 +222,11 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     const std::int64_t root_number = header_number(root);
     const pdf_object parsed_root = root_number > 0 ? pdf_object() : parse_object_text(root).value;
     const pdf_object& root_value = root_number > 0 ? cached_object(state, root_number) : parsed_root;
-    path.push_back({kids_of(state, root_number, root_value, user, has_kids), 0});
+    path.push_back({root_number, {}, {}, 0});
+    path.back().kids = kids_of(state, root_number, root_value, user, has_kids, &path.back().places);
     expanded.insert(root_number);
+    std::unordered_set<std::int64_t> listed;
+    std::map<std::int64_t, std::vector<std::pair<std::size_t, reference>>> relisted;
     // A catalog whose /Pages is itself a page is a document of that page,
     // as poppler and qpdf read it.
     if (!has_kids && root_number > 0) {
@@ -161,18 +240,42 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             path.pop_back();
             continue;
         }
+        const std::size_t place = top.places[top.next];
+        const std::int64_t node = top.node;
         const reference kid = top.kids[top.next++];
         if (expanded.count(kid.number)) continue;
-        if (get_object(state, kid.number, user).empty()) continue;
+        if (kid.number <= 0) continue;
+        if (find_object(state, kid.number).empty()) {
+            // A page missing from a file cut short is lost with it; one
+            // freed by an update is a page the file still lists.
+            const auto row = state.index.find(kid.number);
+            const bool freed = row && (state.entries[*row].type == 'f' || state.entries[*row].type == 'F');
+            if (!freed) {
+                get_object(state, kid.number, user);
+                continue;
+            }
+            blank_page(state, kid.number, node);
+        } else if (!cached_object(state, kid.number).is_dictionary()) {
+            blank_page(state, kid.number, node);
+        }
+        std::vector<std::size_t> places;
         std::vector<reference> grandkids =
-            kids_of(state, kid.number, cached_object(state, kid.number), user, has_kids);
+            kids_of(state, kid.number, cached_object(state, kid.number), user, has_kids, &places);
         if (!has_kids) {
-            found.push_back(kid.number);
+            if (listed.insert(kid.number).second) {
+                found.push_back(kid.number);
+            } else {
+                const reference copy = listed_again(state, node, place, kid.number);
+                relisted[node].emplace_back(place, copy);
+                found.push_back(copy.number);
+            }
         } else if (static_cast<int>(path.size()) < base::limits::max_tree_depth) {
             expanded.insert(kid.number);
-            path.push_back({std::move(grandkids), 0});
+            path.push_back({kid.number, std::move(grandkids), std::move(places), 0});
         }
     }
+    for (const auto& [node, replaced] : relisted)
+        if (node > 0) relist_kids(state, node, replaced, user);
 
     state.diff_size = false;
     state.diff_rot = false;

@@ -384,7 +384,7 @@ void pdf_output::write_graft(reference at, const graft_text& text, graft_server&
 
 void pdf_output::write_grafts(graft_server& server) {
     std::string room;
-    while (!graft_queue_.empty() && file_.ok()) {
+    while (!graft_queue_.empty() && file_.ok() && !server.halted()) {
         const graft_key key = graft_queue_.front();
         graft_queue_.pop_front();
         room.clear();

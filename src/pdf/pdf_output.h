@@ -117,6 +117,9 @@ public:
     // leads to; nullopt writes the reference as null (an object the output
     // does not take).
     virtual std::optional<graft_key> target(std::uint32_t source, std::int64_t number) = 0;
+    // Whether the grafting stops here, the output being lost already (a
+    // source cut short under the run).
+    virtual bool halted() const { return false; }
 };
 
 class pdf_output {

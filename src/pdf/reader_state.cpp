@@ -26,6 +26,7 @@ void clear_index(reader_state& state) {
     state.repaired_at.clear();
     state.direct_kids.clear();
     state.xref_rebuilt = false;
+    state.source_cut = false;
 }
 
 void forget_parsed_objects(reader_state& state) {

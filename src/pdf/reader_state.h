@@ -188,12 +188,16 @@ struct reader_state {
     // stays valid as more are added.
     std::deque<std::string> repaired_objects;
     std::unordered_map<std::int64_t, std::size_t> repaired_at;  // number -> repaired_objects
-    // The number given to each page written directly in a /Kids array, by
-    // the node's number and the kid's place in it.
+    // The number given to each page written directly in a /Kids array, and
+    // to each listing of a page after its first, by the node's number and
+    // the kid's place in it.
     std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> direct_kids;
     // The index was rebuilt from a scan of the object headers, as the
     // cross-reference data could not be followed.
     bool xref_rebuilt = false;
+    // A lookup met an object past the end of the mapped file, which another
+    // program cut short during the run (base::file_bytes::lost_at).
+    bool source_cut = false;
     // The newest trailer's /Encrypt is a dictionary, given there or as a
     // reference to an object the file holds.
     bool encrypted = false;

@@ -194,7 +194,9 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
         const std::int64_t n = count_entry("N"), first = count_entry("First");
         if (n < 0 || first < 0 || static_cast<std::uint64_t>(first) > data->size()) continue;
         const std::string_view t = *data;
-        const std::string_view header = t.substr(0, static_cast<std::size_t>(first));
+        // The pairs are read as far as they run: a /First that falls short
+        // of their end would cut the last offset.
+        const std::string_view header = t;
         std::vector<std::pair<std::int64_t, std::int64_t>> pairs;  // number, offset
         value_reader values(header);
         std::size_t pos = 0;
@@ -234,6 +236,7 @@ void unpack_object_streams(reader_state& state, std::size_t first) {
             std::string text = std::to_string(pairs[k].first) + " 0 obj\r";
             text.append(t.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
             text += "\rendobj";
+            if (auto once = with_each_key_once(text)) text = std::move(*once);
             state.cob_index.emplace(std::make_pair(stream_number, pairs[k].first), state.cob_nos.size());
             state.cob_nos.push_back(pairs[k].first);
             state.cob_obj.push_back(std::move(text));

@@ -82,12 +82,25 @@ TEST(MapFile, AFileCutShortReadsZerosAndReportsTheChange) {
     EXPECT_TRUE(mapped->changed());
 }
 
-TEST(MapFile, AFileWrittenIntoReportsTheChange) {
+// The bytes decide, not the time: a file touched (or written again the
+// same) is unchanged; other bytes of the same size are a change; the same
+// bytes give the same digest, mapped or held.
+TEST(MapFile, AChangeIsToldByTheBytesNotTheTime) {
     test::temp_folder t;
-    test::write_bytes(t / "in.pdf", std::string(10000, 'x'));
+    const std::string bytes(10000, 'x');
+    test::write_bytes(t / "in.pdf", bytes);
     const auto mapped = base::map_file(t / "in.pdf");
     ASSERT_TRUE(mapped);
-    struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};  // a later write, same size
+    EXPECT_EQ(mapped->digest(), base::file_bytes(bytes).digest());
+    EXPECT_NE(mapped->digest(), base::file_bytes(std::string(9999, 'x') + "y").digest());
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};  // a later time, the same bytes
+    ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
+    EXPECT_FALSE(mapped->changed());
+    const int fd = ::open((t / "in.pdf").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "y", 1, 5000), 1);  // one byte written into it, the same size
+    ::close(fd);
+    times[1] = {2'000'000'000, 0};
     ASSERT_EQ(::utimensat(AT_FDCWD, (t / "in.pdf").c_str(), times, 0), 0);
     EXPECT_TRUE(mapped->changed());
 }

@@ -129,15 +129,15 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
         {"<</Size 2 /Root 1 0 R>>", "<<>>"},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(kept_trailer_entries(r.trailer, written).write(), r.kept) << r.trailer;
+        EXPECT_EQ(kept_trailer_entries(r.trailer, written, 1).write(), r.kept) << r.trailer;
     // An /ID that is no pair of strings is not copied: the output gets one
-    // of its own, a pair of one 8-byte string, the same on every run.
+    // of its own, a pair of one 8-byte string made from the source's bytes:
+    // the same on every run, another for another file of the same trailer.
     for (const char* broken :
          {"<</Root 1 0 R /ID 5>>", "<</Root 1 0 R /ID [<01ZZ> <2C3D>]>>", "<</Root 1 0 R /ID [<0A1B>]>>"}) {
-        const std::string kept = kept_trailer_entries(broken, written).write();
-        EXPECT_TRUE(std::regex_match(kept, std::regex(R"(<</ID \[<([0-9a-f]{16})> <\1>\]>>)")))
-            << broken << kept;
-        EXPECT_EQ(kept_trailer_entries(broken, written).write(), kept);
+        const std::string kept = kept_trailer_entries(broken, written, 0x0123456789abcdefull).write();
+        EXPECT_EQ(kept, "<</ID [<0123456789abcdef> <0123456789abcdef>]>>") << broken;
+        EXPECT_NE(kept_trailer_entries(broken, written, 2).write(), kept);
     }
 
     test::temp_folder dir;
@@ -151,6 +151,24 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
                                 " 0 R /ID [<00112233> <44556677>]>>\rstartxref"),
               std::string::npos);
     EXPECT_QPDF_CHECK_OK(dir / "info.pdf");
+
+    // Two files of the same trailer and a broken /ID, their pages apart: an
+    // /ID of each file's own.
+    std::vector<std::string> ids;
+    for (const char* content : {"0 0 1 rg 10 10 50 80 re f", "1 0 0 rg 10 10 50 80 re f"}) {
+        test::pdf_builder broken;
+        test::page_spec p;
+        p.content = content;
+        broken.add_page(p);
+        broken.set_trailer_extra("/ID [<01ZZ> <2C3D>]");
+        const auto written = copy_file(broken.build(), dir / "id.pdf", page_handling::page_full);
+        ASSERT_TRUE(written.ok);
+        EXPECT_QPDF_CHECK_OK(dir / "id.pdf");
+        const std::size_t at = written.bytes.rfind("/ID [");
+        ASSERT_NE(at, std::string::npos);
+        ids.push_back(written.bytes.substr(at, written.bytes.find(']', at) - at));
+    }
+    EXPECT_NE(ids[0], ids[1]);
 }
 
 // Every fixture, in every form qpdf makes of it, copied with pages kept as

@@ -170,7 +170,8 @@ TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
          {{1, catalog},
           {2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>"},
           {3, page(2, "/MediaBox [0 0 1 1]")}},
-         {"3 0 R", "3 0 R"}},
+         // The second listing is a page of its own, numbered above the file's.
+         {"3 0 R", "4 0 R"}},
         {"a node among its own kids",
          {{1, catalog},
           {2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>"},
@@ -218,6 +219,49 @@ TEST(page_tree, damaged_trees_end_and_keep_every_listed_page) {
     ASSERT_TRUE(loop.ok);
     EXPECT_EQ(get_page_dimension(loop.state, 3, "MediaBox", loop.port), "");
     EXPECT_EQ(test::box_texts(loop.state.page_dim), std::vector<std::string>{"0 0 9999999999 9999999999"});
+}
+
+// Every tool places and writes the pages the reader lists, so the reader
+// hands each listing out as an object of its own: a page freed by an update
+// or no dictionary as a blank page of the default box (a page the file
+// lacks is lost, as in a file cut short), a second listing as a copy under a new
+// number in its node's /Kids, and a catalog's /Pages that names a page of a
+// real tree as that tree.
+TEST(page_tree, each_listed_page_is_handed_out_as_an_object_of_its_own) {
+    read_result unread;
+    analyze_file(unread, classic_pdf({{1, catalog},
+                                      {2, "<< /Type /Pages /Kids [3 0 R 9 0 R 4 0 R] /Count 3 >>"},
+                                      {3, page(2, "/MediaBox [0 0 1 1]")},
+                                      {4, "/Page"}},
+                                     1));
+    ASSERT_TRUE(unread.ok);
+    EXPECT_EQ(test::texts_of(unread.state.pages), (std::vector<std::string>{"3 0 R", "4 0 R"}));
+    EXPECT_EQ(test::box_texts(unread.state.page_dim), (std::vector<std::string>{"0 0 1 1", "0 0 612 792"}));
+    const std::string blank(get_object(unread.state, 4, unread.port));
+    EXPECT_NE(blank.find("/Type /Page /Parent 2 0 R"), std::string::npos) << blank;
+
+    read_result twice;
+    analyze_file(twice, classic_pdf({{1, catalog},
+                                     {2, "<< /Type /Pages /Kids [3 0 R null 3 0 R] /Count 2 >>"},
+                                     {3, page(2, "/MediaBox [0 0 1 1]")}},
+                                    1));
+    ASSERT_TRUE(twice.ok);
+    EXPECT_EQ(test::texts_of(twice.state.pages), (std::vector<std::string>{"3 0 R", "4 0 R"}));
+    const std::string tree(get_object(twice.state, 2, twice.port));
+    EXPECT_NE(tree.find("[3 0 R null 4 0 R]"), std::string::npos) << tree;
+    const std::string copy(get_object(twice.state, 4, twice.port));
+    EXPECT_NE(copy.find("/Parent 2 0 R"), std::string::npos) << copy;
+    EXPECT_NE(copy.find("/MediaBox [0 0 1 1]"), std::string::npos) << copy;
+
+    read_result inner;
+    analyze_file(inner, classic_pdf({{1, "<< /Type /Catalog /Pages 3 0 R >>"},
+                                     {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"},
+                                     {3, page(2, "/MediaBox [0 0 1 1]")},
+                                     {4, page(2, "/MediaBox [0 0 2 2]")}},
+                                    1));
+    ASSERT_TRUE(inner.ok);
+    EXPECT_EQ(test::texts_of(inner.state.pages), (std::vector<std::string>{"3 0 R", "4 0 R"}));
+    EXPECT_NE(inner.state.root_object.find("/Pages 2 0 R"), std::string::npos) << inner.state.root_object;
 }
 
 // A damaged page tree whose /MediaBox opens a string that never closes, with
@@ -275,8 +319,9 @@ TEST(page_tree, a_doubling_tree_is_read_without_expanding_its_copies) {
     analyze_file(r, classic_pdf(objects, 1));
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.port.messages.empty());
-    const std::string leaf_ref = std::to_string(leaf) + " 0 R";
-    EXPECT_EQ(test::texts_of(r.state.pages), (std::vector<std::string>{leaf_ref, leaf_ref}));
+    // The second listing of the page is a copy of it under a number above the file's.
+    const std::string leaf_ref = std::to_string(leaf) + " 0 R", copy_ref = std::to_string(leaf + 1) + " 0 R";
+    EXPECT_EQ(test::texts_of(r.state.pages), (std::vector<std::string>{leaf_ref, copy_ref}));
     EXPECT_EQ(test::box_texts(r.state.page_dim), (std::vector<std::string>(2, "0 0 595 842")));
 }
 

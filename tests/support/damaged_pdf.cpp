@@ -1,9 +1,11 @@
 #include "support/damaged_pdf.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "pdf/filters.h"
@@ -36,19 +38,24 @@ std::string page_body(int content, const std::string& parent = "/Parent 2 0 R ",
            extra + " /Contents " + std::to_string(content) + " 0 R >>";
 }
 
-// The objects of a file of one or two pages: the pages 3 (and 4), their
-// contents 5 (and 6).
+// Page k's object and its content's: 3 and 5, 4 and 6, then (in the sound
+// files of more pages) 8 and 9, 10 and 11 and so on.
+int page_number(std::size_t k) { return k < 2 ? static_cast<int>(3 + k) : static_cast<int>(4 + 2 * k); }
+int content_number(std::size_t k) { return k < 2 ? static_cast<int>(5 + k) : static_cast<int>(5 + 2 * k); }
+
+// The objects of a file of these pages.
 std::vector<object> page_objects(const std::vector<std::string>& texts,
                                  const std::string& catalog_extra = "") {
     std::string kids;
-    for (std::size_t k = 0; k < texts.size(); ++k) kids += (k ? " " : "") + std::to_string(3 + k) + " 0 R";
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        kids += (k ? " " : "") + std::to_string(page_number(k)) + " 0 R";
     std::vector<object> objects = {
         {catalog, "<< /Type /Catalog /Pages 2 0 R" + catalog_extra + " >>"},
         {tree, "<< /Type /Pages /Count " + std::to_string(texts.size()) + " /Kids [" + kids + "] >>"}};
     for (std::size_t k = 0; k < texts.size(); ++k)
-        objects.push_back({static_cast<int>(3 + k), page_body(5 + k)});
+        objects.push_back({page_number(k), page_body(content_number(k))});
     for (std::size_t k = 0; k < texts.size(); ++k)
-        objects.push_back({static_cast<int>(5 + k), stream(page_content(texts[k]))});
+        objects.push_back({content_number(k), stream(page_content(texts[k]))});
     objects.push_back({font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
     return objects;
 }
@@ -168,6 +175,52 @@ std::string xref_stream_file(const std::function<std::string(const std::string&)
     return w.bytes;
 }
 
+// A file whose pages stand in an object stream
+// (9) whose /First is `first_off` bytes from where its first object
+// starts, its table a cross-reference stream (8).
+std::string object_stream_file(int first_off) {
+    const std::vector<object> all = page_objects({"P1", "P2"});
+    std::string heads, bodies;
+    std::vector<int> packed;
+    written w{"%PDF-1.5\n%\xE2\xE3\xCF\xD3\n", {}, 0};
+    for (const object& o : all) {
+        if (o.number != 3 && o.number != 4) {
+            w.offsets[o.number] = static_cast<std::int64_t>(w.bytes.size());
+            w.bytes += std::to_string(o.number) + " 0 obj\n" + o.body + "\nendobj\n";
+            continue;
+        }
+        heads += std::to_string(o.number) + " " + std::to_string(bodies.size()) + " ";
+        bodies += o.body + "\n";
+        packed.push_back(o.number);
+    }
+    w.offsets[9] = static_cast<std::int64_t>(w.bytes.size());
+    w.bytes += "9 0 obj\n" +
+               stream(heads + bodies, " /Type /ObjStm /N " + std::to_string(packed.size()) + " /First " +
+                                          std::to_string(static_cast<int>(heads.size()) + first_off)) +
+               "\nendobj\n";
+    const std::int64_t xref = static_cast<std::int64_t>(w.bytes.size());
+    w.offsets[8] = xref;
+    std::string data;
+    const auto field = [&](int type, std::int64_t second, int third) {
+        data += static_cast<char>(type);
+        for (int shift = 24; shift >= 0; shift -= 8) data += static_cast<char>((second >> shift) & 0xff);
+        data += static_cast<char>((third >> 8) & 0xff);
+        data += static_cast<char>(third & 0xff);
+    };
+    for (int n = 0; n <= 9; ++n) {
+        const auto in_stream = std::find(packed.begin(), packed.end(), n);
+        if (in_stream != packed.end())
+            field(2, 9, static_cast<int>(in_stream - packed.begin()));
+        else if (const auto found = w.offsets.find(n); found != w.offsets.end())
+            field(1, found->second, 0);
+        else
+            field(0, 0, 0);
+    }
+    w.bytes += "8 0 obj\n" + stream(data, " /Type /XRef /Size 10 /W [1 4 2] /Root 1 0 R") + "\nendobj\n";
+    w.bytes += "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return w.bytes;
+}
+
 // The TIFF predictor of one colour of eight bits: each byte less the one
 // before it in its row.
 std::string tiff_predicted(const std::string& data, std::size_t columns) {
@@ -207,16 +260,25 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-std::string sound_text_pdf(const std::vector<std::string>& page_texts) {
-    return classic_file(page_objects(page_texts));
+std::string sound_text_pdf(const std::vector<std::string>& page_texts,
+                           const std::vector<std::size_t>& default_box_pages) {
+    std::vector<object> objects = page_objects(page_texts);
+    for (const std::size_t k : default_box_pages) {
+        std::string body = page_body(content_number(k));
+        body.replace(body.find("595 842"), 7, "612 792");
+        replace(objects, page_number(k), body);
+    }
+    return classic_file(objects);
 }
 
 std::vector<damaged_fixture> damaged_fixtures() {
     const std::vector<std::string> both = {"P1", "P2"};
     const std::vector<object> sound = page_objects(both);
     std::vector<damaged_fixture> fixtures;
-    const auto add = [&](std::string name, std::string bytes, std::vector<std::string> texts = {"P1", "P2"}) {
-        fixtures.push_back({std::move(name), std::move(bytes), std::move(texts)});
+    const auto add = [&](std::string name, std::string bytes, std::vector<std::string> texts = {"P1", "P2"},
+                         std::vector<std::size_t> default_box_pages = {}) {
+        fixtures.push_back(
+            {std::move(name), std::move(bytes), std::move(texts), std::move(default_box_pages)});
     };
 
     // The cross-reference table cannot be followed.
@@ -338,6 +400,26 @@ std::vector<damaged_fixture> damaged_fixtures() {
         add("an intermediate node without /Type", classic_file(nested));
     }
 
+    {
+        std::vector<object> twice = sound;
+        replace(twice, tree, "<< /Type /Pages /Count 3 /Kids [3 0 R 4 0 R 3 0 R] >>");
+        add("a page listed twice in /Kids", classic_file(twice), {"P1", "P2", "P1"});
+    }
+    {
+        const std::string base = classic_file(sound);
+        add("a page dictionary freed by an update",
+            with_update(base, {}, {3}, 8, std::to_string(last_table(base))), {"", "P2"}, {0});
+    }
+    {
+        std::vector<object> inner = sound;
+        replace(inner, catalog, "<< /Type /Catalog /Pages 3 0 R >>");
+        add("a catalog whose /Pages is a page with a parent", classic_file(inner));
+    }
+    // Past the start of each page, or short of it: no page reads as a
+    // dictionary.
+    add("an object stream whose /First is two bytes off", object_stream_file(2), {"", ""}, {0, 1});
+    add("an object stream whose /First is two bytes short", object_stream_file(-2), {"", ""}, {0, 1});
+
     // Objects freed by an update.
     {
         const std::string base = classic_file(sound);
@@ -378,6 +460,19 @@ std::vector<damaged_fixture> damaged_fixtures() {
         info.trailer_extra = " /Info 8 0 R";
         add("keys written twice", classic_file(twice, info));
     }
+    {
+        // In a file whose table is rebuilt, the document information that
+        // TeX tools write (/Creator and /Producer twice), and a font that
+        // names its /BaseFont twice: objects a tool copies as they stand.
+        std::vector<object> tex = sound;
+        replace(tex, font, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /BaseFont /Helvetica >>");
+        tex.push_back({8,
+                       "<< /Creator (TeX creator) /Producer (TeX producer) /Creator (Last creator) "
+                       "/Producer (Last producer) >>"});
+        table_form info = negative;
+        info.trailer_extra = " /Info 8 0 R";
+        add("keys written twice in a file whose table is rebuilt", classic_file(tex, info));
+    }
     table_form broken_id;
     broken_id.trailer_extra = " /ID [<0123> <01ZZ>]";
     add("a broken /ID", classic_file(sound, broken_id));
@@ -392,20 +487,37 @@ std::vector<std::string> qpdf_page_texts(const std::string& pdf) {
     // A tree whose root is a page is beyond qpdf's page list: its plain
     // rewrite reads it.
     const auto readable = [](const run_result& r) { return r.exit_code == 0 || r.exit_code == 3; };
-    if (!readable(run_program(
-            {"qpdf", "--empty", "--pages", (dir / "in.pdf").string(), "--", (dir / "out.pdf").string()})) &&
-        !readable(run_program({"qpdf", (dir / "in.pdf").string(), (dir / "out.pdf").string()})))
+    const std::string out = (dir / "out.pdf").string();
+    if (!readable(run_program({"qpdf", "--empty", "--pages", (dir / "in.pdf").string(), "--", out})) &&
+        !readable(run_program({"qpdf", (dir / "in.pdf").string(), out})))
         return {};
-    const auto info = run_program({"pdfinfo", (dir / "out.pdf").string()});
-    std::istringstream lines(info.output);
-    int pages = 0;
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("Pages:", 0) == 0) pages = std::stoi(line.substr(6));
+    // Read from qpdf's own list, not a renderer's: poppler passes over a
+    // page that is no dictionary, which qpdf keeps.
+    std::istringstream lines(run_program({"qpdf", "--show-pages", out}).output);
     std::vector<std::string> texts;
+    const std::regex shown(R"(\(([^)]*)\)\s*Tj)");
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("page ", 0) == 0) {
+            texts.emplace_back();
+        } else if (!texts.empty() && line.find(" 0 R") != std::string::npos && line.rfind("    ", 0) == 0) {
+            const std::string number = trimmed(line.substr(0, line.find(" 0 R")));
+            const std::string data =
+                run_program({"qpdf", "--show-object=" + number, "--filtered-stream-data", out}).output;
+            for (std::sregex_iterator m(data.begin(), data.end(), shown), end; m != end; ++m)
+                texts.back() += (*m)[1].str();
+        }
+    }
+    if (!texts.empty()) return texts;
+    // A tree whose root is a page has no page list there: poppler reads
+    // qpdf's rewrite.
+    std::istringstream info(run_program({"pdfinfo", out}).output);
+    int pages = 0;
+    for (std::string line; std::getline(info, line);)
+        if (line.rfind("Pages:", 0) == 0) pages = std::stoi(line.substr(6));
     for (int p = 1; p <= pages; ++p) {
         temp_folder text_dir;
-        run_program({"pdftotext", "-q", "-f", std::to_string(p), "-l", std::to_string(p),
-                     (dir / "out.pdf").string(), (text_dir / "page.txt").string()});
+        run_program({"pdftotext", "-q", "-f", std::to_string(p), "-l", std::to_string(p), out,
+                     (text_dir / "page.txt").string()});
         texts.push_back(trimmed(read_bytes(text_dir / "page.txt")));
     }
     return texts;

@@ -18,15 +18,20 @@ struct damaged_fixture {
     // Each page's text as qpdf reads the file ("" for a page whose content
     // the file freed).
     std::vector<std::string> page_texts;
+    // The pages (by index) whose dictionary the file lost or spoilt, which
+    // qpdf and MuPDF show as blank pages of the default box (612 x 792).
+    std::vector<std::size_t> default_box_pages = {};
 };
 
 // One file per shape of damage.
 std::vector<damaged_fixture> damaged_fixtures();
 
 // A sound file whose pages show `page_texts` ("" draws nothing), laid out
-// as the damaged fixtures are: what every tool must write for a fixture of
-// the same page texts.
-std::string sound_text_pdf(const std::vector<std::string>& page_texts);
+// as the damaged fixtures are, the pages of `default_box_pages` blank at
+// the default box: what every tool must write for a fixture of the same
+// page texts.
+std::string sound_text_pdf(const std::vector<std::string>& page_texts,
+                           const std::vector<std::size_t>& default_box_pages = {});
 
 // The title of the outline item that the freed-outline fixture's update
 // frees: no output may carry it.
@@ -38,8 +43,9 @@ inline constexpr const char* kept_outline_title = "Kept item";
 inline constexpr const char* lost_startxref_outline_fixture =
     "an update that frees the outline, its startxref lost";
 
-// Each page's text of `pdf` as qpdf reads it: pdftotext on qpdf's rewrite,
-// blanks trimmed; empty when qpdf cannot read it.
+// Each page's text of `pdf` as qpdf reads it: qpdf's page list of its
+// rewrite, each page's text the strings its content streams show; empty
+// when qpdf cannot read it.
 std::vector<std::string> qpdf_page_texts(const std::string& pdf);
 
 // Each page's text as MuPDF reads it (mutool draw -F txt), blanks trimmed.

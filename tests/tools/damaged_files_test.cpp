@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,16 +26,20 @@ const std::vector<test::damaged_fixture>& fixtures() {
 
 bool is_freed_shape(const test::damaged_fixture& f) { return f.name.find("freed") != std::string::npos; }
 
-// What each step writes for the sound file of `page_texts`, worked out
-// once for every fixture of those texts.
+// What each step writes for the sound file of a fixture's page texts and
+// default boxes, worked out once for every fixture of those.
 const test::step_pages& sound_pages(const scripts::tool_registry& tools, const std::string& word,
-                                    const std::string& line, const std::vector<std::string>& page_texts) {
-    static std::map<std::pair<std::string, std::vector<std::string>>, test::step_pages> known;
-    const auto key = std::make_pair(word, page_texts);
+                                    const std::string& line, const test::damaged_fixture& f) {
+    using key_type = std::tuple<std::string, std::vector<std::string>, std::vector<std::size_t>>;
+    static std::map<key_type, test::step_pages> known;
+    const key_type key{word, f.page_texts, f.default_box_pages};
     auto found = known.find(key);
     if (found == known.end())
-        found = known.emplace(key, test::run_step_pages(tools, word, line, test::sound_text_pdf(page_texts)))
-                    .first;
+        found =
+            known
+                .emplace(key, test::run_step_pages(tools, word, line,
+                                                   test::sound_text_pdf(f.page_texts, f.default_box_pages)))
+                .first;
     return found->second;
 }
 
@@ -64,7 +69,8 @@ class damaged_file_in_every_step : public ::testing::TestWithParam<std::size_t> 
 // the sound file of the same page texts, page for page as Poppler renders
 // it, and every output passes qpdf --check without a warning: a table that
 // cannot be followed is rebuilt from the object headers, a page tree of
-// unusual shape gives its pages in order, a freed object reads as null, a
+// unusual shape gives its pages in order (a page listed twice as two, a
+// page that cannot be read as a blank one), a freed object reads as null, a
 // trailer that only mentions encryption opens, and a wrong /Length, a key
 // written twice or a broken /ID is not carried into the output.
 TEST_P(damaged_file_in_every_step, writes_what_the_sound_file_gives) {
@@ -72,16 +78,26 @@ TEST_P(damaged_file_in_every_step, writes_what_the_sound_file_gives) {
     SCOPED_TRACE(f.name);
     test::for_each_page_step(
         [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
-            const test::step_pages& expected = sound_pages(tools, word, line, f.page_texts);
+            const test::step_pages& expected = sound_pages(tools, word, line, f);
+            const test::step_pages got = test::run_step_pages(tools, word, line, f.bytes);
+            // A page of the default box beside pages of another size is
+            // refused by the tools that need one size, as in the sound file.
+            if (!f.default_box_pages.empty() && f.default_box_pages.size() < f.page_texts.size() &&
+                !expected.said.empty()) {
+                EXPECT_EQ(got.said, expected.said);
+                return;
+            }
             ASSERT_EQ(expected.said, "");
             ASSERT_FALSE(expected.pages.empty());
-            const test::step_pages got = test::run_step_pages(tools, word, line, f.bytes);
             test::expect_same_pages(expected, got);
             for (const auto& [name, bytes] : got.files) {
                 SCOPED_TRACE(name);
                 EXPECT_EQ(bytes.find(test::freed_outline_title), std::string::npos);
                 EXPECT_EQ(bytes.find("(TeX title)"), std::string::npos);
                 EXPECT_EQ(bytes.find("(A)"), std::string::npos);
+                EXPECT_EQ(bytes.find("(TeX creator)"), std::string::npos);
+                EXPECT_EQ(bytes.find("(TeX producer)"), std::string::npos);
+                EXPECT_EQ(bytes.find("/Courier"), std::string::npos);
                 EXPECT_EQ(bytes.find("<01ZZ>"), std::string::npos);
             }
         });
@@ -121,7 +137,8 @@ TEST(damaged_files, only_a_table_that_cannot_be_followed_is_rebuilt) {
                                            "an update of catalog, tree and page 1 whose /Prev is its own",
                                            "an update of the catalog alone whose /Prev is its own",
                                            test::lost_startxref_outline_fixture,
-                                           "an embedded PDF in stream data, the table lost"};
+                                           "an embedded PDF in stream data, the table lost",
+                                           "keys written twice in a file whose table is rebuilt"};
     for (const test::damaged_fixture& f : fixtures()) {
         SCOPED_TRACE(f.name);
         test::read_result r;

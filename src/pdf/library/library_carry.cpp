@@ -91,6 +91,9 @@ public:
     void annotations() {
         std::unordered_set<std::int64_t> used, placed;
         for (std::size_t k = 0; k < c_.pages.size(); ++k) {
+            // A source cut short under the run is refused at the write:
+            // nothing more is read of it.
+            if (out_.source(c_.pages[k].source).source_cut) return;
             page_annotations(k, used, placed);
             // Back to its text: a long form's pages and their widget lists
             // would otherwise stay parsed for the rest of the run.

@@ -1,5 +1,6 @@
 #include "pdf/library/library_output.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "base/atomic_output.h"
@@ -131,6 +132,11 @@ public:
         }
         if (origin) return graft_key{static_cast<std::uint32_t>(origin->first), origin->second};
         return graft_key{working_space(), v - lib_.first_made_};
+    }
+
+    bool halted() const override {
+        return std::any_of(lib_.sources_.begin(), lib_.sources_.end(),
+                           [](const reader_state* source) { return source->source_cut; });
     }
 
 private:

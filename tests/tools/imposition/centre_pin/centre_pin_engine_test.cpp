@@ -270,9 +270,13 @@ TEST(centre_pin_engine, a_page_listed_twice_on_one_side_is_named_once) {
     const auto first = written.find(name);
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(written.find(name, first + 1), std::string::npos);
-    const std::regex draw("/P" + std::to_string(n[0]) + " +Do");
-    EXPECT_EQ(
-        std::distance(std::sregex_iterator(written.begin(), written.end(), draw), std::sregex_iterator()), 2);
+    // Its second listing is a page of its own, drawn under its own name.
+    const auto draws = [&](const std::string& pattern) {
+        const std::regex draw(pattern);
+        return std::distance(std::sregex_iterator(written.begin(), written.end(), draw), std::sregex_iterator());
+    };
+    EXPECT_EQ(draws("/P" + std::to_string(n[0]) + " +Do"), 1);
+    EXPECT_EQ(draws("/P[0-9]+ +Do"), 4);
 }
 
 TEST(centre_pin_engine, refused_plans_and_creeps_leave_no_file) {

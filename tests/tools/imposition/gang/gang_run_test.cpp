@@ -205,6 +205,10 @@ TEST(gang_run, a_page_listed_twice_is_named_once) {
     ASSERT_NE(at, std::string::npos);
     bytes.replace(at, tree.size(), "/Kids [" + kid(n[0]) + kid(n[0]));
     const std::string name = "/P" + std::to_string(n[0]) + " " + kid(n[0]);
+    // The second listing is a page of its own, numbered after the file's
+    // objects (its table's /Size).
+    const std::size_t size_at = bytes.rfind("/Size ") + 6;
+    const std::string copy = std::to_string(std::stoll(bytes.substr(size_at)));
     for (const gang_type type : {gang_type::height_wise, gang_type::width_wise, gang_type::size_wise}) {
         for (const bool two_sided : {false, true}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(type)) + (two_sided ? " Front & Back" : ""));
@@ -223,12 +227,13 @@ TEST(gang_run, a_page_listed_twice_is_named_once) {
                 const auto first = written.find(name);
                 ASSERT_NE(first, std::string::npos);
                 EXPECT_EQ(written.find(name, first + 1), std::string::npos);
-                const std::string draw = "/P" + std::to_string(n[0]) + " Do";
-                for (auto d = written.find(draw); d != std::string::npos; d = written.find(draw, d + 1))
-                    ++drawn;
+                for (const std::string& draw : {"/P" + std::to_string(n[0]) + " Do", "/P" + copy + " Do"})
+                    for (auto d = written.find(draw); d != std::string::npos; d = written.find(draw, d + 1))
+                        ++drawn;
             }
-            // Both places draw it: the first and second page of a one-sided
-            // sheet, the front and its back of a two-sided run.
+            // Both places draw it, the second as its copy: the first and
+            // second page of a one-sided sheet, the front and its back of a
+            // two-sided run.
             EXPECT_EQ(drawn, 2u);
         }
     }
