@@ -107,6 +107,10 @@ std::optional<std::string> page_list_refusal(std::string_view list, std::optiona
     for (const char* word : {"Odd", "Even", "All", "Others", "Right,Left", "Bottom,Top"})
         if (base::same_text(text, word)) return std::nullopt;
     const std::string named = geometry::field_and_typed(page_list_caption, list) + ":";
+    // Entries past the file's end are left out, as scripts written for
+    // longer jobs expect; a list that names no page of the file is refused.
+    bool names_a_page = false;
+    std::optional<std::string_view> past_end;
     for (const std::string_view piece : split_at_commas(text)) {
         if (piece.empty()) continue;
         // A page or a range "first-last"; a second "-" makes the last no
@@ -123,10 +127,15 @@ std::optional<std::string> page_list_refusal(std::string_view list, std::optiona
         if (*last < *first) return named + " the range " + std::string(piece) + " runs backwards.";
         // A range from a page of the file runs to its end or to the last
         // page ("5-999" is 5 to the end).
-        if (n && *first > static_cast<double>(*n))
-            return named + " this file has no page " + std::string(first_text) + " (it has " +
-                   base::counted(*n, "page", "pages") + ").";
+        if (n && *first > static_cast<double>(*n)) {
+            if (!past_end) past_end = first_text;
+        } else {
+            names_a_page = true;
+        }
     }
+    if (n && past_end && !names_a_page)
+        return named + " this file has no page " + std::string(*past_end) + " (it has " +
+               base::counted(*n, "page", "pages") + ").";
     return std::nullopt;
 }
 

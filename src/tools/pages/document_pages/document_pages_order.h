@@ -42,8 +42,10 @@ inline constexpr std::string_view page_list_caption = "Page list";
 // the item: `Page list "1,abc": "abc" is not a page number or a range of
 // pages.`, `Page list "0": there is no page 0.`, `Page list "5-2": the
 // range 5-2 runs backwards.`, and with the file's page count `Page list
-// "9999": this file has no page 9999 (it has 5 pages).` (of a range, its
-// first page: "4-9" on 5 pages is 4 and 5). Nothing for an empty list (the
+// "9999": this file has no page 9999 (it has 5 pages).` where no entry
+// names a page of the file (of a range, its first page: "4-9" on 5 pages
+// is 4 and 5; "2,6-9" on 5 pages is page 2, the rest left out as the
+// file lacks it). Nothing for an empty list (the
 // run's own message), a page word ("Odd", "All") or a list whose every item
 // names a page; an empty item ("1,,3") names none.
 std::optional<std::string> page_list_refusal(std::string_view list, std::optional<std::int64_t> page_count);

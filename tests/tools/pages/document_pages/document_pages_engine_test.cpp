@@ -577,7 +577,7 @@ TEST_F(pages_fixture, a_page_list_naming_no_page_is_refused_by_name_through_the_
         {"0", {"Page list \"0\": there is no page 0."}},
         {"5-2", {"Page list \"5-2\": the range 5-2 runs backwards."}},
         {"9999", {"Page list \"9999\": this file has no page 9999 (it has 8 pages).", "%"}},
-        {"2,9-12", {"Page list \"2,9-12\": this file has no page 9 (it has 8 pages).", "%"}},
+        {"9,10-12", {"Page list \"9,10-12\": this file has no page 9 (it has 8 pages).", "%"}},
         {"12345678901234567890",
          {"Page list \"12345678901234567890\": this file has no page 12345678901234567890 (it has 8 pages).",
           "%"}},

@@ -93,8 +93,9 @@ TEST(document_pages_order, lists_that_give_no_page_or_do_not_divide_are_refused)
 
 // A page list Select or Delete cannot use is refused naming the list, the
 // text typed and what is wrong with it, never as too few pages: every
-// item read whole, none read by the digits it begins with, none left out
-// because the file lacks it.
+// item read whole, none read by the digits it begins with. Entries past the
+// file's end are left out where another names a page of the file; a list
+// naming none of its pages is refused with the file's page count.
 TEST(document_pages_order, page_lists_naming_no_page_are_refused_by_name) {
     struct row {
         const char* list;
@@ -113,7 +114,7 @@ TEST(document_pages_order, page_lists_naming_no_page_are_refused_by_name) {
         {"5-2", 5, "Page list \"5-2\": the range 5-2 runs backwards."},
         {"1, 5 - 2", 5, "Page list \"1, 5 - 2\": the range 5-2 runs backwards."},
         {"9999", 5, "Page list \"9999\": this file has no page 9999 (it has 5 pages)."},
-        {"2,6-9", 5, "Page list \"2,6-9\": this file has no page 6 (it has 5 pages)."},
+        {"6,7-9", 5, "Page list \"6,7-9\": this file has no page 6 (it has 5 pages)."},
         {"2", 1, "Page list \"2\": this file has no page 2 (it has 1 page)."},
         {"12345678901234567890", 5,
          "Page list \"12345678901234567890\": this file has no page 12345678901234567890 (it has 5 "
@@ -135,10 +136,15 @@ TEST(document_pages_order, page_lists_naming_no_page_are_refused_by_name) {
     }
     // The page words and lists of pages the file has are no refusal.
     for (const char* list :
-         {"Odd", "even", "ALL", "Others", "Right,Left", "Bottom,Top", "5", "1-5,3", "1,,2", "4-999"})
+         {"Odd", "even", "ALL", "Others", "Right,Left", "Bottom,Top", "5", "1-5,3", "1,,2", "4-999", "2,6-9"})
         EXPECT_FALSE(page_list_refusal(list, 5)) << list;
-    // A Delete of every page would leave a file of none.
-    for (const char* list : {"1-6", "6,5,4,3,2,1", "All"})
+    // Entries past the end are left out: "2,6-9" on 5 pages selects page 2,
+    // and deletes it alone.
+    EXPECT_EQ(selection_pages(with(page_operation::select, "2,6-9"), 5).pages, std::vector<std::int64_t>{2});
+    EXPECT_EQ(selection_pages(with(page_operation::remove, "2,6-9"), 5).pages, std::vector<std::int64_t>{2});
+    // A Delete of every page would leave a file of none, past-the-end
+    // entries or not.
+    for (const char* list : {"1-6", "6,5,4,3,2,1", "All", "1-6,9"})
         EXPECT_EQ(selection_pages(with(page_operation::remove, list), 6).refusal.value_or(""),
                   "Page list \"" + std::string(list) + "\" deletes every page of this file.");
 }
