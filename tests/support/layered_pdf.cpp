@@ -30,13 +30,13 @@ std::string refs(const std::vector<int>& numbers) {
 
 }  // namespace
 
-std::string layered_pdf(const layered_spec& spec) {
+std::string layered_pdf(const layered_file& layered) {
     pdf_builder b;
     std::vector<int> groups, shown, hidden;
     std::string properties = "<<";
     std::string content;
-    for (std::size_t k = 0; k < spec.layers.size(); ++k) {
-        const layer_spec& layer = spec.layers[k];
+    for (std::size_t k = 0; k < layered.layers.size(); ++k) {
+        const layer_group& layer = layered.layers[k];
         const int group = b.add_object("<< /Type /OCG /Name (" + layer.name + ") >>");
         groups.push_back(group);
         (layer.shown ? shown : hidden).push_back(group);
@@ -46,19 +46,19 @@ std::string layered_pdf(const layered_spec& spec) {
     }
     properties += " >>";
     content += "0 g 20 20 10 10 re f";
-    for (int p = 0; p < spec.pages; ++p) {
+    for (int p = 0; p < layered.pages; ++p) {
         page_spec page;
         page.media = box{0, 0, 595, 842};
         page.content = content;
         page.extra = "/Resources << /Properties " + properties + " >>";
         b.add_page(page);
     }
-    if (spec.properties) {
-        std::string d = "<< /Name (Default)" + (spec.order ? " /Order " + refs(groups) : "");
-        d += spec.base_off ? " /BaseState /OFF /ON " + refs(shown) : " /OFF " + refs(hidden);
+    if (layered.properties) {
+        std::string d = "<< /Name (Default)" + (layered.order ? " /Order " + refs(groups) : "");
+        d += layered.base_off ? " /BaseState /OFF /ON " + refs(shown) : " /OFF " + refs(hidden);
         const std::string value = "<< /OCGs " + refs(groups) + " /D " + d + " >> >>";
         b.set_catalog_extra("/OCProperties " +
-                            (spec.by_reference ? std::to_string(b.add_object(value)) + " 0 R" : value));
+                            (layered.by_reference ? std::to_string(b.add_object(value)) + " 0 R" : value));
     }
     std::string file = b.build();
     // Optional content came with PDF 1.5; the header keeps its length.
@@ -66,7 +66,7 @@ std::string layered_pdf(const layered_spec& spec) {
     return file;
 }
 
-layered_spec artwork_and_hidden_dieline() {
+layered_file artwork_and_hidden_dieline() {
     return {{{"Artwork", true, layer_blue}, {"Dieline", false, layer_magenta}}};
 }
 

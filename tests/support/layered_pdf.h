@@ -14,14 +14,14 @@
 
 namespace orvane::test {
 
-struct layer_spec {
+struct layer_group {
     std::string name;
     bool shown = true;  // in the default configuration
     rgb colour;         // every channel 0 or 255
 };
 
-struct layered_spec {
-    std::vector<layer_spec> layers;
+struct layered_file {
+    std::vector<layer_group> layers;
     int pages = 4;
     // /BaseState /OFF, the shown layers listed in /ON; otherwise the
     // hidden ones are listed in /OFF.
@@ -39,10 +39,10 @@ inline constexpr rgb layer_blue{0, 0, 255}, layer_magenta{255, 0, 255}, layer_cy
 // A PDF 1.5 file of A4 pages; layer k draws a shape of its colour at a
 // place of its own (a filled square, then a wide frame, then bands), and
 // a small black square outside every layer stands on each page.
-std::string layered_pdf(const layered_spec& spec);
+std::string layered_pdf(const layered_file& layered);
 
 // "Artwork" shown in blue and "Dieline" hidden in magenta.
-layered_spec artwork_and_hidden_dieline();
+layered_file artwork_and_hidden_dieline();
 
 // How many pixels of `page` show `colour`: each channel within 60 levels,
 // so the edges antialiased towards white do not count.

@@ -64,9 +64,9 @@ const std::string& hidden_dieline() {
 
 const std::string& shown_dieline() {
     static const std::string file = [] {
-        test::layered_spec spec = test::artwork_and_hidden_dieline();
-        spec.layers[1].shown = true;
-        return test::layered_pdf(spec);
+        test::layered_file layered = test::artwork_and_hidden_dieline();
+        layered.layers[1].shown = true;
+        return test::layered_pdf(layered);
     }();
     return file;
 }

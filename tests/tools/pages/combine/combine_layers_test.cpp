@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // A source file and what its pages print and must not print.
 struct layered_source {
-    test::layered_spec spec;
+    test::layered_file layered;
     std::vector<test::rgb> shown, hidden;
 };
 
@@ -36,17 +36,17 @@ layered_source file_a() {
 // Its own "Dieline" in magenta, on, and "Varnish" in cyan, off; a base
 // state of off that lists the dieline on, by reference from the catalog.
 layered_source file_b() {
-    test::layered_spec spec{{{"Dieline", true, test::layer_magenta}, {"Varnish", false, test::layer_cyan}}};
-    spec.base_off = true;
-    spec.by_reference = true;
-    return {spec, {test::layer_magenta}, {test::layer_cyan, test::layer_blue}};
+    test::layered_file layered{{{"Dieline", true, test::layer_magenta}, {"Varnish", false, test::layer_cyan}}};
+    layered.base_off = true;
+    layered.by_reference = true;
+    return {layered, {test::layer_magenta}, {test::layer_cyan, test::layer_blue}};
 }
 
 // Content marked in two groups, but no /OCProperties: readers print it all.
 layered_source file_unlayered() {
-    test::layered_spec spec{{{"Notes", true, test::layer_yellow}, {"Varnish", false, test::layer_cyan}}};
-    spec.properties = false;
-    return {spec, {test::layer_yellow, test::layer_cyan}, {test::layer_blue, test::layer_magenta}};
+    test::layered_file layered{{{"Notes", true, test::layer_yellow}, {"Varnish", false, test::layer_cyan}}};
+    layered.properties = false;
+    return {layered, {test::layer_yellow, test::layer_cyan}, {test::layer_blue, test::layer_magenta}};
 }
 
 using states = std::vector<std::pair<std::string, bool>>;
@@ -60,7 +60,7 @@ struct combine_layers : ::testing::Test {
         std::vector<fs::path> files;
         for (std::size_t k = 0; k < sources.size(); ++k) {
             files.push_back(folder / (std::string(1, static_cast<char>('a' + k)) + ".pdf"));
-            test::write_bytes(files.back(), test::layered_pdf(sources[k].spec));
+            test::write_bytes(files.back(), test::layered_pdf(sources[k].layered));
         }
         combine_file_list list;
         list.add_chosen(files, false);
@@ -136,7 +136,7 @@ TEST_F(combine_layers, every_mode_keeps_each_files_layers_in_their_states) {
 // its marked content as it did, first or last.
 TEST_F(combine_layers, each_file_keeps_its_layers_however_its_configuration_gives_them) {
     layered_source b_unordered = file_b();
-    b_unordered.spec.order = false;
+    b_unordered.layered.order = false;
     struct row {
         const char* name;
         std::vector<layered_source> sources;
