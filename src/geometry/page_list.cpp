@@ -64,10 +64,7 @@ private:
 };
 
 page_list_result expand(std::string_view list, std::int64_t count, form f, others_word others) {
-    std::string text;
-    text.reserve(list.size());
-    for (const char c : list)
-        if (c != ' ') text += c;
+    const std::string text = page_list_without_blanks(list);
     if (text.empty()) return {};
 
     item_sink sink(f);
@@ -119,6 +116,20 @@ std::string fenced_page_list(std::string_view list, std::int64_t count, others_w
 bool fenced_selects(std::string_view fenced, std::int64_t page) {
     const std::string needle = "," + std::to_string(page) + ",";
     return fenced.find(needle) != std::string_view::npos;
+}
+
+std::string page_list_without_blanks(std::string_view list) {
+    std::string text;
+    text.reserve(list.size());
+    for (const char c : list)
+        if (c != ' ') text += c;
+    return text;
+}
+
+bool is_page_list_word(std::string_view text, others_word others) {
+    for (const char* word : {"Odd", "Even", "All", "Right,Left", "Bottom,Top"})
+        if (base::same_text(text, word)) return true;
+    return others == others_word::all_pages && base::same_text(text, "Others");
 }
 
 }  // namespace orvane::geometry

@@ -39,6 +39,13 @@ std::string get_page_list(std::string_view list, std::int64_t count);
 // selects page n when it holds "," + n + ",".
 std::string fenced_page_list(std::string_view list, std::int64_t count, others_word others);
 
+// A page list as it is read: its blanks are no part of it.
+std::string page_list_without_blanks(std::string_view list);
+// Whether a page list (without blanks) is one of the words that name pages
+// ("Odd", "Even", "All", "Right,Left", "Bottom,Top", and "Others" where it
+// selects every page) rather than a list of numbers.
+bool is_page_list_word(std::string_view text, others_word others);
+
 // Whether a fenced form selects page n.
 bool fenced_selects(std::string_view fenced, std::int64_t page);
 

@@ -340,8 +340,8 @@ private:
     // name tree leaf's pairs, the entries of /Dests); false when it lists
     // none.
     bool drop_names_of(std::int64_t n, carried_object& object) const;
-    // The steps of new_bm and new_object on the object read once; false:
-    // unchanged.
+    // The carry of an outline item's destination (carry_bm) and of any
+    // other object (carry_object) on the object read once; false: unchanged.
     bool carry_bm(std::int64_t n, carried_object& object) const;
     bool carry_object(std::int64_t n, carried_object& object);
     // Annotation object number -> index of the first page whose /Annots lists it.

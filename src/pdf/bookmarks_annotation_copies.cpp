@@ -130,8 +130,7 @@ namespace {
 void as_widget_of(carried_object& object, std::int64_t field) {
     pdf_object& value = object.value();
     if (!value.is_dictionary()) return;
-    for (const auto& key : field_keys()) value.erase(key);
-    value.set("Parent", pdf_object::reference_to(field));
+    make_widget_of(value, pdf_object::reference_to(field));
     object.mark_edited();
 }
 
@@ -151,9 +150,7 @@ void carry_over::add_shared_fields(std::vector<std::pair<std::int64_t, std::stri
         const std::string text(object_text(widget));
         carried_object object(text);
         if (!object.readable() || !object.value().is_dictionary()) continue;
-        pdf_object field = pdf_object::dictionary(made_blanks::between);
-        for (const auto& entry : object.value().entries())
-            if (field_keys().count(entry.key) != 0) field.set(entry.key, entry.value);
+        pdf_object field = field_part_of(object.value());
         if (shared.parent != 0) field.set("Parent", pdf_object::reference_to(shared.parent));
         pdf_object kids = pdf_object::array(made_blanks::between, shared.copies.size() + 1);
         kids.push_back(pdf_object::reference_to(widget));

@@ -44,11 +44,6 @@ public:
         object.edited_ = true;
         return object;
     }
-    // A step put `value` in place of the object's value.
-    void replace(pdf_object value) {
-        parts().value = std::move(value);
-        edited_ = true;
-    }
 
     std::string write() const { return parts().write(); }
     // The object as written now; nullopt when no step changed it.

@@ -439,8 +439,10 @@ lookup locate(reader_state& state, std::int64_t number) {
     }
     if (state.object_end[k] == 0) {
         std::size_t start = 0, body = 0;
+        // Only a read that met the end of a cut file asks where the end is
+        // now: a header a little off its offset costs no call to the system.
         if (!find_header(state.mb, entry.loc, number, start, body) &&
-            (lost() || !find_header_in(state, entry.loc, number, start, body)))
+            ((state.mb.read_past_end() && lost()) || !find_header_in(state, entry.loc, number, start, body)))
             return {};
         bool wrong_length = false, cut = false;
         const std::int64_t end = object_end_of(state, start, body, true, cut, &wrong_length);

@@ -41,25 +41,6 @@ const pdf_object& node_at(reader_state& state, std::int64_t number, base::user_p
     return cached_object(state, number);
 }
 
-// A kid written directly in /Kids, as an object of its own: a number above
-// the file's, its /Parent the node it stands in. The node is handed out
-// with references in their place, so every tool reads and writes such kids
-// as ordinary pages. The same kid keeps its number however often its node
-// is walked.
-reference direct_kid(reader_state& state, std::int64_t node_number, std::size_t position,
-                     const pdf_object& kid) {
-    const auto known = state.direct_kids.find({node_number, static_cast<std::int64_t>(position)});
-    if (known != state.direct_kids.end()) return {known->second, 0};
-    const std::int64_t number = ++state.last_obj;
-    state.direct_kids.emplace(std::make_pair(node_number, static_cast<std::int64_t>(position)), number);
-    pdf_object page = kid;
-    if (!page.has("Parent") && node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
-    detail::record_row(state, number, 'n', -1, 0, false);
-    state.repaired_at[number] = state.repaired_objects.size();
-    state.repaired_objects.push_back(std::to_string(number) + " 0 obj\r" + page.write() + "\rendobj");
-    return {number, 0};
-}
-
 // Object `number` handed out as `value` by every later lookup, its row
 // in use however the index had it (freed, new, or no dictionary).
 void hand_out(reader_state& state, std::int64_t number, const pdf_object& value) {
@@ -72,6 +53,32 @@ void hand_out(reader_state& state, std::int64_t number, const pdf_object& value)
     state.parsed_objects.erase(number);
     state.repaired_at[number] = state.repaired_objects.size();
     state.repaired_objects.push_back(std::to_string(number) + " 0 obj\r" + value.write() + "\rendobj");
+}
+
+// The page at `position` of node `node_number`'s /Kids handed out as an
+// object of its own, `page()` its value: a number above the file's, the same
+// however often its node is walked.
+template <class Page>
+reference own_listing(reader_state& state, std::int64_t node_number, std::size_t position, Page&& page) {
+    const auto key = std::make_pair(node_number, static_cast<std::int64_t>(position));
+    const auto known = state.direct_kids.find(key);
+    if (known != state.direct_kids.end()) return {known->second, 0};
+    const std::int64_t number = ++state.last_obj;
+    state.direct_kids.emplace(key, number);
+    hand_out(state, number, page());
+    return {number, 0};
+}
+
+// A kid written directly in /Kids, as an object of its own, its /Parent the
+// node it stands in. The node is handed out with references in their place,
+// so every tool reads and writes such kids as ordinary pages.
+reference direct_kid(reader_state& state, std::int64_t node_number, std::size_t position,
+                     const pdf_object& kid) {
+    return own_listing(state, node_number, position, [&] {
+        pdf_object page = kid;
+        if (!page.has("Parent") && node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
+        return page;
+    });
 }
 
 // A page the tree lists whose dictionary cannot be read (freed by an
@@ -87,20 +94,15 @@ void blank_page(reader_state& state, std::int64_t number, std::int64_t parent) {
 }
 
 // A page listed again, at `position` of node `node_number`'s /Kids: a page
-// of its own, a copy of the page's object under a number above the file's,
-// so that no tree writes one object twice. The same listing keeps its
-// number however often its node is walked.
+// of its own, a copy of the page's object, so that no tree writes one
+// object twice.
 reference listed_again(reader_state& state, std::int64_t node_number, std::size_t position,
                        std::int64_t page_number) {
-    const auto key = std::make_pair(node_number, static_cast<std::int64_t>(position));
-    const auto known = state.direct_kids.find(key);
-    if (known != state.direct_kids.end()) return {known->second, 0};
-    const std::int64_t number = ++state.last_obj;
-    state.direct_kids.emplace(key, number);
-    pdf_object page = cached_object(state, page_number);
-    if (node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
-    hand_out(state, number, page);
-    return {number, 0};
+    return own_listing(state, node_number, position, [&] {
+        pdf_object page = cached_object(state, page_number);
+        if (node_number > 0) page.set("Parent", pdf_object::reference_to(node_number));
+        return page;
+    });
 }
 
 // Node `node_number` handed out with the kids at the given places of its

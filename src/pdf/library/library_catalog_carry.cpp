@@ -199,19 +199,15 @@ private:
     // A field that is its own widget, shown on more than one page: its
     // field keys move to a new parent that holds every widget.
     std::int64_t shared_field(std::int64_t widget, const std::vector<std::int64_t>& extra) {
-        pdf_object field = pdf_object::dictionary(made_blanks::between);
-        if (const pdf_object* w = out_.editable(widget))
-            for (const auto& entry : w->entries())
-                if (field_keys().count(entry.key) != 0) field.set(entry.key, entry.value);
-        const std::int64_t v = out_.make(std::move(field));
+        const pdf_object* own = out_.editable(widget);
+        const std::int64_t v = out_.make(own ? field_part_of(*own) : pdf_object::dictionary(made_blanks::between));
         pdf_object kids = pdf_object::array(made_blanks::between);
         std::vector<std::int64_t> all{widget};
         all.insert(all.end(), extra.begin(), extra.end());
         for (const std::int64_t w : all) {
             pdf_object* value = out_.editable(w);
             if (!value) continue;
-            for (const auto& key : field_keys()) value->erase(key);
-            value->set("Parent", out_.ref(v));
+            make_widget_of(*value, out_.ref(v));
             kids.push_back(out_.ref(w));
         }
         out_.editable(v)->set("Kids", std::move(kids));

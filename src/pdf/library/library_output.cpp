@@ -134,14 +134,19 @@ public:
         return graft_key{working_space(), v - lib_.first_made_};
     }
 
+    // Once a source is found cut it stays cut: the sources are not asked
+    // again for every object grafted after.
     bool halted() const override {
-        return std::any_of(lib_.sources_.begin(), lib_.sources_.end(),
-                           [](const reader_state* source) { return source->source_cut; });
+        if (!cut_)
+            cut_ = std::any_of(lib_.sources_.begin(), lib_.sources_.end(),
+                               [](const reader_state* source) { return source->source_cut; });
+        return cut_;
     }
 
 private:
     library_output& lib_;
     std::optional<std::int64_t> served_;
+    mutable bool cut_ = false;
 };
 
 library_output::library_output(std::vector<reader_state*> sources) : sources_(std::move(sources)) {

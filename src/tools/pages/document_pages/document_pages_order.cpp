@@ -99,13 +99,8 @@ char operation_letter(page_operation op) {
 }
 
 std::optional<std::string> page_list_refusal(std::string_view list, std::optional<std::int64_t> n) {
-    // Blanks are no part of a page list (geometry::get_page_list).
-    std::string text;
-    for (const char c : list)
-        if (c != ' ') text += c;
-    if (text.empty()) return std::nullopt;
-    for (const char* word : {"Odd", "Even", "All", "Others", "Right,Left", "Bottom,Top"})
-        if (base::same_text(text, word)) return std::nullopt;
+    const std::string text = geometry::page_list_without_blanks(list);
+    if (text.empty() || geometry::is_page_list_word(text, geometry::others_word::all_pages)) return std::nullopt;
     const std::string named = geometry::field_and_typed(page_list_caption, list) + ":";
     // Entries past the file's end are left out, as scripts written for
     // longer jobs expect; a list that names no page of the file is refused.
