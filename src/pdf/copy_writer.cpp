@@ -277,7 +277,7 @@ std::optional<reference> catalog_reference(const reader_state& state) {
     return trailer_root(state.trailer_object);
 }
 
-pdf_object kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries,
+pdf_object kept_trailer_entries(std::string_view trailer, const std::function<bool(std::int64_t)>& written,
                                 std::uint64_t source_digest) {
     pdf_object kept = pdf_object::dictionary(made_blanks::between, 2);
     const pdf_object dictionary = parse_object_text(trailer).value;
@@ -289,10 +289,7 @@ pdf_object kept_trailer_entries(std::string_view trailer, const std::vector<pdf_
     if (const pdf_object* info = dictionary.get("Info")) {
         if (info->is_reference()) {
             // A reference to an object the output does not hold would lead nowhere.
-            const bool written = std::any_of(entries.begin(), entries.end(), [&](const pdf_output::entry& e) {
-                return e.number == info->ref_number();
-            });
-            if (written)
+            if (written(info->ref_number()))
                 kept.add("Info", pdf_object::reference_to(info->ref_number(), info->ref_generation()));
         } else if (info->is_dictionary()) {
             // A dictionary written in the trailer itself, as some writers do.
@@ -359,6 +356,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         return fail(base::io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
     }
     pdf_output out(file, state.mb);
+    // Every object is named in the source's terms, by the copy and the
+    // tool alike, and numbered where the output first meets it.
+    out.name_objects();
     file.expect_size(static_cast<std::int64_t>(state.mb.view().size()));
     output_version version;
     version.add_input(state.mb.view(), catalog_object(state));
@@ -481,9 +481,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (options.catalog.drop_stale_open_action &&
             drop_stale_open_action(object.value(), state, lost_page, user))
             object.mark_edited();
-        const auto header = read_object_header(text, skip_white_space(text, 0));
         const std::optional<std::string> written = object.written();
-        out.write_object(n, written ? std::string_view(*written) : text, header ? header->generation : 0);
+        out.add_copy({n, 0}, written ? std::string_view(*written) : text);
     };
     // A source object through the copy hook: as the hook edited it, or as
     // it stands (nullopt).
@@ -530,7 +529,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                     form = newc_xobj(state, n, p, inherited, options.forms, user, filter_warning);
                 }
                 if (!form.ok) return fail(form.error);
-                out.write_object(n, form.text);
+                out.add_copy({n, 0}, form.text);
                 forms[p] = form.geometry;
                 last_form = form.geometry;
                 page_written[p] = true;
@@ -540,8 +539,6 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             const int turn = options.pages == page_handling::copy ? 0 : page_view(state, n, user).turn();
             const std::string_view source = get_object(state, n, user);
             if (source.empty()) continue;
-            const auto header = read_object_header(source, 0);
-            const std::int64_t generation = header ? header->generation : 0;
             if (options.pages == page_handling::copy) {
                 std::optional<std::string> rewritten;
                 if (options.rewrite_page) {
@@ -555,7 +552,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                     rewritten = page_value.written();
                 }
                 if (!rewritten) rewritten = with_whole_turn(state, n, source);
-                out.write_object(n, rewritten ? std::string_view(*rewritten) : source, generation);
+                out.add_copy({n, 0}, rewritten ? std::string_view(*rewritten) : source);
             } else {
                 page_rewrite_input input;
                 input.parent = page_tree;
@@ -564,13 +561,11 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 input.page = n;
                 input.turn = turn;
                 input.box_exchanged = state.options.rotation_swap;
-                out.write_object(
-                    n,
-                    new_object(state, n, input,
-                               options.pages == page_handling::page_full ? page_object_form::full
-                                                                         : page_object_form::parent_only,
-                               user),
-                    generation);
+                out.add_copy({n, 0}, new_object(state, n, input,
+                                                options.pages == page_handling::page_full
+                                                    ? page_object_form::full
+                                                    : page_object_form::parent_only,
+                                                user));
             }
             page_written[p] = true;
             continue;
@@ -587,30 +582,28 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             waiting.push_back(n);
             continue;
         }
-        const auto header = read_object_header(text, 0);
-        const std::int64_t generation = header ? header->generation : 0;
         if (appearance != drawn.end()) {
             if (appearance->second.needed())
-                out.write_object(n, repaired_appearance(text, appearance->second), generation);
+                out.add_copy({n, 0}, repaired_appearance(text, appearance->second));
             else
-                out.write_object(n, text, generation);
+                out.add_copy({n, 0}, text);
             if (!file.ok()) break;
             continue;
         }
         if (const auto edited = carried(n, text)) {
-            out.write_object(n, *edited, generation);
+            out.add_copy({n, 0}, *edited);
             if (!file.ok()) break;
             continue;
         }
         // A kept page tree node passes its turn on to its pages.
         if (options.pages == page_handling::copy && options.catalog.keep_pages) {
             if (const auto whole = with_whole_turn(state, n, text)) {
-                out.write_object(n, *whole, generation);
+                out.add_copy({n, 0}, *whole);
                 if (!file.ok()) break;
                 continue;
             }
         }
-        out.write_object(n, text, generation);
+        out.add_copy({n, 0}, text);
         if (!file.ok()) break;
     }
 
@@ -650,9 +643,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (!file.ok()) break;
         const std::string_view text = get_object(state, n, user);
         if (text.empty()) continue;
-        const auto header = read_object_header(text, 0);
         const auto edited = carried(n, text);
-        out.write_object(n, edited ? std::string_view(*edited) : text, header ? header->generation : 0);
+        out.add_copy({n, 0}, edited ? std::string_view(*edited) : text);
     }
     if (waiting_catalog && file.ok()) write_catalog(*catalog, *waiting_catalog);
 
@@ -660,7 +652,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         user.set_caption("Writing Cross Reference Table");
         user.repaint();
         // The document's information and identifier stay with it.
-        const pdf_object kept = kept_trailer_entries(state.trailer_object, out.entries(), state.mb.digest());
+        const pdf_object kept = kept_trailer_entries(
+            state.trailer_object, [&out](std::int64_t n) { return out.written(n); }, state.mb.digest());
         if (auto message = out.close(root.value_or(reference{}), xref_layout::complete, kept))
             return fail(std::move(*message));
     }

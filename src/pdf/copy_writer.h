@@ -180,12 +180,12 @@ std::optional<reference> trailer_root(std::string_view trailer);
 std::optional<reference> catalog_reference(const reader_state& state);
 // The entries of the source's trailer that the output keeps beside /Size
 // and /Root, as a dictionary for the closing to write after them: its
-// document information (a reference only when that object is among
-// `entries`, the objects written) and its /ID, comments dropped and strings
+// document information (a reference only when `written` says that
+// object was) and its /ID, comments dropped and strings
 // kept byte for byte; no entries when it has neither. A broken /ID (no
 // array of two well-formed strings) is not copied: a new one is written
 // instead, made from `source_digest`, the digest of the source's bytes.
-pdf_object kept_trailer_entries(std::string_view trailer, const std::vector<pdf_output::entry>& entries,
+pdf_object kept_trailer_entries(std::string_view trailer, const std::function<bool(std::int64_t number)>& written,
                                 std::uint64_t source_digest);
 
 // Whether an /ID value can be copied as it stands: an array of two strings,

@@ -115,14 +115,71 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, refer
 
 }  // namespace
 
-void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
+void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
     entries_.push_back({number, generation, file_.position()});
 }
 
-void pdf_output::write_object(std::int64_t number, std::string_view text, std::int64_t generation) {
-    register_object(number, generation);
-    put_copy(text, source_);
-    file_.write(std::string_view(&cr, 1));
+void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
+    if (naming_)
+        register_number(number_of(number), 0);
+    else
+        register_number(number, generation);
+}
+
+std::int64_t pdf_output::number_of(std::int64_t name) {
+    std::int64_t& slot = *graft_slot({0, name}, true);
+    if (slot == 0) slot = numbers_.reserve().number;
+    return slot;
+}
+
+reference pdf_output::numbered(reference name) {
+    if (!naming_) return name;
+    return {number_of(name.number), 0};
+}
+
+bool pdf_output::written(std::int64_t name) const {
+    std::int64_t number = name;
+    if (naming_) {
+        const auto at = grafted({0, name});
+        if (!at) return false;
+        number = at->number;
+    }
+    return std::any_of(entries_.begin(), entries_.end(), [&](const entry& e) { return e.number == number; });
+}
+
+void pdf_output::append_named(std::string_view head) {
+    std::size_t copied = 0;
+    for_each_reference_at(head, [&](std::int64_t n, std::size_t start, std::size_t end) {
+        const std::size_t r = head.find('R', end);
+        if (r == std::string_view::npos) return;
+        text_.append(head.substr(copied, start - copied));
+        char digits[24];
+        text_.append(digits, std::to_chars(digits, digits + sizeof digits, number_of(n)).ptr);
+        text_ += " 0 R";
+        copied = r + 1;
+    });
+    text_.append(head.substr(copied));
+}
+
+void pdf_output::append_value(const pdf_object& value) {
+    if (!naming_) {
+        value.write_to(text_);
+        return;
+    }
+    unmapped_.clear();
+    value.write_to(unmapped_);
+    append_named(unmapped_);
+}
+
+std::size_t pdf_output::append_head(std::string_view body) {
+    std::size_t head_end = body.size();
+    if (body.find("stream") != std::string_view::npos)
+        if (const auto data = find_stream_data(body)) head_end = data->keyword;
+    if (naming_)
+        append_named(body.substr(0, head_end));
+    else
+        text_.append(body.substr(0, head_end));
+    return head_end;
 }
 
 void pdf_output::put(std::string_view bytes) {
@@ -164,14 +221,15 @@ void append_object_header(std::string& text, std::int64_t number) {
 }  // namespace
 
 void pdf_output::open_object(std::int64_t number) {
-    register_object(number);
+    if (naming_) number = number_of(number);
+    register_number(number, 0);
     text_.clear();
     append_object_header(text_, number);
 }
 
 void pdf_output::add(reference at, const pdf_object& value) {
     open_object(at.number);
-    value.write_to(text_);
+    append_value(value);
     text_ += "\rendobj\r";
     put(std::string_view(text_).substr(0, text_.size() - 1));
     file_.write(std::string_view(&cr, 1));
@@ -180,8 +238,9 @@ void pdf_output::add(reference at, const pdf_object& value) {
 void pdf_output::add_text(reference at, std::string_view body) {
     open_object(at.number);
     constexpr std::string_view closing = "\rendobj\r";
+    const std::size_t head_end = naming_ ? append_head(body) : 0;
     put(text_);
-    put(body);
+    put(body.substr(head_end));
     put(closing.substr(0, closing.size() - 1));
     file_.write(std::string_view(&cr, 1));
 }
@@ -223,7 +282,13 @@ std::string stream_object_text(reference at, pdf_object dictionary, std::string_
 void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_view bytes,
                             stream_line_end end) {
     open_object(at.number);
-    append_stream_head(text_, dictionary, bytes.size());
+    if (naming_) {
+        unmapped_.clear();
+        append_stream_head(unmapped_, dictionary, bytes.size());
+        append_named(unmapped_);
+    } else {
+        append_stream_head(text_, dictionary, bytes.size());
+    }
     const std::string_view closing = stream_closing(end);
     put(text_);
     put(bytes);
@@ -256,8 +321,18 @@ void pdf_output::add_page_tree(reference at, std::span<const reference> kids,
         for (const reference& kid : kids) order.push_back(kid.number);
         places_->note_tree(std::move(order));
     }
-    register_object(at.number);
-    const std::string text = page_tree_object(at, kids, count);
+    std::string text;
+    if (naming_) {
+        std::vector<reference> numbered_kids;
+        numbered_kids.reserve(kids.size());
+        for (const reference& kid : kids) numbered_kids.push_back(numbered(kid));
+        const reference tree = numbered(at);
+        register_number(tree.number, 0);
+        text = page_tree_object(tree, numbered_kids, count);
+    } else {
+        register_number(at.number, 0);
+        text = page_tree_object(at, kids, count);
+    }
     put(std::string_view(text).substr(0, text.size() - 1));
     file_.write(std::string_view(&cr, 1));
 }
@@ -333,7 +408,8 @@ void pdf_output::append_mapped(std::string_view head, std::uint32_t references_i
 }
 
 void pdf_output::open_copy(reference at) {
-    register_object(at.number, at.generation);
+    if (naming_) at = numbered(at);
+    register_number(at.number, at.generation);
     text_.clear();
     char digits[24];
     text_.append(digits, std::to_chars(digits, digits + sizeof digits, at.number).ptr);
@@ -347,8 +423,9 @@ void pdf_output::add_copy(reference at, std::string_view text) {
     open_copy(at);
     if (!header) text_ += cr;
     const std::string_view rest = header ? text.substr(header->body) : text;
+    const std::size_t head_end = naming_ ? append_head(rest) : 0;
     put(text_);
-    put_copy(rest, source_);
+    put_copy(rest.substr(head_end), source_);
     if (!header) put("\rendobj");
     file_.write(std::string_view(&cr, 1));
 }
@@ -393,6 +470,17 @@ void pdf_output::write_grafts(graft_server& server) {
 }
 
 std::optional<std::string> pdf_output::close(reference root, xref_layout layout, const pdf_object& kept) {
+    if (naming_) {
+        // The trailer names objects as every other object does.
+        pdf_object numbered_kept = kept;
+        if (kept.is_dictionary())
+            for (const dictionary_entry& e : kept.entries())
+            if (e.value.is_reference()) {
+                const reference to = numbered({e.value.ref_number(), e.value.ref_generation()});
+                numbered_kept.set(e.key, pdf_object::reference_to(to.number, to.generation));
+            }
+        return write_closing(file_, std::move(entries_), numbered(root), layout, numbered_kept);
+    }
     // The table is the last thing written: the entries go to it.
     return write_closing(file_, std::move(entries_), root, layout, kept);
 }

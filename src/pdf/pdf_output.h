@@ -1,19 +1,15 @@
 #pragma once
-// The output document of a file being written. Objects copied from a
-// source keep their own numbers and text (`write_object`); a new object is
-// a value handed to `add` (a dictionary, an array), `add_stream` (a
-// dictionary and the stream's bytes, /Length set here), `add_page` (a page
-// by the one page writer) or `add_page_tree` (a flat tree from its kids),
-// which write its header and "endobj" around it, under the number `add`
-// gives back or the one reserved for it. New numbers are handed out one
-// after the other from the first that the file leaves free (`number_from`);
-// an object that must be named before it is written (a page tree its pages
-// point at, a page before its content) takes its number by `reserve` and
-// is written under it later. `close` ends the file: the cross-reference
-// table of every object written, the trailer, "startxref" and "%%EOF".
-// Numbers are never worked out by the caller: what must be named ahead
-// (the pages a carried destination leads to) takes its number from
-// `reserve`, or from `object_numbers` before the document is open.
+// The output document of a file being written. A new object is a value
+// handed to `add` (a dictionary, an array), `add_stream` (a dictionary and
+// the stream's bytes, /Length set here), `add_page` (a page by the one page
+// writer) or `add_page_tree` (a flat tree from its kids), which write its
+// header and "endobj" around it, under the number `add` gives back or the
+// one reserved for it. New numbers are handed out one after the other from
+// the first that the file leaves free (`number_from`); an object that must
+// be named before it is written (a page tree its pages point at, a page
+// before its content) takes its number by `reserve` and is written under
+// it later. `close` ends the file: the cross-reference table of every
+// object written, the trailer, "startxref" and "%%EOF".
 //
 // Objects taken from a source go through the document's graft map:
 // `graft` names a source's object by its number there and gets the
@@ -24,6 +20,16 @@
 // is grafted (and written) in its turn. An object that needs no change is
 // written from its source's bytes as they stand, its references mapped by
 // one pass of the lexer over its dictionary (never over stream data).
+//
+// A copy of one source whose tool edits and adds objects in that source's
+// own terms (`name_objects`) goes through the same map: each object is
+// named by its number in the source, or, for one the tool adds, by a name
+// `reserve` hands out after the source's numbers. Whatever is written,
+// a source object copied or a value of the tool's, is written under the
+// number its name takes in the map, and so is each reference it holds: a
+// name is numbered the first time the output meets it, from the one
+// counter. Neither the source's numbers nor its generations reach the
+// file.
 //
 // The written forms:
 //   object:    "N 0 obj" CR value CR "endobj" CR
@@ -62,10 +68,11 @@ enum class xref_layout { complete, grouped };
 // added that /Length does not count.
 enum class stream_line_end { in_bytes, added };
 
-// Numbers for new objects, one after the other from `first`. A tool whose
-// carried links and annotations must name its new pages before the source
-// is copied takes their numbers here, before the output document is open,
-// and the document goes on after them (copy_writer_options::numbers).
+// Numbers for new objects, one after the other from `first`. In a copy that
+// names its objects (pdf_output::name_objects) these are names in the
+// source's terms, past its own numbers: a tool whose carried links and
+// annotations must name its new pages before the source is copied takes
+// their names here, and the output numbers each where it first meets it.
 class object_numbers {
 public:
     explicit object_numbers(std::int64_t first = 1) : next_(first) {}
@@ -129,21 +136,30 @@ public:
     // then copied file to file rather than through this process.
     pdf_output(base::atomic_output& file, const base::file_bytes& source) : file_(file), source_(&source) {}
 
-    // New objects are numbered from `first` up, in the order they are
-    // reserved or added.
-    void number_from(std::int64_t first) { numbers_ = object_numbers(first); }
-    // New objects are numbered after those `numbers` handed out.
-    void number_after(const object_numbers& numbers) { numbers_ = numbers; }
-    // The number the next new object takes.
-    std::int64_t next_number() const { return numbers_.next_number(); }
+    // New objects are numbered (named, in a copy that names its objects)
+    // from `first` up, in the order they are reserved or added.
+    void number_from(std::int64_t first) { handed_out() = object_numbers(first); }
+    // New objects are numbered (named) after those `numbers` handed out.
+    void number_after(const object_numbers& numbers) { handed_out() = numbers; }
+    // The number (name) the next new object takes.
+    std::int64_t next_number() const { return naming_ ? names_.next_number() : numbers_.next_number(); }
+    // From now on every object written, and every reference it holds, is
+    // a name in source 0's terms, numbered through the graft map; `reserve`
+    // hands out names, from where `number_from` or `number_after` says.
+    void name_objects() { naming_ = true; }
+    // The output's reference for `name` (numbered now if it is new); a
+    // reference as it stands where the output does not name its objects.
+    reference numbered(reference name);
+    // Whether the object `name` stands for was written.
+    bool written(std::int64_t name) const;
     // Room in the table for `count` objects, for a writer that knows how
     // many it may write at most: a long file's table then grows in place.
     void expect_objects(std::size_t count) { entries_.reserve(count); }
     // A number for an object written later by `add`, `add_stream`,
     // `add_page` or `add_page_tree` under it.
-    reference reserve() { return numbers_.reserve(); }
+    reference reserve() { return handed_out().reserve(); }
     using sheet_numbers = object_numbers::sheet_numbers;
-    sheet_numbers reserve_sheets(std::size_t count) { return numbers_.reserve_sheets(count); }
+    sheet_numbers reserve_sheets(std::size_t count) { return handed_out().reserve_sheets(count); }
 
     reference add(const pdf_object& value);
     void add(reference at, const pdf_object& value);
@@ -184,20 +200,19 @@ public:
     // A copy of a source object under `at`: `text` runs from its own
     // header to "endobj" (a stream's data included), and the output writes
     // its header in place of the source's, the rest as it stands (its
-    // references already name the output's objects). A text with no header
-    // is a bare value: "N 0 obj" CR value CR "endobj".
+    // references already name the output's objects, or are names mapped
+    // here). A text with no header is a bare value: "N 0 obj" CR value CR
+    // "endobj". A long stream's data is copied file to file from the
+    // mapped input it views, if any.
     void add_copy(reference at, std::string_view text);
     // Told every byte of every object written from now on, piece by piece
     // (the CR after an object's "endobj" aside); empty: none.
     void observe(std::function<void(std::string_view bytes)> observer) { observer_ = std::move(observer); }
 
-    // Registers `number` at the current offset and writes the object text
-    // (header to "endobj") followed by CR: a source object copied. Numbers
+    // Registers an object whose bytes the caller then writes with write_raw
+    // (for an object assembled in pieces, such as a large stream). Numbers
     // must be above 0 and each written once; a breach fails the file when
     // the table is built.
-    void write_object(std::int64_t number, std::string_view text, std::int64_t generation = 0);
-    // Registers an object whose bytes the caller then writes with write_raw
-    // (for an object assembled in pieces, such as a large stream).
     void register_object(std::int64_t number, std::int64_t generation = 0);
     void write_raw(std::string_view bytes) { file_.write(bytes); }
     std::int64_t position() const { return file_.position(); }
@@ -222,6 +237,19 @@ public:
     void record_places(page_places* places) { places_ = places; }
 
 private:
+    object_numbers& handed_out() { return naming_ ? names_ : numbers_; }
+    // The output number of `name` in a copy that names its objects.
+    std::int64_t number_of(std::int64_t name);
+    // Registers the output's own `number` at the current offset.
+    void register_number(std::int64_t number, std::int64_t generation);
+    // Appends `head` to text_, each reference a name mapped to its number.
+    void append_named(std::string_view head);
+    // Appends the value's text to text_, its references mapped when the
+    // output names its objects.
+    void append_value(const pdf_object& value);
+    // Appends an object text's part before its stream data (all of it when
+    // it has none) to text_ mapped; where its stream data starts.
+    std::size_t append_head(std::string_view body);
     // "N 0 obj" CR, the number registered.
     void open_object(std::int64_t number);
     // "N G obj" into text_, the number registered.
@@ -258,8 +286,12 @@ private:
     const base::file_bytes* source_ = nullptr;
     std::vector<entry> entries_;
     object_numbers numbers_;
-    // The text of the object being written, kept for its room.
-    std::string text_;
+    // The names handed out in a copy that names its objects.
+    bool naming_ = false;
+    object_numbers names_;
+    // The text of the object being written, kept for its room, and a value
+    // written before its references are mapped.
+    std::string text_, unmapped_;
 };
 
 // The stream object `add_stream` writes, up to "endobj" (no CR after it),

@@ -49,10 +49,10 @@ tool_phase new_pages_phase(std::int64_t tree) {
                               ">>stream\r\n" + draw + "\rendstream\rendobj");
             kids += ref(page) + " ";
         }
-        c.out.write_object(tree, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
+        c.out.add_copy({tree, 0}, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
                                      std::to_string(c.state.pages.size()) + " /Kids [" + kids +
                                      "]>>\rendobj");
-        for (const auto& text : objects) c.out.write_object(std::stoll(text), text);
+        for (const auto& text : objects) c.out.add_copy({std::stoll(text), 0}, text);
         return std::nullopt;
     };
 }

@@ -112,7 +112,7 @@ TEST(CopyWriterLayout, GapsInNumbersAreFreeEntriesAndSizeIsHighestPlusOne) {
 // The document information and /ID stay in the trailer; a reference to an
 // information object the output does not hold is left out, never dangling.
 TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
-    const std::vector<pdf_output::entry> written{{1, 0, 10}, {7, 2, 90}};
+    const auto written = [](std::int64_t n) { return n == 1 || n == 7; };
     struct row {
         const char* trailer;
         const char* kept;
@@ -604,7 +604,7 @@ TEST(CopyWriterFailures, AnObjectNumberWrittenTwiceFailsTheFile) {
     copy_writer_options options;
     bool warned = false;
     const tool_phase twice = [](tool_phase_context& c) -> std::optional<std::string> {
-        c.out.write_object(1, "1 0 obj\r<<>>\rendobj");  // the catalog's number again
+        c.out.add_copy({1, 0}, "1 0 obj\r<<>>\rendobj");  // the catalog's number again
         return std::nullopt;
     };
     const auto result =

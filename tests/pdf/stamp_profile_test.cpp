@@ -188,7 +188,7 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
         std::string kids;
         for (std::size_t k = 0; k < c.state.pages.size(); ++k)
             kids += ref(tree + 1 + 2 * static_cast<std::int64_t>(k)) + " ";
-        c.out.write_object(tree, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
+        c.out.add_copy({tree, 0}, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
                                      std::to_string(c.state.pages.size()) + " /Kids [" + kids +
                                      "]>>\rendobj");
         for (std::size_t k = 0; k < c.state.pages.size(); ++k) {
@@ -197,13 +197,13 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
             const std::string source(get_object(c.state, form, c.user));
             const std::string annots(dict_value(source, "Annots").value_or(""));
             const std::string draw = "q /P Do Q";
-            c.out.write_object(page, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + ref(tree) +
+            c.out.add_copy({page, 0}, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + ref(tree) +
                                          " /MediaBox [0 0 " + geometry::short_number(c.forms[k].width()) +
                                          " " + geometry::short_number(c.forms[k].height()) +
                                          "] /Resources <</XObject <</P " + ref(form) + ">>>> /Contents " +
                                          ref(page + 1) + (annots.empty() ? "" : " /Annots " + annots) +
                                          ">>\rendobj");
-            c.out.write_object(page + 1, std::to_string(page + 1) + " 0 obj\r<</Length " +
+            c.out.add_copy({page + 1, 0}, std::to_string(page + 1) + " 0 obj\r<</Length " +
                                              std::to_string(draw.size()) + ">>stream\r\n" + draw +
                                              "\rendstream\rendobj");
         }

@@ -75,7 +75,7 @@ inline orvane::pdf::tool_phase sheet_phase(std::int64_t tree, std::int64_t font_
             kids.push_back({page, 0});
         }
         c.out.add_page_tree({tree, 0}, kids);
-        for (const auto& text : sheets) c.out.write_object(std::stoll(text), text);
+        for (const auto& text : sheets) c.out.add_copy({std::stoll(text), 0}, text);
         return std::nullopt;
     };
 }
