@@ -280,6 +280,10 @@ def qpdf_facts(path):
     annotations = []
     for p in doc["pages"]:
         page = value(p["object"])
+        if not isinstance(page, dict):
+            # A page the tree lists and the file does not hold.
+            annotations.append((p["pageposfrom1"], "no page object", None, None, None))
+            continue
         for a in value(page.get("/Annots", [])) or []:
             annot = value(a) or {}
             action = value(annot.get("/A")) or {}
