@@ -486,9 +486,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     };
     // A source object through the copy hook: as the hook edited it, or as
     // it stands (nullopt).
-    const auto carried = [&](std::int64_t n, std::string_view text) -> std::optional<std::string> {
+    const auto carried = [&](std::int64_t n, carried_object& object) -> std::optional<std::string> {
         if (!options.copy_object) return std::nullopt;
-        carried_object object(text);
         options.copy_object(n, object);
         return object.written();
     };
@@ -507,7 +506,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (catalog && n == *catalog) {
             std::string text = new_root(state, n, root_options, options.ignore_bookmarks, user);
             if (text.empty()) continue;
-            if (options.after_phase && options.after_phase(n, text)) {
+            if (options.after_phase && options.after_phase(n, carried_object(text))) {
                 waiting_catalog = std::move(text);
                 continue;
             }
@@ -578,7 +577,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         // An object the reader could not deliver stays a free entry.
         if (text.empty()) continue;
         if (describes_source_layout(state, n, text)) continue;
-        if (options.after_phase && options.after_phase(n, text)) {
+        // Read once for the hooks that ask for its value, and only then.
+        carried_object object(text);
+        if (options.after_phase && options.after_phase(n, object)) {
             waiting.push_back(n);
             continue;
         }
@@ -590,7 +591,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             if (!file.ok()) break;
             continue;
         }
-        if (const auto edited = carried(n, text)) {
+        if (const auto edited = carried(n, object)) {
             out.add_copy({n, 0}, *edited);
             if (!file.ok()) break;
             continue;
@@ -643,7 +644,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (!file.ok()) break;
         const std::string_view text = get_object(state, n, user);
         if (text.empty()) continue;
-        const auto edited = carried(n, text);
+        carried_object object(text);
+        const auto edited = carried(n, object);
         out.add_copy({n, 0}, edited ? std::string_view(*edited) : text);
     }
     if (waiting_catalog && file.ok()) write_catalog(*catalog, *waiting_catalog);

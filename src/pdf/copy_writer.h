@@ -101,9 +101,10 @@ struct copy_writer_options {
     // through copy_object (the catalog too, rewritten first): the
     // destinations of a tool whose phase lays out its sheets can follow
     // their pages only once it is known which sheet shows which page, which
-    // `places` records as the phase adds its pages. Empty: none wait; null:
-    // nothing is recorded.
-    std::function<bool(std::int64_t number, std::string_view text)> after_phase;
+    // `places` records as the phase adds its pages. Each object is handed
+    // over as a value, read when the hook first asks for it, to decide on
+    // by what it holds. Empty: none wait; null: nothing is recorded.
+    std::function<bool(std::int64_t number, const carried_object& object)> after_phase;
     std::shared_ptr<page_places> places;
     // Called once every byte of the output is written, before it takes the
     // place of an earlier file of its name: a text stops the output, which

@@ -28,20 +28,6 @@ pdf::copy_writer_options imposition_writer_options(const app_state& state, std::
 
 namespace {
 
-// Whether `text` holds `name` ("/XYZ") anywhere. Every object copied is
-// searched: the name is found from its first letter, which stands far more
-// rarely in an object than the "/" that opens each of its names.
-bool holds_name(std::string_view text, std::string_view name) {
-    for (std::size_t at = text.find(name[1], 1); at != std::string_view::npos;
-         at = text.find(name[1], at + 1))
-        if (text.compare(at - 1, name.size(), name) == 0) return true;
-    return false;
-}
-
-}  // namespace
-
-namespace {
-
 // Source page object number -> its first index in the page list.
 std::unordered_map<std::int64_t, std::size_t> page_indices(const pdf::reader_state& state) {
     std::unordered_map<std::int64_t, std::size_t> index;
@@ -115,21 +101,28 @@ std::vector<std::int64_t> labelled_pages(const pdf::page_places& places, const p
     return shown;
 }
 
-// The part of an object that can hold a destination: a stream's
-// dictionary, never its data (an image's or a font's bytes are not
-// searched); any other object whole.
-std::string_view searched_part(std::string_view text) {
-    const std::string_view value = pdf::object_value(text);
-    if (value.substr(0, 2) != "<<") return text;
-    const std::string_view dictionary = pdf::dictionary_of(value);
-    return dictionary.empty() ? text : dictionary;
-}
-
-// Whether the object may hold a destination array: every one names its
-// view ("/XYZ", "/Fit...").
-bool may_hold_destination(std::string_view text) {
-    const std::string_view part = searched_part(text);
-    return holds_name(part, "/XYZ") || holds_name(part, "/Fit");
+// Whether `value` holds a destination array, at any depth (an outline
+// item's /Dest, a link's action, a name tree's leaf): an array whose second
+// item names a view ("/XYZ", "/Fit..."). A stream is read by its dictionary
+// alone. Deep nesting is no destination's: the walk stops there.
+bool holds_destination(const pdf::pdf_object& value, int depth = 0) {
+    constexpr int deepest = 32;
+    if (depth > deepest) return false;
+    if (value.is_array()) {
+        const std::vector<pdf::pdf_object>& items = value.items();
+        if (items.size() >= 2 && items[1].is_name()) {
+            const std::string_view view = items[1].name_text();
+            if (view == "XYZ" || view.starts_with("Fit")) return true;
+        }
+        for (const pdf::pdf_object& item : items)
+            if ((item.is_array() || item.is_dictionary()) && holds_destination(item, depth + 1)) return true;
+        return false;
+    }
+    if (value.is_dictionary())
+        for (const pdf::dictionary_entry& e : value.entries())
+            if ((e.value.is_array() || e.value.is_dictionary()) && holds_destination(e.value, depth + 1))
+                return true;
+    return false;
 }
 
 // What waits for a tool's phase: the objects that hold destinations, and
@@ -155,14 +148,19 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
     const auto root = pdf::catalog_reference(state);
     seen->catalog = root ? root->number : 0;
     options.places = seen->places;
-    options.after_phase = [seen](std::int64_t n, std::string_view text) {
+    options.after_phase = [seen](std::int64_t n, const pdf::carried_object& object) {
         // The catalog waits when it holds destinations in place or leads to
         // some (an open action, a name tree), or carries labels that follow
         // the pages.
-        if (n == seen->catalog) seen->labels = holds_name(text, "/PageLabels");
-        const bool leads = n == seen->catalog &&
-                           (seen->labels || holds_name(text, "/OpenAction") || holds_name(text, "/Dests"));
-        if (!leads && seen->holders.count(n) == 0 && !may_hold_destination(text)) return false;
+        bool leads = false;
+        if (n == seen->catalog) {
+            const pdf::pdf_object& catalog = object.value();
+            const pdf::pdf_object* names = catalog.get("Names");
+            seen->labels = catalog.has("PageLabels");
+            leads = seen->labels || catalog.has("OpenAction") || catalog.has("Dests") ||
+                    (names && (!names->is_dictionary() || names->has("Dests")));
+        }
+        if (!leads && seen->holders.count(n) == 0 && !holds_destination(object.value())) return false;
         seen->waiting.insert(n);
         return true;
     };
