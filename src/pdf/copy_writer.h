@@ -1,13 +1,21 @@
 #pragma once
 // The copy-writer: the one output skeleton every tool that copies a source
 // PDF writes its result on. In order: the header ("%PDF-1.4", or the input's
-// higher version, pdf_version.h); the source objects under
-// their own numbers, in the reader's index order (the catalog rewritten to
-// point at the new page tree, each page either turned into a form object,
-// rewritten as a page of the new flat tree, or copied); the tool's own
-// objects (mark font, page tree, sheet pages), written by the tool's phase;
-// then a classic cross-reference table, the trailer, "startxref" and
-// "%%EOF". What differs between tools is a copy_writer_options value.
+// higher version, pdf_version.h); the source objects, in the reader's
+// index order (the catalog rewritten to point at the new page tree, each
+// page either turned into a form object, rewritten as a page of the new
+// flat tree, or copied); the tool's own objects (mark font, page tree,
+// sheet pages), written by the tool's phase; then a classic
+// cross-reference table, the trailer, "startxref" and "%%EOF". What
+// differs between tools is a copy_writer_options value.
+//
+// The copy and the tool speak of objects in the source's terms: a source
+// object by its number there (a page's form object by the page's), an
+// object the tool adds by a name handed out after the source's numbers
+// (`new_object_numbers`, the phase's `reserve`). The output document
+// numbers every name through its graft map the first time it meets it,
+// from one counter (pdf_output::name_objects), and writes every reference
+// the same way: no number of the source's reaches the file.
 //
 // The file is streamed to a temporary file beside the target and renamed
 // over it only when everything was written; any failure leaves no file.

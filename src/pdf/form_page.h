@@ -1,6 +1,6 @@
 #pragma once
 // The new pages that page tools write: a page that draws one source page's
-// form object (the page object under its own number) through a small
+// form object (named by the page object's number) through a small
 // uncompressed content stream of its own.
 
 #include <cstdint>

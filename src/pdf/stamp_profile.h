@@ -2,7 +2,7 @@
 // The reader and copy-writer profile of the stamping tools (add text, add
 // shapes, variable data): the one reader with per-page analysis and one
 // reserved number per page, and the one copy-writer turning every page into
-// a form object under its own number, with the catalog pointed at the tool's
+// a form object named by the page's number, with the catalog pointed at the tool's
 // page tree and the bookmarks and links carried over to the tool's pages.
 
 #include <cstdint>

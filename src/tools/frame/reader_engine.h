@@ -24,8 +24,8 @@ namespace orvane {
 // the boxes of turned pages, and reserve one object number per page for its
 // form object.
 
-// No number reserved: each page's form object takes the page's own number,
-// so the analysis keeps last_obj as the file has it.
+// No number reserved: each page's form object is named by the page's own
+// number, so the analysis keeps last_obj as the file has it.
 pdf::reader_options own_numbers_reader_options();
 // Every missing object is reported, the catalog's entries included.
 pdf::reader_options reporting_reader_options();

@@ -1,10 +1,9 @@
 #pragma once
-// One gang-up output file from the reader state: every source object under
-// its own number with the pages as form objects, the mark font, a page tree
-// with one sheet, and the sheet laid out by the chosen packing. A two-sided
-// run writes the front file and then the back file from the same reader
-// state, each numbering its new objects from the first the source leaves
-// free.
+// One gang-up output file from the reader state: every source object copied
+// with the pages as form objects, the mark font, a page tree with one sheet,
+// and the sheet laid out by the chosen packing. A two-sided run writes the
+// front file and then the back file from the same reader state, each
+// numbering its objects from one.
 
 #include <filesystem>
 #include <string>

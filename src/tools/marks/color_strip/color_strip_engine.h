@@ -1,6 +1,6 @@
 #pragma once
 // The colour strip tool's engine for the shared run frame: every page of an
-// input becomes a form object under its own number and is shown again on a
+// input becomes a form object named by the page's number and is shown on a
 // new page of the same size with every strip item drawn over it, in
 // "<name>_color.pdf".
 

@@ -1,7 +1,7 @@
 #pragma once
 // The blank pages tool's engine for the shared run frame: refuses a file
 // whose pages differ in size and writes "<name>_blank.pdf": every source
-// object under its own number, the pages hung under a new flat page tree
+// object copied, the pages hung under a new flat page tree
 // that lists them with the blank pages in their new order.
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
-// The opacity tool's engine for the shared run frame: every object copied
-// under its own number, the chosen pages and the forms they use rewritten to
+// The opacity tool's engine for the shared run frame: every object copied,
+// the chosen pages and the forms they use rewritten to
 // draw through the tool's graphics state, and the tool's state, its "gs"
 // stream and the scaled copies of referenced states added. Writes
 // "<name>_opacity.pdf".

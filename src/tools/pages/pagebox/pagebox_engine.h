@@ -1,6 +1,6 @@
 #pragma once
 // The page boxes tool's engine for the shared run frame: every object is
-// copied under its own number, the catalog loses its structure tree, and
+// copied, the catalog loses its structure tree, and
 // the chosen pages are rewritten in place with their new boxes. Writes
 // "<name>_pagebox.pdf".
 
