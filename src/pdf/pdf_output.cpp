@@ -147,7 +147,24 @@ bool pdf_output::written(std::int64_t name) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const entry& e) { return e.number == number; });
 }
 
+namespace {
+
+// Whether `text` may hold a reference: an "R" after a blank, as every
+// "N G R" has. Most object texts hold none, and are then copied whole
+// without a pass of the lexer.
+bool may_hold_reference(std::string_view text) {
+    for (std::size_t at = text.find('R', 1); at != std::string_view::npos; at = text.find('R', at + 1))
+        if (is_pdf_white_space(static_cast<unsigned char>(text[at - 1]))) return true;
+    return false;
+}
+
+}  // namespace
+
 void pdf_output::append_named(std::string_view head) {
+    if (!may_hold_reference(head)) {
+        text_.append(head);
+        return;
+    }
     std::size_t copied = 0;
     for_each_reference_at(head, [&](std::int64_t n, std::size_t start, std::size_t end) {
         const std::size_t r = head.find('R', end);
