@@ -15,8 +15,8 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_test_support.h"
-#include "support/pdf_builder.h"
 #include "support/output_pages_a.h"
+#include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 
@@ -120,13 +120,15 @@ std::vector<std::string> links_through_qpdf(const std::filesystem::path& file, s
     using test::qpdf_resolved;
     for (std::size_t k = 0; k < pages.size(); ++k) {
         const test::json_value& page = test::qpdf_object(*doc, pages[k]);
-        EXPECT_EQ(qpdf_resolved(*doc, qpdf_resolved(*doc, page["/Resources"])["/XObject"]).keys.size(), 1u) << k;
+        EXPECT_EQ(qpdf_resolved(*doc, qpdf_resolved(*doc, page["/Resources"])["/XObject"]).keys.size(), 1u)
+            << k;
         for (const test::json_value& item : qpdf_resolved(*doc, page["/Annots"]).items) {
             const test::json_value& annot = qpdf_resolved(*doc, item);
             if (annot["/Subtype"].text != "/Link") continue;
             const test::json_value* dest = &annot["/Dest"];
             if (dest->is_null()) dest = &qpdf_resolved(*doc, annot["/A"])["/D"];
-            links.push_back(std::to_string(k + 1) + ">" + std::to_string(test::destination_page(*doc, *dest)));
+            links.push_back(std::to_string(k + 1) + ">" +
+                            std::to_string(test::destination_page(*doc, *dest)));
         }
     }
     return links;

@@ -2,8 +2,8 @@
 // source objects copied and numbered from 1 up, each reference leading to its copy;
 // fixtures of every form copied into files qpdf accepts with the same page
 // count; failures that leave no file behind.
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 
@@ -174,7 +174,8 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
     // The /Info written leads to the information object copied.
     const auto doc = test::qpdf_json(dir / "info.pdf");
     ASSERT_TRUE(doc.has_value());
-    EXPECT_EQ(test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Info"])["/Title"].text, "u:Kept");
+    EXPECT_EQ(test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Info"])["/Title"].text,
+              "u:Kept");
 
     // Two files of the same trailer and a broken /ID, their pages apart: an
     // /ID of each file's own.
@@ -427,7 +428,8 @@ std::string open_action(const std::filesystem::path& file) {
     if (!catalog.has("/OpenAction")) return "none";
     const test::json_value& action = test::qpdf_resolved(*doc, catalog["/OpenAction"]);
     if (action["/S"].text == "/URI") return "URI " + action["/URI"].text;
-    const test::json_value& dest = test::qpdf_destination(*doc, action["/S"].text == "/GoTo" ? action["/D"] : action);
+    const test::json_value& dest =
+        test::qpdf_destination(*doc, action["/S"].text == "/GoTo" ? action["/D"] : action);
     if (dest.items.empty()) return "no destination";
     return "page " + std::to_string(test::page_position(*doc, dest.items[0].text));
 }

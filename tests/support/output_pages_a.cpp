@@ -35,8 +35,8 @@ std::string numbering_faults(std::string_view bytes) {
     if (!table.ok) return "no classic table";
     std::string faults;
     if (table.size != static_cast<std::int64_t>(table.rows.size()))
-        faults += "/Size " + std::to_string(table.size) + " for " + std::to_string(table.rows.size()) +
-                  " rows; ";
+        faults +=
+            "/Size " + std::to_string(table.size) + " for " + std::to_string(table.rows.size()) + " rows; ";
     if (table.rows[0].in_use || table.rows[0].generation != 65535) faults += "row 0 is not free at 65535; ";
     for (std::size_t k = 1; k < table.rows.size(); ++k) {
         const written_row& row = table.rows[k];
@@ -70,7 +70,8 @@ const json_value& destination_at(const json_value& doc, const json_value& dest, 
     const json_value& catalog = qpdf_resolved(doc, qpdf_object(doc, "trailer")["/Root"]);
     if (d.text.front() == '/')
         return destination_at(doc, qpdf_resolved(doc, catalog["/Dests"])[d.text], depth + 1);
-    std::vector<const json_value*> nodes{&qpdf_resolved(doc, qpdf_resolved(doc, catalog["/Names"])["/Dests"])};
+    std::vector<const json_value*> nodes{
+        &qpdf_resolved(doc, qpdf_resolved(doc, catalog["/Names"])["/Dests"])};
     for (std::size_t i = 0; i < nodes.size() && i < 1000; ++i) {
         const json_value& names = qpdf_resolved(doc, (*nodes[i])["/Names"]);
         for (std::size_t k = 0; k + 1 < names.items.size(); k += 2)
