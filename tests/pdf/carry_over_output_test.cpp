@@ -15,10 +15,10 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_test_support.h"
+#include "support/output_pages_a.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
-#include "support/reference_texts.h"
 
 namespace orvane::pdf {
 namespace {
@@ -105,68 +105,30 @@ struct written {
     std::vector<std::string> qpdf_links;
 };
 
-// An object qpdf shows inline or by reference ("12 0 R"), resolved; a name
-// or a string stays as it is.
-const test::json_value& resolved(const test::json_value& doc, const test::json_value& v) {
-    static const std::regex reference("[0-9]+ [0-9]+ R");
-    if (v.type != test::json_value::kind::string || !std::regex_match(v.text, reference)) return v;
-    return test::qpdf_object(doc, v.text);
-}
-
-// A destination as qpdf shows it, resolved: an array stays; a name is looked
-// up in the catalog's /Dests dictionary, a string in the /Dests name tree;
-// a destination dictionary gives its /D. A null value when nothing is found.
-const test::json_value& named_target(const test::json_value& doc, const test::json_value& dest,
-                                     int depth = 0) {
-    static const test::json_value none;
-    const test::json_value& d = resolved(doc, dest);
-    if (depth > 8) return none;
-    if (d.type == test::json_value::kind::array) return d;
-    if (d.type == test::json_value::kind::object) return named_target(doc, d["/D"], depth + 1);
-    if (d.type != test::json_value::kind::string) return none;
-    const test::json_value& catalog = resolved(doc, test::qpdf_object(doc, "trailer")["/Root"]);
-    if (!d.text.empty() && d.text.front() == '/')
-        return named_target(doc, resolved(doc, catalog["/Dests"])[d.text], depth + 1);
-    // A name tree: the leaves' /Names arrays, kids followed.
-    std::vector<const test::json_value*> nodes{&resolved(doc, resolved(doc, catalog["/Names"])["/Dests"])};
-    for (std::size_t i = 0; i < nodes.size() && i < 1000; ++i) {
-        const test::json_value& names = resolved(doc, (*nodes[i])["/Names"]);
-        for (std::size_t k = 0; k + 1 < names.items.size(); k += 2)
-            if (names.items[k].text == d.text) return named_target(doc, names.items[k + 1], depth + 1);
-        for (const test::json_value& kid : resolved(doc, (*nodes[i])["/Kids"]).items)
-            nodes.push_back(&resolved(doc, kid));
-    }
-    return none;
-}
-
-// The links of the written file through `qpdf --json`, each target checked
-// against the new page objects' numbers, which are also the pages qpdf lists.
-// A named destination is looked up where the file keeps it.
-std::vector<std::string> links_through_qpdf(const std::filesystem::path& file,
-                                            const std::vector<std::string>& new_pages) {
+// The links of the written file through `qpdf --json`, each target read as
+// a 1-based position among the pages qpdf lists. Those pages must be the
+// tool's new ones: `count` of them, each drawing one form of its own
+// (a source page draws its content directly). A named destination is
+// looked up where the file keeps it.
+std::vector<std::string> links_through_qpdf(const std::filesystem::path& file, std::size_t count) {
     std::vector<std::string> links;
     const auto doc = test::qpdf_json(file);
     EXPECT_TRUE(doc.has_value());
     if (!doc) return links;
-    const test::json_value& pages = (*doc)["pages"];
-    EXPECT_EQ(pages.items.size(), new_pages.size());
-    for (std::size_t k = 0; k < pages.items.size() && k < new_pages.size(); ++k)
-        EXPECT_EQ(pages.items[k]["object"].text, new_pages[k]) << k;
-    auto position = [&](const std::string& target) {
-        for (std::size_t k = 0; k < new_pages.size(); ++k)
-            if (new_pages[k] == target) return static_cast<int>(k) + 1;
-        return 0;
-    };
-    for (std::size_t k = 0; k < new_pages.size(); ++k) {
-        const test::json_value& page = test::qpdf_object(*doc, new_pages[k]);
-        for (const test::json_value& item : resolved(*doc, page["/Annots"]).items) {
-            const test::json_value& annot = resolved(*doc, item);
+    const std::vector<std::string> pages = test::qpdf_pages(*doc);
+    EXPECT_EQ(pages.size(), count);
+    using test::qpdf_resolved;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        const test::json_value& page = test::qpdf_object(*doc, pages[k]);
+        EXPECT_EQ(qpdf_resolved(*doc, qpdf_resolved(*doc, page["/Resources"])["/XObject"]).keys.size(), 1u)
+            << k;
+        for (const test::json_value& item : qpdf_resolved(*doc, page["/Annots"]).items) {
+            const test::json_value& annot = qpdf_resolved(*doc, item);
             if (annot["/Subtype"].text != "/Link") continue;
-            const test::json_value* dest = &resolved(*doc, annot["/Dest"]);
-            if (dest->is_null()) dest = &resolved(*doc, resolved(*doc, annot["/A"])["/D"]);
-            dest = &named_target(*doc, *dest);
-            const std::string target = dest->items.empty() ? std::string() : dest->items[0].text;
-            links.push_back(std::to_string(k + 1) + ">" + std::to_string(position(target)));
+            const test::json_value* dest = &annot["/Dest"];
+            if (dest->is_null()) dest = &qpdf_resolved(*doc, annot["/A"])["/D"];
+            links.push_back(std::to_string(k + 1) + ">" +
+                            std::to_string(test::destination_page(*doc, *dest)));
         }
     }
     return links;
@@ -186,7 +148,6 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
     std::vector<reference> new_page_refs;
     for (std::size_t k = 0; k < r.state.pages.size(); ++k)
         new_page_refs.push_back({tree + 1 + 2 * static_cast<std::int64_t>(k), 0});
-    const std::vector<std::string> new_pages = test::texts_of(new_page_refs);
     carry.set_mapping(page_mapping::one_to_one(r.state.pages, new_page_refs));
     link_options links;
     links.rectangle = resize_link_shift(resize_link_fields{"10", "", ""});
@@ -228,7 +189,7 @@ written write_through_carry_over(const std::string& source, const test::temp_fol
         w.link_pages.push_back(page);
         EXPECT_NE(link.find("/Rect[38.346457 "), std::string::npos) << link;
     }
-    w.qpdf_links = links_through_qpdf(out, new_pages);
+    w.qpdf_links = links_through_qpdf(out, r.state.pages.size());
     return w;
 }
 
@@ -386,7 +347,7 @@ TEST(carry_over_output, destinations_written_in_place_follow_their_pages) {
     write_through_carry_over(catalog_in_place_fixture(true), folder, true);
     const auto doc = test::qpdf_json(folder / "out.pdf");
     ASSERT_TRUE(doc.has_value());
-    const test::json_value& catalog = resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+    const test::json_value& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
     ASSERT_FALSE(catalog["/OpenAction"].items.empty());
     EXPECT_EQ(catalog["/OpenAction"].items[0].text, (*doc)["pages"].items[1]["object"].text);
 }

@@ -1,7 +1,8 @@
 // The copy-writer's output: byte layout of header, table, trailer and end;
-// source objects copied under their own numbers with their generations;
+// source objects copied and numbered from 1 up, each reference leading to its copy;
 // fixtures of every form copied into files qpdf accepts with the same page
 // count; failures that leave no file behind.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -10,9 +11,11 @@
 #include "pdf/copy_writer.h"
 #include "pdf/hand_pdf.h"
 #include "pdf/writer_test_support.h"
+#include "support/output_pages_a.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 
 namespace orvane::pdf {
 namespace {
@@ -87,7 +90,10 @@ TEST(CopyWriterLayout, HeaderTableTrailerAndEndByteForByte) {
     EXPECT_QPDF_CHECK_OK(out);
 }
 
-TEST(CopyWriterLayout, GapsInNumbersAreFreeEntriesAndSizeIsHighestPlusOne) {
+// Names the tool hands out but never writes take no numbers: the output
+// numbers what it writes from 1 up, from one counter, and the catalog's
+// /Pages leads to the tree whatever name the tool gave it.
+TEST(CopyWriterLayout, ObjectsAreNumberedFromOneWithoutGapsAndSizeIsCountPlusOne) {
     test::temp_folder dir;
     test::read_pages r;
     test::read_with_pages(r, test::simple_pdf(2));
@@ -95,18 +101,33 @@ TEST(CopyWriterLayout, GapsInNumbersAreFreeEntriesAndSizeIsHighestPlusOne) {
     copy_writer_options options;
     options.pages = page_handling::page_full;
     options.catalog = imposition_catalog();
-    const std::int64_t tree = r.read.state.last_obj + 4;  // three numbers left without objects
+    const std::int64_t tree = r.read.state.last_obj + 4;  // three names left without objects
     options.catalog.page_tree = reference{tree, 0};
-    bool warned = false;
-    const auto result = write_copy(dir / "gap.pdf", r.read.state, options, r.lookup(),
-                                   test::page_tree_phase(tree), r.read.port, warned);
-    ASSERT_TRUE(result.written);
-    const std::string b = test::read_bytes(dir / "gap.pdf");
-    EXPECT_NE(b.find("xref\r0 " + std::to_string(tree + 1) + "\n"), std::string::npos);
-    EXPECT_NE(b.find("/Pages " + std::to_string(tree) + " 0 R"), std::string::npos);
-    const std::size_t table = b.find("xref\r") + 5 + b.substr(b.find("xref\r") + 5).find('\n') + 1;
-    EXPECT_EQ(b.substr(table + 20 * (tree - 1), 20), "0000000000 00000 f \r");
-    EXPECT_QPDF_CHECK_OK(dir / "gap.pdf");
+    std::vector<std::string> files;
+    for (const char* name : {"gap.pdf", "again.pdf"}) {
+        bool warned = false;
+        const auto result = write_copy(dir / name, r.read.state, options, r.lookup(),
+                                       test::page_tree_phase(tree), r.read.port, warned);
+        ASSERT_TRUE(result.written);
+        EXPECT_QPDF_CHECK_OK(dir / name);
+        files.push_back(test::read_bytes(dir / name));
+    }
+    EXPECT_EQ(test::numbering_faults(files[0]), "");
+    EXPECT_EQ(files[1], files[0]);
+    const auto doc = test::qpdf_json(dir / "gap.pdf");
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
+    const test::json_value& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+    const test::json_value& pages = test::qpdf_resolved(*doc, catalog["/Pages"]);
+    EXPECT_EQ(pages["/Type"].text, "/Pages");
+    EXPECT_EQ(pages["/Kids"].items.size(), 2u);
+    EXPECT_EQ(test::qpdf_pages(*doc).size(), 2u);
+    // qpdf finds an object behind every number the table lists.
+    const auto& objects = (*doc)["qpdf"].items.at(1).keys;
+    EXPECT_EQ(std::count_if(objects.begin(), objects.end(),
+                            [](const std::string& key) { return key.rfind("obj:", 0) == 0; }) +
+                  1,
+              test::read_xref_table(files[0]).size);
 }
 
 // The document information and /ID stay in the trailer; a reference to an
@@ -147,10 +168,14 @@ TEST(CopyWriterLayout, TheTrailerKeepsTheDocumentInformationAndId) {
     b.set_trailer_extra("/Info " + std::to_string(info) + " 0 R /ID [<00112233> <44556677>]");
     const auto copied = copy_file(b.build(), dir / "info.pdf", page_handling::page_full);
     ASSERT_TRUE(copied.ok);
-    EXPECT_NE(copied.bytes.find(" 0 R /Info " + std::to_string(info) +
-                                " 0 R /ID [<00112233> <44556677>]>>\rstartxref"),
-              std::string::npos);
+    EXPECT_TRUE(std::regex_search(
+        copied.bytes, std::regex(" 0 R /Info [1-9][0-9]* 0 R /ID \\[<00112233> <44556677>\\]>>\rstartxref")));
     EXPECT_QPDF_CHECK_OK(dir / "info.pdf");
+    // The /Info written leads to the information object copied.
+    const auto doc = test::qpdf_json(dir / "info.pdf");
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Info"])["/Title"].text,
+              "u:Kept");
 
     // Two files of the same trailer and a broken /ID, their pages apart: an
     // /ID of each file's own.
@@ -393,6 +418,22 @@ TEST(CopyWriterFixtures, APageListedTwiceIsPlacedTwice) {
     EXPECT_EQ(sizes[1].height, 100);
 }
 
+// What the catalog's open action of a written file does, as qpdf reads it:
+// "none", "URI <address>", "page N" (N the position among qpdf's pages of
+// the page it opens, 0 for an object that is no page) or "no destination".
+std::string open_action(const std::filesystem::path& file) {
+    const auto doc = test::qpdf_json(file);
+    if (!doc) return "unreadable";
+    const test::json_value& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+    if (!catalog.has("/OpenAction")) return "none";
+    const test::json_value& action = test::qpdf_resolved(*doc, catalog["/OpenAction"]);
+    if (action["/S"].text == "/URI") return "URI " + action["/URI"].text;
+    const test::json_value& dest =
+        test::qpdf_destination(*doc, action["/S"].text == "/GoTo" ? action["/D"] : action);
+    if (dest.items.empty()) return "no destination";
+    return "page " + std::to_string(test::page_position(*doc, dest.items[0].text));
+}
+
 // An open action that would open the file at an object that is no longer a
 // page leaves the catalog; one that opens a page still there, or does
 // something else, stays.
@@ -401,16 +442,17 @@ TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
         const char* name;
         std::string open_action;  // "P" stands for the second page's reference
         bool needs_page;          // whether the action names the page
+        const char* kept;         // what the action does where it is kept (see open_action)
     } actions[] = {
-        {"array in place", "[P /Fit]", true},
-        {"go-to in place", "<< /S /GoTo /D [P /XYZ 0 100 0] >>", true},
-        {"array object", "ARRAY", true},
-        {"go-to object", "ACTION", true},
-        {"go-to with a destination dictionary", "<< /S /GoTo /D DICT >>", true},
-        {"web address", "<< /S /URI /URI (https://example.com/) >>", false},
-        {"name in the /Dests dictionary", "<< /S /GoTo /D /start >>", true},
-        {"name in the name tree", "<< /S /GoTo /D (start) >>", true},
-        {"name without a destination", "<< /S /GoTo /D (nowhere) >>", false},
+        {"array in place", "[P /Fit]", true, "page 2"},
+        {"go-to in place", "<< /S /GoTo /D [P /XYZ 0 100 0] >>", true, "page 2"},
+        {"array object", "ARRAY", true, "page 2"},
+        {"go-to object", "ACTION", true, "page 2"},
+        {"go-to with a destination dictionary", "<< /S /GoTo /D DICT >>", true, "page 2"},
+        {"web address", "<< /S /URI /URI (https://example.com/) >>", false, "URI u:https://example.com/"},
+        {"name in the /Dests dictionary", "<< /S /GoTo /D /start >>", true, "page 2"},
+        {"name in the name tree", "<< /S /GoTo /D (start) >>", true, "page 2"},
+        {"name without a destination", "<< /S /GoTo /D (nowhere) >>", false, "no destination"},
     };
     const struct {
         const char* name;
@@ -467,28 +509,29 @@ TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
             // The rest of the catalog stays as it was.
             EXPECT_NE(out.find("/PageMode /UseNone\n"), std::string::npos);
             EXPECT_NE(out.find("\n/Lang (en)"), std::string::npos);
-            if (!dropped) {
-                EXPECT_NE(out.find("/OpenAction " + action + "\n"), std::string::npos);
-            }
+            EXPECT_EQ(open_action(dir / "out.pdf"), dropped ? "none" : a.kept);
 
-            // The option switched off keeps every action.
+            // The option switched off keeps every action, whatever it leads to.
             options.catalog.drop_stale_open_action = false;
             ASSERT_TRUE(
                 write_copy(dir / "kept.pdf", r.read.state, options, r.lookup(), phase, r.read.port, warned)
                     .written);
-            EXPECT_NE(test::read_bytes(dir / "kept.pdf").find("/OpenAction " + action + "\n"),
-                      std::string::npos);
+            EXPECT_QPDF_CHECK_OK(dir / "kept.pdf");
+            EXPECT_EQ(open_action(dir / "kept.pdf"), a.needs_page && h.dropped ? "page 0" : a.kept);
         }
     }
 }
 
-// Object 5 carries generation 2; object 6 cannot be found where the table
-// says and is nowhere else: it must come out free, not in use with no body.
-TEST(CopyWriterObjects, GenerationsKeptAndUnreadableObjectsLeftFree) {
+// An object of generation 2 in the source is copied and the catalog's
+// reference to it leads to the copy (every output object is of generation
+// 0); an object that cannot be found where the table says and is nowhere
+// else leaves no object behind, in use with no body.
+TEST(CopyWriterObjects, AnObjectOfAnotherGenerationIsCopiedAndUnreadableObjectsLeaveNone) {
     test::pdf_builder b;
     b.add_page({});
     const int kept = b.add_object("(generation two)");
     const int lost = b.add_object("(lost)");
+    b.set_catalog_extra("/Kept " + std::to_string(kept) + " 2 R /Lost " + std::to_string(lost) + " 0 R");
     std::string file = b.build();
     file.replace(file.find(std::to_string(kept) + " 0 obj"), 7, std::to_string(kept) + " 2 obj");
     const std::size_t lost_at = file.find(std::to_string(lost) + " 0 obj");
@@ -501,14 +544,19 @@ TEST(CopyWriterObjects, GenerationsKeptAndUnreadableObjectsLeftFree) {
     test::temp_folder dir;
     const written w = copy_file(file, dir / "gen.pdf", page_handling::page_full);
     ASSERT_TRUE(w.ok);
-    const std::string& out = w.bytes;
-    const std::size_t xref = out.find("xref\r");
-    const std::size_t entries = out.find('\n', xref) + 1;
-    const std::string kept_entry = out.substr(entries + 20 * kept, 20);
-    EXPECT_EQ(kept_entry.substr(10), " 00002 n \r");
-    EXPECT_EQ(out.substr(std::stoull(kept_entry.substr(0, 10)), 9), std::to_string(kept) + " 2 obj\n(");
-    EXPECT_EQ(out.substr(entries + 20 * lost, 20), "0000000000 00000 f \r");
     EXPECT_QPDF_CHECK_OK(dir / "gen.pdf");
+    EXPECT_EQ(w.bytes.find("(lost)"), std::string::npos);
+    const auto doc = test::qpdf_json(dir / "gen.pdf");
+    ASSERT_TRUE(doc.has_value());
+    const test::json_value& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+    // The reference to the lost object still names a number, the table's one
+    // free entry: qpdf reads it as null and leaves the key out.
+    EXPECT_FALSE(catalog.has("/Lost"));
+    EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
+    std::smatch lost_ref;
+    ASSERT_TRUE(std::regex_search(w.bytes, lost_ref, std::regex("/Lost ([0-9]+) 0 R")));
+    EXPECT_EQ(test::numbering_faults(w.bytes), lost_ref[1].str() + " free; ");
+    EXPECT_EQ(test::qpdf_resolved(*doc, catalog["/Kept"]).text, "u:generation two");
 }
 
 TEST(CopyWriterObjects, CopiedObjectsKeepTheirBytesAndObjectStreamObjectsBecomePlain) {

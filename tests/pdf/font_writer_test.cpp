@@ -10,8 +10,10 @@
 #include "pdf/filters.h"
 #include "pdf/font_writer.h"
 #include "pdf/writer_test_support.h"
+#include "support/output_pages_a.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 
 namespace orvane::pdf {
 namespace {
@@ -144,10 +146,12 @@ TEST(MarkFontWriter, EveryFaceNamesItsPartsByTheirReservedNumbers) {
     }
 }
 
-// Single copy's numbering: a source whose highest number is 20 with three
-// pages; the reader sets 21 to 23 aside, the page tree is 27 and the font
-// takes the output document's next numbers, 28 to 30; 21 to 26 stay free.
-TEST(MarkFontWriter, SingleCopyNumberingInAWrittenFileAndPdffontsSeesTheFont) {
+// Single copy's font in a written file: a source whose highest number is 20
+// with three pages; the reader sets 21 to 23 aside, so the tool names its
+// page tree 24 and the font 25. The output numbers what it writes from 1 up
+// without gaps, and every sheet's /Tpage leads to the one font written,
+// the one pdffonts lists, with its descriptor and embedded file.
+TEST(MarkFontWriter, SingleCopySheetsShareTheOneWrittenFontAndPdffontsSeesIt) {
     test::pdf_builder b;
     for (int i = 0; i < 3; ++i) b.add_page({});
     while (b.add_object("null") < 20) {
@@ -173,18 +177,35 @@ TEST(MarkFontWriter, SingleCopyNumberingInAWrittenFileAndPdffontsSeesTheFont) {
     ASSERT_TRUE(result.written) << result.error;
     EXPECT_QPDF_CHECK_OK(dir / "sheet.pdf");
 
-    const std::string bytes = test::read_bytes(dir / "sheet.pdf");
-    EXPECT_NE(bytes.find("/Pages 24 0 R"), std::string::npos);
-    const std::size_t table = bytes.find('\n', bytes.find("xref\r")) + 1;
-    for (int k : {21, 22, 23})
-        EXPECT_EQ(bytes.substr(table + 20 * k, 20), "0000000000 00000 f \r") << k;
-    for (int k : {24, 25, 26, 27}) EXPECT_EQ(bytes.substr(table + 20 * k + 10, 10), " 00000 n \r") << k;
+    EXPECT_EQ(test::numbering_faults(test::read_bytes(dir / "sheet.pdf")), "");
+    const auto doc = test::qpdf_json(dir / "sheet.pdf");
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
+    const std::vector<std::string> sheets = test::qpdf_pages(*doc);
+    ASSERT_EQ(sheets.size(), 3u);
+    std::vector<std::string> fonts_named;
+    for (const std::string& sheet : sheets)
+        fonts_named.push_back(
+            test::qpdf_resolved(
+                *doc,
+                test::qpdf_resolved(*doc, test::qpdf_object(*doc, sheet)["/Resources"])["/Font"])["/Tpage"]
+                .text);
+    EXPECT_EQ(fonts_named, std::vector<std::string>(3, fonts_named[0]));
+    const test::json_value& dictionary = test::qpdf_object(*doc, fonts_named[0]);
+    EXPECT_EQ(dictionary["/Subtype"].text, "/TrueType");
+    const test::json_value& descriptor = test::qpdf_resolved(*doc, dictionary["/FontDescriptor"]);
+    EXPECT_EQ(descriptor["/Type"].text, "/FontDescriptor");
+    EXPECT_TRUE((*doc)["qpdf"].items.at(1).has("obj:" + descriptor["/FontFile2"].text));
 
     const auto fonts = test::run_program({"pdffonts", (dir / "sheet.pdf").string()});
     ASSERT_EQ(fonts.exit_code, 0) << fonts.output;
     EXPECT_NE(fonts.output.find("OpenSans"), std::string::npos) << fonts.output;
     EXPECT_NE(fonts.output.find("TrueType"), std::string::npos) << fonts.output;
     EXPECT_NE(fonts.output.find(" yes "), std::string::npos) << fonts.output;
+    EXPECT_TRUE(std::regex_search(fonts.output,
+                                  std::regex("TrueType +WinAnsi +yes +(yes|no) +no +" +
+                                             fonts_named[0].substr(0, fonts_named[0].find(' ')) + " +0\n")))
+        << fonts.output;
     const auto text = test::run_program({"pdftotext", (dir / "sheet.pdf").string(), "-"});
     EXPECT_NE(text.output.find("Sheet"), std::string::npos) << text.output;
 }

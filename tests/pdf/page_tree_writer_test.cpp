@@ -1,12 +1,16 @@
 // The copied file's page tree in the "Last Page" form, with a copy of the
 // last page after every other page.
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "pdf/page_tree_writer.h"
 #include "pdf/writer_test_support.h"
+#include "support/output_pages_a.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
-#include "support/reference_texts.h"
+#include "support/qpdf_json.h"
 
 namespace orvane::pdf {
 namespace {
@@ -14,9 +18,11 @@ namespace {
 TEST(PageTree, LastPageFormPutsACopyOfTheLastPageAfterEveryOtherPage) {
     test::pdf_builder b;
     b.set_root_attributes("/MediaBox [0 0 300 300] /Rotate 90");
-    for (int i = 0; i < 4; ++i) {
+    // Widths tell the pages apart: 300 (the tree's box), 310, 320, and the
+    // last page's own 200 (its turn inherited).
+    for (const double width : {0.0, 310.0, 320.0, 200.0}) {
         test::page_spec p;
-        if (i == 3) p.media = test::box{0, 0, 200, 100};  // the last page: its own size, inherited turn
+        if (width != 0) p.media = test::box{0, 0, width, width == 200 ? 100.0 : 300.0};
         b.add_page(p);
     }
     test::read_pages r;
@@ -25,7 +31,6 @@ TEST(PageTree, LastPageFormPutsACopyOfTheLastPageAfterEveryOtherPage) {
     copy_writer_options options;
     options.pages = page_handling::page_full;
     options.catalog = document_pages_catalog();
-    const std::int64_t tree = r.read.state.last_obj + 1;
     const auto lookup = r.lookup();
     const tool_phase phase = [&](tool_phase_context& c) -> std::optional<std::string> {
         write_last_page_tree(c, lookup);
@@ -39,17 +44,19 @@ TEST(PageTree, LastPageFormPutsACopyOfTheLastPageAfterEveryOtherPage) {
     EXPECT_QPDF_CHECK_OK(dir / "last.pdf");
     const auto sizes = test::pdfinfo_page_sizes(dir / "last.pdf");
     ASSERT_EQ(sizes.size(), 6u);
+    const double widths[] = {300, 200, 310, 200, 320, 200};
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(sizes[i].rotate, 90) << i;
-        EXPECT_EQ(sizes[i].width, i % 2 == 1 ? 200 : 300) << i;
+        EXPECT_EQ(sizes[i].width, widths[i]) << i;
     }
-    const std::string bytes = test::read_bytes(dir / "last.pdf");
-    const auto& pages = r.read.state.pages;
-    EXPECT_NE(bytes.find("/Count 6 /Kids [\r" + test::text_of(pages[0]) + " " + std::to_string(tree + 1) +
-                         " 0 R " + test::text_of(pages[1]) + " " + std::to_string(tree + 2) + " 0 R " +
-                         test::text_of(pages[2]) + " " + std::to_string(tree + 3) + " 0 R]"),
-              std::string::npos);
-    EXPECT_NE(bytes.find("/Size " + std::to_string(tree + 4) + " "), std::string::npos);
+    // Each copy is a page object of its own, and the table has no gaps.
+    const auto doc = test::qpdf_json(dir / "last.pdf");
+    ASSERT_TRUE(doc.has_value());
+    std::vector<std::string> pages = test::qpdf_pages(*doc);
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(std::unique(pages.begin(), pages.end()), pages.end());
+    EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
+    EXPECT_EQ(test::numbering_faults(test::read_bytes(dir / "last.pdf")), "");
 }
 
 }  // namespace

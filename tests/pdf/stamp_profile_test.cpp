@@ -19,8 +19,10 @@
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_test_support.h"
 #include "pdf/stamp_profile.h"
+#include "support/output_pages_a.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/reference_texts.h"
 
 using namespace orvane;
@@ -162,10 +164,11 @@ struct stamp_written {
     std::string catalog;
     std::vector<std::string> bookmarks;  // "title page"
     std::string link;                    // the link annotation as written
-    std::string link_target;             // the reference its /Dest names
     std::string link_rect;               // its /Rect, blanks removed
-    std::int64_t tree = 0;
-    std::vector<reference> new_pages;
+    // Through qpdf: the pages, those of them that draw the tool's form /P,
+    // and the page the first page's first link leads to (1-based, 0 for none).
+    std::size_t pages = 0, tool_pages = 0;
+    int link_page = 0;
 };
 
 // Writes the fixture through the profile, the tool's pages drawing the forms.
@@ -176,14 +179,14 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     test::analyze_file(r, source);
     EXPECT_TRUE(r.ok);
     stamp_written w;
-    w.tree = new_page_tree(r.state, stamp_writer_options(tool, bookmarks).catalog).number;
+    const std::int64_t tree = new_page_tree(r.state, stamp_writer_options(tool, bookmarks).catalog).number;
+    std::vector<reference> new_pages;
     for (std::size_t k = 0; k < r.state.pages.size(); ++k)
-        w.new_pages.push_back({w.tree + 1 + 2 * static_cast<std::int64_t>(k), 0});
+        new_pages.push_back({tree + 1 + 2 * static_cast<std::int64_t>(k), 0});
     carry_over carry(r.state, r.port);
-    prepare_stamp_carry(carry, bookmarks, r.state, w.new_pages, r.port);
+    prepare_stamp_carry(carry, bookmarks, r.state, new_pages, r.port);
     copy_writer_options options = stamp_writer_options(tool, bookmarks);
     options.copy_object = stamp_copy_object(carry, bookmarks);
-    const std::int64_t tree = w.tree;
     const tool_phase phase = [tree](tool_phase_context& c) -> std::optional<std::string> {
         std::string kids;
         for (std::size_t k = 0; k < c.state.pages.size(); ++k)
@@ -214,6 +217,23 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     const copy_result result = write_copy(out, r.state, options, phase, r.port, filter_warning);
     EXPECT_TRUE(result.written) << result.error;
     EXPECT_QPDF_CHECK_OK(out);
+    const auto doc = test::qpdf_json(out);
+    EXPECT_TRUE(doc.has_value());
+    if (doc) {
+        using test::qpdf_resolved;
+        const std::vector<std::string> pages = test::qpdf_pages(*doc);
+        w.pages = pages.size();
+        for (const std::string& page : pages) {
+            const test::json_value& resources =
+                qpdf_resolved(*doc, test::qpdf_object(*doc, page)["/Resources"]);
+            if (qpdf_resolved(*doc, resources["/XObject"]).has("/P")) ++w.tool_pages;
+        }
+        const test::json_value& annots =
+            pages.empty() ? test::json_value{}
+                          : qpdf_resolved(*doc, test::qpdf_object(*doc, pages[0])["/Annots"]);
+        if (!annots.items.empty())
+            w.link_page = test::destination_page(*doc, qpdf_resolved(*doc, annots.items[0])["/Dest"]);
+    }
 
     test::read_result back;
     test::analyze_file(back, test::read_bytes(out));
@@ -228,8 +248,6 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
     const auto annots = array_items(dict_value(first, "Annots").value_or(""));
     if (!annots.empty()) {
         w.link = std::string(get_object(back.state, reference_number(annots[0]), back.port));
-        const auto dest = array_items(dict_value(w.link, "Dest").value_or(""));
-        if (!dest.empty()) w.link_target = ref(reference_number(dest[0]));
         for (char c : dict_value(w.link, "Rect").value_or(""))
             if (c != ' ') w.link_rect += c;
     }
@@ -243,7 +261,9 @@ TEST(stamp_profile, outline_carried_over_to_the_tool_pages) {
         if (f.name != "classic" && f.name != "object streams" && f.name != "cyclic outline") continue;
         SCOPED_TRACE(f.name);
         const stamp_written w = write_stamped(f.bytes, stamp_tool::add_text, {});
-        EXPECT_NE(w.catalog.find("/Pages " + ref(w.tree)), std::string::npos) << w.catalog;
+        // The catalog's page tree is the tool's: its pages draw the forms.
+        EXPECT_EQ(w.pages, 3u);
+        EXPECT_EQ(w.tool_pages, 3u);
         EXPECT_NE(w.catalog.find("/Outlines"), std::string::npos);
         EXPECT_EQ(w.catalog.find("/StructTreeRoot"), std::string::npos);
         // mutool lists no outline that loops back on itself.
@@ -251,7 +271,7 @@ TEST(stamp_profile, outline_carried_over_to_the_tool_pages) {
             EXPECT_EQ(w.bookmarks, (std::vector<std::string>{"One 1", "Last 3"}));
         }
         // The link leads to the new third page; its rectangle stays.
-        EXPECT_EQ(w.link_target, test::text_of(w.new_pages[2])) << w.link;
+        EXPECT_EQ(w.link_page, 3) << w.link;
         EXPECT_EQ(w.link_rect, "[101011030]") << w.link;
     }
 }
@@ -265,9 +285,10 @@ TEST(stamp_profile, outline_left_out_when_ignored_or_in_quantity_mode) {
     // Quantity mode: the catalog drops the outline and its items are copied
     // as they stand, still naming the source pages.
     const stamp_written quantity = write_stamped(source, stamp_tool::shapes, {false, true});
-    EXPECT_NE(quantity.catalog.find("/Pages " + ref(quantity.tree)), std::string::npos) << quantity.catalog;
+    EXPECT_EQ(quantity.pages, 3u);
+    EXPECT_EQ(quantity.tool_pages, 3u);
     EXPECT_EQ(quantity.catalog.find("/Outlines"), std::string::npos);
-    EXPECT_EQ(quantity.link_target, test::text_of(quantity.new_pages[2])) << quantity.link;
+    EXPECT_EQ(quantity.link_page, 3) << quantity.link;
 }
 
 TEST(stamp_profile, no_stamping_tool_draws_the_annotations_into_its_forms) {
