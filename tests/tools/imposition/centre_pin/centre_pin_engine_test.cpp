@@ -13,9 +13,11 @@
 
 #include "scripts/script_text.h"
 #include "support/copy_tool.h"
+#include "support/output_pages_c.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/centre_pin/centre_pin_engine.h"
 #include "tools/tool_engines.h"
@@ -189,11 +191,12 @@ TEST(centre_pin_engine, auto_blanks_print_the_note_and_the_file_name) {
     EXPECT_TRUE(std::filesystem::exists(s.dir / "book_list.txt"));
 }
 
-// The worked numbering: a source whose highest object number is 20, planned
-// into four sides (one section of 8 pages, two sheets), gets its fonts at 21
-// to 23, its page tree at 24, the sides at 25 to 32 and a table of 33
-// entries.
-TEST(centre_pin_engine, output_numbering_follows_the_source) {
+// A source that leaves numbers free up to 20, planned into four sides (one
+// section of 8 pages, two sheets): the output numbers its objects from one
+// with no gap, hangs every side from the catalog's tree in order, sets the
+// page numbers of every side in the one embedded font, and is written the
+// same each time.
+TEST(centre_pin_engine, output_objects_are_numbered_from_one_without_gaps) {
     test::pdf_builder b;
     for (int i = 0; i < 8; ++i) {
         test::page_spec p;
@@ -206,36 +209,47 @@ TEST(centre_pin_engine, output_numbering_follows_the_source) {
     test::temp_folder dir;
     const auto in = dir / "eight.pdf";
     test::write_bytes(in, b.build());
-    app_state state;
-    state.files = {in};
-    centre_pin_engine engine(state);
-    // No pages per section: the custom list decides the plan.
-    engine.form().set_sec_pages("");
-    engine.form().set_custom_sec("1x8");
-    test::recording_user_port user;
-    test::recording_opener opener;
-    const auto run = run_tool(centre_pin_tool_description(), engine, state, user, opener);
-    ASSERT_EQ(run.written, 1) << (user.messages.empty() ? "" : user.messages.front());
     const auto out = dir / "eight_imposed.pdf";
+    const auto impose = [&] {
+        app_state state;
+        state.files = {in};
+        centre_pin_engine engine(state);
+        // No pages per section: the custom list decides the plan.
+        engine.form().set_sec_pages("");
+        engine.form().set_custom_sec("1x8");
+        test::recording_user_port user;
+        test::recording_opener opener;
+        const auto run = run_tool(centre_pin_tool_description(), engine, state, user, opener);
+        EXPECT_EQ(run.written, 1) << (user.messages.empty() ? "" : user.messages.front());
+        return test::read_bytes(out);
+    };
+    const std::string bytes = impose();
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(impose(), bytes);
     EXPECT_QPDF_CHECK_OK(out);
-    const std::string bytes = test::read_bytes(out);
     EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.4\r");
-    // The page tree at the first number the source leaves free, then the
-    // font, then each side and its content.
-    const auto font = bytes.find("\r22 0 obj\r");
-    ASSERT_NE(font, std::string::npos);
-    EXPECT_EQ(bytes.find("/FontFile2 24 0 R"), bytes.find("/FontFile2"));
-    EXPECT_LT(font, bytes.find("\r23 0 obj\r"));
-    EXPECT_NE(bytes.find("OpenSans", font), std::string::npos);
-    EXPECT_NE(bytes.find("/Pages 21 0 R"), std::string::npos);
-    EXPECT_NE(
-        bytes.find("\r21 0 obj\r<</Type /Pages /Count 4 /Kids [\r25 0 R 27 0 R 29 0 R 31 0 R]>>\rendobj\r"),
-        std::string::npos);
-    EXPECT_NE(bytes.find("\r29 0 obj\r<</Type /Page /Parent 21 0 R"), std::string::npos);
-    EXPECT_NE(bytes.find("/Tpage 22 0 R"), std::string::npos);
-    EXPECT_NE(bytes.find("xref\r0 33\n"), std::string::npos);
-    EXPECT_NE(bytes.find("trailer\r<</Size 33 /Root "), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 5), "%%EOF");
+    EXPECT_EQ(test::numbering_faults(out), std::vector<std::string>{});
+    const auto doc = test::qpdf_json_pages(out);
+    ASSERT_TRUE(doc);
+    const auto sides = test::qpdf_pages(*doc);
+    ASSERT_EQ(sides.size(), 4u);
+    EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
+    EXPECT_TRUE(test::numbered_in_page_order(*doc));
+    for (int side = 1; side <= 4; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        const auto fonts = test::page_resources(*doc, side, "/Font");
+        ASSERT_EQ(fonts.size(), 1u);
+        EXPECT_EQ(fonts[0].name, "/Tpage");
+        EXPECT_EQ(fonts[0].ref, test::page_resources(*doc, 1, "/Font")[0].ref);
+        EXPECT_EQ(test::qpdf_object(*doc, fonts[0].ref)["/BaseFont"].text, "/OpenSans");
+        EXPECT_NE(test::embedded_font_file(*doc, fonts[0].ref), "");
+    }
+    // The font's file is written once for all four sides.
+    std::size_t font_files = 0;
+    for (auto at = bytes.find("/FontFile2"); at != std::string::npos; at = bytes.find("/FontFile2", at + 1))
+        ++font_files;
+    EXPECT_EQ(font_files, 1u);
 }
 
 // A page the page tree lists first and last lands on both halves of the
@@ -246,10 +260,11 @@ TEST(centre_pin_engine, a_page_listed_twice_on_one_side_is_named_once) {
     // Page numbers of one length, so the kids can be swapped in place.
     while (b.add_object("null") < 10) {
     }
+    // Each page draws a square of its own height (all of one length).
     for (int i = 0; i < 4; ++i) {
         test::page_spec p;
         p.media = test::box{0, 0, a4_w, a4_h};
-        p.content = "0 0 1 rg 0 0 100 100 re f";
+        p.content = "0 0 1 rg 0 0 100 " + std::to_string(101 + i) + " re f";
         b.add_page(p);
     }
     std::string bytes = b.build();
@@ -265,18 +280,57 @@ TEST(centre_pin_engine, a_page_listed_twice_on_one_side_is_named_once) {
     ASSERT_EQ(s.run.reports.size(), 1u);
     ASSERT_TRUE(s.run.reports[0].ok) << s.run.reports[0].text;
     EXPECT_QPDF_CHECK_OK(s.out);
+    EXPECT_EQ(test::numbering_faults(s.out), std::vector<std::string>{});
     const std::string written = test::read_bytes(s.out);
-    const std::string name = "/P" + std::to_string(n[0]) + " " + kid(n[0]);
-    const auto first = written.find(name);
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(written.find(name, first + 1), std::string::npos);
-    // Its second listing is a page of its own, drawn under its own name.
-    const auto draws = [&](const std::string& pattern) {
-        const std::regex draw(pattern);
-        return std::distance(std::sregex_iterator(written.begin(), written.end(), draw), std::sregex_iterator());
+    const auto doc = test::qpdf_json_pages(s.out);
+    ASSERT_TRUE(doc);
+    const auto sides = test::qpdf_pages(*doc);
+    ASSERT_EQ(sides.size(), 2u);
+    // The side's content, its streams joined.
+    const auto content_of = [&](const std::string& side) {
+        const auto& contents = test::qpdf_object(*doc, side)["/Contents"];
+        if (contents.type == test::json_value::kind::string) return test::stream_data(s.out, contents.text);
+        std::string all;
+        for (const auto& c : contents.items) all += test::stream_data(s.out, c.text) + "\n";
+        return all;
     };
-    EXPECT_EQ(draws("/P" + std::to_string(n[0]) + " +Do"), 1);
-    EXPECT_EQ(draws("/P[0-9]+ +Do"), 4);
+    const auto draws = [](const std::string& content, const std::string& name) {
+        const std::regex draw(name + "\\s+Do");
+        return std::distance(std::sregex_iterator(content.begin(), content.end(), draw),
+                             std::sregex_iterator());
+    };
+    for (int side = 1; side <= 2; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        const auto forms = test::page_resources(*doc, side, "/XObject");
+        ASSERT_EQ(forms.size(), 2u);
+        EXPECT_NE(forms[0].name, forms[1].name);
+        EXPECT_NE(forms[0].ref, forms[1].ref);
+        // qpdf keeps one entry of a duplicated key: the written dictionary
+        // must name each form once.
+        const std::string dictionary = test::raw_object(written, sides[side - 1]);
+        const std::string content = content_of(sides[side - 1]);
+        for (const auto& form : forms) {
+            std::size_t named = 0;
+            for (auto k = dictionary.find(form.name + " "); k != std::string::npos;
+                 k = dictionary.find(form.name + " ", k + 1))
+                ++named;
+            EXPECT_EQ(named, 1u) << form.name << " in " << dictionary;
+            EXPECT_EQ(draws(content, form.name), 1) << form.name;
+        }
+    }
+    // The outer side's second form is a page of its own that draws the
+    // first page again; the inner side draws the second and third pages.
+    const auto outer = test::page_resources(*doc, 1, "/XObject");
+    const auto inner = test::page_resources(*doc, 2, "/XObject");
+    for (const auto& form : outer)
+        EXPECT_NE(test::stream_data(s.out, form.ref).find("0 0 100 101 re f"), std::string::npos)
+            << form.name;
+    std::string inner_drawing;
+    for (const auto& form : inner) inner_drawing += test::stream_data(s.out, form.ref);
+    EXPECT_NE(inner_drawing.find("0 0 100 102 re f"), std::string::npos);
+    EXPECT_NE(inner_drawing.find("0 0 100 103 re f"), std::string::npos);
+    // The page the tree listed last is drawn nowhere.
+    EXPECT_EQ(inner_drawing.find("0 0 100 104 re f"), std::string::npos);
 }
 
 TEST(centre_pin_engine, refused_plans_and_creeps_leave_no_file) {

@@ -11,9 +11,11 @@
 #include "pdf/form_page.h"
 #include "pdf/page_reader.h"
 #include "scripts/headless_host.h"
+#include "support/output_pages_c.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "support/sheet_page_text.h"
 #include "tools/imposition/ss_perfect/ss_perfect_engine.h"
@@ -252,13 +254,26 @@ TEST_F(SsPerfectRun, SpreadsBecomePagesInReadingOrder) {
         const test::rgb m = page->at_point(20, 822);
         EXPECT_LT(m.r + m.g + m.b, 60) << "page " << p;
     }
-    // The output's objects: the tree just above the reserved numbers.
+    // The output's objects: numbered from one with no gap, the pages in
+    // reading order under the catalog's tree, each drawing its half of a
+    // spread through a form the file holds; a second run writes the same.
+    EXPECT_EQ(test::numbering_faults(out.output), std::vector<std::string>{});
+    const auto doc = test::qpdf_json_pages(out.output);
+    ASSERT_TRUE(doc);
+    const auto pages = test::qpdf_pages(*doc);
+    ASSERT_EQ(pages.size(), 8u);
+    EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
+    EXPECT_TRUE(test::numbered_in_page_order(*doc));
+    for (int k = 1; k <= 8; ++k) {
+        SCOPED_TRACE("page " + std::to_string(k));
+        const auto forms = test::page_resources(*doc, k, "/XObject");
+        ASSERT_EQ(forms.size(), 1u);
+        EXPECT_EQ(test::qpdf_stream_dict(*doc, forms[0].ref)["/Subtype"].text, "/Form");
+    }
     const std::string bytes = test::read_bytes(out.output);
-    const std::int64_t last = e.reader().last_obj;
-    EXPECT_NE(bytes.find(std::to_string(last + 1) + " 0 obj\r<</Type /Pages /Count 8 /Kids [\r" +
-                         std::to_string(last + 2) + " 0 R"),
-              std::string::npos);
-    EXPECT_NE(bytes.find("/Size " + std::to_string(last + 2 + 16) + " "), std::string::npos);
+    ss_perfect_engine again(state);
+    ASSERT_TRUE(run(again, in).written);
+    EXPECT_EQ(test::read_bytes(out.output), bytes);
 }
 
 TEST_F(SsPerfectRun, VerticalSpreadsTurnTheLastPage) {

@@ -11,6 +11,7 @@
 #include "geometry/number_text.h"
 #include "pdf/form_page.h"
 #include "scripts/headless_host.h"
+#include "support/output_pages_c.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -484,14 +485,33 @@ TEST_F(TileRun, AnA2FileOnA3PlusSheets) {
             }
         }
     }
-    // The tree takes the first number the source leaves free; the font's
-    // three objects follow it and the tiles follow them.
-    const std::string bytes = test::read_bytes(out.output);
-    const std::int64_t tree = e.reader().last_obj + 1;
-    EXPECT_NE(bytes.find(std::to_string(tree) + " 0 obj\r<</Type /Pages /Count 8 /Kids [\r" +
-                         std::to_string(tree + 4) + " 0 R " + std::to_string(tree + 6) + " 0 R"),
-              std::string::npos);
-    EXPECT_NE(bytes.find("/Font <</Tpage " + std::to_string(tree + 1) + " 0 R>>"), std::string::npos);
+    // The output's objects: numbered from one with no gap, the tiles in
+    // order under the catalog's tree; the four tiles of a page draw that
+    // page's one form and every tile sets its text in the one embedded font.
+    EXPECT_EQ(test::numbering_faults(out.output), std::vector<std::string>{});
+    const auto doc = test::qpdf_json_pages(out.output);
+    ASSERT_TRUE(doc);
+    const auto tiles = test::qpdf_pages(*doc);
+    ASSERT_EQ(tiles.size(), 8u);
+    EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
+    EXPECT_TRUE(test::numbered_in_page_order(*doc));
+    const auto first_font = test::page_resources(*doc, 1, "/Font");
+    ASSERT_EQ(first_font.size(), 1u);
+    EXPECT_EQ(first_font[0].name, "/Tpage");
+    EXPECT_EQ(test::qpdf_object(*doc, first_font[0].ref)["/BaseFont"].text, "/OpenSans");
+    EXPECT_NE(test::embedded_font_file(*doc, first_font[0].ref), "");
+    std::string form_of_page[2];
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE("tile " + std::to_string(k + 1));
+        EXPECT_EQ(test::page_resources(*doc, k + 1, "/Font"), first_font);
+        const auto forms = test::page_resources(*doc, k + 1, "/XObject");
+        ASSERT_EQ(forms.size(), 1u);
+        EXPECT_EQ(test::qpdf_stream_dict(*doc, forms[0].ref)["/Subtype"].text, "/Form");
+        std::string& form = form_of_page[k / 4];
+        if (form.empty()) form = forms[0].ref;
+        EXPECT_EQ(forms[0].ref, form);
+    }
+    EXPECT_NE(form_of_page[0], form_of_page[1]);
 }
 
 TEST_F(TileRun, AutoRotateTurnsTheSheetAndKeepsTheTurn) {

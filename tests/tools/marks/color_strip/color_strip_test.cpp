@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -7,9 +8,11 @@
 #include "geometry/marks.h"
 #include "scripts/headless_host.h"
 #include "support/copy_tool.h"
+#include "support/output_pages_c.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "support/sheet_page_text.h"
 #include "tools/marks/color_strip/color_strip_drawing.h"
@@ -342,37 +345,49 @@ void strip(stripped& s, const std::string& pdf, std::vector<strip_item> rows, bo
     s.written = run_tool(tool.description, *tool.engine, state, s.user, opener).written;
 }
 
-TEST(color_strip_engine, numbers_follow_the_reserved_numbers) {
-    {
+// Files whose last numbers sit past their pages (fillers, then the font
+// their text is set in): the output numbers its objects from one with no
+// gap, hangs each page from the catalog's tree with a content stream of its
+// own that draws the page it came from, sets the strips' text in the one
+// embedded font, and is written the same each time.
+TEST(color_strip_engine, objects_are_numbered_from_one_without_gaps) {
+    for (const int pages : {1, 3}) {
+        SCOPED_TRACE(std::to_string(pages) + " pages");
+        const std::string pdf = numbered_pdf(pages, 10);
         stripped s;
-        strip(s, numbered_pdf(1, 10), {});
+        strip(s, pdf, {});
         ASSERT_EQ(s.written, 1) << (s.user.messages.empty() ? "" : s.user.messages.back());
         EXPECT_EQ(s.user.messages, std::vector<std::string>{"job_color.pdf file created."});
         EXPECT_QPDF_CHECK_OK(s.out);
-        const std::string bytes = test::read_bytes(s.out);
-        // The page tree at the first number the source leaves free, each
-        // page and its content after it, then the font.
-        EXPECT_NE(bytes.find("15 0 obj\r<</Subtype/TrueType/FontDescriptor 16 0 R"), std::string::npos);
-        EXPECT_NE(bytes.find("/FontFile2 17 0 R"), std::string::npos);
-        EXPECT_NE(bytes.find("12 0 obj\r<</Type /Pages /Count 1 /Kids [\r13 0 R]>>"), std::string::npos);
-        EXPECT_NE(bytes.find("13 0 obj\r<</Type /Page /Parent 12 0 R"), std::string::npos);
-        EXPECT_NE(bytes.find("/Contents [14 0 R ]"), std::string::npos);
-        EXPECT_NE(bytes.find("/Pages 12 0 R"), std::string::npos);
-        EXPECT_NE(bytes.find("xref\r0 18\n"), std::string::npos);
-        EXPECT_NE(bytes.find("<</Size 18 "), std::string::npos);
-    }
-    {
-        stripped s;
-        strip(s, numbered_pdf(3, 10), {});
-        ASSERT_EQ(s.written, 1);
-        EXPECT_QPDF_CHECK_OK(s.out);
-        const std::string bytes = test::read_bytes(s.out);
-        EXPECT_NE(bytes.find("21 0 obj\r<</Subtype/TrueType/FontDescriptor 22 0 R"), std::string::npos);
-        EXPECT_NE(bytes.find("14 0 obj\r<</Type /Pages /Count 3 /Kids [\r15 0 R 17 0 R 19 0 R]>>"),
-                  std::string::npos);
-        EXPECT_NE(bytes.find("/Contents [20 0 R ]"), std::string::npos);
-        EXPECT_NE(bytes.find("<</Size 24 "), std::string::npos);
-        EXPECT_EQ(test::run_program({"qpdf", "--show-npages", s.out.string()}).output, "3\n");
+        EXPECT_EQ(test::numbering_faults(s.out), std::vector<std::string>{});
+        const auto doc = test::qpdf_json_pages(s.out);
+        ASSERT_TRUE(doc);
+        const auto sheets = test::qpdf_pages(*doc);
+        ASSERT_EQ(sheets.size(), static_cast<std::size_t>(pages));
+        EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
+        EXPECT_TRUE(test::numbered_in_page_order(*doc));
+        const auto font = test::page_resources(*doc, 1, "/Font");
+        ASSERT_EQ(font.size(), 1u);
+        EXPECT_EQ(test::qpdf_object(*doc, font[0].ref)["/Subtype"].text, "/TrueType");
+        EXPECT_NE(test::embedded_font_file(*doc, font[0].ref), "");
+        std::vector<std::string> contents;
+        for (int k = 1; k <= pages; ++k) {
+            SCOPED_TRACE("page " + std::to_string(k));
+            const auto& page = test::qpdf_object(*doc, sheets[k - 1]);
+            EXPECT_EQ(test::page_resources(*doc, k, "/Font"), font);
+            ASSERT_EQ(page["/Contents"].items.size(), 1u);
+            const std::string content = page["/Contents"].items[0].text;
+            EXPECT_FALSE(test::qpdf_stream_dict(*doc, content).is_null());
+            EXPECT_EQ(std::count(contents.begin(), contents.end(), content), 0);
+            contents.push_back(content);
+            const auto forms = test::page_resources(*doc, k, "/XObject");
+            ASSERT_EQ(forms.size(), 1u);
+            EXPECT_NE(test::stream_data(s.out, forms[0].ref).find("(Page " + std::to_string(k) + ")"),
+                      std::string::npos);
+        }
+        stripped again;
+        strip(again, pdf, {});
+        EXPECT_EQ(test::read_bytes(again.out), test::read_bytes(s.out));
     }
 }
 

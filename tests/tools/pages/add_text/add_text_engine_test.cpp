@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "base/utf8_text.h"
-#include "pdf/lexer.h"
-#include "pdf/object_lookup.h"
-#include "pdf/page_reader.h"
-#include "pdf/reader_test_support.h"
 #include "support/copy_tool.h"
 #include "support/linked_pdf.h"
+#include "support/output_pages_c.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
-#include "support/reference_texts.h"
 #include "tools/pages/add_text/add_text_engine.h"
 
 namespace orvane {
@@ -361,20 +358,35 @@ TEST(add_text_engine, bookmarks_links_and_catalog) {
         stamp(r, input, {}, ignore);
         ASSERT_TRUE(r.outcome.written);
         EXPECT_QPDF_CHECK_OK(r.out);
-        test::read_result back;
-        test::analyze_file(back, test::read_bytes(r.out));
-        ASSERT_TRUE(back.ok);
-        EXPECT_EQ(back.state.root_object.find("/StructTreeRoot"), std::string::npos);
-        EXPECT_EQ(back.state.root_object.find("/Outlines") == std::string::npos, ignore)
-            << back.state.root_object;
+        EXPECT_EQ(test::numbering_faults(r.out), std::vector<std::string>{});
+        const auto doc = test::qpdf_json_pages(r.out);
+        ASSERT_TRUE(doc);
+        const auto sheets = test::qpdf_pages(*doc);
+        ASSERT_EQ(sheets.size(), 3u);
+        const auto& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+        EXPECT_FALSE(catalog.has("/StructTreeRoot"));
+        EXPECT_EQ(catalog.has("/Outlines"), !ignore);
         const std::string outline = test::run_program({"mutool", "show", r.out.string(), "outline"}).output;
         if (!ignore) {
             EXPECT_NE(outline.find("#page=3"), std::string::npos) << outline;
+            const auto& outline_root = test::qpdf_resolved(*doc, catalog["/Outlines"]);
+            const auto& item = test::qpdf_resolved(*doc, outline_root["/First"]);
+            EXPECT_EQ(item["/Title"].text, "u:Three");
+            ASSERT_FALSE(item["/Dest"].items.empty());
+            EXPECT_EQ(test::page_position(*doc, item["/Dest"].items[0].text), 3);
         }
-        const std::string annot(pdf::get_object(back.state, link, back.port));
-        EXPECT_NE(annot.find("/Dest[" + test::text_of(back.state.pages[2]) + " /XYZ 0 400 0]"),
-                  std::string::npos)
-            << annot;
+        // The link stays on the first page and still leads to the third.
+        const auto& annots = test::qpdf_resolved(*doc, test::qpdf_object(*doc, sheets[0])["/Annots"]).items;
+        ASSERT_EQ(annots.size(), 1u);
+        const auto& annot = test::qpdf_resolved(*doc, annots[0]);
+        EXPECT_EQ(annot["/Subtype"].text, "/Link");
+        const auto& dest = annot["/Dest"].items;
+        ASSERT_EQ(dest.size(), 5u);
+        EXPECT_EQ(test::page_position(*doc, dest[0].text), 3);
+        EXPECT_EQ(dest[1].text, "/XYZ");
+        EXPECT_EQ(dest[2].number, 0);
+        EXPECT_EQ(dest[3].number, 400);
+        EXPECT_EQ(dest[4].number, 0);
     }
 }
 

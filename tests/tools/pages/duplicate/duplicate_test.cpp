@@ -8,6 +8,7 @@
 #include "base/limits.h"
 #include "pdf/form_object.h"
 #include "support/manual_form_pdf.h"
+#include "support/output_pages_c.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -256,27 +257,48 @@ TEST_F(DuplicateRun, ACountTheRunCannotUseIsRefusedByItsCaptionThroughTheStep) {
     }
 }
 
-TEST_F(DuplicateRun, NumbersFollowTheReservedOnes) {
-    // Two pages and a highest number 18: pages 22 to 28, /Size 30.
+TEST_F(DuplicateRun, ObjectsAreNumberedFromOneWithoutGaps) {
+    // Two pages after twelve fillers nothing refers to, each page twice.
     test::pdf_builder b;
     for (int i = 0; i < 12; ++i) b.add_object("<< /Filler " + std::to_string(i) + " >>");
-    b.add_page({});
-    b.add_page({});
+    for (const char* square : {"10 10", "20 20"}) {
+        test::page_spec p;
+        p.content = std::string("0 0 1 rg 0 0 ") + square + " re f";
+        b.add_page(p);
+    }
     const std::string file = b.build();
     const auto in = dir / "n.pdf";
     test::write_bytes(in, file);
     duplicate_engine e(state);
     apply_duplicate_line(e.settings(), "pg_no~|delete_others~0|times~2|page_wise~1");
     ASSERT_TRUE(e.analyze(file, user));
-    const std::int64_t last = e.reader().last_obj;
-    const auto out = e.write_pdf(in, dir / "n_duplicated.pdf", user);
-    ASSERT_TRUE(out.written);
-    const std::string bytes = test::read_bytes(dir / "n_duplicated.pdf");
-    const std::string kids = std::to_string(last + 2) + " 0 R " + std::to_string(last + 4) + " 0 R " +
-                             std::to_string(last + 6) + " 0 R " + std::to_string(last + 8) + " 0 R]";
-    EXPECT_NE(bytes.find("/Count 4 /Kids [\r" + kids), std::string::npos);
-    EXPECT_NE(bytes.find("/Size " + std::to_string(last + 10) + " "), std::string::npos);
-    EXPECT_QPDF_CHECK_OK(dir / "n_duplicated.pdf");
+    const auto out_path = dir / "n_duplicated.pdf";
+    ASSERT_TRUE(e.write_pdf(in, out_path, user).written);
+    EXPECT_QPDF_CHECK_OK(out_path);
+    EXPECT_EQ(test::numbering_faults(out_path), std::vector<std::string>{});
+    const auto doc = test::qpdf_json_pages(out_path);
+    ASSERT_TRUE(doc);
+    // The catalog, the tree, a form for each source page, and four pages
+    // each with its content: 12 objects, the fillers left out.
+    EXPECT_EQ(test::object_count(*doc), 12u);
+    const auto pages = test::qpdf_pages(*doc);
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
+    EXPECT_TRUE(test::numbered_in_page_order(*doc));
+    // Page-wise: the first page twice, then the second twice.
+    const char* drawn[] = {"0 0 10 10 re f", "0 0 10 10 re f", "0 0 20 20 re f", "0 0 20 20 re f"};
+    std::vector<std::string> forms;
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE("page " + std::to_string(k + 1));
+        const auto drawing = test::page_resources(*doc, k + 1, "/XObject");
+        ASSERT_EQ(drawing.size(), 1u);
+        EXPECT_NE(test::stream_data(out_path, drawing[0].ref).find(drawn[k]), std::string::npos);
+        forms.push_back(drawing[0].ref);
+    }
+    // The copies of a page draw its one form.
+    EXPECT_EQ(forms[0], forms[1]);
+    EXPECT_EQ(forms[2], forms[3]);
+    EXPECT_NE(forms[0], forms[2]);
 }
 
 TEST_F(DuplicateRun, AReplayedStepGivesTheSameBytesAndCountsFilesWritten) {
