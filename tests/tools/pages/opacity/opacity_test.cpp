@@ -2,6 +2,7 @@
 // states, the rewritten resources and contents, and whole files rendered.
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "base/ports.h"
 #include "pdf/carried_object.h"
@@ -11,9 +12,11 @@
 #include "pdf/opacity.h"
 #include "pdf/pdf_output.h"
 #include "pdf/page_reader.h"
+#include "support/output_pages_d.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/pages/opacity/opacity_engine.h"
 #include "tools/pages/opacity/opacity_resources.h"
@@ -190,7 +193,10 @@ protected:
     scripts::tool_registry tools = tools::builtin_tools();
 };
 
-TEST_F(OpacityRun, NumbersAndARedPageAtHalfOpacity) {
+// Every page names the tool's state, and the page with a state of its own
+// names a scaled copy of it (0.8 at half is 0.4). The file is numbered
+// from 1 without gaps.
+TEST_F(OpacityRun, StatesOfTheToolAndScaledCopiesAndARedPageAtHalfOpacity) {
     test::pdf_builder b;
     const int gs = b.add_object("<< /Type /ExtGState /CA 0.8 /ca 0.8 >>");
     for (int i = 0; i < 3; ++i) {
@@ -206,15 +212,26 @@ TEST_F(OpacityRun, NumbersAndARedPageAtHalfOpacity) {
     opacity_engine e(state);
     apply_opacity_line(e.settings(), "stroke_opacity_value~50|fill_opacity_value~50");
     ASSERT_TRUE(e.analyze(test::read_bytes(in), user));
-    const std::int64_t last = e.reader().last_obj;
     const auto out = e.write_pdf(in, dir / "red_opacity.pdf", user);
     ASSERT_TRUE(out.written);
     EXPECT_EQ(out.mess, "red_opacity.pdf file with opacity created.");
     EXPECT_QPDF_CHECK_OK(dir / "red_opacity.pdf");
-    const std::string bytes = test::read_bytes(dir / "red_opacity.pdf");
-    EXPECT_NE(bytes.find(std::to_string(last + 1) + " 0 obj\r<</OPM 1/BM /Normal/CA 0.50"), std::string::npos);
-    EXPECT_NE(bytes.find(std::to_string(last + 3) + " 0 obj\r<< /Type /ExtGState /CA 0.40000 /ca 0.40000 >>"),
-              std::string::npos);
+    const auto json = test::qpdf_json(dir / "red_opacity.pdf");
+    ASSERT_TRUE(json);
+    ASSERT_EQ((*json)["pages"].items.size(), 3u);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const auto& tool_state = test::page_resource(*json, page, "/ExtGState", "/GST");
+        EXPECT_EQ(tool_state["/Type"].text, "/ExtGState");
+        EXPECT_EQ(tool_state["/BM"].text, "/Normal");
+        EXPECT_EQ(tool_state["/CA"].number, 0.5);
+        EXPECT_EQ(tool_state["/ca"].number, 0.5);
+    }
+    const auto& scaled = test::page_resource(*json, 3, "/ExtGState", "/GS0");
+    EXPECT_NEAR(scaled["/CA"].number, 0.4, 1e-9);
+    EXPECT_NEAR(scaled["/ca"].number, 0.4, 1e-9);
+    EXPECT_TRUE(test::page_resource(*json, 1, "/ExtGState", "/GS0").is_null());
+    EXPECT_EQ(test::numbering_faults(test::table_of(dir / "red_opacity.pdf")), std::vector<std::string>{});
     const auto page = test::render_page(dir / "red_opacity.pdf", 1, 36);
     ASSERT_TRUE(page);
     const auto c = page->at_point(100, 100);

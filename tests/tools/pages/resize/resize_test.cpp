@@ -9,6 +9,7 @@
 #include "base/text_streams.h"
 #include "scripts/headless_host.h"
 #include "support/copy_tool.h"
+#include "support/output_pages_d.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -474,10 +475,13 @@ TEST(resize_engine, links_move_with_their_own_pages) {
     EXPECT_QPDF_CHECK_OK(r.out);
     const auto json = test::qpdf_json(r.out);
     ASSERT_TRUE(json);
-    EXPECT_NEAR(test::qpdf_object(*json, std::to_string(a0) + " 0 R")["/Rect"].items[0].number, 128.346457,
-                1e-9);
-    EXPECT_NEAR(test::qpdf_object(*json, std::to_string(a1) + " 0 R")["/Rect"].items[0].number, 156.692913,
-                1e-9);
+    ASSERT_EQ((*json)["pages"].items.size(), 2u);
+    // 100 and 10 mm (28.346457 pt) on page 1, 100 and 20 mm on page 2; both
+    // open the first page, as in the source.
+    EXPECT_EQ(test::page_links(*json, 1),
+              (std::vector<test::page_link>{{{128.346457, 100, 228.346457, 120}, 1}}));
+    EXPECT_EQ(test::page_links(*json, 2),
+              (std::vector<test::page_link>{{{156.692913, 100, 256.692913, 120}, 1}}));
 }
 
 TEST(resize_engine, refusals_leave_no_file) {
@@ -503,24 +507,46 @@ TEST(resize_engine, refusals_leave_no_file) {
     }
 }
 
-TEST(resize_engine, numbering_of_the_output) {
+// Each page becomes a form object of its own box, which a new page of the
+// typed size draws, in page order; the file is numbered from 1 without
+// gaps, and the same input gives the same bytes.
+TEST(resize_engine, new_pages_draw_their_own_forms_numbered_without_gaps) {
+    const double widths[] = {300, 500};
     test::pdf_builder b;
-    for (int i = 0; i < 2; ++i) b.add_page({});
+    for (const double w : widths) {
+        test::page_spec p;
+        p.media = test::box{0, 0, w, 400};
+        b.add_page(p);
+    }
+    const std::string pdf = b.build();
     test::temp_folder dir;
     resized r;
-    // Four objects besides the two pages and their contents; the reader
-    // keeps one number per page, so last_obj is 8.
-    resize_file(r, dir.path(), b.build(), "set_size~1|leftm~8.5|rightm~11", "_resized.pdf", "in");
+    resize_file(r, dir.path(), pdf, "set_size~1|leftm~8.5|rightm~11", "_resized.pdf", "in");
     ASSERT_TRUE(r.written);
     EXPECT_QPDF_CHECK_OK(r.out);
+    const auto json = test::qpdf_json(r.out);
+    ASSERT_TRUE(json);
+    ASSERT_EQ((*json)["pages"].items.size(), 2u);
+    const auto sizes = test::pdfinfo_page_sizes(r.out);
+    ASSERT_EQ(sizes.size(), 2u);
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_NEAR(sizes[static_cast<std::size_t>(page) - 1].width, 612, 0.01);
+        EXPECT_NEAR(sizes[static_cast<std::size_t>(page) - 1].height, 792, 0.01);
+        const auto forms = test::page_resource_names(*json, page, "/XObject");
+        ASSERT_EQ(forms.size(), 1u);
+        const auto& form = test::page_resource(*json, page, "/XObject", forms[0]);
+        EXPECT_EQ(form["/Subtype"].text, "/Form");
+        ASSERT_EQ(form["/BBox"].items.size(), 4u);
+        EXPECT_EQ(form["/BBox"].items[2].number, widths[page - 1]);
+    }
+    EXPECT_EQ(test::numbering_faults(test::table_of(r.out)), std::vector<std::string>{});
     const std::string bytes = test::read_bytes(r.out);
-    EXPECT_NE(bytes.find("\r9 0 obj\r<</Type /Pages /Count 2 /Kids [\r10 0 R 12 0 R]>>"), std::string::npos);
-    EXPECT_NE(bytes.find("\rxref\r0 14\n0000000000 65535 f \r"), std::string::npos);
-    for (int page : b.page_numbers())
-        EXPECT_NE(bytes.find("\r" + std::to_string(page) + " 0 obj\r<</Type /XObject /Subtype /Form"),
-                  std::string::npos);
-    EXPECT_NE(bytes.find("10 0 obj\r<</Type /Page /Parent 9 0 R /MediaBox [0 0 612 792]"), std::string::npos);
-    EXPECT_NE(bytes.find("13 0 obj\r<</Length "), std::string::npos);
+    test::temp_folder again;
+    resized r2;
+    resize_file(r2, again.path(), pdf, "set_size~1|leftm~8.5|rightm~11", "_resized.pdf", "in");
+    ASSERT_TRUE(r2.written);
+    EXPECT_EQ(test::read_bytes(r2.out), bytes);
 }
 
 TEST(resize_engine, recorded_step_replays_to_the_same_bytes) {

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "support/box_texts.h"
+#include "support/output_pages_d.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "support/sheet_page_text.h"
 #include "tools/pages/rotate/rotate_engine.h"
@@ -159,7 +161,10 @@ TEST_F(RotateRun, TurnedAndMirroredPagesRender) {
     EXPECT_GT(corner(*page, 30, 30).r, 200);
 }
 
-TEST_F(RotateRun, NumbersAndBookmarksFollowTheNewPages) {
+// The outline item to the second page opens the second new page, as qpdf
+// follows it and as its /Dest reads through the written file; the file is
+// numbered from 1 without gaps.
+TEST_F(RotateRun, BookmarksFollowTheNewPagesNumberedWithoutGaps) {
     test::pdf_builder b;
     for (int i = 0; i < 2; ++i) b.add_page({});
     const int outline = b.reserve();
@@ -175,19 +180,20 @@ TEST_F(RotateRun, NumbersAndBookmarksFollowTheNewPages) {
     state.ignore_bookmarks = false;
     rotate_engine e(state);
     ASSERT_TRUE(e.analyze(test::read_bytes(in), user));
-    const std::int64_t last = e.reader().last_obj;
     ASSERT_TRUE(e.write_pdf(in, {}, user).written);
-    const std::string bytes = test::read_bytes(dir / "marks_rotated.pdf");
-    EXPECT_NE(bytes.find("/Count 2 /Kids [\r" + std::to_string(last + 2) + " 0 R " +
-                         std::to_string(last + 4) + " 0 R]"),
-              std::string::npos);
-    EXPECT_NE(bytes.find("/Size " + std::to_string(last + 6) + " "), std::string::npos);
-    EXPECT_NE(bytes.find("/Dest [" + std::to_string(last + 4) + " 0 R /Fit]"), std::string::npos);
-    EXPECT_NE(bytes.find("/Outlines"), std::string::npos);
-    EXPECT_QPDF_CHECK_OK(dir / "marks_rotated.pdf");
-    const auto json =
-        test::run_program({"qpdf", "--json", "--json-key=outlines", (dir / "marks_rotated.pdf").string()});
-    EXPECT_NE(json.output.find("\"destpageposfrom1\": 2"), std::string::npos) << json.output;
+    const auto out = dir / "marks_rotated.pdf";
+    EXPECT_QPDF_CHECK_OK(out);
+    const auto json = test::qpdf_json(out);
+    ASSERT_TRUE(json);
+    ASSERT_EQ((*json)["pages"].items.size(), 2u);
+    ASSERT_EQ((*json)["outlines"].items.size(), 1u);
+    EXPECT_EQ((*json)["outlines"].items[0]["title"].text, "Two");
+    EXPECT_EQ((*json)["outlines"].items[0]["destpageposfrom1"].number, 2);
+    const auto& root = test::qpdf_object(*json, test::qpdf_object(*json, "trailer")["/Root"].text);
+    const auto& first = test::qpdf_resolved(*json, test::qpdf_resolved(*json, root["/Outlines"])["/First"]);
+    ASSERT_EQ(first["/Dest"].items.size(), 2u);
+    EXPECT_EQ(test::page_position(*json, first["/Dest"].items[0].text), 2);
+    EXPECT_EQ(test::numbering_faults(test::table_of(out)), std::vector<std::string>{});
 }
 
 TEST_F(RotateRun, LandscapeOfATurnedPageAndReplayedBytes) {

@@ -12,6 +12,7 @@
 #include "base/text_streams.h"
 #include "scripts/headless_host.h"
 #include "support/copy_tool.h"
+#include "support/output_pages_d.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -571,24 +572,16 @@ TEST(scale_engine, links_take_their_own_pages_placement) {
     scale_file(r, dir.path(), b.build(), "s_width~4.25|sides~0,0,0,1|pg_no~1", "in");
     ASSERT_TRUE(r.written);
     EXPECT_QPDF_CHECK_OK(r.out);
-    const auto json = test::qpdf_json(r.out);
-    ASSERT_TRUE(json);
-    const auto& first = test::qpdf_object(*json, std::to_string(annot) + " 0 R");
-    const auto& rect = first["/Rect"];
-    ASSERT_EQ(rect.items.size(), 4u);
-    EXPECT_EQ(rect.items[0].number, 50);
-    EXPECT_EQ(rect.items[1].number, 50);
-    EXPECT_EQ(rect.items[2].number, 100);
-    EXPECT_EQ(rect.items[3].number, 60);
-    const auto& second = test::qpdf_object(*json, std::to_string(annot2) + " 0 R");
-    EXPECT_EQ(second["/Rect"].items[2].number, 200);
-    // Each link opens the new page of its source page.
     const auto sizes = test::pdfinfo_page_sizes(r.out);
     ASSERT_EQ(sizes.size(), 2u);
     EXPECT_NEAR(sizes[0].width, 306, 0.01);
     EXPECT_NEAR(sizes[1].width, 612, 0.01);
-    const std::string bytes = test::read_bytes(r.out);
-    EXPECT_NE(bytes.find("/Annots [" + std::to_string(annot) + " 0 R] /Parent"), std::string::npos);
+    const auto json = test::qpdf_json(r.out);
+    ASSERT_TRUE(json);
+    // Each new page carries its source page's link, page 1's at half its
+    // place and size, and each link opens the new page of its source's.
+    EXPECT_EQ(test::page_links(*json, 1), (std::vector<test::page_link>{{{50, 50, 100, 60}, 2}}));
+    EXPECT_EQ(test::page_links(*json, 2), (std::vector<test::page_link>{{{100, 100, 200, 120}, 1}}));
 }
 
 TEST(scale_engine, outline_items_open_the_new_pages) {
@@ -659,19 +652,36 @@ TEST(scale_engine, refusals_leave_no_file) {
     }
 }
 
-TEST(scale_engine, object_numbers_follow_last_obj) {
+// Every page scaled to half: each new page, in page order, draws its own
+// page's form from one content stream; the file is numbered from 1 without
+// gaps.
+TEST(scale_engine, objects_are_numbered_from_one_without_gaps) {
     test::temp_folder dir;
     scaled r;
     scale_file(r, dir.path(), test::simple_pdf(3, 612, 792), "s_width~4.25", "in");
     ASSERT_TRUE(r.written);
-    // simple_pdf numbers the catalog, the tree and two objects per page:
-    // last_obj is 8 plus one per page.
-    const std::string bytes = test::read_bytes(r.out);
-    EXPECT_NE(bytes.find("12 0 obj\r<</Type /Pages /Count 3 /Kids [\r13 0 R 15 0 R 17 0 R]>>"),
-              std::string::npos);
-    EXPECT_NE(bytes.find("13 0 obj\r<</Type /Page /Parent 12 0 R /MediaBox [0 0 306 396]"),
-              std::string::npos);
-    EXPECT_NE(bytes.find("/Contents [18 0 R ]"), std::string::npos);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    const auto json = test::qpdf_json(r.out);
+    ASSERT_TRUE(json);
+    ASSERT_EQ((*json)["pages"].items.size(), 3u);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const auto& page_object = test::qpdf_object(*json, (*json)["pages"].items[page - 1]["object"].text);
+        const auto& media = page_object["/MediaBox"].items;
+        ASSERT_EQ(media.size(), 4u);
+        EXPECT_EQ(media[2].number, 306);
+        EXPECT_EQ(media[3].number, 396);
+        EXPECT_EQ(page_object["/Contents"].items.size(), 1u);
+        const auto names = test::page_resource_names(*json, page, "/XObject");
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(test::page_resource(*json, page, "/XObject", names[0])["/Subtype"].text, "/Form");
+        // Source page k (from 0) fills 10 + k by 20 points; at half that is
+        // (5 + k / 2) by 10 points, 16 pixels a square point at 288 dpi.
+        const auto picture = test::render_page(r.out, page, 288);
+        ASSERT_TRUE(picture);
+        EXPECT_NEAR(static_cast<double>(picture->inked_pixels()), 800 + 80 * (page - 1), 40);
+    }
+    EXPECT_EQ(test::numbering_faults(test::table_of(r.out)), std::vector<std::string>{});
 }
 
 TEST(scale_engine, recorded_step_replays_to_the_same_bytes) {

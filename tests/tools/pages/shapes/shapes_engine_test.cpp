@@ -10,6 +10,7 @@
 
 #include "support/filled_form_pdf.h"
 #include "support/linked_pdf.h"
+#include "support/output_pages_d.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -252,27 +253,37 @@ TEST(shapes_engine, every_shape_paint_and_repeat_renders) {
     }
 }
 
-TEST(shapes_engine, numbering_and_table_size) {
+// A two-colour gradient on three pages: each page names one shading, the
+// same object for all, whose stitching function holds one blend from the
+// first colour to the second; the file is numbered from 1 without gaps.
+TEST(shapes_engine, one_shading_for_every_page_and_a_table_without_gaps) {
     shapes_settings s = middle_box();
     s.gradient = {{"0 0 0 1", ""}, {"0 1 1 0", ""}};
     drawn r;
     draw(r, pages_of(3, "0 0 m 10 10 l S"), s);
     ASSERT_TRUE(r.outcome.written);
     EXPECT_QPDF_CHECK_OK(r.out);
-    const std::string bytes = test::read_bytes(r.out);
-    // The page tree, pages, contents, then the shading, its stitching
-    // function and one blend.
-    const auto size_at = bytes.find("/Size ");
-    ASSERT_NE(size_at, std::string::npos);
-    const long size = std::stol(bytes.substr(size_at + 6));
-    const auto tree_at = bytes.find("<</Type /Pages /Count 3 /Kids [");
-    ASSERT_NE(tree_at, std::string::npos);
-    const auto tree_start = bytes.rfind('\r', bytes.rfind(" 0 obj", tree_at));
-    const long tree = std::stol(bytes.substr(tree_start + 1));
-    // The shading after the three pages and their contents.
-    const long shading = tree + 1 + 2 * 3;
-    EXPECT_EQ(size, shading + 3);
-    EXPECT_NE(bytes.find("/Shading <</Shorvane " + std::to_string(shading) + " 0 R>>"), std::string::npos);
+    const auto json = test::qpdf_json(r.out);
+    ASSERT_TRUE(json);
+    ASSERT_EQ((*json)["pages"].items.size(), 3u);
+    const auto& shading = test::page_resource(*json, 1, "/Shading", "/Shorvane");
+    EXPECT_EQ(shading["/ColorSpace"].text, "/DeviceCMYK");
+    const auto& stitching = test::qpdf_resolved(*json, shading["/Function"]);
+    EXPECT_EQ(stitching["/FunctionType"].number, 3);
+    ASSERT_EQ(stitching["/Functions"].items.size(), 1u);
+    const auto& blend = test::qpdf_resolved(*json, stitching["/Functions"].items[0]);
+    EXPECT_EQ(blend["/FunctionType"].number, 2);
+    const auto numbers = [](const test::json_value& a) {
+        std::vector<double> out;
+        for (const auto& v : a.items) out.push_back(v.number);
+        return out;
+    };
+    EXPECT_EQ(numbers(blend["/C0"]), (std::vector<double>{0, 0, 0, 1}));
+    EXPECT_EQ(numbers(blend["/C1"]), (std::vector<double>{0, 1, 1, 0}));
+    // The same object resolves to the same value.
+    for (int page = 2; page <= 3; ++page)
+        EXPECT_EQ(&test::page_resource(*json, page, "/Shading", "/Shorvane"), &shading) << page;
+    EXPECT_EQ(test::numbering_faults(test::table_of(r.out)), std::vector<std::string>{});
 }
 
 // A link two pages share takes a copy for the second page, and the

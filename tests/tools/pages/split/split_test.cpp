@@ -15,9 +15,11 @@
 #include "scripts/headless_host.h"
 #include "support/box_texts.h"
 #include "support/copy_tool.h"
+#include "support/output_pages_d.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "support/sheet_page_text.h"
 #include "tools/pages/page_tool_common.h"
@@ -455,51 +457,108 @@ TEST(split_engine, the_margin_is_its_exact_points_in_cm_and_in) {
     }
 }
 
-TEST(split_engine, numbering_cover_and_deleted_pages) {
+// Pages of 612 by 792 whose halves (left and right, or bottom and top when
+// `vertical`) each fill in a colour of their own, page k's (from 0) in
+// half_colours[2k] and half_colours[2k + 1], so a part page shows which
+// stretch of which page it carries.
+const char* const half_colours[] = {"red", "green", "blue", "yellow", "magenta", "cyan"};
+
+std::string halves_pdf(int pages, bool vertical) {
+    const auto rg = [](std::string_view colour) {
+        return std::string(colour == "red"       ? "1 0 0"
+                           : colour == "green"   ? "0 1 0"
+                           : colour == "blue"    ? "0 0 1"
+                           : colour == "yellow"  ? "1 1 0"
+                           : colour == "magenta" ? "1 0 1"
+                                                 : "0 1 1") +
+               " rg ";
+    };
     test::pdf_builder b;
-    for (int i = 0; i < 3; ++i) b.add_page({});
-    test::temp_folder dir;
-    split_result r;
-    split_file(r, dir.path(), b.build(), "hor_ver~0,1|cover~1|sides~0,0,0,1|pg_no~2|ignore_other_pages~1",
-               "_vsplit.pdf");
-    ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
-    EXPECT_QPDF_CHECK_OK(r.out);
-    const std::string bytes = test::read_bytes(r.out);
-    EXPECT_EQ(test::pdfinfo_page_sizes(r.out).size(), 2u);
-    // Pages 1 and 3 are left out; their page objects are not written.
-    EXPECT_EQ(bytes.find("\r" + std::to_string(b.page_numbers()[0]) + " 0 obj"), std::string::npos);
-    EXPECT_NE(bytes.find("\r" + std::to_string(b.page_numbers()[1]) + " 0 obj\r<</Type /XObject"),
-              std::string::npos);
+    for (int k = 0; k < pages; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 612, 792};
+        const std::string first = vertical ? "0 0 612 396 re f " : "0 0 306 792 re f ";
+        const std::string second = vertical ? "0 396 612 396 re f" : "306 0 306 792 re f";
+        p.content = rg(half_colours[2 * k]) + first + rg(half_colours[2 * k + 1]) + second;
+        b.add_page(p);
+    }
+    return b.build();
 }
 
-TEST(split_engine, numbering_of_the_output) {
-    test::pdf_builder b;
-    for (int i = 0; i < 2; ++i) b.add_page({});
-    const std::string pdf = b.build();
-    const auto size_at = pdf.find("/Size ");
-    ASSERT_NE(size_at, std::string::npos);
-    const int highest = std::stoi(pdf.substr(size_at + 6)) - 1;
-    const int l = highest + 2;  // one number kept per page
+// The colour of half_colours that a pixel shows, or "other".
+std::string colour_of(const test::rgb& c) {
+    const bool r = c.r > 200, g = c.g > 200, b = c.b > 200;
+    if (c.r > 60 && !r) return "other";
+    if (c.g > 60 && !g) return "other";
+    if (c.b > 60 && !b) return "other";
+    if (r && !g && !b) return "red";
+    if (!r && g && !b) return "green";
+    if (!r && !g && b) return "blue";
+    if (r && g && !b) return "yellow";
+    if (r && !g && b) return "magenta";
+    if (!r && g && b) return "cyan";
+    return "other";
+}
+
+// What each page of a file shows in its middle, in page order.
+std::vector<std::string> middle_colours(const fs::path& file) {
+    std::vector<std::string> out;
+    for (const auto& size : test::pdfinfo_page_sizes(file)) {
+        const auto page = test::render_page(file, static_cast<int>(out.size()) + 1);
+        out.push_back(page ? colour_of(page->at_point(size.width / 2, size.height / 2)) : "none");
+    }
+    return out;
+}
+
+// Page 2 alone, cut into a bottom and a top half, with a cover: the half
+// written first (the top one) stands last. Pages 1 and 3 are left out: the
+// file holds the form of page 2 and no other.
+TEST(split_engine, a_cover_and_deleted_pages) {
+    test::temp_folder dir;
+    split_result r;
+    split_file(r, dir.path(), halves_pdf(3, true),
+               "hor_ver~0,1|cover~1|sides~0,0,0,1|pg_no~2|ignore_other_pages~1", "_vsplit.pdf");
+    ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
+    EXPECT_QPDF_CHECK_OK(r.out);
+    EXPECT_EQ(middle_colours(r.out), (std::vector<std::string>{"blue", "yellow"}));
+    const auto json = test::qpdf_json(r.out);
+    ASSERT_TRUE(json);
+    int forms = 0;
+    for (const auto& object : (*json)["qpdf"].items.at(1).items)
+        if (object["stream"]["dict"]["/Subtype"].text == "/Form") ++forms;
+    EXPECT_EQ(forms, 1);
+    // The source's own page tree is still copied, unreferenced, naming the
+    // pages left out: their numbers hold nothing, and nothing a reader
+    // reaches names them.
+    const auto table = test::table_of(r.out);
+    ASSERT_TRUE(table.read);
+    EXPECT_EQ(table.references_to_nothing, std::vector<std::string>{});
+    EXPECT_EQ(table.generations, std::vector<std::string>{});
+    ASSERT_FALSE(table.numbers.empty());
+    EXPECT_EQ(table.size, table.numbers.back() + 1);
+}
+
+// Two pages cut into left and right halves with a cover: the left half of
+// page 1 stands last, its right half first. The file is numbered from 1
+// without gaps, and the same input gives the same bytes.
+TEST(split_engine, a_cover_puts_the_first_part_last_numbered_without_gaps) {
+    const std::string pdf = halves_pdf(2, false);
     test::temp_folder dir;
     split_result r;
     split_file(r, dir.path(), pdf, "cover~1");
     ASSERT_TRUE(r.written) << (r.user.messages.empty() ? "" : r.user.messages[0]);
     EXPECT_QPDF_CHECK_OK(r.out);
-    const std::string bytes = test::read_bytes(r.out);
-    auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
-    // The tree at L + 1; four part pages from L + 2, the first written
-    // standing last with a cover; the font after the last part's content.
-    EXPECT_NE(bytes.find("\r" + std::to_string(l + 10) + " 0 obj\r<</Subtype/TrueType"), std::string::npos);
-    EXPECT_NE(bytes.find(std::to_string(l + 1) + " 0 obj\r<</Type /Pages /Count 4 /Kids [\r" + ref(l + 4) +
-                         " " + ref(l + 6) + " " + ref(l + 8) + " " + ref(l + 2) + "]>>"),
-              std::string::npos);
-    EXPECT_NE(bytes.find("xref\r0 " + std::to_string(l + 13) + "\n"), std::string::npos);
-    // L, the number the reader kept for the page, stays free.
-    const auto table = bytes.substr(bytes.find("xref\r"));
-    for (int k = l; k <= l; ++k) {
-        const std::size_t entry = table.find('\n') + 1 + 20 * static_cast<std::size_t>(k);
-        EXPECT_EQ(table.substr(entry, 20), "0000000000 00000 f \r") << k;
+    EXPECT_EQ(middle_colours(r.out), (std::vector<std::string>{"green", "blue", "yellow", "red"}));
+    for (const auto& size : test::pdfinfo_page_sizes(r.out)) {
+        EXPECT_NEAR(size.width, 306, 0.01);
+        EXPECT_NEAR(size.height, 792, 0.01);
     }
+    EXPECT_EQ(test::numbering_faults(test::table_of(r.out)), std::vector<std::string>{});
+    test::temp_folder again;
+    split_result r2;
+    split_file(r2, again.path(), pdf, "cover~1");
+    ASSERT_TRUE(r2.written);
+    EXPECT_EQ(test::read_bytes(r2.out), test::read_bytes(r.out));
 }
 
 // Forty pages of mixed sizes the values miss: one warning box before the
