@@ -15,7 +15,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_test_support.h"
-#include "support/output_pages_a.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"

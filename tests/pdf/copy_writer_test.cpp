@@ -11,7 +11,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/hand_pdf.h"
 #include "pdf/writer_test_support.h"
-#include "support/output_pages_a.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -112,7 +112,7 @@ TEST(CopyWriterLayout, ObjectsAreNumberedFromOneWithoutGapsAndSizeIsCountPlusOne
         EXPECT_QPDF_CHECK_OK(dir / name);
         files.push_back(test::read_bytes(dir / name));
     }
-    EXPECT_EQ(test::numbering_faults(files[0]), "");
+    EXPECT_EQ(test::numbering_faults(dir / "gap.pdf"), std::vector<std::string>{});
     EXPECT_EQ(files[1], files[0]);
     const auto doc = test::qpdf_json(dir / "gap.pdf");
     ASSERT_TRUE(doc.has_value());
@@ -555,7 +555,11 @@ TEST(CopyWriterObjects, AnObjectOfAnotherGenerationIsCopiedAndUnreadableObjectsL
     EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
     std::smatch lost_ref;
     ASSERT_TRUE(std::regex_search(w.bytes, lost_ref, std::regex("/Lost ([0-9]+) 0 R")));
-    EXPECT_EQ(test::numbering_faults(w.bytes), lost_ref[1].str() + " free; ");
+    // The lost object's number is the one gap (which /Size counts).
+    const std::vector<std::string> faults = test::numbering_faults(dir / "gen.pdf");
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0], "no object " + lost_ref[1].str());
+    EXPECT_EQ(faults[1].rfind("/Size ", 0), 0u) << faults[1];
     EXPECT_EQ(test::qpdf_resolved(*doc, catalog["/Kept"]).text, "u:generation two");
 }
 

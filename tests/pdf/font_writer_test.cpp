@@ -10,7 +10,7 @@
 #include "pdf/filters.h"
 #include "pdf/font_writer.h"
 #include "pdf/writer_test_support.h"
-#include "support/output_pages_a.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
@@ -177,7 +177,7 @@ TEST(MarkFontWriter, SingleCopySheetsShareTheOneWrittenFontAndPdffontsSeesIt) {
     ASSERT_TRUE(result.written) << result.error;
     EXPECT_QPDF_CHECK_OK(dir / "sheet.pdf");
 
-    EXPECT_EQ(test::numbering_faults(test::read_bytes(dir / "sheet.pdf")), "");
+    EXPECT_EQ(test::numbering_faults(dir / "sheet.pdf"), std::vector<std::string>{});
     const auto doc = test::qpdf_json(dir / "sheet.pdf");
     ASSERT_TRUE(doc.has_value());
     EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});

@@ -7,7 +7,7 @@
 
 #include "pdf/page_tree_writer.h"
 #include "pdf/writer_test_support.h"
-#include "support/output_pages_a.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
@@ -56,7 +56,7 @@ TEST(PageTree, LastPageFormPutsACopyOfTheLastPageAfterEveryOtherPage) {
     std::sort(pages.begin(), pages.end());
     EXPECT_EQ(std::unique(pages.begin(), pages.end()), pages.end());
     EXPECT_EQ(test::unresolved_references(*doc), std::vector<std::string>{});
-    EXPECT_EQ(test::numbering_faults(test::read_bytes(dir / "last.pdf")), "");
+    EXPECT_EQ(test::numbering_faults(dir / "last.pdf"), std::vector<std::string>{});
 }
 
 }  // namespace

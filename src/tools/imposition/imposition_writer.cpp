@@ -101,27 +101,75 @@ std::vector<std::int64_t> labelled_pages(const pdf::page_places& places, const p
     return shown;
 }
 
-// Whether `value` holds a destination array, at any depth (an outline
+// Whether the value in `text` (an object's value: of a stream, its
+// dictionary) holds a destination array at any depth (an outline
 // item's /Dest, a link's action, a name tree's leaf): an array whose second
-// item names a view ("/XYZ", "/Fit..."). A stream is read by its dictionary
-// alone. Deep nesting is no destination's: the walk stops there.
-bool holds_destination(const pdf::pdf_object& value, int depth = 0) {
-    constexpr int deepest = 32;
-    if (depth > deepest) return false;
-    if (value.is_array()) {
-        const std::vector<pdf::pdf_object>& items = value.items();
-        if (items.size() >= 2 && items[1].is_name()) {
-            const std::string_view view = items[1].name_text();
-            if (view == "XYZ" || view.starts_with("Fit")) return true;
+// item names a view ("/XYZ", "/Fit..."). The value is read item by item,
+// strings and references as one item each, without building it: every
+// object a sheet tool copies is read so, and most are widgets.
+bool holds_destination(std::string_view text) {
+    // Per array or dictionary open: whether it is an array, and the items
+    // an array has had so far.
+    struct open_value {
+        bool array = false;
+        int items = 0;
+    };
+    std::vector<open_value> open;
+    pdf::value_reader values(text);
+    // The two items before, when they were whole numbers: "n g R" is one.
+    int numbers_before = 0;
+    const auto item = [&] {
+        if (!open.empty() && open.back().array) ++open.back().items;
+    };
+    for (std::size_t j = pdf::skip_white_space(text, 0); j < text.size(); j = pdf::skip_white_space(text, j)) {
+        const char c = text[j];
+        if (c == '[' || (c == '<' && j + 1 < text.size() && text[j + 1] == '<')) {
+            item();
+            open.push_back({c == '[', 0});
+            numbers_before = 0;
+            j += c == '[' ? 1 : 2;
+            continue;
         }
-        for (const pdf::pdf_object& item : items)
-            if ((item.is_array() || item.is_dictionary()) && holds_destination(item, depth + 1)) return true;
-        return false;
-    }
-    if (value.is_dictionary())
-        for (const pdf::dictionary_entry& e : value.entries())
-            if ((e.value.is_array() || e.value.is_dictionary()) && holds_destination(e.value, depth + 1))
+        if (c == ']' || (c == '>' && j + 1 < text.size() && text[j + 1] == '>')) {
+            if (!open.empty()) open.pop_back();
+            numbers_before = 0;
+            j += c == ']' ? 1 : 2;
+            continue;
+        }
+        if (c == '(' || c == '<') {
+            item();
+            numbers_before = 0;
+            j = values.value_end(j);
+            continue;
+        }
+        if (c == '/') {
+            const std::size_t end = pdf::regular_run_end(text, j + 1);
+            const std::string_view name = text.substr(j + 1, end - j - 1);
+            if (!open.empty() && open.back().array && open.back().items == 1 &&
+                (name == "XYZ" || name.starts_with("Fit")))
                 return true;
+            item();
+            numbers_before = 0;
+            j = end;
+            continue;
+        }
+        if (pdf::is_pdf_delimiter(static_cast<unsigned char>(c))) {
+            ++j;  // a stray ")" or brace
+            numbers_before = 0;
+            continue;
+        }
+        const std::size_t end = pdf::regular_run_end(text, j);
+        const std::string_view token = text.substr(j, end - j);
+        if (token == "R" && numbers_before == 2) {
+            // The reference's two numbers were counted as two items: it is one.
+            if (!open.empty() && open.back().array) --open.back().items;
+            numbers_before = 0;
+        } else {
+            item();
+            numbers_before = pdf::is_digit_run(token) ? std::min(numbers_before + 1, 2) : 0;
+        }
+        j = end;
+    }
     return false;
 }
 
@@ -160,7 +208,8 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
             leads = seen->labels || catalog.has("OpenAction") || catalog.has("Dests") ||
                     (names && (!names->is_dictionary() || names->has("Dests")));
         }
-        if (!leads && seen->holders.count(n) == 0 && !holds_destination(object.value())) return false;
+        if (!leads && seen->holders.count(n) == 0 && !holds_destination(pdf::object_value(object.text())))
+            return false;
         seen->waiting.insert(n);
         return true;
     };

@@ -11,7 +11,7 @@
 #include "pdf/form_page.h"
 #include "pdf/page_reader.h"
 #include "scripts/headless_host.h"
-#include "support/output_pages_c.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"

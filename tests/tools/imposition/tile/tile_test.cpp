@@ -11,7 +11,7 @@
 #include "geometry/number_text.h"
 #include "pdf/form_page.h"
 #include "scripts/headless_host.h"
-#include "support/output_pages_c.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"

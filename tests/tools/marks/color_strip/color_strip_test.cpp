@@ -8,7 +8,7 @@
 #include "geometry/marks.h"
 #include "scripts/headless_host.h"
 #include "support/copy_tool.h"
-#include "support/output_pages_c.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"

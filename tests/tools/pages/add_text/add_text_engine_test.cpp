@@ -10,7 +10,7 @@
 #include "base/utf8_text.h"
 #include "support/copy_tool.h"
 #include "support/linked_pdf.h"
-#include "support/output_pages_c.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"

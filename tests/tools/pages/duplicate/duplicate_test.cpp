@@ -8,7 +8,7 @@
 #include "base/limits.h"
 #include "pdf/form_object.h"
 #include "support/manual_form_pdf.h"
-#include "support/output_pages_c.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"

@@ -12,7 +12,7 @@
 #include "pdf/opacity.h"
 #include "pdf/pdf_output.h"
 #include "pdf/page_reader.h"
-#include "support/output_pages_d.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -231,7 +231,7 @@ TEST_F(OpacityRun, StatesOfTheToolAndScaledCopiesAndARedPageAtHalfOpacity) {
     EXPECT_NEAR(scaled["/CA"].number, 0.4, 1e-9);
     EXPECT_NEAR(scaled["/ca"].number, 0.4, 1e-9);
     EXPECT_TRUE(test::page_resource(*json, 1, "/ExtGState", "/GS0").is_null());
-    EXPECT_EQ(test::numbering_faults(test::table_of(dir / "red_opacity.pdf")), std::vector<std::string>{});
+    EXPECT_EQ(test::numbering_faults(dir / "red_opacity.pdf"), std::vector<std::string>{});
     const auto page = test::render_page(dir / "red_opacity.pdf", 1, 36);
     ASSERT_TRUE(page);
     const auto c = page->at_point(100, 100);

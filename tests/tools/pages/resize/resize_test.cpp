@@ -9,7 +9,7 @@
 #include "base/text_streams.h"
 #include "scripts/headless_host.h"
 #include "support/copy_tool.h"
-#include "support/output_pages_d.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -540,7 +540,7 @@ TEST(resize_engine, new_pages_draw_their_own_forms_numbered_without_gaps) {
         ASSERT_EQ(form["/BBox"].items.size(), 4u);
         EXPECT_EQ(form["/BBox"].items[2].number, widths[page - 1]);
     }
-    EXPECT_EQ(test::numbering_faults(test::table_of(r.out)), std::vector<std::string>{});
+    EXPECT_EQ(test::numbering_faults(r.out), std::vector<std::string>{});
     const std::string bytes = test::read_bytes(r.out);
     test::temp_folder again;
     resized r2;

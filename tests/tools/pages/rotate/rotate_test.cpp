@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/box_texts.h"
-#include "support/output_pages_d.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -193,7 +193,7 @@ TEST_F(RotateRun, BookmarksFollowTheNewPagesNumberedWithoutGaps) {
     const auto& first = test::qpdf_resolved(*json, test::qpdf_resolved(*json, root["/Outlines"])["/First"]);
     ASSERT_EQ(first["/Dest"].items.size(), 2u);
     EXPECT_EQ(test::page_position(*json, first["/Dest"].items[0].text), 2);
-    EXPECT_EQ(test::numbering_faults(test::table_of(out)), std::vector<std::string>{});
+    EXPECT_EQ(test::numbering_faults(out), std::vector<std::string>{});
 }
 
 TEST_F(RotateRun, LandscapeOfATurnedPageAndReplayedBytes) {

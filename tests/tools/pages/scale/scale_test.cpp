@@ -12,7 +12,7 @@
 #include "base/text_streams.h"
 #include "scripts/headless_host.h"
 #include "support/copy_tool.h"
-#include "support/output_pages_d.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -681,7 +681,7 @@ TEST(scale_engine, objects_are_numbered_from_one_without_gaps) {
         ASSERT_TRUE(picture);
         EXPECT_NEAR(static_cast<double>(picture->inked_pixels()), 800 + 80 * (page - 1), 40);
     }
-    EXPECT_EQ(test::numbering_faults(test::table_of(r.out)), std::vector<std::string>{});
+    EXPECT_EQ(test::numbering_faults(r.out), std::vector<std::string>{});
 }
 
 TEST(scale_engine, recorded_step_replays_to_the_same_bytes) {

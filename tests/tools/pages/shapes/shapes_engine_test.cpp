@@ -10,7 +10,7 @@
 
 #include "support/filled_form_pdf.h"
 #include "support/linked_pdf.h"
-#include "support/output_pages_d.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -283,7 +283,7 @@ TEST(shapes_engine, one_shading_for_every_page_and_a_table_without_gaps) {
     // The same object resolves to the same value.
     for (int page = 2; page <= 3; ++page)
         EXPECT_EQ(&test::page_resource(*json, page, "/Shading", "/Shorvane"), &shading) << page;
-    EXPECT_EQ(test::numbering_faults(test::table_of(r.out)), std::vector<std::string>{});
+    EXPECT_EQ(test::numbering_faults(r.out), std::vector<std::string>{});
 }
 
 // A link two pages share takes a copy for the second page, and the

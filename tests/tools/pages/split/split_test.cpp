@@ -15,7 +15,7 @@
 #include "scripts/headless_host.h"
 #include "support/box_texts.h"
 #include "support/copy_tool.h"
-#include "support/output_pages_d.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -553,7 +553,7 @@ TEST(split_engine, a_cover_puts_the_first_part_last_numbered_without_gaps) {
         EXPECT_NEAR(size.width, 306, 0.01);
         EXPECT_NEAR(size.height, 792, 0.01);
     }
-    EXPECT_EQ(test::numbering_faults(test::table_of(r.out)), std::vector<std::string>{});
+    EXPECT_EQ(test::numbering_faults(r.out), std::vector<std::string>{});
     test::temp_folder again;
     split_result r2;
     split_file(r2, again.path(), pdf, "cover~1");
