@@ -333,11 +333,11 @@ bool well_formed_id(const pdf_object& id) {
     return true;
 }
 
-object_numbers numbers_after_source(const reader_state& state) { return object_numbers(state.last_obj + 1); }
+object_numbers names_after_source(const reader_state& state) { return object_numbers(state.last_obj + 1); }
 
-object_numbers new_object_numbers(const reader_state& state, const copy_writer_options& options) {
+object_numbers new_object_names(const reader_state& state, const copy_writer_options& options) {
     // A file that keeps the source's page tree has none of its own to number.
-    if (options.catalog.keep_pages) return numbers_after_source(state);
+    if (options.catalog.keep_pages) return names_after_source(state);
     return object_numbers(new_page_tree(state, options.catalog).number + 1);
 }
 
@@ -632,7 +632,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (!options.layout_caption.empty()) user.set_caption(options.layout_caption);
         user.set_caption(options.tool_caption);
         user.repaint();
-        out.number_after(options.numbers ? *options.numbers : new_object_numbers(state, options));
+        out.number_after(options.names ? *options.names : new_object_names(state, options));
         tool_phase_context context{out, state, forms, page_written, last_form, user, {page_tree, 0}};
         out.record_places(options.places.get());
         auto message = phase(context);

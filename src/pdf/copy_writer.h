@@ -12,7 +12,7 @@
 // The copy and the tool speak of objects in the source's terms: a source
 // object by its number there (a page's form object by the page's), an
 // object the tool adds by a name handed out after the source's numbers
-// (`new_object_numbers`, the phase's `reserve`). The output document
+// (`new_object_names`, the phase's `reserve`). The output document
 // numbers every name through its graft map the first time it meets it,
 // from one counter (pdf_output::name_objects), and writes every reference
 // the same way: no number of the source's reaches the file.
@@ -119,19 +119,20 @@ struct copy_writer_options {
     // is thrown away with the earlier file left as it was (a file that
     // belongs with this one could not be written). Empty: nothing to do.
     std::function<std::optional<std::string>()> before_commit;
-    // The numbers the tool took before the copy (`new_object_numbers`), for
-    // the new pages its carried links name: the phase's new objects follow
-    // them. Null: they follow the page tree.
-    const object_numbers* numbers = nullptr;
+    // The names the tool handed out before the copy (`new_object_names`),
+    // for the new pages its carried links name: the names of the phase's
+    // new objects follow them. Null: they follow the page tree's.
+    const object_numbers* names = nullptr;
 };
 
-// The numbers of the new objects of a file written from `state` with
-// `options`: from the one after the page tree the catalog points at, or
-// after the source's when the file keeps the source's tree.
-object_numbers new_object_numbers(const reader_state& state, const copy_writer_options& options);
-// The numbers of a file's new objects from the first the source leaves
+// The names of the new objects of a file written from `state` with
+// `options`, in the source's terms: from the one after the page tree the
+// catalog points at, or after the source's numbers when the file keeps the
+// source's tree. The output numbers each where it first meets it.
+object_numbers new_object_names(const reader_state& state, const copy_writer_options& options);
+// Names for a file's new objects from the first number the source leaves
 // free: for a tool whose own objects stand before its page tree.
-object_numbers numbers_after_source(const reader_state& state);
+object_numbers names_after_source(const reader_state& state);
 
 // What the tool's phase is handed.
 struct tool_phase_context {

@@ -322,5 +322,5 @@ TEST(stamp_profile, catalog_points_at_the_tool_tree) {
     const copy_writer_options reserved =
         stamp_writer_options(stamp_tool::variable_data, {}, reference{52, 0});
     EXPECT_EQ(new_page_tree(state, reserved.catalog).number, 52);
-    EXPECT_EQ(new_object_numbers(state, reserved).next_number(), 53);
+    EXPECT_EQ(new_object_names(state, reserved).next_number(), 53);
 }

@@ -130,8 +130,8 @@ bool write_form_pages(const std::filesystem::path& pdf_out, pdf::reader_state& r
         links.per_page[k] = pdf::placed_link(pdf::then(forms[k], *drawn));
     }
 
-    pdf::object_numbers numbers = pdf::new_object_numbers(reader, options);
-    options.numbers = &numbers;
+    pdf::object_numbers numbers = pdf::new_object_names(reader, options);
+    options.names = &numbers;
     const auto sheets = numbers.reserve_sheets(n);
     const std::vector<pdf::reference>& new_pages = sheets.pages;
     auto mapping = pdf::page_mapping::one_to_one(reader.pages, new_pages, links.per_page);

@@ -52,8 +52,8 @@ write_outcome bookmarks_engine::write_pdf(const std::filesystem::path& pdf_in,
     pdf::copy_writer_options options;
     options.catalog = pdf::entry_setting_catalog("Outlines", {});
     // The outline's numbers come first: the catalog names its root.
-    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
-    options.numbers = &numbers;
+    pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
+    options.names = &numbers;
     const std::vector<outline_object> outline = outline_objects(grid_, reader_.pages, numbers);
     if (outline.empty()) {
         user.message(

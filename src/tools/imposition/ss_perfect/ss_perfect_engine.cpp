@@ -68,8 +68,8 @@ write_outcome ss_perfect_engine::write_pdf(const std::filesystem::path& pdf_in, 
     // reads it from where each half draws its spread.
     // Each half page and its content, numbered before the copy: the output
     // document goes on after them.
-    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
-    options.numbers = &numbers;
+    pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
+    options.names = &numbers;
     const pdf::object_numbers::sheet_numbers halves = numbers.reserve_sheets(order.size());
     carry_sheet_destinations(options, reader_, user);
 

@@ -46,8 +46,8 @@ write_outcome color_strip_engine::write_pdf(const std::filesystem::path&,
     options.catalog = pdf::bookmark_keeping_catalog();
     // Each source page's new page and its content, named by the carried
     // links before the copy: the output document goes on after them.
-    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
-    options.numbers = &numbers;
+    pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
+    options.names = &numbers;
     const pdf::object_numbers::sheet_numbers sheets = numbers.reserve_sheets(reader_.pages.size());
     options.pages = pdf::page_handling::form_object;
     options.tool_caption = "Adding Color Strip Objects";

@@ -72,7 +72,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     // The tool's objects stand between the source's and the page tree the
     // catalog names; the carried links name the pages before the copy.
-    pdf::object_numbers numbers = pdf::numbers_after_source(reader_);
+    pdf::object_numbers numbers = pdf::names_after_source(reader_);
     const add_text_numbering n =
         number_add_text(numbers, add_text_output_pages(s, source_pages), s.gradient.size());
     const std::vector<pdf::reference>& new_pages = n.pages.pages;
@@ -91,7 +91,7 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
 
     // An annotation that pages placed differently share takes a copy per
     // placement, numbered after every object of the tool's own.
-    options.numbers = &numbers;
+    options.names = &numbers;
     carry.number_copies_from(numbers);
     std::vector<std::optional<pdf::pdf_object>> placed_annots(static_cast<std::size_t>(output_pages));
     for (std::int64_t k = 0; k < output_pages; ++k)

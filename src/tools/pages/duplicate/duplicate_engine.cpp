@@ -79,8 +79,8 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     options.keep_object = [&keep](std::int64_t n) { return keep.count(n) != 0; };
     // Every copy keeps the label of the page it copies: the carry reads it
     // from where each copy draws its page.
-    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
-    options.numbers = &numbers;
+    pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
+    options.names = &numbers;
     const auto copies_written = numbers.reserve_sheets(order.size());
     carry_sheet_destinations(options, reader_, user);
 

@@ -169,8 +169,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
 
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
-    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
-    options.numbers = &numbers;
+    pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
+    options.names = &numbers;
     const auto sheet_numbers = numbers.reserve_sheets(grouping.ipage.size());
     const std::vector<pdf::reference>& new_pages = sheet_numbers.pages;
     // A destination opens the first sheet that shows its page, placed as

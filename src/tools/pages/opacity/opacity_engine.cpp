@@ -42,8 +42,8 @@ write_outcome opacity_engine::write_pdf(const std::filesystem::path&, const std:
     options.catalog = pdf::unchanged_catalog();
     // The pages and forms rewritten in the copy name the tool's state, its
     // stream and the scaled copies: their numbers are taken first.
-    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
-    options.numbers = &numbers;
+    pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
+    options.names = &numbers;
     plan.state = numbers.reserve().number;
     plan.stream = numbers.reserve().number;
     plan_opacity(reader_, plan, numbers, user);

@@ -54,8 +54,8 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
 
     const std::vector<bool> req = rotate_req_pages(settings_, reader_.page_dim);
     pdf::copy_writer_options options = form_object_options("Rotating objects", state_.filters);
-    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
-    options.numbers = &numbers;
+    pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
+    options.names = &numbers;
     const auto sheets = numbers.reserve_sheets(reader_.pages.size());
     const std::vector<pdf::reference>& new_pages = sheets.pages;
     const std::vector<pdf::placement> forms = pdf::page_form_placements(reader_, options.forms, user);

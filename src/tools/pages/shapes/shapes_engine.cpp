@@ -85,8 +85,8 @@ write_outcome shapes_engine::write_pdf(const std::filesystem::path&, const std::
     bookmarks.ignore_bookmarks = state_.ignore_bookmarks;
     pdf::copy_writer_options options = pdf::stamp_writer_options(pdf::stamp_tool::shapes, bookmarks);
     // The pages are named by the carried links before the copy.
-    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
-    options.numbers = &numbers;
+    pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
+    options.names = &numbers;
     const shapes_numbering n =
         number_shapes(numbers, pdf::new_page_tree(reader_, options.catalog), source_pages, s.gradient.size());
     const std::vector<pdf::reference>& new_pages = n.pages.pages;

@@ -85,8 +85,8 @@ write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const
     // The page tree takes the first number the source leaves free; the part
     // pages follow in writing order, each with its content stream, and then
     // the font.
-    pdf::object_numbers numbers = pdf::new_object_numbers(reader_, options);
-    options.numbers = &numbers;
+    pdf::object_numbers numbers = pdf::new_object_names(reader_, options);
+    options.names = &numbers;
     const auto parts = numbers.reserve_sheets(part_count);
     // The kids are exactly the part pages written; with a cover the first
     // one written goes last.

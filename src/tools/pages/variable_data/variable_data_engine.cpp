@@ -117,7 +117,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
     }
     // The tool's objects stand between the source's and the page tree the
     // catalog names; the carried links name the pages before the copy.
-    pdf::object_numbers new_numbers = pdf::numbers_after_source(reader_);
+    pdf::object_numbers new_numbers = pdf::names_after_source(reader_);
     const variable_data_numbering n = number_objects(new_numbers, s.items, colors, run.out_count);
     const std::vector<pdf::reference>& new_pages = n.pages.pages;
 
@@ -156,7 +156,7 @@ write_outcome variable_data_engine::write_pdf(const std::filesystem::path& pdf_i
         placed_annots[static_cast<std::size_t>(k)] = carry.page_annotations(
             static_cast<std::size_t>(source_page_of(run, k)), new_pages[static_cast<std::size_t>(k)]);
     // The images are numbered by the output document after the copies.
-    options.numbers = &new_numbers;
+    options.names = &new_numbers;
 
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         image_refusals image_messages;
