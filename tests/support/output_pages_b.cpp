@@ -27,11 +27,16 @@ std::string from_base64(std::string_view in) {
     int have = 0;
     for (const char ch : in) {
         int v = -1;
-        if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
-        else if (ch == '+') v = 62;
-        else if (ch == '/') v = 63;
+        if (ch >= 'A' && ch <= 'Z')
+            v = ch - 'A';
+        else if (ch >= 'a' && ch <= 'z')
+            v = ch - 'a' + 26;
+        else if (ch >= '0' && ch <= '9')
+            v = ch - '0' + 52;
+        else if (ch == '+')
+            v = 62;
+        else if (ch == '/')
+            v = 63;
         if (v < 0) continue;
         bits = (bits << 6) | unsigned(v);
         have += 6;
@@ -63,12 +68,12 @@ bool object_key(const std::string& key, std::int64_t& number, std::int64_t& gene
 
 std::string kind_of(const json_value& v) {
     switch (v.type) {
-    case json_value::kind::null: return "null";
-    case json_value::kind::boolean: return "boolean";
-    case json_value::kind::number: return "number";
-    case json_value::kind::string: return "string";
-    case json_value::kind::array: return "array";
-    case json_value::kind::object: break;
+        case json_value::kind::null: return "null";
+        case json_value::kind::boolean: return "boolean";
+        case json_value::kind::number: return "number";
+        case json_value::kind::string: return "string";
+        case json_value::kind::array: return "array";
+        case json_value::kind::object: break;
     }
     std::string out;
     for (const char* key : {"/Type", "/Subtype"}) {
@@ -83,8 +88,12 @@ std::string kind_of(const json_value& v) {
 
 std::optional<json_value> qpdf_json_with_streams(const std::filesystem::path& file,
                                                  const std::vector<std::string>& refs) {
-    std::vector<std::string> argv = {"qpdf",           "--json=2",         "--json-stream-data=inline",
-                                     "--decode-level=generalized", "--json-key=pages", "--json-key=qpdf"};
+    std::vector<std::string> argv = {"qpdf",
+                                     "--json=2",
+                                     "--json-stream-data=inline",
+                                     "--decode-level=generalized",
+                                     "--json-key=pages",
+                                     "--json-key=qpdf"};
     for (const std::string& ref : refs) {
         // qpdf names an object "12,0".
         std::string object = ref.substr(0, ref.rfind(" R"));
@@ -110,7 +119,10 @@ std::string qpdf_page_content(const json_value& doc, std::string_view page_ref) 
     const json_value& parts = qpdf_resolved(doc, contents);
     if (parts.type != json_value::kind::array) return qpdf_stream_bytes(doc, contents.text);
     std::string out;
-    for (const json_value& part : parts.items) out += qpdf_stream_bytes(doc, part.text) + "\n";
+    for (const json_value& part : parts.items) {
+        if (&part != &parts.items.front()) out += "\n";
+        out += qpdf_stream_bytes(doc, part.text);
+    }
     return out;
 }
 
@@ -127,7 +139,8 @@ std::vector<named_xobject> qpdf_page_xobjects(const json_value& doc, std::string
     }
     const json_value& xobjects = through(doc, (*resources)["/XObject"]);
     std::vector<named_xobject> out;
-    for (std::size_t k = 0; k < xobjects.keys.size(); ++k) out.push_back({xobjects.keys[k], xobjects.items[k].text});
+    for (std::size_t k = 0; k < xobjects.keys.size(); ++k)
+        out.push_back({xobjects.keys[k], xobjects.items[k].text});
     return out;
 }
 
@@ -150,7 +163,8 @@ object_table_check check_object_table(const std::filesystem::path& file) {
         std::int64_t number = 0, generation = 0;
         if (!object_key(key, number, generation)) continue;
         numbers.push_back(number);
-        if (generation != 0) check.faults.push_back(key.substr(4) + ": generation " + std::to_string(generation));
+        if (generation != 0)
+            check.faults.push_back(key.substr(4) + ": generation " + std::to_string(generation));
     }
     std::sort(numbers.begin(), numbers.end());
     check.objects = numbers.size();
@@ -162,11 +176,13 @@ object_table_check check_object_table(const std::filesystem::path& file) {
     }
     const json_value& size = qpdf_object(*doc, "trailer")["/Size"];
     if (size.type != json_value::kind::number || size.number != double(numbers.size() + 1))
-        check.faults.push_back("/Size " + (size.type == json_value::kind::number
-                                               ? std::to_string(std::int64_t(size.number))
-                                               : std::string("missing")) +
+        check.faults.push_back("/Size " +
+                               (size.type == json_value::kind::number
+                                    ? std::to_string(std::int64_t(size.number))
+                                    : std::string("missing")) +
                                " for " + std::to_string(numbers.size()) + " objects");
-    for (const std::string& ref : unresolved_references(*doc)) check.faults.push_back(ref + " names no object");
+    for (const std::string& ref : unresolved_references(*doc))
+        check.faults.push_back(ref + " names no object");
     return check;
 }
 

@@ -105,7 +105,8 @@ inline drawn_sheet drawn_named(const std::string& content, const std::map<std::s
             const std::int64_t index = p.key;
             const matrix& m = stack.back();
             drawn_box b{1e300, 1e300, -1e300, -1e300};
-            for (const auto& [x, y] : {std::pair{0.0, 0.0}, {p.width, 0.0}, {0.0, p.height}, {p.width, p.height}}) {
+            for (const auto& [x, y] :
+                 {std::pair{0.0, 0.0}, {p.width, 0.0}, {0.0, p.height}, {p.width, p.height}}) {
                 const auto [sx, sy] = m.at(x, y);
                 b.left = std::min(b.left, sx), b.right = std::max(b.right, sx);
                 b.bottom = std::min(b.bottom, sy), b.top = std::max(b.top, sy);
