@@ -20,34 +20,6 @@ const json_value& objects_of(const json_value& doc) {
     return sections.items[1];
 }
 
-// qpdf gives decoded data in base64.
-std::string from_base64(std::string_view in) {
-    std::string out;
-    unsigned bits = 0;
-    int have = 0;
-    for (const char ch : in) {
-        int v = -1;
-        if (ch >= 'A' && ch <= 'Z')
-            v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z')
-            v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9')
-            v = ch - '0' + 52;
-        else if (ch == '+')
-            v = 62;
-        else if (ch == '/')
-            v = 63;
-        if (v < 0) continue;
-        bits = (bits << 6) | unsigned(v);
-        have += 6;
-        if (have >= 8) {
-            have -= 8;
-            out.push_back(char((bits >> have) & 0xff));
-        }
-    }
-    return out;
-}
-
 // A dictionary's value, or the object a reference names (its dictionary,
 // for a stream).
 const json_value& through(const json_value& doc, const json_value& v) {
@@ -88,9 +60,14 @@ std::string kind_of(const json_value& v) {
 
 std::optional<json_value> qpdf_json_with_streams(const std::filesystem::path& file,
                                                  const std::vector<std::string>& refs) {
+    // qpdf writes each stream's decoded data to a file of its own and names
+    // the file in the stream's entry; the bytes are read in as "bytes".
+    const temp_folder data;
+    const std::string prefix = (data / "s").string();
     std::vector<std::string> argv = {"qpdf",
                                      "--json=2",
-                                     "--json-stream-data=inline",
+                                     "--json-stream-data=file",
+                                     "--json-stream-prefix=" + prefix,
                                      "--decode-level=generalized",
                                      "--json-key=pages",
                                      "--json-key=qpdf"};
@@ -103,7 +80,25 @@ std::optional<json_value> qpdf_json_with_streams(const std::filesystem::path& fi
     argv.push_back(file.string());
     const run_result r = run_program(argv);
     if (r.exit_code != 0) return std::nullopt;
-    return parse_json(r.output);
+    std::optional<json_value> doc = parse_json(r.output);
+    if (!doc || doc->items.empty()) return doc;
+    json_value* sections = nullptr;
+    for (std::size_t k = 0; k < doc->keys.size(); ++k)
+        if (doc->keys[k] == "qpdf") sections = &doc->items[k];
+    if (!sections || sections->items.size() < 2) return doc;
+    for (json_value& entry : sections->items[1].items) {
+        for (std::size_t k = 0; k < entry.keys.size(); ++k) {
+            if (entry.keys[k] != "stream") continue;
+            json_value& stream = entry.items[k];
+            json_value bytes;
+            bytes.type = json_value::kind::string;
+            if (stream["datafile"].type == json_value::kind::string)
+                bytes.text = read_bytes(stream["datafile"].text);
+            stream.keys.push_back("bytes");
+            stream.items.push_back(std::move(bytes));
+        }
+    }
+    return doc;
 }
 
 const json_value& qpdf_stream_dictionary(const json_value& doc, std::string_view ref) {
@@ -111,7 +106,7 @@ const json_value& qpdf_stream_dictionary(const json_value& doc, std::string_view
 }
 
 std::string qpdf_stream_bytes(const json_value& doc, std::string_view ref) {
-    return from_base64(objects_of(doc)["obj:" + std::string(ref)]["stream"]["data"].text);
+    return objects_of(doc)["obj:" + std::string(ref)]["stream"]["bytes"].text;
 }
 
 std::string qpdf_page_content(const json_value& doc, std::string_view page_ref) {
@@ -141,6 +136,22 @@ std::vector<named_xobject> qpdf_page_xobjects(const json_value& doc, std::string
     std::vector<named_xobject> out;
     for (std::size_t k = 0; k < xobjects.keys.size(); ++k)
         out.push_back({xobjects.keys[k], xobjects.items[k].text});
+    return out;
+}
+
+std::string flat_page_tree_faults(const json_value& doc) {
+    const json_value& catalog = qpdf_resolved(doc, qpdf_object(doc, "trailer")["/Root"]);
+    const json_value& tree = qpdf_resolved(doc, catalog["/Pages"]);
+    const std::vector<std::string> pages = qpdf_pages(doc);
+    const json_value& kids = qpdf_resolved(doc, tree["/Kids"]);
+    std::string out;
+    if (tree["/Type"].text != "/Pages") out += "the catalog's /Pages is no page tree; ";
+    if (tree["/Count"].number != double(pages.size()))
+        out += "/Count " + std::to_string(std::int64_t(tree["/Count"].number)) + " for " +
+               std::to_string(pages.size()) + " pages; ";
+    std::vector<std::string> listed;
+    for (const json_value& kid : kids.items) listed.push_back(kid.text);
+    if (listed != pages) out += "the kids are not the pages in order";
     return out;
 }
 

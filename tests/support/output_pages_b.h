@@ -15,10 +15,10 @@
 
 namespace orvane::test {
 
-// `qpdf --json` on a file with each stream's data decoded and held inline,
+// `qpdf --json` on a file with each stream's data as qpdf decodes it,
 // limited to the pages and the objects, or only to the objects `refs`
-// names ("12 0 R") when it names any (a font's program makes a long
-// text); nullopt unless qpdf exits 0.
+// names ("12 0 R") when it names any (a font's program is long); nullopt
+// unless qpdf exits 0.
 std::optional<json_value> qpdf_json_with_streams(const std::filesystem::path& file,
                                                  const std::vector<std::string>& refs = {});
 
@@ -37,6 +37,11 @@ struct named_xobject {
     std::string name, ref;
 };
 std::vector<named_xobject> qpdf_page_xobjects(const json_value& doc, std::string_view page_ref);
+
+// What keeps the catalog's /Pages from being one flat tree of the pages
+// qpdf lists, in their order, its /Count saying how many: empty when it is
+// one.
+std::string flat_page_tree_faults(const json_value& doc);
 
 // The objects' table of a written file as qpdf reads it: the number of
 // objects, and one line for each thing wrong with how they are numbered

@@ -78,6 +78,23 @@ TEST(output_pages_b, a_gap_a_generation_a_wrong_size_and_a_dangling_reference_ar
     }
 }
 
+TEST(output_pages_b, a_flat_tree_of_the_pages_reads_clean_and_a_nested_one_does_not) {
+    temp_folder dir;
+    const auto file = dir / "tree.pdf";
+    write_bytes(file, two_pages().bytes);
+    const auto flat = qpdf_json_pages(file);
+    ASSERT_TRUE(flat.has_value());
+    EXPECT_EQ(flat_page_tree_faults(*flat), "");
+    pdf_builder b;
+    b.add_page(page_spec{});
+    b.add_page(page_spec{});
+    b.group_pages("");
+    write_bytes(file, b.build());
+    const auto nested = qpdf_json_pages(file);
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_EQ(flat_page_tree_faults(*nested), "the kids are not the pages in order");
+}
+
 TEST(output_pages_b, object_kinds_name_each_object_in_number_order) {
     temp_folder dir;
     const auto file = dir / "kinds.pdf";

@@ -106,13 +106,8 @@ TEST(gang_files, front_and_back_carry_alternate_pages_and_hold_their_objects_ali
         const auto doc = test::qpdf_json_pages(f);
         ASSERT_TRUE(doc.has_value());
         kinds.push_back(test::object_kinds(*doc));
-        const test::json_value& catalog =
-            test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
-        const test::json_value& tree = test::qpdf_resolved(*doc, catalog["/Pages"]);
-        EXPECT_EQ(tree["/Type"].text, "/Pages");
-        EXPECT_EQ(tree["/Count"].number, 1);
-        ASSERT_EQ(tree["/Kids"].items.size(), 1u);
-        EXPECT_EQ(tree["/Kids"].items[0].text, test::qpdf_pages(*doc).at(0));
+        EXPECT_EQ(test::qpdf_pages(*doc).size(), 1u);
+        EXPECT_EQ(test::flat_page_tree_faults(*doc), "");
         // The sheet draws its three pages, each a form.
         EXPECT_EQ(test::drawn_in_file(f).boxes.size(), 3u);
     }

@@ -346,12 +346,7 @@ TEST_F(ManualRun, ObjectsAreNumberedFromOneWithoutGapsAndEachWriteIsTheSame) {
         ASSERT_TRUE(doc.has_value());
         const std::vector<std::string> sheets = test::qpdf_pages(*doc);
         ASSERT_EQ(sheets.size(), 2u);
-        const test::json_value& catalog =
-            test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
-        const test::json_value& tree = test::qpdf_resolved(*doc, catalog["/Pages"]);
-        EXPECT_EQ(tree["/Count"].number, 2);
-        ASSERT_EQ(tree["/Kids"].items.size(), 2u);
-        for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(tree["/Kids"].items[k].text, sheets[k]) << k;
+        EXPECT_EQ(test::flat_page_tree_faults(*doc), "");
         const auto data = test::qpdf_json_with_streams(out);
         ASSERT_TRUE(data.has_value());
         EXPECT_NE(test::qpdf_page_content(*data, sheets[0]).find(" Do"), std::string::npos);

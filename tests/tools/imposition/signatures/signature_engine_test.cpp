@@ -137,13 +137,8 @@ TEST(signature_engine, objects_are_numbered_from_one_without_gaps) {
         ASSERT_TRUE(doc.has_value());
         const std::vector<std::string> sides = test::qpdf_pages(*doc);
         ASSERT_EQ(sides.size(), 2u);
-        const test::json_value& catalog =
-            test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
-        const test::json_value& tree = test::qpdf_resolved(*doc, catalog["/Pages"]);
-        EXPECT_EQ(tree["/Count"].number, 2);
-        ASSERT_EQ(tree["/Kids"].items.size(), 2u);
+        EXPECT_EQ(test::flat_page_tree_faults(*doc), "");
         for (std::size_t k = 0; k < 2; ++k) {
-            EXPECT_EQ(tree["/Kids"].items[k].text, sides[k]) << k;
             std::size_t forms = 0;
             for (const test::named_xobject& x : test::qpdf_page_xobjects(*doc, sides[k]))
                 forms += test::qpdf_stream_dictionary(*doc, x.ref)["/Subtype"].text == "/Form";

@@ -121,12 +121,9 @@ TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
     const auto doc = test::qpdf_json_pages(r.out);
     ASSERT_TRUE(doc.has_value());
     const std::vector<std::string> sheets = test::qpdf_pages(*doc);
-    const test::json_value& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
-    const test::json_value& tree = test::qpdf_resolved(*doc, catalog["/Pages"]);
-    EXPECT_EQ(tree["/Count"].number, 3);
-    ASSERT_EQ(tree["/Kids"].items.size(), 3u);
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(test::flat_page_tree_faults(*doc), "");
     for (std::size_t k = 0; k < 3; ++k) {
-        EXPECT_EQ(tree["/Kids"].items[k].text, sheets.at(k)) << k;
         const test::json_value& sheet = test::qpdf_object(*doc, sheets[k]);
         const test::json_value& fonts =
             test::qpdf_resolved(*doc, test::qpdf_resolved(*doc, sheet["/Resources"])["/Font"]);
