@@ -32,12 +32,14 @@ built two_pages(bool gap = false) {
     return out;
 }
 
-object_table_check checked(const std::string& bytes) {
+// Bytes written to a file of a folder of their own.
+struct written_file {
     temp_folder dir;
-    const auto file = dir / "table.pdf";
-    write_bytes(file, bytes);
-    return check_object_table(file);
-}
+    std::filesystem::path path;
+    explicit written_file(const std::string& bytes) : path(dir / "out.pdf") { write_bytes(path, bytes); }
+};
+
+object_table_check checked(const std::string& bytes) { return check_object_table(written_file(bytes).path); }
 
 TEST(output_pages_b, a_table_from_one_without_gaps_reads_complete) {
     const auto check = checked(two_pages().bytes);
@@ -79,27 +81,21 @@ TEST(output_pages_b, a_gap_a_generation_a_wrong_size_and_a_dangling_reference_ar
 }
 
 TEST(output_pages_b, a_flat_tree_of_the_pages_reads_clean_and_a_nested_one_does_not) {
-    temp_folder dir;
-    const auto file = dir / "tree.pdf";
-    write_bytes(file, two_pages().bytes);
-    const auto flat = qpdf_json_pages(file);
+    const auto flat = qpdf_json_pages(written_file(two_pages().bytes).path);
     ASSERT_TRUE(flat.has_value());
     EXPECT_EQ(flat_page_tree_faults(*flat), "");
     pdf_builder b;
     b.add_page(page_spec{});
     b.add_page(page_spec{});
     b.group_pages("");
-    write_bytes(file, b.build());
-    const auto nested = qpdf_json_pages(file);
+    const auto nested = qpdf_json_pages(written_file(b.build()).path);
     ASSERT_TRUE(nested.has_value());
     EXPECT_EQ(flat_page_tree_faults(*nested), "the kids are not the pages in order");
 }
 
 TEST(output_pages_b, object_kinds_name_each_object_in_number_order) {
-    temp_folder dir;
-    const auto file = dir / "kinds.pdf";
-    write_bytes(file, two_pages().bytes);
-    const auto doc = qpdf_json_pages(file);
+    const written_file file(two_pages().bytes);
+    const auto doc = qpdf_json_pages(file.path);
     ASSERT_TRUE(doc.has_value());
     const auto kinds = object_kinds(*doc);
     ASSERT_EQ(kinds.size(), 7u);
@@ -109,7 +105,7 @@ TEST(output_pages_b, object_kinds_name_each_object_in_number_order) {
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "stream dictionary"), 2);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "dictionary"), 1);
     // The second page draws red, as qpdf decodes its content.
-    const auto data = qpdf_json_with_streams(file);
+    const auto data = qpdf_json_with_streams(file.path);
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(qpdf_page_content(*data, qpdf_pages(*data).at(1)), "1 0 0 rg 0 0 10 10 re f");
 }
