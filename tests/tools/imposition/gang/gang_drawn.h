@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "geometry/number_text.h"
+#include "support/output_pages_b.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "tools/imposition/gang/gang_layout.h"
 
 namespace orvane::test {
@@ -30,24 +32,32 @@ struct drawn_line {
 };
 
 struct drawn_sheet {
-    std::map<std::int64_t, drawn_box> boxes;  // page index -> its box on the sheet
+    std::map<std::int64_t, drawn_box> boxes;  // page index (form, in a file) -> its box on the sheet
     std::vector<drawn_line> lines;
-    std::vector<std::int64_t> forms;  // the form numbers the file holds, in its order
+    // In a file: the forms the sheet names, by the number qpdf reads them
+    // under, in the order of its resources, and what each draws.
+    std::vector<std::int64_t> forms;
+    std::map<std::int64_t, std::string> form_contents;
 };
 
-// Runs the content stream's q, Q and cm and, for every "/Pn Do", takes the
-// box of form n (a page of the given size from 0 0) through the current
-// matrix, and for every "m" and "l" the line's ends. A page drawn twice
-// fails.
-inline drawn_sheet drawn_content(const std::string& content, const std::vector<gang_page>& pages) {
+// A form a content stream draws by its resource name: the key its box is
+// filed under, and its size (a page from 0 0).
+struct drawn_form {
+    std::int64_t key = 0;
+    double width = 0, height = 0;
+};
+
+// Runs the content stream's q, Q and cm and, for every "/Name Do", takes
+// the box of the form of that name through the current matrix, and for
+// every "m" and "l" the line's ends. A form drawn twice, or one the names
+// do not hold, fails.
+inline drawn_sheet drawn_named(const std::string& content, const std::map<std::string, drawn_form>& forms) {
     struct matrix {
         double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
         std::pair<double, double> at(double x, double y) const {
             return {a * x + c * y + e, b * x + d * y + f};
         }
     };
-    std::map<std::int64_t, std::int64_t> page_of_form;
-    for (std::size_t k = 0; k < pages.size(); ++k) page_of_form[pages[k].form] = static_cast<std::int64_t>(k);
     std::vector<matrix> stack{matrix{}};
     std::vector<double> operands;
     std::string name;
@@ -85,13 +95,18 @@ inline drawn_sheet drawn_content(const std::string& content, const std::vector<g
             out.lines.push_back({from.first, from.second, to.first, to.second});
             from = to;
         } else if (token == "Do") {
-            const std::int64_t form = std::stoll(name.substr(2));
-            const std::int64_t index = page_of_form.at(form);
-            const gang_page& p = pages[static_cast<std::size_t>(index)];
+            const auto named = forms.find(name);
+            if (named == forms.end()) {
+                ADD_FAILURE() << name << " drawn but not named";
+                operands.clear();
+                continue;
+            }
+            const drawn_form& p = named->second;
+            const std::int64_t index = p.key;
             const matrix& m = stack.back();
             drawn_box b{1e300, 1e300, -1e300, -1e300};
             for (const auto& [x, y] :
-                 {std::pair{0.0, 0.0}, {p.box.width(), 0.0}, {0.0, p.box.height()}, {p.box.width(), p.box.height()}}) {
+                 {std::pair{0.0, 0.0}, {p.width, 0.0}, {0.0, p.height}, {p.width, p.height}}) {
                 const auto [sx, sy] = m.at(x, y);
                 b.left = std::min(b.left, sx), b.right = std::max(b.right, sx);
                 b.bottom = std::min(b.bottom, sy), b.top = std::max(b.top, sy);
@@ -111,37 +126,70 @@ inline drawn_sheet drawn_content(const std::string& content, const std::vector<g
     return out;
 }
 
+// The same for the forms of `pages`, each named "/P" and its form number,
+// the boxes keyed by page index.
+inline drawn_sheet drawn_content(const std::string& content, const std::vector<gang_page>& pages) {
+    std::map<std::string, drawn_form> forms;
+    for (std::size_t k = 0; k < pages.size(); ++k)
+        forms["/P" + std::to_string(pages[k].form)] = {static_cast<std::int64_t>(k), pages[k].box.width(),
+                                                       pages[k].box.height()};
+    return drawn_named(content, forms);
+}
+
 inline std::map<std::int64_t, drawn_box> drawn_boxes(const std::string& content,
                                                      const std::vector<gang_page>& pages) {
     return drawn_content(content, pages).boxes;
 }
 
-// What a written gang sheet draws, read from the file: each form's /BBox
-// and the sheet's content stream (the file's last stream). The boxes are
-// keyed by form number.
+// What a written gang sheet (a file of one page) draws, read from the file
+// as qpdf decodes it: the forms its /Resources /XObject names, each by its
+// /BBox, and its content stream. The boxes are keyed by the number qpdf
+// reads each form under.
 inline drawn_sheet drawn_in_file(const std::filesystem::path& file) {
-    const std::string bytes = test::read_bytes(file);
-    std::vector<gang_page> forms;
-    for (std::size_t at = bytes.find("/Subtype /Form"); at != std::string::npos;
-         at = bytes.find("/Subtype /Form", at + 1)) {
-        const std::size_t obj = bytes.rfind(" 0 obj", at);
-        std::size_t start = obj;
-        while (start > 0 && std::isdigit(static_cast<unsigned char>(bytes[start - 1]))) --start;
-        const std::size_t box = bytes.find("/BBox [", at);
-        std::istringstream in(bytes.substr(box + 7, 80));
-        double l = 0, b = 0, r = 0, t = 0;
-        in >> l >> b >> r >> t;
-        forms.push_back({std::stoll(bytes.substr(start, obj - start)), {0, 0, r - l, t - b}});
+    const auto doc = qpdf_json_pages(file);
+    if (!doc) {
+        ADD_FAILURE() << "qpdf could not read " << file;
+        return {};
     }
-    const std::size_t stream = bytes.rfind("stream\r\n", bytes.rfind("endstream"));
-    const std::size_t end = bytes.rfind("endstream");
-    drawn_sheet by_page = drawn_content(bytes.substr(stream + 8, end - stream - 8), forms);
-    drawn_sheet by_form;
-    by_form.lines = std::move(by_page.lines);
-    for (const gang_page& f : forms) by_form.forms.push_back(f.form);
-    for (const auto& [index, b] : by_page.boxes)
-        by_form.boxes[forms[static_cast<std::size_t>(index)].form] = b;
-    return by_form;
+    const std::vector<std::string> sheets = qpdf_pages(*doc);
+    EXPECT_EQ(sheets.size(), 1u) << file;
+    if (sheets.empty()) return {};
+    const std::vector<named_xobject> named = qpdf_page_xobjects(*doc, sheets[0]);
+    // The streams' data comes in a second reading of only the sheet, its
+    // content and its forms.
+    std::vector<std::string> wanted = {sheets[0]};
+    const json_value& contents = qpdf_resolved(*doc, qpdf_object(*doc, sheets[0])["/Contents"]);
+    if (contents.type == json_value::kind::array) {
+        for (const json_value& part : contents.items) wanted.push_back(part.text);
+    } else {
+        wanted.push_back(qpdf_object(*doc, sheets[0])["/Contents"].text);
+    }
+    for (const named_xobject& x : named) wanted.push_back(x.ref);
+    const auto data = qpdf_json_with_streams(file, wanted);
+    if (!data) {
+        ADD_FAILURE() << "qpdf could not decode " << file;
+        return {};
+    }
+    std::map<std::string, drawn_form> forms;
+    drawn_sheet out;
+    for (const named_xobject& x : named) {
+        const json_value& dict = qpdf_stream_dictionary(*doc, x.ref);
+        if (dict["/Subtype"].text != "/Form") continue;
+        const json_value& bbox = qpdf_resolved(*doc, dict["/BBox"]);
+        if (bbox.items.size() != 4) {
+            ADD_FAILURE() << x.name << " has no /BBox";
+            continue;
+        }
+        const std::int64_t key = std::stoll(x.ref);
+        forms[x.name] = {key, bbox.items[2].number - bbox.items[0].number,
+                         bbox.items[3].number - bbox.items[1].number};
+        out.forms.push_back(key);
+        out.form_contents[key] = qpdf_stream_bytes(*data, x.ref);
+    }
+    drawn_sheet drawn = drawn_named(qpdf_page_content(*data, sheets[0]), forms);
+    out.boxes = std::move(drawn.boxes);
+    out.lines = std::move(drawn.lines);
+    return out;
 }
 
 }  // namespace orvane::test

@@ -1,15 +1,18 @@
 // Gang-up files end to end: inputs built in the test are read with the
 // gang-up reader profile and written through the one copy writer; the
 // outputs are checked with qpdf, pdfinfo and pixels rendered by pdftoppm,
-// and the new objects' numbers are read from the bytes.
+// and their objects are read through qpdf.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "pdf/page_reader.h"
+#include "support/output_pages_b.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
+#include "tools/imposition/gang/gang_drawn.h"
 #include "tools/imposition/gang/gang_engine.h"
 #include "tools/imposition/ups/ups_fixture.h"
 
@@ -30,8 +33,6 @@ void load(loaded& l, const std::string& bytes) {
     pdf::blank(l.reader);
     ASSERT_TRUE(pdf::analyze(l.reader, l.user));
 }
-
-bool has(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
 
 TEST(gang_output_path, side_and_layout_suffixes) {
     gang_settings s;
@@ -68,13 +69,12 @@ TEST(gang_pass_settings, work_and_turn_halves_the_widths_of_a_copy) {
     EXPECT_EQ(s.sh_wd, "320.00");
 }
 
-TEST(gang_files, front_and_back_carry_alternate_pages_and_number_their_objects_alike) {
+TEST(gang_files, front_and_back_carry_alternate_pages_and_hold_their_objects_alike) {
     test::temp_folder dir;
     const fs::path in = dir / "report.pdf";
     test::write_bytes(in, test::coloured_pages(6));
     loaded l;
     load(l, test::read_bytes(in));
-    const std::int64_t big_l = l.reader.last_obj;
 
     gang_settings s;
     s.frontback = true;
@@ -94,21 +94,24 @@ TEST(gang_files, front_and_back_carry_alternate_pages_and_number_their_objects_a
         const auto sizes = test::pdfinfo_page_sizes(f);
         ASSERT_EQ(sizes.size(), 1u);
     }
-    const std::string fb = test::read_bytes(front.output);
-    const std::string bb = test::read_bytes(back.output);
-    const auto n = [](std::int64_t v) { return std::to_string(v); };
-    // Each file's page tree takes the first number the source leaves free,
-    // then come the font's three objects, then the sheet and its content,
-    // with no number left without an object.
-    for (const std::string* bytes : {&fb, &bb}) {
-        EXPECT_TRUE(has(*bytes, "\r" + n(big_l + 1) + " 0 obj\r<</Type /Pages /Count 1 /Kids [\r" +
-                                    n(big_l + 5) + " 0 R]"));
-        EXPECT_TRUE(has(*bytes, "/Pages " + n(big_l + 1) + " 0 R"));
-        EXPECT_TRUE(has(*bytes, "\r" + n(big_l + 2) + " 0 obj\r<</Subtype/TrueType"));
-        for (std::int64_t k = big_l + 1; k <= big_l + 6; ++k)
-            EXPECT_TRUE(has(*bytes, "\r" + n(k) + " 0 obj")) << k;
-        EXPECT_FALSE(has(*bytes, "\r" + n(big_l + 7) + " 0 obj"));
+    // Each file's objects are numbered from one with none left out, and
+    // the two files, which differ only in the pages they carry, hold the
+    // same objects in the same order. The catalog leads to a tree of the
+    // one sheet.
+    std::vector<std::vector<std::string>> kinds;
+    for (const auto& f : {front.output, back.output}) {
+        SCOPED_TRACE(f.filename().string());
+        const test::object_table_check table = test::check_object_table(f);
+        EXPECT_TRUE(table.complete()) << table.text();
+        const auto doc = test::qpdf_json_pages(f);
+        ASSERT_TRUE(doc.has_value());
+        kinds.push_back(test::object_kinds(*doc));
+        EXPECT_EQ(test::qpdf_pages(*doc).size(), 1u);
+        EXPECT_EQ(test::flat_page_tree_faults(*doc), "");
+        // The sheet draws its three pages, each a form.
+        EXPECT_EQ(test::drawn_in_file(f).boxes.size(), 3u);
     }
+    EXPECT_EQ(kinds[0], kinds[1]);
 
     // Three pages of 100 x 140 mm in a row from the print area's corner
     // (7.09, 35.435): the front red, blue, magenta; the back green, yellow,

@@ -174,18 +174,30 @@ TEST(gang_print_area, pages_past_the_print_area_are_left_off_and_named) {
 // Pages of the given displayed sizes in millimetres, each turned by
 // `rotate` degrees through /Rotate (its media box the other way round where
 // a quarter turn shows it so).
+// Each page filled in a blue of its own, 0.8 0.9k 1 for page index k, so
+// that the form a sheet draws tells which page it is.
+std::string page_fill(std::size_t index) { return "0.8 0.9" + std::to_string(index) + " 1 rg"; }
+
 std::string turned_pages(const std::vector<std::pair<double, double>>& sizes, int rotate) {
     test::pdf_builder b;
-    for (const auto& [w, h] : sizes) {
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        const auto [w, h] = sizes[k];
         const bool across = rotate % 180 != 0;
         test::page_spec p;
         p.media = test::box{0, 0, mm(across ? h : w), mm(across ? w : h)};
         if (rotate != 0) p.rotate = rotate;
-        p.content = "0.8 0.9 1 rg 0 0 " + std::to_string(mm(across ? h : w)) + " " +
+        p.content = page_fill(k) + " 0 0 " + std::to_string(mm(across ? h : w)) + " " +
                     std::to_string(mm(across ? w : h)) + " re f";
         b.add_page(p);
     }
     return b.build();
+}
+
+// The index of the page whose fill form `content` draws; -1 for none.
+int page_of_form(const std::string& content, std::size_t pages) {
+    for (std::size_t k = 0; k < pages; ++k)
+        if (content.find(page_fill(k) + " ") != std::string::npos) return int(k);
+    return -1;
 }
 
 struct marks_case {
@@ -376,12 +388,10 @@ TEST(gang_print_area, cut_marks_lie_inside_the_print_area) {
                                y <= top + slack;
                     };
                     const test::drawn_sheet drawn = test::drawn_in_file(outs[k]);
-                    std::vector<std::int64_t> forms = drawn.forms;
-                    std::sort(forms.begin(), forms.end());
-                    ASSERT_EQ(forms.size(), c.sizes.size());
                     std::set<int> placed;
                     for (const auto& [form, b] : drawn.boxes) {
-                        const int index = int(std::find(forms.begin(), forms.end(), form) - forms.begin());
+                        const int index = page_of_form(drawn.form_contents.at(form), c.sizes.size());
+                        ASSERT_GE(index, 0) << "form " << form << " draws " << drawn.form_contents.at(form);
                         placed.insert(index);
                         const auto [w, h] = c.sizes[std::size_t(index)];
                         // Drawn at its own size, upright or turned a quarter.

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/output_pages_b.h"
 #include "support/pdf_builder.h"
-#include "support/print_area.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/print_area.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/manual/manual_engine.h"
 #include "tools/imposition/manual/manual_placement.h"
@@ -318,13 +320,12 @@ TEST_F(ManualRun, OversizePagesAreNamedInOneMessage) {
     }
 }
 
-TEST_F(ManualRun, ObjectNumbersFollowTheFirstFreeNumberAndStayTheSameEachWrite) {
+TEST_F(ManualRun, ObjectsAreNumberedFromOneWithoutGapsAndEachWriteIsTheSame) {
     for (auto form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
         SCOPED_TRACE(test::form_name(form));
         manual_engine e;
         const auto file = input(2, form);
         ASSERT_TRUE(e.impose_pages(file, user));
-        const std::int64_t a = e.reader().last_obj;
         e.layout().sh_wd = "210";
         e.layout().sh_ht = "297";
         e.layout().sheet_count = 2;
@@ -332,26 +333,32 @@ TEST_F(ManualRun, ObjectNumbersFollowTheFirstFreeNumberAndStayTheSameEachWrite) 
         const auto out = e.create_pdf(user);
         ASSERT_EQ(out, dir / "brochure_manual.pdf");
         EXPECT_QPDF_CHECK_OK(out);
-        const std::string bytes = test::read_bytes(out);
-        const auto has = [&](std::int64_t n, const std::string& what) {
-            return bytes.find(std::to_string(n) + " 0 obj\r" + what) != std::string::npos;
-        };
-        // The sheets follow the page tree; the font, which the output
-        // document numbers, follows them.
-        EXPECT_TRUE(has(a + 6, "<<")) << "font at " << a + 6;
-        EXPECT_TRUE(has(a + 1, "<</Type /Pages /Count 2 /Kids [\r" + std::to_string(a + 2) + " 0 R " +
-                                   std::to_string(a + 4) + " 0 R]>>"));
-        EXPECT_TRUE(has(a + 3, "<</Length "));
-        EXPECT_TRUE(has(a + 5, "<</Length 0>>")) << "the empty sheet is a blank page";
+        const test::object_table_check table = test::check_object_table(out);
+        EXPECT_TRUE(table.complete()) << table.text();
         const auto sizes = test::pdfinfo_page_sizes(out);
         ASSERT_EQ(sizes.size(), 2u);
         EXPECT_NEAR(sizes[1].width, 595.28, 0.01);
 
+        // The catalog's tree holds the two sheets in order; the first
+        // draws its page, the second, which no cell uses, is blank, and the
+        // mark font is there for the sheets' text.
+        const auto doc = test::qpdf_json_pages(out);
+        ASSERT_TRUE(doc.has_value());
+        const std::vector<std::string> sheets = test::qpdf_pages(*doc);
+        ASSERT_EQ(sheets.size(), 2u);
+        EXPECT_EQ(test::flat_page_tree_faults(*doc), "");
+        const auto data = test::qpdf_json_with_streams(out);
+        ASSERT_TRUE(data.has_value());
+        EXPECT_NE(test::qpdf_page_content(*data, sheets[0]).find(" Do"), std::string::npos);
+        EXPECT_EQ(test::qpdf_page_content(*data, sheets[1]), "") << "the empty sheet is a blank page";
+        const std::vector<std::string> kinds = test::object_kinds(*doc);
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), "/Font /TrueType"), kinds.end());
+
+        const std::string first = test::read_bytes(out);
         const auto again = e.create_pdf(user);
         ASSERT_EQ(again, out);
         EXPECT_QPDF_CHECK_OK(again);
-        const std::string second = test::read_bytes(again);
-        EXPECT_NE(second.find(std::to_string(a + 1) + " 0 obj\r<</Type /Pages"), std::string::npos);
+        EXPECT_EQ(test::read_bytes(again), first) << "a second write of the same layout";
         EXPECT_EQ(user.messages.back(), "brochure_manual.pdf Created.");
     }
 }

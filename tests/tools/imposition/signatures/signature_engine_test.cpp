@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "support/copy_tool.h"
+#include "support/output_pages_b.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/print_area.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "tools/imposition/signatures/signature_engine.h"
 #include "tools/tool_engines.h"
@@ -118,24 +120,35 @@ TEST(signature_engine, eight_pages_on_eight_portrait) {
     expect_cell(*back, x2, y2, 2, true, "back 4");
 }
 
-TEST(signature_engine, output_numbering_follows_the_source) {
-    stepped s;
-    const std::string pdf = coloured_pages(8);
-    run_step(s, pdf, "");
-    const std::string bytes = test::read_bytes(s.dir / "job_8 Portrait.pdf");
-    // The builder numbers the source objects 1 to N; the page tree is N + 1
-    // and the catalog points to it; the mark font takes N + 2 to N + 4 and
-    // the sides follow it, no number left without an object.
-    const auto xref = pdf.rfind("trailer");
-    const auto size_at = pdf.find("/Size ", xref);
-    const long n = std::stol(pdf.substr(size_at + 6)) - 1;
-    const std::string tree = std::to_string(n + 1) + " 0 obj\r<</Type /Pages /Count 2 /Kids [\r" +
-                             std::to_string(n + 5) + " 0 R " + std::to_string(n + 7) + " 0 R]>>\rendobj\r";
-    EXPECT_NE(bytes.find(tree), std::string::npos);
-    EXPECT_NE(bytes.find("/Pages " + std::to_string(n + 1) + " 0 R"), std::string::npos);
-    EXPECT_NE(bytes.find("\r" + std::to_string(n + 2) + " 0 obj\r<</Subtype/TrueType"), std::string::npos);
-    for (long k = n + 1; k <= n + 8; ++k)
-        EXPECT_NE(bytes.find("\r" + std::to_string(k) + " 0 obj"), std::string::npos) << k;
+TEST(signature_engine, objects_are_numbered_from_one_without_gaps) {
+    // The same source run twice, in two folders, writes the same bytes.
+    std::string written[2];
+    for (std::string& bytes : written) {
+        stepped s;
+        run_step(s, coloured_pages(8), "");
+        const auto out = s.dir / "job_8 Portrait.pdf";
+        ASSERT_TRUE(std::filesystem::exists(out));
+        EXPECT_QPDF_CHECK_OK(out);
+        const test::object_table_check table = test::check_object_table(out);
+        EXPECT_TRUE(table.complete()) << table.text();
+        // The catalog's tree holds the two sides in order, each drawing its
+        // four pages as forms, and the mark font is there for their text.
+        const auto doc = test::qpdf_json_pages(out);
+        ASSERT_TRUE(doc.has_value());
+        const std::vector<std::string> sides = test::qpdf_pages(*doc);
+        ASSERT_EQ(sides.size(), 2u);
+        EXPECT_EQ(test::flat_page_tree_faults(*doc), "");
+        for (std::size_t k = 0; k < 2; ++k) {
+            std::size_t forms = 0;
+            for (const test::named_xobject& x : test::qpdf_page_xobjects(*doc, sides[k]))
+                forms += test::qpdf_stream_dictionary(*doc, x.ref)["/Subtype"].text == "/Form";
+            EXPECT_EQ(forms, 4u) << "side " << k + 1;
+        }
+        const std::vector<std::string> kinds = test::object_kinds(*doc);
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), "/Font /TrueType"), kinds.end());
+        bytes = test::read_bytes(out);
+    }
+    EXPECT_EQ(written[0], written[1]);
 }
 
 TEST(signature_engine, object_stream_input_gives_a_valid_file) {

@@ -100,7 +100,6 @@ struct imposed {
     write_outcome outcome;
     single_copy_plan plan;
     std::vector<std::int64_t> page_numbers;  // the input's page objects in order
-    std::int64_t last_obj = 0;               // the reader's, after the analysis
 };
 
 void impose(imposed& r, const std::string& input, const single_copy_settings& s, bool ignore_bookmarks = true,
@@ -116,7 +115,6 @@ void impose(imposed& r, const std::string& input, const single_copy_settings& s,
     test::write_bytes(in, input);
     ASSERT_TRUE(engine.analyze(input, r.user));
     ASSERT_TRUE(engine.check_file(r.user));
-    r.last_obj = engine.reader().last_obj;
     r.out = output_name(in, "_single.pdf");
     r.outcome = engine.write_pdf(in, r.out, r.user);
     for (const auto& ref : engine.reader().pages) r.page_numbers.push_back(ref.number);
@@ -558,10 +556,12 @@ TEST(single_copy_engine, catalog_drops_bookmarks_and_structure_and_points_at_the
         const auto doc = test::qpdf_json(r.out);
         ASSERT_TRUE(source.has_value());
         ASSERT_TRUE(doc.has_value());
+        // The source's catalog is carried, less what the sheets cannot keep.
         const std::string root = test::qpdf_object(*doc, "trailer")["/Root"].text;
-        EXPECT_EQ(root, test::qpdf_object(*source, "trailer")["/Root"].text);
         const test::json_value& catalog = test::qpdf_object(*doc, root);
-        const test::json_value& source_catalog = test::qpdf_object(*source, root);
+        const test::json_value& source_catalog =
+            test::qpdf_object(*source, test::qpdf_object(*source, "trailer")["/Root"].text);
+        EXPECT_EQ(catalog["/Type"].text, "/Catalog");
         ASSERT_TRUE(source_catalog.has("/Outlines"));
         ASSERT_TRUE(source_catalog.has("/StructTreeRoot"));
         EXPECT_FALSE(catalog.has("/Outlines"));
@@ -570,11 +570,12 @@ TEST(single_copy_engine, catalog_drops_bookmarks_and_structure_and_points_at_the
             ASSERT_TRUE(source_catalog.has(kept)) << kept;
             EXPECT_TRUE(catalog.has(kept)) << kept;
         }
-        EXPECT_EQ(catalog["/PageLabels"].text, source_catalog["/PageLabels"].text);
-        EXPECT_EQ(catalog["/Names"].text, source_catalog["/Names"].text);
         EXPECT_EQ(catalog["/PageMode"].text, "/UseOutlines");
-        // qpdf follows the kept entries: the labels number the sheets, the
-        // names tree is still there, and no bookmark is left.
+        // qpdf follows the kept entries: the source's labels number the
+        // sheets, the names tree is still there, and no bookmark is left.
+        const test::json_value& source_labels = (*source)["pagelabels"];
+        ASSERT_EQ(source_labels.items.size(), 1u);
+        EXPECT_EQ(source_labels.items[0]["label"]["/S"].text, "/r");
         const test::json_value& labels = (*doc)["pagelabels"];
         ASSERT_EQ(labels.items.size(), 1u);
         EXPECT_EQ(labels.items[0]["label"]["/S"].text, "/r");
@@ -582,11 +583,11 @@ TEST(single_copy_engine, catalog_drops_bookmarks_and_structure_and_points_at_the
                         .has("/Names"));
         EXPECT_TRUE((*doc)["outlines"].items.empty());
 
-        // /Pages names the new tree, the first number the source leaves
-        // free, and that tree holds the sheets qpdf finds, in order.
+        // /Pages names a new tree, of the two sheets where the source's
+        // held its eight pages, and that tree holds the sheets qpdf finds,
+        // in order.
+        EXPECT_EQ(test::qpdf_resolved(*source, source_catalog["/Pages"])["/Count"].number, 8);
         const std::string tree = catalog["/Pages"].text;
-        EXPECT_EQ(tree, std::to_string(r.last_obj + 1) + " 0 R");
-        EXPECT_NE(tree, source_catalog["/Pages"].text);
         const test::json_value& pages = test::qpdf_object(*doc, tree);
         EXPECT_EQ(pages["/Type"].text, "/Pages");
         EXPECT_EQ(pages["/Count"].number, 2);

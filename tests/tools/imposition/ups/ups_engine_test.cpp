@@ -16,9 +16,11 @@
 #include "scripts/headless_host.h"
 #include "sheet_marks/descriptions.h"
 #include "support/copy_tool.h"
+#include "support/output_pages_b.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
+#include "support/qpdf_json.h"
 #include "support/recording_user_port.h"
 #include "support/sheet_page_text.h"
 #include "tools/imposition/ups/ups_engine.h"
@@ -58,7 +60,6 @@ struct imposed {
     test::recording_user_port user;
     write_outcome outcome;
     ups_settings after;
-    std::int64_t last_obj = 0;
 };
 
 void impose(imposed& r, const std::string& input, const ups_settings& s) {
@@ -73,7 +74,6 @@ void impose(imposed& r, const std::string& input, const ups_settings& s) {
     engine.begin_file(in);
     ASSERT_TRUE(engine.analyze(input, r.user));
     ASSERT_TRUE(engine.check_file(r.user));
-    r.last_obj = engine.reader().last_obj;
     r.out = output_name(in, engine.output_suffix(ups_tool_description()));
     r.outcome = engine.write_pdf(in, r.out, r.user);
     r.after = engine.settings();
@@ -113,14 +113,24 @@ TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
     }
     const std::string bytes = test::read_bytes(r.out);
     EXPECT_EQ(bytes.find("/Outlines"), std::string::npos);
-    // The page tree takes the first number the source leaves free; the
-    // font's three objects follow it, and the sheets follow them.
-    const std::int64_t tree = r.last_obj + 1;
-    EXPECT_NE(bytes.find(std::to_string(tree) + " 0 obj\r<</Type /Pages /Count 3 /Kids [\r" +
-                         std::to_string(tree + 4) + " 0 R " + std::to_string(tree + 6) + " 0 R " +
-                         std::to_string(tree + 8) + " 0 R]>>\rendobj\r"),
-              std::string::npos);
-    EXPECT_NE(bytes.find("/Tpage " + std::to_string(tree + 1) + " 0 R"), std::string::npos);
+    // The objects are numbered from one with none left out. The catalog's
+    // tree holds the three sheets in order, and each sheet writes its text
+    // in the mark font, its /Tpage.
+    const test::object_table_check table = test::check_object_table(r.out);
+    EXPECT_TRUE(table.complete()) << table.text();
+    const auto doc = test::qpdf_json_pages(r.out);
+    ASSERT_TRUE(doc.has_value());
+    const std::vector<std::string> sheets = test::qpdf_pages(*doc);
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(test::flat_page_tree_faults(*doc), "");
+    for (std::size_t k = 0; k < 3; ++k) {
+        const test::json_value& sheet = test::qpdf_object(*doc, sheets[k]);
+        const test::json_value& fonts =
+            test::qpdf_resolved(*doc, test::qpdf_resolved(*doc, sheet["/Resources"])["/Font"]);
+        const test::json_value& font = test::qpdf_resolved(*doc, fonts["/Tpage"]);
+        EXPECT_EQ(font["/Type"].text, "/Font") << k;
+        EXPECT_EQ(font["/Subtype"].text, "/TrueType") << k;
+    }
     EXPECT_NE(bytes.find("\rstream\r\n"), std::string::npos);
     for (int sheet = 0; sheet < 3; ++sheet) {
         SCOPED_TRACE(sheet);
