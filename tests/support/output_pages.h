@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include <optional>
 #include "support/qpdf_json.h"
 
 namespace orvane::test {
@@ -54,10 +55,6 @@ std::vector<std::string> flat_tree_faults(const json_value& doc);
 
 // Whether the pages qpdf lists carry rising numbers in page order.
 bool numbered_in_page_order(const json_value& doc);
-
-// A stream's dictionary from qpdf's object list; a null value when `ref`
-// names no stream.
-const json_value& qpdf_stream_dict(const json_value& doc, std::string_view ref);
 
 // A stream's data with its filters undone, as qpdf decodes it.
 std::string stream_data(const std::filesystem::path& file, std::string_view ref);
@@ -126,5 +123,34 @@ std::vector<std::int64_t> gaps_of(const object_table& table);
 // other than 0, a /Size other than N + 1, a reference a reader reaches that
 // names no object. Empty when none does.
 std::vector<std::string> numbering_faults(const std::filesystem::path& file);
+
+// `qpdf --json` on a file with each stream's data as qpdf decodes it,
+// limited to the pages and the objects, or only to the objects `refs`
+// names ("12 0 R") when it names any (a font's program is long); nullopt
+// unless qpdf exits 0.
+std::optional<json_value> qpdf_json_with_streams(const std::filesystem::path& file,
+                                                 const std::vector<std::string>& refs = {});
+
+// A stream object's dictionary and its data as qpdf decodes it, by
+// reference ("12 0 R"); a null dictionary and no bytes for anything else.
+const json_value& qpdf_stream_dictionary(const json_value& doc, std::string_view ref);
+std::string qpdf_stream_bytes(const json_value& doc, std::string_view ref);
+
+// What page `page_ref` draws: its /Contents, one stream or an array of
+// them, decoded and joined with a line end between parts.
+std::string qpdf_page_content(const json_value& doc, std::string_view page_ref);
+
+// The form and image objects page `page_ref` names in its /Resources
+// /XObject, each by its resource name ("/P4") with the object's reference.
+struct named_xobject {
+    std::string name, ref;
+};
+std::vector<named_xobject> qpdf_page_xobjects(const json_value& doc, std::string_view page_ref);
+
+// What each object of a file is, in number order: a dictionary's /Type
+// and /Subtype ("/Page", "/Font /TrueType", "stream /XObject /Form", an
+// unnamed one "dictionary"), or the kind of value ("array", "number"). Two
+// files whose objects stand in the same order read alike.
+std::vector<std::string> object_kinds(const json_value& doc);
 
 }  // namespace orvane::test

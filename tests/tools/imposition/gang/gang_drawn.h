@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "geometry/number_text.h"
-#include "support/output_pages_b.h"
+#include "support/output_pages.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
 #include "tools/imposition/gang/gang_layout.h"

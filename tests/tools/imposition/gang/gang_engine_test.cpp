@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pdf/page_reader.h"
-#include "support/output_pages_b.h"
+#include "support/output_pages.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
@@ -101,13 +101,12 @@ TEST(gang_files, front_and_back_carry_alternate_pages_and_hold_their_objects_ali
     std::vector<std::vector<std::string>> kinds;
     for (const auto& f : {front.output, back.output}) {
         SCOPED_TRACE(f.filename().string());
-        const test::object_table_check table = test::check_object_table(f);
-        EXPECT_TRUE(table.complete()) << table.text();
+        EXPECT_EQ(test::numbering_faults(f), std::vector<std::string>{});
         const auto doc = test::qpdf_json_pages(f);
         ASSERT_TRUE(doc.has_value());
         kinds.push_back(test::object_kinds(*doc));
         EXPECT_EQ(test::qpdf_pages(*doc).size(), 1u);
-        EXPECT_EQ(test::flat_page_tree_faults(*doc), "");
+        EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
         // The sheet draws its three pages, each a form.
         EXPECT_EQ(test::drawn_in_file(f).boxes.size(), 3u);
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/output_pages_b.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -333,8 +333,7 @@ TEST_F(ManualRun, ObjectsAreNumberedFromOneWithoutGapsAndEachWriteIsTheSame) {
         const auto out = e.create_pdf(user);
         ASSERT_EQ(out, dir / "brochure_manual.pdf");
         EXPECT_QPDF_CHECK_OK(out);
-        const test::object_table_check table = test::check_object_table(out);
-        EXPECT_TRUE(table.complete()) << table.text();
+        EXPECT_EQ(test::numbering_faults(out), std::vector<std::string>{});
         const auto sizes = test::pdfinfo_page_sizes(out);
         ASSERT_EQ(sizes.size(), 2u);
         EXPECT_NEAR(sizes[1].width, 595.28, 0.01);
@@ -346,7 +345,7 @@ TEST_F(ManualRun, ObjectsAreNumberedFromOneWithoutGapsAndEachWriteIsTheSame) {
         ASSERT_TRUE(doc.has_value());
         const std::vector<std::string> sheets = test::qpdf_pages(*doc);
         ASSERT_EQ(sheets.size(), 2u);
-        EXPECT_EQ(test::flat_page_tree_faults(*doc), "");
+        EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
         const auto data = test::qpdf_json_with_streams(out);
         ASSERT_TRUE(data.has_value());
         EXPECT_NE(test::qpdf_page_content(*data, sheets[0]).find(" Do"), std::string::npos);

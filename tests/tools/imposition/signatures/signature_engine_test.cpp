@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/copy_tool.h"
-#include "support/output_pages_b.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -129,15 +129,14 @@ TEST(signature_engine, objects_are_numbered_from_one_without_gaps) {
         const auto out = s.dir / "job_8 Portrait.pdf";
         ASSERT_TRUE(std::filesystem::exists(out));
         EXPECT_QPDF_CHECK_OK(out);
-        const test::object_table_check table = test::check_object_table(out);
-        EXPECT_TRUE(table.complete()) << table.text();
+        EXPECT_EQ(test::numbering_faults(out), std::vector<std::string>{});
         // The catalog's tree holds the two sides in order, each drawing its
         // four pages as forms, and the mark font is there for their text.
         const auto doc = test::qpdf_json_pages(out);
         ASSERT_TRUE(doc.has_value());
         const std::vector<std::string> sides = test::qpdf_pages(*doc);
         ASSERT_EQ(sides.size(), 2u);
-        EXPECT_EQ(test::flat_page_tree_faults(*doc), "");
+        EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
         for (std::size_t k = 0; k < 2; ++k) {
             std::size_t forms = 0;
             for (const test::named_xobject& x : test::qpdf_page_xobjects(*doc, sides[k]))

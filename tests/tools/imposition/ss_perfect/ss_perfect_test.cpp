@@ -268,7 +268,7 @@ TEST_F(SsPerfectRun, SpreadsBecomePagesInReadingOrder) {
         SCOPED_TRACE("page " + std::to_string(k));
         const auto forms = test::page_resources(*doc, k, "/XObject");
         ASSERT_EQ(forms.size(), 1u);
-        EXPECT_EQ(test::qpdf_stream_dict(*doc, forms[0].ref)["/Subtype"].text, "/Form");
+        EXPECT_EQ(test::qpdf_stream_dictionary(*doc, forms[0].ref)["/Subtype"].text, "/Form");
     }
     const std::string bytes = test::read_bytes(out.output);
     ss_perfect_engine again(state);

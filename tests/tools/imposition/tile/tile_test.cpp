@@ -506,7 +506,7 @@ TEST_F(TileRun, AnA2FileOnA3PlusSheets) {
         EXPECT_EQ(test::page_resources(*doc, k + 1, "/Font"), first_font);
         const auto forms = test::page_resources(*doc, k + 1, "/XObject");
         ASSERT_EQ(forms.size(), 1u);
-        EXPECT_EQ(test::qpdf_stream_dict(*doc, forms[0].ref)["/Subtype"].text, "/Form");
+        EXPECT_EQ(test::qpdf_stream_dictionary(*doc, forms[0].ref)["/Subtype"].text, "/Form");
         std::string& form = form_of_page[k / 4];
         if (form.empty()) form = forms[0].ref;
         EXPECT_EQ(forms[0].ref, form);

@@ -16,7 +16,7 @@
 #include "scripts/headless_host.h"
 #include "sheet_marks/descriptions.h"
 #include "support/copy_tool.h"
-#include "support/output_pages_b.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -116,13 +116,12 @@ TEST(ups_engine, four_upright_copies_a_sheet_one_sheet_a_page) {
     // The objects are numbered from one with none left out. The catalog's
     // tree holds the three sheets in order, and each sheet writes its text
     // in the mark font, its /Tpage.
-    const test::object_table_check table = test::check_object_table(r.out);
-    EXPECT_TRUE(table.complete()) << table.text();
+    EXPECT_EQ(test::numbering_faults(r.out), std::vector<std::string>{});
     const auto doc = test::qpdf_json_pages(r.out);
     ASSERT_TRUE(doc.has_value());
     const std::vector<std::string> sheets = test::qpdf_pages(*doc);
     ASSERT_EQ(sheets.size(), 3u);
-    EXPECT_EQ(test::flat_page_tree_faults(*doc), "");
+    EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
     for (std::size_t k = 0; k < 3; ++k) {
         const test::json_value& sheet = test::qpdf_object(*doc, sheets[k]);
         const test::json_value& fonts =

@@ -377,7 +377,7 @@ TEST(color_strip_engine, objects_are_numbered_from_one_without_gaps) {
             EXPECT_EQ(test::page_resources(*doc, k, "/Font"), font);
             ASSERT_EQ(page["/Contents"].items.size(), 1u);
             const std::string content = page["/Contents"].items[0].text;
-            EXPECT_FALSE(test::qpdf_stream_dict(*doc, content).is_null());
+            EXPECT_FALSE(test::qpdf_stream_dictionary(*doc, content).is_null());
             EXPECT_EQ(std::count(contents.begin(), contents.end(), content), 0);
             contents.push_back(content);
             const auto forms = test::page_resources(*doc, k, "/XObject");

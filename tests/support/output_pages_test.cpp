@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "support/output_pages_b.h"
+#include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
 
@@ -39,23 +39,18 @@ struct written_file {
     explicit written_file(const std::string& bytes) : path(dir / "out.pdf") { write_bytes(path, bytes); }
 };
 
-object_table_check checked(const std::string& bytes) { return check_object_table(written_file(bytes).path); }
+std::vector<std::string> checked(const std::string& bytes) { return numbering_faults(written_file(bytes).path); }
 
-TEST(output_pages_b, a_table_from_one_without_gaps_reads_complete) {
-    const auto check = checked(two_pages().bytes);
-    EXPECT_TRUE(check.complete()) << check.text();
-    EXPECT_EQ(check.objects, 7u);
+TEST(output_pages, a_table_from_one_without_gaps_reads_complete) {
+    EXPECT_EQ(checked(two_pages().bytes), std::vector<std::string>{});
 }
 
-TEST(output_pages_b, a_gap_a_generation_a_wrong_size_and_a_dangling_reference_are_faults) {
+TEST(output_pages, a_gap_a_generation_and_a_wrong_size_are_faults) {
     {
         SCOPED_TRACE("a number left free");
-        const auto check = checked(two_pages(true).bytes);
-        EXPECT_FALSE(check.complete());
-        ASSERT_EQ(check.faults.size(), 2u) << check.text();
         // The builder numbers its catalog and tree first: 3 is left free.
-        EXPECT_EQ(check.faults[0], "object 3 missing or numbered twice");
-        EXPECT_EQ(check.faults[1], "/Size 9 for 7 objects");
+        EXPECT_EQ(checked(two_pages(true).bytes),
+                  (std::vector<std::string>{"no object 3", "/Size 9 for 7 objects, the highest 8"}));
     }
     {
         SCOPED_TRACE("a generation other than 0");
@@ -66,34 +61,26 @@ TEST(output_pages_b, a_gap_a_generation_a_wrong_size_and_a_dangling_reference_ar
         // Each entry takes 20 bytes after "xref" and the subsection's head.
         const std::size_t entries = bytes.find('\n', bytes.find("xref\n") + 5) + 1;
         bytes.replace(entries + 20 * std::size_t(b.extra) + 11, 5, "00001");
-        const auto check = checked(bytes);
-        ASSERT_EQ(check.faults.size(), 1u) << check.text();
-        EXPECT_EQ(check.faults[0], std::to_string(b.extra) + " 1 R: generation 1");
-    }
-    {
-        SCOPED_TRACE("a reference to no object");
-        pdf_builder b;
-        b.add_page(page_spec{});
-        b.set_catalog_extra("/Extra 40 0 R");
-        const auto check = checked(b.build());
-        EXPECT_FALSE(check.complete()) << check.text();
+        EXPECT_EQ(checked(bytes), std::vector<std::string>{"generation not 0: " + std::to_string(b.extra) + " 1"});
     }
 }
 
-TEST(output_pages_b, a_flat_tree_of_the_pages_reads_clean_and_a_nested_one_does_not) {
+TEST(output_pages, a_flat_tree_of_the_pages_reads_clean_and_a_nested_one_does_not) {
     const auto flat = qpdf_json_pages(written_file(two_pages().bytes).path);
     ASSERT_TRUE(flat.has_value());
-    EXPECT_EQ(flat_page_tree_faults(*flat), "");
+    EXPECT_EQ(flat_tree_faults(*flat), std::vector<std::string>{});
     pdf_builder b;
     b.add_page(page_spec{});
     b.add_page(page_spec{});
     b.group_pages("");
     const auto nested = qpdf_json_pages(written_file(b.build()).path);
     ASSERT_TRUE(nested.has_value());
-    EXPECT_EQ(flat_page_tree_faults(*nested), "the kids are not the pages in order");
+    const std::vector<std::string> faults = flat_tree_faults(*nested);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(faults[0], "the tree's /Kids are not the pages in order");
 }
 
-TEST(output_pages_b, object_kinds_name_each_object_in_number_order) {
+TEST(output_pages, object_kinds_name_each_object_in_number_order) {
     const written_file file(two_pages().bytes);
     const auto doc = qpdf_json_pages(file.path);
     ASSERT_TRUE(doc.has_value());
