@@ -128,6 +128,14 @@ bool numbered_in_page_order(const json_value& doc) {
     return true;
 }
 
+std::vector<std::string> sheet_tree_faults(const json_value& doc, std::size_t count) {
+    std::vector<std::string> faults = flat_tree_faults(doc);
+    const std::size_t pages = qpdf_pages(doc).size();
+    if (pages != count) faults.push_back(std::to_string(pages) + " pages for " + std::to_string(count));
+    if (!numbered_in_page_order(doc)) faults.push_back("the pages are not numbered in page order");
+    return faults;
+}
+
 std::string stream_data(const std::filesystem::path& file, std::string_view ref) {
     const run_result r =
         run_program({"qpdf", "--show-object=" + number_of(ref), "--filtered-stream-data", file.string()});

@@ -56,6 +56,11 @@ std::vector<std::string> flat_tree_faults(const json_value& doc);
 // Whether the pages qpdf lists carry rising numbers in page order.
 bool numbered_in_page_order(const json_value& doc);
 
+// What keeps a written file from holding `count` pages in one flat tree
+// under its catalog, numbered in page order (flat_tree_faults and
+// numbered_in_page_order together). Empty when nothing does.
+std::vector<std::string> sheet_tree_faults(const json_value& doc, std::size_t count);
+
 // A stream's data with its filters undone, as qpdf decodes it.
 std::string stream_data(const std::filesystem::path& file, std::string_view ref);
 

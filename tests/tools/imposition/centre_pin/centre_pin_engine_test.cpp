@@ -233,9 +233,7 @@ TEST(centre_pin_engine, output_objects_are_numbered_from_one_without_gaps) {
     const auto doc = test::qpdf_json_pages(out);
     ASSERT_TRUE(doc);
     const auto sides = test::qpdf_pages(*doc);
-    ASSERT_EQ(sides.size(), 4u);
-    EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
-    EXPECT_TRUE(test::numbered_in_page_order(*doc));
+    ASSERT_EQ(test::sheet_tree_faults(*doc, 4), std::vector<std::string>{});
     for (int side = 1; side <= 4; ++side) {
         SCOPED_TRACE("side " + std::to_string(side));
         const auto fonts = test::page_resources(*doc, side, "/Font");

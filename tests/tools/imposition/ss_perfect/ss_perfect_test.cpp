@@ -261,9 +261,7 @@ TEST_F(SsPerfectRun, SpreadsBecomePagesInReadingOrder) {
     const auto doc = test::qpdf_json_pages(out.output);
     ASSERT_TRUE(doc);
     const auto pages = test::qpdf_pages(*doc);
-    ASSERT_EQ(pages.size(), 8u);
-    EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
-    EXPECT_TRUE(test::numbered_in_page_order(*doc));
+    ASSERT_EQ(test::sheet_tree_faults(*doc, 8), std::vector<std::string>{});
     for (int k = 1; k <= 8; ++k) {
         SCOPED_TRACE("page " + std::to_string(k));
         const auto forms = test::page_resources(*doc, k, "/XObject");

@@ -491,10 +491,7 @@ TEST_F(TileRun, AnA2FileOnA3PlusSheets) {
     EXPECT_EQ(test::numbering_faults(out.output), std::vector<std::string>{});
     const auto doc = test::qpdf_json_pages(out.output);
     ASSERT_TRUE(doc);
-    const auto tiles = test::qpdf_pages(*doc);
-    ASSERT_EQ(tiles.size(), 8u);
-    EXPECT_EQ(test::flat_tree_faults(*doc), std::vector<std::string>{});
-    EXPECT_TRUE(test::numbered_in_page_order(*doc));
+    EXPECT_EQ(test::sheet_tree_faults(*doc, 8), std::vector<std::string>{});
     const auto first_font = test::page_resources(*doc, 1, "/Font");
     ASSERT_EQ(first_font.size(), 1u);
     EXPECT_EQ(first_font[0].name, "/Tpage");
