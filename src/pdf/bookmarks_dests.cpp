@@ -161,10 +161,11 @@ bool carry_over::lost_link_destination(const pdf_object& dest) {
         if (!mapping_.drops_unshown()) return false;
         if (mapping_.find(ref->number)) return false;
         // A destination array of its own follows its page as the object is
-        // copied; anything else is a page reference written without its
-        // array.
+        // copied, a name of its own leads where the name does; anything else
+        // is a page reference written without its array.
         const pdf_object& held = cached_value(ref->number);
         if (held.is_array()) return lost_destination(held);
+        if (held.is_name() || held.is_string()) return lost_named_destination(held);
         return true;
     }
     return lost_named_destination(dest);

@@ -602,8 +602,9 @@ std::optional<pdf_object> carry_over::own_page_by_name(const pdf_object& name, s
     std::string_view array;
     if (const auto ref = reference_of(name); ref && mapping_.current(ref->number, ref->generation)) {
         const pdf_object& held = cached_value(ref->number);
-        if (!held.is_array()) return std::nullopt;
-        array = held.source();
+        const std::string* named = held.is_array() ? nullptr : named_array(held);
+        if (!held.is_array() && !named) return std::nullopt;
+        array = named ? std::string_view(*named) : held.source();
     } else if (const std::string* named = named_array(name)) {
         array = *named;
     } else {

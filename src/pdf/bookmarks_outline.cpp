@@ -201,11 +201,13 @@ std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(
     if (number <= 0 || !followed.insert(number).second) return std::nullopt;
     const pdf_object* held = reported_object(state_, number, user_);
     if (!held) return std::nullopt;
-    const pdf_object* inner = destination_value(*held);
+    // A name or string of its own is a name as one in place is.
+    const bool named = held->is_name() || held->is_string();
+    const pdf_object* inner = named ? held : destination_value(*held);
     if (inner && !inner->source().empty()) {
         if (auto found = resolve(number, *inner, false, followed)) return found;
     }
-    if (ref && bare_page && mapping_.current(ref->number, ref->generation) && !held->is_array())
+    if (ref && bare_page && mapping_.current(ref->number, ref->generation) && !held->is_array() && !named)
         return std::make_pair(carrier, ref->number);
     return std::nullopt;
 }

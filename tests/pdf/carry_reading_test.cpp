@@ -1,4 +1,3 @@
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -119,29 +118,57 @@ TEST(carry_reading, chains_and_references_that_loop_end) {
     EXPECT_TRUE(f.read.port.messages.empty());
 }
 
-// A link on the first page of two whose second page the output drops.
-struct dropped_fixture : carry_fixture {
-    dropped_fixture() : carry_fixture(2) {}
-    void drop_second() {
-        page_mapping mapping =
-            page_mapping::one_to_one({read.state.pages[0]}, std::vector<reference>{{90, 0}});
-        mapping.drop_unshown();
-        carry->set_mapping(mapping);
+// A file of two pages whose tree names (chap) a destination on page
+// `page`, and an object of its own that holds the name as a string.
+struct named_by_reference : carry_fixture {
+    int dest = 0, name = 0;
+    explicit named_by_reference(int page) : carry_fixture(2) {
+        dest = builder.add_object("<< /D [" + ref(this->page(page)) + " /Fit] >>");
+        name = builder.add_object("(chap)");
+    }
+    std::string tree() {
+        return "/Names << /Dests " + ref(builder.add_object("<< /Names [(chap) " + ref(dest) + "] >>")) +
+               " >>";
     }
 };
+
+TEST(carry_reading, a_reference_to_a_name_leads_where_the_name_does) {
+    // An outline item opens the name's page, not the string's object as a
+    // page written without its array.
+    named_by_reference f(1);
+    const int outline = f.builder.reserve();
+    const int item =
+        f.builder.add_object("<< /Title (One) /Parent " + ref(outline) + " /Dest " + ref(f.name) + " >>");
+    f.builder.set_object(outline,
+                         "<< /Type /Outlines /First " + ref(item) + " /Last " + ref(item) + " /Count 1 >>");
+    f.builder.set_catalog_extra("/Outlines " + ref(outline) + " " + f.tree());
+    ASSERT_TRUE(f.load());
+    f.carry->get_dests(false);
+    f.carry->import_bm();
+    EXPECT_EQ(f.carry->bmo_pages, numbers{f.page(1)});
+    EXPECT_EQ(f.carry->bmd, numbers{f.dest});
+    EXPECT_EQ(f.carry->bmp, numbers{f.page(1)});
+}
+
+// An output of the first page alone that drops what leads elsewhere.
+void keep_first_page_only(carry_fixture& f) {
+    page_mapping mapping = page_mapping::one_to_one({f.read.state.pages[0]}, std::vector<reference>{{90, 0}});
+    mapping.drop_unshown();
+    f.carry->set_mapping(mapping);
+}
 
 TEST(carry_reading, a_go_to_action_by_reference_to_a_dropped_pages_array_is_dropped) {
     // The action's /D is an array of its own: the link leads to a page the
     // output drops as one whose /D is written in place does.
     for (const bool in_place : {false, true}) {
         SCOPED_TRACE(in_place ? "array in place" : "array by reference");
-        dropped_fixture f;
+        carry_fixture f(2);
         const std::string array = "[" + ref(f.page(1)) + " /Fit]";
         const std::string d = in_place ? array : ref(f.builder.add_object(array));
         const int link = f.builder.add_object(
             "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /GoTo /D " + d + " >> >>");
         ASSERT_TRUE(f.load());
-        f.drop_second();
+        keep_first_page_only(f);
         const std::string copied = f.copied(link);
         EXPECT_EQ(copied.find("/GoTo"), std::string::npos) << copied;
         EXPECT_NE(copied.find("/Subtype /Link"), std::string::npos) << copied;
@@ -154,7 +181,7 @@ TEST(carry_reading, a_link_names_its_destination_by_the_names_bytes) {
     // kept page is left as it stands.
     for (const int page : {0, 1}) {
         SCOPED_TRACE(page);
-        dropped_fixture f;
+        carry_fixture f(2);
         const int dest = f.builder.add_object("<< /D [" + ref(f.page(page)) + " /Fit] >>");
         const int leaf = f.builder.add_object("<< /Names [(long\nname) " + ref(dest) + "] >>");
         f.builder.set_catalog_extra("/Names << /Dests " + ref(leaf) + " >>");
@@ -162,7 +189,25 @@ TEST(carry_reading, a_link_names_its_destination_by_the_names_bytes) {
             f.builder.add_object("<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest (long\nname) >>");
         ASSERT_TRUE(f.load());
         f.carry->get_dests(false);
-        f.drop_second();
+        keep_first_page_only(f);
+        const std::string copied = f.copied(link);
+        if (page == 1)
+            EXPECT_EQ(copied.find("/Dest"), std::string::npos) << copied;
+        else
+            EXPECT_EQ(copied, f.text(link));
+    }
+}
+
+TEST(carry_reading, a_link_by_reference_to_a_name_keeps_it_while_its_page_stays) {
+    for (const int page : {0, 1}) {
+        SCOPED_TRACE(page);
+        named_by_reference f(page);
+        f.builder.set_catalog_extra(f.tree());
+        const int link = f.builder.add_object("<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest " +
+                                              ref(f.name) + " >>");
+        ASSERT_TRUE(f.load());
+        f.carry->get_dests(false);
+        keep_first_page_only(f);
         const std::string copied = f.copied(link);
         if (page == 1)
             EXPECT_EQ(copied.find("/Dest"), std::string::npos) << copied;
