@@ -118,35 +118,24 @@ TEST(carry_reading, chains_and_references_that_loop_end) {
     EXPECT_TRUE(f.read.port.messages.empty());
 }
 
-// A file of two pages whose tree names (chap) a destination on page
-// `page`, and an object of its own that holds the name as a string.
-struct named_by_reference : carry_fixture {
-    int dest = 0, name = 0;
-    explicit named_by_reference(int page) : carry_fixture(2) {
-        dest = builder.add_object("<< /D [" + ref(this->page(page)) + " /Fit] >>");
-        name = builder.add_object("(chap)");
-    }
-    std::string tree() {
-        return "/Names << /Dests " + ref(builder.add_object("<< /Names [(chap) " + ref(dest) + "] >>")) +
-               " >>";
-    }
-};
-
 TEST(carry_reading, a_reference_to_a_name_leads_where_the_name_does) {
     // An outline item opens the name's page, not the string's object as a
     // page written without its array.
-    named_by_reference f(1);
+    carry_fixture f(2);
+    const int dest = f.builder.add_object("<< /D [" + ref(f.page(1)) + " /Fit] >>");
+    const int leaf = f.builder.add_object("<< /Names [(chap) " + ref(dest) + "] >>");
+    const int name = f.builder.add_object("(chap)");
     const int outline = f.builder.reserve();
     const int item =
-        f.builder.add_object("<< /Title (One) /Parent " + ref(outline) + " /Dest " + ref(f.name) + " >>");
+        f.builder.add_object("<< /Title (One) /Parent " + ref(outline) + " /Dest " + ref(name) + " >>");
     f.builder.set_object(outline,
                          "<< /Type /Outlines /First " + ref(item) + " /Last " + ref(item) + " /Count 1 >>");
-    f.builder.set_catalog_extra("/Outlines " + ref(outline) + " " + f.tree());
+    f.builder.set_catalog_extra("/Outlines " + ref(outline) + " /Names << /Dests " + ref(leaf) + " >>");
     ASSERT_TRUE(f.load());
     f.carry->get_dests(false);
     f.carry->import_bm();
     EXPECT_EQ(f.carry->bmo_pages, numbers{f.page(1)});
-    EXPECT_EQ(f.carry->bmd, numbers{f.dest});
+    EXPECT_EQ(f.carry->bmd, numbers{dest});
     EXPECT_EQ(f.carry->bmp, numbers{f.page(1)});
 }
 
@@ -175,44 +164,32 @@ TEST(carry_reading, a_go_to_action_by_reference_to_a_dropped_pages_array_is_drop
     }
 }
 
-TEST(carry_reading, a_link_names_its_destination_by_the_names_bytes) {
-    // A name string broken over a line is the same name in the tree and in
-    // the link: the link to a page the output drops loses it, and one to the
-    // kept page is left as it stands.
-    for (const int page : {0, 1}) {
-        SCOPED_TRACE(page);
-        carry_fixture f(2);
-        const int dest = f.builder.add_object("<< /D [" + ref(f.page(page)) + " /Fit] >>");
-        const int leaf = f.builder.add_object("<< /Names [(long\nname) " + ref(dest) + "] >>");
-        f.builder.set_catalog_extra("/Names << /Dests " + ref(leaf) + " >>");
-        const int link =
-            f.builder.add_object("<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest (long\nname) >>");
-        ASSERT_TRUE(f.load());
-        f.carry->get_dests(false);
-        keep_first_page_only(f);
-        const std::string copied = f.copied(link);
-        if (page == 1)
-            EXPECT_EQ(copied.find("/Dest"), std::string::npos) << copied;
-        else
-            EXPECT_EQ(copied, f.text(link));
-    }
-}
-
-TEST(carry_reading, a_link_by_reference_to_a_name_keeps_it_while_its_page_stays) {
-    for (const int page : {0, 1}) {
-        SCOPED_TRACE(page);
-        named_by_reference f(page);
-        f.builder.set_catalog_extra(f.tree());
-        const int link = f.builder.add_object("<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest " +
-                                              ref(f.name) + " >>");
-        ASSERT_TRUE(f.load());
-        f.carry->get_dests(false);
-        keep_first_page_only(f);
-        const std::string copied = f.copied(link);
-        if (page == 1)
-            EXPECT_EQ(copied.find("/Dest"), std::string::npos) << copied;
-        else
-            EXPECT_EQ(copied, f.text(link));
+TEST(carry_reading, a_link_by_name_loses_it_with_its_page_alone) {
+    // The name as the tree holds it, broken over a line, and the link's
+    // /Dest: the same string, or a reference to a string object of its own.
+    // The link to a page the output drops loses it; one to the kept page is
+    // left as it stands.
+    for (const bool by_reference : {false, true}) {
+        for (const int page : {0, 1}) {
+            SCOPED_TRACE(std::string(by_reference ? "by reference, page " : "in place, page ") +
+                         std::to_string(page));
+            carry_fixture f(2);
+            const std::string name = "(long\nname)";
+            const int dest = f.builder.add_object("<< /D [" + ref(f.page(page)) + " /Fit] >>");
+            const int leaf = f.builder.add_object("<< /Names [" + name + " " + ref(dest) + "] >>");
+            f.builder.set_catalog_extra("/Names << /Dests " + ref(leaf) + " >>");
+            const std::string held = by_reference ? ref(f.builder.add_object(name)) : name;
+            const int link = f.builder.add_object("<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest " +
+                                                  held + " >>");
+            ASSERT_TRUE(f.load());
+            f.carry->get_dests(false);
+            keep_first_page_only(f);
+            const std::string copied = f.copied(link);
+            if (page == 1)
+                EXPECT_EQ(copied.find("/Dest"), std::string::npos) << copied;
+            else
+                EXPECT_EQ(copied, f.text(link));
+        }
     }
 }
 
