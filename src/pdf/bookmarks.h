@@ -98,6 +98,8 @@ public:
     // destination array (its text) names a page no new page shows, or a
     // spot that none of the new pages showing its page shows.
     bool lost(std::string_view array) const;
+    // The same for the array's value.
+    bool lost(const pdf_object& array) const;
 
 private:
     struct shown_at {
@@ -310,11 +312,15 @@ public:
     std::vector<std::int64_t> bmo_parents;
 
 private:
-    void get_level(std::string_view first, std::vector<std::string>& firsts,
+    // The items of the /Next chain from object `first`, each with the number
+    // of its /First (0: none) appended to `firsts`.
+    void get_level(std::int64_t first, std::vector<std::int64_t>& firsts,
                    std::unordered_set<std::int64_t>& visited);
-    // The object that holds the page reference and the page's number.
-    std::optional<std::pair<std::int64_t, std::int64_t>> resolve(std::int64_t carrier, std::string_view dest,
-                                                                 bool bare_page, int depth);
+    // The object that holds the page reference and the page's number; the
+    // objects a reference or a name led to are added to `followed`.
+    std::optional<std::pair<std::int64_t, std::int64_t>> resolve(std::int64_t carrier, const pdf_object& dest,
+                                                                 bool bare_page,
+                                                                 std::unordered_set<std::int64_t>& followed);
     void add_dest(std::string name, std::int64_t object);
     void read_name_tree(const pdf_object& root, bool progress_bar);
     void read_old_dests(const pdf_object& dests);
@@ -329,13 +335,13 @@ private:
     // Each named destination's page ("N 0 R"), by destination_name_key;
     // filled by set_mapping for a mapping that drops unshown pages.
     void read_named_pages();
-    // The destination array a name (a string or name token) leads to, as
-    // the source writes it; nullptr when it names none.
-    const std::string* named_array(std::string_view name);
+    // The destination array a name (a string or a name) leads to, as the
+    // source writes it; nullptr when it names none.
+    const std::string* named_array(const pdf_object& name);
     // Whether a destination name (a string or a name) leads to a page the
     // output drops: its entry is written as null, so a link by that name
     // would lead nowhere.
-    bool lost_named_destination(std::string_view name) const;
+    bool lost_named_destination(const pdf_object& name) const;
     // Object n without the names it lists whose page the output drops (a
     // name tree leaf's pairs, the entries of /Dests); false when it lists
     // none.
@@ -358,12 +364,13 @@ private:
     pdf_object value_once(std::int64_t n);
     // Whether a destination array names a page the output drops
     // (page_mapping::drop_unshown).
-    bool lost_destination(std::string_view array) const;
-    // Whether a link's /Dest (an array, a bare page reference or a name),
-    // or the go-to action of link n (`link` its dictionary), leads to a page
-    // the output drops.
-    bool lost_link_destination(std::string_view dest);
-    bool lost_link_action(std::int64_t n, const pdf_object& link) const;
+    bool lost_destination(const pdf_object& array) const;
+    // Whether a link's /Dest or a go-to action's /D (an array, a name, a
+    // reference to an array of its own or a bare page reference), or the
+    // go-to action of link n (`link` its dictionary), leads to a page the
+    // output drops.
+    bool lost_link_destination(const pdf_object& dest);
+    bool lost_link_action(std::int64_t n, const pdf_object& link);
     // A link whose every destination the output drops would be a framed
     // area that does nothing: no new page lists it.
     bool leads_nowhere(std::int64_t n, const pdf_object& link);
@@ -395,7 +402,7 @@ private:
     // reference of an array of its own (/Dest, or /D of its go-to action)
     // that leads to that page, as the array to the copy placed by `step`;
     // nullopt otherwise.
-    std::optional<pdf_object> own_page_by_name(std::string_view name, std::int64_t page, std::int64_t owner,
+    std::optional<pdf_object> own_page_by_name(const pdf_object& name, std::int64_t page, std::int64_t owner,
                                                const link_rectangle* step);
     // A widget that a step scales and that takes its /DA from its field or
     // the form gets that /DA on itself, so that its font size can scale
@@ -410,7 +417,8 @@ private:
     // of its own beside it, which needs a name of its own; on another page
     // that lists it, the copy is another widget of that one field.
     enum class field_join { none, widget, own_field, same_field };
-    field_join join_form(std::int64_t source, std::int64_t copy, bool page_copy);
+    field_join join_form(std::int64_t source, const pdf_object& annotation, std::int64_t copy,
+                         bool page_copy);
     // A name for a copy of the field `source` that stands beside it: its
     // own name followed by "+1", "+2", ..., the first that no field beside
     // it and no copy named before holds (as combine keeps clashing names

@@ -71,8 +71,9 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
             continue;
         }
         // Only a dictionary can be copied; without numbers the object is
-        // shared as it stands.
-        if (!copy_numbers_ || object_value(object_text(ref->number)).substr(0, 2) != "<<") {
+        // shared as it stands. Read once here for the form it joins too.
+        const pdf_object annotation = copy_numbers_ ? value_once(ref->number) : pdf_object{};
+        if (!annotation.is_dictionary()) {
             items.push_back(item);
             continue;
         }
@@ -87,15 +88,15 @@ void carry_over::placed_annotations(std::size_t page, const link_rectangle& step
         // page whose widget is a field of its own takes a name of its own,
         // so each copy is filled on its own; a field that several pages
         // show stays one field.
-        const field_join joined = join_form(ref->number, number, page_copy);
+        const field_join joined = join_form(ref->number, annotation, number, page_copy);
         if (joined == field_join::own_field)
             annotation_copies_.back().field_name = own_field_name(ref->number);
         annotation_copies_.back().shares_field = joined == field_join::same_field;
     }
 }
 
-carry_over::field_join carry_over::join_form(std::int64_t source, std::int64_t copy, bool page_copy) {
-    const pdf_object annotation = value_once(source);
+carry_over::field_join carry_over::join_form(std::int64_t source, const pdf_object& annotation,
+                                             std::int64_t copy, bool page_copy) {
     if (!base::same_text(annotation.text_of("Subtype"), "/Widget")) return field_join::none;
     const auto parent = reference_of(annotation.get("Parent"));
     const std::int64_t above = parent ? parent->number : 0;

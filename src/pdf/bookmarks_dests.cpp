@@ -41,10 +41,6 @@ std::int64_t catalog_number(const reader_state& state) {
     return root ? root->number : 0;
 }
 
-bool is_string_token(std::string_view item) {
-    return !item.empty() && (item.front() == '(' || (item.front() == '<' && item.substr(0, 2) != "<<"));
-}
-
 }  // namespace
 
 void carry_over::add_dest(std::string name, std::int64_t object) {
@@ -110,7 +106,7 @@ void carry_over::read_name_tree(const pdf_object& root, bool progress_bar) {
         const pdf_object& names = direct_value(state_, leaves[i]->get("Names"), user_);
         const std::vector<pdf_object>& items = names.items();
         for (std::size_t k = 0; k + 1 < items.size(); k += 2) {
-            if (!is_string_token(items[k].source())) continue;
+            if (!items[k].is_string()) continue;
             // The table holds references to destination objects only. A
             // destination written in place in the leaf follows its page when
             // the leaf itself is copied (new_object), and an outline item or
@@ -151,36 +147,36 @@ void carry_over::set_mapping(page_mapping mapping) {
         if (value.text_of("Subtype") != "/Link") continue;
         if (const auto action = reference_of(value.get("A"))) {
             const pdf_object& held = cached_value(action->number);
-            const std::string_view d = held.text_of("D");
-            if (held.text_of("S") == "/GoTo" && (lost_destination(d) || lost_named_destination(d)))
+            const pdf_object* d = held.get("D");
+            if (held.text_of("S") == "/GoTo" && d && lost_link_destination(*d))
                 lost_action_links_.insert(entry.first);
         }
         if (leads_nowhere(entry.first, value)) dead_links_.insert(entry.first);
     }
 }
 
-bool carry_over::lost_link_destination(std::string_view dest) {
-    const std::string spaced = one_line_value(dest);
-    if (!spaced.empty() && spaced.front() == '[') return lost_destination(spaced);
-    if (const auto ref = as_reference(spaced); ref && mapping_.current(ref->number, ref->generation)) {
+bool carry_over::lost_link_destination(const pdf_object& dest) {
+    if (dest.is_array()) return lost_destination(dest);
+    if (const auto ref = reference_of(dest); ref && mapping_.current(ref->number, ref->generation)) {
         if (!mapping_.drops_unshown()) return false;
         if (mapping_.find(ref->number)) return false;
         // A destination array of its own follows its page as the object is
-        // copied; anything else is a page reference written without its
-        // array.
-        const std::string_view held = object_value(object_text(ref->number));
-        if (!held.empty() && held.front() == '[') return lost_destination(held);
+        // copied, a name of its own leads where the name does; anything else
+        // is a page reference written without its array.
+        const pdf_object& held = cached_value(ref->number);
+        if (held.is_array()) return lost_destination(held);
+        if (held.is_name() || held.is_string()) return lost_named_destination(held);
         return true;
     }
-    return lost_named_destination(spaced);
+    return lost_named_destination(dest);
 }
 
-bool carry_over::lost_link_action(std::int64_t n, const pdf_object& link) const {
+bool carry_over::lost_link_action(std::int64_t n, const pdf_object& link) {
     if (lost_action_links_.count(n) != 0) return true;
     const pdf_object* action = link.get("A");
     if (!action || !action->is_dictionary() || action->text_of("S") != "/GoTo") return false;
     const pdf_object* d = action->get("D");
-    return d && (lost_destination(d->source()) || lost_named_destination(d->source()));
+    return d && lost_link_destination(*d);
 }
 
 bool carry_over::leads_nowhere(std::int64_t n, const pdf_object& link) {
@@ -188,7 +184,7 @@ bool carry_over::leads_nowhere(std::int64_t n, const pdf_object& link) {
     const pdf_object* dest = link.get("Dest");
     const bool action = link.has("A");
     if (!dest && !action) return false;  // as the source has it
-    return (!dest || lost_link_destination(dest->source())) && (!action || lost_link_action(n, link));
+    return (!dest || lost_link_destination(*dest)) && (!action || lost_link_action(n, link));
 }
 
 void carry_over::read_named_pages() {
@@ -197,10 +193,10 @@ void carry_over::read_named_pages() {
     using found_page = std::optional<std::pair<std::int64_t, std::string>>;  // its number and the array
     const auto page_of = [this](const pdf_object& value) -> found_page {
         const pdf_object& direct = direct_value(state_, &value, user_);
-        const std::string_view array = direct.is_dictionary() ? direct.text_of("D") : direct.source();
-        const auto page = page_of_destination(array);
+        const pdf_object* array = direct.is_dictionary() ? direct.get("D") : &direct;
+        const auto page = array ? page_of_destination(*array) : std::nullopt;
         if (!page || !mapping_.current(page->number, page->generation)) return std::nullopt;
-        return std::make_pair(page->number, std::string(array));
+        return std::make_pair(page->number, std::string(array->source()));
     };
     // A name whose page no new page shows is left out of the object that
     // lists it: a name written as null is one a reader warns of.
@@ -226,7 +222,7 @@ void carry_over::read_named_pages() {
                 const pdf_object& pairs = direct_value(state_, pairs_value, user_);
                 const std::vector<pdf_object>& items = pairs.items();
                 for (std::size_t k = 0; k + 1 < items.size(); k += 2)
-                    if (is_string_token(items[k].source()))
+                    if (items[k].is_string())
                         note(destination_name_key(items[k].source()), page_of(items[k + 1]),
                              pairs_ref ? pairs_ref->number : leaf.owner, true);
             }
@@ -256,8 +252,7 @@ bool drop_names(pdf_object& value, const carry_over_dropped& names, bool is_dest
     if (value.is_array()) {
         const std::vector<pdf_object>& items = value.items();
         bool pairs = !names.in_tree.empty() && !items.empty() && items.size() % 2 == 0;
-        for (std::size_t k = 0; pairs && k < items.size(); ++k)
-            pairs = is_string_token(items[k].source()) == (k % 2 == 0);
+        for (std::size_t k = 0; pairs && k < items.size(); ++k) pairs = items[k].is_string() == (k % 2 == 0);
         if (pairs) {
             for (std::size_t k = items.size(); k >= 2; k -= 2) {
                 if (!names.in_tree.count(destination_name_key(items[k - 2].source()))) continue;
@@ -300,7 +295,7 @@ bool drop_names(pdf_object& value, const carry_over_dropped& names, bool is_dest
 bool carry_over::drop_names_of(std::int64_t n, carried_object& object) const {
     const auto it = dropped_names_.find(n);
     if (it == dropped_names_.end()) return false;
-    if (object_value(object.text()).empty()) return false;
+    if (!object.readable()) return false;
     // The /Dests dictionary may be an object of its own: its entries are
     // the names.
     const bool catalog = catalog_number(state_) == n;
@@ -313,10 +308,8 @@ bool carry_over::drop_names_of(std::int64_t n, carried_object& object) const {
     return true;
 }
 
-const std::string* carry_over::named_array(std::string_view name) {
-    if (name.empty() ||
-        (name.front() != '(' && name.front() != '/' && (name.front() != '<' || name.substr(0, 2) == "<<")))
-        return nullptr;
+const std::string* carry_over::named_array(const pdf_object& name) {
+    if (!name.is_name() && !name.is_string()) return nullptr;
     if (!named_read_) {
         named_read_ = true;
         if (named_arrays_.empty()) {
@@ -332,7 +325,7 @@ const std::string* carry_over::named_array(std::string_view name) {
             dropped_names_ = std::move(dropped);
         }
     }
-    const auto it = named_arrays_.find(destination_name_key(name));
+    const auto it = named_arrays_.find(destination_name_key(name.source()));
     return it == named_arrays_.end() ? nullptr : &it->second;
 }
 
@@ -346,11 +339,9 @@ std::unordered_set<std::int64_t> carry_over::name_holders() {
     return name_holders_;
 }
 
-bool carry_over::lost_named_destination(std::string_view name) const {
-    if (!mapping_.drops_unshown() || name.empty()) return false;
-    if (name.front() != '(' && name.front() != '/' && (name.front() != '<' || name.substr(0, 2) == "<<"))
-        return false;
-    const std::string key = destination_name_key(name);
+bool carry_over::lost_named_destination(const pdf_object& name) const {
+    if (!mapping_.drops_unshown() || (!name.is_name() && !name.is_string())) return false;
+    const std::string key = destination_name_key(name.source());
     const auto it = named_pages_.find(key);
     if (it == named_pages_.end() || it->second <= 0) return false;
     const auto array = named_arrays_.find(key);

@@ -29,14 +29,14 @@ namespace {
 // The destination array's page pointed at its new page, in place; false
 // when the array names no page that a new page shows.
 bool repoint(pdf_object& array, const page_mapping& mapping) {
-    const auto page = page_of_destination(array.source());
+    const auto page = page_of_destination(array);
     if (!page || !mapping.current(page->number, page->generation)) return false;
     return mapping.point(array);
 }
 
 }  // namespace
 
-bool carry_over::lost_destination(std::string_view array) const { return mapping_.lost(array); }
+bool carry_over::lost_destination(const pdf_object& array) const { return mapping_.lost(array); }
 
 namespace {
 
@@ -543,18 +543,17 @@ bool carry_over::place_annotation_of(carried_object& object, const link_rectangl
             }
         }
         if (const pdf_object* dest = annotation.get("Dest")) {
-            // Written back single-spaced, as the copy has always written it.
-            const std::string spaced = one_line_value(dest->source());
-            if (lost_link_destination(spaced)) {
+            if (lost_link_destination(*dest)) {
                 annotation.erase("Dest");
                 changed = true;
-            } else if (!spaced.empty() && spaced.front() == '[') {
-                pdf_object array = pdf_object::parse_owned(spaced);
+            } else if (dest->is_array()) {
+                // Written back single-spaced, as the copy has always written it.
+                pdf_object array = pdf_object::parse_owned(one_line_value(dest->source()));
                 if (point_link(array, page, owner, step)) {
                     annotation.set("Dest", std::move(array));
                     changed = true;
                 }
-            } else if (auto own = own_page_by_name(spaced, page, owner, step)) {
+            } else if (auto own = own_page_by_name(*dest, page, owner, step)) {
                 annotation.set("Dest", std::move(*own));
                 changed = true;
             } else if (const auto ref = reference_of(*dest);
@@ -580,7 +579,7 @@ bool carry_over::place_annotation_of(carried_object& object, const link_rectangl
                             *annotation.edit("A")->edit("D") = std::move(moved);
                             changed = true;
                         }
-                    } else if (auto own = own_page_by_name(one_line_value(d->source()), page, owner, step)) {
+                    } else if (auto own = own_page_by_name(*d, page, owner, step)) {
                         *annotation.edit("A")->edit("D") = std::move(*own);
                         changed = true;
                     }
@@ -592,7 +591,7 @@ bool carry_over::place_annotation_of(carried_object& object, const link_rectangl
     });
 }
 
-std::optional<pdf_object> carry_over::own_page_by_name(std::string_view name, std::int64_t page,
+std::optional<pdf_object> carry_over::own_page_by_name(const pdf_object& name, std::int64_t page,
                                                        std::int64_t owner, const link_rectangle* step) {
     // A name leads every copy to the one page the name tree gives: a copy's
     // link by the name of its own page is written as the array the name
@@ -601,9 +600,11 @@ std::optional<pdf_object> carry_over::own_page_by_name(std::string_view name, st
     if (owner == 0 || page < 0 || k >= state_.pages.size()) return std::nullopt;
     // So does an array of its own that several copies' links name.
     std::string_view array;
-    if (const auto ref = as_reference(name); ref && mapping_.current(ref->number, ref->generation)) {
-        array = object_value(object_text(ref->number));
-        if (array.empty() || array.front() != '[') return std::nullopt;
+    if (const auto ref = reference_of(name); ref && mapping_.current(ref->number, ref->generation)) {
+        const pdf_object& held = cached_value(ref->number);
+        const std::string* named = held.is_array() ? nullptr : named_array(held);
+        if (!held.is_array() && !named) return std::nullopt;
+        array = named ? std::string_view(*named) : held.source();
     } else if (const std::string* named = named_array(name)) {
         array = *named;
     } else {
@@ -626,7 +627,7 @@ bool carry_over::point_link(pdf_object& array, std::int64_t page, std::int64_t o
     // the copy is, not to the first page that shows the page.
     const auto k = static_cast<std::size_t>(page);
     if (owner != 0 && page >= 0 && k < state_.pages.size()) {
-        const auto target = page_of_destination(array.source());
+        const auto target = page_of_destination(array);
         if (target && target->number == state_.pages[k].number &&
             mapping_.current(target->number, target->generation)) {
             place_destination(array, owner,

@@ -154,6 +154,15 @@ bool page_mapping::lost(std::string_view array) const {
     return placed != places_.end() && !showing(pdf_object::parse(array), placed->second);
 }
 
+bool page_mapping::lost(const pdf_object& array) const {
+    if (!drop_unshown_) return false;
+    const auto page = page_of_destination(array);
+    if (!page || !current(page->number, page->generation)) return false;
+    if (!find(page->number)) return true;
+    const auto placed = places_.find(page->number);
+    return placed != places_.end() && !showing(array, placed->second);
+}
+
 std::string_view carry_over::object_text(std::int64_t n) { return get_object(state_, n, user_); }
 
 const pdf_object& carry_over::cached_value(std::int64_t n) {
@@ -170,60 +179,57 @@ pdf_object carry_over::value_once(std::int64_t n) {
 // `carrier` holds the value; a reference is followed to a destination array
 // or destination dictionary of its own, and a name through the named
 // destinations. `bare_page`: a reference that leads to no destination is
-// taken as a page reference written without its array.
-std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(std::int64_t carrier,
-                                                                         std::string_view dest,
-                                                                         bool bare_page, int depth) {
-    dest = trim_view(dest);
-    if (dest.empty() || depth > 4) return std::nullopt;
-    if (dest.front() == '[') {
+// taken as a page reference written without its array. Each object is
+// followed once, so references that lead back to one another end.
+std::optional<std::pair<std::int64_t, std::int64_t>> carry_over::resolve(
+    std::int64_t carrier, const pdf_object& dest, bool bare_page,
+    std::unordered_set<std::int64_t>& followed) {
+    if (dest.is_array()) {
         const auto page = page_of_destination(dest);
         if (!page || !mapping_.current(page->number, page->generation)) return std::nullopt;
         return std::make_pair(carrier, page->number);
     }
-    if (const auto ref = as_reference(dest)) {
-        if (ref->number <= 0) return std::nullopt;
-        const std::string held(object_text(ref->number));
-        const std::string_view inner = destination_in(held, cached_object(state_, ref->number));
-        if (!inner.empty()) {
-            if (auto found = resolve(ref->number, inner, false, depth + 1)) return found;
-        }
-        if (bare_page && mapping_.current(ref->number, ref->generation) && !held.empty() &&
-            object_value(held).substr(0, 1) != "[")
-            return std::make_pair(carrier, ref->number);
-        return std::nullopt;
-    }
-    if (dest.front() == '(' || dest.front() == '/' || (dest.front() == '<' && dest.substr(0, 2) != "<<")) {
-        const auto it = dest_index_.find(destination_name_key(dest));
+    const auto ref = reference_of(dest);
+    std::int64_t number = 0;
+    if (ref) {
+        number = ref->number;
+    } else if (dest.is_name() || dest.is_string()) {
+        const auto it = dest_index_.find(destination_name_key(dest.source()));
         if (it == dest_index_.end()) return std::nullopt;
-        const std::int64_t number = dest_objects[it->second];
-        if (number <= 0) return std::nullopt;
-        const std::string held(object_text(number));
-        const std::string_view inner = destination_in(held, cached_object(state_, number));
-        if (inner.empty()) return std::nullopt;
-        return resolve(number, inner, false, depth + 1);
+        number = dest_objects[it->second];
     }
+    if (number <= 0 || !followed.insert(number).second) return std::nullopt;
+    const pdf_object* held = reported_object(state_, number, user_);
+    if (!held) return std::nullopt;
+    // A name or string of its own is a name as one in place is.
+    const bool named = held->is_name() || held->is_string();
+    const pdf_object* inner = named ? held : destination_value(*held);
+    if (inner && !inner->source().empty()) {
+        if (auto found = resolve(number, *inner, false, followed)) return found;
+    }
+    if (ref && bare_page && mapping_.current(ref->number, ref->generation) && !held->is_array() && !named)
+        return std::make_pair(carrier, ref->number);
     return std::nullopt;
 }
 
-void carry_over::get_level(std::string_view first, std::vector<std::string>& firsts,
+void carry_over::get_level(std::int64_t first, std::vector<std::int64_t>& firsts,
                            std::unordered_set<std::int64_t>& visited) {
-    std::string next(trim_view(first));
-    while (true) {
-        const auto ref = as_reference(next);
-        // A chain that returns to an item already walked ends there.
-        if (!ref || ref->number <= 0 || !visited.insert(ref->number).second) return;
-        const std::string item(object_text(ref->number));
-        const pdf_object& value = cached_object(state_, ref->number);
-        bmo.push_back(ref->number);
-        firsts.emplace_back(value.text_of("First"));
+    std::int64_t next = first;
+    // A chain that returns to an item already walked ends there.
+    while (next > 0 && visited.insert(next).second) {
+        const std::int64_t n = next;
+        const pdf_object& value = cached_value(n);
+        bmo.push_back(n);
+        const auto child = reference_of(value.get("First"));
+        firsts.push_back(child ? child->number : 0);
 
         std::optional<std::pair<std::int64_t, std::int64_t>> found;
-        const std::string_view dest = destination_in(item, value);
-        if (!dest.empty()) {
-            found = resolve(ref->number, dest, true, 0);
+        std::unordered_set<std::int64_t> followed;
+        const pdf_object* dest = destination_value(value);
+        if (dest && !dest->source().empty()) {
+            found = resolve(n, *dest, true, followed);
         } else if (const pdf_object* action = value.get("A"); action && action->is_reference()) {
-            found = resolve(ref->number, action->source(), false, 0);
+            found = resolve(n, *action, false, followed);
         }
         bmo_pages.push_back(found ? found->second : 0);
         bmo_titles.emplace_back(value.text_of("Title"));
@@ -234,7 +240,8 @@ void carry_over::get_level(std::string_view first, std::vector<std::string>& fir
                 bmp.push_back(found->second);
             }
         }
-        next = std::string(value.text_of("Next"));
+        const auto after = reference_of(value.get("Next"));
+        next = after ? after->number : 0;
     }
 }
 
@@ -250,20 +257,19 @@ void carry_over::import_bm() {
     const auto ref = reference_of(catalog.get("Outlines"));
     if (!ref) return;
     const pdf_object& outline_value = cached_value(ref->number);
-    const pdf_object* first = outline_value.get("First");
+    const auto first = reference_of(outline_value.get("First"));
     if (!first) return;
-    std::vector<std::string> firsts;  // in step with bmo: each item's /First
+    std::vector<std::int64_t> firsts;  // in step with bmo: each item's /First (0: none)
     std::unordered_set<std::int64_t> visited;
     // The outline dictionary itself is no item; an item whose /First leads
     // back to it ends there.
     visited.insert(ref->number);
-    get_level(first->source(), firsts, visited);
+    get_level(first->number, firsts, visited);
     bmo_parents.resize(bmo.size(), -1);
     // Breadth-first: bmo grows while it is visited.
     for (std::size_t i = 0; i < firsts.size(); ++i) {
-        if (firsts[i].empty()) continue;
-        const std::string start = firsts[i];
-        get_level(start, firsts, visited);
+        if (firsts[i] <= 0) continue;
+        get_level(firsts[i], firsts, visited);
         bmo_parents.resize(bmo.size(), static_cast<std::int64_t>(i));
     }
 }
@@ -281,7 +287,7 @@ bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
         if (new_ref) {
             // The page is the destination's first item, however its
             // reference is spelt ("3  0 R", "3 0\rR").
-            const auto first = found->is_array() ? page_of_destination(found->source()) : std::nullopt;
+            const auto first = page_of_destination(*found);
             if (!first || first->number != page || !mapping_.current(first->number, first->generation))
                 return false;
         }

@@ -18,6 +18,13 @@ std::optional<destination_page> page_of_destination(std::string_view array) {
     return destination_page{items.front(), ref->number, ref->generation};
 }
 
+std::optional<destination_page> page_of_destination(const pdf_object& array) {
+    if (!array.is_array() || array.items().empty()) return std::nullopt;
+    const pdf_object& first = array.items().front();
+    if (!first.is_reference() || first.ref_number() <= 0) return std::nullopt;
+    return destination_page{first.source(), first.ref_number(), first.ref_generation()};
+}
+
 bool is_fit_name(std::string_view value) {
     for (std::string_view fit : {"/XYZ", "/Fit", "/FitH", "/FitV", "/FitR", "/FitB", "/FitBH", "/FitBV"})
         if (value == fit) return true;
@@ -157,13 +164,6 @@ const pdf_object* destination_value(const pdf_object& holder) {
     if (!place.found) return nullptr;
     if (place.key.empty()) return &holder;
     return place.in_action ? holder.get("A")->get("D") : holder.get(place.key);
-}
-
-std::string_view destination_in(std::string_view object_text, const pdf_object& value) {
-    const std::string_view text = object_value(object_text);
-    if (!text.empty() && text.front() == '[') return text;
-    const pdf_object* destination = destination_value(value);
-    return destination ? destination->source() : std::string_view{};
 }
 
 std::string destination_name_key(std::string_view name) {

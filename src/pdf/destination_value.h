@@ -24,6 +24,9 @@ struct destination_page {
     std::int64_t generation = 0;
 };
 std::optional<destination_page> page_of_destination(std::string_view array);
+// The same read from an array's value (its span the first item's bytes);
+// nullopt for a value that is no array.
+std::optional<destination_page> page_of_destination(const pdf_object& array);
 
 // "/XYZ", "/Fit", "/FitH", "/FitV", "/FitR", "/FitB", "/FitBH", "/FitBV".
 bool is_fit_name(std::string_view value);
@@ -47,10 +50,7 @@ void place_destination(pdf_object& array, std::int64_t new_page, const placement
 // Where a holder object (an outline item, a go-to action, a destination
 // object) keeps its destination value: the object's own value when it is an
 // array; else its /Dest, else its /D, else the /D of an inline /A action.
-// Empty when there is none. `value` is the object's parsed value (the
-// cache's, whose views stand in the same bytes as `object_text`).
-std::string_view destination_in(std::string_view object_text, const pdf_object& value);
-// The same place in a holder object's value; nullptr when there is none.
+// nullptr when there is none.
 const pdf_object* destination_value(const pdf_object& holder);
 // The same, handed out to be edited where it stands.
 pdf_object* destination_of(pdf_object& holder);
