@@ -382,7 +382,11 @@ TEST(link_copy, join_sheets_point_links_without_moving_them) {
     const int l = f.link("/Rect [100 100 200 120] /Dest " + f.dest(1));
     const int off = f.link("/Rect [100 100 200 120] /Dest " + f.dest(2));
     ASSERT_TRUE(f.load());
-    f.carry->set_mapping(page_mapping::sheets({{f.page(0), f.page(1)}}, std::vector<reference>{{57, 0}}));
+    // Both pages on sheet 57, as the join tool places them, drawn as they stand.
+    page_mapping sheets;
+    sheets.place(f.page(0), 57, placement{});
+    sheets.place(f.page(1), 57, placement{});
+    f.carry->set_mapping(std::move(sheets));
     const std::string out = f.copied(l);
     EXPECT_NE(out.find("/Rect [100 100 200 120] /Dest[57 0 R /XYZ 0 792 0]"), std::string::npos) << out;
     EXPECT_EQ(f.copied(off), f.text(off));
