@@ -125,10 +125,6 @@ struct link_rectangle {
 // A page placed by `m` as a link rectangle; kind none when the matrix
 // changes nothing or cannot place an annotation (see is_usable).
 link_rectangle placed_link(const placement& m);
-// The point (ox, oy) of the page taken to the origin, then scaled by sx, sy
-// and moved by dx, dy; kind none when a factor is not a positive finite
-// number or nothing moves.
-link_rectangle placed_link(double ox, double oy, double sx, double sy, double dx, double dy);
 
 // Which links the rectangle step moves, by the page whose /Annots lists them.
 enum class link_pages { all, odd, even, selected };

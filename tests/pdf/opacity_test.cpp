@@ -9,18 +9,18 @@
 
 using namespace orvane::pdf;
 
-TEST(opacity, typed_percentages_give_fractions_held_to_one) {
+// The percentages as the tools' number fields read them.
+TEST(opacity, percentages_give_fractions_held_to_one) {
     struct row {
-        const char* typed;
+        double percent;
         const char* object;
         const char* inline_state;
     };
     for (const row& r :
-         {row{"100", "1.00000", "1.00"}, row{"37.5", "0.37500", "0.38"}, row{"", "0.00000", "0.00"},
-          row{"150", "1.00000", "1.00"}, row{"50", "0.50000", "0.50"}, row{"-5", "0.00000", "0.00"},
-          row{"abc", "0.00000", "0.00"}, row{"0", "0.00000", "0.00"}}) {
-        EXPECT_EQ(opacity_value(r.typed, opacity_form::object), r.object) << r.typed;
-        EXPECT_EQ(opacity_value(r.typed, opacity_form::inline_state), r.inline_state) << r.typed;
+         {row{100, "1.00000", "1.00"}, row{37.5, "0.37500", "0.38"}, row{150, "1.00000", "1.00"},
+          row{50, "0.50000", "0.50"}, row{-5, "0.00000", "0.00"}, row{0, "0.00000", "0.00"}}) {
+        EXPECT_EQ(opacity_value(r.percent, opacity_form::object), r.object) << r.percent;
+        EXPECT_EQ(opacity_value(r.percent, opacity_form::inline_state), r.inline_state) << r.percent;
     }
 }
 
