@@ -27,6 +27,4 @@ pdf_object ext_gstate_dictionary(double stroke_percent, double fill_percent, opa
     return d;
 }
 
-pdf_object full_ext_gstate_dictionary() { return ext_gstate_dictionary(100, 100); }
-
 }  // namespace orvane::pdf

@@ -25,7 +25,4 @@ std::string opacity_value(double percent, opacity_form form);
 pdf_object ext_gstate_dictionary(double stroke_percent, double fill_percent,
                                  opacity_form form = opacity_form::object);
 
-// The same dictionary with both opacities full (a gradient item).
-pdf_object full_ext_gstate_dictionary();
-
 }  // namespace orvane::pdf
