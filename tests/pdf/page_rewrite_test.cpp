@@ -42,16 +42,6 @@ struct read_source {
 const std::string one_page_tree = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
 const std::string one_page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>";
 
-TEST(NewRoot, DocumentPagesExampleKeepsSpacingAndRemovesTheBlankAfterTheValue) {
-    read_source s({{1, "<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>"},
-                   {2, one_page_tree},
-                   {3, one_page},
-                   {5, "<< /Type /Outlines /Count 0 >>"}});
-    ASSERT_TRUE(s.r.ok);
-    EXPECT_EQ(s.root(1, document_pages_catalog(), false),
-              "1 0 obj\n<</Type /Catalog /Pages 41 0 R/PageMode /UseOutlines>>\nendobj");
-}
-
 TEST(NewRoot, ProfilesByTool) {
     read_source s({{1,
                     "<</Type/Catalog/Pages 2 0 R/Outlines 5 0 R/StructTreeRoot 6 0 R/PageLabels 7 0 R"
@@ -95,16 +85,29 @@ TEST(NewRoot, ProfilesByTool) {
               "R>>/Dests 9 0 R>>\nendobj");
 }
 
-// The blanks after an edited entry go with it; the catalog's other line
-// ends stay.
-TEST(NewRoot, LineEndsInsideTheCatalogStay) {
-    read_source s({{1, "<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 2 0 R /StructTreeRoot 6 0 R\r>>"},
-                   {2, one_page_tree},
-                   {3, one_page},
-                   {6, "<< /Type /StructTreeRoot >>"}});
-    ASSERT_TRUE(s.r.ok);
-    EXPECT_EQ(s.root(1, imposition_catalog(), false),
-              "1 0 obj\n<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 41 0 R>>\nendobj");
+// The worked example keeps its spacing and loses the blank after each value
+// it edits or removes; the catalog's other line ends stay.
+TEST(NewRoot, EditedEntriesTakeTheirBlanksWithThemAndTheRestStays) {
+    struct row {
+        const char* catalog;
+        catalog_options options;
+        const char* expected;
+    };
+    const row rows[] = {
+        {"<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>", document_pages_catalog(),
+         "1 0 obj\n<</Type /Catalog /Pages 41 0 R/PageMode /UseOutlines>>\nendobj"},
+        {"<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 2 0 R /StructTreeRoot 6 0 R\r>>",
+         imposition_catalog(), "1 0 obj\n<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 41 0 R>>\nendobj"},
+    };
+    for (const row& r : rows) {
+        read_source s({{1, r.catalog},
+                       {2, one_page_tree},
+                       {3, one_page},
+                       {5, "<< /Type /Outlines /Count 0 >>"},
+                       {6, "<< /Type /StructTreeRoot >>"}});
+        ASSERT_TRUE(s.r.ok) << r.catalog;
+        EXPECT_EQ(s.root(1, r.options, false), r.expected);
+    }
 }
 
 TEST(NewObject, WorkedExampleFullForm) {
