@@ -73,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (p < state.page_dim.size()) input.box = state.page_dim[p];
         input.inherited = inherited;
         input.page = n;
-        const std::string full = new_object(text, input, page_object_form::full);
+        const std::string full = new_object(state, n, input, page_object_form::full, user);
         // A damaged page that runs into stream data has no line ends left
         // to tell its data from its dictionary.
         if (text.find("stream") == std::string::npos) expect_joined(full);
-        new_object(text, input, page_object_form::parent_only);
+        new_object(state, n, input, page_object_form::parent_only, user);
 
         // The tools' own pages, from the page's values as they stand.
         orvane::rotate_page_input turned;

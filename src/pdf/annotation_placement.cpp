@@ -216,13 +216,6 @@ bool place_annotation(pdf_object& annotation, const placement& m) {
     return true;
 }
 
-std::optional<std::string> place_annotation(std::string_view text, const placement& m) {
-    const std::string clean = without_comments(text);
-    object_text_parts parts = parse_object_text(clean);
-    if (!place_annotation(parts.value, m)) return std::nullopt;
-    return parts.write();
-}
-
 bool turn_appearance(pdf_object& dictionary, std::string_view text, const placement& m) {
     if (keeps_orientation(m) || !dictionary.is_dictionary() || !find_stream_data(text)) return false;
     placement own;

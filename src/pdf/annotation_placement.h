@@ -56,17 +56,14 @@ bool scales_text(const placement& m);
 // four numbers or a result is not finite.
 std::optional<geometry::rect> place_rect(const pdf_object& rect, const placement& m);
 
-// An annotation object (header to "endobj", no stream) with its geometry
-// placed: /Rect as place_rect, and the point lists /QuadPoints, /Vertices,
-// /L, /CL and each path of /InkList point by point, every number by the
-// one number rule of the pages (`geometry::stream_number`). A widget's own turn
-// (/MK /R) turns with a page turned a quarter or a half, and the font size
-// of its own /DA scales with its box. Comments are dropped, so
-// none can swallow a value written back after its key. nullopt when the
-// annotation has no /Rect that can be placed.
-std::optional<std::string> place_annotation(std::string_view text, const placement& m);
-// The same placement of an annotation's value, comments and all; false, and
-// the value as it was, when it has no /Rect that can be placed.
+// An annotation's value with its geometry placed: /Rect as place_rect, and
+// the point lists /QuadPoints, /Vertices, /L, /CL and each path of /InkList
+// point by point, every number by the one number rule of the pages
+// (`geometry::stream_number`). A widget's own turn (/MK /R) turns with a
+// page turned a quarter or a half, and the font size of its own /DA scales
+// with its box. Comments and all: the carry-over edits it without its
+// comments, so none can swallow a value written back after its key. False,
+// and the value as it was, when it has no /Rect that can be placed.
 bool place_annotation(pdf_object& annotation, const placement& m);
 
 // An appearance stream object (a form XObject drawn into its annotation's

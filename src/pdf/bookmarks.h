@@ -57,15 +57,8 @@ public:
     static page_mapping one_to_one(const std::vector<reference>& pages,
                                    const std::vector<reference>& new_pages,
                                    const std::vector<link_rectangle>& steps);
-    // Output page k shows the source pages whose object numbers shown[k]
-    // lists (0 for a blank cell); a source page takes the first sheet that
-    // lists it.
-    static page_mapping sheets(const std::vector<std::vector<std::int64_t>>& shown,
-                               const std::vector<reference>& new_pages);
-    // The number of the new page that shows a source page (its reference
-    // as a destination's text names it, "N 0 R", or its number); nullopt
-    // when no new page shows it.
-    std::optional<std::int64_t> find(std::string_view source_page) const;
+    // The number of the new page that shows a source page (by its number);
+    // nullopt when no new page shows it.
     std::optional<std::int64_t> find(std::int64_t source_page) const;
     bool empty() const { return map_.empty(); }
     // For an output that keeps no source page as a page of its own: a
@@ -134,10 +127,6 @@ struct link_rectangle {
 // A page placed by `m` as a link rectangle; kind none when the matrix
 // changes nothing or cannot place an annotation (see is_usable).
 link_rectangle placed_link(const placement& m);
-// The point (ox, oy) of the page taken to the origin, then scaled by sx, sy
-// and moved by dx, dy; kind none when a factor is not a positive finite
-// number or nothing moves.
-link_rectangle placed_link(double ox, double oy, double sx, double sy, double dx, double dy);
 
 // Which links the rectangle step moves, by the page whose /Annots lists them.
 enum class link_pages { all, odd, even, selected };
@@ -197,7 +186,7 @@ std::optional<std::string> repoint_destinations(std::string_view text, const pag
 // while the tool writes that file. A tool's writer, per file:
 //   carry_over carry(state, user);
 //   if (!ignore_bookmarks) { carry.get_dests(progress_bar); carry.import_bm(); }
-//   carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages));  // join: sheets(ipage, new_pages)
+//   carry.set_mapping(page_mapping::one_to_one(state.pages, new_pages));  // join: place() per page
 //   carry.set_link_options(...);  // resize: resize_link_shift, scale: scale_link_factors
 //   options.copy_object = [&](std::int64_t n, carried_object& o) { carry.copy_object(n, o); };
 //   write_copy(...);

@@ -181,11 +181,6 @@ link_rectangle placed_link(const placement& m) {
     return r;
 }
 
-link_rectangle placed_link(double ox, double oy, double sx, double sy, double dx, double dy) {
-    if (!(std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0)) return {};
-    return placed_link(then(then(translation(-ox, -oy), scaling(sx, sy)), translation(dx, dy)));
-}
-
 std::optional<geometry::rect> transform_rect(const pdf_object& rect, const link_rectangle& how) {
     if (how.how == link_rectangle::kind::none) return std::nullopt;
     if (how.how == link_rectangle::kind::place) return place_rect(rect, how.matrix);

@@ -25,16 +25,6 @@ std::string_view trim_view(std::string_view text) {
 
 }  // namespace
 
-namespace {
-
-// A page the tools name as text ("N 0 R"); 0 for anything else.
-std::int64_t page_number(std::string_view page) {
-    const auto ref = as_reference(trim_view(page));
-    return ref && ref->number > 0 ? ref->number : 0;
-}
-
-}  // namespace
-
 page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
                                       const std::vector<reference>& new_pages) {
     page_mapping m;
@@ -58,19 +48,6 @@ page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
     return m;
 }
 
-page_mapping page_mapping::sheets(const std::vector<std::vector<std::int64_t>>& shown,
-                                  const std::vector<reference>& new_pages) {
-    page_mapping m;
-    const std::size_t n = std::min(shown.size(), new_pages.size());
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::int64_t sheet = new_pages[k].number;
-        if (sheet <= 0) continue;
-        for (const std::int64_t page : shown[k])
-            if (page > 0) m.map_.emplace(page, sheet);
-    }
-    return m;
-}
-
 void page_mapping::take_generations(const reader_state& state) {
     generations_.clear();
     for (const reference& page : state.pages) {
@@ -90,12 +67,6 @@ std::optional<std::int64_t> page_mapping::find(std::int64_t source_page) const {
     const auto it = map_.find(source_page);
     if (it == map_.end()) return std::nullopt;
     return it->second;
-}
-
-std::optional<std::int64_t> page_mapping::find(std::string_view source_page) const {
-    const std::int64_t page = page_number(source_page);
-    if (page == 0) return std::nullopt;
-    return find(page);
 }
 
 void page_mapping::place(std::int64_t page, std::int64_t shown, const placement& m,

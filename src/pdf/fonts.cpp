@@ -75,15 +75,6 @@ std::string_view font_text(font_face face, int part) {
     return fonts_generated::texts[index_of(face) * 3 + part - 1];
 }
 
-std::optional<std::string_view> font_text(std::string_view text_name) {
-    const auto underscore = text_name.rfind('_');
-    if (underscore == std::string_view::npos || underscore + 2 != text_name.size()) return std::nullopt;
-    const auto face = font_by_name(text_name.substr(0, underscore));
-    const char part = text_name.back();
-    if (!face || part < '1' || part > '3') return std::nullopt;
-    return font_text(*face, part - '0');
-}
-
 int font_metrics::width_of(unsigned char code) const {
     const int i = static_cast<int>(code) - first_char;
     if (i < 0 || static_cast<std::size_t>(i) >= widths.size()) return 0;

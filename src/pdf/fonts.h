@@ -49,8 +49,6 @@ std::optional<font_face> font_by_label(std::string_view label);
 // part 1: font dictionary, 2: font descriptor, 3: font file body in hex.
 // Any other part gives an empty text.
 std::string_view font_text(font_face face, int part);
-// By the text's name, "OpenSans_1" to "Mono_3".
-std::optional<std::string_view> font_text(std::string_view text_name);
 
 // What text placement reads from a font's objects, in thousandths of the em.
 struct font_metrics {

@@ -271,12 +271,6 @@ pdf_object with_annotation_xobjects(reader_state& state, const pdf_object& resou
     return out;
 }
 
-std::string annotation_content(const std::vector<form_annotation>& annotations) {
-    std::string out;
-    append_annotation_content(out, annotations);
-    return out;
-}
-
 void append_annotation_content(std::string& out, const std::vector<form_annotation>& annotations) {
     for (const form_annotation& a : annotations) {
         out += "q ";

@@ -84,11 +84,9 @@ std::string repaired_appearance(std::string_view text, const appearance_repair& 
 pdf_object with_annotation_xobjects(reader_state& state, const pdf_object& resources,
                                     std::vector<form_annotation>& annotations);
 
-// The content that draws the annotations, after the page's content:
-// "q a b c d e f cm /Name Do Q" (or the drawing in place of "/Name Do") and
-// CR for each.
-std::string annotation_content(const std::vector<form_annotation>& annotations);
-// The same put after `out`, as the form's content is written.
+// The content that draws the annotations, put after `out` (the page's
+// content) as the form's content is written: "q a b c d e f cm /Name Do Q"
+// (or the drawing in place of "/Name Do") and CR for each.
 void append_annotation_content(std::string& out, const std::vector<form_annotation>& annotations);
 
 }  // namespace orvane::pdf

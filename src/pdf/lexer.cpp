@@ -147,10 +147,6 @@ std::optional<std::int64_t> parse_integer(std::string_view token) {
 
 }  // namespace
 
-std::size_t literal_string_end(std::string_view text, std::size_t open) {
-    return string_closings(text).end_of(open);
-}
-
 namespace {
 
 struct comment_pass {

@@ -100,11 +100,6 @@ inline std::size_t skip_white_space(std::string_view text, std::size_t pos) {
 enum class unclosed_string { keep, drop };
 std::string without_comments(std::string_view text, unclosed_string unclosed = unclosed_string::keep);
 
-// The offset just past the literal string whose "(" is at `open`, or npos
-// when it never closes: nested parentheses count, a backslash takes the byte
-// after it.
-std::size_t literal_string_end(std::string_view text, std::size_t open);
-
 // Where the literal strings of one text end. A string that closes is walked
 // to its ")"; the first "(" that never closes costs one walk over the whole
 // text, which also learns where every parenthesis stands, so that each later
@@ -113,7 +108,9 @@ std::size_t literal_string_end(std::string_view text, std::size_t open);
 class string_closings {
 public:
     explicit string_closings(std::string_view text) : text_(text) {}
-    // literal_string_end for a "(" of this text.
+    // The offset just past the literal string whose "(" is at `open`, or
+    // npos when it never closes: nested parentheses count, a backslash takes
+    // the byte after it.
     std::size_t end_of(std::size_t open);
 
 private:

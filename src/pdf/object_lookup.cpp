@@ -532,17 +532,6 @@ std::string_view get_stream_data(reader_state& state, std::string_view object_te
     return object_text.substr(extent->data, extent->data_end - extent->data);
 }
 
-split_stream get_stream_parts(reader_state& state, std::string_view object_text) {
-    split_stream parts;
-    const auto extent = stream_extent_of(state, object_text);
-    if (!extent) return parts;
-    parts.found = true;
-    parts.prefix.assign(object_text.substr(0, extent->keyword));
-    parts.stream.assign(object_text.substr(extent->data, extent->data_end - extent->data));
-    parts.suffix.assign(object_text.substr(extent->data_end));
-    return parts;
-}
-
 std::string_view get_object(reader_state& state, std::int64_t number, base::user_port& user) {
     if (number == 0) return {};
     const lookup l = locate(state, number);

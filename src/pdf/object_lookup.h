@@ -23,16 +23,12 @@ std::string_view get_object(reader_state& state, std::int64_t number, base::user
 // indirect /Length, a catalog test).
 std::string_view find_object(reader_state& state, std::int64_t number);
 
-// A stream object's parts ("prefix" up to the keyword "stream", the data,
-// the rest), split strictly: exactly one end of line after "stream", and the
-// /Length (resolved through the index when it is a reference) trusted only
-// when "endstream" follows the data; else the data run up to "endstream"
-// less its end of line. The counterpart of get_stream for writers that must
-// keep stream data byte for byte. `found` is false for a text with no stream.
-split_stream get_stream_parts(reader_state& state, std::string_view object_text);
-
-// The data part of get_stream_parts as a view into object_text, copying
-// nothing; empty for a text with no stream.
+// A stream object's data as a view into object_text, copying nothing,
+// split strictly: exactly one end of line after "stream", and the /Length
+// (resolved through the index when it is a reference) trusted only when
+// "endstream" follows the data; else the data run up to "endstream" less its
+// end of line. The counterpart of get_stream for writers that must keep
+// stream data byte for byte. Empty for a text with no stream.
 std::string_view get_stream_data(reader_state& state, std::string_view object_text);
 
 // An object text whose value holds a dictionary that lists a key twice,

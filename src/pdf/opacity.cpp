@@ -6,10 +6,6 @@
 
 namespace orvane::pdf {
 
-std::string opacity_value(std::string_view percent, opacity_form form) {
-    return opacity_value(geometry::read_number(percent), form);
-}
-
 std::string opacity_value(double percent, opacity_form form) {
     // A fraction outside 0..1 is no opacity a reader accepts.
     const double fraction = std::clamp(percent, 0.0, 100.0) / 100.0;
@@ -30,7 +26,5 @@ pdf_object ext_gstate_dictionary(double stroke_percent, double fill_percent, opa
     d.set("SA", pdf_object::parse("true"));
     return d;
 }
-
-pdf_object full_ext_gstate_dictionary() { return ext_gstate_dictionary(100, 100); }
 
 }  // namespace orvane::pdf

@@ -5,7 +5,6 @@
 // shapes ("0.00").
 
 #include <string>
-#include <string_view>
 
 #include "pdf/object.h"
 
@@ -16,11 +15,8 @@ enum class opacity_form {
     inline_state,  // "0.00": a state written inside the page's resources
 };
 
-// The fraction a typed percentage gives: its leading number (none: 0) held
-// to 0..100 and divided by 100, in the form's pattern. "100" 1.00000,
-// "37.5" 0.37500, "" 0.00000, "150" 1.00000, "-5" 0.00000.
-std::string opacity_value(std::string_view percent, opacity_form form);
-// The same for a percentage already read.
+// The fraction a percentage gives: held to 0..100 and divided by 100, in
+// the form's pattern. 100 1.00000, 37.5 0.37500, 150 1.00000, -5 0.00000.
 std::string opacity_value(double percent, opacity_form form);
 
 // The ExtGState dictionary of one stroke and one fill opacity (percent, as
@@ -28,8 +24,5 @@ std::string opacity_value(double percent, opacity_form form);
 // false/SMask /None/ca F/AIS false/op false/Type /ExtGState/SA true>>".
 pdf_object ext_gstate_dictionary(double stroke_percent, double fill_percent,
                                  opacity_form form = opacity_form::object);
-
-// The same dictionary with both opacities full (a gradient item).
-pdf_object full_ext_gstate_dictionary();
 
 }  // namespace orvane::pdf

@@ -9,23 +9,6 @@
 
 namespace orvane::pdf {
 
-std::optional<geometry::rect> read_rect(std::string_view value,
-                                        const std::function<std::string(std::string_view)>& resolve) {
-    // Only the first four count; a box is read without a list of its items.
-    std::array<std::string_view, 4> items;
-    if (first_array_items(value, items.data(), items.size()) < 4) return std::nullopt;
-    std::array<double, 4> v{};
-    std::string resolved;
-    for (std::size_t i = 0; i < 4; ++i) {
-        std::string_view item = items[i];
-        if (resolve && as_reference(item)) item = resolved = resolve(item);
-        const auto number = geometry::whole_number(item);
-        if (!number || !std::isfinite(*number)) return std::nullopt;
-        v[i] = *number;
-    }
-    return geometry::rect(v[0], v[1], v[2], v[3]);
-}
-
 std::optional<geometry::rect> read_rect(const pdf_object& value,
                                         const std::function<const pdf_object&(const pdf_object&)>& open,
                                         bool past_stray_parens) {

@@ -15,15 +15,12 @@ namespace orvane::pdf {
 
 // A box value "[x0 y0 x1 y1]", its corners in any order, put in order. The
 // first four items must be numbers (a fifth is passed over, as viewers do);
-// `resolve`, when given, turns an item that is a reference into its value.
-// nullopt for anything else, so a damaged box ("[0 ( % lower left") is no box.
-std::optional<geometry::rect> read_rect(std::string_view value,
-                                        const std::function<std::string(std::string_view)>& resolve = {});
-// The same for a parsed value: `open` gives the value that a reference (the
-// box, or one of its numbers) names, and any other value itself. With
-// `past_stray_parens`, a "(" that never closed (the parser's one-byte item)
-// is passed over, so a page box damaged that way ("[0 ( % lower left\n0 0
-// 612 792]") still gives the four numbers after it.
+// nullopt for anything else, so a damaged box ("[0 ( % lower left") is no
+// box. `open` gives the value that a reference (the box, or one of its
+// numbers) names, and any other value itself. With `past_stray_parens`, a
+// "(" that never closed (the parser's one-byte item) is passed over, so a
+// page box damaged that way ("[0 ( % lower left\n0 612 792]") still gives
+// its four numbers.
 std::optional<geometry::rect> read_rect(const pdf_object& value,
                                         const std::function<const pdf_object&(const pdf_object&)>& open,
                                         bool past_stray_parens = false);

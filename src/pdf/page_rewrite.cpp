@@ -176,13 +176,6 @@ std::string written_page(const object_text_parts& parts, page_object_form form, 
 
 }  // namespace
 
-std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form) {
-    const std::string clean = without_comments(page_text);
-    object_text_parts parts = parse_object_text(clean);
-    rewrite_page(parts.value, input, form);
-    return written_page(parts, form, false);
-}
-
 std::string new_object(reader_state& state, std::int64_t n, const page_rewrite_input& input,
                        page_object_form form, base::user_port& user) {
     const std::string_view text = get_object(state, n, user);

@@ -98,11 +98,9 @@ struct page_rewrite_input {
 // inherited from its old ancestors (Resources, MediaBox, CropBox, Rotate)
 // become its own, since the new tree carries none.
 void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object_form form);
-// The same as the complete object text: from a page's text, or from the
-// cached value of the source's page object n, copied for the edit (its own
-// /Rotate made whole as with_whole_turn makes it); empty when the source
-// cannot give the object.
-std::string new_object(std::string_view page_text, const page_rewrite_input& input, page_object_form form);
+// The same as the complete object text, from the cached value of the
+// source's page object n, copied for the edit (its own /Rotate made whole as
+// with_whole_turn makes it); empty when the source cannot give the object.
 std::string new_object(reader_state& state, std::int64_t n, const page_rewrite_input& input,
                        page_object_form form, base::user_port& user);
 

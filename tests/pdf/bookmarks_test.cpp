@@ -93,32 +93,41 @@ TEST(outline_walk, same_results_from_object_streams) {
     EXPECT_TRUE(f.read.port.messages.empty());
 }
 
+// The mapping as the join tool builds it: each sheet places the pages it
+// shows, in its order, with the matrix each is drawn by (here none).
+page_mapping placed_on_sheets(const std::vector<numbers>& shown, const std::vector<std::int64_t>& sheets) {
+    page_mapping m;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (const std::int64_t page : shown[i]) m.place(page, sheets[i], placement{});
+    return m;
+}
+
 TEST(outline_walk, join_sheets_take_the_sheet_that_shows_the_page) {
     outline_fixture f;
     ASSERT_TRUE(f.load());
     f.collect();
-    // Sheet 0 shows pages 0 and 1, sheet 1 shows page 3; page 2 is on none.
-    f.carry->set_mapping(page_mapping::sheets({{f.page(0), f.page(1)}, {f.page(3), 0}},
-                                              std::vector<reference>{{90, 0}, {91, 0}}));
-    EXPECT_NE(f.copied(f.t1).find("/Dest [90 0 R /XYZ"), std::string::npos);
-    EXPECT_NE(f.copied(f.action).find("/D [90 0 R /Fit]"), std::string::npos);
-    EXPECT_NE(f.copied(f.c1).find("/D [91 0 R /Fit]"), std::string::npos);
+    // Sheet 90 shows pages 0 and 1, sheet 91 shows page 3 and page 0 again;
+    // page 2 is on none. Page 0 opens the first sheet that shows it.
+    f.carry->set_mapping(placed_on_sheets({{f.page(0), f.page(1)}, {f.page(3), f.page(0)}}, {90, 91}));
+    EXPECT_NE(f.copied(f.t1).find("/Dest [90 0 R /XYZ 0 792 0]"), std::string::npos) << f.copied(f.t1);
+    EXPECT_NE(f.copied(f.action).find("/D [90 0 R /Fit]"), std::string::npos) << f.copied(f.action);
+    EXPECT_NE(f.copied(f.c1).find("/D [91 0 R /Fit]"), std::string::npos) << f.copied(f.c1);
     EXPECT_EQ(f.copied(f.named), f.text(f.named));
 }
 
-TEST(page_mapping, one_to_one_and_sheets) {
+TEST(page_mapping, one_to_one_and_placed_sheets) {
     const auto one = page_mapping::one_to_one({{3, 0}, {5, 0}}, std::vector<reference>{{45, 0}, {46, 0}});
-    EXPECT_EQ(one.find("5 0 R").value_or(0), 46);
     EXPECT_EQ(one.find(5).value_or(0), 46);
-    EXPECT_FALSE(one.find("4 0 R"));
-    const auto join =
-        page_mapping::sheets({{3, 5}, {7, 9}, {12, 22}}, std::vector<reference>{{45, 0}, {46, 0}, {47, 0}});
-    EXPECT_EQ(join.find("9 0 R").value_or(0), 46);
-    EXPECT_EQ(join.find("3 0 R").value_or(0), 45);
-    EXPECT_FALSE(join.find("2 0 R"));
-    EXPECT_FALSE(join.find("11 0 R"));
+    EXPECT_EQ(one.find(3).value_or(0), 45);
+    EXPECT_FALSE(one.find(4));
+    const auto join = placed_on_sheets({{3, 5}, {7, 9}, {12, 22, 3}}, {45, 46, 47});
+    EXPECT_EQ(join.find(9).value_or(0), 46);
+    EXPECT_EQ(join.find(3).value_or(0), 45);  // shown on 45 and 47: the first
+    EXPECT_EQ(join.find(22).value_or(0), 47);
+    EXPECT_FALSE(join.find(2));
+    EXPECT_FALSE(join.find(11));
     // More pages than new pages: the pages past the end map nowhere.
-    EXPECT_FALSE(page_mapping::one_to_one({{3, 0}, {5, 0}}, std::vector<reference>{{45, 0}}).find("5 0 R"));
+    EXPECT_FALSE(page_mapping::one_to_one({{3, 0}, {5, 0}}, std::vector<reference>{{45, 0}}).find(5));
 }
 
 // Items in one chain, each with its own body after the title.

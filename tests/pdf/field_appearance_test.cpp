@@ -553,7 +553,8 @@ TEST(FieldAppearance, DrawingsAreNamedInTheFormsResources) {
     EXPECT_NE(resources.find("/AnnotF2 " + font), std::string::npos) << resources;
     EXPECT_NE(resources.find("/AnnotF1 5 0 R"), std::string::npos) << resources;
     EXPECT_NE(resources.find("/ProcSet"), std::string::npos) << resources;
-    const std::string content = annotation_content(annotations);
+    std::string content;
+    append_annotation_content(content, annotations);
     EXPECT_NE(content.find("/AnnotF2 10 Tf"), std::string::npos) << content;
     std::vector<bool> used;
     note_field_faces(annotations, used);

@@ -159,13 +159,7 @@ TEST(font_texts, regular_open_sans_descriptor_is_exact) {
               "/FontFamily(Open Sans)/CapHeight 714/XHeight 535/Type/FontDescriptor/ItalicAngle 0>>");
 }
 
-TEST(font_texts, are_found_by_their_names) {
-    EXPECT_EQ(font_text("OpenSans_1"), font_text(ff::open_sans, 1));
-    EXPECT_EQ(font_text("OpenSans_Bold_2"), font_text(ff::open_sans_bold, 2));
-    EXPECT_EQ(font_text("TimesRoman_BoldItalic_3"), font_text(ff::times_roman_bold_italic, 3));
-    for (const char* bad :
-         {"OpenSans", "OpenSans_4", "OpenSans_0", "Helvetica_1", "OpenSans_12", "_1", "", "OpenSans-Bold_1"})
-        EXPECT_FALSE(font_text(bad).has_value()) << bad;
+TEST(font_texts, only_the_three_parts_and_the_offered_labels_are_found) {
     EXPECT_TRUE(font_text(ff::open_sans, 0).empty());
     EXPECT_TRUE(font_text(ff::open_sans, 4).empty());
     EXPECT_FALSE(font_by_label("OpenSans-BoldItalic").has_value());

@@ -315,7 +315,9 @@ TEST(AnnotationResources, NamesTheAppearancesBesideThePagesOwn) {
 
     std::vector<form_annotation> two{{reference{20, 0}, "A", {1, 0, 0, 1, 5, 6}, {}, {}},
                                      {reference{21, 0}, "B", {2, 0, 0, 2, 0, 0}, {}, {}}};
-    EXPECT_EQ(annotation_content(two), "q 1 0 0 1 5 6 cm /A Do Q\rq 2 0 0 2 0 0 cm /B Do Q\r");
+    std::string content = "0 g\r";  // the page's own content, which they follow
+    append_annotation_content(content, two);
+    EXPECT_EQ(content, "0 g\rq 1 0 0 1 5 6 cm /A Do Q\rq 2 0 0 2 0 0 cm /B Do Q\r");
 }
 
 // Each source page on a sheet of its own at identity.

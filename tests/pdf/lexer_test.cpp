@@ -158,8 +158,8 @@ TEST(lexer, a_string_that_never_closes_ends_no_value_and_joins_without_its_paren
               "<< /MediaBox [0  \n0 0 612 792] /Resources << /ProcSet [/PDF] >> >>");
     // A string that closes stays whole in either form.
     EXPECT_EQ(without_comments("(a % b) %c", unclosed_string::drop), "(a % b) ");
-    EXPECT_EQ(literal_string_end("x (a (b) c) d", 2), 11u);
-    EXPECT_EQ(literal_string_end("x (a (b c) d", 2), std::string_view::npos);
+    EXPECT_EQ(string_closings("x (a (b) c) d").end_of(2), 11u);
+    EXPECT_EQ(string_closings("x (a (b c) d").end_of(2), std::string_view::npos);
     // Many stray parentheses stay cheap.
     const std::string stray(200000, '(');
     EXPECT_EQ(value_end(stray, 0), 1u);
@@ -176,8 +176,8 @@ TEST(lexer, many_strings_that_never_close_stay_linear) {
     EXPECT_EQ(value_end(text, 0), text.size());
     // The "(" that closes is still read as one string.
     const std::string closing = std::string(1000, '(') + "(a)";
-    EXPECT_EQ(literal_string_end(closing, 1000), closing.size());
-    EXPECT_EQ(literal_string_end(closing, 0), std::string::npos);
+    EXPECT_EQ(string_closings(closing).end_of(1000), closing.size());
+    EXPECT_EQ(string_closings(closing).end_of(0), std::string::npos);
 }
 
 // One reader kept over a text answers every value as a fresh walk would:
@@ -200,7 +200,7 @@ TEST(lexer, a_reader_kept_over_one_text_reads_each_value_as_a_fresh_walk) {
         string_closings strings(text);
         for (std::size_t pos = 0; pos < text.size(); ++pos)
             if (text[pos] == '(') {
-                EXPECT_EQ(strings.end_of(pos), literal_string_end(text, pos)) << text << " at " << pos;
+                EXPECT_EQ(strings.end_of(pos), string_closings(text).end_of(pos)) << text << " at " << pos;
             }
     }
 }

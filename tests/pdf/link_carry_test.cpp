@@ -363,8 +363,9 @@ TEST(link_copy, per_page_placement_moves_each_link_with_its_page) {
     ASSERT_TRUE(h.load());
     h.carry->set_mapping(page_mapping::one_to_one(h.read.state.pages, new_pages));
     link_options o;
-    o.per_page = {placed_link(10, 20, 0.5, 0.5, 0, 0), placed_link(0, 0, 1, 1, 36, -5),
-                  placed_link(0, 0, 1, 1, 0, 0)};
+    // As the page tools make them: the matrix each page's content is drawn by.
+    o.per_page = {placed_link(then(translation(-10, -20), scaling(0.5, 0.5))),
+                  placed_link(translation(36, -5)), placed_link(placement{})};
     // The single rectangle is not used once pages have their own.
     o.rectangle = scale_link_factors(3, 3);
     h.carry->set_link_options(o);
@@ -372,9 +373,12 @@ TEST(link_copy, per_page_placement_moves_each_link_with_its_page) {
     EXPECT_NE(h.copied(l1).find("/Rect[146 115 246 135]"), std::string::npos) << h.copied(l1);
     EXPECT_NE(h.copied(l2).find("/Rect [110 120 210 140]"), std::string::npos) << h.copied(l2);
     EXPECT_NE(h.copied(loose).find("/Rect [110 120 210 140]"), std::string::npos) << h.copied(loose);
-    // Factors that are not positive leave the link alone.
-    EXPECT_EQ(placed_link(0, 0, 0, 1, 0, 0).how, link_rectangle::kind::none);
-    EXPECT_EQ(placed_link(0, 0, 1, 1, 0, 0).how, link_rectangle::kind::none);
+    // A matrix that flattens the page or is not finite, or one that moves
+    // nothing, leaves the link alone.
+    EXPECT_EQ(placed_link(scaling(0, 1)).how, link_rectangle::kind::none);
+    EXPECT_EQ(placed_link(scaling(1, std::numeric_limits<double>::infinity())).how,
+              link_rectangle::kind::none);
+    EXPECT_EQ(placed_link(placement{}).how, link_rectangle::kind::none);
 }
 
 TEST(link_copy, join_sheets_point_links_without_moving_them) {
@@ -382,7 +386,11 @@ TEST(link_copy, join_sheets_point_links_without_moving_them) {
     const int l = f.link("/Rect [100 100 200 120] /Dest " + f.dest(1));
     const int off = f.link("/Rect [100 100 200 120] /Dest " + f.dest(2));
     ASSERT_TRUE(f.load());
-    f.carry->set_mapping(page_mapping::sheets({{f.page(0), f.page(1)}}, std::vector<reference>{{57, 0}}));
+    // Both pages on sheet 57, as the join tool places them, drawn as they stand.
+    page_mapping sheets;
+    sheets.place(f.page(0), 57, placement{});
+    sheets.place(f.page(1), 57, placement{});
+    f.carry->set_mapping(std::move(sheets));
     const std::string out = f.copied(l);
     EXPECT_NE(out.find("/Rect [100 100 200 120] /Dest[57 0 R /XYZ 0 792 0]"), std::string::npos) << out;
     EXPECT_EQ(f.copied(off), f.text(off));

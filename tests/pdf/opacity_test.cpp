@@ -9,18 +9,18 @@
 
 using namespace orvane::pdf;
 
-TEST(opacity, typed_percentages_give_fractions_held_to_one) {
+// The percentages as the tools' number fields read them.
+TEST(opacity, percentages_give_fractions_held_to_one) {
     struct row {
-        const char* typed;
+        double percent;
         const char* object;
         const char* inline_state;
     };
     for (const row& r :
-         {row{"100", "1.00000", "1.00"}, row{"37.5", "0.37500", "0.38"}, row{"", "0.00000", "0.00"},
-          row{"150", "1.00000", "1.00"}, row{"50", "0.50000", "0.50"}, row{"-5", "0.00000", "0.00"},
-          row{"abc", "0.00000", "0.00"}, row{"0", "0.00000", "0.00"}}) {
-        EXPECT_EQ(opacity_value(r.typed, opacity_form::object), r.object) << r.typed;
-        EXPECT_EQ(opacity_value(r.typed, opacity_form::inline_state), r.inline_state) << r.typed;
+         {row{100, "1.00000", "1.00"}, row{37.5, "0.37500", "0.38"}, row{150, "1.00000", "1.00"},
+          row{50, "0.50000", "0.50"}, row{-5, "0.00000", "0.00"}, row{0, "0.00000", "0.00"}}) {
+        EXPECT_EQ(opacity_value(r.percent, opacity_form::object), r.object) << r.percent;
+        EXPECT_EQ(opacity_value(r.percent, opacity_form::inline_state), r.inline_state) << r.percent;
     }
 }
 
@@ -31,8 +31,8 @@ TEST(opacity, the_graphics_state_dictionary) {
     EXPECT_EQ(ext_gstate_dictionary(50, 25, opacity_form::inline_state).write(),
               "<</OPM 1/BM /Normal/CA 0.50/OP false/SMask /None/ca 0.25/AIS false/op "
               "false/Type /ExtGState/SA true>>");
-    // A gradient's state: both opacities full, written out by hand.
-    EXPECT_EQ(full_ext_gstate_dictionary().write(),
+    // Both opacities full, written out by hand.
+    EXPECT_EQ(ext_gstate_dictionary(100, 100).write(),
               "<</OPM 1/BM /Normal/CA 1.00000/OP false/SMask /None/ca 1.00000/AIS false/op "
               "false/Type /ExtGState/SA true>>");
 }
@@ -40,8 +40,8 @@ TEST(opacity, the_graphics_state_dictionary) {
 // What a reader makes of the states: a black square filled under each one,
 // on white, rendered by poppler. The fill opacity lets that share of the
 // black through, so a fill of 25 % leaves the grey 255 x 0.75 = 191, of 50 %
-// 127.5, and a full state (the gradient's) the black itself; the stroke
-// opacity does not touch a fill.
+// 127.5, and a full state the black itself; the stroke opacity does not
+// touch a fill.
 TEST(opacity, readers_draw_the_fill_at_the_opacity_typed) {
     const struct {
         orvane::pdf::pdf_object state;
@@ -50,7 +50,7 @@ TEST(opacity, readers_draw_the_fill_at_the_opacity_typed) {
         {ext_gstate_dictionary(100, 25), 191},
         {ext_gstate_dictionary(10, 50), 128},
         {ext_gstate_dictionary(100, 50, opacity_form::inline_state), 128},
-        {full_ext_gstate_dictionary(), 0},
+        {ext_gstate_dictionary(100, 100), 0},
     };
     for (const auto& c : cases) {
         const std::string state = c.state.write();

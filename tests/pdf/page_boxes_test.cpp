@@ -37,11 +37,28 @@ TEST(read_rect, reads_four_numbers_in_any_corner_order) {
         {"612", "none"},
         {"", "none"},
     };
-    for (const row& r : rows) EXPECT_EQ(text_of(read_rect(r.value)), r.expected) << r.value;
+    // Read from its parsed value, as the page walk and the annotations do.
+    const auto as_it_stands = [](const pdf_object& v) -> const pdf_object& { return v; };
+    for (const row& r : rows) {
+        const pdf_object value = pdf_object::parse(r.value);
+        EXPECT_EQ(text_of(read_rect(value, as_it_stands)), r.expected) << r.value;
+    }
     // An item given by reference is read where the caller can resolve it.
-    const auto resolve = [](std::string_view item) { return std::string(item == "7 0 R" ? "842" : "x"); };
-    EXPECT_EQ(text_of(read_rect("[0 7 0 R 595 0]", resolve)), "0 0 595 842");
-    EXPECT_EQ(text_of(read_rect("[0 7 0 R 595 0]")), "none");
+    const pdf_object height = pdf_object::parse("842");
+    const auto resolve = [&](const pdf_object& v) -> const pdf_object& {
+        return v.is_reference() && v.ref_number() == 7 ? height : v;
+    };
+    const pdf_object referring = pdf_object::parse("[0 7 0 R 595 0]");
+    EXPECT_EQ(text_of(read_rect(referring, resolve)), "0 0 595 842");
+    EXPECT_EQ(text_of(read_rect(referring, as_it_stands)), "none");
+    // The box itself given by reference.
+    const pdf_object box = pdf_object::parse("[0 0 10 20]");
+    const auto box_of = [&](const pdf_object& v) -> const pdf_object& { return v.is_reference() ? box : v; };
+    EXPECT_EQ(text_of(read_rect(pdf_object::parse("9 0 R"), box_of)), "0 0 10 20");
+    // Past a "(" that never closed, when asked: the damaged box of a page tree.
+    const pdf_object damaged = pdf_object::parse("[0 ( % lower left\n0 612 792]");
+    EXPECT_EQ(text_of(read_rect(damaged, as_it_stands)), "none");
+    EXPECT_EQ(text_of(read_rect(damaged, as_it_stands, true)), "0 0 612 792");
 }
 
 // One walk fills every box and the turn, each from the page or its nearest

@@ -288,13 +288,12 @@ TEST(page_tree, an_inherited_box_that_opens_a_string_never_closed_puts_nothing_o
         input.page = 3;
         input.box = r.state.page_dim[0];
         input.inherited = inherited;
-        const std::string text(get_object(r.state, 3, r.port));
-        const std::string full = new_object(text, input, page_object_form::full);
+        const std::string full = new_object(r.state, 3, input, page_object_form::full, r.port);
         EXPECT_NE(full.find("/Type /Page /Parent 9 0 R"), std::string::npos) << full;
         EXPECT_NE(full.find("/Resources << /ProcSet [/PDF] >>"), std::string::npos) << full;
         EXPECT_EQ(full.find('%'), std::string::npos) << full;
         EXPECT_EQ(full.find('('), std::string::npos) << full;
-        const std::string parent_only = new_object(text, input, page_object_form::parent_only);
+        const std::string parent_only = new_object(r.state, 3, input, page_object_form::parent_only, r.port);
         EXPECT_NE(parent_only.find("/MediaBox [0 0 400 600]"), std::string::npos) << parent_only;
         EXPECT_EQ(parent_only.find('('), std::string::npos) << parent_only;
     }

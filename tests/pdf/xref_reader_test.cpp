@@ -621,7 +621,7 @@ TEST(get_object, stream_data_holding_endobj_is_not_cut) {
     }
 }
 
-TEST(get_stream_parts, keeps_stream_data_byte_for_byte) {
+TEST(get_stream_data, keeps_stream_data_byte_for_byte) {
     // Data that begin with control bytes and end with a CR LF of their own.
     const std::string data = std::string("\0\n\r\x01", 4) + "payload\r\n";
     hand_pdf h;
@@ -636,15 +636,15 @@ TEST(get_stream_parts, keeps_stream_data_byte_for_byte) {
     read_result r;
     read_index(r, h.bytes);
     ASSERT_TRUE(r.ok);
-    const split_stream indirect = get_stream_parts(r.state, get_object(r.state, 2, r.port));
-    ASSERT_TRUE(indirect.found);
-    EXPECT_EQ(indirect.prefix, "2 0 obj\n<< /Length 3 0 R >>\n");
-    EXPECT_EQ(indirect.stream, data);
-    EXPECT_EQ(indirect.suffix, "\r\nendstream\nendobj");
+    // Its /Length given by reference: the data end where it says, before the
+    // CR LF that ends the line.
+    const std::string indirect(get_object(r.state, 2, r.port));
+    EXPECT_EQ(get_stream_data(r.state, indirect), data);
     // A wrong /Length: the data run to "endstream", less its end of line.
-    const split_stream wrong = get_stream_parts(r.state, get_object(r.state, 4, r.port));
-    EXPECT_EQ(wrong.stream, data);
-    EXPECT_FALSE(get_stream_parts(r.state, get_object(r.state, 1, r.port)).found);
+    const std::string wrong(get_object(r.state, 4, r.port));
+    EXPECT_EQ(get_stream_data(r.state, wrong), data);
+    const std::string catalog(get_object(r.state, 1, r.port));
+    EXPECT_TRUE(get_stream_data(r.state, catalog).empty());
 }
 
 TEST(get_object, objects_without_endobj_end_with_their_value_at_the_cost_of_one_pass) {

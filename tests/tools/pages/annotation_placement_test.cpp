@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pdf/annotation_placement.h"
+#include "pdf/carry_test_support.h"
 #include "pdf/form_object.h"
 #include "state/app_state.h"
 #include "support/box_texts.h"
@@ -77,14 +78,36 @@ TEST(annotation_placement, form_placement_takes_the_displayed_corners_to_the_for
     }
 }
 
+// An annotation copied as the page tools copy it: listed by the one page of
+// a file whose content is drawn by `m`, carried with that placement; nullopt
+// when the copy leaves it as it stands.
+std::optional<std::string> placed_by_carry(const std::string& body, const pdf::placement& m) {
+    test::carry_fixture f(0);
+    const int annotation = f.builder.reserve();
+    test::page_spec p;
+    p.media = test::box{0, 0, 400, 400};
+    p.extra = "/Annots [" + ref(annotation) + "]";
+    f.builder.add_page(p);
+    f.builder.set_object(annotation, body);
+    if (!f.load()) return std::nullopt;
+    f.carry->set_mapping(
+        pdf::page_mapping::one_to_one(f.read.state.pages, std::vector<pdf::reference>{{50, 0}}));
+    pdf::link_options links;
+    links.per_page = {pdf::placed_link(m)};
+    f.carry->set_link_options(links);
+    const std::string text = f.text(annotation);
+    pdf::carried_object object(text);
+    f.carry->copy_object(annotation, object);
+    return object.written();
+}
+
 TEST(annotation_placement, every_point_list_of_an_annotation_is_placed) {
     const pdf::placement turn{0, -1, 1, 0, 0, 400};  // a quarter turn of a 400-wide page
-    const std::string text =
-        "7 0 obj\n<< /Type /Annot /Subtype /Ink % pen\n/Rect [10 20 30 60] /QuadPoints [10 60 30 60 10 20 30 "
+    const std::string body =
+        "<< /Type /Annot /Subtype /Ink % pen\n/Rect [10 20 30 60] /QuadPoints [10 60 30 60 10 20 30 "
         "20]\n/InkList [[10 20 30 60] [15 25]] /Vertices [10 20 30 60] /L [10 20 30 60] /Contents (/Rect [1 "
-        "2 3 "
-        "4]) >>\nendobj";
-    const auto placed = pdf::place_annotation(text, turn);
+        "2 3 4]) >>";
+    const auto placed = placed_by_carry(body, turn);
     ASSERT_TRUE(placed);
     EXPECT_NE(placed->find("/Rect[20 370 60 390]"), std::string::npos) << *placed;
     EXPECT_NE(placed->find("/QuadPoints[60 390 60 370 20 390 20 370]"), std::string::npos) << *placed;
@@ -99,9 +122,8 @@ TEST(annotation_placement, every_point_list_of_an_annotation_is_placed) {
     // Every number is its placed point by the pages' one number rule, not
     // rounded to two decimals: an A4 page scaled onto A5 keeps its link
     // where its text went.
-    const auto scaled = pdf::place_annotation(
-        "7 0 obj\n<< /Subtype /Highlight /Rect [100 200 300 220] /QuadPoints [100 220 300 220 100 200 300 "
-        "200] >>\nendobj",
+    const auto scaled = placed_by_carry(
+        "<< /Subtype /Highlight /Rect [100 200 300 220] /QuadPoints [100 220 300 220 100 200 300 200] >>",
         pdf::scaling(1 / std::sqrt(2.0), 1 / std::sqrt(2.0)));
     ASSERT_TRUE(scaled);
     EXPECT_NE(scaled->find("/Rect[70.710678 141.421356 212.132034 155.563492]"), std::string::npos)
@@ -111,8 +133,8 @@ TEST(annotation_placement, every_point_list_of_an_annotation_is_placed) {
               std::string::npos)
         << *scaled;
 
-    EXPECT_FALSE(pdf::place_annotation("8 0 obj\n<< /Subtype /Text >>\nendobj", turn));
-    EXPECT_FALSE(pdf::place_annotation("8 0 obj\n<< /Rect [1 2 3] >>\nendobj", turn));
+    EXPECT_FALSE(placed_by_carry("<< /Subtype /Text >>", turn));
+    EXPECT_FALSE(placed_by_carry("<< /Rect [1 2 3] >>", turn));
 }
 
 // A widget's own turn follows a page turned a quarter or a half, written as
@@ -146,17 +168,16 @@ TEST(annotation_placement, widgets_turn_and_scale_their_text_with_their_boxes) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        const auto placed = pdf::place_annotation(
-            "5 0 obj\n<< /Type /Annot /Subtype /Widget /Rect [10 10 110 30] " + r.entries + " >>\nendobj",
-            r.m);
+        const auto placed = placed_by_carry(
+            "<< /Type /Annot /Subtype /Widget /Rect [10 10 110 30] " + r.entries + " >>", r.m);
         ASSERT_TRUE(placed);
         for (const std::string& part : r.want) EXPECT_NE(placed->find(part), std::string::npos) << *placed;
         EXPECT_EQ(placed->find("/R0"), std::string::npos) << *placed;
     }
     // Another annotation keeps its /DA.
-    const auto text = pdf::place_annotation(
-        "6 0 obj\n<< /Type /Annot /Subtype /FreeText /Rect [10 10 110 30] /DA (/Helv 10 Tf 0 g) >>\nendobj",
-        pdf::scaling(0.5, 0.5));
+    const auto text =
+        placed_by_carry("<< /Type /Annot /Subtype /FreeText /Rect [10 10 110 30] /DA (/Helv 10 Tf 0 g) >>",
+                        pdf::scaling(0.5, 0.5));
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("/DA (/Helv 10 Tf 0 g)"), std::string::npos) << *text;
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "pdf/page_rewrite.h"
 #include "support/linked_pdf.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -179,7 +178,8 @@ TEST_F(own_combine, three_files_of_clashing_numbers_resolve_in_every_mode) {
     for (const auto& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.mode));
         const bool even = r.mode == own_combine_mode::odd_even || r.mode == own_combine_mode::replace;
-        const std::vector<fs::path> files = even ? std::vector<fs::path>{a4, b, a4} : std::vector<fs::path>{a, b, c};
+        const std::vector<fs::path> files =
+            even ? std::vector<fs::path>{a4, b, a4} : std::vector<fs::path>{a, b, c};
         const auto out = write_own_combine(files, r.mode, r.field, user);
         ASSERT_TRUE(out.ok) << out.message;
         for (const fs::path& written : out.outputs) {
@@ -214,19 +214,38 @@ namespace orvane {
 
 namespace {
 
-// The own path's catalog rewrite (its /Pages one above the input's highest
-// number, /StructTreeRoot removed, everything else kept) is no code of its
-// own: it is new_root under a profile that removes only the structure tree,
-// the profile the blank pages tool uses.
-TEST(own_combine_catalog, is_new_root_with_the_structure_tree_removed) {
-    pdf::catalog_options profile;
-    profile.removed_keys = {"StructTreeRoot"};
-    const std::string catalog =
-        "4 0 obj\r<</Type /Catalog /Pages 2 0 R /Outlines 7 0 R /StructTreeRoot 9 0 R>>\rendobj";
-    const std::string rewritten = pdf::new_root(catalog, {41, 0}, profile, false);
-    EXPECT_NE(rewritten.find("/Pages 41 0 R"), std::string::npos) << rewritten;
-    EXPECT_NE(rewritten.find("/Outlines 7 0 R"), std::string::npos) << rewritten;
-    EXPECT_EQ(rewritten.find("StructTreeRoot"), std::string::npos) << rewritten;
+// The own path keeps the first file's catalog as it stands but for its
+// /Pages, which names the joined tree: the outline, the structure tree and
+// the page mode stay, and the tree holds the pages of every file.
+TEST_F(own_combine, the_first_files_catalog_names_the_joined_tree) {
+    test::pdf_builder first;
+    for (int i = 1; i <= 2; ++i) {
+        test::page_spec p;
+        p.media = test::box{0, 0, static_cast<double>(600 + i), 400};
+        first.add_page(p);
+    }
+    const int outlines = first.add_object("<< /Type /Outlines /Count 0 >>");
+    const int structure = first.add_object("<< /Type /StructTreeRoot >>");
+    first.set_catalog_extra("/Outlines " + std::to_string(outlines) + " 0 R /StructTreeRoot " +
+                            std::to_string(structure) + " 0 R /PageMode /UseOutlines");
+    const fs::path d = folder / "d.pdf";
+    test::write_bytes(d, first.build());
+    const auto r = write_own_combine({d, a}, own_combine_mode::plain, "", user);
+    ASSERT_TRUE(r.ok) << r.message;
+    const fs::path written = folder / "d_combined.pdf";
+    expect_sound(written);
+    const auto doc = test::qpdf_json(written);
+    ASSERT_TRUE(doc.has_value());
+    const test::json_value& catalog = test::qpdf_resolved(*doc, test::qpdf_object(*doc, "trailer")["/Root"]);
+    const test::json_value& tree = test::qpdf_resolved(*doc, catalog["/Pages"]);
+    // A plain join lists each file's own tree: two pages of d, three of a.
+    EXPECT_EQ(tree["/Count"].number, 5);
+    EXPECT_EQ(test::qpdf_resolved(*doc, tree["/Kids"]).items.size(), 2u);
+    EXPECT_EQ(test::qpdf_pages(*doc).size(), 5u);
+    EXPECT_EQ(widths(written), (std::vector<int>{601, 602, 101, 102, 103}));
+    EXPECT_EQ(test::qpdf_resolved(*doc, catalog["/Outlines"])["/Type"].text, "/Outlines");
+    EXPECT_EQ(test::qpdf_resolved(*doc, catalog["/StructTreeRoot"])["/Type"].text, "/StructTreeRoot");
+    EXPECT_EQ(catalog["/PageMode"].text, "/UseOutlines");
 }
 
 }  // namespace
