@@ -14,17 +14,6 @@
 
 namespace orvane::pdf {
 
-namespace {
-
-std::string_view trim_view(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && is_pdf_white_space(static_cast<unsigned char>(text[b]))) ++b;
-    while (e > b && is_pdf_white_space(static_cast<unsigned char>(text[e - 1]))) --e;
-    return text.substr(b, e - b);
-}
-
-}  // namespace
-
 page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
                                       const std::vector<reference>& new_pages) {
     page_mapping m;

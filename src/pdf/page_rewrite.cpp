@@ -94,15 +94,6 @@ std::string written_without_comments(const object_text_parts& parts, bool commen
 
 }  // namespace
 
-std::string new_root(std::string_view catalog_text, reference page_tree, const catalog_options& options,
-                     bool ignore_bookmarks) {
-    // The catalog is written without its comments, edited or not.
-    const std::string clean = without_comments(catalog_text);
-    object_text_parts parts = parse_object_text(clean);
-    edit_root(parts.value, page_tree, options, ignore_bookmarks);
-    return parts.write();
-}
-
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
                      bool ignore_bookmarks, base::user_port& user) {
     const std::string_view text = get_object(state, n, user);

@@ -67,12 +67,9 @@ page_attribute_lookup reader_attributes(reader_state& state, base::user_port& us
 // reserved, else the first number the source leaves free.
 reference new_page_tree(const reader_state& state, const catalog_options& options);
 
-// The catalog with /Pages pointed at `page_tree` and the option's keys
-// removed; header, other entries and line ends unchanged, comments dropped.
-// The first form edits a catalog's text (a test's, a tool's own); the second
-// the cached value of the source's object n, copied for the edit.
-std::string new_root(std::string_view catalog_text, reference page_tree, const catalog_options& options,
-                     bool ignore_bookmarks);
+// The source's catalog, object n (its cached value, copied for the edit),
+// with /Pages pointed at the new page tree and the option's keys removed;
+// header, other entries and line ends unchanged, comments dropped.
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
                      bool ignore_bookmarks, base::user_port& user);
 

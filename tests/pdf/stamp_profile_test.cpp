@@ -19,6 +19,7 @@
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_test_support.h"
 #include "pdf/stamp_profile.h"
+#include "pdf/writer_test_support.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -300,21 +301,39 @@ TEST(stamp_profile, no_stamping_tool_draws_the_annotations_into_its_forms) {
 }
 
 TEST(stamp_profile, catalog_points_at_the_tool_tree) {
-    const std::string catalog =
-        "1 0 obj\r<</Type /Catalog /Pages 3 0 R /Outlines 9 0 R /StructTreeRoot 12 0 R /PageMode "
-        "/UseOutlines>>\rendobj";
-    reader_state state;
-    state.last_obj = 39;
+    // A catalog with an outline, a structure tree and a page mode, read as
+    // every tool reads it.
+    test::pdf_builder b;
+    b.add_page({});
+    const int outlines = b.add_object("<< /Type /Outlines /Count 0 >>");
+    const int structure = b.add_object("<< /Type /StructTreeRoot >>");
+    b.set_catalog_extra("/Outlines " + std::to_string(outlines) + " 0 R /StructTreeRoot " +
+                        std::to_string(structure) + " 0 R /PageMode /UseOutlines");
+    test::read_pages r;
+    test::read_with_pages(r, b.build());
+    ASSERT_TRUE(r.read.ok);
+    const std::int64_t catalog = catalog_reference(r.read.state)->number;
+    // What the rewritten catalog holds, read back as a value.
+    const auto rewritten = [&](const copy_writer_options& o) {
+        const std::string text = new_root(r.read.state, catalog, o.catalog, o.ignore_bookmarks, r.read.port);
+        return pdf_object::parse_owned(std::string(object_value(text)));
+    };
     // Add text reserves its tree after its own objects; the catalog names it.
     const copy_writer_options kept = stamp_writer_options(stamp_tool::add_text, {false, false}, reference{46, 0});
-    EXPECT_EQ(new_root(catalog, new_page_tree(state, kept.catalog), kept.catalog, kept.ignore_bookmarks),
-              "1 0 obj\r<</Type /Catalog /Pages 46 0 R/Outlines 9 0 R /PageMode /UseOutlines>>\rendobj");
-    for (const stamp_bookmarks b : {stamp_bookmarks{true, false}, stamp_bookmarks{false, true}}) {
-        const copy_writer_options dropped = stamp_writer_options(stamp_tool::add_text, b, reference{46, 0});
-        EXPECT_EQ(new_root(catalog, new_page_tree(state, dropped.catalog), dropped.catalog,
-                           dropped.ignore_bookmarks),
-                  "1 0 obj\r<</Type /Catalog /Pages 46 0 R/PageMode /UseOutlines>>\rendobj");
+    const pdf_object with_outline = rewritten(kept);
+    EXPECT_EQ(with_outline.get("Pages")->source(), "46 0 R");
+    EXPECT_EQ(with_outline.get("Outlines")->source(), std::to_string(outlines) + " 0 R");
+    EXPECT_FALSE(with_outline.has("StructTreeRoot"));
+    EXPECT_TRUE(with_outline.get("PageMode")->is_name("UseOutlines"));
+    for (const stamp_bookmarks bookmarks : {stamp_bookmarks{true, false}, stamp_bookmarks{false, true}}) {
+        const pdf_object dropped = rewritten(stamp_writer_options(stamp_tool::add_text, bookmarks, reference{46, 0}));
+        EXPECT_EQ(dropped.get("Pages")->source(), "46 0 R");
+        EXPECT_FALSE(dropped.has("Outlines"));
+        EXPECT_FALSE(dropped.has("StructTreeRoot"));
+        EXPECT_TRUE(dropped.get("PageMode")->is_name("UseOutlines"));
     }
+    reader_state state;
+    state.last_obj = 39;
     // Without a reserved tree the catalog names the first number the source
     // leaves free.
     const copy_writer_options shapes = stamp_writer_options(stamp_tool::shapes, {});
