@@ -232,7 +232,8 @@ def qpdf_facts(path):
     code, out, err = run(["qpdf", "--json=2", "--json-key=pages", "--json-key=outlines", "--json-key=pagelabels",
                           "--json-key=acroform", "--json-key=qpdf", path])
     if code not in (0, 3):
-        return {"unreadable": err.strip()}
+        # Named by the file's name alone: the two builds write in folders of their own.
+        return {"unreadable": err.strip().replace(path, os.path.basename(path))}
     doc = json.loads(out)
     objects = doc["qpdf"][1]
     page_of = {p["object"]: p["pageposfrom1"] for p in doc["pages"]}
