@@ -604,7 +604,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 continue;
             }
         }
-        out.add_copy({n, 0}, text);
+        out.add_copy({n, 0}, text, object.data_start());
         if (!file.ok()) break;
     }
 

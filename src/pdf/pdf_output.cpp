@@ -435,12 +435,27 @@ void pdf_output::open_copy(reference at) {
     text_ += " obj";
 }
 
-void pdf_output::add_copy(reference at, std::string_view text) {
+void pdf_output::add_copy(reference at, std::string_view text) { copy_body(at, text, std::nullopt); }
+
+void pdf_output::add_copy(reference at, std::string_view text, std::size_t data_start) {
+    copy_body(at, text, data_start);
+}
+
+void pdf_output::copy_body(reference at, std::string_view text, std::optional<std::size_t> data_start) {
     const auto header = read_object_header(text, skip_white_space(text, 0));
     open_copy(at);
     if (!header) text_ += cr;
-    const std::string_view rest = header ? text.substr(header->body) : text;
-    const std::size_t head_end = naming_ ? append_head(rest) : 0;
+    const std::size_t body = header ? header->body : 0;
+    const std::string_view rest = text.substr(body);
+    std::size_t head_end = 0;
+    if (naming_) {
+        if (data_start && *data_start >= body) {
+            head_end = std::min(*data_start, text.size()) - body;
+            append_named(rest.substr(0, head_end));
+        } else {
+            head_end = append_head(rest);
+        }
+    }
     put(text_);
     put_copy(rest.substr(head_end), source_);
     if (!header) put("\rendobj");

@@ -205,6 +205,9 @@ public:
     // "endobj". A long stream's data is copied file to file from the
     // mapped input it views, if any.
     void add_copy(reference at, std::string_view text);
+    // The same for a text whose stream data (if any) is known to start at
+    // `data_start` (its "stream" keyword; the text's size for no stream).
+    void add_copy(reference at, std::string_view text, std::size_t data_start);
     // Told every byte of every object written from now on, piece by piece
     // (the CR after an object's "endobj" aside); empty: none.
     void observe(std::function<void(std::string_view bytes)> observer) { observer_ = std::move(observer); }
@@ -250,6 +253,7 @@ private:
     // Appends an object text's part before its stream data (all of it when
     // it has none) to text_ mapped; where its stream data starts.
     std::size_t append_head(std::string_view body);
+    void copy_body(reference at, std::string_view text, std::optional<std::size_t> data_start);
     // "N 0 obj" CR, the number registered.
     void open_object(std::int64_t number);
     // "N G obj" into text_, the number registered.

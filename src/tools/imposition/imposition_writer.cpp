@@ -101,12 +101,13 @@ std::vector<std::int64_t> labelled_pages(const pdf::page_places& places, const p
     return shown;
 }
 
-// Whether the value in `text` (an object's value: of a stream, its
-// dictionary) holds a destination array at any depth (an outline
-// item's /Dest, a link's action, a name tree's leaf): an array whose second
-// item names a view ("/XYZ", "/Fit..."). The value is read item by item,
-// strings and references as one item each, without building it: every
-// object a sheet tool copies is read so, and most are widgets.
+// Whether the value that opens `text` (an object's body, after its
+// header; of a stream, its dictionary) holds a destination array at any
+// depth (an outline item's /Dest, a link's action, a name tree's leaf): an
+// array whose second item names a view ("/XYZ", "/Fit..."). The value is
+// read item by item, strings and references as one item each, without
+// building it, and the reading ends with the value: every object a sheet
+// tool copies is read so, and most are widgets.
 bool holds_destination(std::string_view text) {
     // Per array or dictionary open: whether it is an array, and the items
     // an array has had so far.
@@ -130,8 +131,11 @@ bool holds_destination(std::string_view text) {
             j += c == '[' ? 1 : 2;
             continue;
         }
+        // A value that is no array or dictionary holds no destination.
+        if (open.empty()) return false;
         if (c == ']' || (c == '>' && j + 1 < text.size() && text[j + 1] == '>')) {
-            if (!open.empty()) open.pop_back();
+            open.pop_back();
+            if (open.empty()) return false;  // the object's value ends here
             numbers_before = 0;
             j += c == ']' ? 1 : 2;
             continue;
@@ -145,8 +149,7 @@ bool holds_destination(std::string_view text) {
         if (c == '/') {
             const std::size_t end = pdf::regular_run_end(text, j + 1);
             const std::string_view name = text.substr(j + 1, end - j - 1);
-            if (!open.empty() && open.back().array && open.back().items == 1 &&
-                (name == "XYZ" || name.starts_with("Fit")))
+            if (open.back().array && open.back().items == 1 && (name == "XYZ" || name.starts_with("Fit")))
                 return true;
             item();
             numbers_before = 0;
@@ -162,7 +165,7 @@ bool holds_destination(std::string_view text) {
         const std::string_view token = text.substr(j, end - j);
         if (token == "R" && numbers_before == 2) {
             // The reference's two numbers were counted as two items: it is one.
-            if (!open.empty() && open.back().array) --open.back().items;
+            if (open.back().array) --open.back().items;
             numbers_before = 0;
         } else {
             item();
@@ -208,8 +211,14 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
             leads = seen->labels || catalog.has("OpenAction") || catalog.has("Dests") ||
                     (names && (!names->is_dictionary() || names->has("Dests")));
         }
-        if (!leads && seen->holders.count(n) == 0 && !holds_destination(pdf::object_value(object.text())))
-            return false;
+        if (!leads && seen->holders.count(n) == 0) {
+            // A stream's dictionary is no place the carry follows a
+            // destination to (an appearance, an image): it is copied as it is.
+            const std::string_view text = object.text();
+            if (object.data_start() < text.size()) return false;
+            const auto header = pdf::read_object_header(text, 0);
+            if (!header || !holds_destination(text.substr(header->body))) return false;
+        }
         seen->waiting.insert(n);
         return true;
     };
