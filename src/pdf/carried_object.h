@@ -38,6 +38,8 @@ public:
         }
         return *data_start_;
     }
+    // The same when a step has asked for it already; nullopt otherwise.
+    std::optional<std::size_t> known_data_start() const { return data_start_; }
     pdf_object& value() { return parts().value; }
     const pdf_object& value() const { return parts().value; }
     // Whether the text held a value at all.

@@ -1,6 +1,7 @@
 #include "pdf/pdf_output.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <functional>
@@ -160,22 +161,192 @@ bool may_hold_reference(std::string_view text) {
 
 }  // namespace
 
-void pdf_output::append_named(std::string_view head) {
-    if (!may_hold_reference(head)) {
-        text_.append(head);
-        return;
+namespace {
+
+// Where a literal string opening at `open` ends, past its ")": nested
+// parentheses counted and escaped bytes passed over; one byte past the "("
+// when the string never closes, as the lexer reads it.
+std::size_t literal_end(std::string_view text, std::size_t open) {
+    int depth = 0;
+    for (std::size_t j = open; j < text.size(); ++j) {
+        const char c = text[j];
+        if (c == '\\') {
+            ++j;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            return j + 1;
+        }
     }
-    std::size_t copied = 0;
-    for_each_reference_at(head, [&](std::int64_t n, std::size_t start, std::size_t end) {
-        const std::size_t r = head.find('R', end);
-        if (r == std::string_view::npos) return;
-        text_.append(head.substr(copied, start - copied));
+    return open + 1;
+}
+
+}  // namespace
+
+std::size_t pdf_output::append_named(std::string_view head, bool until_stream) {
+    if (!until_stream && !may_hold_reference(head)) {
+        text_.append(head);
+        return head.size();
+    }
+    if (const auto stopped = append_named_quickly(head, until_stream)) return *stopped;
+    return append_named_tokens(head, until_stream);
+}
+
+namespace {
+
+// The bytes the quick reading stops at: a string's or a comment's opening,
+// and the "R" of a reference.
+constexpr auto stop_bytes = [] {
+    std::array<bool, 256> stops{};
+    for (const unsigned char c : std::string_view("(<%R")) stops[c] = true;
+    return stops;
+}();
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<std::size_t> pdf_output::append_named_quickly(std::string_view head, bool until_stream) {
+    // From byte to byte of note: a string or a hexadecimal string is passed
+    // over whole, and at an "R" standing alone the two whole numbers before
+    // it, blanks between, make a reference. A comment anywhere hands the
+    // text to the token walk, which reads blanks as the lexer does.
+    const std::size_t n = head.size();
+    const std::size_t keyword = until_stream ? head.find("stream") : std::string_view::npos;
+    std::size_t stream_at = keyword;
+    const std::size_t start = text_.size();
+    std::size_t copied = 0, passed = 0;  // passed: where the last string ended
+    for (std::size_t j = 0; j < n; ++j) {
+        if (j == stream_at) {
+            const bool alone = (j == 0 || (!is_pdf_regular(static_cast<unsigned char>(head[j - 1])) &&
+                                           head[j - 1] != '/')) &&
+                               (j + 6 >= n || !is_pdf_regular(static_cast<unsigned char>(head[j + 6])));
+            if (alone) {
+                text_.append(head.substr(copied, j - copied));
+                return j;
+            }
+            stream_at = head.find("stream", j + 1);
+        }
+        const char c = head[j];
+        if (!stop_bytes[static_cast<unsigned char>(c)]) continue;
+        if (c == '%') {
+            text_.resize(start);
+            return std::nullopt;
+        }
+        if (c == '(' || c == '<') {
+            std::size_t end = j + 1;
+            if (c == '(') {
+                end = literal_end(head, j);
+            } else if (j + 1 < n && head[j + 1] == '<') {
+                end = j + 2;
+            } else {
+                const std::size_t close = head.find('>', j + 1);
+                end = close == std::string_view::npos ? j + 1 : close + 1;
+            }
+            passed = end;
+            if (stream_at != std::string_view::npos && stream_at < end) stream_at = head.find("stream", end);
+            j = end - 1;
+            continue;
+        }
+        // An "R" standing alone after "n g".
+        if (j == 0 || !is_pdf_white_space(static_cast<unsigned char>(head[j - 1]))) continue;
+        if (j + 1 < n && is_pdf_regular(static_cast<unsigned char>(head[j + 1]))) continue;
+        const auto blanks_before = [&](std::size_t at) {
+            while (at > passed && is_pdf_white_space(static_cast<unsigned char>(head[at - 1]))) --at;
+            return at;
+        };
+        const auto digits_before = [&](std::size_t at) {
+            while (at > passed && is_digit(head[at - 1])) --at;
+            return at;
+        };
+        const std::size_t generation_end = blanks_before(j);
+        const std::size_t generation_at = digits_before(generation_end);
+        if (generation_at == generation_end || generation_at == passed ||
+            !is_pdf_white_space(static_cast<unsigned char>(head[generation_at - 1])))
+            continue;
+        const std::size_t number_end = blanks_before(generation_at);
+        const std::size_t k = digits_before(number_end);
+        if (k == number_end) continue;
+        // The number stands alone: not the tail of a name, a real or a word.
+        if (k > 0 && (is_pdf_regular(static_cast<unsigned char>(head[k - 1])) || head[k - 1] == '/')) continue;
+        const auto number = digit_run_value(head.substr(k, number_end - k));
+        if (!number || !digit_run_value(head.substr(generation_at, generation_end - generation_at))) continue;
+        text_.append(head.substr(copied, k - copied));
         char digits[24];
-        text_.append(digits, std::to_chars(digits, digits + sizeof digits, number_of(n)).ptr);
+        text_.append(digits, std::to_chars(digits, digits + sizeof digits, number_of(*number)).ptr);
         text_ += " 0 R";
-        copied = r + 1;
-    });
+        copied = j + 1;
+    }
     text_.append(head.substr(copied));
+    return n;
+}
+
+std::size_t pdf_output::append_named_tokens(std::string_view head, bool until_stream) {
+    // One pass over the tokens: strings, comments and names are passed
+    // over, and "n g R" is written as the number n's name takes. Every
+    // object a copy writes comes through here, so it is read once, with no
+    // call per token.
+    std::size_t copied = 0;
+    std::size_t first_at = 0;   // the number before the last, where it starts
+    std::int64_t first = 0;     // its value
+    std::int64_t numbers = 0;   // whole numbers just read in a row (2 at most)
+    std::size_t second_at = 0;  // the last number, where it starts
+    std::int64_t second = 0;
+    const std::size_t n = head.size();
+    for (std::size_t j = skip_white_space(head, 0); j < n; j = skip_white_space(head, j)) {
+        const char c = head[j];
+        if (c == '(') {
+            j = literal_end(head, j);
+            numbers = 0;
+            continue;
+        }
+        if (c == '<') {
+            if (j + 1 < n && head[j + 1] == '<') {
+                j += 2;
+            } else {
+                const std::size_t close = head.find('>', j + 1);
+                j = close == std::string_view::npos ? j + 1 : close + 1;
+            }
+            numbers = 0;
+            continue;
+        }
+        if (c == '/') {
+            j = regular_run_end(head, j + 1);
+            numbers = 0;
+            continue;
+        }
+        if (is_pdf_delimiter(static_cast<unsigned char>(c))) {
+            ++j;
+            numbers = 0;
+            continue;
+        }
+        const std::size_t end = regular_run_end(head, j);
+        const std::string_view token = head.substr(j, end - j);
+        if (until_stream && token == "stream") {
+            // The data that follows is the stream's, never read.
+            text_.append(head.substr(copied, j - copied));
+            return j;
+        }
+        if (token.size() == 1 && token[0] == 'R' && numbers == 2) {
+            text_.append(head.substr(copied, first_at - copied));
+            char digits[24];
+            text_.append(digits, std::to_chars(digits, digits + sizeof digits, number_of(first)).ptr);
+            text_ += " 0 R";
+            copied = end;
+            numbers = 0;
+        } else if (const auto value = digit_run_value(token)) {
+            first_at = second_at;
+            first = second;
+            second_at = j;
+            second = *value;
+            numbers = numbers < 2 ? numbers + 1 : 2;
+        } else {
+            numbers = 0;
+        }
+        j = end;
+    }
+    text_.append(head.substr(copied));
+    return head.size();
 }
 
 void pdf_output::append_value(const pdf_object& value) {
@@ -188,16 +359,7 @@ void pdf_output::append_value(const pdf_object& value) {
     append_named(unmapped_);
 }
 
-std::size_t pdf_output::append_head(std::string_view body) {
-    std::size_t head_end = body.size();
-    if (body.find("stream") != std::string_view::npos)
-        if (const auto data = find_stream_data(body)) head_end = data->keyword;
-    if (naming_)
-        append_named(body.substr(0, head_end));
-    else
-        text_.append(body.substr(0, head_end));
-    return head_end;
-}
+std::size_t pdf_output::append_head(std::string_view body) { return append_named(body, true); }
 
 void pdf_output::put(std::string_view bytes) {
     if (observer_) observer_(bytes);

@@ -245,13 +245,21 @@ private:
     std::int64_t number_of(std::int64_t name);
     // Registers the output's own `number` at the current offset.
     void register_number(std::int64_t number, std::int64_t generation);
-    // Appends `head` to text_, each reference a name mapped to its number.
-    void append_named(std::string_view head);
+    // Appends `head` to text_, each reference a name mapped to its number;
+    // `until_stream`: only up to a "stream" keyword, where a stream's data
+    // follows. Where it stopped.
+    std::size_t append_named(std::string_view head, bool until_stream = false);
+    // The same from one byte of note to the next; nullopt, with nothing
+    // appended, for a text holding a comment, which the walk token by
+    // token reads.
+    std::optional<std::size_t> append_named_quickly(std::string_view head, bool until_stream);
+    std::size_t append_named_tokens(std::string_view head, bool until_stream);
     // Appends the value's text to text_, its references mapped when the
     // output names its objects.
     void append_value(const pdf_object& value);
     // Appends an object text's part before its stream data (all of it when
-    // it has none) to text_ mapped; where its stream data starts.
+    // it has none) to text_ mapped, in the one pass that finds where its
+    // stream data starts; where that is.
     std::size_t append_head(std::string_view body);
     void copy_body(reference at, std::string_view text, std::optional<std::size_t> data_start);
     // "N 0 obj" CR, the number registered.

@@ -169,6 +169,38 @@ TEST(pdf_output, grafts_number_what_they_reach_and_map_every_reference_outside_s
     EXPECT_EQ(from.served, order);
 }
 
+// In a copy that names its objects, every reference is a name: read as the
+// lexer reads it (never inside a string, a comment, a name or stream data),
+// numbered where the output first meets it, written at generation 0.
+TEST(pdf_output, a_named_copy_numbers_each_name_where_it_first_meets_it) {
+    struct row {
+        const char* text;      // copied under name 40
+        const char* expected;  // as written: 40 is 1, the next name met 2, ...
+    };
+    const std::vector<row> rows{
+        {"40 3 obj\r<</A 7 0 R /B 7 1 R /C [8 0 R 7 0 R]>>\rendobj",
+         "1 0 obj\r<</A 2 0 R /B 2 0 R /C [3 0 R 2 0 R]>>\rendobj\r"},
+        // Strings, hexadecimal strings, names and reals hold no reference.
+        {"40 0 obj\r<</S (9 0 R \\) 9 0 R) /H <39 20 30> /N /12 0 R /F 1.5 0 R /G 9 0 R>>\rendobj",
+         "1 0 obj\r<</S (9 0 R \\) 9 0 R) /H <39 20 30> /N /12 0 R /F 1.5 0 R /G 2 0 R>>\rendobj\r"},
+        // Three numbers in a row: the last two are the reference.
+        {"40 0 obj\r[1 2 3 R]\rendobj", "1 0 obj\r[1 2 0 R]\rendobj\r"},
+        // A comment between a reference's parts, and one naming a reference.
+        {"40 0 obj\r<</A 7 % 8 0 R\n0 R>>\rendobj", "1 0 obj\r<</A 2 0 R>>\rendobj\r"},
+        // Stream data is copied as it stands, references and keywords alike.
+        {"40 0 obj\r<</L 7 0 R /Length 14>>\rstream\r\n7 0 R stream x\rendstream\rendobj",
+         "1 0 obj\r<</L 2 0 R /Length 14>>\rstream\r\n7 0 R stream x\rendstream\rendobj\r"},
+        {"40 0 obj\r<</Name /stream /R 7 0 R>>\rendobj", "1 0 obj\r<</Name /stream /R 2 0 R>>\rendobj\r"},
+    };
+    for (const row& r : rows) {
+        const std::string bytes = test::output_bytes([&](pdf_output& out) {
+            out.name_objects();
+            out.add_copy({40, 0}, r.text);
+        });
+        EXPECT_EQ(bytes, r.expected) << r.text;
+    }
+}
+
 TEST(pdf_output, a_bound_key_is_written_as_its_reference_and_never_grafted) {
     texts_server from;
     from.texts[{0, 1}] = "1 0 obj\r<</Type /Catalog /Pages 4 0 R>>\rendobj";
