@@ -27,19 +27,6 @@ public:
 
     // The text the object was first read from.
     std::string_view text() const { return text_; }
-    // Where in that text a stream's data starts (its "stream" keyword), or
-    // the text's size for an object that is no stream: found once for every
-    // step that asks.
-    std::size_t data_start() const {
-        if (!data_start_) {
-            data_start_ = text_.size();
-            if (text_.find("stream") != std::string_view::npos)
-                if (const auto data = find_stream_data(text_)) data_start_ = data->keyword;
-        }
-        return *data_start_;
-    }
-    // The same when a step has asked for it already; nullopt otherwise.
-    std::optional<std::size_t> known_data_start() const { return data_start_; }
     pdf_object& value() { return parts().value; }
     const pdf_object& value() const { return parts().value; }
     // Whether the text held a value at all.
@@ -104,7 +91,6 @@ private:
     std::unique_ptr<std::string> own_;
     std::string_view text_;
     mutable std::optional<object_text_parts> parts_;
-    mutable std::optional<std::size_t> data_start_;
     mutable bool readable_ = false;
     bool edited_ = false;
     bool clean_ = false;  // read from a text without comments

@@ -604,12 +604,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                 continue;
             }
         }
-        // Where its stream data starts is found by the copy itself, unless
-        // a hook has found it already.
-        if (const auto data_start = object.known_data_start())
-            out.add_copy({n, 0}, text, *data_start);
-        else
-            out.add_copy({n, 0}, text);
+        out.add_copy({n, 0}, text);
         if (!file.ok()) break;
     }
 

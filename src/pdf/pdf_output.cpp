@@ -161,35 +161,20 @@ bool may_hold_reference(std::string_view text) {
 
 }  // namespace
 
-namespace {
-
-// Where a literal string opening at `open` ends, past its ")": nested
-// parentheses counted and escaped bytes passed over; one byte past the "("
-// when the string never closes, as the lexer reads it.
-std::size_t literal_end(std::string_view text, std::size_t open) {
-    int depth = 0;
-    for (std::size_t j = open; j < text.size(); ++j) {
-        const char c = text[j];
-        if (c == '\\') {
-            ++j;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')' && --depth == 0) {
-            return j + 1;
-        }
-    }
-    return open + 1;
-}
-
-}  // namespace
-
 std::size_t pdf_output::append_named(std::string_view head, bool until_stream) {
     if (!until_stream && !may_hold_reference(head)) {
         text_.append(head);
         return head.size();
     }
     if (const auto stopped = append_named_quickly(head, until_stream)) return *stopped;
-    return append_named_tokens(head, until_stream);
+    // A text with a comment: read by the lexer, as a graft's text is.
+    std::size_t end = head.size();
+    if (until_stream && head.find("stream") != std::string_view::npos)
+        if (const auto data = find_stream_data(head)) end = data->keyword;
+    append_with_references(head.substr(0, end), [&](std::int64_t name) -> std::optional<reference> {
+        return reference{number_of(name), 0};
+    });
+    return end;
 }
 
 namespace {
@@ -234,15 +219,9 @@ std::optional<std::size_t> pdf_output::append_named_quickly(std::string_view hea
             return std::nullopt;
         }
         if (c == '(' || c == '<') {
-            std::size_t end = j + 1;
-            if (c == '(') {
-                end = literal_end(head, j);
-            } else if (j + 1 < n && head[j + 1] == '<') {
-                end = j + 2;
-            } else {
-                const std::size_t close = head.find('>', j + 1);
-                end = close == std::string_view::npos ? j + 1 : close + 1;
-            }
+            // A string as the lexer reads it; "<<" opens a dictionary.
+            const std::size_t end =
+                c == '<' && j + 1 < n && head[j + 1] == '<' ? j + 2 : std::max(value_end(head, j), j + 1);
             passed = end;
             if (stream_at != std::string_view::npos && stream_at < end) stream_at = head.find("stream", end);
             j = end - 1;
@@ -279,74 +258,6 @@ std::optional<std::size_t> pdf_output::append_named_quickly(std::string_view hea
     }
     text_.append(head.substr(copied));
     return n;
-}
-
-std::size_t pdf_output::append_named_tokens(std::string_view head, bool until_stream) {
-    // One pass over the tokens: strings, comments and names are passed
-    // over, and "n g R" is written as the number n's name takes. Every
-    // object a copy writes comes through here, so it is read once, with no
-    // call per token.
-    std::size_t copied = 0;
-    std::size_t first_at = 0;   // the number before the last, where it starts
-    std::int64_t first = 0;     // its value
-    std::int64_t numbers = 0;   // whole numbers just read in a row (2 at most)
-    std::size_t second_at = 0;  // the last number, where it starts
-    std::int64_t second = 0;
-    const std::size_t n = head.size();
-    for (std::size_t j = skip_white_space(head, 0); j < n; j = skip_white_space(head, j)) {
-        const char c = head[j];
-        if (c == '(') {
-            j = literal_end(head, j);
-            numbers = 0;
-            continue;
-        }
-        if (c == '<') {
-            if (j + 1 < n && head[j + 1] == '<') {
-                j += 2;
-            } else {
-                const std::size_t close = head.find('>', j + 1);
-                j = close == std::string_view::npos ? j + 1 : close + 1;
-            }
-            numbers = 0;
-            continue;
-        }
-        if (c == '/') {
-            j = regular_run_end(head, j + 1);
-            numbers = 0;
-            continue;
-        }
-        if (is_pdf_delimiter(static_cast<unsigned char>(c))) {
-            ++j;
-            numbers = 0;
-            continue;
-        }
-        const std::size_t end = regular_run_end(head, j);
-        const std::string_view token = head.substr(j, end - j);
-        if (until_stream && token == "stream") {
-            // The data that follows is the stream's, never read.
-            text_.append(head.substr(copied, j - copied));
-            return j;
-        }
-        if (token.size() == 1 && token[0] == 'R' && numbers == 2) {
-            text_.append(head.substr(copied, first_at - copied));
-            char digits[24];
-            text_.append(digits, std::to_chars(digits, digits + sizeof digits, number_of(first)).ptr);
-            text_ += " 0 R";
-            copied = end;
-            numbers = 0;
-        } else if (const auto value = digit_run_value(token)) {
-            first_at = second_at;
-            first = second;
-            second_at = j;
-            second = *value;
-            numbers = numbers < 2 ? numbers + 1 : 2;
-        } else {
-            numbers = 0;
-        }
-        j = end;
-    }
-    text_.append(head.substr(copied));
-    return head.size();
 }
 
 void pdf_output::append_value(const pdf_object& value) {
@@ -565,18 +476,20 @@ std::optional<reference> pdf_output::grafted(graft_key key) const {
 
 void pdf_output::bind(graft_key key, reference at) { *graft_slot(key, true) = at.number; }
 
-void pdf_output::append_mapped(std::string_view head, std::uint32_t references_in, graft_server& server) {
+void pdf_output::append_with_references(std::string_view head,
+                                        const std::function<std::optional<reference>(std::int64_t)>& to) {
     std::size_t copied = 0;
     for_each_reference_at(head, [&](std::int64_t n, std::size_t start, std::size_t end) {
-        const std::size_t r = head.find('R', end);
-        if (r == std::string_view::npos) return;
+        // The "R" after the generation, blanks and comments between read as
+        // the lexer reads them (an "R" inside a comment is none).
+        const std::size_t r = skip_white_space(head, regular_run_end(head, skip_white_space(head, end)));
+        if (r >= head.size() || head[r] != 'R') return;
         text_.append(head.substr(copied, start - copied));
-        if (const auto key = server.target(references_in, n)) {
-            const reference to = graft(*key);
+        if (const auto at = to(n)) {
             char digits[24];
-            text_.append(digits, std::to_chars(digits, digits + sizeof digits, to.number).ptr);
+            text_.append(digits, std::to_chars(digits, digits + sizeof digits, at->number).ptr);
             text_ += ' ';
-            text_.append(digits, std::to_chars(digits, digits + sizeof digits, to.generation).ptr);
+            text_.append(digits, std::to_chars(digits, digits + sizeof digits, at->generation).ptr);
             text_ += " R";
         } else {
             text_ += "null";
@@ -584,6 +497,13 @@ void pdf_output::append_mapped(std::string_view head, std::uint32_t references_i
         copied = r + 1;
     });
     text_.append(head.substr(copied));
+}
+
+void pdf_output::append_mapped(std::string_view head, std::uint32_t references_in, graft_server& server) {
+    append_with_references(head, [&](std::int64_t n) -> std::optional<reference> {
+        if (const auto key = server.target(references_in, n)) return graft(*key);
+        return std::nullopt;
+    });
 }
 
 void pdf_output::open_copy(reference at) {
@@ -597,27 +517,13 @@ void pdf_output::open_copy(reference at) {
     text_ += " obj";
 }
 
-void pdf_output::add_copy(reference at, std::string_view text) { copy_body(at, text, std::nullopt); }
-
-void pdf_output::add_copy(reference at, std::string_view text, std::size_t data_start) {
-    copy_body(at, text, data_start);
-}
-
-void pdf_output::copy_body(reference at, std::string_view text, std::optional<std::size_t> data_start) {
+void pdf_output::add_copy(reference at, std::string_view text) {
     const auto header = read_object_header(text, skip_white_space(text, 0));
     open_copy(at);
     if (!header) text_ += cr;
     const std::size_t body = header ? header->body : 0;
     const std::string_view rest = text.substr(body);
-    std::size_t head_end = 0;
-    if (naming_) {
-        if (data_start && *data_start >= body) {
-            head_end = std::min(*data_start, text.size()) - body;
-            append_named(rest.substr(0, head_end));
-        } else {
-            head_end = append_head(rest);
-        }
-    }
+    const std::size_t head_end = naming_ ? append_head(rest) : 0;
     put(text_);
     put_copy(rest.substr(head_end), source_);
     if (!header) put("\rendobj");
@@ -667,12 +573,13 @@ std::optional<std::string> pdf_output::close(reference root, xref_layout layout,
     if (naming_) {
         // The trailer names objects as every other object does.
         pdf_object numbered_kept = kept;
-        if (kept.is_dictionary())
-            for (const dictionary_entry& e : kept.entries())
-            if (e.value.is_reference()) {
+        if (kept.is_dictionary()) {
+            for (const dictionary_entry& e : kept.entries()) {
+                if (!e.value.is_reference()) continue;
                 const reference to = numbered({e.value.ref_number(), e.value.ref_generation()});
                 numbered_kept.set(e.key, pdf_object::reference_to(to.number, to.generation));
             }
+        }
         return write_closing(file_, std::move(entries_), numbered(root), layout, numbered_kept);
     }
     // The table is the last thing written: the entries go to it.

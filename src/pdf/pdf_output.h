@@ -205,9 +205,6 @@ public:
     // "endobj". A long stream's data is copied file to file from the
     // mapped input it views, if any.
     void add_copy(reference at, std::string_view text);
-    // The same for a text whose stream data (if any) is known to start at
-    // `data_start` (its "stream" keyword; the text's size for no stream).
-    void add_copy(reference at, std::string_view text, std::size_t data_start);
     // Told every byte of every object written from now on, piece by piece
     // (the CR after an object's "endobj" aside); empty: none.
     void observe(std::function<void(std::string_view bytes)> observer) { observer_ = std::move(observer); }
@@ -250,10 +247,12 @@ private:
     // follows. Where it stopped.
     std::size_t append_named(std::string_view head, bool until_stream = false);
     // The same from one byte of note to the next; nullopt, with nothing
-    // appended, for a text holding a comment, which the walk token by
-    // token reads.
+    // appended, for a text holding a comment, which the lexer reads.
     std::optional<std::size_t> append_named_quickly(std::string_view head, bool until_stream);
-    std::size_t append_named_tokens(std::string_view head, bool until_stream);
+    // Appends `head` to text_ with each reference, as the lexer finds it,
+    // written as `to` gives it (nullopt: null).
+    void append_with_references(std::string_view head,
+                                const std::function<std::optional<reference>(std::int64_t)>& to);
     // Appends the value's text to text_, its references mapped when the
     // output names its objects.
     void append_value(const pdf_object& value);
@@ -261,7 +260,6 @@ private:
     // it has none) to text_ mapped, in the one pass that finds where its
     // stream data starts; where that is.
     std::size_t append_head(std::string_view body);
-    void copy_body(reference at, std::string_view text, std::optional<std::size_t> data_start);
     // "N 0 obj" CR, the number registered.
     void open_object(std::int64_t number);
     // "N G obj" into text_, the number registered.

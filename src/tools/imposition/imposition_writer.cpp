@@ -212,10 +212,9 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
                     (names && (!names->is_dictionary() || names->has("Dests")));
         }
         if (!leads && seen->holders.count(n) == 0) {
-            // A stream's dictionary is no place the carry follows a
-            // destination to (an appearance, an image): it is copied as it is.
+            // Read up to the end of the object's value: of a stream, its
+            // dictionary, never its data.
             const std::string_view text = object.text();
-            if (object.data_start() < text.size()) return false;
             const auto header = pdf::read_object_header(text, 0);
             if (!header || !holds_destination(text.substr(header->body))) return false;
         }
