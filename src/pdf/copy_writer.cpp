@@ -358,7 +358,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     pdf_output out(file, state.mb);
     // Every object is named in the source's terms, by the copy and the
     // tool alike, and numbered where the output first meets it.
-    out.name_objects();
+    out.name_objects(state.entries.size());
     file.expect_size(static_cast<std::int64_t>(state.mb.view().size()));
     output_version version;
     version.add_input(state.mb.view(), catalog_object(state));

@@ -296,6 +296,15 @@ std::optional<std::string_view> dict_value(std::string_view text, std::string_vi
     return found;
 }
 
+std::optional<std::string_view> dict_last_value(std::string_view text, std::string_view key) {
+    std::optional<std::string_view> found;
+    scan_dict(text, [&](std::string_view name, std::string_view value) {
+        if (name == key) found = value;
+        return false;
+    });
+    return found;
+}
+
 std::vector<std::pair<std::string_view, std::string_view>> dict_entries(std::string_view text) {
     std::vector<std::pair<std::string_view, std::string_view>> entries;
     scan_dict(text, [&](std::string_view name, std::string_view value) {
@@ -349,19 +358,30 @@ std::optional<std::vector<std::int64_t>> as_integer_array(std::string_view value
 }
 
 std::optional<object_header> read_object_header(std::string_view text, std::size_t pos) {
+    // Every copy and lookup reads a header: the two numbers are read as
+    // their digits pass, in one walk.
+    const std::size_t n = text.size();
+    const auto whole_number = [&](std::size_t& at, std::int64_t& value) {
+        const std::size_t from = at;
+        value = 0;
+        for (; at < n && text[at] >= '0' && text[at] <= '9'; ++at) {
+            if (value > (INT64_MAX - 9) / 10) return false;
+            value = value * 10 + (text[at] - '0');
+        }
+        return at > from && (at == n || !is_regular(static_cast<unsigned char>(text[at])));
+    };
     std::size_t i = pos;
-    while (i < text.size() && is_pdf_white_space(static_cast<unsigned char>(text[i]))) ++i;
-    const std::size_t a = token_end(text, i);
-    if (!all_digits(text.substr(i, a - i))) return std::nullopt;
-    const std::size_t b0 = skip_white_space(text, a);
-    const std::size_t b = token_end(text, b0);
-    if (b0 == a || !all_digits(text.substr(b0, b - b0))) return std::nullopt;
+    while (i < n && is_pdf_white_space(static_cast<unsigned char>(text[i]))) ++i;
+    object_header header;
+    if (!whole_number(i, header.number)) return std::nullopt;
+    std::size_t b = skip_white_space(text, i);
+    if (b == i || !whole_number(b, header.generation)) return std::nullopt;
     const std::size_t o = skip_white_space(text, b);
-    if (o == b || !keyword_at(text, o, "obj")) return std::nullopt;
-    const auto number = parse_integer(text.substr(i, a - i));
-    const auto generation = parse_integer(text.substr(b0, b - b0));
-    if (!number || !generation) return std::nullopt;
-    return object_header{*number, *generation, o + 3};
+    if (o == b || n - o < 3 || text[o] != 'o' || text[o + 1] != 'b' || text[o + 2] != 'j' ||
+        (o + 3 < n && is_regular(static_cast<unsigned char>(text[o + 3]))))
+        return std::nullopt;
+    header.body = o + 3;
+    return header;
 }
 
 std::optional<stream_start> find_stream_data(std::string_view object_text) {

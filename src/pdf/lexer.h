@@ -19,6 +19,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvane::pdf {
 
 // The byte tests are inline and read one table: every scan asks them once
@@ -65,6 +69,24 @@ inline std::optional<std::int64_t> digit_run_value(std::string_view token) {
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+// The offset of the first `byte` at or after `pos`, or npos: sixteen bytes
+// at a time where the processor can, and without the call to the library a
+// hop of a few bytes would cost.
+inline std::size_t next_byte(std::string_view text, std::size_t pos, char byte) {
+    const std::size_t n = text.size();
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(byte);
+    for (; pos + 16 <= n; pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)); mask != 0)
+            return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; pos < n; ++pos)
+        if (text[pos] == byte) return pos;
+    return std::string_view::npos;
 }
 
 // The first offset at or after `pos` that is neither white space nor part of
@@ -149,6 +171,10 @@ std::string_view dictionary_of(std::string_view text);
 // The value of `key` (without "/") among the top-level entries of the first
 // dictionary in `text`; nullopt when the key is absent.
 std::optional<std::string_view> dict_value(std::string_view text, std::string_view key);
+
+// dict_value as a reader takes a key the dictionary lists twice: its last
+// value.
+std::optional<std::string_view> dict_last_value(std::string_view text, std::string_view key);
 
 // The top-level entries of the first dictionary in `text`, in order, as
 // (key without "/", value) views.

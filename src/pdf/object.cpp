@@ -100,20 +100,26 @@ struct pdf_object_parts {
     static pdf_object& take_inside(pdf_object& self, pdf_object& other) noexcept;
 
     // Whether two entries share a key: a dictionary of a few keys is told
-    // apart by their lengths and last letters, and compared pair by pair only
-    // where two agree; a long one (a name tree's flat level, a font's
+    // apart by their lengths and first and last letters, and compared pair by
+    // pair only where some agree; a long one (a name tree's flat level, a font's
     // glyph names) by one pass over a table of its own size, so that the test
     // stays linear in the dictionary.
     static bool has_a_key_twice(const std::vector<dictionary_entry>& entries) {
         constexpr std::size_t few = 32;
         if (entries.size() <= few) {
-            std::uint64_t seen = 0;
+            // Two marks a key, one by its length and last letter, one by its
+            // length and first: a clash needs both.
+            std::uint64_t seen_last = 0, seen_first = 0;
             bool clash = false;
             for (const dictionary_entry& e : entries) {
-                const unsigned last = e.key.empty() ? 0 : static_cast<unsigned char>(e.key.back());
-                const std::uint64_t bit = std::uint64_t{1} << ((e.key.size() * 5 + last) & 63);
-                clash = clash || (seen & bit) != 0;
-                seen |= bit;
+                const std::size_t size = e.key.size();
+                const unsigned first = size == 0 ? 0 : static_cast<unsigned char>(e.key.front());
+                const unsigned last = size == 0 ? 0 : static_cast<unsigned char>(e.key.back());
+                const std::uint64_t by_last = std::uint64_t{1} << ((size * 5 + last) & 63);
+                const std::uint64_t by_first = std::uint64_t{1} << ((size * 3 + first) & 63);
+                clash = clash || ((seen_last & by_last) != 0 && (seen_first & by_first) != 0);
+                seen_last |= by_last;
+                seen_first |= by_first;
             }
             if (!clash) return false;
             for (std::size_t a = 0; a < entries.size(); ++a)

@@ -161,15 +161,15 @@ std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t nu
 
 // A stream dictionary's /Length: an integer, or with `resolve` the integer
 // object it refers to.
+// Read from the dictionary's text, as every stream of a file is measured.
 std::optional<std::int64_t> stream_length(reader_state& state, std::string_view dictionary, bool resolve) {
-    const pdf_object value = pdf_object::parse(dictionary);
-    const pdf_object* length = value.get("Length");
+    const auto length = dict_last_value(dictionary, "Length");
     if (!length) return std::nullopt;
-    if (length->is_reference()) {
+    if (const auto ref = as_reference(*length)) {
         if (!resolve) return std::nullopt;
-        return indirect_length(state, length->ref_number());
+        return indirect_length(state, ref->number);
     }
-    return length->as_int();
+    return as_integer(*length);
 }
 
 // Where an object ends whose text runs from its header to its first
@@ -213,7 +213,8 @@ bool header_after_data(std::string_view mb, std::size_t after_endstream, std::in
 // An object with no "stream" before its "endobj" ends there, as the search
 // would find: most objects of a file, measured in this one pass.
 std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_t start,
-                                                 std::size_t header_end, bool resolve_length, bool& cut) {
+                                                 std::size_t header_end, bool resolve_length, bool& cut,
+                                                 std::size_t* stream_keyword) {
     const std::string_view mb = state.mb;
     // The window opens at the object itself: what the lexer learns about a
     // whole text is then learnt over this object, never again over every
@@ -238,6 +239,7 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     if (string_search(near.substr(0, keyword + 7), "endobj", static_cast<std::int64_t>(body)) >= 0) {
         return std::nullopt;
     }
+    if (stream_keyword) *stream_keyword = start + keyword;
     const std::optional<std::int64_t> length =
         stream_length(state, near.substr(value, dict_end - value), resolve_length);
     std::size_t data = start + keyword + 6;
@@ -260,9 +262,14 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
 // data does not cut it. An object without an "endobj" of its own ends with
 // its value (its stream's "endstream"), and sets `cut`.
 // `body`: where the value after the header begins (find_header tells it).
+// `stream_keyword` learns where a stream's "stream" keyword stands, and is
+// left alone for an object that is no stream.
 std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t body, bool resolve_length,
-                           bool& cut, bool* wrong_length = nullptr) {
-    if (const auto end = stream_end_by_length(state, start, body, resolve_length, cut)) return *end;
+                           bool& cut, bool* wrong_length = nullptr, std::size_t* stream_keyword = nullptr) {
+    if (stream_keyword) *stream_keyword = std::string_view::npos;
+    if (const auto end = stream_end_by_length(state, start, body, resolve_length, cut, stream_keyword))
+        return *end;
+    if (stream_keyword) *stream_keyword = std::string_view::npos;
     const std::string_view mb = state.mb;
     const std::int64_t first_end = next_endobj(state, static_cast<std::int64_t>(body));
     const bool closed = first_end >= 0;
@@ -285,6 +292,7 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
         const std::size_t dict_end = value_end(text, value);
         const std::size_t keyword = skip_white_space(text, dict_end);
         if (keyword_at(text, keyword, "stream")) {
+            if (stream_keyword) *stream_keyword = start + keyword;
             const std::optional<std::int64_t> length =
                 stream_length(state, text.substr(value, dict_end - value), resolve_length);
             std::size_t data = start + keyword + 6;
@@ -385,22 +393,84 @@ bool may_list_a_key_twice(std::string_view text, value_reader& values, std::size
     }
 }
 
-// Whether the value of an object text might be a dictionary that lists a
-// key twice (in it or in one nested in it): the cheap test before a parse.
-bool may_name_a_key_twice(std::string_view text) {
-    const auto header = read_object_header(text, 0);
-    std::size_t pos = skip_white_space(text, header ? header->body : 0);
-    if (text.compare(pos, 2, "<<") != 0) return false;
-    // The strings are learnt of the dictionary alone, not of stream data.
-    std::string_view head = text;
-    for (std::size_t at = text.find("stream", pos); at != std::string_view::npos;
-         at = text.find("stream", at + 6))
-        if (is_pdf_white_space(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '>') {
-            head = text.substr(0, at);
-            break;
-        }
+void read_every_value(const pdf_object& v);
+
+// What one hop from "/" to "/" over an object's value learns of its names.
+// Each "/" is taken to start a name, in a string or a comment too, which can
+// only add names: a text whose names all differ lists no key twice in any
+// dictionary, and one without a view's name ("XYZ", "Fit...") holds no
+// destination. A text of many names counts as one whose names may repeat.
+struct names_seen {
+    bool all_differ = true;
+    bool view = false;
+};
+
+names_seen hop_over_names(std::string_view text) {
+    constexpr std::size_t many = 32;
+    // Left unset until used: the hop runs once for every object read.
+    struct name_at {
+        const char* at;
+        std::size_t size;
+    };
+    name_at names[many];
+    std::size_t count = 0;
+    std::uint64_t seen_last = 0, seen_first = 0;
+    names_seen found;
+    for (std::size_t slash = next_byte(text, 0, '/'); slash != std::string_view::npos;) {
+        const std::size_t end = regular_run_end(text, slash + 1);
+        const std::size_t size = end - slash - 1;
+        const char* const at = text.data() + slash + 1;
+        slash = next_byte(text, end, '/');
+        if (!found.view && ((size == 3 && std::memcmp(at, "XYZ", 3) == 0) ||
+                            (size >= 3 && std::memcmp(at, "Fit", 3) == 0)))
+            found.view = true;
+        if (!found.all_differ) continue;
+        // Two marks a name, one by its length and last byte, one by its
+        // length and first: names are compared only where both were seen.
+        const unsigned first = size == 0 ? 0 : static_cast<unsigned char>(at[0]);
+        const unsigned last = size == 0 ? 0 : static_cast<unsigned char>(at[size - 1]);
+        const std::uint64_t by_last = std::uint64_t{1} << ((size * 5 + last) & 63);
+        const std::uint64_t by_first = std::uint64_t{1} << ((size * 3 + first) & 63);
+        if ((seen_last & by_last) != 0 && (seen_first & by_first) != 0)
+            for (std::size_t k = 0; k < count && found.all_differ; ++k)
+                found.all_differ = names[k].size != size || std::memcmp(names[k].at, at, size) != 0;
+        if (count == many) found.all_differ = false;
+        if (!found.all_differ) continue;
+        seen_last |= by_last;
+        seen_first |= by_first;
+        names[count++] = {at, size};
+    }
+    return found;
+}
+
+// The value's text of an object text whose value begins at `body`: up to
+// its "stream" keyword, found as the lexer reads the dictionary before it.
+std::string_view value_head(std::string_view text, std::size_t body) {
+    if (text.find("stream", body) == std::string_view::npos) return text;
+    const auto data = find_stream_data(text);
+    return data ? text.substr(0, data->keyword) : text;
+}
+
+// Whether the value of an object text (`head`, up to any stream data) might
+// be a dictionary that lists a key twice, in it or in one nested in it: the
+// exact test, for a text whose names repeat.
+bool may_name_a_key_twice(std::string_view head, std::size_t body) {
+    std::size_t pos = skip_white_space(head, body);
+    if (head.compare(pos, 2, "<<") != 0) return false;
     value_reader values(head);
     return may_list_a_key_twice(head, values, pos, 0);
+}
+
+// The object text with each key listed once (the last), or nullopt when it
+// is so already; `head` is its text up to any stream data.
+std::optional<std::string> each_key_once(std::string_view object_text, std::string_view head, std::size_t body) {
+    if (!may_name_a_key_twice(head, body)) return std::nullopt;
+    const object_text_parts parts = parse_object_text(object_text);
+    // A nested dictionary keeps the last of each key when it is read.
+    read_every_value(parts.value);
+    std::string written = parts.write();
+    if (written == object_text) return std::nullopt;
+    return written;
 }
 
 void read_every_value(const pdf_object& v) {
@@ -437,6 +507,7 @@ lookup locate(reader_state& state, std::int64_t number) {
         state.object_start.resize(state.entries.size(), 0);
         state.object_end.resize(state.entries.size(), 0);
     }
+    if (state.names_view.size() < state.entries.size()) state.names_view.resize(state.entries.size(), false);
     if (state.object_end[k] == 0) {
         std::size_t start = 0, body = 0;
         // Only a read that met the end of a cut file asks where the end is
@@ -445,7 +516,8 @@ lookup locate(reader_state& state, std::int64_t number) {
             ((state.mb.read_past_end() && lost()) || !find_header_in(state, entry.loc, number, start, body)))
             return {};
         bool wrong_length = false, cut = false;
-        const std::int64_t end = object_end_of(state, start, body, true, cut, &wrong_length);
+        std::size_t keyword = std::string_view::npos;
+        const std::int64_t end = object_end_of(state, start, body, true, cut, &wrong_length, &keyword);
         if (end < 0) return {};
         state.object_start[k] = static_cast<std::int64_t>(start);
         state.object_end[k] = end;
@@ -456,8 +528,22 @@ lookup locate(reader_state& state, std::int64_t number) {
         // An object a writer left without "endobj" is handed on closed, so
         // no copy of it runs on into the next object.
         if (!repaired && cut) repaired = std::string(text) + "\nendobj";
-        if (auto once = with_each_key_once(repaired ? std::string_view(*repaired) : text))
-            repaired = std::move(once);
+        // The value's names, learnt once: whether a key may stand twice, and
+        // whether a view's name does. The header and a stream's keyword were
+        // found with the object's end.
+        std::string_view read = text;
+        std::size_t value_at = body - start;
+        std::string_view head = keyword == std::string_view::npos ? text : text.substr(0, keyword - start);
+        if (repaired) {
+            read = *repaired;
+            const auto header = read_object_header(read, 0);
+            value_at = header ? header->body : 0;
+            head = value_head(read, value_at);
+        }
+        const names_seen names = hop_over_names(head.substr(std::min(value_at, head.size())));
+        state.names_view[k] = names.view;
+        if (!names.all_differ)
+            if (auto once = each_key_once(read, head, value_at)) repaired = std::move(once);
         if (repaired) {
             state.repaired_at[number] = state.repaired_objects.size();
             state.repaired_objects.push_back(std::move(*repaired));
@@ -480,13 +566,25 @@ lookup locate(reader_state& state, std::int64_t number) {
 }  // namespace
 
 std::optional<std::string> with_each_key_once(std::string_view object_text) {
-    if (!may_name_a_key_twice(object_text)) return std::nullopt;
-    const object_text_parts parts = parse_object_text(object_text);
-    // A nested dictionary keeps the last of each key when it is read.
-    read_every_value(parts.value);
-    std::string written = parts.write();
-    if (written == object_text) return std::nullopt;
-    return written;
+    const auto header = read_object_header(object_text, 0);
+    const std::size_t body = header ? header->body : 0;
+    const std::string_view head = value_head(object_text, body);
+    if (hop_over_names(head.substr(std::min(body, head.size()))).all_differ) return std::nullopt;
+    return each_key_once(object_text, head, body);
+}
+
+bool may_name_a_view(reader_state& state, std::int64_t number) {
+    const std::string_view text = find_object(state, number);
+    if (text.empty()) return false;
+    // Learnt on the object's first lookup, unless a repair replaced its text since.
+    if (const auto found = entry_of(state, number);
+        found && state.entries[*found].type == 'n' && *found < state.object_end.size() &&
+        *found < state.names_view.size() && state.object_end[*found] != 0 && state.repaired_at.count(number) == 0)
+        return state.names_view[*found];
+    const auto header = read_object_header(text, 0);
+    const std::size_t body = header ? header->body : 0;
+    const std::string_view head = value_head(text, body);
+    return hop_over_names(head.substr(std::min(body, head.size()))).view;
 }
 
 std::string_view find_object(reader_state& state, std::int64_t number) {

@@ -36,6 +36,12 @@ std::string_view get_stream_data(reader_state& state, std::string_view object_te
 // for any other text (most are told apart by a glance at their names).
 std::optional<std::string> with_each_key_once(std::string_view object_text);
 
+// Whether a name of a destination's view ("XYZ", "Fit...") stands in object
+// `number`'s value (its dictionary, of a stream), strings and comments
+// counted: false for an object that cannot hold a destination, learnt with
+// the object's first lookup. A true asks for the value to be read.
+bool may_name_a_view(reader_state& state, std::int64_t number);
+
 // A value, or the value of the object it refers to. Copied: a later lookup
 // may replace the buffer that objects of an object stream are read from.
 std::string resolved_value(reader_state& state, std::string_view value);

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <functional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/limits.h"
 #include "pdf/page_reader.h"
 
@@ -127,7 +131,18 @@ void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
         register_number(number, generation);
 }
 
+void pdf_output::name_objects(std::size_t expected) {
+    naming_ = true;
+    entries_.reserve(entries_.size() + expected);
+}
+
 std::int64_t pdf_output::number_of(std::int64_t name) {
+    // Most names stand in source 0's table already: looked up in place.
+    if (!graft_tables_.empty() && name >= 0 && static_cast<std::uint64_t>(name) < graft_tables_[0].size()) {
+        std::int64_t& slot = graft_tables_[0][static_cast<std::size_t>(name)];
+        if (slot == 0) slot = numbers_.reserve().number;
+        return slot;
+    }
     std::int64_t& slot = *graft_slot({0, name}, true);
     if (slot == 0) slot = numbers_.reserve().number;
     return slot;
@@ -187,6 +202,24 @@ constexpr auto stop_bytes = [] {
     return stops;
 }();
 
+// The first offset from `pos` (before `limit`) of a byte the quick reading
+// stops at, or `limit`: sixteen bytes at a time where the processor can.
+std::size_t next_stop(std::string_view text, std::size_t pos, std::size_t limit) {
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('('), angle = _mm_set1_epi8('<'), percent = _mm_set1_epi8('%'),
+                  r = _mm_set1_epi8('R');
+    for (; pos + 16 <= limit; pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, angle)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, percent), _mm_cmpeq_epi8(bytes, r)));
+        if (const int mask = _mm_movemask_epi8(hits); mask != 0)
+            return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    while (pos < limit && !stop_bytes[static_cast<unsigned char>(text[pos])]) ++pos;
+    return pos;
+}
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -197,11 +230,12 @@ std::optional<std::size_t> pdf_output::append_named_quickly(std::string_view hea
     // it, blanks between, make a reference. A comment anywhere hands the
     // text to the token walk, which reads blanks as the lexer does.
     const std::size_t n = head.size();
-    const std::size_t keyword = until_stream ? head.find("stream") : std::string_view::npos;
-    std::size_t stream_at = keyword;
+    std::size_t stream_at = until_stream ? head.find("stream") : std::string_view::npos;
     const std::size_t start = text_.size();
+    string_closings strings(head);
     std::size_t copied = 0, passed = 0;  // passed: where the last string ended
-    for (std::size_t j = 0; j < n; ++j) {
+    for (std::size_t j = 0;; ++j) {
+        j = next_stop(head, j, std::min(n, stream_at));
         if (j == stream_at) {
             const bool alone = (j == 0 || (!is_pdf_regular(static_cast<unsigned char>(head[j - 1])) &&
                                            head[j - 1] != '/')) &&
@@ -211,17 +245,25 @@ std::optional<std::size_t> pdf_output::append_named_quickly(std::string_view hea
                 return j;
             }
             stream_at = head.find("stream", j + 1);
+            continue;
         }
+        if (j >= n) break;
         const char c = head[j];
-        if (!stop_bytes[static_cast<unsigned char>(c)]) continue;
         if (c == '%') {
             text_.resize(start);
             return std::nullopt;
         }
         if (c == '(' || c == '<') {
-            // A string as the lexer reads it; "<<" opens a dictionary.
-            const std::size_t end =
-                c == '<' && j + 1 < n && head[j + 1] == '<' ? j + 2 : std::max(value_end(head, j), j + 1);
+            // A string as the lexer reads it ("(" that never closes is one
+            // byte); "<<" opens a dictionary.
+            std::size_t end = j + 2;
+            if (c == '(') {
+                const std::size_t close = strings.end_of(j);
+                end = close == std::string_view::npos ? j + 1 : close;
+            } else if (j + 1 >= n || head[j + 1] != '<') {
+                const std::size_t close = head.find('>', j + 1);
+                end = close == std::string_view::npos ? n : close + 1;
+            }
             passed = end;
             if (stream_at != std::string_view::npos && stream_at < end) stream_at = head.find("stream", end);
             j = end - 1;

@@ -146,7 +146,9 @@ public:
     // From now on every object written, and every reference it holds, is
     // a name in source 0's terms, numbered through the graft map; `reserve`
     // hands out names, from where `number_from` or `number_after` says.
-    void name_objects() { naming_ = true; }
+    // `expected`: about how many objects will be written, so that the
+    // tables grow once.
+    void name_objects(std::size_t expected = 0);
     // The output's reference for `name` (numbered now if it is new); a
     // reference as it stands where the output does not name its objects.
     reference numbered(reference name);

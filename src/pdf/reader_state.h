@@ -148,6 +148,9 @@ struct reader_state {
     // were found (0 until the first lookup).
     std::vector<std::int64_t> object_start;
     std::vector<std::int64_t> object_end;
+    // Parallel too: whether a name of a destination's view ("XYZ", "Fit...")
+    // stands in the object's value, learnt on the same first lookup.
+    std::vector<bool> names_view;
     // Every delimited "endobj" of the file, listed on the first lookup.
     std::vector<std::int64_t> endobj_offsets;
     bool endobj_indexed = false;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "pdf/copy_writer.h"
 #include "pdf/hand_pdf.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
@@ -9,6 +11,7 @@
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_test_support.h"
 #include "support/box_texts.h"
+#include "support/pdf_tools.h"
 #include "support/reference_texts.h"
 
 namespace orvane::pdf {
@@ -541,6 +544,49 @@ TEST(analyze, blank_keeps_or_forgets_the_document_as_the_options_say) {
     blank(r.state);
     EXPECT_TRUE(r.state.root_object.empty() && r.state.ccobj.empty() && r.state.page_dim.empty());
     EXPECT_EQ(r.state.last_obj, 0);
+}
+
+// What the reader learns of an object's names on its first lookup, in every
+// form of file: whether a view's name stands in its value (strings counted,
+// stream data not), and whether a key stands twice, though a string that
+// says " stream" comes before it.
+TEST(object_lookup, the_first_lookup_learns_what_an_objects_names_hold) {
+    const std::string data = "q /XYZ gs Q";
+    const std::string classic = classic_pdf(
+        {{1, "<< /Type /Catalog /Pages 2 0 R /Held [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R] >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+         {3, page(2, "/MediaBox [0 0 10 10]")},
+         {10, "<< /Title (up stream) /Dest [3 0 R /XYZ 0 0 null] >>"},
+         {11, "<< /Type /Annot /Subtype /Widget /T (XYZ) /Rect [0 0 1 1] >>"},
+         {12, "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream"},
+         {13, "<< /D (/FitH) >>"},
+         {14, "<< /A << /S /GoTo /D [3 0 R /FitBV 2] >> >>"},
+         {15, "<< /Subject (a main stream) /V 1 /V 2 >>"}},
+        1);
+    for (const test::pdf_form form : {test::pdf_form::classic, test::pdf_form::object_streams}) {
+        read_result r;
+        analyze_file(r, test::to_form(classic, form));
+        ASSERT_TRUE(r.ok);
+        SCOPED_TRACE(form == test::pdf_form::classic ? "classic" : "object streams");
+        // qpdf numbers the objects anew: they are found through /Held.
+        const auto root = catalog_reference(r.state);
+        ASSERT_TRUE(root);
+        const std::string catalog_text(get_object(r.state, root->number, r.port));
+        const object_text_parts parts = parse_object_text(catalog_text);
+        const pdf_object* held = parts.value.get("Held");
+        ASSERT_TRUE(held && held->items().size() == 6u);
+        std::vector<std::int64_t> n;
+        for (const pdf_object& item : held->items()) n.push_back(item.ref_number());
+        EXPECT_TRUE(may_name_a_view(r.state, n[0]));
+        EXPECT_FALSE(may_name_a_view(r.state, n[1]));
+        EXPECT_FALSE(may_name_a_view(r.state, n[2]));
+        EXPECT_TRUE(may_name_a_view(r.state, n[3]));
+        EXPECT_TRUE(may_name_a_view(r.state, n[4]));
+        EXPECT_FALSE(may_name_a_view(r.state, 99));
+        const std::string once(get_object(r.state, n[5], r.port));
+        EXPECT_EQ(once.find("/V 1"), std::string::npos) << once;
+        EXPECT_NE(once.find("/V 2"), std::string::npos) << once;
+    }
 }
 
 }  // namespace

@@ -191,6 +191,11 @@ TEST(pdf_output, a_named_copy_numbers_each_name_where_it_first_meets_it) {
         {"40 0 obj\r<</L 7 0 R /Length 14>>\rstream\r\n7 0 R stream x\rendstream\rendobj",
          "1 0 obj\r<</L 2 0 R /Length 14>>\rstream\r\n7 0 R stream x\rendstream\rendobj\r"},
         {"40 0 obj\r<</Name /stream /R 7 0 R>>\rendobj", "1 0 obj\r<</Name /stream /R 2 0 R>>\rendobj\r"},
+        // Long runs between the bytes of note, which are read sixteen at a time.
+        {"40 0 obj\r<</Title /abcdefghijklmnopqrstuvwxyz0123456789ABCD /A 7 0 R /B 123456789012345 8 0 R>>\rendobj",
+         "1 0 obj\r<</Title /abcdefghijklmnopqrstuvwxyz0123456789ABCD /A 2 0 R /B 123456789012345 3 0 R>>\rendobj\r"},
+        {"40 0 obj\r<</A [1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16] % 9 0 R\n/B 9 0 R>>\rendobj",
+         "1 0 obj\r<</A [1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16] % 9 0 R\n/B 2 0 R>>\rendobj\r"},
     };
     for (const row& r : rows) {
         const std::string bytes = test::output_bytes([&](pdf_output& out) {

@@ -461,6 +461,20 @@ std::vector<damaged_fixture> damaged_fixtures() {
         add("keys written twice", classic_file(twice, info));
     }
     {
+        // A string that says " stream" before the keys written twice: the
+        // dictionary runs on past it, as does the stream dictionary whose
+        // /Subject says so before its own key written twice.
+        std::vector<object> worded = sound;
+        worded.push_back({8, "<< /Subject (a main stream) /Creator (TeX creator) /Creator (Last creator) >>"});
+        const std::string content = page_content("P1");
+        replace(worded, 5,
+                "<< /Subject (up stream) /Length 2 /Length " + std::to_string(content.size()) +
+                    " >>\nstream\n" + content + "\nendstream");
+        table_form info;
+        info.trailer_extra = " /Info 8 0 R";
+        add("keys written twice after a string that says stream", classic_file(worded, info));
+    }
+    {
         // In a file whose table is rebuilt, the document information that
         // TeX tools write (/Creator and /Producer twice), and a font that
         // names its /BaseFont twice: objects a tool copies as they stand.

@@ -103,7 +103,9 @@ std::string turned_linked_pdf() {
     std::vector<int> item(count);
     for (int& o : item) o = b.reserve();
     for (int i = 0; i < count; ++i) {
-        std::string body = "<< /Title (O" + std::to_string(i + 1) + ") /Parent " + ref(outlines);
+        // The first title says " stream" before the item's destination.
+        std::string body = "<< /Title (O" + std::to_string(i + 1) + (i == 0 ? " up stream" : "") + ") /Parent " +
+                           ref(outlines);
         if (i > 0) body += " /Prev " + ref(item[static_cast<std::size_t>(i - 1)]);
         if (i + 1 < count) body += " /Next " + ref(item[static_cast<std::size_t>(i + 1)]);
         body += i % 2 == 0 ? " /Dest [" + page(i) + mark : " /A << /S /GoTo /D " + name('p', i) + " >>";

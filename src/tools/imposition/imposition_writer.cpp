@@ -10,6 +10,7 @@
 #include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
+#include "pdf/object_lookup.h"
 #include "pdf/page_labels.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/page_writer.h"
@@ -199,7 +200,7 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
     const auto root = pdf::catalog_reference(state);
     seen->catalog = root ? root->number : 0;
     options.places = seen->places;
-    options.after_phase = [seen](std::int64_t n, const pdf::carried_object& object) {
+    options.after_phase = [seen, state = &state](std::int64_t n, const pdf::carried_object& object) {
         // The catalog waits when it holds destinations in place or leads to
         // some (an open action, a name tree), or carries labels that follow
         // the pages.
@@ -214,6 +215,9 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
         if (!leads && seen->holders.count(n) == 0) {
             // Read up to the end of the object's value: of a stream, its
             // dictionary, never its data.
+            // An object the reader found no view's name in holds no
+            // destination; the catalog's text was made anew.
+            if (n != seen->catalog && !pdf::may_name_a_view(*state, n)) return false;
             const std::string_view text = object.text();
             const auto header = pdf::read_object_header(text, 0);
             if (!header || !holds_destination(text.substr(header->body))) return false;
