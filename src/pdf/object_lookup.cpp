@@ -541,6 +541,8 @@ lookup locate(reader_state& state, std::int64_t number) {
             head = value_head(read, value_at);
         }
         const names_seen names = hop_over_names(head.substr(std::min(value_at, head.size())));
+        // A lookup the object's end asked for may have indexed the file anew.
+        if (state.names_view.size() <= k) state.names_view.resize(std::max(k + 1, state.entries.size()), false);
         state.names_view[k] = names.view;
         if (!names.all_differ)
             if (auto once = each_key_once(read, head, value_at)) repaired = std::move(once);
