@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -399,46 +398,40 @@ void read_every_value(const pdf_object& v);
 // Each "/" is taken to start a name, in a string or a comment too, which can
 // only add names: a text whose names all differ lists no key twice in any
 // dictionary, and one without a view's name ("XYZ", "Fit...") holds no
-// destination. A text of many names counts as one whose names may repeat.
+// destination. Names are told apart by two marks taken from a hash of their
+// bytes: a name whose two marks were both seen before counts as one that may
+// repeat, and the value is then read.
 struct names_seen {
     bool all_differ = true;
     bool view = false;
 };
 
 names_seen hop_over_names(std::string_view text) {
-    constexpr std::size_t many = 32;
-    // Left unset until used: the hop runs once for every object read.
-    struct name_at {
-        const char* at;
-        std::size_t size;
-    };
-    name_at names[many];
-    std::size_t count = 0;
-    std::uint64_t seen_last = 0, seen_first = 0;
+    std::uint64_t seen_a = 0, seen_b = 0;
+    bool seen_empty = false;
     names_seen found;
     for (std::size_t slash = next_byte(text, 0, '/'); slash != std::string_view::npos;) {
         const std::size_t end = regular_run_end(text, slash + 1);
         const std::size_t size = end - slash - 1;
         const char* const at = text.data() + slash + 1;
         slash = next_byte(text, end, '/');
-        if (!found.view && ((size == 3 && std::memcmp(at, "XYZ", 3) == 0) ||
-                            (size >= 3 && std::memcmp(at, "Fit", 3) == 0)))
+        if (size == 0) {
+            // "/" alone is a name too.
+            if (seen_empty) found.all_differ = false;
+            seen_empty = true;
+            continue;
+        }
+        if (size >= 3 && ((at[0] == 'X' && at[1] == 'Y' && at[2] == 'Z' && size == 3) ||
+                          (at[0] == 'F' && at[1] == 'i' && at[2] == 't')))
             found.view = true;
-        if (!found.all_differ) continue;
-        // Two marks a name, one by its length and last byte, one by its
-        // length and first: names are compared only where both were seen.
-        const unsigned first = size == 0 ? 0 : static_cast<unsigned char>(at[0]);
-        const unsigned last = size == 0 ? 0 : static_cast<unsigned char>(at[size - 1]);
-        const std::uint64_t by_last = std::uint64_t{1} << ((size * 5 + last) & 63);
-        const std::uint64_t by_first = std::uint64_t{1} << ((size * 3 + first) & 63);
-        if ((seen_last & by_last) != 0 && (seen_first & by_first) != 0)
-            for (std::size_t k = 0; k < count && found.all_differ; ++k)
-                found.all_differ = names[k].size != size || std::memcmp(names[k].at, at, size) != 0;
-        if (count == many) found.all_differ = false;
-        if (!found.all_differ) continue;
-        seen_last |= by_last;
-        seen_first |= by_first;
-        names[count++] = {at, size};
+        // FNV-1a: names are short.
+        std::uint32_t h = 2166136261u;
+        for (std::size_t k = 0; k < size; ++k) h = (h ^ static_cast<unsigned char>(at[k])) * 16777619u;
+        const std::uint64_t mark_a = std::uint64_t{1} << (h & 63);
+        const std::uint64_t mark_b = std::uint64_t{1} << ((h >> 6) & 63);
+        if ((seen_a & mark_a) != 0 && (seen_b & mark_b) != 0) found.all_differ = false;
+        seen_a |= mark_a;
+        seen_b |= mark_b;
     }
     return found;
 }
