@@ -203,8 +203,7 @@ std::optional<geometry::rect> transform_rect(const pdf_object& rect, const link_
 
 std::string replace_size(std::string_view page_text, double pg_width, double pg_height) {
     const pdf_object box = box_value(geometry::rect(0, 0, 2 * pg_width, pg_height));
-    const std::string clean = without_comments(page_text);
-    object_text_parts parts = parse_object_text(clean);
+    object_text_parts parts = parse_object_text(page_text);
     for (std::string_view key : {"MediaBox", "BleedBox", "ArtBox", "CropBox", "TrimBox"})
         parts.value.set(key, box, blanks_after::dropped);
     return parts.write();
@@ -471,7 +470,7 @@ bool carry_over::carry_object(std::int64_t n, carried_object& object) {
     if (lost_action_links_.count(n) != 0) {
         // The link keeps no action that leads nowhere, which viewers would
         // warn of.
-        object.edit_without_comments([](pdf_object& link) {
+        object.edit([](pdf_object& link) {
             if (link.has("A")) link.erase("A");
             return true;
         });
@@ -498,9 +497,7 @@ bool carry_over::place_annotation_of(carried_object& object, const link_rectangl
         if (!listed && !base::same_text(object.value().text_of("Type"), "/Annot")) return false;
         bool changed = false;
         if (step && !links_.per_page.empty()) {
-            // Placed without its comments, so none can swallow a value
-            // written back after its key.
-            changed = object.edit_without_comments([&](pdf_object& annotation) {
+            changed = object.edit([&](pdf_object& annotation) {
                 const pdf_object* rect = annotation.get("Rect");
                 if (!rect || !place_rect(*rect, step->matrix)) return false;
                 take_own_da(annotation, *step);
@@ -523,9 +520,7 @@ bool carry_over::place_annotation_of(carried_object& object, const link_rectangl
         return changed;
     }
 
-    // Values are put back straight after their key: a comment before one
-    // would take the new value into itself.
-    return object.edit_without_comments([&](pdf_object& annotation) {
+    return object.edit([&](pdf_object& annotation) {
         bool changed = false;
         if (step && step->how == link_rectangle::kind::place && place_annotation(annotation, step->matrix))
             changed = true;

@@ -240,8 +240,7 @@ bool carry_over::carry_bm(std::int64_t n, carried_object& object) const {
     const std::int64_t page = bmp[it->second];
     const auto new_ref = mapping_.find(page);
     if (!new_ref && !mapping_.drops_unshown()) return false;
-    // Edited without its comments, as the copy has always written a carrier.
-    return object.edit_without_comments([&](pdf_object& value) {
+    return object.edit([&](pdf_object& value) {
         const pdf_object* found = destination_value(value);
         if (!found || found->source().empty()) return false;
         if (new_ref) {

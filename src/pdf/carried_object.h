@@ -1,12 +1,9 @@
 #pragma once
 // An object on its way through the bookmark and link carry-over: read once
 // from the text the copy-writer hands over, edited as a value by each step
-// of the carry, and written once when a step changed it.
-//
-// Some steps have always written their object without its comments (an
-// outline item, a link, an annotation placed on its new page): they edit a
-// copy read again from the text without them, and that copy stands only
-// when they change it, so an object they leave alone keeps its comments.
+// of the carry, and written once when a step changed it (without its
+// comments, as the writer writes every object an edit changed), so an
+// object the steps leave alone keeps its bytes.
 
 #include <memory>
 #include <optional>
@@ -52,21 +49,12 @@ public:
         return parts().write();
     }
 
-    // Runs `edit` (true when it changed the value) on the object without
-    // its comments; what it changed stands, and the object is written
-    // without comments from then on.
+    // Runs `edit` (true when it changed the value) on the object's value,
+    // and marks the object edited when it did.
     template <class Edit>
-    bool edit_without_comments(Edit&& edit) {
-        if (clean_ || (!edited_ && text_.find('%') == std::string_view::npos)) {
-            if (!edit(parts().value)) return false;
-            edited_ = clean_ = true;
-            return true;
-        }
-        carried_object trial(without_comments(parts().write()), own_text{});
-        if (!edit(trial.parts().value)) return false;
-        trial.edited_ = trial.clean_ = true;
-        trial.readable_ = readable();
-        *this = std::move(trial);
+    bool edit(Edit&& edit) {
+        if (!edit(parts().value)) return false;
+        edited_ = true;
         return true;
     }
 
@@ -93,7 +81,6 @@ private:
     mutable std::optional<object_text_parts> parts_;
     mutable bool readable_ = false;
     bool edited_ = false;
-    bool clean_ = false;  // read from a text without comments
 };
 
 }  // namespace orvane::pdf

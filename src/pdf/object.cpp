@@ -1201,6 +1201,10 @@ std::string object_text_parts::write() const {
         is_regular(static_cast<unsigned char>(rest.front())))
         out += ' ';
     out.append(rest);
+    // An object an edit changed is written without its comments, wherever
+    // they stood: a value put back after its key, or a string an edit cut
+    // short, can then never run into one. Stream data stay as they are.
+    if (value.source().empty() && out.find('%') != std::string::npos) return without_comments(out);
     return out;
 }
 

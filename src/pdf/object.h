@@ -19,7 +19,10 @@
 // - an edited dictionary drops its comments: a comment ends at its line end
 //   and must never swallow what an edit put after it.
 //   Values edited or items dropped where they stand (`edit`, `edit_item`,
-//   `erase_item`) put nothing after a comment, and keep the comments.
+//   `erase_item`) put nothing after a comment, and keep the comments;
+// - an object written after an edit (object_text_parts) is written without
+//   any of its comments, its stream data as they stand: no edit site
+//   chooses whether comments stay.
 
 #include <cstddef>
 #include <cstdint>

@@ -79,29 +79,15 @@ void edit_root(pdf_object& catalog, reference page_tree, const catalog_options& 
     for (const auto& [key, value] : options.set_entries) catalog.set(key, value, joined);
 }
 
-// The cached value of object `n`, copied for the edit between the bytes of
-// its text; `commented` tells whether that text holds a "%" at all, so that
-// the edited object is written without its comments, as a rewritten object
-// always is.
-object_text_parts parts_for_edit(reader_state& state, std::int64_t n, std::string_view text, bool& commented) {
-    commented = text.find('%') != std::string_view::npos;
-    return cached_parts(state, n, text);
-}
-
-std::string written_without_comments(const object_text_parts& parts, bool commented) {
-    return commented ? without_comments(parts.write()) : parts.write();
-}
-
 }  // namespace
 
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
                      bool ignore_bookmarks, base::user_port& user) {
     const std::string_view text = get_object(state, n, user);
     if (text.empty()) return {};
-    bool commented = false;
-    object_text_parts parts = parts_for_edit(state, n, text, commented);
+    object_text_parts parts = cached_parts(state, n, text);
     edit_root(parts.value, new_page_tree(state, options), options, ignore_bookmarks);
-    return written_without_comments(parts, commented);
+    return parts.write();
 }
 
 bool make_turn_whole(reader_state& state, pdf_object& value) {
@@ -158,11 +144,11 @@ void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object
 
 namespace {
 
-std::string written_page(const object_text_parts& parts, page_object_form form, bool commented) {
+std::string written_page(const object_text_parts& parts, page_object_form form) {
     // A damaged string can leave a "%" outside it: the full form's join must
     // still take no comment onto the line.
     if (form == page_object_form::full) return one_line_value(parts.write());
-    return written_without_comments(parts, commented);
+    return parts.write();
 }
 
 }  // namespace
@@ -171,11 +157,10 @@ std::string new_object(reader_state& state, std::int64_t n, const page_rewrite_i
                        page_object_form form, base::user_port& user) {
     const std::string_view text = get_object(state, n, user);
     if (text.empty()) return {};
-    bool commented = false;
-    object_text_parts parts = parts_for_edit(state, n, text, commented);
+    object_text_parts parts = cached_parts(state, n, text);
     make_turn_whole(state, parts.value);
     rewrite_page(parts.value, input, form);
-    return written_page(parts, form, commented);
+    return written_page(parts, form);
 }
 
 }  // namespace orvane::pdf

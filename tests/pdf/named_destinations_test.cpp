@@ -161,7 +161,8 @@ TEST(named_destinations, names_of_dropped_pages_leave_their_lists) {
          },
          "/Names << /Dests << /Kids [@] >> >>",
          [](const std::string& q, const std::string&) {
-             return "<<\r/Names [(n0) [" + q + " /Fit]\r  % dropped\r \r]\r>>";
+             // The list an edit changed is written without its comments.
+             return "<<\r/Names [(n0) [" + q + " /Fit]\r  \r \r]\r>>";
          },
          false},
         {"pairs of their own",

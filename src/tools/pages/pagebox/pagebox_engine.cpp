@@ -57,11 +57,6 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
         std::string error;
         pages[p] =
             pagebox_page(pdf::cached_parts(reader_, number, text), reader_.page_dim[p], settings_, u, error);
-        // The entries an edit leaves where they stand keep the comments
-        // beside them, and a box replaced in place can take the "<" of a
-        // damaged string that held a "%": the page is written without them.
-        if (pages[p] && text.find('%') != std::string_view::npos)
-            *pages[p] = pdf::without_comments(*pages[p]);
         if (!pages[p]) {
             user.message("Page " + std::to_string(p + 1) + ": " + error);
             return outcome;

@@ -105,12 +105,7 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count) {
 
 std::optional<std::string> pagebox_page(std::string_view page_text, const geometry::rect& base_box,
                                         const pagebox_settings& s, geometry::unit u, std::string& error) {
-    // The edits read the page without its comments; a box they replace can
-    // take with it the "<" of a damaged string that held a "%", which would
-    // then start a comment in the page written: the writer drops comments
-    // from every dictionary it rewrites.
-    const std::string clean = pdf::without_comments(page_text);
-    return pagebox_page(pdf::parse_object_text(clean), base_box, s, u, error);
+    return pagebox_page(pdf::parse_object_text(page_text), base_box, s, u, error);
 }
 
 std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geometry::rect& base_box,
