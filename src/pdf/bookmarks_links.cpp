@@ -205,7 +205,7 @@ std::string replace_size(std::string_view page_text, double pg_width, double pg_
     const pdf_object box = box_value(geometry::rect(0, 0, 2 * pg_width, pg_height));
     object_text_parts parts = parse_object_text(page_text);
     for (std::string_view key : {"MediaBox", "BleedBox", "ArtBox", "CropBox", "TrimBox"})
-        parts.value.set(key, box, blanks_after::dropped);
+        parts.value.set(key, box);
     return parts.write();
 }
 

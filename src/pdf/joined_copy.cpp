@@ -71,8 +71,7 @@ public:
         if ((n == old_catalog[i] && i == 0) || (!planned_ && n == old_root[i])) {
             object_text_parts parts = cached_parts(state, n, text.text);
             make_turn_whole(state, parts.value);
-            parts.value.set(n == old_catalog[i] ? "Pages" : "Parent", pdf_object::reference_to(alias(state)),
-                            blanks_after::dropped);
+            parts.value.set(n == old_catalog[i] ? "Pages" : "Parent", pdf_object::reference_to(alias(state)));
             std::string edited = parts.write();
             room = std::move(edited);
             text.text = room;

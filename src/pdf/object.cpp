@@ -173,7 +173,7 @@ struct pdf_object_parts {
                 kept.push_back(std::move(entries[k]));
                 continue;
             }
-            if (entries[k].end > 0) v.body_->erased.push_back({entries[k].begin, entries[k].end, true});
+            if (entries[k].end > 0) v.body_->erased.push_back({entries[k].begin, entries[k].end});
         }
         entries = std::move(kept);
         v.edited_ = true;
@@ -871,7 +871,7 @@ void pdf_object::erase_item(std::size_t index) {
     if (!text_.empty()) {
         c.place_items(text_);
         if (c.item_at[index].first != std::string_view::npos)
-            c.erased.push_back({c.item_at[index].first, c.item_at[index].second, false});
+            c.erased.push_back({c.item_at[index].first, c.item_at[index].second});
         c.item_at.erase(c.item_at.begin() + static_cast<std::ptrdiff_t>(index));
     }
     c.items.erase(c.items.begin() + static_cast<std::ptrdiff_t>(index));
@@ -929,7 +929,7 @@ void pdf_object::add(std::string_view key, pdf_object value) {
     own().entries.push_back(std::move(entry));
 }
 
-void pdf_object::set(std::string_view key, pdf_object value, blanks_after after) {
+void pdf_object::set(std::string_view key, pdf_object value) {
     if (kind_ != object_kind::dictionary) return;
     expand();
     edited_ = true;
@@ -951,18 +951,16 @@ void pdf_object::set(std::string_view key, pdf_object value, blanks_after after)
     // does, whatever an earlier edit handed out (a copy's references moved
     // to their new numbers is such an edit).
     first->value_at = 0;
-    first->drop_blanks = after == blanks_after::dropped;
     // A later entry of the same name would no longer be the one read.
     const std::size_t keep = static_cast<std::size_t>(first - entries_.begin());
     for (std::size_t k = entries_.size(); k-- > keep + 1;) {
         if (entries_[k].key != key) continue;
-        if (entries_[k].end > 0)
-            erased_.push_back({entries_[k].begin, entries_[k].end, after == blanks_after::dropped});
+        if (entries_[k].end > 0) erased_.push_back({entries_[k].begin, entries_[k].end});
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(k));
     }
 }
 
-void pdf_object::erase(std::string_view key, blanks_after after) {
+void pdf_object::erase(std::string_view key) {
     if (kind_ != object_kind::dictionary) return;
     expand();
     if (!body_) return;
@@ -971,12 +969,8 @@ void pdf_object::erase(std::string_view key, blanks_after after) {
     for (std::size_t k = entries_.size(); k-- > 0;) {
         if (entries_[k].key != key) continue;
         edited_ = true;
-        if (entries_[k].end > 0) {
-            // Kept blanks after an erased entry would stand doubled; an
-            // entry erased under the dropping rule takes its own, and a
-            // bracketed value keeps them as that rule always did.
-            erased_.push_back({entries_[k].begin, entries_[k].end, after == blanks_after::dropped});
-        }
+        // The blanks around an erased entry stay where they stood.
+        if (entries_[k].end > 0) erased_.push_back({entries_[k].begin, entries_[k].end});
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(k));
     }
 }
@@ -1068,30 +1062,19 @@ void pdf_object::write_to(std::string& out) const {
     struct span {
         std::size_t begin, end;
         const dictionary_entry* entry;  // nullptr: erased
-        bool drop_blanks;
     };
     std::vector<span> spans;
     spans.reserve(entries_.size() + erased_.size());
     for (const dictionary_entry& e : entries_) {
-        if (e.end > 0) spans.push_back({e.begin, e.end, &e, e.drop_blanks});
+        if (e.end > 0) spans.push_back({e.begin, e.end, &e});
     }
-    for (const erased_span& e : erased_) spans.push_back({e.begin, e.end, nullptr, e.drop_blanks});
+    for (const erased_span& e : erased_) spans.push_back({e.begin, e.end, nullptr});
     std::sort(spans.begin(), spans.end(), [](const span& a, const span& b) { return a.begin < b.begin; });
-    // After a value that opens with no bracket, the blanks up to the next
-    // key or the end, under the dropping rule.
-    const auto blanks_end = [&](const span& s) {
-        const std::size_t value_at = skip_white_space(text_, regular_run_end(text_, s.begin + 1));
-        const char first = value_at < s.end ? text_[value_at] : '\0';
-        if (!s.drop_blanks || first == '[' || first == '<') return s.end;
-        std::size_t j = s.end;
-        while (j < text_.size() && is_pdf_white_space(static_cast<unsigned char>(text_[j]))) ++j;
-        return j < text_.size() && (text_[j] == '/' || text_[j] == '>') ? j : s.end;
-    };
     std::size_t pos = 2;
     for (const span& s : spans) {
         append_piece(own, text_.substr(pos, s.begin - pos));
         if (!s.entry) {
-            pos = s.drop_blanks ? blanks_end(s) : s.end;
+            pos = s.end;
             rewritten = true;
         } else if (s.entry->changed && s.entry->value_at > s.begin) {
             // Edited where it stands: the bytes from its key to its value stay.
@@ -1100,7 +1083,7 @@ void pdf_object::write_to(std::string& out) const {
             pos = s.end;
         } else if (s.entry->changed) {
             write_entry(own, *s.entry);
-            pos = blanks_end(s);
+            pos = s.end;
             rewritten = true;
         } else {
             append_piece(own, text_.substr(s.begin, s.end - s.begin));
@@ -1221,10 +1204,10 @@ object_text_parts parse_object_text(std::string_view text) {
 
 object_text_parts parse_object_text(const char* text) { return parse_object_text(std::string_view(text)); }
 
-std::string with_entry(std::string_view text, std::string_view key, pdf_object value, blanks_after after) {
+std::string with_entry(std::string_view text, std::string_view key, pdf_object value) {
     object_text_parts parts = parse_object_text(text);
     if (!parts.value.is_dictionary()) return std::string(text);
-    parts.value.set(key, std::move(value), after);
+    parts.value.set(key, std::move(value));
     return parts.write();
 }
 

@@ -38,13 +38,6 @@ namespace orvane::pdf {
 
 enum class object_kind { null, boolean, number, name, string, array, dictionary, reference, other };
 
-// What becomes of the white space after an entry that an edit replaces or
-// erases: kept where it stood, or, after a value that opens with no bracket
-// (a number, name, string, reference), dropped up to the next key or the
-// dictionary's end, as the page and catalog rewrites have always joined
-// the next key on ("/Pages 41 0 R/PageMode").
-enum class blanks_after { kept, dropped };
-
 struct dictionary_entry;
 
 // Where a dictionary or an array made by `dictionary()` or `array()` puts
@@ -166,13 +159,13 @@ public:
     // Nothing happens to a value that is no dictionary.
     // A value made from a caller's text is written as that text, its
     // blanks included ("/P" and " 9 0 R" give "/P 9 0 R").
-    void set(std::string_view key, pdf_object value, blanks_after after = blanks_after::kept);
+    void set(std::string_view key, pdf_object value);
     // Adds `key` as a new entry at the end, without looking for it first:
     // for a caller that knows the dictionary lacks it (a resource list of
     // thousands of names would otherwise be searched once per name).
     void add(std::string_view key, pdf_object value);
     // Drops every entry of `key`.
-    void erase(std::string_view key, blanks_after after = blanks_after::kept);
+    void erase(std::string_view key);
     // The value of `key` handed out to be edited or replaced where it
     // stands: the bytes between the key and its value stay. nullptr when
     // absent or when this is no dictionary.
@@ -224,7 +217,6 @@ private:
     // most common value of a long form, is a few words and needs no heap.
     struct erased_span {
         std::size_t begin, end;
-        bool drop_blanks;
     };
     struct container;
     // Deletes a container; a value's own destructor first offers a made one
@@ -266,7 +258,6 @@ struct dictionary_entry {
     // key and the end of the value; both 0 for an entry made by `set`.
     std::size_t begin = 0, end = 0;
     bool changed = false;
-    bool drop_blanks = false;  // blanks_after::dropped
     // Handed out by `edit`: where its value started in the source text.
     std::size_t value_at = 0;
 };
@@ -287,8 +278,7 @@ object_text_parts parse_object_text(const char* text);
 object_text_parts parse_object_text(std::string&& text) = delete;
 
 // `text` (an object text or a bare dictionary) with `key` set to `value`.
-std::string with_entry(std::string_view text, std::string_view key, pdf_object value,
-                       blanks_after after = blanks_after::kept);
+std::string with_entry(std::string_view text, std::string_view key, pdf_object value);
 // `text` without `key`.
 std::string without_key(std::string_view text, std::string_view key);
 

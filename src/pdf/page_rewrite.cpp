@@ -16,12 +16,6 @@
 
 namespace orvane::pdf {
 
-namespace {
-
-constexpr blanks_after joined = blanks_after::dropped;
-
-}  // namespace
-
 page_attribute_lookup reader_attributes(reader_state& state, base::user_port& user) {
     return [&state, &user](std::int64_t page, std::string_view key) {
         return get_page_dimension(state, page, key, user);
@@ -71,12 +65,12 @@ namespace {
 
 void edit_root(pdf_object& catalog, reference page_tree, const catalog_options& options, bool ignore_bookmarks) {
     if (!options.keep_pages)
-        catalog.set("Pages", pdf_object::reference_to(page_tree.number, page_tree.generation), joined);
+        catalog.set("Pages", pdf_object::reference_to(page_tree.number, page_tree.generation));
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
-        catalog.erase(key, joined);
+        catalog.erase(key);
     }
-    for (const auto& [key, value] : options.set_entries) catalog.set(key, value, joined);
+    for (const auto& [key, value] : options.set_entries) catalog.set(key, value);
 }
 
 }  // namespace
@@ -111,10 +105,10 @@ std::optional<std::string> with_whole_turn(reader_state& state, std::int64_t n, 
 }
 
 void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object_form form) {
-    page.set("Parent", pdf_object::reference_to(input.parent), joined);
+    page.set("Parent", pdf_object::reference_to(input.parent));
     // Its own turn as a real number ("90.0") is written as the whole one.
     if (const pdf_object* rotate = page.get("Rotate"); rotate && turn_written_as_real(*rotate))
-        page.set("Rotate", whole_turn(*rotate), joined);
+        page.set("Rotate", whole_turn(*rotate));
     // The new parent is a flat tree with no inherited entries: what the page
     // took from its old ancestors must now stand in its own dictionary.
     if (input.inherited) {
@@ -138,8 +132,8 @@ void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object
     // Undo the reader's exchange for every quarter turn it made one for
     // (-270 and 450 included), so the box is in the page's own coordinates.
     if (input.box_exchanged && (input.turn == 90 || input.turn == 270)) box = box.swapped();
-    page.set("MediaBox", box_value(box), joined);
-    for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) page.erase(key, joined);
+    page.set("MediaBox", box_value(box));
+    for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) page.erase(key);
 }
 
 namespace {

@@ -401,8 +401,7 @@ TEST(replace_size, five_boxes_double_width) {
         "5 0 obj\n<< /Type /Page /MediaBox [0 0 1 1] /BleedBox 9 0 R /ArtBox [0 0 1 1] /CropBox [0 0 1 1] "
         "/TrimBox [0 0 1 1] >>\nendobj";
     EXPECT_EQ(replace_size(all, 612, 792),
-              // A reference value runs to the next key, so its blank goes with it.
-              "5 0 obj\n<< /Type /Page /MediaBox[0 0 1224 792] /BleedBox[0 0 1224 792]/ArtBox[0 0 1224 792] "
+              "5 0 obj\n<< /Type /Page /MediaBox[0 0 1224 792] /BleedBox[0 0 1224 792] /ArtBox[0 0 1224 792] "
               "/CropBox[0 0 1224 792] /TrimBox[0 0 1224 792] >>\nendobj");
     EXPECT_EQ(
         replace_size("5 0 obj\n<< /Type /Page >>\nendobj", 297.5, 421),

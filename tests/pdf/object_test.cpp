@@ -188,7 +188,7 @@ TEST(pdf_object, set_and_erase_change_only_their_entry) {
         {"<</MK <</R 90>> /R 1>>", "R", "2", "<</MK <</R 90>> /R 2>>"},
         {"<</R 90%turned\n/F 4>>", "R", "0", "<</R 0\n/F 4>>"},
         // A key given twice is read from its last entry: the first goes.
-        {"<</R 1 /R 2>>", "R", "3", "<</R 3>>"},
+        {"<</R 1 /R 2>>", "R", "3", "<< /R 3>>"},
         // A caller's own blank is written, not doubled after a key.
         {"<</P 3 0 R/F 4>>", "P", " 9 0 R", "<</P 9 0 R/F 4>>"},
         {"<</F 4>>", "P", " 9 0 R", "<</P  9 0 R/F 4>>"},
@@ -216,8 +216,8 @@ TEST(pdf_object, set_and_erase_change_only_their_entry) {
 }
 
 // A dictionary that lists a key twice reads as its last value, as qpdf,
-// poppler and MuPDF read it, and is written with that one alone; nested
-// dictionaries too, when they are read.
+// poppler and MuPDF read it, and is written with that one alone (the blanks
+// around the others stay); nested dictionaries too, when they are read.
 TEST(pdf_object, a_key_written_twice_reads_and_writes_as_its_last) {
     const struct {
         const char* text;
@@ -225,9 +225,9 @@ TEST(pdf_object, a_key_written_twice_reads_and_writes_as_its_last) {
         const char* value;
         const char* written;
     } rows[] = {
-        {"<</Title (A) /Author (B) /Title (C) /Author (D)>>", "Title", "(C)", "<</Title (C) /Author (D)>>"},
+        {"<</Title (A) /Author (B) /Title (C) /Author (D)>>", "Title", "(C)", "<<  /Title (C) /Author (D)>>"},
         {"<</Contents 6 0 R /Type /Page /Contents 5 0 R>>", "Contents", "5 0 R",
-         "<</Type /Page /Contents 5 0 R>>"},
+         "<< /Type /Page /Contents 5 0 R>>"},
         {"<</A 1 /B 2 /C 3>>", "A", "1", "<</A 1 /B 2 /C 3>>"},
     };
     for (const auto& row : rows) {
@@ -238,29 +238,29 @@ TEST(pdf_object, a_key_written_twice_reads_and_writes_as_its_last) {
     }
     const pdf_object outer = pdf_object::parse("<</Info <</T (old) /T (new)>>>>");
     EXPECT_EQ(outer.get("Info")->get("T")->write(), "(new)");
-    EXPECT_EQ(outer.get("Info")->write(), "<</T (new)>>");
+    EXPECT_EQ(outer.get("Info")->write(), "<< /T (new)>>");
 }
 
-// The page and catalog rewrites join the next key on: the blanks after a
-// value that opens with no bracket go with it, a bracketed one keeps them.
-TEST(pdf_object, the_dropping_rule_joins_the_next_key_on) {
+// Every edit keeps the blanks around the entries it replaces or erases
+// where they stood: no edit chooses how the dictionary is spaced.
+TEST(pdf_object, an_edit_keeps_the_blanks_around_what_it_changed) {
     const std::vector<edit_row> rows = {
         {"<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>", "Pages", " 41 0 R",
-         "<</Type /Catalog /Pages 41 0 R/Outlines 5 0 R /PageMode /UseOutlines>>"},
+         "<</Type /Catalog /Pages 41 0 R /Outlines 5 0 R /PageMode /UseOutlines>>"},
         {"<</Type /Catalog /Outlines 5 0 R /PageMode /UseOutlines>>", "Outlines", nullptr,
-         "<</Type /Catalog /PageMode /UseOutlines>>"},
+         "<</Type /Catalog  /PageMode /UseOutlines>>"},
         {"<</Type /Page\r\n/Parent 2 0 R\r\n/CropBox [0 0 10 10]>>", "Parent", " 12 0 R",
-         "<</Type /Page\r\n/Parent 12 0 R/CropBox [0 0 10 10]>>"},
+         "<</Type /Page\r\n/Parent 12 0 R\r\n/CropBox [0 0 10 10]>>"},
         {"<</MediaBox [0 0 1 1] /Rotate 90 >>", "MediaBox", nullptr, "<< /Rotate 90 >>"},
-        {"<</Rotate 90 >>", "Rotate", "0", "<</Rotate 0>>"},
-        {"<</T (a) /Rotate 90>>", "T", "(b)", "<</T(b)/Rotate 90>>"},
+        {"<</Rotate 90 >>", "Rotate", "0", "<</Rotate 0 >>"},
+        {"<</T (a) /Rotate 90>>", "T", "(b)", "<</T(b) /Rotate 90>>"},
     };
     for (const edit_row& r : rows) {
         pdf_object v = pdf_object::parse(r.text);
         if (r.value)
-            v.set(r.key, pdf_object::of(r.value), blanks_after::dropped);
+            v.set(r.key, pdf_object::of(r.value));
         else
-            v.erase(r.key, blanks_after::dropped);
+            v.erase(r.key);
         EXPECT_EQ(v.write(), r.want) << r.text << " /" << r.key;
     }
 }

@@ -85,9 +85,9 @@ TEST(NewRoot, ProfilesByTool) {
               "R>>/Dests 9 0 R>>\nendobj");
 }
 
-// The worked example keeps its spacing and loses the blank after each value
-// it edits or removes; the catalog's other line ends stay.
-TEST(NewRoot, EditedEntriesTakeTheirBlanksWithThemAndTheRestStays) {
+// The worked example keeps its spacing: the blanks around each value it
+// edits or removes stay where they stood, as do the catalog's line ends.
+TEST(NewRoot, EditedEntriesLeaveTheirBlanksAndTheRestStays) {
     struct row {
         const char* catalog;
         catalog_options options;
@@ -95,9 +95,9 @@ TEST(NewRoot, EditedEntriesTakeTheirBlanksWithThemAndTheRestStays) {
     };
     const row rows[] = {
         {"<</Type /Catalog /Pages 2 0 R /Outlines 5 0 R /PageMode /UseOutlines>>", document_pages_catalog(),
-         "1 0 obj\n<</Type /Catalog /Pages 41 0 R/PageMode /UseOutlines>>\nendobj"},
+         "1 0 obj\n<</Type /Catalog /Pages 41 0 R  /PageMode /UseOutlines>>\nendobj"},
         {"<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 2 0 R /StructTreeRoot 6 0 R\r>>",
-         imposition_catalog(), "1 0 obj\n<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 41 0 R>>\nendobj"},
+         imposition_catalog(), "1 0 obj\n<</Type /Catalog\r\n/PageMode /UseNone\r/Pages 41 0 R \r>>\nendobj"},
     };
     for (const row& r : rows) {
         read_source s({{1, r.catalog},
@@ -203,11 +203,11 @@ TEST(NewObject, InheritedAttributesBecomeThePagesOwn) {
     ASSERT_EQ(s.r.state.page_dim.at(0).text(), "5 5 695 495");
     EXPECT_EQ(s.page(0, 30, page_object_form::full, 90),
               "5 0 obj <</MediaBox [5 5 495 695]/Rotate 90/Resources <</Font <</F1 9 0 R>>>>/Type /Page "
-              "/Parent 30 0 R/Contents 6 0 R>> endobj");
+              "/Parent 30 0 R /Contents 6 0 R>> endobj");
     EXPECT_EQ(
         s.page(0, 30, page_object_form::parent_only, 90),
         "5 0 obj\n<</Rotate 90/CropBox [5 5 495 695]/MediaBox [0 0 500 700]/Resources <</Font <</F1 9 0 "
-        "R>>>>/Type /Page /Parent 30 0 R/Contents 6 0 R>>\nendobj");
+        "R>>>>/Type /Page /Parent 30 0 R /Contents 6 0 R>>\nendobj");
     // The page's own entries win over inherited ones.
     ASSERT_EQ(s.r.state.page_dim.at(1).text(), "5 5 495 695");
     EXPECT_EQ(
@@ -222,7 +222,7 @@ TEST(NewObject, ParentOnlyKeepsBoxesAndLineEnds) {
     ASSERT_TRUE(s.r.ok);
     EXPECT_EQ(
         s.page(0, 12, page_object_form::parent_only),
-        "4 0 obj\n<</Type /Page\r\n/Parent 12 0 R/MediaBox [0 0 20 20]\r\n/CropBox [0 0 10 10]>>\nendobj");
+        "4 0 obj\n<</Type /Page\r\n/Parent 12 0 R\r\n/MediaBox [0 0 20 20]\r\n/CropBox [0 0 10 10]>>\nendobj");
 }
 
 TEST(NewObject, FullFormIsOneLineAlsoInsideStrings) {
@@ -233,7 +233,7 @@ TEST(NewObject, FullFormIsOneLineAlsoInsideStrings) {
                    {20, "[0 0 1 1]"}});
     ASSERT_TRUE(s.r.ok);
     EXPECT_EQ(s.page(0, 3, page_object_form::full),
-              "9 0 obj <</Type /Page /Parent 3 0 R/T (a b) /MediaBox[0 0 1 1]/Contents 4 0 R>> endobj");
+              "9 0 obj <</Type /Page /Parent 3 0 R/T (a b) /MediaBox[0 0 1 1] /Contents 4 0 R>> endobj");
 }
 
 // pdftocairo writes "<< /Type /Page % 1" with the comment ending its line:
@@ -245,7 +245,7 @@ TEST(NewObject, CommentsAreDroppedBeforeTheLinesAreJoined) {
                   3);
     ASSERT_TRUE(s.r.ok);
     EXPECT_EQ(s.page(0, 14, page_object_form::full),
-              "2 0 obj <</MediaBox [0 0 10 10] /Type /Page /Parent 14 0 R/T (50% \\) off) >> endobj");
+              "2 0 obj <</MediaBox [0 0 10 10] /Type /Page /Parent 14 0 R /T (50% \\) off) >> endobj");
 }
 
 // A comment away from every edited entry goes as well: the rewritten
@@ -256,9 +256,9 @@ TEST(NewRootAndObject, CommentsAwayFromTheEditsAreDropped) {
                    {3, "<< /Type /Page /Parent 2 0 R\n/T (x) % a note\n/MediaBox [0 0 10 10] >>"}});
     ASSERT_TRUE(s.r.ok);
     EXPECT_EQ(s.root(1, imposition_catalog(), false),
-              "1 0 obj\n<< /Type /Catalog /Pages 41 0 R/PageMode /UseNone \n/Lang (en) >>\nendobj");
+              "1 0 obj\n<< /Type /Catalog /Pages 41 0 R\n/PageMode /UseNone \n/Lang (en) >>\nendobj");
     EXPECT_EQ(s.page(0, 14, page_object_form::parent_only),
-              "3 0 obj\n<< /Type /Page /Parent 14 0 R/T (x) \n/MediaBox [0 0 10 10] >>\nendobj");
+              "3 0 obj\n<< /Type /Page /Parent 14 0 R\n/T (x) \n/MediaBox [0 0 10 10] >>\nendobj");
 }
 
 // Entries are found and put back by key: a key named in a comment is no
@@ -279,25 +279,25 @@ TEST(NewRootAndObject, KeysInCommentsAreNoEntriesAndTurnsBecomeWhole) {
         {7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
     });
     ASSERT_TRUE(s.r.ok);
-    EXPECT_EQ(s.root(1, imposition_catalog(), true), "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R>>\nendobj");
+    EXPECT_EQ(s.root(1, imposition_catalog(), true), "1 0 obj\n<< /Type /Catalog \n/Pages 41 0 R\n >>\nendobj");
     EXPECT_EQ(
         s.page(0, 14, page_object_form::parent_only),
         "3 0 obj\n<</MediaBox [0 0 200 100]/Resources << /Font << /F1 7 0 R >> >> /Type /Page \n/Parent 14 0 "
-        "R/T (50% off)\n>>\nendobj");
+        "R\n/T (50% off)\n>>\nendobj");
     EXPECT_EQ(
         s.page(0, 14, page_object_form::full),
         "3 0 obj <</MediaBox [0 0 200 100]/Resources << /Font << /F1 7 0 R >> >> /Type /Page /Parent 14 0 "
-        "R/T (50% off) >> endobj");
+        "R /T (50% off) >> endobj");
     // Its own turn, a reference to 90.0, is written as the whole 90; the box
     // is the reader's, exchanged for the turn and exchanged back.
     EXPECT_EQ(
         s.page(1, 14, page_object_form::parent_only),
         "4 0 obj\n<</MediaBox [0 0 200 100]/Resources << /Font << /F1 7 0 R >> >> /Type /Page\r/Parent 14 0 "
-        "R/Rotate 90 >>\nendobj");
+        "R /Rotate 90 >>\nendobj");
     EXPECT_EQ(
         s.page(1, 14, page_object_form::full, 90),
         "4 0 obj <</MediaBox [0 0 200 100]/Resources << /Font << /F1 7 0 R >> >> /Type /Page /Parent 14 0 R"
-        "/Rotate 90 >> endobj");
+        " /Rotate 90 >> endobj");
     // An object the source cannot give is no page.
     page_rewrite_input input;
     input.parent = 14;

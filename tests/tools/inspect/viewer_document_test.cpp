@@ -176,12 +176,12 @@ TEST(viewer_document, the_working_copy_byte_for_byte) {
     // and the outline root 8 stay out; the catalog still names 8.
     const std::string expected =
         "%PDF-1.4\r"
-        "1 0 obj\n<< /Type /Catalog /Pages 9 0 R/Outlines 8 0 R >>\nendobj\r"
-        "3 0 obj << /Type /Page /Parent 9 0 R/MediaBox[0 0 612 792] /Resources << /Font << /F1 7 0 R >> >> "
+        "1 0 obj\n<< /Type /Catalog /Pages 9 0 R /Outlines 8 0 R >>\nendobj\r"
+        "3 0 obj << /Type /Page /Parent 9 0 R /MediaBox[0 0 612 792] /Resources << /Font << /F1 7 0 R >> >> "
         "/Contents 4 0 R >> endobj\r" +
         texts[4] +
         "\r"
-        "5 0 obj << /Type /Page /Parent 9 0 R/MediaBox[10 10 585 832] /Resources << /Font << /F1 7 0 R >> >> "
+        "5 0 obj << /Type /Page /Parent 9 0 R /MediaBox[10 10 585 832] /Resources << /Font << /F1 7 0 R >> >> "
         "/Contents 6 0 R >> endobj\r" +
         texts[6] + "\r" + texts[7] + "\r";
     EXPECT_EQ(copy.bytes, expected);

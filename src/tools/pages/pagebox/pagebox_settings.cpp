@@ -114,16 +114,15 @@ std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geom
                  y1 = base_box.bottom() + base_box.height();
     const pdf::pdf_object base_box_value = pdf::box_value(geometry::rect(x0, y0, x1, y1));
     pdf::pdf_object& page = parts.value;
-    constexpr auto joined = pdf::blanks_after::dropped;
-    page.set(box_names[media_box], base_box_value, joined);
+    page.set(box_names[media_box], base_box_value);
     for (const int b : {art_box, crop_box, bleed_box}) {
         if (s.boxes[static_cast<std::size_t>(b)])
-            page.set(box_names[b], base_box_value, joined);
+            page.set(box_names[b], base_box_value);
         else
-            page.erase(box_names[b], joined);
+            page.erase(box_names[b]);
     }
     if (!s.boxes[trim_box]) {
-        page.erase(box_names[trim_box], joined);
+        page.erase(box_names[trim_box]);
         return parts.write();
     }
     // Each margin in exact points, without its sign.
@@ -138,7 +137,7 @@ std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geom
         error = "The bleed margins are larger than the page.";
         return std::nullopt;
     }
-    page.set(box_names[trim_box], pdf::box_value(geometry::rect(tx0, ty0, tx1, ty1)), joined);
+    page.set(box_names[trim_box], pdf::box_value(geometry::rect(tx0, ty0, tx1, ty1)));
     return parts.write();
 }
 
