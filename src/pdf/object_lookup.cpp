@@ -158,9 +158,10 @@ std::size_t endobj_before_any_stream(std::string_view text, std::size_t from) {
 // found without resolving any further length, so this always ends.
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number);
 
-// A stream dictionary's /Length: an integer, or with `resolve` the integer
-// object it refers to.
-// Read from the dictionary's text, as every stream of a file is measured.
+// A stream dictionary's /Length (the last, where it is listed twice): an
+// integer, or with `resolve` the integer object it refers to. Read from the
+// dictionary's text without building its value: every stream of a file is
+// measured so.
 std::optional<std::int64_t> stream_length(reader_state& state, std::string_view dictionary, bool resolve) {
     const auto length = dict_last_value(dictionary, "Length");
     if (!length) return std::nullopt;
@@ -410,8 +411,14 @@ names_seen hop_over_names(std::string_view text) {
     std::uint64_t seen_a = 0, seen_b = 0;
     bool seen_empty = false;
     names_seen found;
+    const std::size_t n = text.size();
     for (std::size_t slash = next_byte(text, 0, '/'); slash != std::string_view::npos;) {
-        const std::size_t end = regular_run_end(text, slash + 1);
+        // The name's bytes are hashed as its end is found (FNV-1a: names
+        // are short).
+        std::uint32_t h = 2166136261u;
+        std::size_t end = slash + 1;
+        for (; end < n && is_pdf_regular(static_cast<unsigned char>(text[end])); ++end)
+            h = (h ^ static_cast<unsigned char>(text[end])) * 16777619u;
         const std::size_t size = end - slash - 1;
         const char* const at = text.data() + slash + 1;
         slash = next_byte(text, end, '/');
@@ -424,9 +431,6 @@ names_seen hop_over_names(std::string_view text) {
         if (size >= 3 && ((at[0] == 'X' && at[1] == 'Y' && at[2] == 'Z' && size == 3) ||
                           (at[0] == 'F' && at[1] == 'i' && at[2] == 't')))
             found.view = true;
-        // FNV-1a: names are short.
-        std::uint32_t h = 2166136261u;
-        for (std::size_t k = 0; k < size; ++k) h = (h ^ static_cast<unsigned char>(at[k])) * 16777619u;
         const std::uint64_t mark_a = std::uint64_t{1} << (h & 63);
         const std::uint64_t mark_b = std::uint64_t{1} << ((h >> 6) & 63);
         if ((seen_a & mark_a) != 0 && (seen_b & mark_b) != 0) found.all_differ = false;

@@ -213,10 +213,10 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
                     (names && (!names->is_dictionary() || names->has("Dests")));
         }
         if (!leads && seen->holders.count(n) == 0) {
-            // Read up to the end of the object's value: of a stream, its
-            // dictionary, never its data.
             // An object the reader found no view's name in holds no
-            // destination; the catalog's text was made anew.
+            // destination (the catalog's text was made anew). Any other is
+            // read up to the end of its value: of a stream, its dictionary,
+            // never its data.
             if (n != seen->catalog && !pdf::may_name_a_view(*state, n)) return false;
             const std::string_view text = object.text();
             const auto header = pdf::read_object_header(text, 0);
