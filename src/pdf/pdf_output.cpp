@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #if defined(__SSE2__)
@@ -232,6 +233,8 @@ std::optional<std::size_t> pdf_output::append_named_quickly(std::string_view hea
     const std::size_t n = head.size();
     std::size_t stream_at = until_stream ? head.find("stream") : std::string_view::npos;
     const std::size_t start = text_.size();
+    // Room for the text and its references' new numbers, taken once.
+    text_.reserve(start + head.size() + head.size() / 8 + 16);
     string_closings strings(head);
     std::size_t copied = 0, passed = 0;  // passed: where the last string ended
     for (std::size_t j = 0;; ++j) {
@@ -292,10 +295,11 @@ std::optional<std::size_t> pdf_output::append_named_quickly(std::string_view hea
         if (k > 0 && (is_pdf_regular(static_cast<unsigned char>(head[k - 1])) || head[k - 1] == '/')) continue;
         const auto number = digit_run_value(head.substr(k, number_end - k));
         if (!number || !digit_run_value(head.substr(generation_at, generation_end - generation_at))) continue;
-        text_.append(head.substr(copied, k - copied));
-        char digits[24];
-        text_.append(digits, std::to_chars(digits, digits + sizeof digits, number_of(*number)).ptr);
-        text_ += " 0 R";
+        text_.append(head.data() + copied, k - copied);
+        char mapped[32];
+        char* const digits_end = std::to_chars(mapped, mapped + 24, number_of(*number)).ptr;
+        std::memcpy(digits_end, " 0 R", 4);
+        text_.append(mapped, static_cast<std::size_t>(digits_end + 4 - mapped));
         copied = j + 1;
     }
     text_.append(head.substr(copied));
@@ -552,11 +556,12 @@ void pdf_output::open_copy(reference at) {
     if (naming_) at = numbered(at);
     register_number(at.number, at.generation);
     text_.clear();
-    char digits[24];
-    text_.append(digits, std::to_chars(digits, digits + sizeof digits, at.number).ptr);
-    text_ += ' ';
-    text_.append(digits, std::to_chars(digits, digits + sizeof digits, at.generation).ptr);
-    text_ += " obj";
+    char header[64];
+    char* end = std::to_chars(header, header + 24, at.number).ptr;
+    *end++ = ' ';
+    end = std::to_chars(end, end + 24, at.generation).ptr;
+    std::memcpy(end, " obj", 4);
+    text_.append(header, static_cast<std::size_t>(end + 4 - header));
 }
 
 void pdf_output::add_copy(reference at, std::string_view text) {
