@@ -93,8 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expect_joined(page_dictionary(std::move(turned_page)).write());
         if (text.find("stream") == std::string::npos) {
             std::string error;
-            if (const auto boxed = orvane::pagebox_page(text, input.box, orvane::pagebox_settings{},
-                                                        orvane::geometry::unit::mm, error))
+            if (const auto boxed =
+                    orvane::pagebox_page(orvane::pdf::parse_object_text(text), input.box,
+                                         orvane::pagebox_settings{}, orvane::geometry::unit::mm, error))
                 expect_no_comment(*boxed);
         }
     }

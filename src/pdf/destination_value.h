@@ -30,6 +30,10 @@ std::optional<destination_page> page_of_destination(const pdf_object& array);
 
 // "/XYZ", "/Fit", "/FitH", "/FitV", "/FitR", "/FitB", "/FitBH", "/FitBV".
 bool is_fit_name(std::string_view value);
+// Whether a name (without "/") may name a destination's view: "XYZ", or
+// any name that begins "Fit", as the copy takes one that waits for a tool's
+// pages.
+inline bool may_be_view_name(std::string_view name) { return name == "XYZ" || name.starts_with("Fit"); }
 
 // The spot a destination array opens its page at: /XYZ's left and top,
 // the line of /FitH or /FitV (one coordinate), the middle of /FitR's box;

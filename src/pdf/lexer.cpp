@@ -395,6 +395,12 @@ std::optional<stream_start> find_stream_data(std::string_view object_text) {
     return stream_start{keyword, data};
 }
 
+std::size_t value_head_end(std::string_view object_text, std::size_t from) {
+    if (object_text.find("stream", from) == std::string_view::npos) return object_text.size();
+    const auto data = find_stream_data(object_text);
+    return data ? data->keyword : object_text.size();
+}
+
 std::optional<stream_extent> find_stream_extent(std::string_view text, std::optional<std::int64_t> length) {
     const auto start = find_stream_data(text);
     if (!start) return std::nullopt;

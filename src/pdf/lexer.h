@@ -217,6 +217,11 @@ struct stream_start {
     std::size_t data = 0;
 };
 std::optional<stream_start> find_stream_data(std::string_view object_text);
+// Where the object text's value ends for a copy: at the "stream" keyword
+// find_stream_data finds, or the text's end when there is none. `from`:
+// where to look for the keyword's bytes first (past a header), so that most
+// texts, which hold none, are answered by that one search.
+std::size_t value_head_end(std::string_view object_text, std::size_t from = 0);
 
 // Where a stream object's parts lie: its "stream" keyword, the first data
 // byte (after one end of line), and the end of the data. The data run for

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "pdf/destination_value.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
@@ -428,9 +429,7 @@ names_seen hop_over_names(std::string_view text) {
             seen_empty = true;
             continue;
         }
-        if (size >= 3 && ((at[0] == 'X' && at[1] == 'Y' && at[2] == 'Z' && size == 3) ||
-                          (at[0] == 'F' && at[1] == 'i' && at[2] == 't')))
-            found.view = true;
+        if (!found.view && may_be_view_name(std::string_view(at, size))) found.view = true;
         const std::uint64_t mark_a = std::uint64_t{1} << (h & 63);
         const std::uint64_t mark_b = std::uint64_t{1} << ((h >> 6) & 63);
         if ((seen_a & mark_a) != 0 && (seen_b & mark_b) != 0) found.all_differ = false;
@@ -438,14 +437,6 @@ names_seen hop_over_names(std::string_view text) {
         seen_b |= mark_b;
     }
     return found;
-}
-
-// The value's text of an object text whose value begins at `body`: up to
-// its "stream" keyword, found as the lexer reads the dictionary before it.
-std::string_view value_head(std::string_view text, std::size_t body) {
-    if (text.find("stream", body) == std::string_view::npos) return text;
-    const auto data = find_stream_data(text);
-    return data ? text.substr(0, data->keyword) : text;
 }
 
 // Whether the value of an object text (`head`, up to any stream data) might
@@ -504,7 +495,6 @@ lookup locate(reader_state& state, std::int64_t number) {
         state.object_start.resize(state.entries.size(), 0);
         state.object_end.resize(state.entries.size(), 0);
     }
-    if (state.names_view.size() < state.entries.size()) state.names_view.resize(state.entries.size(), false);
     if (state.object_end[k] == 0) {
         std::size_t start = 0, body = 0;
         // Only a read that met the end of a cut file asks where the end is
@@ -535,10 +525,11 @@ lookup locate(reader_state& state, std::int64_t number) {
             read = *repaired;
             const auto header = read_object_header(read, 0);
             value_at = header ? header->body : 0;
-            head = value_head(read, value_at);
+            head = read.substr(0, value_head_end(read, value_at));
         }
         const names_seen names = hop_over_names(head.substr(std::min(value_at, head.size())));
-        // A lookup the object's end asked for may have indexed the file anew.
+        // Sized here: a lookup the object's end asked for may have indexed
+        // the file anew.
         if (state.names_view.size() <= k) state.names_view.resize(std::max(k + 1, state.entries.size()), false);
         state.names_view[k] = names.view;
         if (!names.all_differ)
@@ -567,7 +558,7 @@ lookup locate(reader_state& state, std::int64_t number) {
 std::optional<std::string> with_each_key_once(std::string_view object_text) {
     const auto header = read_object_header(object_text, 0);
     const std::size_t body = header ? header->body : 0;
-    const std::string_view head = value_head(object_text, body);
+    const std::string_view head = object_text.substr(0, value_head_end(object_text, body));
     if (hop_over_names(head.substr(std::min(body, head.size()))).all_differ) return std::nullopt;
     return each_key_once(object_text, head, body);
 }
@@ -582,7 +573,7 @@ bool may_name_a_view(reader_state& state, std::int64_t number) {
         return state.names_view[*found];
     const auto header = read_object_header(text, 0);
     const std::size_t body = header ? header->body : 0;
-    const std::string_view head = value_head(text, body);
+    const std::string_view head = text.substr(0, value_head_end(text, body));
     return hop_over_names(head.substr(std::min(body, head.size()))).view;
 }
 

@@ -184,9 +184,7 @@ std::size_t pdf_output::append_named(std::string_view head, bool until_stream) {
     }
     if (const auto stopped = append_named_quickly(head, until_stream)) return *stopped;
     // A text with a comment: read by the lexer, as a graft's text is.
-    std::size_t end = head.size();
-    if (until_stream && head.find("stream") != std::string_view::npos)
-        if (const auto data = find_stream_data(head)) end = data->keyword;
+    const std::size_t end = until_stream ? value_head_end(head) : head.size();
     append_with_references(head.substr(0, end), [&](std::int64_t name) -> std::optional<reference> {
         return reference{number_of(name), 0};
     });
@@ -581,9 +579,7 @@ void pdf_output::write_graft(reference at, const graft_text& text, graft_server&
     open_copy(at);
     const std::string_view t = text.text;
     if (const auto header = read_object_header(t, skip_white_space(t, 0))) {
-        std::size_t head_end = t.size();
-        if (t.find("stream", header->body) != std::string_view::npos)
-            if (const auto data = find_stream_data(t)) head_end = data->keyword;
+        const std::size_t head_end = value_head_end(t, header->body);
         append_mapped(t.substr(header->body, head_end - header->body), text.references_in, server);
         put(text_);
         put_copy(t.substr(head_end), text.file);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "pdf/bookmarks.h"
+#include "pdf/destination_value.h"
 #include "pdf/form_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -150,7 +151,7 @@ bool holds_destination(std::string_view text) {
         if (c == '/') {
             const std::size_t end = pdf::regular_run_end(text, j + 1);
             const std::string_view name = text.substr(j + 1, end - j - 1);
-            if (open.back().array && open.back().items == 1 && (name == "XYZ" || name.starts_with("Fit")))
+            if (open.back().array && open.back().items == 1 && pdf::may_be_view_name(name))
                 return true;
             item();
             numbers_before = 0;

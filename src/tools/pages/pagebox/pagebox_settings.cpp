@@ -103,11 +103,6 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count) {
     return chosen;
 }
 
-std::optional<std::string> pagebox_page(std::string_view page_text, const geometry::rect& base_box,
-                                        const pagebox_settings& s, geometry::unit u, std::string& error) {
-    return pagebox_page(pdf::parse_object_text(page_text), base_box, s, u, error);
-}
-
 std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geometry::rect& base_box,
                                         const pagebox_settings& s, geometry::unit u, std::string& error) {
     const double x0 = base_box.left(), y0 = base_box.bottom(), x1 = base_box.left() + base_box.width(),

@@ -52,7 +52,8 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
     s.topm = s.bottomm = s.leftm = s.rightm = "3.00";
     std::string error;
     const auto page = pagebox_page(
-        "12 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Contents 13 0 R>>\rendobj",
+        pdf::parse_object_text(
+            "12 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Contents 13 0 R>>\rendobj"),
         geometry::rect(0, 0, 595.28, 841.89), s, unit::mm, error);
     ASSERT_TRUE(page);
     EXPECT_EQ(*page,
@@ -60,9 +61,9 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
               "841.89]/CropBox [0 0 595.28 841.89]/Type /Page /Parent 2 0 R /MediaBox[0 0 595.28 841.89] "
               "/Contents 13 0 R>>\rendobj");
     select_preset(s, 1);
-    const auto online =
-        pagebox_page("1 0 obj <</TrimBox [1 1 2 2] /Type /Page /MediaBox [0 0 10 10]>> endobj",
-                     geometry::rect(0, 0, 10, 10), s, unit::mm, error);
+    const auto online = pagebox_page(
+        pdf::parse_object_text("1 0 obj <</TrimBox [1 1 2 2] /Type /Page /MediaBox [0 0 10 10]>> endobj"),
+        geometry::rect(0, 0, 10, 10), s, unit::mm, error);
     ASSERT_TRUE(online);
     EXPECT_EQ(online->find("TrimBox"), std::string::npos);
     EXPECT_NE(online->find("/CropBox [0 0 10 10]"), std::string::npos);
@@ -74,16 +75,17 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
         SCOPED_TRACE(margin);
         pagebox_settings twenty;
         twenty.topm = twenty.bottomm = twenty.leftm = twenty.rightm = margin;
-        const auto a4 = pagebox_page("1 0 obj <</Type /Page /MediaBox [0 0 595.276 841.89]>> endobj",
-                                     geometry::rect(0, 0, 595.276, 841.89), twenty, u, error);
+        const auto a4 = pagebox_page(
+            pdf::parse_object_text("1 0 obj <</Type /Page /MediaBox [0 0 595.276 841.89]>> endobj"),
+            geometry::rect(0, 0, 595.276, 841.89), twenty, u, error);
         ASSERT_TRUE(a4);
         EXPECT_NE(a4->find("/TrimBox [56.692913 56.692913 538.583087 785.197087]"), std::string::npos) << *a4;
     }
 
     select_preset(s, 0);
     s.leftm = s.rightm = "200";
-    EXPECT_FALSE(pagebox_page("1 0 obj <</MediaBox [0 0 595 842]>> endobj", geometry::rect(0, 0, 595, 842), s,
-                              unit::mm, error));
+    EXPECT_FALSE(pagebox_page(pdf::parse_object_text("1 0 obj <</MediaBox [0 0 595 842]>> endobj"),
+                              geometry::rect(0, 0, 595, 842), s, unit::mm, error));
     EXPECT_EQ(error, "The bleed margins are larger than the page.");
 }
 
@@ -93,10 +95,10 @@ TEST(PageboxPage, AReplacedBoxLeavesNoCommentBehind) {
     // the page written.
     pagebox_settings s;
     std::string error;
-    const auto page = pagebox_page(
-        "3 0 obj\n<< /Type /Page /MediaBox [0 0 595 842] /TrimBox [5 5 590 8<2] /Note [5 % trimmed ]\n 590 "
-        "837] >>\nendobj",
-        geometry::rect(0, 0, 595, 842), s, unit::mm, error);
+    const auto page = pagebox_page(pdf::parse_object_text("3 0 obj\n<< /Type /Page /MediaBox [0 0 595 842] "
+                                                          "/TrimBox [5 5 590 8<2] /Note [5 % trimmed ]\n 590 "
+                                                          "837] >>\nendobj"),
+                                   geometry::rect(0, 0, 595, 842), s, unit::mm, error);
     ASSERT_TRUE(page) << error;
     EXPECT_EQ(pdf::without_comments(*page), *page);
     EXPECT_NE(page->find("/TrimBox[0 0 595 842]"), std::string::npos) << *page;
