@@ -1,6 +1,7 @@
 #include "pdf/field_appearance.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <deque>
@@ -59,39 +60,51 @@ struct appearance_string {
     std::string fill = "0 g";
 };
 
+// Read in place: every widget of a form passes its string through here.
 appearance_string read_da(std::string_view da) {
     appearance_string out;
-    std::vector<std::string> operands;
+    // The operands since the last operator; an operator takes at most four.
+    std::array<std::string_view, 4> operands{};
+    std::size_t count = 0;
     std::size_t i = 0;
     while (i < da.size()) {
         while (i < da.size() && is_pdf_white_space(static_cast<unsigned char>(da[i]))) ++i;
         if (i >= da.size()) break;
         std::size_t j = i + 1;
         while (j < da.size() && !is_pdf_white_space(static_cast<unsigned char>(da[j])) && da[j] != '/') ++j;
-        const std::string word(da.substr(i, j - i));
+        const std::string_view word = da.substr(i, j - i);
         i = j;
         const char first = word[0];
         if (first == '/' || first == '-' || first == '.' || std::isdigit(static_cast<unsigned char>(first))) {
-            operands.push_back(word);
+            if (count == operands.size()) {
+                std::move(operands.begin() + 1, operands.end(), operands.begin());
+                --count;
+            }
+            operands[count++] = word;
             continue;
         }
-        auto join = [&](std::size_t count) {
+        // The last `taken` operands and the operator, a blank after each operand.
+        const auto join = [&](std::size_t taken) {
             std::string text;
-            for (std::size_t k = operands.size() - count; k < operands.size(); ++k) text += operands[k] + " ";
-            return text + word;
+            for (std::size_t k = count - taken; k < count; ++k) {
+                text += operands[k];
+                text += ' ';
+            }
+            text += word;
+            return text;
         };
-        if (word == "Tf" && operands.size() >= 2 && operands[operands.size() - 2][0] == '/') {
-            out.font = operands[operands.size() - 2].substr(1);
-            const auto size = geometry::whole_number(operands.back());
+        if (word == "Tf" && count >= 2 && operands[count - 2][0] == '/') {
+            out.font = operands[count - 2].substr(1);
+            const auto size = geometry::whole_number(operands[count - 1]);
             out.size = size && std::isfinite(*size) && *size > 0 ? *size : 0;
-        } else if (word == "g" && operands.size() >= 1) {
+        } else if (word == "g" && count >= 1) {
             out.fill = join(1);
-        } else if (word == "rg" && operands.size() >= 3) {
+        } else if (word == "rg" && count >= 3) {
             out.fill = join(3);
-        } else if (word == "k" && operands.size() >= 4) {
+        } else if (word == "k" && count >= 4) {
             out.fill = join(4);
         }
-        operands.clear();
+        count = 0;
     }
     return out;
 }
@@ -168,8 +181,16 @@ std::optional<chosen_font> choose_font(reader_state& state, const form_defaults&
 
 // One line of text at (x, y) in the drawing's text object.
 std::string text_line(double x, double y, std::string_view bytes_1252) {
-    return "1 0 0 1 " + stream_number(x, appearance_decimals) + " " + stream_number(y, appearance_decimals) +
-           " Tm (" + escape_page_text(bytes_1252) + ") Tj ";
+    std::string line;
+    line.reserve(40 + bytes_1252.size());
+    line += "1 0 0 1 ";
+    line += stream_number(x, appearance_decimals);
+    line += ' ';
+    line += stream_number(y, appearance_decimals);
+    line += " Tm (";
+    line += escape_page_text(bytes_1252);
+    line += ") Tj ";
+    return line;
 }
 
 // The baseline of a line standing alone in a box `height` high, where
@@ -242,12 +263,26 @@ field_drawing framed_text(const text_box& box, const appearance_string& da, doub
                           const chosen_font& font, const std::string& lines, const std::string& behind = {}) {
     field_drawing d;
     const double clip = box.inset > 0 ? box.inset : 1;
-    d.head = "/Tx BMC q " + stream_number(clip, appearance_decimals) + " " +
-             stream_number(clip, appearance_decimals) + " " +
-             stream_number(box.width - 2 * clip, appearance_decimals) + " " +
-             stream_number(box.height - 2 * clip, appearance_decimals) + " re W n " + behind + "BT " +
-             da.fill + " /";
-    d.tail = " " + stream_number(size, appearance_decimals) + " Tf " + lines + "ET Q EMC";
+    // Put together in place: every text field of a form is framed here.
+    std::string& head = d.head;
+    head.reserve(64 + behind.size() + da.fill.size());
+    head += "/Tx BMC q ";
+    for (const double v : {clip, clip, box.width - 2 * clip, box.height - 2 * clip}) {
+        head += stream_number(v, appearance_decimals);
+        head += ' ';
+    }
+    head += "re W n ";
+    head += behind;
+    head += "BT ";
+    head += da.fill;
+    head += " /";
+    std::string& tail = d.tail;
+    tail.reserve(32 + lines.size());
+    tail += ' ';
+    tail += stream_number(size, appearance_decimals);
+    tail += " Tf ";
+    tail += lines;
+    tail += "ET Q EMC";
     d.font = font.reference;
     d.face = font.face;
     return d;

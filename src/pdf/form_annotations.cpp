@@ -47,7 +47,7 @@ std::optional<geometry::rect> box_of(reader_state& state, const pdf_object* valu
 }
 
 bool is_stream(reader_state& state, const pdf_object& value) {
-    return value.is_reference() && find_stream_data(find_object(state, value.ref_number()));
+    return value.is_reference() && is_stream_object(state, value.ref_number());
 }
 
 // The normal appearance stream of an annotation; nullopt when it has none a

@@ -255,16 +255,19 @@ namespace {
 // Walks the entries of the first dictionary in `text`, handing each name and
 // its trimmed value (empty when the name stands last before ">>" or the end)
 // to `visit` until it returns true. Bytes that start no name are stepped over.
+// Gives where the walk stopped: just past the dictionary's ">>" (the end of
+// the text when it never closes), or past the value `visit` stopped at.
 template <class Visit>
-void scan_dict(std::string_view text, Visit visit) {
+std::size_t scan_dict(std::string_view text, Visit visit) {
     const std::size_t open = text.find("<<");
-    if (open == std::string_view::npos) return;
+    if (open == std::string_view::npos) return text.size();
     const std::size_t n = text.size();
     value_reader values(text);
     std::size_t j = open + 2;
     while (true) {
         j = skip_white_space(text, j);
-        if (j >= n || (text[j] == '>' && j + 1 < n && text[j + 1] == '>')) return;
+        if (j >= n) return n;
+        if (text[j] == '>' && j + 1 < n && text[j + 1] == '>') return j + 2;
         if (text[j] != '/') {
             const std::size_t k = values.value_end(j);
             j = k > j ? k : j + 1;
@@ -274,12 +277,12 @@ void scan_dict(std::string_view text, Visit visit) {
         const std::string_view name = text.substr(j + 1, name_end - j - 1);
         const std::size_t v = skip_white_space(text, name_end);
         if (v >= n || (text[v] == '>' && v + 1 < n && text[v + 1] == '>')) {
-            if (visit(name, std::string_view{})) return;
+            if (visit(name, std::string_view{})) return v;
             j = v;
             continue;
         }
         const std::size_t v_end = values.value_end(v);
-        if (visit(name, trim(text.substr(v, v_end - v)))) return;
+        if (visit(name, trim(text.substr(v, v_end - v)))) return v_end;
         j = v_end > j ? v_end : j + 1;
     }
 }
@@ -296,13 +299,13 @@ std::optional<std::string_view> dict_value(std::string_view text, std::string_vi
     return found;
 }
 
-std::optional<std::string_view> dict_last_value(std::string_view text, std::string_view key) {
-    std::optional<std::string_view> found;
-    scan_dict(text, [&](std::string_view name, std::string_view value) {
-        if (name == key) found = value;
+dictionary_walk walk_dictionary(std::string_view text, std::string_view key) {
+    dictionary_walk walk;
+    walk.end = scan_dict(text, [&](std::string_view name, std::string_view value) {
+        if (name == key) walk.last_value = value;
         return false;
     });
-    return found;
+    return walk;
 }
 
 std::vector<std::pair<std::string_view, std::string_view>> dict_entries(std::string_view text) {

@@ -172,9 +172,14 @@ std::string_view dictionary_of(std::string_view text);
 // dictionary in `text`; nullopt when the key is absent.
 std::optional<std::string_view> dict_value(std::string_view text, std::string_view key);
 
-// dict_value as a reader takes a key the dictionary lists twice: its last
-// value.
-std::optional<std::string_view> dict_last_value(std::string_view text, std::string_view key);
+// One walk over the first dictionary in `text`: where it ends (just past its
+// ">>", as value_end finds it, or the end of the text), and the value of
+// `key` as a reader takes a key the dictionary lists twice: its last.
+struct dictionary_walk {
+    std::size_t end = 0;
+    std::optional<std::string_view> last_value;
+};
+dictionary_walk walk_dictionary(std::string_view text, std::string_view key);
 
 // The top-level entries of the first dictionary in `text`, in order, as
 // (key without "/", value) views.

@@ -159,12 +159,12 @@ std::size_t endobj_before_any_stream(std::string_view text, std::size_t from) {
 // found without resolving any further length, so this always ends.
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number);
 
-// A stream dictionary's /Length (the last, where it is listed twice): an
-// integer, or with `resolve` the integer object it refers to. Read from the
-// dictionary's text without building its value: every stream of a file is
-// measured so.
-std::optional<std::int64_t> stream_length(reader_state& state, std::string_view dictionary, bool resolve) {
-    const auto length = dict_last_value(dictionary, "Length");
+// A stream's /Length as its dictionary's walk found it (the last, where it
+// is listed twice): an integer, or with `resolve` the integer object it
+// refers to. Read from the dictionary's text without building its value:
+// every stream of a file is measured so.
+std::optional<std::int64_t> stream_length(reader_state& state, std::optional<std::string_view> length,
+                                          bool resolve) {
     if (!length) return std::nullopt;
     if (const auto ref = as_reference(*length)) {
         if (!resolve) return std::nullopt;
@@ -234,15 +234,15 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     }
     const std::size_t value = skip_white_space(near, body);
     if (value + 1 >= near.size() || near[value] != '<' || near[value + 1] != '<') return std::nullopt;
-    const std::size_t dict_end = value_end(near, value);
-    const std::size_t keyword = skip_white_space(near, dict_end);
+    // One walk finds the dictionary's end and its /Length.
+    const dictionary_walk dictionary = walk_dictionary(near.substr(value), "Length");
+    const std::size_t keyword = skip_white_space(near, value + dictionary.end);
     if (keyword + 7 > near.size() || !keyword_at(near, keyword, "stream")) return std::nullopt;
     if (string_search(near.substr(0, keyword + 7), "endobj", static_cast<std::int64_t>(body)) >= 0) {
         return std::nullopt;
     }
     if (stream_keyword) *stream_keyword = start + keyword;
-    const std::optional<std::int64_t> length =
-        stream_length(state, near.substr(value, dict_end - value), resolve_length);
+    const std::optional<std::int64_t> length = stream_length(state, dictionary.last_value, resolve_length);
     std::size_t data = start + keyword + 6;
     if (data < mb.size() && mb[data] == '\r') ++data;
     if (data < mb.size() && mb[data] == '\n') ++data;
@@ -290,12 +290,12 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
     if (text.find("stream", body - start) == std::string_view::npos) return end_by_value();
     const std::size_t value = skip_white_space(text, body - start);
     if (value + 1 < text.size() && text[value] == '<' && text[value + 1] == '<') {
-        const std::size_t dict_end = value_end(text, value);
-        const std::size_t keyword = skip_white_space(text, dict_end);
+        const dictionary_walk dictionary = walk_dictionary(text.substr(value), "Length");
+        const std::size_t keyword = skip_white_space(text, value + dictionary.end);
         if (keyword_at(text, keyword, "stream")) {
             if (stream_keyword) *stream_keyword = start + keyword;
             const std::optional<std::int64_t> length =
-                stream_length(state, text.substr(value, dict_end - value), resolve_length);
+                stream_length(state, dictionary.last_value, resolve_length);
             std::size_t data = start + keyword + 6;
             if (data < mb.size() && mb[data] == '\r') ++data;
             if (data < mb.size() && mb[data] == '\n') ++data;
@@ -530,8 +530,12 @@ lookup locate(reader_state& state, std::int64_t number) {
         const names_seen names = hop_over_names(head.substr(std::min(value_at, head.size())));
         // Sized here: a lookup the object's end asked for may have indexed
         // the file anew.
-        if (state.names_view.size() <= k) state.names_view.resize(std::max(k + 1, state.entries.size()), false);
+        if (state.names_view.size() <= k) {
+            state.names_view.resize(std::max(k + 1, state.entries.size()), false);
+            state.streams.resize(state.names_view.size(), false);
+        }
         state.names_view[k] = names.view;
+        state.streams[k] = keyword != std::string_view::npos;
         if (!names.all_differ)
             if (auto once = each_key_once(read, head, value_at)) repaired = std::move(once);
         if (repaired) {
@@ -563,18 +567,38 @@ std::optional<std::string> with_each_key_once(std::string_view object_text) {
     return each_key_once(object_text, head, body);
 }
 
+namespace {
+
+// The entry of an object whose facts its first lookup learnt, found in the
+// file as it stands (not replaced by a repair); nullopt before that lookup.
+std::optional<std::size_t> learnt_entry(reader_state& state, std::int64_t number) {
+    const auto found = entry_of(state, number);
+    if (!found || state.entries[*found].type != 'n' || *found >= state.object_end.size() ||
+        *found >= state.names_view.size() || state.object_end[*found] == 0)
+        return std::nullopt;
+    if (!state.repaired_at.empty() && state.repaired_at.count(number) != 0) return std::nullopt;
+    return found;
+}
+
+}  // namespace
+
 bool may_name_a_view(reader_state& state, std::int64_t number) {
+    if (const auto k = learnt_entry(state, number)) return state.names_view[*k];
     const std::string_view text = find_object(state, number);
     if (text.empty()) return false;
-    // Learnt on the object's first lookup, unless a repair replaced its text since.
-    if (const auto found = entry_of(state, number);
-        found && state.entries[*found].type == 'n' && *found < state.object_end.size() &&
-        *found < state.names_view.size() && state.object_end[*found] != 0 && state.repaired_at.count(number) == 0)
-        return state.names_view[*found];
+    if (const auto k = learnt_entry(state, number)) return state.names_view[*k];
     const auto header = read_object_header(text, 0);
     const std::size_t body = header ? header->body : 0;
     const std::string_view head = text.substr(0, value_head_end(text, body));
     return hop_over_names(head.substr(std::min(body, head.size()))).view;
+}
+
+bool is_stream_object(reader_state& state, std::int64_t number) {
+    if (const auto k = learnt_entry(state, number)) return state.streams[*k];
+    const std::string_view text = find_object(state, number);
+    if (text.empty()) return false;
+    if (const auto k = learnt_entry(state, number)) return state.streams[*k];
+    return find_stream_data(text).has_value();
 }
 
 std::string_view find_object(reader_state& state, std::int64_t number) {

@@ -42,6 +42,11 @@ std::optional<std::string> with_each_key_once(std::string_view object_text);
 // the object's first lookup. A true asks for the value to be read.
 bool may_name_a_view(reader_state& state, std::int64_t number);
 
+// Whether object `number` is a stream (a dictionary followed by "stream"),
+// as its first lookup found when it measured the object: false for an
+// object the reader cannot find.
+bool is_stream_object(reader_state& state, std::int64_t number);
+
 // A value, or the value of the object it refers to. Copied: a later lookup
 // may replace the buffer that objects of an object stream are read from.
 std::string resolved_value(reader_state& state, std::string_view value);

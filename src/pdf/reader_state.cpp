@@ -10,6 +10,7 @@ void clear_index(reader_state& state) {
     state.object_start.clear();
     state.object_end.clear();
     state.names_view.clear();
+    state.streams.clear();
     state.cobjects.clear();
     state.cob_nos.clear();
     state.cob_obj.clear();

@@ -151,6 +151,8 @@ struct reader_state {
     // Parallel too: whether a name of a destination's view ("XYZ", "Fit...")
     // stands in the object's value, learnt on the same first lookup.
     std::vector<bool> names_view;
+    // Parallel too: whether the object is a stream, learnt with its end.
+    std::vector<bool> streams;
     // Every delimited "endobj" of the file, listed on the first lookup.
     std::vector<std::int64_t> endobj_offsets;
     bool endobj_indexed = false;

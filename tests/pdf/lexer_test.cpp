@@ -36,6 +36,28 @@ TEST(lexer, dict_value_reads_whole_keys_at_the_top_level) {
     }
 }
 
+TEST(lexer, one_walk_finds_a_dictionarys_end_and_the_last_value_of_a_key) {
+    const struct {
+        std::string text;
+        std::optional<std::string> length;
+    } cases[] = {
+        {"<</Length 12>>stream", "12"},
+        {"<</Length 12 /Filter /FlateDecode /Length 14>>\nstream", "14"},
+        {"<</Length 9 0 R /DecodeParms <</Length 3>> /T (a >> b) /U <4142>>> stream", "9 0 R"},
+        {"<</Length1 5 /A [1 2 <</Length 7>>]>>\r\nstream", std::nullopt},
+        {"<</Length>>stream", ""},
+        {"<</Length 12", "12"},
+    };
+    for (const auto& c : cases) {
+        const dictionary_walk walk = walk_dictionary(c.text, "Length");
+        EXPECT_EQ(walk.end, value_end(c.text, 0)) << c.text;
+        ASSERT_EQ(walk.last_value.has_value(), c.length.has_value()) << c.text;
+        if (walk.last_value) {
+            EXPECT_EQ(std::string(*walk.last_value), *c.length) << c.text;
+        }
+    }
+}
+
 TEST(lexer, values_and_headers) {
     EXPECT_EQ(as_integer(" 12 "), 12);
     EXPECT_EQ(as_integer("-4"), -4);

@@ -583,6 +583,11 @@ TEST(object_lookup, the_first_lookup_learns_what_an_objects_names_hold) {
         EXPECT_TRUE(may_name_a_view(r.state, n[3]));
         EXPECT_TRUE(may_name_a_view(r.state, n[4]));
         EXPECT_FALSE(may_name_a_view(r.state, 99));
+        // Whether each is a stream was learnt with its end: the word in a
+        // string makes none.
+        EXPECT_TRUE(is_stream_object(r.state, n[2]));
+        for (const std::size_t k : {0u, 1u, 3u, 4u, 5u}) EXPECT_FALSE(is_stream_object(r.state, n[k])) << k;
+        EXPECT_FALSE(is_stream_object(r.state, 99));
         const std::string once(get_object(r.state, n[5], r.port));
         EXPECT_EQ(once.find("/V 1"), std::string::npos) << once;
         EXPECT_NE(once.find("/V 2"), std::string::npos) << once;
