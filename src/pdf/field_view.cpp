@@ -1,5 +1,7 @@
 #include "pdf/field_view.h"
 
+#include <algorithm>
+#include <array>
 #include <unordered_set>
 
 #include "base/limits.h"
@@ -28,12 +30,25 @@ void make_widget_of(pdf_object& widget, const pdf_object& parent) {
 
 field_view::field_view(reader_state& state, const pdf_object& widget) : state_(&state) {
     const pdf_object* node = &widget;
-    // A damaged file's /Parent chain may run in a circle.
-    std::unordered_set<std::int64_t> seen;
+    // A damaged file's /Parent chain may run in a circle. The numbers met
+    // are compared one by one while the chain is as short as real forms'
+    // (every widget of a form is viewed so), and kept in a set past that.
+    std::array<std::int64_t, 8> near{};
+    std::size_t near_count = 0;
+    std::unordered_set<std::int64_t> far;
+    const auto first_meeting = [&](std::int64_t number) {
+        if (std::find(near.begin(), near.begin() + near_count, number) != near.begin() + near_count)
+            return false;
+        if (near_count < near.size()) {
+            near[near_count++] = number;
+            return true;
+        }
+        return far.insert(number).second;
+    };
     for (int depth = 0; depth < base::limits::max_tree_depth; ++depth) {
         nodes_.push_back(node);
         const pdf_object* parent = node->get("Parent");
-        if (!parent || !parent->is_reference() || !seen.insert(parent->ref_number()).second) break;
+        if (!parent || !parent->is_reference() || !first_meeting(parent->ref_number())) break;
         node = &cached_object(state, parent->ref_number());
     }
 }

@@ -136,6 +136,39 @@ TEST(FieldView, FieldEntriesComeFromTheWidgetOrTheNearestFieldAbove) {
     }
 }
 
+// A chain longer than most forms' that comes back round to its fourth
+// field: every field on it is visited once, and the view ends.
+TEST(FieldView, ALongChainThatRunsInACircleIsWalkedOnce) {
+    test::pdf_builder b;
+    const int widget = b.reserve();
+    std::vector<int> fields;
+    for (int k = 0; k < 12; ++k) fields.push_back(b.reserve());
+    b.set_object(widget, "<< /Type /Annot /Subtype /Widget /Rect [10 10 60 30] /Parent " + ref(fields[0]) +
+                             " >>");
+    for (int k = 0; k < 12; ++k) {
+        const int parent = k + 1 < 12 ? fields[k + 1] : fields[3];
+        const std::string own = k == 11 ? "/FT /Tx /DA (/Helv 7 Tf 0 g) " : "/T (f" + std::to_string(k) + ") ";
+        b.set_object(fields[k], "<< " + own + "/Parent " + ref(parent) + " >>");
+    }
+    test::page_spec page;
+    page.media = test::box{0, 0, 100, 100};
+    page.extra = "/Annots [" + ref(widget) + "]";
+    b.add_page(page);
+    b.set_catalog_extra("/AcroForm << /Fields [" + ref(fields[0]) + "] >>");
+    test::read_pages r;
+    test::read_with_pages(r, b.build());
+    ASSERT_TRUE(r.read.ok);
+    reader_state& state = r.read.state;
+    const pdf_object* annots = cached_object(state, state.pages[0].number).get("Annots");
+    ASSERT_TRUE(annots && annots->items().size() == 1u);
+    const field_view view(state, cached_object(state, annots->items()[0].ref_number()));
+    ASSERT_NE(view.type(), nullptr);
+    EXPECT_TRUE(view.type()->is_name("Tx"));
+    EXPECT_EQ(view.appearance_string(), "(/Helv 7 Tf 0 g)");
+    ASSERT_NE(view.inherited("T"), nullptr);
+    EXPECT_EQ(view.inherited("T")->source(), "(f0)");
+}
+
 // The widget's own /DA as the carry-over asks it, from the field above
 // when the widget has none.
 TEST(FieldView, TheInheritedAppearanceStringOfAWidgetText) {
