@@ -406,8 +406,12 @@ const std::vector<dictionary_entry>& pdf_object::entries() const& { return held(
 class object_parser {
 public:
     explicit object_parser(std::string_view text, std::shared_ptr<const std::string> owner,
-                           int outer_depth = 0)
-        : text_(text), strings_(text), owner_(std::move(owner)), outer_depth_(outer_depth) {}
+                           int outer_depth = 0, repeated_keys keys = repeated_keys::looked_for)
+        : text_(text),
+          strings_(text),
+          owner_(std::move(owner)),
+          outer_depth_(outer_depth),
+          keys_once_(keys == repeated_keys::known_absent) {}
 
     // The value at or after `pos`; `end` receives the offset just past it.
     pdf_object value(std::size_t pos, std::size_t& end, int depth) {
@@ -526,14 +530,18 @@ private:
     // After an unsigned integer ending at `end`: the end of "g R" and the
     // generation when a reference follows.
     std::optional<std::pair<std::size_t, std::int64_t>> reference_tail(std::size_t end) const {
+        const std::size_t n = text_.size();
         const std::size_t g = skip_white_space(text_, end);
-        if (g == end || g >= text_.size()) return std::nullopt;
-        const std::size_t g_end = token_end(text_, g);
+        if (g == end || g >= n) return std::nullopt;
+        // The generation is a token of digits alone: its digits, and then no
+        // more of a token.
+        std::size_t g_end = g;
+        while (g_end < n && is_decimal_digit(text_[g_end])) ++g_end;
+        if (g_end == g || (g_end < n && is_regular(static_cast<unsigned char>(text_[g_end])))) return std::nullopt;
         const std::string_view generation = text_.substr(g, g_end - g);
         // Most numbers are followed by another that closes no reference
         // ("0 0 612 792"): the generation's value is read only once the "R"
         // is there.
-        if (!all_digits(generation)) return std::nullopt;
         const std::size_t r = skip_white_space(text_, g_end);
         if (r == g_end || r >= text_.size() || text_[r] != 'R') return std::nullopt;
         if (r + 1 < text_.size() && is_regular(static_cast<unsigned char>(text_[r + 1]))) return std::nullopt;
@@ -609,7 +617,7 @@ private:
             // read takes a level of its own, and a level that moves keeps
             // its elements where they are.
             dictionary_entry& entry = entries->emplace_back();
-            entry.key.assign(text_.substr(j + 1, name_end - j - 1));
+            entry.key.append(text_.data() + j + 1, name_end - j - 1);
             entry.begin = j - i;
             const std::size_t at = skip_white_space(text_, name_end);
             if (at >= n || at_dictionary_end(text_, at)) {
@@ -625,7 +633,7 @@ private:
         }
         entries.move_into(v);
         v.text_ = text_.substr(i, end - i);
-        if (skipping_ == 0) pdf_object_parts::keep_last_of_each_key(v);
+        if (skipping_ == 0 && !keys_once_) pdf_object_parts::keep_last_of_each_key(v);
         return v;
     }
 
@@ -641,6 +649,7 @@ private:
         walk(v, i, end, depth);
         --skipping_;
         v.nested_depth_ = depth;
+        v.keys_once_ = keys_once_;
     }
 
     std::string_view text_;
@@ -648,6 +657,7 @@ private:
     std::shared_ptr<const std::string> owner_;
     int outer_depth_ = 0;
     int skipping_ = 0;
+    bool keys_once_ = false;
 };
 
 // The value's own bytes read again from its depth: its entries stand at the
@@ -657,7 +667,9 @@ void pdf_object::expand_nested() const {
     const int depth = nested_depth_;
     nested_depth_ = -1;
     std::size_t end = 0;
-    pdf_object full = object_parser(text_, text_inside_ ? nullptr : owner_, depth).value(0, end, depth);
+    pdf_object full = object_parser(text_, text_inside_ ? nullptr : owner_, depth,
+                                    keys_once_ ? repeated_keys::known_absent : repeated_keys::looked_for)
+                          .value(0, end, depth);
     body_ = std::move(full.body_);
     if (full.edited_) edited_ = true;
 }
@@ -1191,13 +1203,13 @@ std::string object_text_parts::write() const {
     return out;
 }
 
-object_text_parts parse_object_text(std::string_view text) {
+object_text_parts parse_object_text(std::string_view text, repeated_keys keys) {
     object_text_parts parts;
     const auto header = read_object_header(text, 0);
     const std::size_t start = skip_white_space(text, header ? header->body : 0);
     std::size_t end = start;
     parts.before = text.substr(0, start);
-    parts.value = object_parser(text, nullptr).value(start, end, 0);
+    parts.value = object_parser(text, nullptr, 0, keys).value(start, end, 0);
     parts.after = text.substr(std::min(end, text.size()));
     return parts;
 }

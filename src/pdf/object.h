@@ -199,6 +199,7 @@ private:
         flag_ = other.flag_;
         edited_ = other.edited_;
         whole_written_ = other.whole_written_;
+        keys_once_ = other.keys_once_;
         nested_depth_ = other.nested_depth_;
         integer_ = other.integer_;
         generation_ = other.generation_;
@@ -240,6 +241,9 @@ private:
     // of pages, and a text of its own on the heap for each was most of the
     // cost. `text_` then views `inside_`, and a copy or a move views its own.
     bool text_inside_ = false;
+    // Read from a text known to list each key of each dictionary once: a
+    // nested value read late is not checked for a key listed twice.
+    bool keys_once_ = false;
     mutable int nested_depth_ = -1;  // not yet read: the depth it stands at
     std::int64_t integer_ = 0;       // an integer, a reference's number, or a parsed real's bits
     std::int64_t generation_ = 0;    // a reference's generation
@@ -271,9 +275,16 @@ struct object_text_parts {
     std::string_view after;  // the "stream" keyword and data, "endobj" ...
     std::string write() const;
 };
+// What a parse knows of its text's keys: a dictionary that lists a key
+// twice reads as its last value, which is looked for in every dictionary
+// parsed, unless the text is known to list each key once (every object text
+// the reader hands out does).
+enum class repeated_keys { looked_for, known_absent };
+
 // The value after the header of an object text, or the first value of a
 // text without one.
-object_text_parts parse_object_text(std::string_view text);
+object_text_parts parse_object_text(std::string_view text,
+                                    repeated_keys keys = repeated_keys::looked_for);
 object_text_parts parse_object_text(const char* text);
 object_text_parts parse_object_text(std::string&& text) = delete;
 

@@ -36,14 +36,8 @@ const pdf_object& cached_object(reader_state& state, std::int64_t number) {
     // Moved in, not copied: a copy would walk the whole value again.
     pdf_object& value = state.parsed_objects[number];
     if (text.empty()) return value;
-    object_text_parts parts = parse_object_text(text);
-    // A parsed dictionary that is edited already listed a key twice: every
-    // later lookup, and so every copy, takes it with each key once.
-    if (parts.value.is_dictionary() && parts.value.source().empty() && !state.repaired_at.count(number)) {
-        state.repaired_at[number] = state.repaired_objects.size();
-        state.repaired_objects.push_back(parts.write());
-    }
-    value = std::move(parts.value);
+    // The reader hands out each object's text with each key listed once.
+    value = std::move(parse_object_text(text, repeated_keys::known_absent).value);
     return value;
 }
 
@@ -58,7 +52,10 @@ const pdf_object& object_once(reader_state& state, std::int64_t number, std::str
 const pdf_object& object_once(reader_state& state, std::int64_t number, pdf_object& own) {
     const auto found = state.parsed_objects.find(number);
     if (found != state.parsed_objects.end()) return found->second;
-    return object_once(state, number, find_object(state, number), own);
+    // The reader hands out each object's text with each key listed once.
+    const std::string_view text = find_object(state, number);
+    own = text.empty() ? pdf_object() : std::move(parse_object_text(text, repeated_keys::known_absent).value);
+    return own;
 }
 
 pdf_object parsed_object(reader_state& state, std::int64_t number) {

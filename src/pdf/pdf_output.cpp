@@ -40,11 +40,36 @@ void append_padded(std::string& out, std::int64_t value, int width) {
     out.append(digits, count);
 }
 
+// The entries in the order of their numbers, put each in its place in one
+// pass: an output numbers its objects from 1 with few gaps. False, leaving
+// them as they were, for numbers that are not all positive, spread far
+// apart or listed twice: a sort then orders them and the check names the
+// number at fault.
+bool placed_by_number(std::vector<pdf_output::entry>& entries) {
+    std::int64_t highest = 0;
+    for (const pdf_output::entry& e : entries) {
+        if (e.number <= 0) return false;
+        highest = std::max(highest, e.number);
+    }
+    if (static_cast<std::uint64_t>(highest) > 2 * static_cast<std::uint64_t>(entries.size()) + 1024) return false;
+    std::vector<pdf_output::entry> places(static_cast<std::size_t>(highest) + 1);  // number 0: a free place
+    for (const pdf_output::entry& e : entries) {
+        pdf_output::entry& place = places[static_cast<std::size_t>(e.number)];
+        if (place.number != 0) return false;
+        place = e;
+    }
+    std::size_t k = 0;
+    for (const pdf_output::entry& e : places)
+        if (e.number != 0) entries[k++] = e;
+    return true;
+}
+
 std::optional<std::string> closing(std::vector<pdf_output::entry> entries, reference root, xref_layout layout,
                                    std::int64_t xref_offset, const std::function<void(std::string_view)>& put,
                                    const pdf_object& kept) {
-    std::sort(entries.begin(), entries.end(),
-              [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
+    if (!placed_by_number(entries))
+        std::sort(entries.begin(), entries.end(),
+                  [](const pdf_output::entry& a, const pdf_output::entry& b) { return a.number < b.number; });
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].number <= 0 || (i > 0 && entries[i].number == entries[i - 1].number)) {
             return "Object " + std::to_string(entries[i].number) + " was written twice.";

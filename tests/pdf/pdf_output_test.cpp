@@ -114,6 +114,35 @@ TEST(pdf_output, a_number_written_twice_fails_the_table) {
     EXPECT_EQ(out.close({3, 0}), std::optional<std::string>("Object 3 was written twice."));
 }
 
+// The table lists entries by number whatever order they were written in:
+// numbers close together (put in place) and far apart (sorted) alike.
+TEST(pdf_output, the_table_lists_entries_in_number_order) {
+    using entries = std::vector<pdf_output::entry>;
+    const struct {
+        entries written;
+        xref_layout layout;
+        std::string table;
+    } cases[] = {
+        {entries{{3, 0, 30}, {1, 0, 10}, {5, 0, 50}}, xref_layout::complete,
+         "xref\r0 6\n0000000000 65535 f \r0000000010 00000 n \r0000000000 00000 f \r"
+         "0000000030 00000 n \r0000000000 00000 f \r0000000050 00000 n \r"},
+        {entries{{2000, 0, 20}, {1, 0, 10}, {2, 0, 15}}, xref_layout::grouped,
+         "xref\r0 3\r0000000000 65535 f \r0000000010 00000 n \r0000000015 00000 n \r"
+         "2000 1\r0000000020 00000 n \r"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_FALSE(closing_text(c.written, {1, 0}, c.layout, 99, out).has_value());
+        EXPECT_EQ(out.substr(0, out.find("trailer")), c.table);
+    }
+    // A number listed twice is named, close to the others or far from them.
+    for (const entries& twice : {entries{{2, 0, 5}, {1, 0, 9}, {2, 0, 7}}, entries{{9000, 0, 5}, {9000, 0, 9}}}) {
+        std::string out;
+        EXPECT_EQ(closing_text(twice, {1, 0}, xref_layout::complete, 99, out),
+                  "Object " + std::to_string(twice[0].number) + " was written twice.");
+    }
+}
+
 // Sources held as object texts by number; source 9's texts are bare values
 // whose references are numbers of source 0.
 class texts_server : public graft_server {
