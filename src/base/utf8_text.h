@@ -30,6 +30,14 @@ void append_utf8(std::string& out, char32_t code);
 // True when every sequence of the text is well-formed UTF-8.
 bool is_utf8(std::string_view text);
 
+// True when every byte is below 0x80: the same text in UTF-8, Latin-1 and
+// Windows-1252. Most values of a form are, and skip their conversions.
+inline bool is_ascii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 // The Unicode character of a Windows-1252 byte; 0 for the five codes the
 // code page leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D).
 char32_t windows_1252_character(unsigned char byte);

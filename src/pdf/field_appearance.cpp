@@ -6,8 +6,10 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "base/text_compare.h"
 #include "geometry/marks.h"
 #include "geometry/number_text.h"
 #include "pdf/field_view.h"
@@ -120,7 +122,7 @@ std::string stroke_of(const std::string& fill) {
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = base::ascii_lower(c);
     return out;
 }
 
@@ -158,7 +160,7 @@ bool covers(const font_metrics& m, std::string_view bytes_1252) {
 // a glyph for every character of `texts`; otherwise the embedded face its
 // name is nearest to (the base-14 /Helv of most forms is not embedded).
 std::optional<chosen_font> choose_font(reader_state& state, const form_defaults& form,
-                                       const std::string& name, const std::vector<std::string>& texts) {
+                                       const std::string& name, std::span<const std::string> texts) {
     std::string base_name = name;
     bool fixed_pitch = false;
     const pdf_object* entry = form.font_dictionary.get(name);
@@ -303,7 +305,7 @@ std::optional<field_drawing> text_field(reader_state& state, const field_view& f
     const std::string value = to_windows_1252(utf8);
     if (value.empty()) return nothing;
     if (state.unprintable) state.unprintable->note(utf8);
-    const auto font = choose_font(state, form, da.font, {value});
+    const auto font = choose_font(state, form, da.font, std::span<const std::string>(&value, 1));
     if (!font) return std::nullopt;
     const font_metrics& m = font->metrics;
     const int q = static_cast<int>(field.quadding(form.q));
@@ -424,7 +426,7 @@ std::optional<field_drawing> choice_field(reader_state& state, const field_view&
         const std::string value = to_windows_1252(shown);
         if (value.empty()) return field_drawing{};
         if (state.unprintable) state.unprintable->note(shown);
-        const auto font = choose_font(state, form, da.font, {value});
+        const auto font = choose_font(state, form, da.font, std::span<const std::string>(&value, 1));
         if (!font) return std::nullopt;
         double size = da.size;
         if (size <= 0) {

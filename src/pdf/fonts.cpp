@@ -106,6 +106,7 @@ const font_metrics& metrics_of(font_face face) {
 }
 
 std::string to_windows_1252(std::string_view utf8) {
+    if (base::is_ascii(utf8)) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -117,6 +118,8 @@ std::string to_windows_1252(std::string_view utf8) {
 }
 
 void unprintable_characters::note(std::string_view utf8) {
+    // ASCII is Windows-1252 as it stands: nothing of it goes unprinted.
+    if (base::is_ascii(utf8)) return;
     for (std::size_t i = 0; i < utf8.size();) {
         const base::utf8_step step = base::read_utf8(utf8, i);
         i += step.length;

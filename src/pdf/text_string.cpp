@@ -1,5 +1,7 @@
 #include "pdf/text_string.h"
 
+#include <algorithm>
+
 #include "base/utf8_text.h"
 #include "pdf/fonts.h"
 
@@ -177,7 +179,11 @@ std::string string_token_bytes(std::string_view token) {
 }
 
 std::string decode_text_string(std::string_view token) {
-    const std::string bytes = string_token_bytes(token);
+    std::string bytes = string_token_bytes(token);
+    // PDFDocEncoding is ASCII below 0x80, but for eight accents at 0x18.
+    if (base::is_ascii(bytes) &&
+        std::none_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x18 && c <= 0x1F; }))
+        return bytes;
     const std::string_view b = bytes;
     if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFE && static_cast<unsigned char>(b[1]) == 0xFF)
         return utf16_to_utf8(b.substr(2), true);
