@@ -101,15 +101,20 @@ bool find_header_in(reader_state& state, std::int64_t loc, std::int64_t number, 
 }
 
 // How far past an object's start its "endobj" is looked for directly.
-// Objects of sound files end well within it; the first miss lists the file.
+// Objects of sound files end well within it.
 constexpr std::size_t endobj_search_window = 64 * 1024;
+
+// How many objects running past the window are searched on to their own
+// "endobj" (a long array of a sound file: the search ends just after it)
+// before the file's are listed.
+constexpr int endobj_long_searches_before_listing = 8;
 
 // The offset of the first delimited "endobj" at or after `from`, or -1.
 // A sound file's object ends close by, so the bytes just after `from` are
-// searched first and the rest of the (mapped) file is never touched. On the
-// first miss every "endobj" of the file is listed once, so that a damaged
-// file whose objects lack their "endobj" costs one pass, not one pass per
-// object.
+// searched first and the rest of the (mapped) file is never touched. A few
+// objects that run past that window are searched on; after them every
+// "endobj" of the file is listed once, so that a damaged file whose objects
+// lack their "endobj" costs a few passes, not one pass per object.
 std::int64_t next_endobj(reader_state& state, std::int64_t from) {
     if (!state.endobj_indexed && from >= 0 && static_cast<std::uint64_t>(from) <= state.mb.size()) {
         const std::string_view mb = state.mb;
@@ -121,6 +126,10 @@ std::int64_t next_endobj(reader_state& state, std::int64_t from) {
             string_search(mb.substr(0, static_cast<std::size_t>(from) + near), "endobj", from);
         if (hit >= 0 && static_cast<std::size_t>(hit) + 6 < static_cast<std::size_t>(from) + near) return hit;
         if (static_cast<std::size_t>(from) + near == mb.size()) return hit;
+        if (state.endobj_long_searches < endobj_long_searches_before_listing) {
+            ++state.endobj_long_searches;
+            return string_search(mb, "endobj", from);
+        }
     }
     if (!state.endobj_indexed) {
         state.endobj_offsets.clear();
@@ -144,9 +153,12 @@ std::size_t endobj_before_any_stream(std::string_view text, std::size_t from) {
         const void* hit = std::memchr(text.data() + i, 'e', text.size() - i);
         if (!hit) break;
         const auto e = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-        if (e >= from + 3 && e + 3 <= text.size() && text.compare(e - 3, 6, "stream") == 0)
+        // The byte after the "e" tells the words apart before either is
+        // compared: names are full of "e"s.
+        const char next = e + 1 < text.size() ? text[e + 1] : '\0';
+        if (next == 'a' && e >= from + 3 && e + 3 <= text.size() && text.compare(e - 3, 6, "stream") == 0)
             return std::string_view::npos;
-        if (e + 6 <= text.size() && text.compare(e, 6, "endobj") == 0 &&
+        if (next == 'n' && e + 6 <= text.size() && text.compare(e, 6, "endobj") == 0 &&
             (e == 0 || is_search_delimiter(static_cast<unsigned char>(text[e - 1]))) &&
             (e + 6 == text.size() || is_search_delimiter(static_cast<unsigned char>(text[e + 6]))))
             return e;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -40,8 +41,10 @@ void append_padded(std::string& out, std::int64_t value, int width) {
     out.append(digits, count);
 }
 
-// The entries in the order of their numbers, put each in its place in one
-// pass: an output numbers its objects from 1 with few gaps. False, leaving
+// The entries in the order of their numbers, each moved straight to its
+// place: an output numbers its objects from 1 with few gaps, so a number's
+// place is the count of numbers below it, and a table of one counter per
+// number (a sixth of the entries' size) is all it takes. False, leaving
 // them as they were, for numbers that are not all positive, spread far
 // apart or listed twice: a sort then orders them and the check names the
 // number at fault.
@@ -51,16 +54,26 @@ bool placed_by_number(std::vector<pdf_output::entry>& entries) {
         if (e.number <= 0) return false;
         highest = std::max(highest, e.number);
     }
-    if (static_cast<std::uint64_t>(highest) > 2 * static_cast<std::uint64_t>(entries.size()) + 1024) return false;
-    std::vector<pdf_output::entry> places(static_cast<std::size_t>(highest) + 1);  // number 0: a free place
-    for (const pdf_output::entry& e : entries) {
-        pdf_output::entry& place = places[static_cast<std::size_t>(e.number)];
-        if (place.number != 0) return false;
-        place = e;
+    if (static_cast<std::uint64_t>(highest) > 2 * static_cast<std::uint64_t>(entries.size()) + 1024 ||
+        entries.size() >= std::numeric_limits<std::uint32_t>::max())
+        return false;
+    // First whether each number is listed, then the place of each.
+    std::vector<std::uint32_t> place(static_cast<std::size_t>(highest) + 1, 0);
+    for (const pdf_output::entry& e : entries)
+        if (place[static_cast<std::size_t>(e.number)]++ != 0) return false;
+    std::uint32_t below = 0;
+    for (std::uint32_t& p : place) {
+        const std::uint32_t listed = p;
+        p = below;
+        below += listed;
     }
-    std::size_t k = 0;
-    for (const pdf_output::entry& e : places)
-        if (e.number != 0) entries[k++] = e;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (;;) {
+            const std::size_t to = place[static_cast<std::size_t>(entries[i].number)];
+            if (to == i) break;
+            std::swap(entries[i], entries[to]);
+        }
+    }
     return true;
 }
 

@@ -21,6 +21,7 @@ void clear_index(reader_state& state) {
     state.source_fonts.clear();
     state.endobj_offsets.clear();
     state.endobj_indexed = false;
+    state.endobj_long_searches = 0;
     state.header_offsets.clear();
     state.headers_indexed = false;
     state.form.reset();

@@ -153,9 +153,11 @@ struct reader_state {
     std::vector<bool> names_view;
     // Parallel too: whether the object is a stream, learnt with its end.
     std::vector<bool> streams;
-    // Every delimited "endobj" of the file, listed on the first lookup.
+    // Every delimited "endobj" of the file, listed once a few objects have
+    // run past the search window (each of those searched on to its own).
     std::vector<std::int64_t> endobj_offsets;
     bool endobj_indexed = false;
+    int endobj_long_searches = 0;
     // Where each object's last header stands in the file, listed on the
     // first object found neither at nor near its recorded offset (a table
     // whose offsets are off by more than a few bytes).

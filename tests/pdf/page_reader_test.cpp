@@ -550,6 +550,35 @@ TEST(analyze, blank_keeps_or_forgets_the_document_as_the_options_say) {
 // form of file: whether a view's name stands in its value (strings counted,
 // stream data not), and whether a key stands twice, though a string that
 // says " stream" comes before it.
+// Objects longer than the window their "endobj" is first looked for in
+// (long arrays, as a form's /Fields is): a few are searched on to their own
+// end, the rest found in the list of the file's; each reads whole either way.
+TEST(object_lookup, objects_longer_than_the_search_window_read_whole) {
+    std::map<int, std::string> objects{{1, "<< /Type /Catalog /Pages 2 0 R /Held 3 0 R >>"},
+                                       {2, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>"},
+                                       {4, page(2, "/MediaBox [0 0 10 10]")}};
+    std::string held = "[";
+    for (int k = 0; k < 12; ++k) {
+        const int number = 10 + k;
+        std::string items = "[";
+        // Some 70 KB of references to the page.
+        for (int i = 0; i < 12000; ++i) items += "4 0 R ";
+        items += "/Last" + std::to_string(k) + "]";
+        objects[number] = items;
+        held += std::to_string(number) + " 0 R ";
+    }
+    objects[3] = held + "]";
+    read_result r;
+    analyze_file(r, classic_pdf(objects, 1));
+    ASSERT_TRUE(r.ok);
+    for (int k = 0; k < 12; ++k) {
+        const pdf_object value = parsed_object(r.state, 10 + k);
+        ASSERT_TRUE(value.is_array()) << k;
+        ASSERT_EQ(value.items().size(), 12001u) << k;
+        EXPECT_TRUE(value.items().back().is_name("Last" + std::to_string(k))) << k;
+    }
+}
+
 TEST(object_lookup, the_first_lookup_learns_what_an_objects_names_hold) {
     const std::string data = "q /XYZ gs Q";
     const std::string classic = classic_pdf(
