@@ -233,10 +233,4 @@ bool turn_appearance(pdf_object& dictionary, std::string_view text, const placem
     return true;
 }
 
-std::optional<std::string> turn_appearance(std::string_view text, const placement& m) {
-    object_text_parts parts = parse_object_text(text);
-    if (!turn_appearance(parts.value, text, m)) return std::nullopt;
-    return parts.write();
-}
-
 }  // namespace orvane::pdf

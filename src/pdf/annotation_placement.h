@@ -66,15 +66,12 @@ std::optional<geometry::rect> place_rect(const pdf_object& rect, const placement
 // and the value as it was, when it has no /Rect that can be placed.
 bool place_annotation(pdf_object& annotation, const placement& m);
 
-// An appearance stream object (a form XObject drawn into its annotation's
-// /Rect) turned by the matrix's turn or mirror: its /Matrix is followed by
-// the matrix's linear part, so the appearance turns as the page content did
-// and a viewer fits the turned box into the placed /Rect. nullopt when the
-// matrix keeps the orientation or the object is no dictionary stream. The
-// stream's data stays byte for byte.
-std::optional<std::string> turn_appearance(std::string_view text, const placement& m);
-// The same turn of an appearance's dictionary, read from its object's
-// `text`; false: unchanged.
+// An appearance stream (a form XObject drawn into its annotation's /Rect)
+// turned by the matrix's turn or mirror: the /Matrix of its `dictionary`,
+// read from its object's `text`, is followed by the matrix's linear part,
+// so the appearance turns as the page content did and a viewer fits the
+// turned box into the placed /Rect. False, leaving it unchanged, when the
+// matrix keeps the orientation or the object is no dictionary stream.
 bool turn_appearance(pdf_object& dictionary, std::string_view text, const placement& m);
 
 }  // namespace orvane::pdf

@@ -253,9 +253,9 @@ public:
     // (without them, the first turn serves the rest).
     // Called before the copy pass.
     void number_appearance_copies();
-    // The copies that took a number, each with the number and its source's
-    // text (header to "endobj") that the output writes under that number.
-    std::vector<std::pair<std::int64_t, std::string>> appearance_copies();
+    // The copies that took a number, each with the number and its source
+    // object, turned as its page is, that the output writes under it.
+    std::vector<std::pair<std::int64_t, carried_object>> appearance_copies();
 
     // An annotation object that several pages list, or a page placed more
     // than once, needs one annotation per placement: the object itself
@@ -281,9 +281,9 @@ public:
     // them all).
     void placed_annotations(std::size_t page, const link_rectangle& step, reference new_page,
                             std::vector<pdf_object>& items);
-    // The annotation copies, each with its number and its text (the
-    // source's header to "endobj") that the output writes under it.
-    std::vector<std::pair<std::int64_t, std::string>> annotation_copies();
+    // The annotation copies, each with its number and its source object,
+    // placed by its own step, that the output writes under it.
+    std::vector<std::pair<std::int64_t, carried_object>> annotation_copies();
 
     // The lists, for inspection. dest_names/dest_objects in step: each name
     // with the number of its destination's object. bmo: the outline items'
@@ -417,7 +417,7 @@ private:
     // share: its field's keys move to the field made for them all.
     bool into_shared_field(std::int64_t n, carried_object& object) const;
     // The fields made for the widgets of shared_fields_, as objects.
-    void add_shared_fields(std::vector<std::pair<std::int64_t, std::string>>& out);
+    void add_shared_fields(std::vector<std::pair<std::int64_t, carried_object>>& out);
     // `number` nullopt: the array is only marked, so that the fields taken
     // out of the form leave it when its holder is copied.
     void append_to_array(std::int64_t holder, std::string key, std::string within,

@@ -144,12 +144,11 @@ bool carry_over::into_shared_field(std::int64_t n, carried_object& object) const
     return true;
 }
 
-void carry_over::add_shared_fields(std::vector<std::pair<std::int64_t, std::string>>& out) {
+void carry_over::add_shared_fields(std::vector<std::pair<std::int64_t, carried_object>>& out) {
     for (const auto& [widget, shared] : shared_fields_) {
         // Made from the widget's own object, whose field keys it takes; the
         // output writes it under its own number.
-        const std::string text(object_text(widget));
-        carried_object object(text);
+        carried_object object = carried_object::copied(std::string(object_text(widget)));
         if (!object.readable() || !object.value().is_dictionary()) continue;
         pdf_object field = field_part_of(object.value());
         if (shared.parent != 0) field.set("Parent", pdf_object::reference_to(shared.parent));
@@ -159,7 +158,7 @@ void carry_over::add_shared_fields(std::vector<std::pair<std::int64_t, std::stri
         field.set("Kids", std::move(kids));
         object.value() = std::move(field);
         object.mark_edited();
-        out.emplace_back(shared.number, object.write());
+        out.emplace_back(shared.number, std::move(object));
     }
 }
 
@@ -398,12 +397,11 @@ pdf_object annotation_array(std::vector<pdf_object> items) {
     return value;
 }
 
-std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies() {
-    std::vector<std::pair<std::int64_t, std::string>> out;
+std::vector<std::pair<std::int64_t, carried_object>> carry_over::annotation_copies() {
+    std::vector<std::pair<std::int64_t, carried_object>> out;
     for (const annotation_copy& copy : annotation_copies_) {
         // Copied: a later lookup may replace the buffer it is read from.
-        const std::string text(object_text(copy.source));
-        carried_object object(text);
+        carried_object object = carried_object::copied(std::string(object_text(copy.source)));
         const link_rectangle* step = copy.step.how == link_rectangle::kind::none ? nullptr : &copy.step;
         place_annotation_of(object, step, copy.page, copy.owner, true);
         if (!copy.field_name.empty() && object.value().is_dictionary()) {
@@ -411,9 +409,8 @@ std::vector<std::pair<std::int64_t, std::string>> carry_over::annotation_copies(
             object.mark_edited();
         }
         if (copy.shares_field) as_widget_of(object, shared_fields_.at(copy.source).number);
-        std::string body = object.edited() ? object.write() : text;
-        if (!read_object_header(body, skip_white_space(body, 0))) continue;
-        out.emplace_back(copy.number, std::move(body));
+        if (!read_object_header(object.text(), skip_white_space(object.text(), 0))) continue;
+        out.emplace_back(copy.number, std::move(object));
     }
     add_shared_fields(out);
     return out;

@@ -358,19 +358,19 @@ void carry_over::number_appearance_copies() {
     }
 }
 
-std::vector<std::pair<std::int64_t, std::string>> carry_over::appearance_copies() {
-    std::vector<std::pair<std::int64_t, std::string>> out;
+std::vector<std::pair<std::int64_t, carried_object>> carry_over::appearance_copies() {
+    std::vector<std::pair<std::int64_t, carried_object>> out;
     for (const appearance_copy& copy : appearance_copies_) {
         if (copy.number == 0) continue;
         // Copied: a later lookup may replace the buffer it is read from.
-        std::string text(object_text(copy.stream));
+        carried_object object = carried_object::copied(std::string(object_text(copy.stream)));
+        const std::string_view text = object.text();
         const auto header = read_object_header(text, skip_white_space(text, 0));
         if (!header || !find_stream_data(text)) continue;
         const placement turn = turn_of(copy.page);
-        if (!keeps_orientation(turn)) {
-            if (auto turned = turn_appearance(text, turn)) text = std::move(*turned);
-        }
-        out.emplace_back(copy.number, std::move(text));
+        if (!keeps_orientation(turn))
+            object.edit([&](pdf_object& value) { return turn_appearance(value, text, turn); });
+        out.emplace_back(copy.number, std::move(object));
     }
     return out;
 }

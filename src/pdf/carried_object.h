@@ -41,6 +41,9 @@ public:
         object.edited_ = true;
         return object;
     }
+    // An object read from a copy of its text that it keeps (a text taken
+    // from a buffer a later lookup may replace), as yet unchanged.
+    static carried_object copied(std::string text) { return carried_object(std::move(text), own_text{}); }
 
     std::string write() const { return parts().write(); }
     // The object as written now; nullopt when no step changed it.

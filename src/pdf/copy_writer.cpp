@@ -473,6 +473,12 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
                (options.keep_page && !options.keep_page(page->second)) ||
                (options.keep_object && !options.keep_object(number));
     };
+    // A copied object under `n`: its value as the steps edited it, by the
+    // one serializer, or its source's bytes where none did.
+    const auto write_carried = [&](std::int64_t n, const carried_object& object) {
+        const std::optional<std::string> written = object.written();
+        out.add_copy({n, 0}, written ? std::string_view(*written) : object.text());
+    };
     // The catalog as rewritten, through the hook and with an open action
     // that leads nowhere left out.
     const auto write_catalog = [&](std::int64_t n, std::string_view text) {
@@ -481,15 +487,13 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (options.catalog.drop_stale_open_action &&
             drop_stale_open_action(object.value(), state, lost_page, user))
             object.mark_edited();
-        const std::optional<std::string> written = object.written();
-        out.add_copy({n, 0}, written ? std::string_view(*written) : text);
+        write_carried(n, object);
     };
-    // A source object through the copy hook: as the hook edited it, or as
-    // it stands (nullopt).
-    const auto carried = [&](std::int64_t n, carried_object& object) -> std::optional<std::string> {
-        if (!options.copy_object) return std::nullopt;
+    // A source object through the copy hook: whether the hook edited it.
+    const auto carried = [&](std::int64_t n, carried_object& object) {
+        if (!options.copy_object) return false;
         options.copy_object(n, object);
-        return object.written();
+        return object.edited();
     };
     // The objects that wait for the tool's phase (after_phase).
     std::vector<std::int64_t> waiting;
@@ -591,8 +595,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             if (!file.ok()) break;
             continue;
         }
-        if (const auto edited = carried(n, object)) {
-            out.add_copy({n, 0}, *edited);
+        if (carried(n, object)) {
+            write_carried(n, object);
             if (!file.ok()) break;
             continue;
         }
@@ -617,7 +621,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     }
 
     if (file.ok() && options.added_objects) {
-        for (const auto& [number, text] : options.added_objects()) out.add_copy({number, 0}, text);
+        for (const auto& [number, object] : options.added_objects()) write_carried(number, object);
     }
 
     // A page tree may list one page object twice; both places show its form.
@@ -645,8 +649,8 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         const std::string_view text = get_object(state, n, user);
         if (text.empty()) continue;
         carried_object object(text);
-        const auto edited = carried(n, object);
-        out.add_copy({n, 0}, edited ? std::string_view(*edited) : text);
+        carried(n, object);
+        write_carried(n, object);
     }
     if (waiting_catalog && file.ok()) write_catalog(*catalog, *waiting_catalog);
 

@@ -96,11 +96,11 @@ struct copy_writer_options {
     // annotations): number_added_objects is called before the copy, so that
     // the objects copied can name them, and they take new numbers (the
     // tool's `numbers`, which its phase goes on after); added_objects then
-    // gives them, written after the source's: each a source object's text,
-    // header to "endobj", that the output writes under the number given
-    // (pdf_output::add_copy). Empty: none.
+    // gives them, written after the source's: each a source object as a
+    // value, edited where it stands, under the number given, written as
+    // every copied object is. Empty: none.
     std::function<void()> number_added_objects;
-    std::function<std::vector<std::pair<std::int64_t, std::string>>()> added_objects;
+    std::function<std::vector<std::pair<std::int64_t, carried_object>>()> added_objects;
     // With page_handling::copy: a source page handed as a value to edit or
     // replace (tools that rewrite chosen pages in place); a page left alone
     // is copied as it stands. Empty: every page is copied.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pdf/annotation_placement.h"
+#include "pdf/carried_object.h"
 #include "pdf/carry_test_support.h"
 #include "pdf/form_object.h"
 #include "state/app_state.h"
@@ -183,18 +184,26 @@ TEST(annotation_placement, widgets_turn_and_scale_their_text_with_their_boxes) {
 }
 
 TEST(annotation_placement, appearances_turn_only_with_a_turned_or_mirrored_page) {
+    // The appearance as the carry turns a copy of it: its value edited
+    // where it stands, and the object written as it then is.
+    const auto turned = [](const std::string& text, const pdf::placement& m) -> std::optional<std::string> {
+        pdf::carried_object object = pdf::carried_object::copied(text);
+        if (!object.edit([&](pdf::pdf_object& value) { return pdf::turn_appearance(value, text, m); }))
+            return std::nullopt;
+        return object.write();
+    };
     const std::string stream =
         "9 0 obj\n<< /BBox [0 0 40 20] /Matrix [1 0 0 1 0 0] /Length 8 >>\nstream\n"
         "0 0 m S\nendstream\nendobj";
-    const auto turned = pdf::turn_appearance(stream, {0, -1, 1, 0, 0, 400});
-    ASSERT_TRUE(turned);
-    EXPECT_NE(turned->find("/Matrix[0 -1 1 0 0 0]"), std::string::npos) << *turned;
-    EXPECT_NE(turned->find("stream\n0 0 m S\nendstream"), std::string::npos);
+    const auto quarter = turned(stream, {0, -1, 1, 0, 0, 400});
+    ASSERT_TRUE(quarter);
+    EXPECT_NE(quarter->find("/Matrix[0 -1 1 0 0 0]"), std::string::npos) << *quarter;
+    EXPECT_NE(quarter->find("stream\n0 0 m S\nendstream"), std::string::npos);
     // Scaled and shifted only: the appearance keeps its own matrix.
-    EXPECT_FALSE(pdf::turn_appearance(stream, {0.5, 0, 0, 0.5, 10, 10}));
+    EXPECT_FALSE(turned(stream, {0.5, 0, 0, 0.5, 10, 10}));
     // No /Matrix: the turn becomes the matrix.
-    const auto mirrored = pdf::turn_appearance(
-        "9 0 obj\n<< /BBox [0 0 40 20] /Length 0 >>\nstream\n\nendstream\nendobj", {-1, 0, 0, 1, 400, 0});
+    const auto mirrored =
+        turned("9 0 obj\n<< /BBox [0 0 40 20] /Length 0 >>\nstream\n\nendstream\nendobj", {-1, 0, 0, 1, 400, 0});
     ASSERT_TRUE(mirrored);
     EXPECT_NE(mirrored->find("/Matrix [-1 0 0 1 0 0]"), std::string::npos) << *mirrored;
 }
