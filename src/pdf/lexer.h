@@ -71,22 +71,23 @@ inline std::optional<std::int64_t> digit_run_value(std::string_view token) {
     return value;
 }
 
-// The offset of the first `byte` at or after `pos`, or npos: sixteen bytes
-// at a time where the processor can, and without the call to the library a
-// hop of a few bytes would cost.
-inline std::size_t next_byte(std::string_view text, std::size_t pos, char byte) {
-    const std::size_t n = text.size();
+// The offset of the first of `Bytes` at or after `pos` and before `limit`
+// (at most the text's size), or `limit`: sixteen bytes at a time where the
+// processor can, and without the call to the library a hop of a few bytes
+// would cost.
+template <char... Bytes>
+std::size_t next_of(std::string_view text, std::size_t pos, std::size_t limit) {
 #if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(byte);
-    for (; pos + 16 <= n; pos += 16) {
+    for (; pos + 16 <= limit; pos += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)); mask != 0)
+        __m128i hits = _mm_setzero_si128();
+        ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Bytes)))), ...);
+        if (const int mask = _mm_movemask_epi8(hits); mask != 0)
             return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     }
 #endif
-    for (; pos < n; ++pos)
-        if (text[pos] == byte) return pos;
-    return std::string_view::npos;
+    while (pos < limit && !((text[pos] == Bytes) || ...)) ++pos;
+    return pos;
 }
 
 // The first offset at or after `pos` that is neither white space nor part of

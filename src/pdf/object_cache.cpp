@@ -45,17 +45,15 @@ const pdf_object& object_once(reader_state& state, std::int64_t number, std::str
                               pdf_object& own) {
     const auto found = state.parsed_objects.find(number);
     if (found != state.parsed_objects.end()) return found->second;
-    own = text.empty() ? pdf_object() : std::move(parse_object_text(text).value);
+    // The reader hands out each object's text with each key listed once.
+    own = text.empty() ? pdf_object() : std::move(parse_object_text(text, repeated_keys::known_absent).value);
     return own;
 }
 
 const pdf_object& object_once(reader_state& state, std::int64_t number, pdf_object& own) {
     const auto found = state.parsed_objects.find(number);
     if (found != state.parsed_objects.end()) return found->second;
-    // The reader hands out each object's text with each key listed once.
-    const std::string_view text = find_object(state, number);
-    own = text.empty() ? pdf_object() : std::move(parse_object_text(text, repeated_keys::known_absent).value);
-    return own;
+    return object_once(state, number, find_object(state, number), own);
 }
 
 pdf_object parsed_object(reader_state& state, std::int64_t number) {

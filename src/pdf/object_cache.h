@@ -36,8 +36,9 @@ pdf_object parsed_object(reader_state& state, std::int64_t number);
 // The same without the copy of a kept value: the kept one, or the object
 // parsed into `own`.
 const pdf_object& object_once(reader_state& state, std::int64_t number, pdf_object& own);
-// The same for a caller that holds the object's text already (fetched
-// through get_object for its message): it is not looked up again.
+// The same for a caller that holds the object's text already, as the
+// reader handed it out (through get_object for its message): it is not
+// looked up again.
 const pdf_object& object_once(reader_state& state, std::int64_t number, std::string_view text,
                               pdf_object& own);
 

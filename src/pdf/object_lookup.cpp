@@ -425,7 +425,7 @@ names_seen hop_over_names(std::string_view text) {
     bool seen_empty = false;
     names_seen found;
     const std::size_t n = text.size();
-    for (std::size_t slash = next_byte(text, 0, '/'); slash != std::string_view::npos;) {
+    for (std::size_t slash = next_of<'/'>(text, 0, n); slash < n;) {
         // The name's bytes are hashed as its end is found (FNV-1a: names
         // are short).
         std::uint32_t h = 2166136261u;
@@ -434,7 +434,7 @@ names_seen hop_over_names(std::string_view text) {
             h = (h ^ static_cast<unsigned char>(text[end])) * 16777619u;
         const std::size_t size = end - slash - 1;
         const char* const at = text.data() + slash + 1;
-        slash = next_byte(text, end, '/');
+        slash = next_of<'/'>(text, end, n);
         if (size == 0) {
             // "/" alone is a name too.
             if (seen_empty) found.all_differ = false;
@@ -542,12 +542,9 @@ lookup locate(reader_state& state, std::int64_t number) {
         const names_seen names = hop_over_names(head.substr(std::min(value_at, head.size())));
         // Sized here: a lookup the object's end asked for may have indexed
         // the file anew.
-        if (state.names_view.size() <= k) {
-            state.names_view.resize(std::max(k + 1, state.entries.size()), false);
-            state.streams.resize(state.names_view.size(), false);
-        }
-        state.names_view[k] = names.view;
-        state.streams[k] = keyword != std::string_view::npos;
+        if (state.object_facts.size() <= k) state.object_facts.resize(std::max(k + 1, state.entries.size()), 0);
+        state.object_facts[k] = static_cast<std::uint8_t>((names.view ? object_fact::names_a_view : 0) |
+                                                          (keyword != std::string_view::npos ? object_fact::stream : 0));
         if (!names.all_differ)
             if (auto once = each_key_once(read, head, value_at)) repaired = std::move(once);
         if (repaired) {
@@ -571,46 +568,57 @@ lookup locate(reader_state& state, std::int64_t number) {
 
 }  // namespace
 
-std::optional<std::string> with_each_key_once(std::string_view object_text) {
-    const auto header = read_object_header(object_text, 0);
-    const std::size_t body = header ? header->body : 0;
-    const std::string_view head = object_text.substr(0, value_head_end(object_text, body));
-    if (hop_over_names(head.substr(std::min(body, head.size()))).all_differ) return std::nullopt;
-    return each_key_once(object_text, head, body);
-}
-
 namespace {
 
-// The entry of an object whose facts its first lookup learnt, found in the
-// file as it stands (not replaced by a repair); nullopt before that lookup.
-std::optional<std::size_t> learnt_entry(reader_state& state, std::int64_t number) {
-    const auto found = entry_of(state, number);
-    if (!found || state.entries[*found].type != 'n' || *found >= state.object_end.size() ||
-        *found >= state.names_view.size() || state.object_end[*found] == 0)
-        return std::nullopt;
-    if (!state.repaired_at.empty() && state.repaired_at.count(number) != 0) return std::nullopt;
-    return found;
+// An object text's value up to any stream data, and where it begins.
+struct value_head {
+    std::string_view head;
+    std::size_t body = 0;
+    names_seen names() const { return hop_over_names(head.substr(std::min(body, head.size()))); }
+};
+
+value_head head_of(std::string_view object_text) {
+    const auto header = read_object_header(object_text, 0);
+    const std::size_t body = header ? header->body : 0;
+    return {object_text.substr(0, value_head_end(object_text, body)), body};
+}
+
+// Whether object `number` has `fact`: as its first lookup learnt it, for an
+// object found in the file as it stands (not replaced by a repair since);
+// else read from the text found, by `read`.
+template <class Read>
+bool has_fact(reader_state& state, std::int64_t number, std::uint8_t fact, Read read) {
+    const auto learnt = [&]() -> std::optional<bool> {
+        const auto found = entry_of(state, number);
+        if (!found || state.entries[*found].type != 'n' || *found >= state.object_end.size() ||
+            *found >= state.object_facts.size() || state.object_end[*found] == 0)
+            return std::nullopt;
+        if (!state.repaired_at.empty() && state.repaired_at.count(number) != 0) return std::nullopt;
+        return (state.object_facts[*found] & fact) != 0;
+    };
+    if (const auto known = learnt()) return *known;
+    const std::string_view text = find_object(state, number);
+    if (text.empty()) return false;
+    if (const auto known = learnt()) return *known;
+    return read(text);
 }
 
 }  // namespace
 
+std::optional<std::string> with_each_key_once(std::string_view object_text) {
+    const value_head value = head_of(object_text);
+    if (value.names().all_differ) return std::nullopt;
+    return each_key_once(object_text, value.head, value.body);
+}
+
 bool may_name_a_view(reader_state& state, std::int64_t number) {
-    if (const auto k = learnt_entry(state, number)) return state.names_view[*k];
-    const std::string_view text = find_object(state, number);
-    if (text.empty()) return false;
-    if (const auto k = learnt_entry(state, number)) return state.names_view[*k];
-    const auto header = read_object_header(text, 0);
-    const std::size_t body = header ? header->body : 0;
-    const std::string_view head = text.substr(0, value_head_end(text, body));
-    return hop_over_names(head.substr(std::min(body, head.size()))).view;
+    return has_fact(state, number, object_fact::names_a_view,
+                    [](std::string_view text) { return head_of(text).names().view; });
 }
 
 bool is_stream_object(reader_state& state, std::int64_t number) {
-    if (const auto k = learnt_entry(state, number)) return state.streams[*k];
-    const std::string_view text = find_object(state, number);
-    if (text.empty()) return false;
-    if (const auto k = learnt_entry(state, number)) return state.streams[*k];
-    return find_stream_data(text).has_value();
+    return has_fact(state, number, object_fact::stream,
+                    [](std::string_view text) { return find_stream_data(text).has_value(); });
 }
 
 std::string_view find_object(reader_state& state, std::int64_t number) {

@@ -1,16 +1,11 @@
 #include "pdf/pdf_output.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "base/limits.h"
 #include "pdf/page_reader.h"
@@ -176,12 +171,6 @@ void pdf_output::name_objects(std::size_t expected) {
 }
 
 std::int64_t pdf_output::number_of(std::int64_t name) {
-    // Most names stand in source 0's table already: looked up in place.
-    if (!graft_tables_.empty() && name >= 0 && static_cast<std::uint64_t>(name) < graft_tables_[0].size()) {
-        std::int64_t& slot = graft_tables_[0][static_cast<std::size_t>(name)];
-        if (slot == 0) slot = numbers_.reserve().number;
-        return slot;
-    }
     std::int64_t& slot = *graft_slot({0, name}, true);
     if (slot == 0) slot = numbers_.reserve().number;
     return slot;
@@ -231,30 +220,10 @@ std::size_t pdf_output::append_named(std::string_view head, bool until_stream) {
 
 namespace {
 
-// The bytes the quick reading stops at: a string's or a comment's opening,
-// and the "R" of a reference.
-constexpr auto stop_bytes = [] {
-    std::array<bool, 256> stops{};
-    for (const unsigned char c : std::string_view("(<%R")) stops[c] = true;
-    return stops;
-}();
-
 // The first offset from `pos` (before `limit`) of a byte the quick reading
-// stops at, or `limit`: sixteen bytes at a time where the processor can.
+// stops at: a string's or a comment's opening, and the "R" of a reference.
 std::size_t next_stop(std::string_view text, std::size_t pos, std::size_t limit) {
-#if defined(__SSE2__)
-    const __m128i open = _mm_set1_epi8('('), angle = _mm_set1_epi8('<'), percent = _mm_set1_epi8('%'),
-                  r = _mm_set1_epi8('R');
-    for (; pos + 16 <= limit; pos += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, angle)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, percent), _mm_cmpeq_epi8(bytes, r)));
-        if (const int mask = _mm_movemask_epi8(hits); mask != 0)
-            return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
-#endif
-    while (pos < limit && !stop_bytes[static_cast<unsigned char>(text[pos])]) ++pos;
-    return pos;
+    return next_of<'(', '<', '%', 'R'>(text, pos, limit);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -516,7 +485,7 @@ void pdf_output::add_catalog(reference at, reference pages) {
     add(at, catalog);
 }
 
-std::int64_t* pdf_output::graft_slot(graft_key key, bool make) {
+std::int64_t* pdf_output::graft_slot_made(graft_key key, bool make) {
     // Sources and numbers this far are kept in tables; beyond, a source's
     // numbers are too sparse for one.
     constexpr std::uint32_t table_sources = 1024;

@@ -274,8 +274,18 @@ private:
     void append_mapped(std::string_view head, std::uint32_t references_in, graft_server& server);
     void write_graft(reference at, const graft_text& text, graft_server& server);
 
-    // The output number of `key` (0: none yet), where it is kept.
-    std::int64_t* graft_slot(graft_key key, bool make);
+    // The output number of `key` (0: none yet), where it is kept. Inline
+    // for a key its source's table holds already, as nearly every
+    // reference of a copy is.
+    std::int64_t* graft_slot(graft_key key, bool make) {
+        if (key.source < graft_tables_.size() && key.number >= 0 &&
+            static_cast<std::uint64_t>(key.number) < graft_tables_[key.source].size())
+            return &graft_tables_[key.source][static_cast<std::size_t>(key.number)];
+        return graft_slot_made(key, make);
+    }
+    // The same for a key no table holds yet: a table grown to it, or the
+    // map of far numbers.
+    std::int64_t* graft_slot_made(graft_key key, bool make);
 
     struct graft_key_hash {
         std::size_t operator()(const graft_key& k) const noexcept {

@@ -9,8 +9,7 @@ void clear_index(reader_state& state) {
     state.index.clear();
     state.object_start.clear();
     state.object_end.clear();
-    state.names_view.clear();
-    state.streams.clear();
+    state.object_facts.clear();
     state.cobjects.clear();
     state.cob_nos.clear();
     state.cob_obj.clear();

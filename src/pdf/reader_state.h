@@ -108,6 +108,14 @@ struct reader_options {
     std::size_t let_go_every = 0;
 };
 
+// What an object's first lookup learns of it (reader_state::object_facts).
+namespace object_fact {
+// A name of a destination's view ("XYZ", "Fit...") stands in its value.
+inline constexpr std::uint8_t names_a_view = 1;
+// It is a stream: a dictionary followed by "stream".
+inline constexpr std::uint8_t stream = 2;
+}  // namespace object_fact
+
 // One row of the cross-reference index.
 struct xref_entry {
     // The object number; 0 for a cross-reference-stream row whose number a
@@ -148,11 +156,9 @@ struct reader_state {
     // were found (0 until the first lookup).
     std::vector<std::int64_t> object_start;
     std::vector<std::int64_t> object_end;
-    // Parallel too: whether a name of a destination's view ("XYZ", "Fit...")
-    // stands in the object's value, learnt on the same first lookup.
-    std::vector<bool> names_view;
-    // Parallel too: whether the object is a stream, learnt with its end.
-    std::vector<bool> streams;
+    // Parallel too, from the same first lookup: what it learnt of the
+    // object (`object_fact` bits), read only where `object_end` is set.
+    std::vector<std::uint8_t> object_facts;
     // Every delimited "endobj" of the file, listed once a few objects have
     // run past the search window (each of those searched on to its own).
     std::vector<std::int64_t> endobj_offsets;

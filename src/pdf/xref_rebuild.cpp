@@ -181,8 +181,6 @@ void index_scanned_objects(reader_state& state, const std::vector<object_header_
     state.headers_indexed = true;
     state.object_start.assign(state.entries.size(), 0);
     state.object_end.assign(state.entries.size(), 0);
-    state.names_view.assign(state.entries.size(), false);
-    state.streams.assign(state.entries.size(), false);
 
     // The objects kept in object streams, where the file holds no header
     // of their own.
