@@ -84,12 +84,11 @@ int copy_once(const std::filesystem::path& in, const std::filesystem::path& out,
             const std::string form = std::to_string(c.state.pages[i].number);
             const std::string draw = "q /P" + form + " Do Q";
             const std::int64_t page = next++, content = next++;
-            c.out.add_copy({page, 0}, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + std::to_string(tree) +
-                          " 0 R /MediaBox [0 0 595 842] /Resources <</XObject <</P" + form + " " + form +
-                          " 0 R>>>> /Contents " + std::to_string(content) + " 0 R>>\rendobj");
-            c.out.add_copy({content, 0}, std::to_string(content) + " 0 obj\r<</Length " +
-                                            std::to_string(draw.size()) + ">>stream\r\n" + draw +
-                                            "\rendstream\rendobj");
+            c.out.add({page, 0}, pdf::pdf_object::parse_owned(
+                                     "<</Type /Page /Parent " + std::to_string(tree) +
+                                     " 0 R /MediaBox [0 0 595 842] /Resources <</XObject <</P" + form + " " +
+                                     form + " 0 R>>>> /Contents " + std::to_string(content) + " 0 R>>"));
+            c.out.add_stream({content, 0}, {}, draw);
             kids.push_back({page, 0});
         }
         c.out.add_page_tree(c.page_tree, kids);

@@ -22,6 +22,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/page_writer.h"
+#include "pdf/pdf_output.h"
 #include "pdf/reader_state.h"
 #include "tools/pages/page_tool_common.h"
 #include "tools/pages/pagebox/pagebox_settings.h"
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::int64_t n = state.pages[p].number;
         bool warned = false;
         const form_result form = newc_xobj(state, n, p, inherited, form_options{}, user, warned);
-        if (form.ok) expect_joined(joined_part(form.text));
+        if (form.ok) expect_joined(joined_part(stream_object_text({n, 0}, form.dictionary, form.data)));
 
         const std::string text(get_object(state, n, user));
         if (text.empty()) continue;
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (const auto boxed =
                     orvane::pagebox_page(orvane::pdf::parse_object_text(text), input.box,
                                          orvane::pagebox_settings{}, orvane::geometry::unit::mm, error))
-                expect_no_comment(*boxed);
+                expect_no_comment(boxed->write());
         }
     }
     if (const auto root = read_object_header(state.root_object, skip_white_space(state.root_object, 0))) {

@@ -43,9 +43,10 @@ class object_numbers;
 struct link_rectangle;
 
 // Which new page object shows a source page. Pages are held by their
-// object numbers; a reference names a page when it also carries the page's
-// generation (an update that reused a number gives its page generation 1,
-// and a reference of another generation leads to no object).
+// object numbers; a reference names a page when it also carries the
+// generation the source's table holds for it (an update that reused a
+// number gives its page generation 1, and a reference of another
+// generation reads as null): the one rule every copy reads references by.
 class page_mapping {
 public:
     page_mapping() = default;
@@ -67,12 +68,10 @@ public:
     // a name tree, a /Dests dictionary and a link read as no destination).
     void drop_unshown() { drop_unshown_ = true; }
     bool drops_unshown() const { return drop_unshown_; }
-    // The generations of the source's pages, as its cross-reference rows
-    // give them, for `current`.
+    // The source whose table `current` reads; it must outlive the mapping.
     void take_generations(const reader_state& state);
     // Whether a reference of `number` and `generation` names the object the
-    // source holds under that number: its page's generation for a page, 0
-    // for any other object.
+    // source holds under that number (names_current_object).
     bool current(std::int64_t number, std::int64_t generation) const;
 
     // New page `new_page` shows source page `source_page` drawn by `m`
@@ -106,8 +105,7 @@ private:
     // Source page number -> new page number.
     std::unordered_map<std::int64_t, std::int64_t> map_;
     std::unordered_map<std::int64_t, std::vector<shown_at>> places_;
-    // The source pages of a generation other than 0, by number.
-    std::unordered_map<std::int64_t, std::int64_t> generations_;
+    const reader_state* table_ = nullptr;
     bool drop_unshown_ = false;
 };
 
@@ -443,12 +441,12 @@ private:
     base::user_port& user_;
     page_mapping mapping_;
     link_options links_;
-    std::unordered_map<std::string, std::size_t> dest_index_;   // first entry of each name
+    std::unordered_map<std::string, std::size_t> dest_index_;    // first entry of each name
     std::unordered_map<std::string, std::int64_t> named_pages_;  // read_named_pages: name to page number
     // Name -> its destination array, as written (read_named_pages).
     std::unordered_map<std::string, std::string> named_arrays_;
     bool named_read_ = false;
-    std::unordered_set<std::int64_t> name_holders_;             // read_named_pages
+    std::unordered_set<std::int64_t> name_holders_;  // read_named_pages
     std::unordered_map<std::int64_t, dropped_names> dropped_names_;
     // Links whose go-to action, an object of its own, leads to a page or a
     // name the output drops (set_mapping).

@@ -37,19 +37,10 @@ page_mapping page_mapping::one_to_one(const std::vector<reference>& pages,
     return m;
 }
 
-void page_mapping::take_generations(const reader_state& state) {
-    generations_.clear();
-    for (const reference& page : state.pages) {
-        const auto row = state.index.find(page.number);
-        if (!row || *row >= state.entries.size()) continue;
-        const std::int64_t generation = state.entries[*row].generation;
-        if (generation != 0) generations_.emplace(page.number, generation);
-    }
-}
+void page_mapping::take_generations(const reader_state& state) { table_ = &state; }
 
 bool page_mapping::current(std::int64_t number, std::int64_t generation) const {
-    const auto it = generations_.find(number);
-    return generation == (it == generations_.end() ? 0 : it->second);
+    return table_ ? names_current_object(*table_, number, generation) : generation == 0;
 }
 
 std::optional<std::int64_t> page_mapping::find(std::int64_t source_page) const {

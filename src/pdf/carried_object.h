@@ -21,42 +21,52 @@ public:
     // Read when a step first asks for the value: the copy hands every
     // object it copies to its hooks, and most are left alone unread.
     explicit carried_object(std::string_view text) : text_(text) {}
+    // An object whose value a step has read already (and edited, when
+    // `edited`) from `text`: its parts are views into that text or own
+    // what they hold.
+    carried_object(std::string_view text, object_text_parts parts, bool edited)
+        : text_(text), parts_(std::move(parts)), readable_(!parts_->value.is_null()), edited_(edited) {}
 
     // The text the object was first read from.
     std::string_view text() const { return text_; }
-    pdf_object& value() { return parts().value; }
-    const pdf_object& value() const { return parts().value; }
+    pdf_object& value() { return read().value; }
+    const pdf_object& value() const { return read().value; }
     // Whether the text held a value at all.
     bool readable() const {
-        parts();
+        read();
         return readable_;
     }
     bool edited() const { return edited_; }
     // A step changed the value where it stands.
     void mark_edited() { edited_ = true; }
-    // An object a step wrote anew as a whole text (header to "endobj"),
-    // which the object keeps.
-    static carried_object made(std::string text) {
-        carried_object object(std::move(text), own_text{});
-        object.edited_ = true;
-        return object;
+    // A step made the object's value anew (from its cached value, the rest
+    // of its text as it stands): the object holds it in place of its own.
+    void replace(object_text_parts parts) {
+        parts_ = std::move(parts);
+        readable_ = !parts_->value.is_null();
+        edited_ = true;
     }
+    // The value and what stands around it in its text, as the output
+    // writes an edited object: its header replaced, the value by the one
+    // serializer, the rest (a stream's keyword and data, "endobj") as it
+    // stands.
+    const object_text_parts& parts() const { return read(); }
     // An object read from a copy of its text that it keeps (a text taken
     // from a buffer a later lookup may replace), as yet unchanged.
     static carried_object copied(std::string text) { return carried_object(std::move(text), own_text{}); }
 
-    std::string write() const { return parts().write(); }
+    std::string write() const { return read().write(); }
     // The object as written now; nullopt when no step changed it.
     std::optional<std::string> written() const {
         if (!edited_) return std::nullopt;
-        return parts().write();
+        return read().write();
     }
 
     // Runs `edit` (true when it changed the value) on the object's value,
     // and marks the object edited when it did.
     template <class Edit>
     bool edit(Edit&& edit) {
-        if (!edit(parts().value)) return false;
+        if (!edit(read().value)) return false;
         edited_ = true;
         return true;
     }
@@ -71,7 +81,7 @@ private:
 
     // Read once, when first asked for; whether it held a value is known
     // from then on, whatever the steps do to it.
-    object_text_parts& parts() const {
+    object_text_parts& read() const {
         if (!parts_) {
             parts_ = parse_object_text(text_);
             readable_ = !parts_->value.source().empty();

@@ -16,6 +16,7 @@
 #include "base/file_io.h"
 #include "base/limits.h"
 #include "pdf/destination_value.h"
+#include "pdf/field_appearance.h"
 #include "pdf/font_writer.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
@@ -34,8 +35,6 @@ constexpr std::size_t progress_interval = 50;
 // Encoded page content per thread of the form pool: below it, handing a
 // page to another thread costs more than converting it here.
 constexpr std::size_t bytes_per_form_thread = 64 * 1024;
-// Objects below this size are searched for a name before they are parsed.
-constexpr std::size_t short_text = 4096;
 
 std::optional<std::int64_t> leading_number(std::string_view text) {
     const std::size_t start = skip_white_space(text, 0);
@@ -44,29 +43,13 @@ std::optional<std::int64_t> leading_number(std::string_view text) {
     return as_integer(text.substr(start, end - start));
 }
 
-// A cross-reference stream or a linearization dictionary describes the
-// source's byte layout; a copy in the output would mislead a reader that
-// rebuilds a damaged table by scanning, or that trusts a /Linearized
-// dictionary near the start of the file.
-bool describes_layout(const pdf_object& value) {
-    const pdf_object* type = value.get("Type");
-    return (type && type->is_name("XRef")) || value.has("Linearized");
-}
-
-// Read from the cache when a tool has parsed the object already, else
-// parsed and not kept: the copy meets every object once. A short text
-// without the bytes of either name holds neither entry, and most objects
-// are copied on that alone (a long one is mostly stream data, which the
-// parse never reads). The names are looked for without their "/", whose
-// byte fills an object text: a search stopping at each one is slow.
-bool describes_source_layout(reader_state& state, std::int64_t number, std::string_view text) {
-    const auto cached = state.parsed_objects.find(number);
-    if (cached != state.parsed_objects.end()) return describes_layout(cached->second);
-    if (text.size() < short_text && text.find("XRef") == std::string_view::npos &&
-        text.find("Linearized") == std::string_view::npos)
-        return false;
-    pdf_object own;
-    return describes_layout(object_once(state, number, text, own));
+// The document information's reference in a trailer; nullopt when it has
+// none, or one written in the trailer itself.
+std::optional<reference> trailer_info(std::string_view trailer) {
+    const pdf_object dictionary = parse_object_text(trailer).value;
+    const pdf_object* info = dictionary.get("Info");
+    if (!info || !info->is_reference()) return std::nullopt;
+    return reference{info->ref_number(), info->ref_generation()};
 }
 
 // `value`, or the object it refers to (null when the object cannot be
@@ -341,6 +324,234 @@ object_numbers new_object_names(const reader_state& state, const copy_writer_opt
     return object_numbers(new_page_tree(state, options.catalog).number + 1);
 }
 
+namespace {
+
+// Serves the output's graft map with the source's objects, each as the
+// tool's options and hooks make it: the catalog rewritten, a page turned
+// into its form object, rewritten under the new page tree or copied, and
+// every other object through the copy hook. What no reference reaches is
+// never asked for, so no old page tree, object stream, cross-reference
+// stream or outline left out reaches the file.
+class copy_server final : public graft_server {
+public:
+    copy_server(reader_state& state, const copy_writer_options& options, const catalog_options& root_options,
+                const page_attribute_lookup& inherited, base::user_port& user,
+                const std::unordered_map<std::int64_t, std::size_t>& page_index,
+                std::optional<std::int64_t> catalog, std::int64_t page_tree)
+        : state_(state),
+          options_(options),
+          root_options_(root_options),
+          inherited_(inherited),
+          user_(user),
+          page_index_(page_index),
+          catalog_(catalog),
+          page_tree_(page_tree) {}
+
+    // The forms of the pages the output draws, facts read before the phase.
+    std::vector<std::optional<form_input>> form_inputs;
+    // Appearances the forms draw, with what `Do` needs and they lack; the
+    // embedded faces the drawn fields are set in.
+    std::unordered_map<std::int64_t, appearance_repair> drawn;
+    std::vector<bool> field_faces_used;
+    // Objects the hooks add beside the source's, by their names.
+    std::unordered_map<std::int64_t, carried_object> added;
+    // The message of a form that could not be built: the file stops.
+    std::optional<std::string> error;
+
+    bool is_form_page(std::int64_t n) const {
+        if (options_.pages != page_handling::form_object) return false;
+        const auto page = page_index_.find(n);
+        return page != page_index_.end() && page->second < form_inputs.size() && form_inputs[page->second];
+    }
+    // The forms grafted so far are built on a pool of threads, in the
+    // order they will be written; without one, the annotations they draw
+    // are read now, for the faces their fields are set in.
+    void build_ahead(const std::vector<graft_key>& pending, bool parallel) {
+        std::vector<std::size_t> pages;
+        for (const graft_key& key : pending)
+            if (key.source == 0 && is_form_page(key.number)) pages.push_back(page_index_.at(key.number));
+        if (!parallel || pages.size() < 2) {
+            if (options_.forms.draw_annotations && state_.field_fonts > 0)
+                for (const std::size_t p : pages) note(printable_annotations(state_, state_.pages[p].number));
+            return;
+        }
+        pool_ = std::make_unique<form_pool>(pages.size());
+        base::silent_user_port quiet;
+        bool quiet_warning = true;
+        for (const std::size_t p : pages) {
+            form_job job = gather_form(state_, *form_inputs[p], options_.forms, quiet, quiet_warning);
+            note(job.annotations);
+            pool_->add(std::move(job));
+        }
+    }
+
+    served_object serve(graft_key key) override {
+        if (++served_ % progress_interval == 0) {
+            user_.set_progress_value(static_cast<int>(std::min<std::size_t>(served_, INT32_MAX)));
+            user_.repaint();
+        }
+        const std::int64_t n = key.number;
+        current_.reset();
+        if (catalog_ && n == *catalog_) return serve_catalog(n);
+        if (const auto page = page_index_.find(n); page != page_index_.end())
+            return serve_page(n, page->second);
+        if (const auto it = added.find(n); it != added.end()) return served(it->second);
+        // A name the tool handed out and did not write, a face no drawn field
+        // asked for ahead, or a number the source does not list: nothing to
+        // look up.
+        if (!state_.index.contains(n)) return served_object::nothing();
+        const std::string_view text = get_object(state_, n, user_);
+        // An object the reader could not deliver stays a free entry.
+        if (text.empty()) return served_object::nothing();
+        current_.emplace(text);
+        carried_object& object = *current_;
+        if (const auto appearance = drawn.find(n); appearance != drawn.end()) {
+            if (appearance->second.needed() && object.value().is_dictionary()) {
+                repair_appearance(object.value(), appearance->second);
+                object.mark_edited();
+            }
+            return served(object);
+        }
+        if (options_.copy_object) options_.copy_object(n, object);
+        // A kept page tree node passes its turn on to its pages.
+        if (options_.pages == page_handling::copy && options_.catalog.keep_pages)
+            make_turn_whole(state_, object);
+        return served(object);
+    }
+
+    std::optional<graft_key> target(std::uint32_t, std::int64_t number, std::int64_t generation) override {
+        if (number <= 0) return std::nullopt;
+        if (state_.index.contains(number)) {
+            if (!names_current_object(state_, number, generation)) return std::nullopt;
+            if (const auto page = page_index_.find(number); page != page_index_.end()) {
+                if (options_.keep_page && !options_.keep_page(page->second)) return std::nullopt;
+                if (options_.pages == page_handling::form_object && !is_form_page(number))
+                    return std::nullopt;
+            }
+            return graft_key{0, number};
+        }
+        // A name the output gives: a new object of the tool's, one the hooks
+        // add, or a face the drawn fields are set in.
+        if (number > state_.last_obj || field_face_of(number)) return graft_key{0, number};
+        return std::nullopt;
+    }
+
+    bool halted() const override { return error.has_value(); }
+
+    std::optional<std::size_t> field_face_of(std::int64_t number) const {
+        if (state_.field_fonts <= 0 || number < state_.field_fonts) return std::nullopt;
+        for (std::size_t f = 0; f < field_faces.size(); ++f) {
+            const std::int64_t first = field_font_number(state_, f);
+            if (number >= first && number < first + 3) return f;
+        }
+        return std::nullopt;
+    }
+
+private:
+    served_object served(const carried_object& object) { return served_object::of(object, 0, &state_.mb); }
+
+    void note(const std::vector<form_annotation>& annotations) {
+        if (annotations.empty()) return;
+        note_drawn_appearances(annotations, drawn);
+        note_field_faces(annotations, field_faces_used);
+    }
+
+    served_object serve_catalog(std::int64_t n) {
+        bool changed = false;
+        auto parts = rewritten_catalog(state_, n, root_options_, options_.ignore_bookmarks, user_, changed);
+        if (!parts) return served_object::nothing();
+        const std::string_view text = find_object(state_, n);
+        current_.emplace(text, std::move(*parts), changed);
+        carried_object& object = *current_;
+        if (options_.copy_object) options_.copy_object(n, object);
+        if (options_.catalog.drop_stale_open_action &&
+            drop_stale_open_action(
+                object.value(), state_, [this](std::int64_t p) { return lost_page(p); }, user_))
+            object.mark_edited();
+        return served(object);
+    }
+
+    // Whether a page the catalog's open action names is gone from the output.
+    bool lost_page(std::int64_t number) const {
+        const auto page = page_index_.find(number);
+        if (page == page_index_.end()) return false;
+        return options_.pages == page_handling::form_object ||
+               (options_.keep_page && !options_.keep_page(page->second));
+    }
+
+    served_object serve_page(std::int64_t n, std::size_t p) {
+        if (options_.pages == page_handling::form_object) {
+            form_result form = next_form(n, p);
+            if (!form.ok) {
+                error = form.error;
+                return served_object::nothing();
+            }
+            form_ = std::move(form);
+            served_object s = served_object::of_value(form_.dictionary, 0);
+            s.stream = form_.data;
+            return s;
+        }
+        if (options_.pages == page_handling::copy) {
+            const std::string_view text = get_object(state_, n, user_);
+            if (text.empty()) return served_object::nothing();
+            // Kept: the hook's lookups may replace the buffer the page's text
+            // stands in.
+            if (options_.rewrite_page)
+                current_ = carried_object::copied(std::string(text));
+            else
+                current_.emplace(text);
+            carried_object& page = *current_;
+            if (options_.rewrite_page) options_.rewrite_page(p, n, page);
+            make_turn_whole(state_, page);
+            return served(page);
+        }
+        // Read before the page's text is fetched, which a lookup may replace.
+        page_rewrite_input input;
+        input.parent = page_tree_;
+        if (p < state_.page_dim.size()) input.box = state_.page_dim[p];
+        input.inherited = inherited_;
+        input.page = n;
+        input.turn = page_view(state_, n, user_).turn();
+        input.box_exchanged = state_.options.rotation_swap;
+        auto parts =
+            rewritten_page_object(state_, n, input,
+                                  options_.pages == page_handling::page_full ? page_object_form::full
+                                                                             : page_object_form::parent_only,
+                                  user_);
+        if (!parts) return served_object::nothing();
+        current_.emplace(find_object(state_, n), std::move(*parts), true);
+        return served(*current_);
+    }
+
+    // The next form: the pool's, when it built this page's, else built here.
+    form_result next_form(std::int64_t n, std::size_t p) {
+        if (pool_ && taken_ < pool_->size() && pool_->number(taken_) == n) return pool_->take(taken_++);
+        base::silent_user_port quiet;
+        bool quiet_warning = true;
+        form_job job = gather_form(state_, *form_inputs[p], options_.forms, quiet, quiet_warning);
+        note(job.annotations);
+        form_scratch scratch;
+        return build_form(job, scratch);
+    }
+
+    reader_state& state_;
+    const copy_writer_options& options_;
+    const catalog_options& root_options_;
+    const page_attribute_lookup& inherited_;
+    base::user_port& user_;
+    const std::unordered_map<std::int64_t, std::size_t>& page_index_;
+    std::optional<std::int64_t> catalog_;
+    std::int64_t page_tree_;
+    std::unique_ptr<form_pool> pool_;
+    std::size_t taken_ = 0;
+    std::size_t served_ = 0;
+    // What the last object served is written from.
+    std::optional<carried_object> current_;
+    form_result form_;
+};
+
+}  // namespace
+
 copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state,
                        const copy_writer_options& options, const page_attribute_lookup& inherited,
                        const tool_phase& phase, base::user_port& user, bool& filter_warning) {
@@ -355,7 +566,7 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     if (!file.ok()) {
         return fail(base::io_error_message("Unable to create " + pdf_out.filename().string(), file.status()));
     }
-    pdf_output out(file, state.mb);
+    pdf_output out(file);
     // Every object is named in the source's terms, by the copy and the
     // tool alike, and numbered where the output first meets it.
     out.name_objects(state.entries.size());
@@ -374,89 +585,19 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
         page_index.emplace(state.pages[i].number, i);
     }
-    std::unordered_set<std::int64_t> content_streams;
-    if (options.pages == page_handling::form_object && options.leave_out_content_streams) {
-        content_streams.insert(state.cstream.begin(), state.cstream.end());
-    }
 
     std::vector<geometry::rect> forms(state.pages.size());
     std::vector<bool> page_written(state.pages.size(), false);
     geometry::rect last_form;
     const std::int64_t page_tree = new_page_tree(state, options.catalog).number;
 
-    // The entries the loop below writes as form objects, and the page of each.
-    auto form_page_of = [&](std::size_t i) -> std::optional<std::size_t> {
-        if (options.pages != page_handling::form_object) return std::nullopt;
-        if (!live_row(state, i)) return std::nullopt;
-        const xref_entry& entry = state.entries[i];
-        if (catalog && entry.number == *catalog) return std::nullopt;
-        const auto page = page_index.find(entry.number);
-        if (page == page_index.end()) return std::nullopt;
-        if (options.keep_page && !options.keep_page(page->second)) return std::nullopt;
-        if (options.keep_object && !options.keep_object(entry.number)) return std::nullopt;
-        return page->second;
-    };
-    // The appearances the forms draw are placed by the forms alone: a
-    // carry-over that also turned them for a turned page would turn them
-    // twice. Their copies get what `Do` needs and they lack. Known before
-    // the copy, from the pages the parallel path gathers or read here.
-    const bool draws = options.pages == page_handling::form_object && options.forms.draw_annotations;
-    std::unordered_map<std::int64_t, appearance_repair> drawn;
-    // Each drawn appearance is an object of the file: room for them all at
-    // once spares a long form's table rehashing as it grows page by page.
-    if (draws) drawn.reserve(state.index.size());
-    // The embedded faces the drawn fields are set in, written after the
-    // source's objects under the numbers the reader set aside.
-    std::vector<bool> field_faces_used;
-    bool drawn_known = false;
-    // The parallel path gathers every page first, silently: the loop gathers
-    // each again in its turn to show its messages and stop where the
-    // sequential path stops, and takes the form the pool built meanwhile.
-    std::unique_ptr<form_pool> pool;
-    if (options.parallel_forms && options.pages == page_handling::form_object) {
-        std::vector<std::pair<std::size_t, std::size_t>> form_entries;  // (entry, page)
-        for (std::size_t i = 0; i < state.entries.size(); ++i) {
-            if (const auto p = form_page_of(i)) form_entries.emplace_back(i, *p);
-        }
-        if (form_entries.size() > 1) {
-            pool = std::make_unique<form_pool>(form_entries.size());
-            base::silent_user_port quiet;
-            bool quiet_warning = true;
-            for (const auto& [i, p] : form_entries) {
-                form_input input =
-                    page_form_input(state, state.entries[i].number, p, inherited, options.forms, user);
-                form_job job = gather_form(state, std::move(input), options.forms, quiet, quiet_warning);
-                if (draws) {
-                    note_drawn_appearances(job.annotations, drawn);
-                    note_field_faces(job.annotations, field_faces_used);
-                }
-                pool->add(std::move(job));
-            }
-            drawn_known = true;
-        }
-    }
     // Pages drawn with their fields' values are written with no widget: a
     // form kept in the catalog would list fields that no page shows (and
     // ask viewers to draw them), so it is left out.
+    const bool draws = options.pages == page_handling::form_object && options.forms.draw_annotations;
     catalog_options root_options = options.catalog;
     if (draws) root_options.removed_keys.push_back("AcroForm");
-    std::size_t pooled = 0;  // forms taken from the pool
-    // The loop's second gathering only speaks and stops: the annotations,
-    // which are read silently, are the pool's already.
-    form_options check_options = options.forms;
-    check_options.draw_annotations = false;
-
-    if (draws && !drawn_known) {
-        for (std::size_t i = 0; i < state.entries.size(); ++i) {
-            if (!form_page_of(i)) continue;
-            const std::vector<form_annotation> annotations =
-                printable_annotations(state, state.entries[i].number);
-            note_drawn_appearances(annotations, drawn);
-            note_field_faces(annotations, field_faces_used);
-        }
-    }
-
-    if (options.number_added_objects) options.number_added_objects();
+    copy_server server(state, options, root_options, inherited, user, page_index, catalog, page_tree);
 
     user.set_caption("Writing objects");
     user.repaint();
@@ -465,171 +606,57 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         state.entries.empty() ? 0
                               : static_cast<int>(std::min<std::size_t>(state.entries.size() - 1, INT32_MAX)));
 
-    // Whether a page the catalog's open action names is gone from the output.
-    const auto lost_page = [&](std::int64_t number) {
-        const auto page = page_index.find(number);
-        if (page == page_index.end()) return false;
-        return options.pages == page_handling::form_object ||
-               (options.keep_page && !options.keep_page(page->second)) ||
-               (options.keep_object && !options.keep_object(number));
-    };
-    // A copied object under `n`: its value as the steps edited it, by the
-    // one serializer, or its source's bytes where none did.
-    const auto write_carried = [&](std::int64_t n, const carried_object& object) {
-        const std::optional<std::string> written = object.written();
-        out.add_copy({n, 0}, written ? std::string_view(*written) : object.text());
-    };
-    // The catalog as rewritten, through the hook and with an open action
-    // that leads nowhere left out.
-    const auto write_catalog = [&](std::int64_t n, std::string_view text) {
-        carried_object object(text);
-        if (options.copy_object) options.copy_object(n, object);
-        if (options.catalog.drop_stale_open_action &&
-            drop_stale_open_action(object.value(), state, lost_page, user))
-            object.mark_edited();
-        write_carried(n, object);
-    };
-    // A source object through the copy hook: whether the hook edited it.
-    const auto carried = [&](std::int64_t n, carried_object& object) {
-        if (!options.copy_object) return false;
-        options.copy_object(n, object);
-        return object.edited();
-    };
-    // The objects that wait for the tool's phase (after_phase).
-    std::vector<std::int64_t> waiting;
-    std::optional<std::string> waiting_catalog;
-    for (std::size_t i = 0; i < state.entries.size(); ++i) {
-        if (i % progress_interval == 0) {
-            user.set_progress_value(static_cast<int>(std::min<std::size_t>(i, INT32_MAX)));
-            user.repaint();
-        }
-        if (!live_row(state, i)) continue;
-        const xref_entry& entry = state.entries[i];
-        const std::int64_t n = entry.number;
-
-        if (catalog && n == *catalog) {
-            std::string text = new_root(state, n, root_options, options.ignore_bookmarks, user);
-            if (text.empty()) continue;
-            if (options.after_phase && options.after_phase(n, carried_object(text))) {
-                waiting_catalog = std::move(text);
-                continue;
-            }
-            write_catalog(n, text);
-            continue;
-        }
-
-        if (const auto page = page_index.find(n); page != page_index.end()) {
+    // Every page the output draws is read before the tool lays it out: its
+    // box, and what stops its form (a filter the list lacks) with the
+    // message, in the order of the source's objects. The forms themselves
+    // are built as the output reaches them.
+    if (options.pages == page_handling::form_object) {
+        server.form_inputs.resize(state.pages.size());
+        // The gathering only speaks and stops here: the annotations are read
+        // when the form is built.
+        form_options check_options = options.forms;
+        check_options.draw_annotations = false;
+        for (std::size_t i = 0; i < state.entries.size(); ++i) {
+            if (!live_row(state, i)) continue;
+            const std::int64_t n = state.entries[i].number;
+            if (catalog && n == *catalog) continue;
+            const auto page = page_index.find(n);
+            if (page == page_index.end()) continue;
             const std::size_t p = page->second;
             if (options.keep_page && !options.keep_page(p)) continue;
-            if (options.keep_object && !options.keep_object(n)) continue;
-            if (options.pages == page_handling::form_object) {
-                form_result form;
-                if (pool && pooled < pool->size() && pool->number(pooled) == n) {
-                    const std::size_t k = pooled++;
-                    form_job check = gather_form(state, pool->input(k), check_options, user, filter_warning);
-                    form = check.failed ? std::move(*check.failed) : pool->take(k);
-                } else {
-                    form = newc_xobj(state, n, p, inherited, options.forms, user, filter_warning);
-                }
-                if (!form.ok) return fail(form.error);
-                out.add_copy({n, 0}, form.text);
-                forms[p] = form.geometry;
-                last_form = form.geometry;
-                page_written[p] = true;
-                continue;
-            }
-            // Read before the page's text is fetched, which a lookup may replace.
-            const int turn = options.pages == page_handling::copy ? 0 : page_view(state, n, user).turn();
-            const std::string_view source = get_object(state, n, user);
-            if (source.empty()) continue;
-            if (options.pages == page_handling::copy) {
-                std::optional<std::string> rewritten;
-                if (options.rewrite_page) {
-                    // Kept: the hook's lookups may replace the buffer the
-                    // page's text stands in.
-                    const std::string own(source);
-                    carried_object page_value(own);
-                    options.rewrite_page(p, n, page_value);
-                    if (page_value.edited() && make_turn_whole(state, page_value.value()))
-                        page_value.mark_edited();
-                    rewritten = page_value.written();
-                }
-                if (!rewritten) rewritten = with_whole_turn(state, n, source);
-                out.add_copy({n, 0}, rewritten ? std::string_view(*rewritten) : source);
-            } else {
-                page_rewrite_input input;
-                input.parent = page_tree;
-                if (p < state.page_dim.size()) input.box = state.page_dim[p];
-                input.inherited = inherited;
-                input.page = n;
-                input.turn = turn;
-                input.box_exchanged = state.options.rotation_swap;
-                out.add_copy({n, 0}, new_object(state, n, input,
-                                                options.pages == page_handling::page_full
-                                                    ? page_object_form::full
-                                                    : page_object_form::parent_only,
-                                                user));
-            }
+            form_input input = page_form_input(state, n, p, inherited, options.forms, user);
+            form_job check = gather_form(state, input, check_options, user, filter_warning);
+            if (check.failed) return fail(check.failed->error);
+            forms[p] = *input.box;
+            last_form = forms[p];
             page_written[p] = true;
-            continue;
+            server.form_inputs[p] = std::move(input);
         }
-
-        const auto appearance = drawn.find(n);
-        if (content_streams.count(n) != 0 && appearance == drawn.end()) continue;
-        if (options.keep_object && !options.keep_object(n)) continue;
-        const std::string_view text = get_object(state, n, user);
-        // An object the reader could not deliver stays a free entry.
-        if (text.empty()) continue;
-        if (describes_source_layout(state, n, text)) continue;
-        // Read once for the hooks that ask for its value, and only then.
-        carried_object object(text);
-        if (options.after_phase && options.after_phase(n, object)) {
-            waiting.push_back(n);
-            continue;
+    } else {
+        for (std::size_t p = 0; p < state.pages.size(); ++p) {
+            if (options.keep_page && !options.keep_page(p)) continue;
+            page_written[p] = true;
         }
-        if (appearance != drawn.end()) {
-            if (appearance->second.needed())
-                out.add_copy({n, 0}, repaired_appearance(text, appearance->second));
-            else
-                out.add_copy({n, 0}, text);
-            if (!file.ok()) break;
-            continue;
-        }
-        if (carried(n, object)) {
-            write_carried(n, object);
-            if (!file.ok()) break;
-            continue;
-        }
-        // A kept page tree node passes its turn on to its pages.
-        if (options.pages == page_handling::copy && options.catalog.keep_pages) {
-            if (const auto whole = with_whole_turn(state, n, text)) {
-                out.add_copy({n, 0}, *whole);
-                if (!file.ok()) break;
-                continue;
-            }
-        }
-        out.add_copy({n, 0}, text);
-        if (!file.ok()) break;
     }
-
-    for (std::size_t f = 0; f < field_faces_used.size() && file.ok(); ++f) {
-        if (!field_faces_used[f]) continue;
-        // The reader set the font's three numbers aside for the fields'
-        // appearances, which name it.
-        object_numbers set_aside(field_font_number(state, f));
-        write_font(out, load_mark_font(field_faces[f]), reserve_font_objects(set_aside));
-    }
-
-    if (file.ok() && options.added_objects) {
-        for (const auto& [number, object] : options.added_objects()) write_carried(number, object);
-    }
-
     // A page tree may list one page object twice; both places show its form.
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
         const auto first = page_index.find(state.pages[i].number);
         if (first == page_index.end() || first->second == i) continue;
         forms[i] = forms[first->second];
         page_written[i] = page_written[first->second];
+    }
+
+    if (options.number_added_objects) options.number_added_objects();
+
+    // The catalog and the document's information come first; the rest
+    // follows as they and the tool's pages reach it.
+    std::optional<reference> info_name;
+    if (catalog) out.graft({0, *catalog});
+    if (const auto info = trailer_info(state.trailer_object)) {
+        if (server.target(0, info->number, info->generation)) {
+            out.graft({0, info->number});
+            info_name = *info;
+        }
     }
 
     if (file.ok() && phase) {
@@ -644,22 +671,31 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
         if (message) return fail(std::move(*message));
     }
 
-    for (const std::int64_t n : waiting) {
-        if (!file.ok()) break;
-        const std::string_view text = get_object(state, n, user);
-        if (text.empty()) continue;
-        carried_object object(text);
-        carried(n, object);
-        write_carried(n, object);
+    if (file.ok() && options.added_objects) {
+        for (auto& [number, object] : options.added_objects())
+            server.added.emplace(number, std::move(object));
     }
-    if (waiting_catalog && file.ok()) write_catalog(*catalog, *waiting_catalog);
+    if (file.ok()) {
+        server.build_ahead(out.pending_grafts(), options.parallel_forms);
+        // The faces the drawn fields are set in, under the numbers the reader
+        // set aside for them, written where a drawn field names one.
+        for (std::size_t f = 0; f < server.field_faces_used.size(); ++f) {
+            if (!server.field_faces_used[f] || state.field_fonts <= 0) continue;
+            object_numbers set_aside(field_font_number(state, f));
+            write_font(out, load_mark_font(field_faces[f]), reserve_font_objects(set_aside));
+        }
+        out.write_grafts(server);
+    }
+    if (server.error) return fail(std::move(*server.error));
 
     if (file.ok()) {
         user.set_caption("Writing Cross Reference Table");
         user.repaint();
         // The document's information and identifier stay with it.
         const pdf_object kept = kept_trailer_entries(
-            state.trailer_object, [&out](std::int64_t n) { return out.written(n); }, state.mb.digest());
+            state.trailer_object,
+            [&](std::int64_t n) { return info_name && n == info_name->number && out.written(n); },
+            state.mb.digest());
         if (auto message = out.close(root.value_or(reference{}), xref_layout::complete, kept))
             return fail(std::move(*message));
     }

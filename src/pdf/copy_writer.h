@@ -1,13 +1,15 @@
 #pragma once
 // The copy-writer: the one output skeleton every tool that copies a source
 // PDF writes its result on. In order: the header ("%PDF-1.4", or the input's
-// higher version, pdf_version.h); the source objects, in the reader's
-// index order (the catalog rewritten to point at the new page tree, each
-// page either turned into a form object, rewritten as a page of the new
-// flat tree, or copied); the tool's own objects (mark font, page tree,
-// sheet pages), written by the tool's phase; then a classic
-// cross-reference table, the trailer, "startxref" and "%%EOF". What
-// differs between tools is a copy_writer_options value.
+// higher version, pdf_version.h); the tool's own objects (mark font, page
+// tree, sheet pages), written by the tool's phase; the source objects that
+// the catalog, the trailer's /Info and the tool's objects reach, pulled
+// through the output document's graft map (the catalog rewritten to point
+// at the new page tree, each page either turned into a form object,
+// rewritten as a page of the new flat tree, or copied); then a classic
+// cross-reference table, the trailer, "startxref" and "%%EOF". What is
+// written is what is reached: nothing else decides what a copy leaves out.
+// What differs between tools is a copy_writer_options value.
 //
 // The copy and the tool speak of objects in the source's terms: a source
 // object by its number there (a page's form object by the page's), an
@@ -67,13 +69,6 @@ struct copy_writer_options {
     // the calling thread (for comparison and for debugging). The default
     // is on unless the environment sets ORVANE_SEQUENTIAL_FORMS to 1.
     bool parallel_forms = !sequential_forms_requested();
-    // With form objects the pages' content streams live in the forms; the
-    // source's own stream objects are then left out.
-    bool leave_out_content_streams = true;
-    // The object selection (document pages: the objects the kept pages and
-    // the catalog reach). Empty: every object is kept. The catalog is always
-    // written.
-    std::function<bool(std::int64_t number)> keep_object;
     // The pages the output keeps, by page index. Empty: every page.
     std::function<bool(std::size_t page_index)> keep_page;
     // The caption of the tool's phase, e.g. "Writing Tile objects.".
@@ -84,35 +79,32 @@ struct copy_writer_options {
     // The main menu's "ignore bookmarks" box, read when the file is written.
     bool ignore_bookmarks = false;
     // The bookmark and link carry-over (carry_over::copy_object): every
-    // object copied in no other way is handed to it as a value, read when
-    // the hook first asks for it, to edit where it stands; an edited value
-    // is written by the one serializer, an object left alone as its
-    // source's bytes. The rewritten catalog goes through it too, for the
-    // destinations it holds in place (an open action, named destinations).
-    // Empty: objects are copied as they stand.
+    // object copied in no other way is handed to it, one at a time as the
+    // output reaches it, as a value read when the hook first asks for it,
+    // to edit where it stands; an edited value is written by the one
+    // serializer, an object left alone as its source's bytes. The rewritten
+    // catalog goes through it too, for the destinations it holds in place
+    // (an open action, named destinations). Empty: objects are copied as
+    // they stand.
     std::function<void(std::int64_t number, carried_object& object)> copy_object;
     // Objects added beside the source's (the carry-over's copies of
     // appearances shared by pages placed in different turns, and of
     // annotations): number_added_objects is called before the copy, so that
     // the objects copied can name them, and they take new numbers (the
     // tool's `numbers`, which its phase goes on after); added_objects then
-    // gives them, written after the source's: each a source object as a
-    // value, edited where it stands, under the number given, written as
-    // every copied object is. Empty: none.
+    // gives them, after the phase: each a source object as a value, edited
+    // where it stands, under the number given, written as every copied
+    // object is where the output reaches it. Empty: none.
     std::function<void()> number_added_objects;
     std::function<std::vector<std::pair<std::int64_t, carried_object>>()> added_objects;
     // With page_handling::copy: a source page handed as a value to edit or
     // replace (tools that rewrite chosen pages in place); a page left alone
     // is copied as it stands. Empty: every page is copied.
     std::function<void(std::size_t page_index, std::int64_t number, carried_object& page)> rewrite_page;
-    // Objects written after the tool's phase rather than in the copy, each
-    // through copy_object (the catalog too, rewritten first): the
-    // destinations of a tool whose phase lays out its sheets can follow
-    // their pages only once it is known which sheet shows which page, which
-    // `places` records as the phase adds its pages. Each object is handed
-    // over as a value, read when the hook first asks for it, to decide on
-    // by what it holds. Empty: none wait; null: nothing is recorded.
-    std::function<bool(std::int64_t number, const carried_object& object)> after_phase;
+    // Where the tool's phase drew each page, as it adds its pages (null:
+    // not recorded). Every source object is written after the phase, as
+    // the output reaches it, so a destination the copy hook carries can
+    // follow its page to the sheet that shows it.
     std::shared_ptr<page_places> places;
     // Called once every byte of the output is written, before it takes the
     // place of an earlier file of its name: a text stops the output, which
@@ -195,7 +187,8 @@ std::optional<reference> catalog_reference(const reader_state& state);
 // kept byte for byte; no entries when it has neither. A broken /ID (no
 // array of two well-formed strings) is not copied: a new one is written
 // instead, made from `source_digest`, the digest of the source's bytes.
-pdf_object kept_trailer_entries(std::string_view trailer, const std::function<bool(std::int64_t number)>& written,
+pdf_object kept_trailer_entries(std::string_view trailer,
+                                const std::function<bool(std::int64_t number)>& written,
                                 std::uint64_t source_digest);
 
 // Whether an /ID value can be copied as it stands: an array of two strings,

@@ -4,11 +4,35 @@
 #include <cmath>
 #include <vector>
 
+#include "base/limits.h"
 #include "geometry/number_text.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
 
 namespace orvane::pdf {
+
+namespace {
+
+bool holds_destination_at(const pdf_object& value, int depth) {
+    if (depth > base::limits::max_tree_depth) return false;
+    if (value.is_array()) {
+        const std::vector<pdf_object>& items = value.items();
+        if (items.size() >= 2 && items[1].is_name() && may_be_view_name(items[1].name_text())) return true;
+        for (const pdf_object& item : items)
+            if ((item.is_array() || item.is_dictionary()) && holds_destination_at(item, depth + 1))
+                return true;
+        return false;
+    }
+    if (!value.is_dictionary()) return false;
+    for (const dictionary_entry& e : value.entries())
+        if ((e.value.is_array() || e.value.is_dictionary()) && holds_destination_at(e.value, depth + 1))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool holds_destination(const pdf_object& value) { return holds_destination_at(value, 0); }
 
 std::optional<destination_page> page_of_destination(std::string_view array) {
     const std::vector<std::string_view> items = array_items(array);

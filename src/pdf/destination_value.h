@@ -35,6 +35,11 @@ bool is_fit_name(std::string_view value);
 // pages.
 inline bool may_be_view_name(std::string_view name) { return name == "XYZ" || name.starts_with("Fit"); }
 
+// Whether a value holds a destination array at any depth (an outline
+// item's /Dest, a link's action, a name tree's leaf): an array whose second
+// item names a view ("/XYZ", "/Fit...").
+bool holds_destination(const pdf_object& value);
+
 // The spot a destination array opens its page at: /XYZ's left and top,
 // the line of /FitH or /FitV (one coordinate), the middle of /FitR's box;
 // neither for /Fit or null coordinates.

@@ -40,17 +40,18 @@ void write_font(pdf_output& out, const mark_font& font, const font_objects& at) 
     // The generated texts are written as they stand but for the entry that
     // names the next object; the font program's stream already carries its
     // /Length and its closing keywords.
+    // Written where a page sets text in it: a sheet without marks names none.
     pdf_object dictionary = font.dictionary;
     dictionary.set("FontDescriptor",
                    pdf_object::reference_to(at.descriptor.number, at.descriptor.generation));
-    out.add(at.dictionary, dictionary);
+    out.add_when_reached(at.dictionary, std::move(dictionary));
     pdf_object descriptor = font.descriptor;
     descriptor.set("FontFile2", pdf_object::reference_to(at.file.number, at.file.generation));
-    out.add(at.descriptor, descriptor);
+    out.add_when_reached(at.descriptor, std::move(descriptor));
     std::string_view program = font.file_body;
     constexpr std::string_view closing = "\rendobj";
     if (program.ends_with(closing)) program.remove_suffix(closing.size());
-    out.add_text(at.file, program);
+    out.add_text_when_reached(at.file, std::string(program));
 }
 
 reference write_font(pdf_output& out, const mark_font& font) {

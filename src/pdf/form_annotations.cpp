@@ -43,7 +43,8 @@ std::optional<std::array<double, count>> number_array(reader_state& state, const
 // reference), its corners put in order.
 std::optional<geometry::rect> box_of(reader_state& state, const pdf_object* value) {
     if (!value) return std::nullopt;
-    return read_rect(*value, [&state](const pdf_object& v) -> const pdf_object& { return pdf::resolved(state, v); });
+    return read_rect(*value,
+                     [&state](const pdf_object& v) -> const pdf_object& { return pdf::resolved(state, v); });
 }
 
 bool is_stream(reader_state& state, const pdf_object& value) {
@@ -71,7 +72,8 @@ std::optional<reference> normal_appearance(reader_state& state, const pdf_object
 
 }  // namespace
 
-std::optional<std::array<double, 6>> appearance_placement(const geometry::rect& rect, const geometry::rect& bbox,
+std::optional<std::array<double, 6>> appearance_placement(const geometry::rect& rect,
+                                                          const geometry::rect& bbox,
                                                           const std::array<double, 6>& matrix) {
     const auto& m = matrix;
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
@@ -178,24 +180,20 @@ void note_field_faces(const std::vector<form_annotation>& annotations, std::vect
     }
 }
 
+void repair_appearance(pdf_object& dictionary, const appearance_repair& repair) {
+    if (repair.bbox) dictionary.set("BBox", box_value(*repair.bbox));
+    if (repair.subtype) dictionary.set("Subtype", pdf_object::name("Form"));
+}
+
 std::string repaired_appearance(std::string_view text, const appearance_repair& repair) {
-    std::string out(text);
-    if (repair.bbox) out = with_entry(out, "BBox", box_value(*repair.bbox));
-    if (repair.subtype) out = with_entry(out, "Subtype", pdf_object::name("Form"));
-    return out;
+    if (!repair.needed()) return std::string(text);
+    object_text_parts parts = parse_object_text(text);
+    if (!parts.value.is_dictionary()) return std::string(text);
+    repair_appearance(parts.value, repair);
+    return parts.write();
 }
 
 namespace {
-
-// A value of the page's resources as the form holds it: as the source has
-// it, but never with a comment (which would end at a line end the source
-// may not give) nor a string that never closes (which would take the
-// entries after it): such a value is read again from its text without them.
-pdf_object kept_value(const pdf_object& value) {
-    const std::string_view source = value.source();
-    if (!source.empty() && source.find_first_of("%(") == std::string_view::npos) return value;
-    return pdf_object::parse_owned(one_line_value(value.write()));
-}
 
 // The subdictionary `key` of a resource dictionary (a referenced one taken
 // in place, so the object it names, which other pages may share, stays as
@@ -205,7 +203,7 @@ pdf_object merged_entry(reader_state& state, const pdf_object& dict, std::string
     if (!given || given->entries().empty()) return added;
     pdf_object merged =
         pdf_object::dictionary(made_blanks::between, given->entries().size() + added.entries().size());
-    for (const dictionary_entry& e : given->entries()) merged.add(e.key, kept_value(e.value));
+    for (const dictionary_entry& e : given->entries()) merged.add(e.key, joinable_value(e.value));
     for (const dictionary_entry& e : added.entries()) merged.add(e.key, e.value);
     return merged;
 }
@@ -264,7 +262,7 @@ pdf_object with_annotation_xobjects(reader_state& state, const pdf_object& resou
     pdf_object out = pdf_object::dictionary(made_blanks::between, dict.entries().size() + 2);
     for (const dictionary_entry& e : dict.entries()) {
         if (e.key == "XObject" || (e.key == "Font" && fonts)) continue;
-        out.add(e.key, kept_value(e.value));
+        out.add(e.key, joinable_value(e.value));
     }
     out.add("XObject", merged_entry(state, dict, "XObject", std::move(added)));
     if (fonts) out.add("Font", merged_entry(state, dict, "Font", std::move(added_fonts)));

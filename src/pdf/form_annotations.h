@@ -26,7 +26,7 @@ namespace orvane::pdf {
 // as an annotation all the same; drawn with `Do` it is refused ("XObject
 // subtype is missing") and the field's value vanishes.
 struct appearance_repair {
-    bool subtype = false;                       // "/Subtype /Form" is added
+    bool subtype = false;                // "/Subtype /Form" is added
     std::optional<geometry::rect> bbox;  // the /BBox added: the /Rect's size from 0 0
     bool needed() const { return subtype || bbox.has_value(); }
 };
@@ -36,7 +36,7 @@ struct appearance_repair {
 // form asks for fresh ones).
 struct form_annotation {
     std::optional<reference> stream;  // the normal appearance stream; none for a drawing
-    std::string name;    // its name in the form's /XObject resources (its font's in /Font), without "/"
+    std::string name;  // its name in the form's /XObject resources (its font's in /Font), without "/"
     // [a b c d e f]: the appearance onto the annotation's /Rect.
     std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
     appearance_repair repair;
@@ -47,7 +47,8 @@ struct form_annotation {
 // by its `matrix`, the bounding box of that, scaled and moved onto the
 // rectangle. nullopt when either box has no
 // area or a number is not finite: such an appearance shows nothing.
-std::optional<std::array<double, 6>> appearance_placement(const geometry::rect& rect, const geometry::rect& bbox,
+std::optional<std::array<double, 6>> appearance_placement(const geometry::rect& rect,
+                                                          const geometry::rect& bbox,
                                                           const std::array<double, 6>& matrix);
 
 // The annotations of page object `page` that a viewer prints, in /Annots
@@ -71,8 +72,10 @@ void note_drawn_appearances(const std::vector<form_annotation>& annotations,
 // drawings of `annotations` set their values in.
 void note_field_faces(const std::vector<form_annotation>& annotations, std::vector<bool>& used);
 
-// The appearance stream object `text` (header to "endobj") with the entries
-// the repair adds; the stream's data stays byte for byte.
+// The appearance stream's dictionary with the entries the repair adds.
+void repair_appearance(pdf_object& dictionary, const appearance_repair& repair);
+// The appearance stream object `text` (header to "endobj") so repaired; the
+// stream's data stays byte for byte.
 std::string repaired_appearance(std::string_view text, const appearance_repair& repair);
 
 // `resources` (the form's resource dictionary, or null) with an /XObject

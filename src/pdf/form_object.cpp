@@ -25,7 +25,8 @@ constexpr char cr = '\r';
 // The filter names of a stream: "/FlateDecode" gives one, an array gives
 // them in order. A /Filter that names another object is read from it.
 // `object_text` is object `number`'s text, fetched for its message.
-std::vector<std::string> filter_names(reader_state& state, std::int64_t number, std::string_view object_text) {
+std::vector<std::string> filter_names(reader_state& state, std::int64_t number,
+                                      std::string_view object_text) {
     std::vector<std::string> names;
     pdf_object own;
     const pdf_object& stream = object_once(state, number, object_text, own);
@@ -137,7 +138,6 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     }
     result.geometry = *page.box;
     const geometry::rect& g = result.geometry;
-    const reference at{page.number, 0};
 
     // The page's box, moved to the origin by the matrix.
     pdf_object form = pdf_object::dictionary(made_blanks::between, 8);
@@ -152,7 +152,8 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
 
     const bool annotations = !job.annotations.empty();
     if (page.contents.empty() && !annotations) {
-        result.text = stream_object_text(at, std::move(form), {}, stream_line_end::in_bytes);
+        form.add("Length", pdf_object::integer(0));
+        result.dictionary = std::move(form);
         result.ok = true;
         return result;
     }
@@ -195,7 +196,7 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
         content += cr;
         append_annotation_content(content, job.annotations);
     }
-    const std::string packed = deflate(content);
+    std::string packed = deflate(content);
 
     if (annotations) {
         form.add("Resources", job.annotation_resources);
@@ -212,7 +213,9 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
                                       one_line_value(page.resources.write()), unclosed_string::drop)));
     }
     form.add("Filter", pdf_object::name("FlateDecode"));
-    result.text = stream_object_text(at, std::move(form), packed);
+    form.add("Length", pdf_object::integer(static_cast<std::int64_t>(packed.size())));
+    result.dictionary = std::move(form);
+    result.data = std::move(packed);
     result.ok = true;
     return result;
 }

@@ -47,8 +47,8 @@ struct form_options {
 
 // What the converter takes of one page.
 struct form_input {
-    std::int64_t number = 0;            // the page object's number, the form's too
-    std::optional<geometry::rect> box;  // page_dim: the displayed box
+    std::int64_t number = 0;             // the page object's number, the form's too
+    std::optional<geometry::rect> box;   // page_dim: the displayed box
     std::vector<std::int64_t> contents;  // cxstream: the content streams, by number
     pdf_object resources;                // the resource dictionary; null for none
     int rotation = 0;
@@ -56,7 +56,10 @@ struct form_input {
 
 struct form_result {
     bool ok = false;
-    std::string text;         // the object, header to "endobj", no line end after it
+    // The form's dictionary (/Length set) and its stream's bytes, which the
+    // output writes under the page's name.
+    pdf_object dictionary;
+    std::string data;
     geometry::rect geometry;  // the converted page's box, in points
     std::string error;        // the message to show when not ok
 };

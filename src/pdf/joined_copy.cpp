@@ -6,6 +6,7 @@
 
 #include "base/atomic_output.h"
 #include "base/file_io.h"
+#include "pdf/carried_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_cache.h"
@@ -28,17 +29,23 @@ std::int64_t leading(std::string_view text) {
 
 // Serves the output's graft map: input i's objects under key (i, n), with
 // their references in i's numbers; a page placed again under key
-// (inputs + i, k), the k-th copy of input i's pages. Number `alias` of each
-// input (one above every object it holds) stands for the new page tree.
+// (inputs + i, k), the k-th copy of input i's pages; the new page tree under
+// key (2 * inputs, 0), for which number `alias` of each input (one above
+// every object it holds) and, with a page plan, its old tree nodes stand.
 class joined_server : public graft_server {
 public:
     joined_server(std::vector<reader_state>& inputs, bool planned, base::user_port& user)
-        : written(inputs.size()), tree_nodes(inputs.size()), page_index(inputs.size()), old_root(inputs.size()),
-          old_catalog(inputs.size()), inputs_(inputs), planned_(planned), user_(user) {}
+        : page_index(inputs.size()),
+          old_root(inputs.size()),
+          old_catalog(inputs.size()),
+          inputs_(inputs),
+          planned_(planned),
+          user_(user) {}
 
     std::uint32_t copy_space(std::size_t input) const {
         return static_cast<std::uint32_t>(inputs_.size() + input);
     }
+    graft_key new_tree() const { return {static_cast<std::uint32_t>(2 * inputs_.size()), 0}; }
     static std::int64_t alias(const reader_state& state) { return state.last_obj + 1; }
     // The k-th page placed again of `input`: its page index there.
     std::int64_t add_copy(std::size_t input, std::int64_t page) {
@@ -47,72 +54,79 @@ public:
         return static_cast<std::int64_t>(copies_[input].size() - 1);
     }
 
-    graft_text serve(graft_key key, std::string& room) override {
+    served_object serve(graft_key key) override {
+        current_.reset();
         if (key.source >= inputs_.size()) {
             const std::size_t i = key.source - inputs_.size();
-            reader_state& state = inputs_[i];
-            const std::int64_t n = copies_[i][static_cast<std::size_t>(key.number)];
-            room = new_object(state, n, rewrite(i, n), page_object_form::parent_only, user_);
-            return {room, std::nullopt, static_cast<std::uint32_t>(i), nullptr};
+            return serve_page(i, copies_[i][static_cast<std::size_t>(key.number)]);
         }
         const std::size_t i = key.source;
         const std::int64_t n = key.number;
         reader_state& state = inputs_[i];
-        graft_text text{get_object(state, n, user_), std::nullopt, key.source, &state.mb};
-        if (planned_ && page_index[i].count(n)) {
-            // The old tree is gone: the page names the new one (through its
-            // old root's number, which stands for it) and takes what it
-            // inherited as its own.
-            room = new_object(state, n, rewrite(i, n), page_object_form::parent_only, user_);
-            text.text = room;
-            text.file = nullptr;
-            return text;
-        }
-        if ((n == old_catalog[i] && i == 0) || (!planned_ && n == old_root[i])) {
-            object_text_parts parts = cached_parts(state, n, text.text);
-            make_turn_whole(state, parts.value);
-            parts.value.set(n == old_catalog[i] ? "Pages" : "Parent", pdf_object::reference_to(alias(state)));
-            std::string edited = parts.write();
-            room = std::move(edited);
-            text.text = room;
-            text.file = nullptr;
-            return text;
+        // The old tree is gone: a placed page names the new one (through its
+        // old root's number, which stands for it) and takes what it inherited
+        // as its own.
+        if (planned_ && page_index[i].count(n)) return serve_page(i, n);
+        const std::string_view text = get_object(state, n, user_);
+        if (text.empty()) return served_object::nothing();
+        current_.emplace(text);
+        carried_object& object = *current_;
+        if (n == old_catalog[i] || (!planned_ && n == old_root[i])) {
+            object.value().set(n == old_catalog[i] ? "Pages" : "Parent",
+                               pdf_object::reference_to(alias(state)));
+            object.mark_edited();
         }
         // A page or tree node carried as it stands takes its turn as a whole
         // number.
-        if (auto whole = with_whole_turn(state, n, text.text)) {
-            room = std::move(*whole);
-            text.text = room;
-            text.file = nullptr;
-        }
-        return text;
+        make_turn_whole(state, object);
+        return served(object, i);
     }
 
-    std::optional<graft_key> target(std::uint32_t source, std::int64_t number) override {
-        const reader_state& state = inputs_[source];
-        if (written[source].count(number) || (planned_ && tree_nodes[source].count(number)) ||
-            number == alias(state))
-            return graft_key{source, number};
-        return std::nullopt;
+    std::optional<graft_key> target(std::uint32_t source, std::int64_t number,
+                                    std::int64_t generation) override {
+        reader_state& state = inputs_[source];
+        if (number == alias(state)) return new_tree();
+        if (!names_current_object(state, number, generation)) return std::nullopt;
+        // The other inputs' catalogs are not copied.
+        if (number == old_catalog[source] && source > 0) return std::nullopt;
+        if (planned_ && !page_index[source].count(number) && is_tree_node(state, number)) return new_tree();
+        return graft_key{source, number};
     }
 
-    std::vector<std::unordered_set<std::int64_t>> written, tree_nodes;
     std::vector<std::unordered_map<std::int64_t, std::size_t>> page_index;
     std::vector<std::int64_t> old_root, old_catalog;
 
 private:
-    page_rewrite_input rewrite(std::size_t i, std::int64_t n) {
+    bool is_tree_node(reader_state& state, std::int64_t n) {
+        if (n == old_root[&state - inputs_.data()]) return true;
+        const std::string_view text = find_object(state, n);
+        if (text.find("Pages") == std::string_view::npos) return false;
+        pdf_object own;
+        const pdf_object* type = object_once(state, n, text, own).get("Type");
+        return type && type->is_name("Pages");
+    }
+
+    served_object serve_page(std::size_t i, std::int64_t n) {
+        reader_state& state = inputs_[i];
         page_rewrite_input input;
         input.parent = old_root[i];  // stands for the new tree
-        input.inherited = reader_attributes(inputs_[i], user_);
+        input.inherited = reader_attributes(state, user_);
         input.page = n;
-        return input;
+        auto parts = rewritten_page_object(state, n, input, page_object_form::parent_only, user_);
+        if (!parts) return served_object::nothing();
+        current_.emplace(find_object(state, n), std::move(*parts), true);
+        return served(*current_, i);
+    }
+
+    served_object served(const carried_object& object, std::size_t i) {
+        return served_object::of(object, static_cast<std::uint32_t>(i), &inputs_[i].mb);
     }
 
     std::vector<reader_state>& inputs_;
     bool planned_;
     base::user_port& user_;
     std::vector<std::vector<std::int64_t>> copies_;
+    std::optional<carried_object> current_;
 };
 
 }  // namespace
@@ -137,51 +151,29 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
     for (reader_state& input : inputs) version.add_input(input.mb.view(), catalog_object(input));
     file.write(version.header() + "\r");
 
-    // What is written of each input is decided before any reference is
-    // mapped, so a reference to an object left out becomes null; the
-    // objects are numbered in the order the inputs list them.
     joined_server from(inputs, planned, user);
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         reader_state& state = inputs[i];
         from.old_root[i] = leading(state.pages_object);
         from.old_catalog[i] = leading(state.root_object);
-        for (std::size_t k = 0; k < state.pages.size(); ++k) from.page_index[i].emplace(state.pages[k].number, k);
-        for (std::size_t e = 0; e < state.entries.size(); ++e) {
-            if (!live_row(state, e)) continue;
-            const xref_entry& entry = state.entries[e];
-            const std::string_view text = get_object(state, entry.number, user);
-            if (text.empty()) continue;
-            pdf_object own;
-            const pdf_object& value = object_once(state, entry.number, text, own);
-            const pdf_object* type = value.get("Type");
-            if (type && (type->is_name("XRef") || type->is_name("ObjStm"))) continue;
-            if (value.has("Linearized")) continue;
-            if (entry.number == from.old_catalog[i] && i > 0) continue;
-            if (type && type->is_name("Pages")) {
-                from.tree_nodes[i].insert(entry.number);
-                if (planned) continue;
-            }
-            from.written[i].insert(entry.number);
-            out.graft({static_cast<std::uint32_t>(i), entry.number});
-        }
+        for (std::size_t k = 0; k < state.pages.size(); ++k)
+            from.page_index[i].emplace(state.pages[k].number, k);
     }
-    if (from.written[0].count(from.old_catalog[0]) == 0) return fail("Not a valid PDF.");
+    if (find_object(inputs[0], from.old_catalog[0]).empty()) return fail("Not a valid PDF.");
+    // What is written is what the first input's catalog and the new page
+    // tree reach, numbered in that order.
     const reference catalog = out.graft({0, from.old_catalog[0]});
     const reference root = out.reserve();
+    out.bind(from.new_tree(), root);
     std::vector<reference> kids;
     std::int64_t count = 0;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        out.bind({static_cast<std::uint32_t>(i), joined_server::alias(inputs[i])}, root);
-        if (planned) {
-            for (const std::int64_t node : from.tree_nodes[i]) out.bind({static_cast<std::uint32_t>(i), node}, root);
-        } else if (const auto kid = out.grafted({static_cast<std::uint32_t>(i), from.old_root[i]})) {
-            kids.push_back(*kid);
+    if (!planned) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            if (find_object(inputs[i], from.old_root[i]).empty()) continue;
+            kids.push_back(out.graft({static_cast<std::uint32_t>(i), from.old_root[i]}));
             count += static_cast<std::int64_t>(inputs[i].pages.size());
         }
-    }
-    out.write_grafts(from);
-
-    if (planned) {
+    } else {
         std::vector<std::unordered_set<std::size_t>> placed(inputs.size());
         for (const auto& p : *plan) {
             reader_state& state = inputs[p.input];
@@ -197,8 +189,8 @@ copy_result write_joined_copy(const std::filesystem::path& pdf_out, std::vector<
             // as written, under a number of its own.
             kids.push_back(out.graft({from.copy_space(p.input), from.add_copy(p.input, n)}));
         }
-        out.write_grafts(from);
     }
+    out.write_grafts(from);
     out.add_page_tree(root, kids, count);
     if (file.ok()) {
         if (auto message = out.close(catalog)) return fail(*message);

@@ -95,8 +95,8 @@ struct pdf_object_parts {
     // its entries or items in order, with the blanks it was made with. Kept
     // apart from the writer of edited source values, as pages made by the
     // thousand come this way.
-    static void write_made(const pdf_object& v, std::string& out);
-    static void write_value(const pdf_object& v, std::string& out);
+    static void write_made(const pdf_object& v, std::string& out, const reference_writer* map);
+    static void write_value(const pdf_object& v, std::string& out, const reference_writer* map);
     static pdf_object& take_inside(pdf_object& self, pdf_object& other) noexcept;
 
     // Whether two entries share a key: a dictionary of a few keys is told
@@ -268,6 +268,20 @@ inline void append_piece(std::string& out, std::string_view piece) {
         is_regular(static_cast<unsigned char>(piece.front())))
         out += ' ';
     out.append(piece);
+}
+
+// The same for bytes of a source value, which may hold references: written
+// as `map` writes them where there is one. A reference is mapped to digits
+// or to "null", so the blank rule reads the bytes as they were.
+inline void append_source(std::string& out, std::string_view piece, const reference_writer* map) {
+    if (!map) {
+        append_piece(out, piece);
+        return;
+    }
+    if (!out.empty() && !piece.empty() && is_regular(static_cast<unsigned char>(out.back())) &&
+        is_regular(static_cast<unsigned char>(piece.front())))
+        out += ' ';
+    map->bytes(out, piece);
 }
 
 // The items of the containers being read, gathered in vectors kept from
@@ -537,7 +551,8 @@ private:
         // more of a token.
         std::size_t g_end = g;
         while (g_end < n && is_decimal_digit(text_[g_end])) ++g_end;
-        if (g_end == g || (g_end < n && is_regular(static_cast<unsigned char>(text_[g_end])))) return std::nullopt;
+        if (g_end == g || (g_end < n && is_regular(static_cast<unsigned char>(text_[g_end]))))
+            return std::nullopt;
         const std::string_view generation = text_.substr(g, g_end - g);
         // Most numbers are followed by another that closes no reference
         // ("0 0 612 792"): the generation's value is read only once the "R"
@@ -781,7 +796,9 @@ pdf_object pdf_object::string_of(std::string_view bytes) {
     return string_text(std::move(out));
 }
 
-pdf_object pdf_object::string_text(std::string token) { return made_scalar(object_kind::string, token, 0, 0); }
+pdf_object pdf_object::string_text(std::string token) {
+    return made_scalar(object_kind::string, token, 0, 0);
+}
 
 pdf_object pdf_object::reference_to(std::int64_t number, std::int64_t generation) {
     char text[number_room];
@@ -998,27 +1015,46 @@ namespace {
 // A key the dictionary did not have is written "/Key value", as the
 // editors have always added entries; a value put in place of another goes
 // straight after its key, apart from it only where they would run together.
-void write_entry(std::string& out, const dictionary_entry& e) {
+void write_entry(std::string& out, const dictionary_entry& e, const reference_writer* map) {
     out += '/';
     out += e.key;
     if (e.end == 0) out += ' ';
-    e.value.write_to(out);
+    if (map)
+        e.value.write_to(out, *map);
+    else
+        e.value.write_to(out);
 }
 
 }  // namespace
 
-void pdf_object::write_to(std::string& out) const {
+void pdf_object::write_to(std::string& out) const { write_mapped(out, nullptr); }
+
+void pdf_object::write_to(std::string& out, const reference_writer& map) const { write_mapped(out, &map); }
+
+void pdf_object::write_mapped(std::string& out, const reference_writer* map) const {
+    if (map && kind_ == object_kind::reference) {
+        // A reference is written as the map names its object, blanks as the
+        // writer keeps values apart.
+        if (!out.empty() && is_regular(static_cast<unsigned char>(out.back()))) out += ' ';
+        map->reference(out, integer_, generation_);
+        return;
+    }
     if (!edited_) {
         const std::string* whole = whole_written_ ? owner_text() : nullptr;
+        // Only an array, a dictionary or a text a writer made can hold a
+        // reference: a name, a number or a string is written as it stands.
+        const bool may_refer =
+            kind_ == object_kind::array || kind_ == object_kind::dictionary || kind_ == object_kind::other;
         if (whole && !whole->empty()) {
-            append_piece(out, *whole);
+            append_source(out, *whole, may_refer ? map : nullptr);
         } else {
-            append_piece(out, text_.empty() && kind_ == object_kind::null ? std::string_view("null") : text_);
+            append_source(out, text_.empty() && kind_ == object_kind::null ? std::string_view("null") : text_,
+                          may_refer ? map : nullptr);
         }
         return;
     }
     if (text_.empty() && body_ && (kind_ == object_kind::array || kind_ == object_kind::dictionary)) {
-        pdf_object_parts::write_made(*this, out);
+        pdf_object_parts::write_made(*this, out, map);
         return;
     }
     // An edited value was read in full before it changed.
@@ -1036,14 +1072,14 @@ void pdf_object::write_to(std::string& out) const {
         out += '[';
         for (std::size_t k = 0; k < items_.size(); ++k) {
             blank_before(k);
-            items_[k].write_to(out);
+            items_[k].write_mapped(out, map);
             blank_after();
         }
         out += ']';
         return;
     }
     if (kind_ == object_kind::array) {
-        write_placed_items(out);
+        write_placed_items(out, map);
         return;
     }
     if (kind_ != object_kind::dictionary) return;
@@ -1051,7 +1087,7 @@ void pdf_object::write_to(std::string& out) const {
         out += "<<";
         for (std::size_t k = 0; k < entries_.size(); ++k) {
             blank_before(k);
-            write_entry(out, entries_[k]);
+            write_entry(out, entries_[k], map);
             blank_after();
         }
         out += ">>";
@@ -1067,7 +1103,7 @@ void pdf_object::write_to(std::string& out) const {
     bool rewritten = false;
     for (std::size_t k = entries_.size(); k-- > 0;) {
         if (entries_[k].end == 0) {
-            write_entry(own, entries_[k]);
+            write_entry(own, entries_[k], map);
             rewritten = true;
         }
     }
@@ -1084,39 +1120,40 @@ void pdf_object::write_to(std::string& out) const {
     std::sort(spans.begin(), spans.end(), [](const span& a, const span& b) { return a.begin < b.begin; });
     std::size_t pos = 2;
     for (const span& s : spans) {
-        append_piece(own, text_.substr(pos, s.begin - pos));
+        append_source(own, text_.substr(pos, s.begin - pos), map);
         if (!s.entry) {
             pos = s.end;
             rewritten = true;
         } else if (s.entry->changed && s.entry->value_at > s.begin) {
             // Edited where it stands: the bytes from its key to its value stay.
             append_piece(own, text_.substr(s.begin, s.entry->value_at - s.begin));
-            s.entry->value.write_to(own);
+            s.entry->value.write_mapped(own, map);
             pos = s.end;
         } else if (s.entry->changed) {
-            write_entry(own, *s.entry);
+            write_entry(own, *s.entry, map);
             pos = s.end;
             rewritten = true;
         } else {
-            append_piece(own, text_.substr(s.begin, s.end - s.begin));
+            append_source(own, text_.substr(s.begin, s.end - s.begin), map);
             pos = s.end;
         }
     }
-    append_piece(own, text_.substr(pos));
+    append_source(own, text_.substr(pos), map);
     if (rewritten && own.find('%') != std::string::npos) own = without_comments(own);
     append_piece(out, own);
 }
 
 // A made scalar straight from where it is kept; anything else by the writer.
-inline void pdf_object_parts::write_value(const pdf_object& v, std::string& out) {
-    if (!v.edited_ && v.text_inside_) {
+inline void pdf_object_parts::write_value(const pdf_object& v, std::string& out,
+                                          const reference_writer* map) {
+    if (!v.edited_ && v.text_inside_ && (!map || v.kind_ != object_kind::reference)) {
         append_piece(out, v.text_);
     } else {
-        v.write_to(out);
+        v.write_mapped(out, map);
     }
 }
 
-void pdf_object_parts::write_made(const pdf_object& v, std::string& out) {
+void pdf_object_parts::write_made(const pdf_object& v, std::string& out, const reference_writer* map) {
     const pdf_object::container& c = *v.body_;
     const bool between = c.blanks == made_blanks::between;
     const bool after_each = c.blanks == made_blanks::after_each;
@@ -1126,7 +1163,7 @@ void pdf_object_parts::write_made(const pdf_object& v, std::string& out) {
         for (const pdf_object& item : c.items) {
             if (between && !first) out += ' ';
             first = false;
-            write_value(item, out);
+            write_value(item, out, map);
             if (after_each) out += ' ';
         }
         out += ']';
@@ -1140,7 +1177,7 @@ void pdf_object_parts::write_made(const pdf_object& v, std::string& out) {
         out += '/';
         out += e.key;
         if (e.end == 0) out += ' ';
-        write_value(e.value, out);
+        write_value(e.value, out, map);
         if (after_each) out += ' ';
     }
     out += ">>";
@@ -1148,7 +1185,7 @@ void pdf_object_parts::write_made(const pdf_object& v, std::string& out) {
 
 // A source array edited item by item: its own bytes, each item written in
 // its place, each erased one left out, and the added ones last.
-void pdf_object::write_placed_items(std::string& out) const {
+void pdf_object::write_placed_items(std::string& out, const reference_writer* map) const {
     const container& c = *body_;
     struct span {
         std::size_t begin, end;
@@ -1166,8 +1203,8 @@ void pdf_object::write_placed_items(std::string& out) const {
     std::size_t pos = 1;
     for (const span& s : spans) {
         if (s.begin < pos) continue;
-        append_piece(own, text_.substr(pos, s.begin - pos));
-        if (s.item) s.item->write_to(own);
+        append_source(own, text_.substr(pos, s.begin - pos), map);
+        if (s.item) s.item->write_mapped(own, map);
         pos = s.end;
     }
     std::string_view tail = text_.substr(std::min(pos, text_.size()));
@@ -1175,10 +1212,10 @@ void pdf_object::write_placed_items(std::string& out) const {
     // could follow a comment on its line.
     bool rewritten = tail.empty() || tail.back() != ']';
     if (!rewritten) tail.remove_suffix(1);
-    append_piece(own, tail);
+    append_source(own, tail, map);
     for (std::size_t k = 0; k < c.items.size(); ++k) {
         if (c.item_at[k].first != std::string_view::npos) continue;
-        c.items[k].write_to(own);
+        c.items[k].write_mapped(own, map);
         rewritten = true;
     }
     own += ']';

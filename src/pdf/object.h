@@ -40,6 +40,22 @@ enum class object_kind { null, boolean, number, name, string, array, dictionary,
 
 struct dictionary_entry;
 
+// How a value written into an output names the objects it refers to: each
+// reference the value holds, and each reference in the bytes of its source
+// that it writes as they stand, is written as the map says (the output
+// document maps a copy's references through its graft map). The bytes are
+// read by the one reader of references in copied bytes (reference_map.h).
+class reference_writer {
+public:
+    virtual ~reference_writer() = default;
+    // Appends the reference to object `number` of `generation`, as the
+    // output names it ("12 0 R", or "null").
+    virtual void reference(std::string& out, std::int64_t number, std::int64_t generation) const = 0;
+    // Appends bytes of a source value, each reference in them written as
+    // `reference` writes it.
+    virtual void bytes(std::string& out, std::string_view source) const = 0;
+};
+
 // Where a dictionary or an array made by `dictionary()` or `array()` puts
 // blanks between what it holds: none but where tokens would run together
 // ("<</S/D/D[3 2]>>"), one between entries or items ("<</Type /Page /Parent
@@ -177,6 +193,8 @@ public:
     // The value as PDF bytes, by the rules above.
     std::string write() const;
     void write_to(std::string& out) const;
+    // The same with every reference it holds written as `map` names it.
+    void write_to(std::string& out, const reference_writer& map) const;
 
 private:
     friend class object_parser;
@@ -190,7 +208,8 @@ private:
         if (nested_depth_ >= 0) expand_nested();
     }
     void expand_nested() const;
-    void write_placed_items(std::string& out) const;
+    void write_mapped(std::string& out, const reference_writer* map) const;
+    void write_placed_items(std::string& out, const reference_writer* map) const;
     static pdf_object made_scalar(object_kind kind, std::string_view text, std::int64_t integer,
                                   std::int64_t generation);
     // What a value is, apart from its text and what it holds.
@@ -231,11 +250,11 @@ private:
     const container& held() const;
 
     object_kind kind_ = object_kind::null;
-    bool flag_ = false;              // a boolean's value; a number that is an integer
+    bool flag_ = false;  // a boolean's value; a number that is an integer
     // Changed since it was parsed (or made); a nested value read late that
     // listed a key twice is edited when it is read.
     mutable bool edited_ = false;
-    bool whole_written_ = false;     // made from a caller's text: written as that whole text, blanks included
+    bool whole_written_ = false;  // made from a caller's text: written as that whole text, blanks included
     // A made scalar's text ("/Page", "12 0 R", "595.275591") kept in the
     // value itself: a page writer makes a dozen of them for each of thousands
     // of pages, and a text of its own on the heap for each was most of the
@@ -283,8 +302,7 @@ enum class repeated_keys { looked_for, known_absent };
 
 // The value after the header of an object text, or the first value of a
 // text without one.
-object_text_parts parse_object_text(std::string_view text,
-                                    repeated_keys keys = repeated_keys::looked_for);
+object_text_parts parse_object_text(std::string_view text, repeated_keys keys = repeated_keys::looked_for);
 object_text_parts parse_object_text(const char* text);
 object_text_parts parse_object_text(std::string&& text) = delete;
 

@@ -171,6 +171,19 @@ std::size_t endobj_before_any_stream(std::string_view text, std::size_t from) {
 // found without resolving any further length, so this always ends.
 std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t number);
 
+// Where a value that runs into its "endobj" ends: a number glued to the
+// keyword ("7559endobj", as some writers leave an indirect /Length) is the
+// number and the keyword. npos for any other text.
+std::size_t glued_endobj(std::string_view text) {
+    constexpr std::string_view keyword = "endobj";
+    if (!text.ends_with(keyword)) return std::string_view::npos;
+    const std::size_t at = text.size() - keyword.size();
+    std::size_t start = at;
+    while (start > 0 && is_pdf_regular(static_cast<unsigned char>(text[start - 1]))) --start;
+    if (start == at || !as_integer(text.substr(start, at - start))) return std::string_view::npos;
+    return at;
+}
+
 // A stream's /Length as its dictionary's walk found it (the last, where it
 // is listed twice): an integer, or with `resolve` the integer object it
 // refers to. Read from the dictionary's text without building its value:
@@ -351,6 +364,8 @@ std::optional<std::int64_t> indirect_length(reader_state& state, std::int64_t nu
         if (end < 0) return std::nullopt;
         text = std::string_view(state.mb).substr(s, static_cast<std::size_t>(end) - s);
     }
+    if (const std::size_t glued = glued_endobj(text); glued != std::string_view::npos)
+        text = text.substr(0, glued);
     return as_integer(object_value(text));
 }
 
@@ -463,7 +478,8 @@ bool may_name_a_key_twice(std::string_view head, std::size_t body) {
 
 // The object text with each key listed once (the last), or nullopt when it
 // is so already; `head` is its text up to any stream data.
-std::optional<std::string> each_key_once(std::string_view object_text, std::string_view head, std::size_t body) {
+std::optional<std::string> each_key_once(std::string_view object_text, std::string_view head,
+                                         std::size_t body) {
     if (!may_name_a_key_twice(head, body)) return std::nullopt;
     const object_text_parts parts = parse_object_text(object_text);
     // A nested dictionary keeps the last of each key when it is read.
@@ -526,7 +542,11 @@ lookup locate(reader_state& state, std::int64_t number) {
         if (wrong_length) repaired = with_recovered_length(text);
         // An object a writer left without "endobj" is handed on closed, so
         // no copy of it runs on into the next object.
-        if (!repaired && cut) repaired = std::string(text) + "\nendobj";
+        if (!repaired && cut) {
+            const std::size_t glued = glued_endobj(text);
+            repaired = std::string(text.substr(0, glued == std::string_view::npos ? text.size() : glued)) +
+                       "\nendobj";
+        }
         // The value's names, learnt once: whether a key may stand twice, and
         // whether a view's name does. The header and a stream's keyword were
         // found with the object's end.
@@ -542,9 +562,11 @@ lookup locate(reader_state& state, std::int64_t number) {
         const names_seen names = hop_over_names(head.substr(std::min(value_at, head.size())));
         // Sized here: a lookup the object's end asked for may have indexed
         // the file anew.
-        if (state.object_facts.size() <= k) state.object_facts.resize(std::max(k + 1, state.entries.size()), 0);
-        state.object_facts[k] = static_cast<std::uint8_t>((names.view ? object_fact::names_a_view : 0) |
-                                                          (keyword != std::string_view::npos ? object_fact::stream : 0));
+        if (state.object_facts.size() <= k)
+            state.object_facts.resize(std::max(k + 1, state.entries.size()), 0);
+        state.object_facts[k] =
+            static_cast<std::uint8_t>((names.view ? object_fact::names_a_view : 0) |
+                                      (keyword != std::string_view::npos ? object_fact::stream : 0));
         if (!names.all_differ)
             if (auto once = each_key_once(read, head, value_at)) repaired = std::move(once);
         if (repaired) {

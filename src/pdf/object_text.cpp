@@ -119,6 +119,12 @@ std::string single_space(std::string_view text) {
     return out;
 }
 
+pdf_object joinable_value(const pdf_object& value) {
+    const std::string_view source = value.source();
+    if (!source.empty() && source.find_first_of("%(") == std::string_view::npos) return value;
+    return pdf_object::parse_owned(one_line_value(value.write()));
+}
+
 std::string one_line_value(std::string_view text) {
     return single_space(without_comments(text, unclosed_string::drop));
 }

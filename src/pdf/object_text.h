@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/object.h"
+
 namespace orvane::pdf {
 
 // `text` without its final CR, if it ends in one: the object writer ends
@@ -42,6 +44,12 @@ std::string single_space(std::string_view text);
 // string never closed is left out, so the joined line holds no string that
 // runs on past the value.
 std::string one_line_value(std::string_view text);
+
+// A value taken from a source, as a writer may set it among other entries:
+// as it stands, or, where it holds a comment or a "(" (which may open a
+// string that never closes and would take the entries after it), read again
+// from its one_line_value text.
+pdf_object joinable_value(const pdf_object& value);
 
 // An object text split at its "stream" keyword. `found` is false (and the
 // parts empty) when the text has no delimited "stream".

@@ -17,8 +17,11 @@
 namespace orvane::pdf {
 
 page_attribute_lookup reader_attributes(reader_state& state, base::user_port& user) {
-    return [&state, &user](std::int64_t page, std::string_view key) {
-        return get_page_dimension(state, page, key, user);
+    return [&state, &user](std::int64_t page, std::string_view key) -> pdf_object {
+        const page_view view(state, page, user);
+        const pdf_object* value = view.inherited(key);
+        if (!value) return {};
+        return joinable_value(view.open(*value));
     };
 }
 
@@ -63,25 +66,41 @@ reference new_page_tree(const reader_state& state, const catalog_options& option
 
 namespace {
 
-void edit_root(pdf_object& catalog, reference page_tree, const catalog_options& options, bool ignore_bookmarks) {
-    if (!options.keep_pages)
+// Whether the catalog changed.
+bool edit_root(pdf_object& catalog, reference page_tree, const catalog_options& options,
+               bool ignore_bookmarks) {
+    bool changed = false;
+    if (!options.keep_pages) {
         catalog.set("Pages", pdf_object::reference_to(page_tree.number, page_tree.generation));
+        changed = true;
+    }
     for (const std::string& key : options.removed_keys) {
         if (key == "Outlines" && options.outlines_condition && !ignore_bookmarks) continue;
+        if (!catalog.has(key)) continue;
         catalog.erase(key);
+        changed = true;
     }
     for (const auto& [key, value] : options.set_entries) catalog.set(key, value);
+    return changed || !options.set_entries.empty();
 }
 
 }  // namespace
 
+std::optional<object_text_parts> rewritten_catalog(reader_state& state, std::int64_t n,
+                                                   const catalog_options& options, bool ignore_bookmarks,
+                                                   base::user_port& user, bool& changed) {
+    const std::string_view text = get_object(state, n, user);
+    if (text.empty()) return std::nullopt;
+    object_text_parts parts = cached_parts(state, n, text);
+    changed = edit_root(parts.value, new_page_tree(state, options), options, ignore_bookmarks);
+    return parts;
+}
+
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
                      bool ignore_bookmarks, base::user_port& user) {
-    const std::string_view text = get_object(state, n, user);
-    if (text.empty()) return {};
-    object_text_parts parts = cached_parts(state, n, text);
-    edit_root(parts.value, new_page_tree(state, options), options, ignore_bookmarks);
-    return parts.write();
+    bool changed = false;
+    const auto parts = rewritten_catalog(state, n, options, ignore_bookmarks, user, changed);
+    return parts ? parts->write() : std::string();
 }
 
 bool make_turn_whole(reader_state& state, pdf_object& value) {
@@ -95,13 +114,12 @@ bool make_turn_whole(reader_state& state, pdf_object& value) {
     return true;
 }
 
-std::optional<std::string> with_whole_turn(reader_state& state, std::int64_t n, std::string_view text) {
-    // Only a dictionary's own entries are looked at: a stream's data (an
-    // image's, a font's) is not searched.
-    if (text.substr(0, text.find("stream")).find("Rotate") == std::string_view::npos) return std::nullopt;
-    object_text_parts parts = cached_parts(state, n, text);
-    if (!make_turn_whole(state, parts.value)) return std::nullopt;
-    return parts.write();
+bool make_turn_whole(reader_state& state, carried_object& object) {
+    const std::string_view text = object.text();
+    if (text.substr(0, text.find("stream")).find("Rotate") == std::string_view::npos) return false;
+    if (!make_turn_whole(state, object.value())) return false;
+    object.mark_edited();
+    return true;
 }
 
 void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object_form form) {
@@ -117,9 +135,8 @@ void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object
             if (form == page_object_form::full && key != "Resources" && key != "Rotate") {
                 continue;  // the full form writes the reader's box and drops the others
             }
-            std::string value = input.inherited(input.page, key);
-            if (value.empty()) continue;
-            pdf_object read = pdf_object::parse_owned(std::move(value));
+            pdf_object read = input.inherited(input.page, key);
+            if (read.is_null()) continue;
             // A turn is carried as the quarter turn every reader of this
             // system takes it for ("450", "90.0" and "-270" alike: 90).
             if (key == "Rotate") read = whole_turn(read);
@@ -136,25 +153,27 @@ void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object
     for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) page.erase(key);
 }
 
-namespace {
-
-std::string written_page(const object_text_parts& parts, page_object_form form) {
-    // A damaged string can leave a "%" outside it: the full form's join must
-    // still take no comment onto the line.
-    if (form == page_object_form::full) return one_line_value(parts.write());
-    return parts.write();
-}
-
-}  // namespace
-
-std::string new_object(reader_state& state, std::int64_t n, const page_rewrite_input& input,
-                       page_object_form form, base::user_port& user) {
+std::optional<object_text_parts> rewritten_page_object(reader_state& state, std::int64_t n,
+                                                       const page_rewrite_input& input, page_object_form form,
+                                                       base::user_port& user) {
     const std::string_view text = get_object(state, n, user);
-    if (text.empty()) return {};
+    if (text.empty()) return std::nullopt;
     object_text_parts parts = cached_parts(state, n, text);
     make_turn_whole(state, parts.value);
     rewrite_page(parts.value, input, form);
-    return written_page(parts, form);
+    // The full form stands on one line. A damaged string can leave a "%"
+    // outside it: the join must still take no comment onto the line.
+    if (form == page_object_form::full)
+        parts.value = pdf_object::parse_owned(one_line_value(parts.value.write()));
+    return parts;
+}
+
+std::string new_object(reader_state& state, std::int64_t n, const page_rewrite_input& input,
+                       page_object_form form, base::user_port& user) {
+    const auto parts = rewritten_page_object(state, n, input, form, user);
+    if (!parts) return {};
+    if (form == page_object_form::full) return one_line_value(parts->write());
+    return parts->write();
 }
 
 }  // namespace orvane::pdf

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/ports.h"
+#include "pdf/carried_object.h"
 #include "pdf/object.h"
 #include "pdf/reader_state.h"
 
@@ -43,21 +44,21 @@ struct catalog_options {
 };
 
 // The catalog profiles of the tools, by the keys they drop.
-catalog_options document_pages_catalog();     // Outlines StructTreeRoot PageLabels Names Dests
-catalog_options imposition_catalog();         // Outlines, StructTreeRoot
-catalog_options bookmark_keeping_catalog();   // Outlines only when ignored
+catalog_options document_pages_catalog();    // Outlines StructTreeRoot PageLabels Names Dests
+catalog_options imposition_catalog();        // Outlines, StructTreeRoot
+catalog_options bookmark_keeping_catalog();  // Outlines only when ignored
 // The source's page tree kept, nothing removed, one entry set (page labels
 // set /PageLabels, bookmarks /Outlines).
 catalog_options entry_setting_catalog(std::string key, pdf_object value);
 catalog_options structure_tree_catalog();  // StructTreeRoot alone
-catalog_options pages_kept_catalog();  // /Pages kept, StructTreeRoot removed (page boxes)
-catalog_options unchanged_catalog();   // /Pages kept, nothing removed (opacity)
+catalog_options pages_kept_catalog();      // /Pages kept, StructTreeRoot removed (page boxes)
+catalog_options unchanged_catalog();       // /Pages kept, nothing removed (opacity)
 
 // An inherited page attribute as the reader's page-tree walk gives it: the
 // page's own value, else the nearest ancestor's; a reference resolved to the
-// named object's body; empty when none has it. "Resources" gives the
+// named object's value; null when none has it. "Resources" gives the
 // resource dictionary.
-using page_attribute_lookup = std::function<std::string(std::int64_t page, std::string_view key)>;
+using page_attribute_lookup = std::function<pdf_object(std::int64_t page, std::string_view key)>;
 
 // The reader's page-tree walk (get_page_dimension) as that lookup. The state
 // and the port must outlive the lookup.
@@ -68,8 +69,15 @@ page_attribute_lookup reader_attributes(reader_state& state, base::user_port& us
 reference new_page_tree(const reader_state& state, const catalog_options& options);
 
 // The source's catalog, object n (its cached value, copied for the edit),
-// with /Pages pointed at the new page tree and the option's keys removed;
-// header, other entries and line ends unchanged, comments dropped.
+// with /Pages pointed at the new page tree and the option's keys removed,
+// as its object text's parts: the value edited, the rest views into the
+// source's text; whether anything changed in `changed`. nullopt when the
+// source cannot give it.
+std::optional<object_text_parts> rewritten_catalog(reader_state& state, std::int64_t n,
+                                                   const catalog_options& options, bool ignore_bookmarks,
+                                                   base::user_port& user, bool& changed);
+// The same as the object's text: header, other entries and line ends
+// unchanged, comments dropped; empty when the source cannot give it.
 std::string new_root(reader_state& state, std::int64_t n, const catalog_options& options,
                      bool ignore_bookmarks, base::user_port& user);
 
@@ -95,19 +103,26 @@ struct page_rewrite_input {
 // inherited from its old ancestors (Resources, MediaBox, CropBox, Rotate)
 // become its own, since the new tree carries none.
 void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object_form form);
-// The same as the complete object text, from the cached value of the
-// source's page object n, copied for the edit (its own /Rotate made whole as
-// with_whole_turn makes it); empty when the source cannot give the object.
+// The rewritten page object n, from the cached value of the source's page
+// copied for the edit (its own /Rotate made whole as make_turn_whole makes
+// it), as its object text's parts: the value edited, the rest views into
+// the source's text. The full form's value is written on one line. nullopt
+// when the source cannot give the object.
+std::optional<object_text_parts> rewritten_page_object(reader_state& state, std::int64_t n,
+                                                       const page_rewrite_input& input, page_object_form form,
+                                                       base::user_port& user);
+// The same as the complete object text; empty when the source cannot give
+// the object.
 std::string new_object(reader_state& state, std::int64_t n, const page_rewrite_input& input,
                        page_object_form form, base::user_port& user);
 
-// A page or page tree node copied as it stands whose own /Rotate is a real
-// number ("90.0", or a reference to one): its text with the whole quarter
-// turn every reader takes it for, as some readers take no turn from a real
-// number. nullopt when the object needs no change (most objects: those
-// whose text names no /Rotate are not read).
-std::optional<std::string> with_whole_turn(reader_state& state, std::int64_t n, std::string_view text);
-// The same edit on a page or page tree node's value; whether it was made.
+// A page or page tree node whose own /Rotate is a real number ("90.0", or a
+// reference to one) takes the whole quarter turn every reader takes it for,
+// as some readers take no turn from a real number; whether it changed.
 bool make_turn_whole(reader_state& state, pdf_object& value);
+// The same on an object copied as it stands, marked edited when it
+// changed: most objects, whose text names no /Rotate before any stream
+// data, are not read for it.
+bool make_turn_whole(reader_state& state, carried_object& object);
 
 }  // namespace orvane::pdf

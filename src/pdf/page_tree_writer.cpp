@@ -16,16 +16,8 @@ namespace {
 // cached value copied for the edit.
 pdf_object rewritten_page(tool_phase_context& c, std::int64_t source, const page_rewrite_input& input,
                           page_object_form form) {
-    const std::string_view text = get_object(c.state, source, c.user);
-    if (text.empty()) return {};
-    // The full form and a page with comments are written as one cleaned
-    // text, which the value then stands for.
-    if (form == page_object_form::full || text.find('%') != std::string_view::npos)
-        return pdf_object::parse_owned(get_object_content(new_object(c.state, source, input, form, c.user)));
-    pdf_object page = cached_parts(c.state, source, text).value;
-    make_turn_whole(c.state, page);
-    rewrite_page(page, input, form);
-    return page;
+    auto parts = rewritten_page_object(c.state, source, input, form, c.user);
+    return parts ? std::move(parts->value) : pdf_object();
 }
 
 }  // namespace
@@ -83,46 +75,12 @@ std::int64_t write_ordered_page_tree(tool_phase_context& c, const std::vector<st
     return static_cast<std::int64_t>(copies.size());
 }
 
-std::unordered_set<std::int64_t> page_closure(reader_state& state, const std::vector<std::size_t>& pages,
-                                              const page_attribute_lookup& inherited, base::user_port& user) {
-    std::unordered_set<std::int64_t> needed;
-    state.got_objects.clear();
-    state.got_set.clear();
-    auto walk = [&](std::int64_t start) {
-        get_page_objects(state, start, user);
-        needed.insert(state.page_objects.begin(), state.page_objects.end());
-    };
-    for (const std::size_t p : pages) {
-        if (p >= state.pages.size()) continue;
-        const std::int64_t n = state.pages[p].number;
-        if (needed.count(n) == 0) walk(n);
-        // Inherited attributes move onto the rewritten page; what they name
-        // must come along, though the walk never climbs the old tree.
-        if (inherited) {
-            for (const std::string_view key : page_view::inheritable) {
-                for_each_reference(inherited(n, key), [&](std::int64_t r) {
-                    if (needed.count(r) == 0) walk(r);
-                });
-            }
-        }
-    }
-    // The catalog's text begins with its number.
-    const std::string_view root = state.root_object;
-    const std::size_t start = skip_white_space(root, 0);
-    std::size_t end = start;
-    while (end < root.size() && root[end] >= '0' && root[end] <= '9') ++end;
-    if (const auto catalog = as_integer(root.substr(start, end - start))) walk(*catalog);
-    return needed;
-}
-
 copy_result write_page_order_copy(const std::filesystem::path& pdf_out, reader_state& state,
                                   const std::vector<std::size_t>& order,
                                   const page_attribute_lookup& inherited, base::user_port& user) {
-    const std::unordered_set<std::int64_t> needed = page_closure(state, order, inherited, user);
     copy_writer_options options;
     options.pages = page_handling::page_full;
     options.catalog = document_pages_catalog();
-    options.keep_object = [&needed](std::int64_t n) { return needed.count(n) != 0; };
     const tool_phase phase = [&](tool_phase_context& c) -> std::optional<std::string> {
         write_ordered_page_tree(c, order, inherited);
         return std::nullopt;

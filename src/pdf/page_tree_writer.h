@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <unordered_set>
 #include <vector>
 
 #include "pdf/copy_writer.h"
@@ -27,13 +26,6 @@ void write_last_page_tree(tool_phase_context& c, const page_attribute_lookup& in
 // number of copies written.
 std::int64_t write_ordered_page_tree(tool_phase_context& c, const std::vector<std::size_t>& order,
                                      const page_attribute_lookup& inherited);
-
-// The objects an output of the given pages needs: what each page reaches
-// (never the old page tree), what its inherited attributes reach (they
-// become the page's own when it is rewritten), and what the catalog reaches.
-// Empties the reader's record of examined objects first.
-std::unordered_set<std::int64_t> page_closure(reader_state& state, const std::vector<std::size_t>& pages,
-                                              const page_attribute_lookup& inherited, base::user_port& user);
 
 // Writes `pdf_out` holding the pages of `order` (page indexes, repeats
 // allowed) in full page form under the document pages catalog. Whatever

@@ -50,6 +50,9 @@ public:
     // referenced object's value (empty when the object cannot be read).
     // Empty when no node has it.
     std::string inherited_text(std::string_view key) const;
+    // `value`, or the cached object a reference names (null when it cannot
+    // be read).
+    const pdf_object& open(const pdf_object& value) const;
 
     // The page's boxes and turn.
     page_boxes boxes() const;
@@ -66,8 +69,6 @@ private:
     // `value`, or the value of the object it refers to, on one line.
     std::string line_of(const pdf_object& value) const;
     std::string object_line(std::int64_t number) const;
-    // `value`, or the cached object a reference names.
-    const pdf_object& open(const pdf_object& value) const;
 
     reader_state& state_;
     base::user_port& user_;

@@ -9,6 +9,7 @@
 
 #include "base/limits.h"
 #include "pdf/page_reader.h"
+#include "pdf/reference_map.h"
 
 namespace orvane::pdf {
 
@@ -156,6 +157,12 @@ std::optional<std::string> closing(std::vector<pdf_output::entry> entries, refer
 
 void pdf_output::register_number(std::int64_t number, std::int64_t generation) {
     entries_.push_back({number, generation, file_.position()});
+    if (number >= 0 && number <= base::limits::max_output_object_number) {
+        const auto at = static_cast<std::size_t>(number);
+        if (at >= written_.size())
+            written_.resize(std::max(at + 1, written_.size() + written_.size() / 2), false);
+        written_[at] = true;
+    }
 }
 
 void pdf_output::register_object(std::int64_t number, std::int64_t generation) {
@@ -170,158 +177,45 @@ void pdf_output::name_objects(std::size_t expected) {
     entries_.reserve(entries_.size() + expected);
 }
 
-std::int64_t pdf_output::number_of(std::int64_t name) {
-    std::int64_t& slot = *graft_slot({0, name}, true);
-    if (slot == 0) slot = numbers_.reserve().number;
-    return slot;
-}
-
 reference pdf_output::numbered(reference name) {
     if (!naming_) return name;
     return {number_of(name.number), 0};
 }
 
 bool pdf_output::written(std::int64_t name) const {
-    std::int64_t number = name;
-    if (naming_) {
-        const auto at = grafted({0, name});
-        if (!at) return false;
-        number = at->number;
-    }
-    return std::any_of(entries_.begin(), entries_.end(), [&](const entry& e) { return e.number == number; });
+    if (!naming_) return written_number(name);
+    const auto at = grafted({0, name});
+    return at && written_number(at->number);
 }
 
 namespace {
 
-// Whether `text` may hold a reference: an "R" after a blank, as every
-// "N G R" has. Most object texts hold none, and are then copied whole
-// without a pass of the lexer.
-bool may_hold_reference(std::string_view text) {
-    for (std::size_t at = text.find('R', 1); at != std::string_view::npos; at = text.find('R', at + 1))
-        if (is_pdf_white_space(static_cast<unsigned char>(text[at - 1]))) return true;
-    return false;
+// A copy's references to names of source 0, each numbered through the graft
+// map as the output meets it (`graft`).
+template <class Graft>
+auto names_map(Graft& graft) {
+    return [&graft](std::int64_t name, std::int64_t) -> std::optional<reference> { return graft(name); };
 }
 
 }  // namespace
-
-std::size_t pdf_output::append_named(std::string_view head, bool until_stream) {
-    if (!until_stream && !may_hold_reference(head)) {
-        text_.append(head);
-        return head.size();
-    }
-    if (const auto stopped = append_named_quickly(head, until_stream)) return *stopped;
-    // A text with a comment: read by the lexer, as a graft's text is.
-    const std::size_t end = until_stream ? value_head_end(head) : head.size();
-    append_with_references(head.substr(0, end), [&](std::int64_t name) -> std::optional<reference> {
-        return reference{number_of(name), 0};
-    });
-    return end;
-}
-
-namespace {
-
-// The first offset from `pos` (before `limit`) of a byte the quick reading
-// stops at: a string's or a comment's opening, and the "R" of a reference.
-std::size_t next_stop(std::string_view text, std::size_t pos, std::size_t limit) {
-    return next_of<'(', '<', '%', 'R'>(text, pos, limit);
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
-std::optional<std::size_t> pdf_output::append_named_quickly(std::string_view head, bool until_stream) {
-    // From byte to byte of note: a string or a hexadecimal string is passed
-    // over whole, and at an "R" standing alone the two whole numbers before
-    // it, blanks between, make a reference. A comment anywhere hands the
-    // text to the token walk, which reads blanks as the lexer does.
-    const std::size_t n = head.size();
-    std::size_t stream_at = until_stream ? head.find("stream") : std::string_view::npos;
-    const std::size_t start = text_.size();
-    // Room for the text and its references' new numbers, taken once.
-    text_.reserve(start + head.size() + head.size() / 8 + 16);
-    string_closings strings(head);
-    std::size_t copied = 0, passed = 0;  // passed: where the last string ended
-    for (std::size_t j = 0;; ++j) {
-        j = next_stop(head, j, std::min(n, stream_at));
-        if (j == stream_at) {
-            const bool alone = (j == 0 || (!is_pdf_regular(static_cast<unsigned char>(head[j - 1])) &&
-                                           head[j - 1] != '/')) &&
-                               (j + 6 >= n || !is_pdf_regular(static_cast<unsigned char>(head[j + 6])));
-            if (alone) {
-                text_.append(head.substr(copied, j - copied));
-                return j;
-            }
-            stream_at = head.find("stream", j + 1);
-            continue;
-        }
-        if (j >= n) break;
-        const char c = head[j];
-        if (c == '%') {
-            text_.resize(start);
-            return std::nullopt;
-        }
-        if (c == '(' || c == '<') {
-            // A string as the lexer reads it ("(" that never closes is one
-            // byte); "<<" opens a dictionary.
-            std::size_t end = j + 2;
-            if (c == '(') {
-                const std::size_t close = strings.end_of(j);
-                end = close == std::string_view::npos ? j + 1 : close;
-            } else if (j + 1 >= n || head[j + 1] != '<') {
-                const std::size_t close = head.find('>', j + 1);
-                end = close == std::string_view::npos ? n : close + 1;
-            }
-            passed = end;
-            if (stream_at != std::string_view::npos && stream_at < end) stream_at = head.find("stream", end);
-            j = end - 1;
-            continue;
-        }
-        // An "R" standing alone after "n g".
-        if (j == 0 || !is_pdf_white_space(static_cast<unsigned char>(head[j - 1]))) continue;
-        if (j + 1 < n && is_pdf_regular(static_cast<unsigned char>(head[j + 1]))) continue;
-        const auto blanks_before = [&](std::size_t at) {
-            while (at > passed && is_pdf_white_space(static_cast<unsigned char>(head[at - 1]))) --at;
-            return at;
-        };
-        const auto digits_before = [&](std::size_t at) {
-            while (at > passed && is_digit(head[at - 1])) --at;
-            return at;
-        };
-        const std::size_t generation_end = blanks_before(j);
-        const std::size_t generation_at = digits_before(generation_end);
-        if (generation_at == generation_end || generation_at == passed ||
-            !is_pdf_white_space(static_cast<unsigned char>(head[generation_at - 1])))
-            continue;
-        const std::size_t number_end = blanks_before(generation_at);
-        const std::size_t k = digits_before(number_end);
-        if (k == number_end) continue;
-        // The number stands alone: not the tail of a name, a real or a word.
-        if (k > 0 && (is_pdf_regular(static_cast<unsigned char>(head[k - 1])) || head[k - 1] == '/')) continue;
-        const auto number = digit_run_value(head.substr(k, number_end - k));
-        if (!number || !digit_run_value(head.substr(generation_at, generation_end - generation_at))) continue;
-        text_.append(head.data() + copied, k - copied);
-        char mapped[32];
-        char* const digits_end = std::to_chars(mapped, mapped + 24, number_of(*number)).ptr;
-        std::memcpy(digits_end, " 0 R", 4);
-        text_.append(mapped, static_cast<std::size_t>(digits_end + 4 - mapped));
-        copied = j + 1;
-    }
-    text_.append(head.substr(copied));
-    return n;
-}
 
 void pdf_output::append_value(const pdf_object& value) {
     if (!naming_) {
         value.write_to(text_);
         return;
     }
-    unmapped_.clear();
-    value.write_to(unmapped_);
-    append_named(unmapped_);
+    auto to = [this](std::int64_t name) { return reference{number_of(name), 0}; };
+    value.write_to(text_, mapped_references(names_map(to)));
 }
 
-std::size_t pdf_output::append_head(std::string_view body) { return append_named(body, true); }
+void pdf_output::append_made_bytes(std::string_view head) {
+    if (!naming_) {
+        text_.append(head);
+        return;
+    }
+    auto to = [this](std::int64_t name) { return reference{number_of(name), 0}; };
+    append_mapped_references(text_, head, names_map(to));
+}
 
 void pdf_output::put(std::string_view bytes) {
     if (observer_) observer_(bytes);
@@ -379,7 +273,8 @@ void pdf_output::add(reference at, const pdf_object& value) {
 void pdf_output::add_text(reference at, std::string_view body) {
     open_object(at.number);
     constexpr std::string_view closing = "\rendobj\r";
-    const std::size_t head_end = naming_ ? append_head(body) : 0;
+    const std::size_t head_end = value_head_end(body);
+    append_made_bytes(body.substr(0, head_end));
     put(text_);
     put(body.substr(head_end));
     put(closing.substr(0, closing.size() - 1));
@@ -394,12 +289,10 @@ reference pdf_output::add(const pdf_object& value) {
 
 namespace {
 
-// The dictionary, /Length set to `length`, and "stream" CR LF.
-void append_stream_head(std::string& text, pdf_object& dictionary, std::size_t length) {
+// The dictionary with /Length set to `length`.
+void set_stream_length(pdf_object& dictionary, std::size_t length) {
     if (dictionary.is_null()) dictionary = pdf_object::dictionary(made_blanks::none, 1);
     dictionary.set("Length", pdf_object::integer(static_cast<std::int64_t>(length)));
-    dictionary.write_to(text);
-    text += "\rstream\r\n";
 }
 
 std::string_view stream_closing(stream_line_end end) {
@@ -413,7 +306,9 @@ std::string stream_object_text(reference at, pdf_object dictionary, std::string_
     std::string text;
     text.reserve(bytes.size() + 256);
     append_object_header(text, at.number);
-    append_stream_head(text, dictionary, bytes.size());
+    set_stream_length(dictionary, bytes.size());
+    dictionary.write_to(text);
+    text += "\rstream\r\n";
     text += bytes;
     const std::string_view closing = stream_closing(end);
     text += closing.substr(0, closing.size() - 1);
@@ -423,13 +318,9 @@ std::string stream_object_text(reference at, pdf_object dictionary, std::string_
 void pdf_output::add_stream(reference at, pdf_object dictionary, std::string_view bytes,
                             stream_line_end end) {
     open_object(at.number);
-    if (naming_) {
-        unmapped_.clear();
-        append_stream_head(unmapped_, dictionary, bytes.size());
-        append_named(unmapped_);
-    } else {
-        append_stream_head(text_, dictionary, bytes.size());
-    }
+    set_stream_length(dictionary, bytes.size());
+    append_value(dictionary);
+    text_ += "\rstream\r\n";
     const std::string_view closing = stream_closing(end);
     put(text_);
     put(bytes);
@@ -441,6 +332,45 @@ reference pdf_output::add_stream(pdf_object dictionary, std::string_view bytes, 
     const reference at = reserve();
     add_stream(at, std::move(dictionary), bytes, end);
     return at;
+}
+
+void pdf_output::add_when_reached(reference at, pdf_object value) {
+    if (!naming_) {
+        add(at, value);
+        return;
+    }
+    waiting_[at.number] = {waiting_object::form::value, std::move(value), {}};
+}
+
+void pdf_output::add_stream_when_reached(reference at, pdf_object dictionary, std::string bytes) {
+    if (!naming_) {
+        add_stream(at, std::move(dictionary), bytes);
+        return;
+    }
+    waiting_[at.number] = {waiting_object::form::stream, std::move(dictionary), std::move(bytes)};
+}
+
+void pdf_output::add_text_when_reached(reference at, std::string body) {
+    if (!naming_) {
+        add_text(at, body);
+        return;
+    }
+    waiting_[at.number] = {waiting_object::form::text, pdf_object(), std::move(body)};
+}
+
+bool pdf_output::write_waiting(std::int64_t name) {
+    const auto it = waiting_.find(name);
+    if (it == waiting_.end()) return false;
+    waiting_object object = std::move(it->second);
+    waiting_.erase(it);
+    switch (object.how) {
+        case waiting_object::form::value: add({name, 0}, object.value); break;
+        case waiting_object::form::stream:
+            add_stream({name, 0}, std::move(object.value), object.bytes);
+            break;
+        case waiting_object::form::text: add_text({name, 0}, object.bytes); break;
+    }
+    return true;
 }
 
 void pdf_output::add_page(reference at, new_page page) {
@@ -513,7 +443,9 @@ std::int64_t* pdf_output::graft_slot_made(graft_key key, bool make) {
 reference pdf_output::graft(graft_key key) {
     std::int64_t& slot = *graft_slot(key, true);
     if (slot == 0) {
-        slot = reserve().number;
+        // Numbered from the output's own counter, whatever names the tool
+        // hands out.
+        slot = numbers_.reserve().number;
         graft_queue_.push_back(key);
     }
     return {slot, 0};
@@ -527,95 +459,106 @@ std::optional<reference> pdf_output::grafted(graft_key key) const {
 
 void pdf_output::bind(graft_key key, reference at) { *graft_slot(key, true) = at.number; }
 
-void pdf_output::append_with_references(std::string_view head,
-                                        const std::function<std::optional<reference>(std::int64_t)>& to) {
-    std::size_t copied = 0;
-    for_each_reference_at(head, [&](std::int64_t n, std::size_t start, std::size_t end) {
-        // The "R" after the generation, blanks and comments between read as
-        // the lexer reads them (an "R" inside a comment is none).
-        const std::size_t r = skip_white_space(head, regular_run_end(head, skip_white_space(head, end)));
-        if (r >= head.size() || head[r] != 'R') return;
-        text_.append(head.substr(copied, start - copied));
-        if (const auto at = to(n)) {
-            char digits[24];
-            text_.append(digits, std::to_chars(digits, digits + sizeof digits, at->number).ptr);
-            text_ += ' ';
-            text_.append(digits, std::to_chars(digits, digits + sizeof digits, at->generation).ptr);
-            text_ += " R";
-        } else {
-            text_ += "null";
-        }
-        copied = r + 1;
-    });
-    text_.append(head.substr(copied));
+std::vector<graft_key> pdf_output::pending_grafts() const {
+    std::vector<graft_key> keys;
+    for (const graft_key& key : graft_queue_) {
+        const auto at = grafted(key);
+        if (at && !written_number(at->number)) keys.push_back(key);
+    }
+    return keys;
 }
 
-void pdf_output::append_mapped(std::string_view head, std::uint32_t references_in, graft_server& server) {
-    append_with_references(head, [&](std::int64_t n) -> std::optional<reference> {
-        if (const auto key = server.target(references_in, n)) return graft(*key);
+namespace {
+
+// Where an object text's value ends before the "endobj" that closes it:
+// an object whose value runs into its "endobj" ("7559endobj", which a
+// writer left so) is its value and the keyword. npos when the text does
+// not end in "endobj".
+std::size_t value_before_endobj(std::string_view text) {
+    constexpr std::string_view keyword = "endobj";
+    std::size_t end = text.size();
+    while (end > 0 && is_pdf_white_space(static_cast<unsigned char>(text[end - 1]))) --end;
+    if (end < keyword.size() || text.substr(end - keyword.size(), keyword.size()) != keyword)
+        return std::string_view::npos;
+    return end - keyword.size();
+}
+
+}  // namespace
+
+void pdf_output::write_served(std::int64_t number, const served_object& served, graft_server& server) {
+    register_number(number, 0);
+    text_.clear();
+    append_object_header(text_, number);
+    const mapped_references map([&](std::int64_t n, std::int64_t g) -> std::optional<reference> {
+        if (const auto key = server.target(served.references_in, n, g)) return graft(*key);
         return std::nullopt;
     });
-}
-
-void pdf_output::open_copy(reference at) {
-    if (naming_) at = numbered(at);
-    register_number(at.number, at.generation);
-    text_.clear();
-    char header[64];
-    char* end = std::to_chars(header, header + 24, at.number).ptr;
-    *end++ = ' ';
-    end = std::to_chars(end, end + 24, at.generation).ptr;
-    std::memcpy(end, " obj", 4);
-    text_.append(header, static_cast<std::size_t>(end + 4 - header));
-}
-
-void pdf_output::add_copy(reference at, std::string_view text) {
-    const auto header = read_object_header(text, skip_white_space(text, 0));
-    open_copy(at);
-    if (!header) text_ += cr;
-    const std::size_t body = header ? header->body : 0;
-    const std::string_view rest = text.substr(body);
-    const std::size_t head_end = naming_ ? append_head(rest) : 0;
-    put(text_);
-    put_copy(rest.substr(head_end), source_);
-    if (!header) put("\rendobj");
-    file_.write(std::string_view(&cr, 1));
-}
-
-void pdf_output::write_graft(reference at, const graft_text& text, graft_server& server) {
-    open_copy(at);
-    const std::string_view t = text.text;
-    if (const auto header = read_object_header(t, skip_white_space(t, 0))) {
-        const std::size_t head_end = value_head_end(t, header->body);
-        append_mapped(t.substr(header->body, head_end - header->body), text.references_in, server);
-        put(text_);
-        put_copy(t.substr(head_end), text.file);
-    } else {
-        text_ += cr;
-        if (t.empty())
-            text_ += "null";
-        else
-            append_mapped(t, text.references_in, server);
-        if (text.stream) {
+    if (served.how == served_object::form::value) {
+        served.value->write_to(text_, map);
+        if (!served.after.empty()) {
+            if (is_pdf_regular(static_cast<unsigned char>(text_.back())) &&
+                is_pdf_regular(static_cast<unsigned char>(served.after.front())))
+                text_ += ' ';
+            put(text_);
+            put_copy(served.after, served.file);
+        } else if (served.stream) {
             text_ += "\rstream\r\n";
             put(text_);
-            put_copy(*text.stream, text.file);
+            put_copy(*served.stream, served.file);
             put("\rendstream\rendobj");
         } else {
             text_ += "\rendobj";
             put(text_);
         }
+        file_.write(std::string_view(&cr, 1));
+        return;
+    }
+    const std::string_view t = served.bytes;
+    const auto header = read_object_header(t, skip_white_space(t, 0));
+    if (!header) {
+        // A bare value.
+        map.bytes(text_, t.empty() ? std::string_view("null") : t);
+        text_ += "\rendobj";
+        put(text_);
+        file_.write(std::string_view(&cr, 1));
+        return;
+    }
+    // The header is the output's; the rest is the source's, past the
+    // header's "obj".
+    text_.pop_back();
+    const std::size_t head_end = value_head_end(t, header->body);
+    if (head_end == t.size()) {
+        // No stream: the value and its "endobj", told apart where they run
+        // together.
+        const std::size_t endobj = value_before_endobj(t);
+        if (endobj != std::string_view::npos && endobj >= header->body) {
+            map.bytes(text_, t.substr(header->body, endobj - header->body));
+            if (is_pdf_regular(static_cast<unsigned char>(text_.back()))) text_ += cr;
+            text_.append(t.substr(endobj));
+        } else {
+            // A text the source left without its "endobj" gets one.
+            map.bytes(text_, t.substr(header->body));
+            text_ += "\rendobj";
+        }
+        put(text_);
+    } else {
+        map.bytes(text_, t.substr(header->body, head_end - header->body));
+        put(text_);
+        put_copy(t.substr(head_end), served.file);
     }
     file_.write(std::string_view(&cr, 1));
 }
 
 void pdf_output::write_grafts(graft_server& server) {
-    std::string room;
     while (!graft_queue_.empty() && file_.ok() && !server.halted()) {
         const graft_key key = graft_queue_.front();
         graft_queue_.pop_front();
-        room.clear();
-        write_graft(*grafted(key), server.serve(key, room), server);
+        const auto at = grafted(key);
+        if (!at || written_number(at->number)) continue;
+        if (naming_ && key.source == 0 && write_waiting(key.number)) continue;
+        const served_object served = server.serve(key);
+        if (served.how == served_object::form::none) continue;
+        write_served(at->number, served, server);
     }
 }
 

@@ -11,25 +11,27 @@
 // it later. `close` ends the file: the cross-reference table of every
 // object written, the trailer, "startxref" and "%%EOF".
 //
-// Objects taken from a source go through the document's graft map:
-// `graft` names a source's object by its number there and gets the
-// output's reference back, numbered on first sight from the same numbers
-// as every new object; `write_grafts` writes each one named and not yet
-// written, asking a `graft_server` for its text, and rewrites every
-// reference the text holds through the map, so what a reference reaches
-// is grafted (and written) in its turn. An object that needs no change is
-// written from its source's bytes as they stand, its references mapped by
-// one pass of the lexer over its dictionary (never over stream data).
+// Objects taken from a source go through the document's graft map, the
+// one road every copy takes: `graft` names a source's object by its number
+// there and gets the output's reference back, numbered on first sight from
+// the same numbers as every new object; `write_grafts` writes each one
+// named and not yet written, as a `graft_server` serves it, and maps every
+// reference it holds through the server's `target`, so what a reference
+// reaches is grafted (and written) in its turn, and nothing else is. An
+// object served as its source's bytes is written from them, its references
+// mapped by the one reader of references in copied bytes (reference_map.h,
+// never over stream data); one served as a value is written by the one
+// serializer, each reference it holds mapped as a value.
 //
 // A copy of one source whose tool edits and adds objects in that source's
 // own terms (`name_objects`) goes through the same map: each object is
 // named by its number in the source, or, for one the tool adds, by a name
-// `reserve` hands out after the source's numbers. Whatever is written,
-// a source object copied or a value of the tool's, is written under the
-// number its name takes in the map, and so is each reference it holds: a
-// name is numbered the first time the output meets it, from the one
-// counter. Neither the source's numbers nor its generations reach the
-// file.
+// `reserve` hands out after the source's numbers. What the tool writes is
+// written under the number its name takes in the map, and so is each
+// reference it holds; a name the tool refers to and does not write itself
+// is grafted, for its server to serve. A name is numbered the first time
+// the output meets it, from the one counter. Neither the source's numbers
+// nor its generations reach the file.
 //
 // The written forms:
 //   object:    "N 0 obj" CR value CR "endobj" CR
@@ -51,6 +53,7 @@
 #include <vector>
 
 #include "base/atomic_output.h"
+#include "pdf/carried_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/page_writer.h"
@@ -99,31 +102,72 @@ struct graft_key {
     bool operator==(const graft_key&) const = default;
 };
 
-// What a graft server hands over for a grafted object. `text` is either an
-// object text from its "N G obj" header to "endobj" as a source holds it
-// (a stream's data included), written "M 0 obj" and the rest after the
-// header; or a bare value, written "M 0 obj" CR value CR "endobj" CR, with
-// `stream` (when set) as its data: value CR "stream" CR LF data CR
-// "endstream" CR "endobj" CR. The references in the text before any stream
-// data are numbers of source `references_in`. `file` is the mapped file the
-// text views, if any: a long stream is then copied file to file.
-struct graft_text {
-    std::string_view text;
+// What a graft server hands over for a grafted object; its views stay
+// valid until the server's next `serve`.
+struct served_object {
+    enum class form {
+        none,   // nothing: the number is left free (an object the source cannot give)
+        bytes,  // `bytes` as a source holds them
+        value,  // `value`, written by the one serializer
+    };
+    form how = form::none;
+    // An object text from its "N G obj" header to "endobj" (a stream's data
+    // included), written "M 0 obj" and the rest after the header; or a bare
+    // value, written "M 0 obj" CR value CR "endobj".
+    std::string_view bytes;
+    const pdf_object* value = nullptr;
+    // With a value: the rest of its object text after the value (a stream's
+    // keyword and data, "endobj"), written as it stands; when empty, the
+    // value is followed by `stream` as its data (value CR "stream" CR LF
+    // data CR "endstream" CR "endobj"), or by CR "endobj".
+    std::string_view after;
     std::optional<std::string_view> stream;
+    // The source whose numbers the references name.
     std::uint32_t references_in = 0;
+    // The mapped file the stream data views, if any: a long stream is then
+    // copied file to file.
     const base::file_bytes* file = nullptr;
+
+    static served_object nothing() { return {}; }
+    static served_object of_bytes(std::string_view text, std::uint32_t references_in,
+                                  const base::file_bytes* file = nullptr) {
+        served_object s;
+        s.how = form::bytes;
+        s.bytes = text;
+        s.references_in = references_in;
+        s.file = file;
+        return s;
+    }
+    static served_object of_value(const pdf_object& value, std::uint32_t references_in) {
+        served_object s;
+        s.how = form::value;
+        s.value = &value;
+        s.references_in = references_in;
+        return s;
+    }
+    // An object read from a source: as its bytes when nothing changed it,
+    // else its value and the rest of its text.
+    static served_object of(const carried_object& object, std::uint32_t references_in,
+                            const base::file_bytes* file) {
+        if (!object.edited()) return of_bytes(object.text(), references_in, file);
+        served_object s = of_value(object.parts().value, references_in);
+        s.after = object.parts().after;
+        s.file = file;
+        return s;
+    }
 };
 
 class graft_server {
 public:
     virtual ~graft_server() = default;
-    // The text of grafted object `key`; `room` holds a text made for the
-    // call. An empty text is written as null.
-    virtual graft_text serve(graft_key key, std::string& room) = 0;
-    // The object a reference to `number` in a text of source `source`
-    // leads to; nullopt writes the reference as null (an object the output
-    // does not take).
-    virtual std::optional<graft_key> target(std::uint32_t source, std::int64_t number) = 0;
+    // Grafted object `key`, as a value, a source's bytes, or nothing.
+    virtual served_object serve(graft_key key) = 0;
+    // The object a reference `number` `generation` R in a text of source
+    // `source` leads to; nullopt writes the reference as null (an object
+    // the output does not take, or a generation the source's table does not
+    // hold).
+    virtual std::optional<graft_key> target(std::uint32_t source, std::int64_t number,
+                                            std::int64_t generation) = 0;
     // Whether the grafting stops here, the output being lost already (a
     // source cut short under the run).
     virtual bool halted() const { return false; }
@@ -132,9 +176,6 @@ public:
 class pdf_output {
 public:
     explicit pdf_output(base::atomic_output& file) : file_(file) {}
-    // The mapped input that copied objects are views into: a large one is
-    // then copied file to file rather than through this process.
-    pdf_output(base::atomic_output& file, const base::file_bytes& source) : file_(file), source_(&source) {}
 
     // New objects are numbered (named, in a copy that names its objects)
     // from `first` up, in the order they are reserved or added.
@@ -176,6 +217,13 @@ public:
     // font's program: its dictionary, stream and data), written as it
     // stands: "N 0 obj" CR `body` CR "endobj" CR.
     void add_text(reference at, std::string_view body);
+    // A new object the output writes only where an object it writes refers
+    // to it (a mark font no sheet may show, a stream a page may not list),
+    // when it writes the grafts: what is written is what is reached. Where
+    // the output does not name its objects it is written now.
+    void add_when_reached(reference at, pdf_object value);
+    void add_stream_when_reached(reference at, pdf_object dictionary, std::string bytes);
+    void add_text_when_reached(reference at, std::string body);
     // A page by the one page writer (its `number` is `at`'s).
     void add_page(reference at, new_page page);
     reference add_page(new_page page);
@@ -187,7 +235,8 @@ public:
     void add_catalog(reference at, reference pages);
 
     // The output's reference for source object `key`: numbered here the
-    // first time it is named, and then written by `write_grafts`.
+    // first time it is named, and then written by `write_grafts` (unless
+    // the output writes it itself first).
     reference graft(graft_key key);
     // The reference `key` has in the output, if it was named.
     std::optional<reference> grafted(graft_key key) const;
@@ -199,14 +248,9 @@ public:
     // Writes every grafted object not yet written, in the order they were
     // numbered, the objects their references reach included.
     void write_grafts(graft_server& server);
-    // A copy of a source object under `at`: `text` runs from its own
-    // header to "endobj" (a stream's data included), and the output writes
-    // its header in place of the source's, the rest as it stands (its
-    // references already name the output's objects, or are names mapped
-    // here). A text with no header is a bare value: "N 0 obj" CR value CR
-    // "endobj". A long stream's data is copied file to file from the
-    // mapped input it views, if any.
-    void add_copy(reference at, std::string_view text);
+    // The objects grafted and not yet written, in the order they were
+    // numbered.
+    std::vector<graft_key> pending_grafts() const;
     // Told every byte of every object written from now on, piece by piece
     // (the CR after an object's "endobj" aside); empty: none.
     void observe(std::function<void(std::string_view bytes)> observer) { observer_ = std::move(observer); }
@@ -241,38 +285,26 @@ public:
 private:
     object_numbers& handed_out() { return naming_ ? names_ : numbers_; }
     // The output number of `name` in a copy that names its objects.
-    std::int64_t number_of(std::int64_t name);
+    std::int64_t number_of(std::int64_t name) { return graft({0, name}).number; }
     // Registers the output's own `number` at the current offset.
     void register_number(std::int64_t number, std::int64_t generation);
-    // Appends `head` to text_, each reference a name mapped to its number;
-    // `until_stream`: only up to a "stream" keyword, where a stream's data
-    // follows. Where it stopped.
-    std::size_t append_named(std::string_view head, bool until_stream = false);
-    // The same from one byte of note to the next; nullopt, with nothing
-    // appended, for a text holding a comment, which the lexer reads.
-    std::optional<std::size_t> append_named_quickly(std::string_view head, bool until_stream);
-    // Appends `head` to text_ with each reference, as the lexer finds it,
-    // written as `to` gives it (nullopt: null).
-    void append_with_references(std::string_view head,
-                                const std::function<std::optional<reference>(std::int64_t)>& to);
-    // Appends the value's text to text_, its references mapped when the
-    // output names its objects.
+    bool written_number(std::int64_t number) const {
+        return number >= 0 && static_cast<std::size_t>(number) < written_.size() &&
+               written_[static_cast<std::size_t>(number)];
+    }
+    // Appends the value's text to text_, its references names mapped when
+    // the output names its objects.
     void append_value(const pdf_object& value);
-    // Appends an object text's part before its stream data (all of it when
-    // it has none) to text_ mapped, in the one pass that finds where its
-    // stream data starts; where that is.
-    std::size_t append_head(std::string_view body);
+    // Appends `head` (bytes made by the build or a tool) to text_, its
+    // references names mapped when the output names its objects.
+    void append_made_bytes(std::string_view head);
     // "N 0 obj" CR, the number registered.
     void open_object(std::int64_t number);
-    // "N G obj" into text_, the number registered.
-    void open_copy(reference at);
     // Writes `bytes` of an object, told to the observer.
     void put(std::string_view bytes);
     void put_copy(std::string_view bytes, const base::file_bytes* file);
-    // Appends `head` to text_ with each reference mapped through the graft
-    // map.
-    void append_mapped(std::string_view head, std::uint32_t references_in, graft_server& server);
-    void write_graft(reference at, const graft_text& text, graft_server& server);
+    // The one writer of a served object, under `number`.
+    void write_served(std::int64_t number, const served_object& served, graft_server& server);
 
     // The output number of `key` (0: none yet), where it is kept. Inline
     // for a key its source's table holds already, as nearly every
@@ -303,17 +335,26 @@ private:
     // numbered: what is written leaves the queue, as a long file grafts
     // hundreds of thousands of objects.
     std::deque<graft_key> graft_queue_;
+    // By output number, whether an object was written under it.
+    std::vector<bool> written_;
     page_places* places_ = nullptr;
     base::atomic_output& file_;
-    const base::file_bytes* source_ = nullptr;
     std::vector<entry> entries_;
     object_numbers numbers_;
     // The names handed out in a copy that names its objects.
     bool naming_ = false;
     object_numbers names_;
-    // The text of the object being written, kept for its room, and a value
-    // written before its references are mapped.
-    std::string text_, unmapped_;
+    // The text of the object being written, kept for its room.
+    std::string text_;
+    // The new objects written where they are reached, by name.
+    struct waiting_object {
+        enum class form { value, stream, text } how = form::value;
+        pdf_object value;
+        std::string bytes;
+    };
+    std::unordered_map<std::int64_t, waiting_object> waiting_;
+    // Writes the waiting object `name` if there is one.
+    bool write_waiting(std::int64_t name);
 };
 
 // The stream object `add_stream` writes, up to "endobj" (no CR after it),

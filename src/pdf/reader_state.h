@@ -260,9 +260,9 @@ struct reader_state {
 
     // Per page, built by the analysis.
     std::vector<std::vector<std::int64_t>> cxstream;  // each page's content streams, by number
-    std::vector<std::int64_t> cstream;  // content stream numbers, all pages
-    std::vector<std::string> cres;      // parallel to cstream: the page's resource text
-    std::vector<std::int64_t> ccobj;    // one reserved object number per page
+    std::vector<std::int64_t> cstream;                // content stream numbers, all pages
+    std::vector<std::string> cres;                    // parallel to cstream: the page's resource text
+    std::vector<std::int64_t> ccobj;                  // one reserved object number per page
 
     // The copy-writer's output tables live beside the reader state.
     std::vector<std::int64_t> obj_end, obj_loc, obj_no, obj_start;
@@ -284,6 +284,17 @@ void clear_index(reader_state& state);
 inline bool live_row(const reader_state& state, std::size_t k) {
     const xref_entry& entry = state.entries[k];
     return entry.type != 'f' && entry.number > 0 && state.index.holds_at(entry.number, k);
+}
+
+// The one rule of what a reference names: "N G R" names the object the
+// source's table holds in use under N with generation G; a reference to a
+// free number, to a generation the table does not hold, or to a number it
+// does not list reads as null, as the PDF reference and qpdf read it.
+inline bool names_current_object(const reader_state& state, std::int64_t number, std::int64_t generation) {
+    const auto at = state.index.find(number);
+    if (!at) return false;
+    const xref_entry& entry = state.entries[*at];
+    return entry.type != 'f' && entry.generation == generation;
 }
 
 // Frees the objects parsed into values, and what the page-tree nodes pass

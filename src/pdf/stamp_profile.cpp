@@ -20,7 +20,6 @@ copy_writer_options stamp_writer_options(stamp_tool tool, const stamp_bookmarks&
     o.catalog = bookmark_keeping_catalog();
     o.catalog.page_tree = page_tree;
     o.pages = page_handling::form_object;
-    o.leave_out_content_streams = true;
     o.tool_caption = tool == stamp_tool::add_text ? "Adding Text Objects" : "Writing Pages object";
     // The catalog drops /Outlines whenever the outline is not carried over.
     o.ignore_bookmarks = !bookmarks.carry_outline();

@@ -125,7 +125,7 @@ step_end headless_host::show_tool_step(std::string_view word, std::string_view s
 
 step_run run_step_on_each(const tool_registry& tools, std::string_view word, std::string_view settings_line,
                           const std::vector<std::filesystem::path>& files, base::user_port& user,
-                          last_engine last) {
+                          last_engine last, const menu_options& menu) {
     step_run out;
     const auto step = classify_step(word);
     if (!step || step->kind != step_kind::tool) {
@@ -154,6 +154,7 @@ step_run run_step_on_each(const tool_registry& tools, std::string_view word, std
         const auto& file = run_files.front();
         app_state state;
         state.run_mode = run_mode_replaying;
+        state.ignore_bookmarks = menu.ignore_bookmarks;
         state.files = run_files;
         const step_unit recorded = split_step_unit(settings_line);
         state.pref_unit = recorded.unit.value_or("mm");

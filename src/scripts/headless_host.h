@@ -104,11 +104,19 @@ struct step_run {
 // memory. The engines of the files before the last are always freed.
 enum class last_engine { freed, left_to_process_end };
 
+// The main menu's options a step reads, as the desktop's shared state holds
+// them for every tool: a replay takes the main menu's own.
+struct menu_options {
+    // The main menu's Ignore Bookmarks box, ticked as it is where pref.txt
+    // is absent.
+    bool ignore_bookmarks = true;
+};
+
 // Runs one tool step, as a replay would (run mode "r"), on each file alone
 // and reports each; a whole-run tool that joins its files into one output
 // (combine) runs once on all of them. Messages of the run also reach `user`.
 step_run run_step_on_each(const tool_registry& tools, std::string_view word, std::string_view settings_line,
                           const std::vector<std::filesystem::path>& files, base::user_port& user,
-                          last_engine last = last_engine::freed);
+                          last_engine last = last_engine::freed, const menu_options& menu = {});
 
 }  // namespace orvane::scripts

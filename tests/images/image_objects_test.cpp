@@ -12,6 +12,7 @@
 #include "pdf/copy_writer.h"
 #include "pdf/filters.h"
 #include "srgb_profile.h"
+#include "support/object_texts.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 
@@ -136,16 +137,17 @@ std::string image_file(const test::temp_folder& t) {
     base::atomic_output file(path);
     pdf::pdf_output out(file);
     file.write("%PDF-1.4\r%\xE2\xE3\xCF\xD3\r");
-    out.add_copy({1, 0}, "1 0 obj\r<</Type/Catalog/Pages 2 0 R>>\rendobj");
-    out.add_copy({2, 0}, "2 0 obj\r<</Type/Pages/Kids[5 0 R]/Count 1>>\rendobj");
+    test::add_object_text(out, "1 0 obj\r<</Type/Catalog/Pages 2 0 R>>\rendobj");
+    test::add_object_text(out, "2 0 obj\r<</Type/Pages/Kids[5 0 R]/Count 1>>\rendobj");
     out.number_from(3);
     const pdf::reference icc = write_srgb_colour_space(out);
     EXPECT_EQ(icc.number, 3);
     const pdf::reference page = out.reserve();
     const pdf::reference contents = out.reserve();
-    out.add_copy({page.number, 0},
-                     "5 0 obj\r<</Type/Page/Parent 2 0 R/MediaBox[0 0 288 36]/Contents 6 0 R"
-                     "/Resources<</XObject<</Im1 7 0 R/Im2 8 0 R/Im3 9 0 R/Im4 10 0 R>>>>>>\rendobj");
+    EXPECT_EQ(page.number, 5);
+    test::add_object_text(out,
+                          "5 0 obj\r<</Type/Page/Parent 2 0 R/MediaBox[0 0 288 36]/Contents 6 0 R"
+                          "/Resources<</XObject<</Im1 7 0 R/Im2 8 0 R/Im3 9 0 R/Im4 10 0 R>>>>>>\rendobj");
     std::string content;
     for (int i = 0; i < 4; ++i)
         content += "q 72 0 0 36 " + std::to_string(72 * i) + " 0 cm /Im" + std::to_string(i + 1) + " Do Q\r";

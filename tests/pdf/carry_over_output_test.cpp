@@ -15,6 +15,7 @@
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/reader_test_support.h"
+#include "support/object_texts.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -49,10 +50,10 @@ tool_phase new_pages_phase(std::int64_t tree) {
                               ">>stream\r\n" + draw + "\rendstream\rendobj");
             kids += ref(page) + " ";
         }
-        c.out.add_copy({tree, 0}, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
-                                     std::to_string(c.state.pages.size()) + " /Kids [" + kids +
-                                     "]>>\rendobj");
-        for (const auto& text : objects) c.out.add_copy({std::stoll(text), 0}, text);
+        test::add_object_text(c.out, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
+                                         std::to_string(c.state.pages.size()) + " /Kids [" + kids +
+                                         "]>>\rendobj");
+        for (const auto& text : objects) test::add_object_text(c.out, text);
         return std::nullopt;
     };
 }

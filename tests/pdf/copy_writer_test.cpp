@@ -655,14 +655,18 @@ TEST(CopyWriterFailures, AnObjectNumberWrittenTwiceFailsTheFile) {
     test::read_with_pages(r, test::simple_pdf(1));
     copy_writer_options options;
     bool warned = false;
-    const tool_phase twice = [](tool_phase_context& c) -> std::optional<std::string> {
-        c.out.add_copy({1, 0}, "1 0 obj\r<<>>\rendobj");  // the catalog's number again
+    std::int64_t number = 0;
+    const tool_phase twice = [&](tool_phase_context& c) -> std::optional<std::string> {
+        const reference at = c.out.reserve();
+        c.out.add(at, pdf_object::dictionary());
+        c.out.add(at, pdf_object::dictionary());
+        number = c.out.numbered(at).number;
         return std::nullopt;
     };
     const auto result =
         write_copy(dir / "twice.pdf", r.read.state, options, r.lookup(), twice, r.read.port, warned);
     EXPECT_FALSE(result.written);
-    EXPECT_EQ(result.error, "Object 1 was written twice.");
+    EXPECT_EQ(result.error, "Object " + std::to_string(number) + " was written twice.");
     EXPECT_FALSE(std::filesystem::exists(dir / "twice.pdf"));
 }
 

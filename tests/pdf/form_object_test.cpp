@@ -10,6 +10,7 @@
 #include "pdf/form_object.h"
 #include "pdf/lzw_encoder.h"
 #include "pdf/writer_test_support.h"
+#include "support/object_texts.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
@@ -58,9 +59,9 @@ TEST(FormObject, LayoutAWorkedExample) {
     page.resources = pdf_object::parse("<</ProcSet [/PDF]>>");
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok) << r.error;
-    const layout_a a = split_a(r.text);
+    const layout_a a = split_a(test::form_text(r, page.number));
     const std::string packed = deflate("0 0 m 5 5 l S\r");
-    EXPECT_EQ(r.text,
+    EXPECT_EQ(test::form_text(r, page.number),
               "12 0 obj\r<</Type /XObject /Subtype /Form /FormType 1 /BBox [9.5 12.25 604.776 854.14] "
               "/Matrix [1 0 0 1 -9.5 -12.25] /Resources <</ProcSet [/PDF]>> /Filter /FlateDecode /Length " +
                   std::to_string(packed.size()) + ">>\rstream\r\n" + packed + "\rendstream\rendobj");
@@ -80,7 +81,7 @@ TEST(FormObject, LayoutBForAPageWithoutContents) {
     page.resources = pdf_object::parse("<</Font 3 0 R>>");
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.text,
+    EXPECT_EQ(test::form_text(r, page.number),
               "7 0 obj\r<</Type /XObject /Subtype /Form /FormType 1 /BBox [-8.5 -3 100 100] "
               "/Matrix [1 0 0 1 8.5 3] /Length 0>>\rstream\r\nendstream\rendobj");
 }
@@ -118,7 +119,7 @@ TEST(FormObject, StreamsDecodedInFilterOrderAndJoinedWithCR) {
     page.contents = {flate, plain, 99, empty, chained, indirect_length};
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(split_a(r.text).content,
+    EXPECT_EQ(split_a(test::form_text(r, page.number)).content,
               "1 0 0 1 0 100 cm 0 -1 1 0 0 0 cm\r1 0 0 rg\r0 0 10 10 re f\rq Q\rBT ET\r");
     // The missing object 99 is reported by the lookup, not by the converter.
     EXPECT_EQ(f.r.read.port.messages, std::vector<std::string>{"99 Object not found"});
@@ -136,7 +137,7 @@ TEST(FormObject, LzwStreamsDecodeAfterTheNoticeShownOnce) {
     page.contents = {a, b};
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(split_a(r.text).content, "0 0 1 rg\r5 5 m\r");
+    EXPECT_EQ(split_a(test::form_text(r, page.number)).content, "0 0 1 rg\r5 5 m\r");
     EXPECT_EQ(f.r.read.port.messages, std::vector<std::string>{std::string(lzw_notice_text)});
     EXPECT_TRUE(f.warned);
 }
@@ -181,7 +182,7 @@ TEST(FormObject, AFilterNamedByReferenceIsReadFromItsObject) {
     page.contents = {s};
     const form_result r = f.convert(page);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(split_a(r.text).content, "0 g\r");
+    EXPECT_EQ(split_a(test::form_text(r, page.number)).content, "0 g\r");
 }
 
 TEST(FormObject, RotationSourceOption) {
@@ -197,15 +198,16 @@ TEST(FormObject, RotationSourceOption) {
     own.rotation = rotation_source::page_object;
     const auto by_tree = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), tree, f.r.read.port, f.warned);
     const auto by_page = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), own, f.r.read.port, f.warned);
-    EXPECT_EQ(split_a(by_tree.text).content.rfind("1 0 0 1 0 612 cm 0 -1 1 0 0 0 cm\r", 0), 0u);
-    EXPECT_EQ(split_a(by_page.text).content, "0 0 m 10 10 l S\r");
+    EXPECT_EQ(split_a(test::form_text(by_tree, n)).content.rfind("1 0 0 1 0 612 cm 0 -1 1 0 0 0 cm\r", 0),
+              0u);
+    EXPECT_EQ(split_a(test::form_text(by_page, n)).content, "0 0 m 10 10 l S\r");
     // Both forms have the displayed box, as the reader records it.
-    EXPECT_NE(by_page.text.find("/BBox [0 0 792 612]"), std::string::npos);
+    EXPECT_NE(test::form_text(by_page, n).find("/BBox [0 0 792 612]"), std::string::npos);
     // A reader that keeps turned boxes unexchanged gets the same form.
     f.r.read.state.options.rotation_swap = false;
     f.r.read.state.page_dim[0] = geometry::rect(0, 0, 612, 792);
     const auto unswapped = newc_xobj(f.r.read.state, n, 0, f.r.lookup(), tree, f.r.read.port, f.warned);
-    EXPECT_EQ(unswapped.text, by_tree.text);
+    EXPECT_EQ(test::form_text(unswapped, n), test::form_text(by_tree, n));
 }
 
 TEST(FormObject, UnsupportedFilterStopsTheFileWithTheMessageAndNoOutput) {

@@ -284,8 +284,8 @@ TEST(page_tree, an_inherited_box_that_opens_a_string_never_closed_puts_nothing_o
         // The box joined without its stray "(" and comment is four numbers again.
         EXPECT_EQ(r.state.page_dim[0].text(), own_crop ? "0 5 100 100" : "0 0 400 600");
         const page_attribute_lookup inherited = reader_attributes(r.state, r.port);
-        EXPECT_EQ(inherited(3, "MediaBox"), "[0 0 400 600]");
-        EXPECT_EQ(inherited(3, "Resources"), "<< /ProcSet [/PDF] >>");
+        EXPECT_EQ(inherited(3, "MediaBox").write(), "[0 0 400 600]");
+        EXPECT_EQ(inherited(3, "Resources").write(), "<< /ProcSet [/PDF] >>");
         page_rewrite_input input;
         input.parent = 9;
         input.page = 3;

@@ -136,7 +136,8 @@ TEST(pdf_output, the_table_lists_entries_in_number_order) {
         EXPECT_EQ(out.substr(0, out.find("trailer")), c.table);
     }
     // A number listed twice is named, close to the others or far from them.
-    for (const entries& twice : {entries{{2, 0, 5}, {1, 0, 9}, {2, 0, 7}}, entries{{9000, 0, 5}, {9000, 0, 9}}}) {
+    for (const entries& twice :
+         {entries{{2, 0, 5}, {1, 0, 9}, {2, 0, 7}}, entries{{9000, 0, 5}, {9000, 0, 9}}}) {
         std::string out;
         EXPECT_EQ(closing_text(twice, {1, 0}, xref_layout::complete, 99, out),
                   "Object " + std::to_string(twice[0].number) + " was written twice.");
@@ -149,18 +150,17 @@ class texts_server : public graft_server {
 public:
     std::map<std::pair<std::uint32_t, std::int64_t>, std::string> texts;
     std::vector<graft_key> served;
+    // Every reference leads to its number, held or not.
+    bool any = false;
 
-    graft_text serve(graft_key key, std::string&) override {
+    served_object serve(graft_key key) override {
         served.push_back(key);
         const auto it = texts.find({key.source, key.number});
-        if (it == texts.end()) return {};
-        graft_text text;
-        text.text = it->second;
-        text.references_in = key.source == 9 ? 0 : key.source;
-        return text;
+        if (it == texts.end()) return served_object::nothing();
+        return served_object::of_bytes(it->second, key.source == 9 ? 0 : key.source);
     }
-    std::optional<graft_key> target(std::uint32_t source, std::int64_t number) override {
-        if (texts.count({source, number}) == 0) return std::nullopt;
+    std::optional<graft_key> target(std::uint32_t source, std::int64_t number, std::int64_t) override {
+        if (!any && texts.count({source, number}) == 0) return std::nullopt;
         return graft_key{source, number};
     }
 };
@@ -198,10 +198,10 @@ TEST(pdf_output, grafts_number_what_they_reach_and_map_every_reference_outside_s
     EXPECT_EQ(from.served, order);
 }
 
-// In a copy that names its objects, every reference is a name: read as the
-// lexer reads it (never inside a string, a comment, a name or stream data),
-// numbered where the output first meets it, written at generation 0.
-TEST(pdf_output, a_named_copy_numbers_each_name_where_it_first_meets_it) {
+// Every reference of a copied object is read as the lexer reads it (never
+// inside a string, a comment, a name or stream data), numbered where the
+// output first meets it, written at generation 0.
+TEST(pdf_output, a_copy_numbers_each_reference_where_it_first_meets_it) {
     struct row {
         const char* text;      // copied under name 40
         const char* expected;  // as written: 40 is 1, the next name met 2, ...
@@ -215,21 +215,26 @@ TEST(pdf_output, a_named_copy_numbers_each_name_where_it_first_meets_it) {
         // Three numbers in a row: the last two are the reference.
         {"40 0 obj\r[1 2 3 R]\rendobj", "1 0 obj\r[1 2 0 R]\rendobj\r"},
         // A comment between a reference's parts, and one naming a reference.
-        {"40 0 obj\r<</A 7 % 8 0 R\n0 R>>\rendobj", "1 0 obj\r<</A 2 0 R>>\rendobj\r"},
+        {"40 0 obj\r<</A 7 % 8 0 R\n0 R>>\rendobj", "1 0 obj\r<</A 2 % 8 0 R\n0 R>>\rendobj\r"},
         // Stream data is copied as it stands, references and keywords alike.
         {"40 0 obj\r<</L 7 0 R /Length 14>>\rstream\r\n7 0 R stream x\rendstream\rendobj",
          "1 0 obj\r<</L 2 0 R /Length 14>>\rstream\r\n7 0 R stream x\rendstream\rendobj\r"},
         {"40 0 obj\r<</Name /stream /R 7 0 R>>\rendobj", "1 0 obj\r<</Name /stream /R 2 0 R>>\rendobj\r"},
         // Long runs between the bytes of note, which are read sixteen at a time.
-        {"40 0 obj\r<</Title /abcdefghijklmnopqrstuvwxyz0123456789ABCD /A 7 0 R /B 123456789012345 8 0 R>>\rendobj",
-         "1 0 obj\r<</Title /abcdefghijklmnopqrstuvwxyz0123456789ABCD /A 2 0 R /B 123456789012345 3 0 R>>\rendobj\r"},
+        {"40 0 obj\r<</Title /abcdefghijklmnopqrstuvwxyz0123456789ABCD /A 7 0 R /B 123456789012345 8 0 "
+         "R>>\rendobj",
+         "1 0 obj\r<</Title /abcdefghijklmnopqrstuvwxyz0123456789ABCD /A 2 0 R /B 123456789012345 3 0 "
+         "R>>\rendobj\r"},
         {"40 0 obj\r<</A [1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16] % 9 0 R\n/B 9 0 R>>\rendobj",
          "1 0 obj\r<</A [1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16] % 9 0 R\n/B 2 0 R>>\rendobj\r"},
     };
     for (const row& r : rows) {
+        texts_server from;
+        from.any = true;
+        from.texts[{0, 40}] = r.text;
         const std::string bytes = test::output_bytes([&](pdf_output& out) {
-            out.name_objects();
-            out.add_copy({40, 0}, r.text);
+            out.graft({0, 40});
+            out.write_grafts(from);
         });
         EXPECT_EQ(bytes, r.expected) << r.text;
     }
@@ -276,9 +281,11 @@ TEST(pdf_output, two_sources_of_clashing_numbers_grafted_into_one_file_read_back
     // text in its data), a font 5 the page names.
     texts_server from;
     for (std::uint32_t s = 0; s < 2; ++s) {
-        from.texts[{s, 3}] = "3 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
-                             "/Resources <</Font <</F1 5 0 R>>>>>>\rendobj";
-        from.texts[{s, 4}] = "4 0 obj\r<</Length 30>>\rstream\r\n0 0 1 rg 0 0 9 9 re f % 5 0 R\rendstream\rendobj";
+        from.texts[{s, 3}] =
+            "3 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+            "/Resources <</Font <</F1 5 0 R>>>>>>\rendobj";
+        from.texts[{s, 4}] =
+            "4 0 obj\r<</Length 30>>\rstream\r\n0 0 1 rg 0 0 9 9 re f % 5 0 R\rendstream\rendobj";
         from.texts[{s, 5}] = "5 0 obj\r<</Type /Font /Subtype /Type1 /BaseFont /Helvetica>>\rendobj";
     }
     test::temp_folder dir;

@@ -20,6 +20,7 @@
 #include "pdf/reader_test_support.h"
 #include "pdf/stamp_profile.h"
 #include "pdf/writer_test_support.h"
+#include "support/object_texts.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
@@ -192,22 +193,22 @@ stamp_written write_stamped(const std::string& source, stamp_tool tool, stamp_bo
         std::string kids;
         for (std::size_t k = 0; k < c.state.pages.size(); ++k)
             kids += ref(tree + 1 + 2 * static_cast<std::int64_t>(k)) + " ";
-        c.out.add_copy({tree, 0}, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
-                                     std::to_string(c.state.pages.size()) + " /Kids [" + kids +
-                                     "]>>\rendobj");
+        test::add_object_text(c.out, std::to_string(tree) + " 0 obj\r<</Type /Pages /Count " +
+                                         std::to_string(c.state.pages.size()) + " /Kids [" + kids +
+                                         "]>>\rendobj");
         for (std::size_t k = 0; k < c.state.pages.size(); ++k) {
             const std::int64_t form = c.state.pages[k].number;
             const std::int64_t page = tree + 1 + 2 * static_cast<std::int64_t>(k);
             const std::string source(get_object(c.state, form, c.user));
             const std::string annots(dict_value(source, "Annots").value_or(""));
             const std::string draw = "q /P Do Q";
-            c.out.add_copy({page, 0}, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + ref(tree) +
-                                         " /MediaBox [0 0 " + geometry::short_number(c.forms[k].width()) +
-                                         " " + geometry::short_number(c.forms[k].height()) +
-                                         "] /Resources <</XObject <</P " + ref(form) + ">>>> /Contents " +
-                                         ref(page + 1) + (annots.empty() ? "" : " /Annots " + annots) +
-                                         ">>\rendobj");
-            c.out.add_copy({page + 1, 0}, std::to_string(page + 1) + " 0 obj\r<</Length " +
+            test::add_object_text(c.out, std::to_string(page) + " 0 obj\r<</Type /Page /Parent " + ref(tree) +
+                                             " /MediaBox [0 0 " + geometry::short_number(c.forms[k].width()) +
+                                             " " + geometry::short_number(c.forms[k].height()) +
+                                             "] /Resources <</XObject <</P " + ref(form) + ">>>> /Contents " +
+                                             ref(page + 1) + (annots.empty() ? "" : " /Annots " + annots) +
+                                             ">>\rendobj");
+            test::add_object_text(c.out, std::to_string(page + 1) + " 0 obj\r<</Length " +
                                              std::to_string(draw.size()) + ">>stream\r\n" + draw +
                                              "\rendstream\rendobj");
         }
@@ -319,14 +320,16 @@ TEST(stamp_profile, catalog_points_at_the_tool_tree) {
         return pdf_object::parse_owned(std::string(object_value(text)));
     };
     // Add text reserves its tree after its own objects; the catalog names it.
-    const copy_writer_options kept = stamp_writer_options(stamp_tool::add_text, {false, false}, reference{46, 0});
+    const copy_writer_options kept =
+        stamp_writer_options(stamp_tool::add_text, {false, false}, reference{46, 0});
     const pdf_object with_outline = rewritten(kept);
     EXPECT_EQ(with_outline.get("Pages")->source(), "46 0 R");
     EXPECT_EQ(with_outline.get("Outlines")->source(), std::to_string(outlines) + " 0 R");
     EXPECT_FALSE(with_outline.has("StructTreeRoot"));
     EXPECT_TRUE(with_outline.get("PageMode")->is_name("UseOutlines"));
     for (const stamp_bookmarks bookmarks : {stamp_bookmarks{true, false}, stamp_bookmarks{false, true}}) {
-        const pdf_object dropped = rewritten(stamp_writer_options(stamp_tool::add_text, bookmarks, reference{46, 0}));
+        const pdf_object dropped =
+            rewritten(stamp_writer_options(stamp_tool::add_text, bookmarks, reference{46, 0}));
         EXPECT_EQ(dropped.get("Pages")->source(), "46 0 R");
         EXPECT_FALSE(dropped.has("Outlines"));
         EXPECT_FALSE(dropped.has("StructTreeRoot"));

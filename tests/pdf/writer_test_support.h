@@ -13,6 +13,7 @@
 #include "pdf/page_rewrite.h"
 #include "pdf/page_tree_writer.h"
 #include "pdf/reader_test_support.h"
+#include "support/object_texts.h"
 
 namespace orvane::test {
 
@@ -75,7 +76,7 @@ inline orvane::pdf::tool_phase sheet_phase(std::int64_t tree, std::int64_t font_
             kids.push_back({page, 0});
         }
         c.out.add_page_tree({tree, 0}, kids);
-        for (const auto& text : sheets) c.out.add_copy({std::stoll(text), 0}, text);
+        for (const auto& text : sheets) test::add_object_text(c.out, text);
         return std::nullopt;
     };
 }

@@ -2,12 +2,26 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "support/pdf_tools.h"
 
 namespace orvane::test {
 
 namespace {
+
+// qpdf writes a PDF string with a "u:" or "b:" in front: a bare string of
+// digits, a space, digits and " R" is a reference.
+bool is_reference_text(const std::string& t) {
+    std::size_t k = 0;
+    const auto digits = [&] {
+        const std::size_t from = k;
+        while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k;
+        return k > from;
+    };
+    if (!digits() || k >= t.size() || t[k++] != ' ' || !digits()) return false;
+    return t.compare(k, std::string::npos, " R") == 0;
+}
 
 const json_value& null_value() {
     static const json_value none;
@@ -225,26 +239,36 @@ std::vector<std::string> unresolved_references(const json_value& doc) {
     const json_value& sections = doc["qpdf"];
     if (sections.type != json_value::kind::array || sections.items.size() < 2) return {"no objects"};
     const json_value& objects = sections.items[1];
-    // qpdf writes a PDF string with a "u:" or "b:" in front: a bare string
-    // of digits, a space, digits and " R" is a reference.
-    const auto is_reference = [](const std::string& t) {
-        std::size_t k = 0;
-        const auto digits = [&] {
-            const std::size_t from = k;
-            while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k;
-            return k > from;
-        };
-        if (!digits() || k >= t.size() || t[k++] != ' ' || !digits()) return false;
-        return t.compare(k, std::string::npos, " R") == 0;
-    };
     const auto walk = [&](const json_value& v, const auto& self) -> void {
         if (v.type == json_value::kind::string) {
-            if (is_reference(v.text) && !objects.has("obj:" + v.text)) out.push_back(v.text);
+            if (is_reference_text(v.text) && !objects.has("obj:" + v.text)) out.push_back(v.text);
             return;
         }
         for (const json_value& item : v.items) self(item, self);
     };
     walk(objects, walk);
+    return out;
+}
+
+std::vector<std::string> unreached_objects(const json_value& doc) {
+    const json_value& sections = doc["qpdf"];
+    if (sections.type != json_value::kind::array || sections.items.size() < 2) return {"no objects"};
+    const json_value& objects = sections.items[1];
+    std::set<std::string> seen;
+    std::vector<const json_value*> pending{&objects["trailer"]};
+    while (!pending.empty()) {
+        const json_value* v = pending.back();
+        pending.pop_back();
+        if (v->type == json_value::kind::string) {
+            if (is_reference_text(v->text) && seen.insert(v->text).second)
+                pending.push_back(&objects["obj:" + v->text]);
+            continue;
+        }
+        for (const json_value& item : v->items) pending.push_back(&item);
+    }
+    std::vector<std::string> out;
+    for (const std::string& key : objects.keys)
+        if (key.rfind("obj:", 0) == 0 && seen.count(key.substr(4)) == 0) out.push_back(key.substr(4));
     return out;
 }
 

@@ -54,6 +54,11 @@ std::vector<std::string> destination_targets(const json_value& doc);
 // each one resolves.
 std::vector<std::string> unresolved_references(const json_value& doc);
 
+// The objects qpdf lists ("12 0 R") that no walk from the trailer reaches,
+// through every value and every stream's dictionary: written and read by
+// nothing.
+std::vector<std::string> unreached_objects(const json_value& doc);
+
 // The file's pages' references, in page order, as qpdf lists them.
 std::vector<std::string> qpdf_pages(const json_value& doc);
 

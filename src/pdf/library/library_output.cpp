@@ -5,11 +5,12 @@
 
 #include "base/atomic_output.h"
 #include "base/file_io.h"
+#include "pdf/carried_object.h"
 #include "pdf/lexer.h"
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
-#include "pdf/page_rewrite.h"
 #include "pdf/page_reader.h"
+#include "pdf/page_rewrite.h"
 #include "pdf/pdf_output.h"
 
 namespace orvane::pdf {
@@ -44,17 +45,21 @@ constexpr std::string_view fixed_id_text = "<31415926535897932384626433832795>";
 
 }  // namespace
 
-void library_output::shift_references(pdf_object& value, std::int64_t by) {
-    if (by == 0) return;
+void library_output::shift_references(pdf_object& value, const reader_state& source, std::int64_t by) {
     switch (value.kind()) {
         case object_kind::reference:
-            value = pdf_object::reference_to(value.ref_number() + by, value.ref_generation());
+            // A working number names an object whatever its generation: a
+            // reference to one its source's table does not hold is null.
+            if (!names_current_object(source, value.ref_number(), value.ref_generation()))
+                value = pdf_object();
+            else if (by != 0 || value.ref_generation() != 0)
+                value = pdf_object::reference_to(value.ref_number() + by);
             return;
         case object_kind::array:
         case object_kind::dictionary: {
             // A text without an "R" holds no reference: it stays as its bytes.
-            const std::string_view source = value.source();
-            if (!source.empty() && source.find('R') == std::string_view::npos) return;
+            const std::string_view text = value.source();
+            if (!text.empty() && text.find('R') == std::string_view::npos) return;
             const bool array = value.is_array();
             const std::size_t count = array ? value.items().size() : value.entries().size();
             for (std::size_t k = 0; k < count; ++k) {
@@ -64,7 +69,7 @@ void library_output::shift_references(pdf_object& value, std::int64_t by) {
                     kind != object_kind::dictionary)
                     continue;
                 if (pdf_object* edited = array ? value.edit_item(k) : value.edit_entry(k))
-                    shift_references(*edited, by);
+                    shift_references(*edited, source, by);
             }
             return;
         }
@@ -82,53 +87,54 @@ public:
     explicit server(library_output& lib) : lib_(lib) {}
     std::uint32_t working_space() const { return static_cast<std::uint32_t>(lib_.sources_.size()); }
 
-    graft_text serve(graft_key key, std::string& room) override {
+    served_object serve(graft_key key) override {
         // The object served before is written by now.
         if (served_) lib_.release(*served_);
+        current_.reset();
         const bool made = key.source == working_space();
         const std::int64_t v = made ? key.number + lib_.first_made_ : lib_.working(key.source, key.number);
         served_ = v;
         if (lib_.held(v)) {
             const auto it = lib_.values_.find(v);
-            graft_text text;
-            if (it->second.settled) {
-                text.text = *it->second.settled;
-            } else {
-                it->second.value.write_to(room);
-                text.text = room;
-            }
-            if (it->second.stream) text.stream = *it->second.stream;
-            text.references_in = working_space();
-            return text;
+            served_object s = it->second.settled
+                                  ? served_object::of_bytes(*it->second.settled, working_space())
+                                  : served_object::of_value(it->second.value, working_space());
+            if (it->second.stream) s.stream = *it->second.stream;
+            return s;
         }
-        if (made) return {};
+        if (made) return served_object::nothing();
         if (lib_.has_mark(v, patched_mark)) {
-            pdf_object own;
-            if (const pdf_object* value = lib_.patched(v, own)) value->write_to(room);
-            graft_text text;
-            text.text = room;
-            text.references_in = key.source;
-            return text;
+            if (!lib_.patched(v, own_)) return served_object::nothing();
+            return served_object::of_value(own_, key.source);
         }
         reader_state& state = *lib_.sources_[key.source];
-        graft_text text;
-        text.text = find_object(state, key.number);
-        if (auto whole = with_whole_turn(state, key.number, text.text)) {
-            room = std::move(*whole);
-            text.text = room;
-        } else {
-            text.file = &state.mb;
-        }
-        text.references_in = key.source;
-        return text;
+        const std::string_view text = find_object(state, key.number);
+        if (text.empty()) return served_object::nothing();
+        // A page or tree node carried as it stands takes its turn as a whole
+        // number.
+        current_.emplace(text);
+        make_turn_whole(state, *current_);
+        return served_object::of(*current_, key.source, &state.mb);
     }
 
-    std::optional<graft_key> target(std::uint32_t source, std::int64_t number) override {
-        const std::int64_t v = source == working_space() ? number : lib_.working(source, number);
+    std::optional<graft_key> target(std::uint32_t source, std::int64_t number,
+                                    std::int64_t generation) override {
+        // A reference in a source's own text names its object by the
+        // generation that source's table holds; a working number (a value
+        // the layer holds) names its object whatever generation it shows.
+        if (source != working_space() && !names_current_object(*lib_.sources_[source], number, generation))
+            return std::nullopt;
+        return key_of(source == working_space() ? number : lib_.working(source, number));
+    }
+
+    // The key of working number `v`, whatever generation names it; nullopt
+    // for one the output drops or that holds nothing.
+    std::optional<graft_key> key_of(std::int64_t v) {
         if (lib_.has_mark(v, dropped_mark)) return std::nullopt;
         const auto origin = lib_.origin_of(v);
         if (!lib_.held(v)) {
-            if (!origin || find_object(*lib_.sources_[origin->first], origin->second).empty()) return std::nullopt;
+            if (!origin || find_object(*lib_.sources_[origin->first], origin->second).empty())
+                return std::nullopt;
         }
         if (origin) return graft_key{static_cast<std::uint32_t>(origin->first), origin->second};
         return graft_key{working_space(), v - lib_.first_made_};
@@ -146,6 +152,9 @@ public:
 private:
     library_output& lib_;
     std::optional<std::int64_t> served_;
+    // What the object being served is written from.
+    pdf_object own_;
+    std::optional<carried_object> current_;
     mutable bool cut_ = false;
 };
 
@@ -171,14 +180,15 @@ std::optional<std::pair<std::size_t, std::int64_t>> library_output::origin_of(st
 
 pdf_object library_output::carried(std::size_t s, const pdf_object& value) const {
     pdf_object copy = value;
-    shift_references(copy, base_[s]);
+    shift_references(copy, *sources_[s], base_[s]);
     return copy;
 }
 
 void library_output::mark(std::int64_t v, std::uint8_t m) {
     if (v < 0) return;
     const auto at = static_cast<std::size_t>(v);
-    if (at >= marks_.size()) marks_.resize(std::max<std::size_t>(at + 1, marks_.size() + marks_.size() / 2), 0);
+    if (at >= marks_.size())
+        marks_.resize(std::max<std::size_t>(at + 1, marks_.size() + marks_.size() / 2), 0);
     marks_[at] |= m;
 }
 
@@ -220,12 +230,16 @@ const pdf_object* library_output::patched(std::int64_t v, pdf_object& own) {
     pdf_object value;
     const pdf_object& source = object_once(*sources_[origin->first], origin->second, value);
     own = &source == &value ? std::move(value) : source;
-    own.set(it->second.key, pdf_object::parse_owned(it->second.value));
+    own.set(it->second.key, it->second.value);
     return &own;
 }
 
 bool library_output::patch(std::int64_t v, std::string key, const pdf_object& value) {
-    if (held(v) || has_mark(v, patched_mark)) {
+    // A value that may refer to objects names them by working numbers, which
+    // a source's object written with its own numbers cannot hold: the object
+    // is taken over as a value.
+    const bool may_refer = value.is_reference() || value.is_array() || value.is_dictionary();
+    if (held(v) || has_mark(v, patched_mark) || may_refer) {
         // A second edit takes the object over as a value.
         pdf_object* edited = editable(v);
         if (!edited) return false;
@@ -238,7 +252,7 @@ bool library_output::patch(std::int64_t v, std::string key, const pdf_object& va
     const std::string_view text = find_object(*sources_[origin->first], origin->second);
     if (text.empty()) return false;
     if (text.find("stream") != std::string_view::npos && find_stream_data(text)) return false;
-    patches_[v] = {std::move(key), value.write()};
+    patches_[v] = {std::move(key), value};
     mark(v, patched_mark);
     return true;
 }
@@ -291,18 +305,19 @@ pdf_object* library_output::editable(std::int64_t v) {
     if (value.is_null()) return nullptr;
     held_object& held = held_slot(v);
     held.value = &value == &own ? std::move(own) : value;
-    shift_references(held.value, base_[origin->first]);
+    shift_references(held.value, state, base_[origin->first]);
     if (has_mark(v, patched_mark)) {
         const auto it = patches_.find(v);
-        held.value.set(it->second.key, pdf_object::parse_owned(it->second.value));
+        held.value.set(it->second.key, std::move(it->second.value));
         patches_.erase(it);
         unmark(v, patched_mark);
     }
     return &held.value;
 }
 
-std::optional<std::string> library_output::write(const std::filesystem::path& target, const std::string& header,
-                                                 std::int64_t catalog, std::optional<std::int64_t> info,
+std::optional<std::string> library_output::write(const std::filesystem::path& target,
+                                                 const std::string& header, std::int64_t catalog,
+                                                 std::optional<std::int64_t> info,
                                                  const std::string& id_first, bool fixed_id) {
     const std::string name = target.filename().string();
     base::atomic_output file(target);
@@ -318,10 +333,10 @@ std::optional<std::string> library_output::write(const std::filesystem::path& ta
     out.expect_objects(static_cast<std::size_t>(next_made_));
     // Numbers by the order in which objects are reached.
     server from(*this);
-    const reference root = out.graft(*from.target(from.working_space(), catalog));
+    const reference root = out.graft(*from.key_of(catalog));
     std::optional<reference> info_number;
     if (info)
-        if (const auto key = from.target(from.working_space(), *info)) info_number = out.graft(*key);
+        if (const auto key = from.key_of(*info)) info_number = out.graft(*key);
     out.write_grafts(from);
     pdf_object trailer = pdf_object::dictionary(made_blanks::between, 2);
     if (info_number)

@@ -90,8 +90,10 @@ public:
 
 private:
     class server;
-    // Adds `by` to the number of every reference `value` holds.
-    static void shift_references(pdf_object& value, std::int64_t by);
+    // Adds `by` to the number of every reference `value` (a value of
+    // `source`) holds, each a working number at generation 0; a reference
+    // to a generation the source's table does not hold becomes null.
+    static void shift_references(pdf_object& value, const reader_state& source, std::int64_t by);
 
     struct held_object {
         pdf_object value;
@@ -115,13 +117,14 @@ private:
     // One entry set on a source object as it is written (`patch`).
     struct entry_patch {
         std::string key;
-        std::string value;  // as written
+        pdf_object value;  // a value that refers to no object
     };
     // What is known of each working number, by number: every reference
     // written asks, and most numbers are none of these.
     static constexpr std::uint8_t held_mark = 1, dropped_mark = 2, patched_mark = 4;
     bool has_mark(std::int64_t v, std::uint8_t m) const {
-        return v >= 0 && static_cast<std::size_t>(v) < marks_.size() && (marks_[static_cast<std::size_t>(v)] & m) != 0;
+        return v >= 0 && static_cast<std::size_t>(v) < marks_.size() &&
+               (marks_[static_cast<std::size_t>(v)] & m) != 0;
     }
     void mark(std::int64_t v, std::uint8_t m);
     void unmark(std::int64_t v, std::uint8_t m) {

@@ -103,90 +103,14 @@ std::vector<std::int64_t> labelled_pages(const pdf::page_places& places, const p
     return shown;
 }
 
-// Whether the value that opens `text` (an object's body, after its
-// header; of a stream, its dictionary) holds a destination array at any
-// depth (an outline item's /Dest, a link's action, a name tree's leaf): an
-// array whose second item names a view ("/XYZ", "/Fit..."). The value is
-// read item by item, strings and references as one item each, without
-// building it, and the reading ends with the value: every object a sheet
-// tool copies is read so, and most are widgets.
-bool holds_destination(std::string_view text) {
-    // Per array or dictionary open: whether it is an array, and the items
-    // an array has had so far.
-    struct open_value {
-        bool array = false;
-        int items = 0;
-    };
-    std::vector<open_value> open;
-    pdf::value_reader values(text);
-    // The two items before, when they were whole numbers: "n g R" is one.
-    int numbers_before = 0;
-    const auto item = [&] {
-        if (!open.empty() && open.back().array) ++open.back().items;
-    };
-    for (std::size_t j = pdf::skip_white_space(text, 0); j < text.size(); j = pdf::skip_white_space(text, j)) {
-        const char c = text[j];
-        if (c == '[' || (c == '<' && j + 1 < text.size() && text[j + 1] == '<')) {
-            item();
-            open.push_back({c == '[', 0});
-            numbers_before = 0;
-            j += c == '[' ? 1 : 2;
-            continue;
-        }
-        // A value that is no array or dictionary holds no destination.
-        if (open.empty()) return false;
-        if (c == ']' || (c == '>' && j + 1 < text.size() && text[j + 1] == '>')) {
-            open.pop_back();
-            if (open.empty()) return false;  // the object's value ends here
-            numbers_before = 0;
-            j += c == ']' ? 1 : 2;
-            continue;
-        }
-        if (c == '(' || c == '<') {
-            item();
-            numbers_before = 0;
-            j = values.value_end(j);
-            continue;
-        }
-        if (c == '/') {
-            const std::size_t end = pdf::regular_run_end(text, j + 1);
-            const std::string_view name = text.substr(j + 1, end - j - 1);
-            if (open.back().array && open.back().items == 1 && pdf::may_be_view_name(name))
-                return true;
-            item();
-            numbers_before = 0;
-            j = end;
-            continue;
-        }
-        if (pdf::is_pdf_delimiter(static_cast<unsigned char>(c))) {
-            ++j;  // a stray ")" or brace
-            numbers_before = 0;
-            continue;
-        }
-        const std::size_t end = pdf::regular_run_end(text, j);
-        const std::string_view token = text.substr(j, end - j);
-        if (token == "R" && numbers_before == 2) {
-            // The reference's two numbers were counted as two items: it is one.
-            if (open.back().array) --open.back().items;
-            numbers_before = 0;
-        } else {
-            item();
-            numbers_before = pdf::is_digit_run(token) ? std::min(numbers_before + 1, 2) : 0;
-        }
-        j = end;
-    }
-    return false;
-}
-
-// What waits for a tool's phase: the objects that hold destinations, and
-// the record of where the phase drew each page.
+// The carry of a tool that lays out sheets, and the record of where its
+// phase drew each page, which the copy reads once the phase is done.
 struct sheets_drawn {
     std::shared_ptr<pdf::carry_over> carry;
     std::shared_ptr<pdf::page_places> places = std::make_shared<pdf::page_places>();
     pdf::form_options forms;
-    std::unordered_set<std::int64_t> holders, waiting;
+    std::unordered_set<std::int64_t> holders;
     std::int64_t catalog = 0;
-    bool labels = false;  // the catalog carries /PageLabels
     bool mapped = false;
 };
 
@@ -201,44 +125,36 @@ void carry_sheet_destinations(pdf::copy_writer_options& options, pdf::reader_sta
     const auto root = pdf::catalog_reference(state);
     seen->catalog = root ? root->number : 0;
     options.places = seen->places;
-    options.after_phase = [seen, state = &state](std::int64_t n, const pdf::carried_object& object) {
-        // The catalog waits when it holds destinations in place or leads to
-        // some (an open action, a name tree), or carries labels that follow
-        // the pages.
-        bool leads = false;
+    options.copy_object = [seen, &state, &user](std::int64_t n, pdf::carried_object& object) {
+        // The catalog is carried when it holds destinations in place or
+        // leads to some (an open action, a name tree), or carries labels
+        // that follow the pages.
+        bool leads = false, labels = false;
         if (n == seen->catalog) {
             const pdf::pdf_object& catalog = object.value();
             const pdf::pdf_object* names = catalog.get("Names");
-            seen->labels = catalog.has("PageLabels");
-            leads = seen->labels || catalog.has("OpenAction") || catalog.has("Dests") ||
+            labels = catalog.has("PageLabels");
+            leads = labels || catalog.has("OpenAction") || catalog.has("Dests") ||
                     (names && (!names->is_dictionary() || names->has("Dests")));
         }
         if (!leads && seen->holders.count(n) == 0) {
             // An object the reader found no view's name in holds no
-            // destination (the catalog's text was made anew). Any other is
-            // read up to the end of its value: of a stream, its dictionary,
-            // never its data.
-            if (n != seen->catalog && !pdf::may_name_a_view(*state, n)) return false;
-            const std::string_view text = object.text();
-            const auto header = pdf::read_object_header(text, 0);
-            if (!header || !holds_destination(text.substr(header->body))) return false;
+            // destination; any other is carried when its value (of a
+            // stream, its dictionary) holds one.
+            if (n != seen->catalog && !pdf::may_name_a_view(state, n)) return;
+            if (!pdf::holds_destination(object.value())) return;
         }
-        seen->waiting.insert(n);
-        return true;
-    };
-    options.copy_object = [seen, &state, &user](std::int64_t n, pdf::carried_object& object) {
-        if (seen->waiting.count(n) == 0) return;
         if (!seen->mapped) {
             seen->carry->set_mapping(mapping_of(*seen->places, state, seen->forms, user));
             seen->mapped = true;
         }
         seen->carry->copy_object(n, object);
-        if (n != seen->catalog || !seen->labels) return;
+        if (!labels) return;
         const std::vector<std::int64_t> shown = labelled_pages(*seen->places, state);
         if (shown.empty()) return;
-        auto labels = pdf::carried_page_labels(state, shown);
-        if (!labels || !object.value().is_dictionary()) return;
-        object.value().set("PageLabels", std::move(*labels));
+        auto page_labels = pdf::carried_page_labels(state, shown);
+        if (!page_labels || !object.value().is_dictionary()) return;
+        object.value().set("PageLabels", std::move(*page_labels));
         object.mark_edited();
     };
 }

@@ -62,7 +62,6 @@ write_outcome bookmarks_engine::write_pdf(const std::filesystem::path& pdf_in,
     }
     options.catalog.set_entries.back().second = pdf::pdf_object::reference_to(outline.front().number);
     options.pages = pdf::page_handling::copy;
-    options.leave_out_content_streams = false;
     options.tool_caption = "Writing Bookmarks";
     const pdf::tool_phase phase = [&outline](pdf::tool_phase_context& c) -> std::optional<std::string> {
         for (const outline_object& o : outline) c.out.add({o.number, 0}, o.dictionary);

@@ -37,7 +37,6 @@ write_outcome page_labels_engine::write_pdf(const std::filesystem::path& pdf_in,
     pdf::copy_writer_options options;
     options.catalog = pdf::entry_setting_catalog("PageLabels", page_labels_value(settings_.rows));
     options.pages = pdf::page_handling::copy;
-    options.leave_out_content_streams = false;
     return write_copy(pdf_out, options, {}, user,
                       [](const std::string& name) { return "Page labels added to " + name; });
 }

@@ -105,8 +105,9 @@ write_outcome add_text_engine::write_pdf(const std::filesystem::path&, const std
     const pdf::tool_phase phase = [&](pdf::tool_phase_context& c) -> std::optional<std::string> {
         c.out.add(n.opacity, pdf::ext_gstate_dictionary(s.stroke_opacity.number(), s.fill_opacity.number()));
         pdf::write_font(c.out, pdf::load_mark_font(face), n.font);
-        c.out.add_stream(n.q_stream, {}, "q");
-        c.out.add_stream(n.unq_stream, {}, "Q");
+        // Written where a page's contents list them.
+        c.out.add_stream_when_reached(n.q_stream, {}, "q");
+        c.out.add_stream_when_reached(n.unq_stream, {}, "Q");
         c.out.add_page_tree(n.page_tree, n.pages.pages);
 
         const std::string selection = add_text_selection(s, source_pages);

@@ -5,7 +5,6 @@
 #include "base/list_text.h"
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
-#include "pdf/page_closure.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
 #include "pdf/page_writer.h"
@@ -60,23 +59,7 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
         return outcome;
     }
 
-    // The object selection: what the kept pages and the catalog reach,
-    // inherited resources included; the page tree nodes never.
-    reader_.got_objects.clear();
-    reader_.got_set.clear();
-    pdf::object_number_set keep;
-    const std::vector<bool> kept = duplicate_kept(selected, settings_.delete_others);
-    for (std::size_t p = 0; p < reader_.pages.size(); ++p) {
-        if (kept[p]) pdf::add_page_closure(reader_, reader_.pages[p].number, user, keep);
-    }
-    if (const auto root = pdf::catalog_reference(reader_); root && root->number > 0) {
-        pdf::add_closure(reader_, root->number, user, keep);
-    }
-    reader_.got_objects.clear();
-    reader_.got_set.clear();
-
     pdf::copy_writer_options options = imposition_writer_options(state_, "Writing duplicate pages");
-    options.keep_object = [&keep](std::int64_t n) { return keep.count(n) != 0; };
     // Every copy keeps the label of the page it copies: the carry reads it
     // from where each copy draws its page.
     pdf::object_numbers numbers = pdf::new_object_names(reader_, options);

@@ -47,7 +47,7 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     // Every chosen page is rewritten before the file is begun, so that a
     // page the margins do not fit stops the file before anything is written.
-    std::vector<std::optional<std::string>> pages(reader_.pages.size());
+    std::vector<std::optional<pdf::object_text_parts>> pages(reader_.pages.size());
     for (std::size_t p = 0; p < reader_.pages.size(); ++p) {
         if (!chosen[p]) continue;
         const std::int64_t number = reader_.pages[p].number;
@@ -68,7 +68,7 @@ write_outcome pagebox_engine::write_pdf(const std::filesystem::path&, const std:
     options.pages = pdf::page_handling::copy;
     options.ignore_bookmarks = state_.ignore_bookmarks;
     options.rewrite_page = [&pages](std::size_t p, std::int64_t, pdf::carried_object& page) {
-        if (p < pages.size() && pages[p]) page = pdf::carried_object::made(std::move(*pages[p]));
+        if (p < pages.size() && pages[p]) page.replace(std::move(*pages[p]));
     };
     return write_copy(pdf_out, options, {}, user,
                       [](const std::string& name) { return name + " with page boxes file created."; });

@@ -103,8 +103,9 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count) {
     return chosen;
 }
 
-std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geometry::rect& base_box,
-                                        const pagebox_settings& s, geometry::unit u, std::string& error) {
+std::optional<pdf::object_text_parts> pagebox_page(pdf::object_text_parts parts,
+                                                   const geometry::rect& base_box, const pagebox_settings& s,
+                                                   geometry::unit u, std::string& error) {
     const double x0 = base_box.left(), y0 = base_box.bottom(), x1 = base_box.left() + base_box.width(),
                  y1 = base_box.bottom() + base_box.height();
     const pdf::pdf_object base_box_value = pdf::box_value(geometry::rect(x0, y0, x1, y1));
@@ -118,12 +119,10 @@ std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geom
     }
     if (!s.boxes[trim_box]) {
         page.erase(box_names[trim_box]);
-        return parts.write();
+        return parts;
     }
     // Each margin in exact points, without its sign.
-    auto margin = [u](const geometry::held_length& field) {
-        return field.magnitude(u);
-    };
+    auto margin = [u](const geometry::held_length& field) { return field.magnitude(u); };
     const double left = margin(s.leftm), bottom = margin(s.bottomm), right = margin(s.rightm),
                  top = margin(s.topm);
     const double tx0 = x0 + left, ty0 = y0 + bottom, tx1 = x1 - right, ty1 = y1 - top;
@@ -133,7 +132,7 @@ std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geom
         return std::nullopt;
     }
     page.set(box_names[trim_box], pdf::box_value(geometry::rect(tx0, ty0, tx1, ty1)));
-    return parts.write();
+    return parts;
 }
 
 }  // namespace orvane

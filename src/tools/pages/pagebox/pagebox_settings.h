@@ -53,7 +53,8 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count);
 // in its own, unturned coordinates), from the page's value between the
 // bytes around it (a copy of the cached value, which the edits change);
 // nullopt with `error` set when the margins leave no trim box.
-std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geometry::rect& base_box,
-                                        const pagebox_settings& s, geometry::unit u, std::string& error);
+std::optional<pdf::object_text_parts> pagebox_page(pdf::object_text_parts parts,
+                                                   const geometry::rect& base_box, const pagebox_settings& s,
+                                                   geometry::unit u, std::string& error);
 
 }  // namespace orvane

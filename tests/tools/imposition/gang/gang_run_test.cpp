@@ -3,6 +3,7 @@
 // from memory.
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -204,7 +205,8 @@ TEST(gang_run, a_page_listed_twice_is_named_once) {
     const auto at = bytes.find(tree);
     ASSERT_NE(at, std::string::npos);
     bytes.replace(at, tree.size(), "/Kids [" + kid(n[0]) + kid(n[0]));
-    const std::string name = "/P" + std::to_string(n[0]) + " " + kid(n[0]);
+    // Its resource name, whatever number the output gives its form.
+    const std::regex name("/P" + std::to_string(n[0]) + " [0-9]+ 0 R");
     // The second listing is a page of its own, numbered after the file's
     // objects (its table's /Size).
     const std::size_t size_at = bytes.rfind("/Size ") + 6;
@@ -224,9 +226,9 @@ TEST(gang_run, a_page_listed_twice_is_named_once) {
             for (const auto& out : run.outputs) {
                 EXPECT_QPDF_CHECK_OK(out);
                 const std::string written = test::read_bytes(out);
-                const auto first = written.find(name);
-                ASSERT_NE(first, std::string::npos);
-                EXPECT_EQ(written.find(name, first + 1), std::string::npos);
+                EXPECT_EQ(std::distance(std::sregex_iterator(written.begin(), written.end(), name),
+                                        std::sregex_iterator()),
+                          1);
                 for (const std::string& draw : {"/P" + std::to_string(n[0]) + " Do", "/P" + copy + " Do"})
                     for (auto d = written.find(draw); d != std::string::npos; d = written.find(draw, d + 1))
                         ++drawn;

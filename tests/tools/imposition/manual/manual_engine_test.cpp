@@ -53,8 +53,8 @@ double pt(double mm) { return mm / 25.4 * 72; }
 
 // Auto Fill Sheet on sheet 1 of the 320 x 475 mm sheet with its 315 x 450
 // mm print area beside the typed Left and Top margins; the pages it placed.
-std::int64_t fill_first_sheet(manual_layout& l, const char* left, const char* top, bool cut_marks, bool centre,
-                              base::user_port& user) {
+std::int64_t fill_first_sheet(manual_layout& l, const char* left, const char* top, bool cut_marks,
+                              bool centre, base::user_port& user) {
     l.sh_wd = "320", l.sh_ht = "475", l.prt_wd = "315", l.prt_ht = "450";
     l.left_m = left;
     manual_left_margin_changed(l);
@@ -340,7 +340,8 @@ TEST_F(ManualRun, ObjectsAreNumberedFromOneWithoutGapsAndEachWriteIsTheSame) {
 
         // The catalog's tree holds the two sheets in order; the first
         // draws its page, the second, which no cell uses, is blank, and the
-        // mark font is there for the sheets' text.
+        // mark font, which no sheet sets text in, is not written: what is
+        // written is what is reached.
         const auto doc = test::qpdf_json_pages(out);
         ASSERT_TRUE(doc.has_value());
         const std::vector<std::string> sheets = test::qpdf_pages(*doc);
@@ -351,7 +352,7 @@ TEST_F(ManualRun, ObjectsAreNumberedFromOneWithoutGapsAndEachWriteIsTheSame) {
         EXPECT_NE(test::qpdf_page_content(*data, sheets[0]).find(" Do"), std::string::npos);
         EXPECT_EQ(test::qpdf_page_content(*data, sheets[1]), "") << "the empty sheet is a blank page";
         const std::vector<std::string> kinds = test::object_kinds(*doc);
-        EXPECT_NE(std::find(kinds.begin(), kinds.end(), "/Font /TrueType"), kinds.end());
+        EXPECT_EQ(std::find(kinds.begin(), kinds.end(), "/Font /TrueType"), kinds.end());
 
         const std::string first = test::read_bytes(out);
         const auto again = e.create_pdf(user);

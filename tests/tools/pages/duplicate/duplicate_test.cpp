@@ -8,6 +8,7 @@
 #include "base/limits.h"
 #include "pdf/form_object.h"
 #include "support/manual_form_pdf.h"
+#include "support/object_texts.h"
 #include "support/output_pages.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_render.h"
@@ -24,9 +25,8 @@ namespace {
 
 std::string order_of(std::int64_t pages, std::string_view list, std::string_view times, bool page_wise,
                      bool delete_others) {
-    const auto order =
-        duplicate_order(duplicate_selection(list, pages), duplicate_copies(std::string(times)), page_wise,
-                        delete_others);
+    const auto order = duplicate_order(duplicate_selection(list, pages), duplicate_copies(std::string(times)),
+                                       page_wise, delete_others);
     std::string text;
     for (const std::size_t p : order) text += (text.empty() ? "" : ",") + std::to_string(p + 1);
     return text;
@@ -96,9 +96,10 @@ TEST(DuplicatePages, PageAndStreamObjects) {
     empty_page.box = geometry::rect(12.5, 30.25, 607.75, 872.14);
     const auto form = pdf::newc_xobj(state, empty_page, {}, quiet, warned);
     ASSERT_TRUE(form.ok);
-    EXPECT_NE(form.text.find("/BBox [12.5 30.25 607.75 872.14] /Matrix [1 0 0 1 -12.5 -30.25] "),
-              std::string::npos)
-        << form.text;
+    EXPECT_NE(
+        test::form_text(form, 5).find("/BBox [12.5 30.25 607.75 872.14] /Matrix [1 0 0 1 -12.5 -30.25] "),
+        std::string::npos)
+        << test::form_text(form, 5);
     EXPECT_EQ(pdf::rotation_prefix(90, geometry::rect(0, 0, 842, 595)), "1 0 0 1 0 595 cm 0 -1 1 0 0 0 cm");
     EXPECT_EQ(pdf::rotation_prefix(270, geometry::rect(0, 0, 842, 595)), "1 0 0 1 842 0  cm 0 1 -1 0 0 0 cm");
     EXPECT_EQ(pdf::rotation_prefix(180, geometry::rect(0, 0, 595, 842)),

@@ -15,6 +15,14 @@
 namespace orvane {
 namespace {
 
+// The page pagebox_page makes, as its text.
+std::optional<std::string> pagebox_text(pdf::object_text_parts parts, const geometry::rect& base_box,
+                                        const pagebox_settings& s, geometry::unit u, std::string& error) {
+    const auto page = pagebox_page(std::move(parts), base_box, s, u, error);
+    if (!page) return std::nullopt;
+    return page->write();
+}
+
 using geometry::unit;
 
 TEST(PageboxSettings, PresetsLineAndPages) {
@@ -51,7 +59,7 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
     pagebox_settings s;
     s.topm = s.bottomm = s.leftm = s.rightm = "3.00";
     std::string error;
-    const auto page = pagebox_page(
+    const auto page = pagebox_text(
         pdf::parse_object_text(
             "12 0 obj\r<</Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Contents 13 0 R>>\rendobj"),
         geometry::rect(0, 0, 595.28, 841.89), s, unit::mm, error);
@@ -61,7 +69,7 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
               "841.89]/CropBox [0 0 595.28 841.89]/Type /Page /Parent 2 0 R /MediaBox[0 0 595.28 841.89] "
               "/Contents 13 0 R>>\rendobj");
     select_preset(s, 1);
-    const auto online = pagebox_page(
+    const auto online = pagebox_text(
         pdf::parse_object_text("1 0 obj <</TrimBox [1 1 2 2] /Type /Page /MediaBox [0 0 10 10]>> endobj"),
         geometry::rect(0, 0, 10, 10), s, unit::mm, error);
     ASSERT_TRUE(online);
@@ -75,7 +83,7 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
         SCOPED_TRACE(margin);
         pagebox_settings twenty;
         twenty.topm = twenty.bottomm = twenty.leftm = twenty.rightm = margin;
-        const auto a4 = pagebox_page(
+        const auto a4 = pagebox_text(
             pdf::parse_object_text("1 0 obj <</Type /Page /MediaBox [0 0 595.276 841.89]>> endobj"),
             geometry::rect(0, 0, 595.276, 841.89), twenty, u, error);
         ASSERT_TRUE(a4);
@@ -84,7 +92,7 @@ TEST(PageboxPage, TheWorkedExampleToTheByte) {
 
     select_preset(s, 0);
     s.leftm = s.rightm = "200";
-    EXPECT_FALSE(pagebox_page(pdf::parse_object_text("1 0 obj <</MediaBox [0 0 595 842]>> endobj"),
+    EXPECT_FALSE(pagebox_text(pdf::parse_object_text("1 0 obj <</MediaBox [0 0 595 842]>> endobj"),
                               geometry::rect(0, 0, 595, 842), s, unit::mm, error));
     EXPECT_EQ(error, "The bleed margins are larger than the page.");
 }
@@ -95,7 +103,7 @@ TEST(PageboxPage, AReplacedBoxLeavesNoCommentBehind) {
     // the page written.
     pagebox_settings s;
     std::string error;
-    const auto page = pagebox_page(pdf::parse_object_text("3 0 obj\n<< /Type /Page /MediaBox [0 0 595 842] "
+    const auto page = pagebox_text(pdf::parse_object_text("3 0 obj\n<< /Type /Page /MediaBox [0 0 595 842] "
                                                           "/TrimBox [5 5 590 8<2] /Note [5 % trimmed ]\n 590 "
                                                           "837] >>\nendobj"),
                                    geometry::rect(0, 0, 595, 842), s, unit::mm, error);

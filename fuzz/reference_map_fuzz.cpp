@@ -1,0 +1,57 @@
+// The one reader of references in copied bytes against the lexer: on any
+// text, both find the same references, with the same numbers and
+// generations, at the same places; and the text the mapper writes, read by
+// the lexer again, names the objects it was told to.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "pdf/lexer.h"
+#include "pdf/page_reader.h"
+#include "pdf/reference_map.h"
+
+namespace {
+
+using found = std::tuple<std::int64_t, std::int64_t, std::size_t, std::size_t>;
+
+std::vector<found> by_the_lexer(std::string_view text) {
+    using namespace orvane::pdf;
+    std::vector<found> out;
+    for_each_reference_at(text, [&](std::int64_t n, std::size_t start, std::size_t end) {
+        const std::size_t generation_at = skip_white_space(text, end);
+        const std::size_t generation_end = regular_run_end(text, generation_at);
+        const auto generation = digit_run_value(text.substr(generation_at, generation_end - generation_at));
+        const std::size_t r = skip_white_space(text, generation_end);
+        if (!generation || r >= text.size() || text[r] != 'R') std::abort();
+        out.emplace_back(n, *generation, start, r + 1);
+    });
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orvane::pdf;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<found> by_bytes;
+    scan_reference_bytes(text, [&](const reference_at& at) {
+        by_bytes.emplace_back(at.number, at.generation, at.number_at, at.r + 1);
+    });
+    const std::vector<found> lexed = by_the_lexer(text);
+    if (by_bytes != lexed) std::abort();
+    // Mapped to numbers of their own, in order, the references read back as
+    // those numbers and nothing else changes around them.
+    std::int64_t next = 1;
+    std::string mapped;
+    append_mapped_references(mapped, text, [&](std::int64_t, std::int64_t) { return reference{next++, 0}; });
+    const std::vector<found> again = by_the_lexer(mapped);
+    if (again.size() != lexed.size()) std::abort();
+    for (std::size_t k = 0; k < again.size(); ++k)
+        if (std::get<0>(again[k]) != static_cast<std::int64_t>(k + 1) || std::get<1>(again[k]) != 0)
+            std::abort();
+    return 0;
+}
