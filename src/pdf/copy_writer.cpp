@@ -326,6 +326,22 @@ object_numbers new_object_names(const reader_state& state, const copy_writer_opt
 
 namespace {
 
+// By object number, the first page index of each page, -1 for any other.
+std::vector<std::int32_t> pages_by_number(const reader_state& state,
+                                          const std::unordered_map<std::int64_t, std::size_t>& page_index) {
+    std::int64_t highest = 0;
+    for (const auto& [number, page] : page_index) highest = std::max(highest, number);
+    std::vector<std::int32_t> table;
+    // Numbers a damaged file gives far beyond its objects stay out of the
+    // table, which the numbers of the source bound.
+    highest = std::min(highest, std::max<std::int64_t>(state.last_obj, 0));
+    table.assign(static_cast<std::size_t>(highest) + 1, -1);
+    for (const auto& [number, page] : page_index)
+        if (number > 0 && number <= highest)
+            table[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(page);
+    return table;
+}
+
 // Serves the output's graft map with the source's objects, each as the
 // tool's options and hooks make it: the catalog rewritten, a page turned
 // into its form object, rewritten under the new page tree or copied, and
@@ -343,7 +359,7 @@ public:
           root_options_(root_options),
           inherited_(inherited),
           user_(user),
-          page_index_(page_index),
+          page_of_(pages_by_number(state, page_index)),
           catalog_(catalog),
           page_tree_(page_tree) {}
 
@@ -358,10 +374,17 @@ public:
     // The message of a form that could not be built: the file stops.
     std::optional<std::string> error;
 
+    // The page index of object `n`, if it is a page.
+    std::optional<std::size_t> page_of(std::int64_t n) const {
+        if (n <= 0 || static_cast<std::uint64_t>(n) >= page_of_.size() ||
+            page_of_[static_cast<std::size_t>(n)] < 0)
+            return std::nullopt;
+        return static_cast<std::size_t>(page_of_[static_cast<std::size_t>(n)]);
+    }
     bool is_form_page(std::int64_t n) const {
         if (options_.pages != page_handling::form_object) return false;
-        const auto page = page_index_.find(n);
-        return page != page_index_.end() && page->second < form_inputs.size() && form_inputs[page->second];
+        const auto page = page_of(n);
+        return page && *page < form_inputs.size() && form_inputs[*page];
     }
     // The forms grafted so far are built on a pool of threads, in the
     // order they will be written; without one, the annotations they draw
@@ -369,7 +392,7 @@ public:
     void build_ahead(const std::vector<graft_key>& pending, bool parallel) {
         std::vector<std::size_t> pages;
         for (const graft_key& key : pending)
-            if (key.source == 0 && is_form_page(key.number)) pages.push_back(page_index_.at(key.number));
+            if (key.source == 0 && is_form_page(key.number)) pages.push_back(*page_of(key.number));
         if (!parallel || pages.size() < 2) {
             if (options_.forms.draw_annotations && state_.field_fonts > 0)
                 for (const std::size_t p : pages) note(printable_annotations(state_, state_.pages[p].number));
@@ -393,8 +416,7 @@ public:
         const std::int64_t n = key.number;
         current_.reset();
         if (catalog_ && n == *catalog_) return serve_catalog(n);
-        if (const auto page = page_index_.find(n); page != page_index_.end())
-            return serve_page(n, page->second);
+        if (const auto page = page_of(n)) return serve_page(n, *page);
         if (const auto it = added.find(n); it != added.end()) return served(it->second);
         // A name the tool handed out and did not write, a face no drawn field
         // asked for ahead, or a number the source does not list: nothing to
@@ -405,6 +427,12 @@ public:
         if (text.empty()) return served_object::nothing();
         current_.emplace(text);
         carried_object& object = *current_;
+        // A node of the old page tree, where the output has a tree of its
+        // own, is no object of it: what refers to it reads null.
+        if (!options_.catalog.keep_pages && text.find("Pages") != std::string_view::npos) {
+            const pdf_object* type = object.value().get("Type");
+            if (type && type->is_name("Pages")) return served_object::nothing();
+        }
         if (const auto appearance = drawn.find(n); appearance != drawn.end()) {
             if (appearance->second.needed() && object.value().is_dictionary()) {
                 repair_appearance(object.value(), appearance->second);
@@ -421,10 +449,10 @@ public:
 
     std::optional<graft_key> target(std::uint32_t, std::int64_t number, std::int64_t generation) override {
         if (number <= 0) return std::nullopt;
-        if (state_.index.contains(number)) {
-            if (!names_current_object(state_, number, generation)) return std::nullopt;
-            if (const auto page = page_index_.find(number); page != page_index_.end()) {
-                if (options_.keep_page && !options_.keep_page(page->second)) return std::nullopt;
+        if (const auto row = state_.index.find(number)) {
+            if (!names_current_row(state_.entries[*row], generation)) return std::nullopt;
+            if (const auto page = page_of(number)) {
+                if (options_.keep_page && !options_.keep_page(*page)) return std::nullopt;
                 if (options_.pages == page_handling::form_object && !is_form_page(number))
                     return std::nullopt;
             }
@@ -473,10 +501,10 @@ private:
 
     // Whether a page the catalog's open action names is gone from the output.
     bool lost_page(std::int64_t number) const {
-        const auto page = page_index_.find(number);
-        if (page == page_index_.end()) return false;
+        const auto page = page_of(number);
+        if (!page) return false;
         return options_.pages == page_handling::form_object ||
-               (options_.keep_page && !options_.keep_page(page->second));
+               (options_.keep_page && !options_.keep_page(*page));
     }
 
     served_object serve_page(std::int64_t n, std::size_t p) {
@@ -539,7 +567,9 @@ private:
     const catalog_options& root_options_;
     const page_attribute_lookup& inherited_;
     base::user_port& user_;
-    const std::unordered_map<std::int64_t, std::size_t>& page_index_;
+    // By object number, the page index of a page, -1 for any other object:
+    // every reference of a copy asks.
+    std::vector<std::int32_t> page_of_;
     std::optional<std::int64_t> catalog_;
     std::int64_t page_tree_;
     std::unique_ptr<form_pool> pool_;

@@ -290,11 +290,13 @@ inline bool live_row(const reader_state& state, std::size_t k) {
 // source's table holds in use under N with generation G; a reference to a
 // free number, to a generation the table does not hold, or to a number it
 // does not list reads as null, as the PDF reference and qpdf read it.
+// The same, asked of the row the index holds for the number.
+inline bool names_current_row(const xref_entry& entry, std::int64_t generation) {
+    return entry.type != 'f' && entry.generation == generation;
+}
 inline bool names_current_object(const reader_state& state, std::int64_t number, std::int64_t generation) {
     const auto at = state.index.find(number);
-    if (!at) return false;
-    const xref_entry& entry = state.entries[*at];
-    return entry.type != 'f' && entry.generation == generation;
+    return at && names_current_row(state.entries[*at], generation);
 }
 
 // Frees the objects parsed into values, and what the page-tree nodes pass

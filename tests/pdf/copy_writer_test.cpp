@@ -524,14 +524,16 @@ TEST(CopyWriterCatalog, AnOpenActionAtAPageThatIsNoLongerAPageIsDropped) {
 
 // An object of generation 2 in the source is copied and the catalog's
 // reference to it leads to the copy (every output object is of generation
-// 0); an object that cannot be found where the table says and is nowhere
-// else leaves no object behind, in use with no body.
+// 0), while a reference to it at generation 0, which the table does not
+// hold, is written null; an object that cannot be found where the table
+// says and is nowhere else leaves no object behind, in use with no body.
 TEST(CopyWriterObjects, AnObjectOfAnotherGenerationIsCopiedAndUnreadableObjectsLeaveNone) {
     test::pdf_builder b;
     b.add_page({});
     const int kept = b.add_object("(generation two)");
     const int lost = b.add_object("(lost)");
-    b.set_catalog_extra("/Kept " + std::to_string(kept) + " 2 R /Lost " + std::to_string(lost) + " 0 R");
+    b.set_catalog_extra("/Kept " + std::to_string(kept) + " 2 R /Lost " + std::to_string(lost) +
+                        " 0 R /Stale " + std::to_string(kept) + " 0 R");
     std::string file = b.build();
     file.replace(file.find(std::to_string(kept) + " 0 obj"), 7, std::to_string(kept) + " 2 obj");
     const std::size_t lost_at = file.find(std::to_string(lost) + " 0 obj");
@@ -561,6 +563,8 @@ TEST(CopyWriterObjects, AnObjectOfAnotherGenerationIsCopiedAndUnreadableObjectsL
     EXPECT_EQ(faults[0], "no object " + lost_ref[1].str());
     EXPECT_EQ(faults[1].rfind("/Size ", 0), 0u) << faults[1];
     EXPECT_EQ(test::qpdf_resolved(*doc, catalog["/Kept"]).text, "u:generation two");
+    EXPECT_NE(w.bytes.find("/Stale null"), std::string::npos);
+    EXPECT_EQ(w.bytes.find("(generation two)"), w.bytes.rfind("(generation two)"));
 }
 
 TEST(CopyWriterObjects, CopiedObjectsKeepTheirBytesAndObjectStreamObjectsBecomePlain) {

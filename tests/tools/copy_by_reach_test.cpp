@@ -8,6 +8,7 @@
 // as a mail or a transfer spoils it, MuPDF repairs it and draws every page,
 // and so does qpdf. A number run into its "endobj" (an image's indirect
 // /Length) is written as the number and the keyword by every step.
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -16,6 +17,7 @@
 #include "scripts/headless_host.h"
 #include "support/linked_pdf.h"
 #include "support/parts_pdf.h"
+#include "support/pdf_builder.h"
 #include "support/pdf_render.h"
 #include "support/pdf_tools.h"
 #include "support/qpdf_json.h"
@@ -127,6 +129,54 @@ TEST_P(every_step, writes_a_number_run_into_its_endobj_as_the_number_and_the_key
                 EXPECT_NE(test::read_bytes(out).find("/Subtype /Image"), std::string::npos);
             }
         });
+}
+
+// A page of generation 1 (an update freed its number and wrote the page
+// again under it), and a destination naming it at generation 0, which the
+// table does not hold: that reference reads as null, in the map and in the
+// carry alike, so in every step's output every destination leads to a page
+// and the live one to the page that shows page 2.
+TEST(every_step_reference, to_a_generation_the_table_does_not_hold_reads_as_null) {
+    test::pdf_builder b;
+    const int outlines = b.reserve(), stale = b.reserve(), live = b.reserve();
+    std::vector<int> pages;
+    for (int k = 0; k < 2; ++k) {
+        test::page_spec p;
+        p.media = test::box{0, 0, 300, 400};
+        p.content = "0 0 1 rg 10 10 " + std::to_string(50 + 100 * k) + " 40 re f";
+        pages.push_back(b.add_page(p));
+    }
+    const std::string page2 = std::to_string(pages[1]);
+    b.set_object(outlines, "<< /Type /Outlines /First " + std::to_string(stale) + " 0 R /Last " +
+                               std::to_string(live) + " 0 R /Count 2 >>");
+    b.set_object(stale, "<< /Title (Stale) /Parent " + std::to_string(outlines) + " 0 R /Next " +
+                            std::to_string(live) + " 0 R /Dest [" + page2 + " 0 R /XYZ 0 400 0] >>");
+    b.set_object(live, "<< /Title (Live) /Parent " + std::to_string(outlines) + " 0 R /Prev " +
+                           std::to_string(stale) + " 0 R /Dest [" + page2 + " 0 R /Fit] >>");
+    b.set_catalog_extra("/Outlines " + std::to_string(outlines) +
+                        " 0 R /Names << /Dests << /Names [(live) [" + page2 + " 0 R /Fit] (stale) [" + page2 +
+                        " 0 R /XYZ 0 400 0]] >> >>");
+    std::string bytes = test::at_generation_one(b.build(), pages[1]);
+    // The stale item and name name the page at the generation it had
+    // before.
+    for (const std::string stale_one : {"/Title (Stale)", "(stale)"}) {
+        const std::size_t ref = bytes.find(page2 + " 1 R", bytes.find(stale_one));
+        bytes[ref + page2.size() + 1] = '0';
+    }
+    const test::temp_folder dir;
+    int run = 0;
+    test::for_each_page_step([&](const scripts::tool_registry& tools, const std::string& word,
+                                 const std::string& line) {
+        for (const fs::path& out : outputs_of(tools, word, line, bytes, dir / std::to_string(++run), false)) {
+            SCOPED_TRACE(out.filename().string());
+            EXPECT_QPDF_CHECK_OK(out);
+            const auto doc = test::qpdf_json(out);
+            ASSERT_TRUE(doc.has_value());
+            const std::vector<std::string> shown = test::qpdf_pages(*doc);
+            for (const std::string& target : test::destination_targets(*doc))
+                EXPECT_NE(std::find(shown.begin(), shown.end(), target), shown.end()) << target;
+        }
+    });
 }
 
 // The main menu's Ignore Bookmarks box reaches a step run without a
