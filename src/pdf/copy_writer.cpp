@@ -326,16 +326,44 @@ object_numbers new_object_names(const reader_state& state, const copy_writer_opt
 
 namespace {
 
-// By object number, the first page index of each page, -1 for any other.
-std::vector<std::int32_t> pages_by_number(const reader_state& state,
+// The nodes of the source's page tree, from the catalog's /Pages down the
+// /Kids of each (read through the cache, as the reader's page walk left
+// them), each once; the pages (`page_index`) are not read.
+std::vector<std::int64_t> page_tree_nodes(reader_state& state,
                                           const std::unordered_map<std::int64_t, std::size_t>& page_index) {
+    std::vector<std::int64_t> nodes, pending;
+    std::unordered_set<std::int64_t> seen;
+    if (const pdf_object* root = catalog_object(state).get("Pages"); root && root->is_reference())
+        pending.push_back(root->ref_number());
+    while (!pending.empty()) {
+        const std::int64_t n = pending.back();
+        pending.pop_back();
+        if (n <= 0 || !seen.insert(n).second) continue;
+        const pdf_object* kids = resolved_entry(state, cached_object(state, n), "Kids");
+        if (!kids || !kids->is_array()) continue;
+        nodes.push_back(n);
+        for (const pdf_object& kid : kids->items())
+            if (kid.is_reference() && page_index.count(kid.ref_number()) == 0)
+                pending.push_back(kid.ref_number());
+    }
+    return nodes;
+}
+
+// By object number: the first page index of each page, node for a node of
+// the page tree, other for any other object.
+constexpr std::int32_t other_object = -1, tree_node = -2;
+std::vector<std::int32_t> pages_by_number(reader_state& state,
+                                          const std::unordered_map<std::int64_t, std::size_t>& page_index) {
+    const std::vector<std::int64_t> nodes = page_tree_nodes(state, page_index);
     std::int64_t highest = 0;
     for (const auto& [number, page] : page_index) highest = std::max(highest, number);
-    std::vector<std::int32_t> table;
+    for (const std::int64_t n : nodes) highest = std::max(highest, n);
     // Numbers a damaged file gives far beyond its objects stay out of the
     // table, which the numbers of the source bound.
     highest = std::min(highest, std::max<std::int64_t>(state.last_obj, 0));
-    table.assign(static_cast<std::size_t>(highest) + 1, -1);
+    std::vector<std::int32_t> table(static_cast<std::size_t>(highest) + 1, other_object);
+    for (const std::int64_t n : nodes)
+        if (n <= highest) table[static_cast<std::size_t>(n)] = tree_node;
     for (const auto& [number, page] : page_index)
         if (number > 0 && number <= highest)
             table[static_cast<std::size_t>(number)] = static_cast<std::int32_t>(page);
@@ -363,8 +391,11 @@ public:
           catalog_(catalog),
           page_tree_(page_tree) {}
 
-    // The forms of the pages the output draws, facts read before the phase.
-    std::vector<std::optional<form_input>> form_inputs;
+    // The forms of the pages the output draws, gathered before the phase
+    // (their contents, without the annotations they draw) until they are
+    // built, and which pages they are.
+    std::vector<std::optional<form_job>> gathered;
+    std::vector<bool> form_pages;
     // Appearances the forms draw, with what `Do` needs and they lack; the
     // embedded faces the drawn fields are set in.
     std::unordered_map<std::int64_t, appearance_repair> drawn;
@@ -381,10 +412,14 @@ public:
             return std::nullopt;
         return static_cast<std::size_t>(page_of_[static_cast<std::size_t>(n)]);
     }
+    bool is_tree_node(std::int64_t n) const {
+        return n > 0 && static_cast<std::uint64_t>(n) < page_of_.size() &&
+               page_of_[static_cast<std::size_t>(n)] == tree_node;
+    }
     bool is_form_page(std::int64_t n) const {
         if (options_.pages != page_handling::form_object) return false;
         const auto page = page_of(n);
-        return page && *page < form_inputs.size() && form_inputs[*page];
+        return page && *page < form_pages.size() && form_pages[*page];
     }
     // The forms grafted so far are built on a pool of threads, in the
     // order they will be written; without one, the annotations they draw
@@ -399,13 +434,7 @@ public:
             return;
         }
         pool_ = std::make_unique<form_pool>(pages.size());
-        base::silent_user_port quiet;
-        bool quiet_warning = true;
-        for (const std::size_t p : pages) {
-            form_job job = gather_form(state_, *form_inputs[p], options_.forms, quiet, quiet_warning);
-            note(job.annotations);
-            pool_->add(std::move(job));
-        }
+        for (const std::size_t p : pages) pool_->add(gathered_job(p));
     }
 
     served_object serve(graft_key key) override {
@@ -429,22 +458,19 @@ public:
         carried_object& object = *current_;
         // A node of the old page tree, where the output has a tree of its
         // own, is no object of it: what refers to it reads null.
-        if (!options_.catalog.keep_pages && text.find("Pages") != std::string_view::npos) {
-            const pdf_object* type = object.value().get("Type");
-            if (type && type->is_name("Pages")) return served_object::nothing();
-        }
+        const bool node = is_tree_node(n);
+        if (node && !options_.catalog.keep_pages) return served_object::nothing();
         if (const auto appearance = drawn.find(n); appearance != drawn.end()) {
             if (appearance->second.needed() && object.value().is_dictionary()) {
                 repair_appearance(object.value(), appearance->second);
                 object.mark_edited();
             }
-            return served(object);
+            return served(n, object);
         }
         if (options_.copy_object) options_.copy_object(n, object);
         // A kept page tree node passes its turn on to its pages.
-        if (options_.pages == page_handling::copy && options_.catalog.keep_pages)
-            make_turn_whole(state_, object);
-        return served(object);
+        if (node) make_turn_whole(state_, object);
+        return served(n, object);
     }
 
     std::optional<graft_key> target(std::uint32_t, std::int64_t number, std::int64_t generation) override {
@@ -477,6 +503,14 @@ public:
 
 private:
     served_object served(const carried_object& object) { return served_object::of(object, 0, &state_.mb); }
+    // The same for source object `n`, whose bytes are read for a stream's
+    // keyword only where the reader found it a stream.
+    served_object served(std::int64_t n, const carried_object& object) {
+        served_object s = served(object);
+        const auto row = state_.index.find(n);
+        s.no_stream = row && (state_.entries[*row].type == 'c' || !is_stream_object(state_, n));
+        return s;
+    }
 
     void note(const std::vector<form_annotation>& annotations) {
         if (annotations.empty()) return;
@@ -531,7 +565,7 @@ private:
             carried_object& page = *current_;
             if (options_.rewrite_page) options_.rewrite_page(p, n, page);
             make_turn_whole(state_, page);
-            return served(page);
+            return served(n, page);
         }
         // Read before the page's text is fetched, which a lookup may replace.
         page_rewrite_input input;
@@ -551,15 +585,29 @@ private:
         return served(*current_);
     }
 
+    // Page p's job, taken from what was gathered, with the annotations its
+    // form draws.
+    form_job gathered_job(std::size_t p) {
+        if (!gathered[p]) {
+            // Taken already (a form no reference could name twice).
+            base::silent_user_port quiet;
+            bool quiet_warning = true;
+            gathered[p] = gather_form(
+                state_, page_form_input(state_, state_.pages[p].number, p, inherited_, options_.forms, quiet),
+                options_.forms, quiet, quiet_warning);
+        }
+        form_job job = std::move(*gathered[p]);
+        gathered[p].reset();
+        if (options_.forms.draw_annotations) gather_annotations(state_, job);
+        note(job.annotations);
+        return job;
+    }
+
     // The next form: the pool's, when it built this page's, else built here.
     form_result next_form(std::int64_t n, std::size_t p) {
         if (pool_ && taken_ < pool_->size() && pool_->number(taken_) == n) return pool_->take(taken_++);
-        base::silent_user_port quiet;
-        bool quiet_warning = true;
-        form_job job = gather_form(state_, *form_inputs[p], options_.forms, quiet, quiet_warning);
-        note(job.annotations);
         form_scratch scratch;
-        return build_form(job, scratch);
+        return build_form(gathered_job(p), scratch);
     }
 
     reader_state& state_;
@@ -641,9 +689,9 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
     // message, in the order of the source's objects. The forms themselves
     // are built as the output reaches them.
     if (options.pages == page_handling::form_object) {
-        server.form_inputs.resize(state.pages.size());
-        // The gathering only speaks and stops here: the annotations are read
-        // when the form is built.
+        server.gathered.resize(state.pages.size());
+        server.form_pages.resize(state.pages.size(), false);
+        // The annotations are read when the form is built.
         form_options check_options = options.forms;
         check_options.draw_annotations = false;
         for (std::size_t i = 0; i < state.entries.size(); ++i) {
@@ -654,13 +702,14 @@ copy_result write_copy(const std::filesystem::path& pdf_out, reader_state& state
             if (page == page_index.end()) continue;
             const std::size_t p = page->second;
             if (options.keep_page && !options.keep_page(p)) continue;
-            form_input input = page_form_input(state, n, p, inherited, options.forms, user);
-            form_job check = gather_form(state, input, check_options, user, filter_warning);
-            if (check.failed) return fail(check.failed->error);
-            forms[p] = *input.box;
+            form_job job = gather_form(state, page_form_input(state, n, p, inherited, options.forms, user),
+                                       check_options, user, filter_warning);
+            if (job.failed) return fail(job.failed->error);
+            forms[p] = *job.page.box;
             last_form = forms[p];
             page_written[p] = true;
-            server.form_inputs[p] = std::move(input);
+            server.gathered[p] = std::move(job);
+            server.form_pages[p] = true;
         }
     } else {
         for (std::size_t p = 0; p < state.pages.size(); ++p) {

@@ -120,12 +120,14 @@ form_job gather_form(reader_state& state, form_input page, const form_options& o
         }
         job.contents.push_back({number, get_stream_data(state, text), std::move(names)});
     }
-    if (options.draw_annotations) {
-        job.annotations = printable_annotations(state, job.page.number);
-        if (!job.annotations.empty())
-            job.annotation_resources = with_annotation_xobjects(state, job.page.resources, job.annotations);
-    }
+    if (options.draw_annotations) gather_annotations(state, job);
     return job;
+}
+
+void gather_annotations(reader_state& state, form_job& job) {
+    job.annotations = printable_annotations(state, job.page.number);
+    if (!job.annotations.empty())
+        job.annotation_resources = with_annotation_xobjects(state, job.page.resources, job.annotations);
 }
 
 form_result build_form(const form_job& job, form_scratch& scratch) {

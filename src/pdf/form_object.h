@@ -89,6 +89,9 @@ struct form_job {
 
 form_job gather_form(reader_state& state, form_input page, const form_options& options, base::user_port& user,
                      bool& filter_warning);
+// The printable annotations of a page gathered without them, which its
+// form then draws.
+void gather_annotations(reader_state& state, form_job& job);
 
 // Buffers a thread reuses from page to page.
 struct form_scratch {

@@ -246,11 +246,27 @@ object_numbers::sheet_numbers object_numbers::reserve_sheets(std::size_t count) 
 
 namespace {
 
-// "N 0 obj" CR.
+// "N 0 obj" CR, put together and appended once: every object of a long
+// file takes one.
 void append_object_header(std::string& text, std::int64_t number) {
-    char digits[24];
-    text.append(digits, std::to_chars(digits, digits + sizeof(digits), number).ptr);
-    text += " 0 obj\r";
+    char header[32];
+    char* end = std::to_chars(header, header + 20, number).ptr;
+    std::memcpy(end, " 0 obj\r", 7);
+    text.append(header, static_cast<std::size_t>(end + 7 - header));
+}
+
+// Where the body of an object text begins, past its "N G obj" header; the
+// header as a reader's text nearly always writes it ("12 0 obj") is read
+// here, any other by the lexer.
+std::optional<std::size_t> header_body(std::string_view text) {
+    std::size_t k = 0;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    if (k > 0 && k <= 18 && text.size() > k + 6 && text.compare(k, 6, " 0 obj") == 0 &&
+        !is_pdf_regular(static_cast<unsigned char>(text[k + 6])))
+        return k + 6;
+    const auto header = read_object_header(text, skip_white_space(text, 0));
+    if (!header) return std::nullopt;
+    return header->body;
 }
 
 }  // namespace
@@ -489,12 +505,12 @@ void pdf_output::write_served(std::int64_t number, const served_object& served, 
     register_number(number, 0);
     text_.clear();
     append_object_header(text_, number);
-    const mapped_references map([&](std::int64_t n, std::int64_t g) -> std::optional<reference> {
+    const auto to = [&](std::int64_t n, std::int64_t g) -> std::optional<reference> {
         if (const auto key = server.target(served.references_in, n, g)) return graft(*key);
         return std::nullopt;
-    });
+    };
     if (served.how == served_object::form::value) {
-        served.value->write_to(text_, map);
+        served.value->write_to(text_, mapped_references(to));
         if (!served.after.empty()) {
             if (is_pdf_regular(static_cast<unsigned char>(text_.back())) &&
                 is_pdf_regular(static_cast<unsigned char>(served.after.front())))
@@ -514,37 +530,34 @@ void pdf_output::write_served(std::int64_t number, const served_object& served, 
         return;
     }
     const std::string_view t = served.bytes;
-    const auto header = read_object_header(t, skip_white_space(t, 0));
-    if (!header) {
+    const auto body = header_body(t);
+    if (!body) {
         // A bare value.
-        map.bytes(text_, t.empty() ? std::string_view("null") : t);
+        append_mapped_references(text_, t.empty() ? std::string_view("null") : t, to);
         text_ += "\rendobj";
         put(text_);
         file_.write(std::string_view(&cr, 1));
         return;
     }
     // The header is the output's; the rest is the source's, past the
-    // header's "obj".
+    // header's "obj", mapped up to a stream's data in the same pass.
     text_.pop_back();
-    const std::size_t head_end = value_head_end(t, header->body);
-    if (head_end == t.size()) {
-        // No stream: the value and its "endobj", told apart where they run
-        // together.
-        const std::size_t endobj = value_before_endobj(t);
-        if (endobj != std::string_view::npos && endobj >= header->body) {
-            map.bytes(text_, t.substr(header->body, endobj - header->body));
-            if (is_pdf_regular(static_cast<unsigned char>(text_.back()))) text_ += cr;
-            text_.append(t.substr(endobj));
-        } else {
-            // A text the source left without its "endobj" gets one.
-            map.bytes(text_, t.substr(header->body));
-            text_ += "\rendobj";
-        }
+    const std::size_t own_header = text_.size();
+    const std::string_view rest = t.substr(*body);
+    const std::size_t head_end =
+        append_mapped_references(text_, rest, to, served.no_stream ? scan_end::text : scan_end::at_stream);
+    if (head_end < rest.size()) {
         put(text_);
+        put_copy(rest.substr(head_end), served.file);
     } else {
-        map.bytes(text_, t.substr(header->body, head_end - header->body));
+        // No stream: the value and its "endobj", told apart where they run
+        // together; a text the source left without its "endobj" gets one.
+        const std::size_t endobj = value_before_endobj(text_);
+        if (endobj == std::string_view::npos || endobj < own_header)
+            text_ += "\rendobj";
+        else if (is_pdf_regular(static_cast<unsigned char>(text_[endobj - 1])))
+            text_.insert(endobj, 1, cr);
         put(text_);
-        put_copy(t.substr(head_end), served.file);
     }
     file_.write(std::string_view(&cr, 1));
 }
@@ -555,7 +568,7 @@ void pdf_output::write_grafts(graft_server& server) {
         graft_queue_.pop_front();
         const auto at = grafted(key);
         if (!at || written_number(at->number)) continue;
-        if (naming_ && key.source == 0 && write_waiting(key.number)) continue;
+        if (naming_ && key.source == 0 && !waiting_.empty() && write_waiting(key.number)) continue;
         const served_object served = server.serve(key);
         if (served.how == served_object::form::none) continue;
         write_served(at->number, served, server);

@@ -124,6 +124,9 @@ struct served_object {
     std::optional<std::string_view> stream;
     // The source whose numbers the references name.
     std::uint32_t references_in = 0;
+    // Bytes known to hold no stream (an object of an object stream, or one
+    // the reader measured as none): they are not searched for its keyword.
+    bool no_stream = false;
     // The mapped file the stream data views, if any: a long stream is then
     // copied file to file.
     const base::file_bytes* file = nullptr;

@@ -47,9 +47,26 @@ inline std::size_t blanks_before(std::string_view text, std::size_t at, std::siz
     }
 }
 
-inline std::size_t digits_before(std::string_view text, std::size_t at, std::size_t floor) {
-    while (at > floor && text[at - 1] >= '0' && text[at - 1] <= '9') --at;
-    return at;
+// The run of digits that ends at `end`, going no further back than
+// `floor`: where it starts, and the number it spells (nullopt for one too
+// long for 64 bits, as digit_run_value reads it), added up as the run is
+// read.
+struct digit_run {
+    std::size_t at;
+    std::optional<std::int64_t> value;
+};
+inline digit_run digits_before(std::string_view text, std::size_t end, std::size_t floor) {
+    std::size_t at = end;
+    std::int64_t value = 0, scale = 1;
+    while (at > floor && text[at - 1] >= '0' && text[at - 1] <= '9') {
+        --at;
+        if (end - at <= 18) {
+            value += (text[at] - '0') * scale;
+            scale *= 10;
+        }
+    }
+    if (end - at > 18) return {at, digit_run_value(text.substr(at, end - at))};
+    return {at, value};
 }
 
 }  // namespace reference_scan
@@ -62,34 +79,67 @@ struct reference_at {
     std::size_t r = 0;  // its "R"
 };
 
-// Calls `found(reference_at)` for each reference in `text`, in order.
+// Where a scan stops: at the end of its text, or (`at_stream`) at a
+// stream's "stream" keyword, where its data follow: the first that stands
+// alone outside strings and comments.
+enum class scan_end { text, at_stream };
+
+// Calls `found(reference_at)` for each reference in `text`, in order; where
+// the scan stopped.
 template <class Found>
-void scan_reference_bytes(std::string_view text, Found&& found) {
+std::size_t scan_reference_bytes(std::string_view text, Found&& found, scan_end stop = scan_end::text) {
     using namespace reference_scan;
     const std::size_t n = text.size();
-    value_reader values(text);
+    string_closings strings(text);
     std::vector<comment_span> comments;
     std::size_t passed = 0;  // where the last string ended
+    // The next bytes "stream" past what was read; npos when none is looked
+    // for or there are none.
+    std::size_t stream_at = stop == scan_end::at_stream ? text.find("stream") : std::string_view::npos;
+    // Passed over a string or comment ending at `end`: a "stream" inside it
+    // is none.
+    const auto passed_to = [&](std::size_t end) {
+        if (stream_at != std::string_view::npos && stream_at < end) stream_at = text.find("stream", end);
+    };
     for (std::size_t j = 0;; ++j) {
-        j = next_of<'(', '<', '%', 'R'>(text, j, n);
-        if (j >= n) return;
+        j = next_of<'(', '<', '%', 'R'>(text, j, std::min(n, stream_at));
+        if (j == stream_at) {
+            const bool alone = (j == 0 || (!is_pdf_regular(static_cast<unsigned char>(text[j - 1])) &&
+                                           text[j - 1] != '/')) &&
+                               (j + 6 >= n || !is_pdf_regular(static_cast<unsigned char>(text[j + 6])));
+            if (alone) return j;
+            stream_at = text.find("stream", j + 1);
+            --j;
+            continue;
+        }
+        if (j >= n) return n;
         const char c = text[j];
         if (c == '%') {
             std::size_t end = j;
             while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
             comments.push_back({j, end});
-            if (end >= n) return;
+            passed_to(end);
+            if (end >= n) return n;
             j = end;
             continue;
         }
         if (c == '(' || c == '<') {
-            // "<<" opens a dictionary; "<" a hexadecimal string.
+            // "<<" opens a dictionary; "<" a hexadecimal string, which runs
+            // to its ">", and "(" a literal string, as the lexer reads them
+            // (value_end): a "(" that never closes is one byte.
             if (c == '<' && (j + 1 >= n || text[j + 1] == '<')) {
                 ++j;
                 continue;
             }
-            passed = values.value_end(j);
+            if (c == '<') {
+                const std::size_t close = text.find('>', j + 1);
+                passed = close == std::string_view::npos ? n : close + 1;
+            } else {
+                const std::size_t close = strings.end_of(j);
+                passed = close == std::string_view::npos ? j + 1 : close;
+            }
             comments.clear();
+            passed_to(passed);
             j = passed - 1;
             continue;
         }
@@ -97,23 +147,24 @@ void scan_reference_bytes(std::string_view text, Found&& found) {
         if (j == 0 || !is_pdf_white_space(static_cast<unsigned char>(text[j - 1]))) continue;
         if (j + 1 < n && is_pdf_regular(static_cast<unsigned char>(text[j + 1]))) continue;
         const std::size_t generation_end = blanks_before(text, j, passed, comments);
-        const std::size_t generation_at = digits_before(text, generation_end, passed);
+        const digit_run generation = digits_before(text, generation_end, passed);
+        const std::size_t generation_at = generation.at;
         // The generation is a whole token with white space or a comment
         // before it, never a string's end.
         if (generation_at == generation_end || generation_at <= passed ||
             !is_pdf_white_space(static_cast<unsigned char>(text[generation_at - 1])))
             continue;
         const std::size_t number_end = blanks_before(text, generation_at, passed, comments);
-        const std::size_t number_at = digits_before(text, number_end, passed);
+        const digit_run number = digits_before(text, number_end, passed);
+        const std::size_t number_at = number.at;
         if (number_at == number_end) continue;
         // The number stands alone: not the tail of a name, a real or a word.
         if (number_at > 0 &&
             (is_pdf_regular(static_cast<unsigned char>(text[number_at - 1])) || text[number_at - 1] == '/'))
             continue;
-        const auto number = digit_run_value(text.substr(number_at, number_end - number_at));
-        const auto generation = digit_run_value(text.substr(generation_at, generation_end - generation_at));
-        if (!number || !generation) continue;
-        found(reference_at{*number, *generation, number_at, number_end, generation_at, generation_end, j});
+        if (!number.value || !generation.value) continue;
+        found(reference_at{*number.value, *generation.value, number_at, number_end, generation_at,
+                           generation_end, j});
     }
 }
 
@@ -132,36 +183,55 @@ inline void append_reference(std::string& out, std::optional<reference> to) {
 }
 
 // Appends `text` to `out` with each reference written as
-// `map(number, generation)` gives it (a reference, or nullopt for null).
+// `map(number, generation)` gives it (a reference, or nullopt for null), up
+// to where the scan stops (a stream's keyword, with `at_stream`); where that
+// is.
 // Only the reference's own tokens change: what stands between them (white
 // space, a comment) stays, so no string or comment around it is read
 // otherwise than before.
 template <class Map>
-void append_mapped_references(std::string& out, std::string_view text, Map&& map) {
+std::size_t append_mapped_references(std::string& out, std::string_view text, Map&& map,
+                                     scan_end stop = scan_end::text) {
+    // Room for the text and its references' new numbers, taken once.
+    out.reserve(out.size() + text.size() + text.size() / 8 + 16);
     std::size_t copied = 0;
-    scan_reference_bytes(text, [&](const reference_at& at) {
-        const std::optional<reference> to = map(at.number, at.generation);
-        out.append(text.data() + copied, at.number_at - copied);
-        const std::string_view between[2] = {text.substr(at.number_end, at.generation_at - at.number_end),
-                                             text.substr(at.generation_end, at.r - at.generation_end)};
-        if (!to) {
-            // Null in place of the three parts; a comment between them stays.
-            out += "null";
-            for (const std::string_view b : between)
-                if (b.find('%') != std::string_view::npos) out.append(b);
-        } else {
-            char digits[24];
-            out.append(digits,
-                       static_cast<std::size_t>(std::to_chars(digits, digits + 20, to->number).ptr - digits));
-            out.append(between[0]);
-            out.append(digits, static_cast<std::size_t>(
-                                   std::to_chars(digits, digits + 20, to->generation).ptr - digits));
-            out.append(between[1]);
-            out += 'R';
-        }
-        copied = at.r + 1;
-    });
-    out.append(text.data() + copied, text.size() - copied);
+    const std::size_t end = scan_reference_bytes(
+        text,
+        [&](const reference_at& at) {
+            const std::optional<reference> to = map(at.number, at.generation);
+            out.append(text.data() + copied, at.number_at - copied);
+            const std::string_view between[2] = {text.substr(at.number_end, at.generation_at - at.number_end),
+                                                 text.substr(at.generation_end, at.r - at.generation_end)};
+            if (!to) {
+                // Null in place of the three parts; a comment between them stays.
+                out += "null";
+                for (const std::string_view b : between)
+                    if (b.find('%') != std::string_view::npos) out.append(b);
+            } else if (between[0].size() == 1 && between[1].size() == 1) {
+                // "N G R" with one byte between its parts, as nearly every
+                // reference is written: put together here and appended once.
+                char written[48];
+                char* p = std::to_chars(written, written + 20, to->number).ptr;
+                *p++ = between[0].front();
+                p = std::to_chars(p, p + 20, to->generation).ptr;
+                *p++ = between[1].front();
+                *p++ = 'R';
+                out.append(written, static_cast<std::size_t>(p - written));
+            } else {
+                char digits[24];
+                out.append(digits, static_cast<std::size_t>(
+                                       std::to_chars(digits, digits + 20, to->number).ptr - digits));
+                out.append(between[0]);
+                out.append(digits, static_cast<std::size_t>(
+                                       std::to_chars(digits, digits + 20, to->generation).ptr - digits));
+                out.append(between[1]);
+                out += 'R';
+            }
+            copied = at.r + 1;
+        },
+        stop);
+    out.append(text.data() + copied, end - copied);
+    return end;
 }
 
 // A reference_writer (object.h) whose references are written as `map`
