@@ -79,6 +79,7 @@ reader_options library_reader_options() {
 // the bytes it was opened with; poppler renders from them.
 struct import_source {
     std::string name;
+    int opened = 0;  // its place in the order of opening, from 1
     reader_state state;
     std::unique_ptr<poppler::document> rendered;  // made at the first render
     bool render_failed = false;
@@ -121,6 +122,8 @@ struct pdf_library_document::state {
     std::shared_ptr<import_source> current;
     bool fixed_id = false;
     bool open = false;
+    std::vector<std::string> notes;  // of the output being written
+    int opened = 0;                  // imports opened so far
 
     void reset_output() {
         open = false;
@@ -144,9 +147,15 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         if (index.emplace(origin.source.get(), sources.size()).second) sources.push_back(origin.source.get());
     std::vector<reader_state*> states;
     std::vector<std::string_view> bytes;
+    std::vector<std::string> names;
+    // The output is made of the first file opened, whose page may not
+    // come first (pages put in front of its own): its catalog stays.
+    std::size_t kept = 0;
     for (import_source* source : sources) {
+        if (source->opened < sources[kept]->opened) kept = states.size();
         states.push_back(&source->state);
         bytes.push_back(source->state.mb.view());
+        names.push_back(source->name);
     }
     library_output out(states);
     kept_messages quiet;
@@ -166,7 +175,8 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         page.set("Parent", out.ref(tree));
         for (const std::string_view key : page_view::inheritable)
             if (!page.has(key))
-                if (const pdf_object* inherited = view.inherited(key)) page.set(key, out.carried(s, *inherited));
+                if (const pdf_object* inherited = view.inherited(key))
+                    page.set(key, out.carried(s, *inherited));
         if (const pdf_object* rotate = page.get("Rotate"); rotate && turn_written_as_real(*rotate))
             page.set("Rotate", pdf_object::integer(view.turn()));
         // A page placed a second time becomes a page object of its own,
@@ -192,16 +202,15 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         reader_state& state = *states[s];
         for (const std::int64_t node : tree_nodes(state)) out.drop(out.working(s, node));
         const object_text_parts trailer = parse_object_text(state.trailer_object);
-        if (const auto root = reference_of(trailer.value.get("Root")))
-            out.drop(out.working(s, root->number));
+        if (const auto root = reference_of(trailer.value.get("Root"))) out.drop(out.working(s, root->number));
         for (const reference& page : state.pages)
             if (!out.held(out.working(s, page.number))) out.drop(out.working(s, page.number));
         version.add_input(state.mb.view(), catalog_object(state));
     }
 
     // The carry's own tables go before the write.
-    const carried_catalog carried = [&] {
-        carry_context context(out, bytes, pages);
+    carried_catalog carried = [&] {
+        carry_context context(out, bytes, pages, std::move(names), kept);
         return carry_document_structure(context);
     }();
 
@@ -213,21 +222,8 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
     tree_value->set("Count", pdf_object::integer(static_cast<std::int64_t>(pages.size())));
     out.settle(tree);
 
-    pdf_object catalog = pdf_object::dictionary(made_blanks::between);
-    catalog.set("Type", pdf_object::name("Catalog"));
-    catalog.set("Pages", out.ref(tree));
-    if (carried.acro_form) catalog.set("AcroForm", out.ref(*carried.acro_form));
-    if (carried.page_labels) catalog.set("PageLabels", out.ref(*carried.page_labels));
-    if (carried.outlines) catalog.set("Outlines", out.ref(*carried.outlines));
-    if (carried.dests) catalog.set("Dests", out.ref(*carried.dests));
-    if (carried.extensions) catalog.set("Extensions", *carried.extensions);
-    if (carried.optional_content) catalog.set("OCProperties", *carried.optional_content);
-    if (carried.names) {
-        pdf_object names = pdf_object::dictionary(made_blanks::between);
-        names.set("Dests", out.ref(*carried.names));
-        catalog.set("Names", std::move(names));
-    }
-    const std::int64_t root = out.make(std::move(catalog));
+    const std::int64_t root = out.make(output_catalog(carried, out, tree));
+    notes = std::move(carried.notes);
     // What the carry parsed of the sources is not read again: the writer
     // copies their objects from their text.
     for (reader_state* source : states) forget_parsed_objects(*source);
@@ -268,6 +264,7 @@ import_result pdf_library_document::open_import(const std::filesystem::path& inp
     } catch (const std::exception& e) {
         return {library_result::failure(name + " is not a readable PDF file: " + e.what()), 0};
     }
+    file->opened = ++state_->opened;
     state_->imports.push_back(file);
     state_->current = file;
     return {library_result::success(), static_cast<int>(state_->imports.size())};
@@ -299,7 +296,8 @@ int pdf_library_document::output_page_count() const { return static_cast<int>(st
 library_result pdf_library_document::import_page(int page, double scale_x, double scale_y) {
     if (!state_->open) return library_result::failure("No output document is open.");
     if (!state_->current) return library_result::failure("No import file is open.");
-    if (!unit_scale(scale_x, scale_y)) return library_result::failure("Pages are imported at their own size only.");
+    if (!unit_scale(scale_x, scale_y))
+        return library_result::failure("Pages are imported at their own size only.");
     if (page < 1 || page > page_count())
         return library_result::failure("Page " + std::to_string(page) + " is out of range.");
     state_->origins.push_back({state_->current, page - 1});
@@ -309,7 +307,8 @@ library_result pdf_library_document::import_page(int page, double scale_x, doubl
 library_result pdf_library_document::import_file(int first_output_page, double scale_x, double scale_y) {
     if (!state_->open) return library_result::failure("No output document is open.");
     if (!state_->current) return library_result::failure("No import file is open.");
-    if (!unit_scale(scale_x, scale_y)) return library_result::failure("Pages are imported at their own size only.");
+    if (!unit_scale(scale_x, scale_y))
+        return library_result::failure("Pages are imported at their own size only.");
     const int count = output_page_count();
     if (first_output_page < 1 || first_output_page > count + 1)
         return library_result::failure("Page " + std::to_string(first_output_page) + " is out of range.");
@@ -389,14 +388,16 @@ picture_result pdf_library_document::render_page(int page) {
         if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
             file.render_failed = true;
         } else {
-            file.rendered.reset(poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+            file.rendered.reset(
+                poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
             if (!file.rendered || file.rendered->is_locked()) {
                 file.rendered.reset();
                 file.render_failed = true;
             }
         }
     }
-    const std::string failed = "Unable to render page " + std::to_string(origin.index + 1) + " of " + file.name + ".";
+    const std::string failed =
+        "Unable to render page " + std::to_string(origin.index + 1) + " of " + file.name + ".";
     if (!file.rendered) return {library_result::failure(failed), {}};
     std::unique_ptr<poppler::page> source(file.rendered->create_page(origin.index));
     if (!source) return {library_result::failure(failed), {}};
@@ -408,6 +409,7 @@ library_result pdf_library_document::close_file() {
     const std::filesystem::path target = *state_->output_path;
     const std::string name = file_name(target);
     library_result result;
+    state_->notes.clear();
     if (state_->origins.empty()) {
         result = library_result::failure(name + " was not written: it would have no pages.");
     } else {
@@ -417,6 +419,7 @@ library_result pdf_library_document::close_file() {
             result = library_result::failure("Unable to write " + name + ": " + e.what());
         }
     }
+    if (result) result.notes = std::move(state_->notes);
     state_->reset_all();
     return result;
 }
