@@ -32,9 +32,9 @@ namespace {
 
 // The text a string value stands for; empty for anything else.
 std::string string_bytes(const pdf_object* value) {
-    return value && value->is_string()
-               ? string_token_bytes(value->source().empty() ? value->write() : std::string(value->source()))
-               : std::string();
+    return value && value->is_string() ? string_token_bytes(value->source().empty() ? value->write()
+                                                                                    : std::string(value->source()))
+                                       : std::string();
 }
 
 class form_carry {
@@ -47,8 +47,8 @@ public:
         if (!any) return std::nullopt;
         std::vector<std::int64_t> fields;  // the form's fields, in order
         pdf_object resources = pdf_object::dictionary(made_blanks::between);
-        std::optional<pdf_object> appearance;  // the output form's /DA
-        std::optional<std::int64_t> quadding;  // the output form's /Q
+        std::optional<pdf_object> appearance;   // the output form's /DA
+        std::optional<std::int64_t> quadding;   // the output form's /Q
         std::vector<bool> need(out_.source_count(), false);
         bool every_form_needs = true;
         std::unordered_map<std::string, std::size_t> taken;  // top-level names, by the source that gave them
@@ -57,8 +57,7 @@ public:
             reader_state& state = out_.source(s);
             const pdf_object& acro = *resolved_entry(state, catalog_object(state), "AcroForm");
             std::vector<std::int64_t> kept;
-            std::vector<bool> visited(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) +
-                                      1);
+            std::vector<bool> visited(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) + 1);
             for_each_form_field(state, acro, [&](const pdf_object& item) {
                 if (auto top = prune(s, item, 0, visited)) kept.push_back(*top);
             });
@@ -142,8 +141,7 @@ private:
         // A number past the file's last object names nothing.
         const auto ref = reference_of(item);
         if (!ref || depth > base::limits::max_tree_depth || ref->number < 0 ||
-            static_cast<std::size_t>(ref->number) >= visited.size() ||
-            visited[static_cast<std::size_t>(ref->number)])
+            static_cast<std::size_t>(ref->number) >= visited.size() || visited[static_cast<std::size_t>(ref->number)])
             return std::nullopt;
         visited[static_cast<std::size_t>(ref->number)] = true;
         reader_state& state = out_.source(s);
@@ -160,8 +158,7 @@ private:
             // The parent too is read once and not kept.
             const pdf_object* parent = node.get("Parent");
             pdf_object parent_own;
-            if (const auto parent_ref = reference_of(parent))
-                parent = &object_once(state, parent_ref->number, parent_own);
+            if (const auto parent_ref = reference_of(parent)) parent = &object_once(state, parent_ref->number, parent_own);
             if (!node.has("T") && parent && parent->is_dictionary()) return *first;
             return shared_field(*first, extra);
         }
@@ -205,8 +202,7 @@ private:
     // field keys move to a new parent that holds every widget.
     std::int64_t shared_field(std::int64_t widget, const std::vector<std::int64_t>& extra) {
         const pdf_object* own = out_.editable(widget);
-        const std::int64_t v =
-            out_.make(own ? field_part_of(*own) : pdf_object::dictionary(made_blanks::between));
+        const std::int64_t v = out_.make(own ? field_part_of(*own) : pdf_object::dictionary(made_blanks::between));
         pdf_object kids = pdf_object::array(made_blanks::between);
         std::vector<std::int64_t> all{widget};
         all.insert(all.end(), extra.begin(), extra.end());
@@ -273,8 +269,7 @@ private:
     // sources give, the first source's, except for a font: a later source's
     // font that differs from the one the name holds already is added under
     // a new name ("Helv+1"). Gives the renamed fonts, old name -> new.
-    std::map<std::string, std::string> merge_resources(pdf_object& resources, std::size_t s,
-                                                       const pdf_object* dr) {
+    std::map<std::string, std::string> merge_resources(pdf_object& resources, std::size_t s, const pdf_object* dr) {
         std::map<std::string, std::string> renamed;
         if (!dr || !dr->is_dictionary()) return renamed;
         reader_state& state = out_.source(s);
@@ -296,8 +291,7 @@ private:
                     continue;
                 }
                 const auto held = first.find(name);
-                if (category.key != "Font" || (held != first.end() && same_font(*held->second, value)))
-                    continue;
+                if (category.key != "Font" || (held != first.end() && same_font(*held->second, value))) continue;
                 std::string fresh;
                 for (int n = 1;; ++n) {
                     fresh = name + "+" + std::to_string(n);
@@ -320,8 +314,7 @@ private:
             std::map<std::string, std::string> keys;
             for (const auto& entry : font.entries()) {
                 const object_kind kind = entry.value.kind();
-                if (kind == object_kind::reference || kind == object_kind::dictionary ||
-                    kind == object_kind::array)
+                if (kind == object_kind::reference || kind == object_kind::dictionary || kind == object_kind::array)
                     return std::nullopt;
                 keys.emplace(entry.key, entry.value.write());
             }
@@ -332,8 +325,7 @@ private:
     }
 
     // `da` with every font name the map renames replaced.
-    static std::string renamed_fonts_in(const std::string& da,
-                                        const std::map<std::string, std::string>& renamed) {
+    static std::string renamed_fonts_in(const std::string& da, const std::map<std::string, std::string>& renamed) {
         const auto delimiter = [](char c) {
             return std::string_view(" \t\r\n\f()<>[]{}/%").find(c) != std::string_view::npos || c == '\0';
         };

@@ -175,8 +175,7 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         page.set("Parent", out.ref(tree));
         for (const std::string_view key : page_view::inheritable)
             if (!page.has(key))
-                if (const pdf_object* inherited = view.inherited(key))
-                    page.set(key, out.carried(s, *inherited));
+                if (const pdf_object* inherited = view.inherited(key)) page.set(key, out.carried(s, *inherited));
         if (const pdf_object* rotate = page.get("Rotate"); rotate && turn_written_as_real(*rotate))
             page.set("Rotate", pdf_object::integer(view.turn()));
         // A page placed a second time becomes a page object of its own,
@@ -202,7 +201,8 @@ std::optional<std::string> pdf_library_document::state::write(const std::filesys
         reader_state& state = *states[s];
         for (const std::int64_t node : tree_nodes(state)) out.drop(out.working(s, node));
         const object_text_parts trailer = parse_object_text(state.trailer_object);
-        if (const auto root = reference_of(trailer.value.get("Root"))) out.drop(out.working(s, root->number));
+        if (const auto root = reference_of(trailer.value.get("Root")))
+            out.drop(out.working(s, root->number));
         for (const reference& page : state.pages)
             if (!out.held(out.working(s, page.number))) out.drop(out.working(s, page.number));
         version.add_input(state.mb.view(), catalog_object(state));
@@ -296,8 +296,7 @@ int pdf_library_document::output_page_count() const { return static_cast<int>(st
 library_result pdf_library_document::import_page(int page, double scale_x, double scale_y) {
     if (!state_->open) return library_result::failure("No output document is open.");
     if (!state_->current) return library_result::failure("No import file is open.");
-    if (!unit_scale(scale_x, scale_y))
-        return library_result::failure("Pages are imported at their own size only.");
+    if (!unit_scale(scale_x, scale_y)) return library_result::failure("Pages are imported at their own size only.");
     if (page < 1 || page > page_count())
         return library_result::failure("Page " + std::to_string(page) + " is out of range.");
     state_->origins.push_back({state_->current, page - 1});
@@ -307,8 +306,7 @@ library_result pdf_library_document::import_page(int page, double scale_x, doubl
 library_result pdf_library_document::import_file(int first_output_page, double scale_x, double scale_y) {
     if (!state_->open) return library_result::failure("No output document is open.");
     if (!state_->current) return library_result::failure("No import file is open.");
-    if (!unit_scale(scale_x, scale_y))
-        return library_result::failure("Pages are imported at their own size only.");
+    if (!unit_scale(scale_x, scale_y)) return library_result::failure("Pages are imported at their own size only.");
     const int count = output_page_count();
     if (first_output_page < 1 || first_output_page > count + 1)
         return library_result::failure("Page " + std::to_string(first_output_page) + " is out of range.");
@@ -388,16 +386,14 @@ picture_result pdf_library_document::render_page(int page) {
         if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
             file.render_failed = true;
         } else {
-            file.rendered.reset(
-                poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+            file.rendered.reset(poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
             if (!file.rendered || file.rendered->is_locked()) {
                 file.rendered.reset();
                 file.render_failed = true;
             }
         }
     }
-    const std::string failed =
-        "Unable to render page " + std::to_string(origin.index + 1) + " of " + file.name + ".";
+    const std::string failed = "Unable to render page " + std::to_string(origin.index + 1) + " of " + file.name + ".";
     if (!file.rendered) return {library_result::failure(failed), {}};
     std::unique_ptr<poppler::page> source(file.rendered->create_page(origin.index));
     if (!source) return {library_result::failure(failed), {}};
