@@ -200,16 +200,7 @@ public:
             }
         }
         if (any_name) catalog.dests = out_.make(std::move(dests));
-        if (!strings.empty()) {
-            pdf_object list = pdf_object::array(made_blanks::between);
-            for (auto& [key, value] : strings) {
-                list.push_back(pdf_object::string_text(value.first));
-                list.push_back(std::move(value.second));
-            }
-            pdf_object tree = pdf_object::dictionary(made_blanks::between);
-            tree.set("Names", std::move(list));
-            catalog.names = out_.make(std::move(tree));
-        }
+        if (!strings.empty()) catalog.names = flat_name_tree(strings);
     }
 
     // The kept catalog's open action: a go-to leads to its destination's
@@ -280,14 +271,7 @@ public:
                                std::pair{std::move(written), out_.carried(s, *entry.second)});
             }
         }
-        pdf_object list = pdf_object::array(made_blanks::between);
-        for (auto& [bytes, entry] : listed) {
-            list.push_back(pdf_object::string_text(entry.first));
-            list.push_back(std::move(entry.second));
-        }
-        pdf_object tree = pdf_object::dictionary(made_blanks::between);
-        tree.set("Names", std::move(list));
-        catalog.embedded_files = out_.ref(out_.make(std::move(tree)));
+        catalog.embedded_files = out_.ref(flat_name_tree(listed));
         associated_files(catalog);
     }
 
@@ -314,6 +298,19 @@ public:
     }
 
 private:
+    // A name tree of one node: each entry's string as written, with its
+    // value, in the order of the entries' keys.
+    std::int64_t flat_name_tree(std::map<std::string, std::pair<std::string, pdf_object>>& entries) {
+        pdf_object list = pdf_object::array(made_blanks::between);
+        for (auto& [key, entry] : entries) {
+            list.push_back(pdf_object::string_text(entry.first));
+            list.push_back(std::move(entry.second));
+        }
+        pdf_object tree = pdf_object::dictionary(made_blanks::between);
+        tree.set("Names", std::move(list));
+        return out_.make(std::move(tree));
+    }
+
     // The files each other source's catalog associates with its document,
     // after the kept catalog's (catalog.kept /AF).
     void associated_files(carried_catalog& catalog) {

@@ -762,10 +762,11 @@ constexpr std::array<std::string_view, 12> rebuilt_catalog_keys{
 constexpr std::array<std::string_view, 2> rebuilt_name_trees{"Dests", "EmbeddedFiles"};
 
 // The output condition a file's catalog names: the identifier of its
-// PDF/X output intent (else of its first intent) and its profile's bytes.
+// PDF/X output intent (else of its first intent) and its profile.
 struct output_condition {
     std::string identifier;
-    std::string profile;
+    reader_state* state = nullptr;
+    std::optional<std::int64_t> profile;  // the profile stream's object number
 };
 
 std::string text_of(const pdf_object* value) {
@@ -773,23 +774,41 @@ std::string text_of(const pdf_object* value) {
     return decode_text_string(value->source().empty() ? value->write() : std::string(value->source()));
 }
 
+// A stream's data as stored, and its filters' names.
+std::pair<std::string_view, std::vector<std::string>> stored_stream(reader_state& state,
+                                                                    std::int64_t number) {
+    const std::string_view text = find_object(state, number);
+    pdf_object own;
+    const pdf_object* filter = resolved_entry(state, object_once(state, number, text, own), "Filter");
+    std::vector<std::string> names;
+    if (filter && filter->is_name()) names.emplace_back(filter->name_text());
+    if (filter && filter->is_array())
+        for (const pdf_object& item : filter->items())
+            names.emplace_back(item.is_name() ? item.name_text() : "");
+    return {get_stream_data(state, text), std::move(names)};
+}
+
 // A stream's data decoded as its filters say; as it is stored where they
 // cannot be applied (two profiles are then told apart by their bytes).
 std::string stream_bytes(reader_state& state, std::int64_t number) {
-    const std::string_view text = find_object(state, number);
-    std::string data(get_stream_data(state, text));
-    pdf_object own;
-    const pdf_object* filter = resolved_entry(state, object_once(state, number, text, own), "Filter");
-    std::vector<pdf_object> filters;
-    if (filter && filter->is_name()) filters.push_back(*filter);
-    if (filter && filter->is_array()) filters = filter->items();
-    std::string decoded = data;
-    for (const pdf_object& name : filters) {
-        const auto next = name.is_name() ? decode_named(decoded, name.name_text()) : std::nullopt;
-        if (!next || !next->ok) return data;
+    const auto [data, filters] = stored_stream(state, number);
+    std::string decoded(data);
+    for (const std::string& name : filters) {
+        const auto next = decode_named(decoded, name);
+        if (!next || !next->ok) return std::string(data);
         decoded = next->bytes;
     }
     return decoded;
+}
+
+// Whether two conditions name one profile: the same bytes as stored, or
+// else decoded (a profile is decoded only where two files store it apart).
+bool same_profile(const output_condition& a, const output_condition& b) {
+    if (!a.profile || !b.profile) return a.profile.has_value() == b.profile.has_value();
+    const auto stored_a = stored_stream(*a.state, *a.profile);
+    const auto stored_b = stored_stream(*b.state, *b.profile);
+    if (stored_a == stored_b) return true;
+    return stream_bytes(*a.state, *a.profile) == stream_bytes(*b.state, *b.profile);
 }
 
 std::optional<output_condition> condition_of(reader_state& state) {
@@ -810,8 +829,9 @@ std::optional<output_condition> condition_of(reader_state& state) {
     output_condition condition;
     condition.identifier = text_of(resolved_entry(state, *chosen, "OutputConditionIdentifier"));
     if (condition.identifier.empty()) condition.identifier = text_of(resolved_entry(state, *chosen, "Info"));
+    condition.state = &state;
     if (const auto profile = reference_of(chosen->get("DestOutputProfile")))
-        condition.profile = stream_bytes(state, profile->number);
+        condition.profile = profile->number;
     return condition;
 }
 
@@ -829,7 +849,7 @@ std::string condition_note(const std::optional<output_condition>& first, const s
         return later_name + " is made for another output condition (" + named + ") than " + first_name +
                " (" + (first->identifier.empty() ? "unnamed" : first->identifier) + "); the output keeps " +
                first_name + "'s.";
-    if (first->profile != later->profile)
+    if (!same_profile(*first, *later))
         return later_name + " is made for " + named + " with another ICC profile than " + first_name +
                "; the output keeps " + first_name + "'s.";
     return {};
