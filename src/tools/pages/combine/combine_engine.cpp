@@ -80,11 +80,16 @@ public:
             user_.set_progress_value(static_cast<int>(i + 1));
             user_.repaint();
         }
-        const bool written = say(doc_.close_file());
+        const pdf::library_result closed = doc_.close_file();
+        const bool written = say(closed);
+        for (const std::string& note : closed.notes) notes_.push_back(note);
         user_.set_progress_value(0);
         user_.set_progress_visible(false);
         return written;
     }
+
+    // What the outputs written so far told beside their pages.
+    const std::vector<std::string>& notes() const { return notes_; }
 
 private:
     bool say(const pdf::library_result& r) {
@@ -96,6 +101,7 @@ private:
     bool several_ = false;
     pdf::pdf_library_document doc_;
     std::vector<int> handles_;
+    std::vector<std::string> notes_;
 };
 
 struct mode_result {
@@ -186,6 +192,9 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
         r.outputs.push_back(r.output);
     }
     user.set_caption("Combine PDF");
+    // A file made for another output condition is combined all the same;
+    // the user learns which condition the output keeps.
+    for (const std::string& note : writer.notes()) r.note += (r.note.empty() ? "" : "\r") + note;
     r.ok = true;
     return r;
 }
