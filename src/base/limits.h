@@ -101,4 +101,12 @@ inline constexpr std::size_t max_listed_lines = 5;
 // six lines of a message box.
 inline constexpr std::size_t max_listed_lines_chars = 2 * max_listed_chars;
 
+// Nesting depth and size of a layer's visibility expression (/VE); a
+// deeper or larger one, or one that names itself, is read as no
+// expression. Parts given by reference may be shared, so the count of
+// terms read bounds the work where the depth alone would let it double at
+// every level.
+inline constexpr int max_layer_expression_depth = 64;
+inline constexpr int max_layer_expression_terms = 4096;
+
 }  // namespace orvane::base::limits

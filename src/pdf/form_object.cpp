@@ -38,6 +38,15 @@ std::vector<std::string> filter_names(reader_state& state, std::int64_t number, 
     return names;
 }
 
+// A value of the page's dictionary as the form holds it: as the source has
+// it, but never with a comment (which would end at a line end the source
+// may not give) nor a string that never closes (which would take the
+// entries after it): such a value is read again from its text without them.
+pdf_object joined_value(const pdf_object& value) {
+    if (value.source().find_first_of("%(") == std::string_view::npos) return value;
+    return pdf_object::parse_owned(without_comments(one_line_value(value.write()), unclosed_string::drop));
+}
+
 }  // namespace
 
 std::vector<std::string> default_filters() {
@@ -200,17 +209,9 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     if (annotations) {
         form.add("Resources", job.annotation_resources);
     } else if (!page.resources.is_null()) {
-        // Written as the source has it, but never with a comment (which
-        // would end at a line end the source may not give) nor a string that
-        // never closes (which would take the entries after it): such a
-        // dictionary is read again from its text without them.
-        const std::string_view source = page.resources.source();
-        if (source.find_first_of("%(") == std::string_view::npos)
-            form.add("Resources", page.resources);
-        else
-            form.add("Resources", pdf_object::parse_owned(without_comments(
-                                      one_line_value(page.resources.write()), unclosed_string::drop)));
+        form.add("Resources", joined_value(page.resources));
     }
+    if (!page.group.is_null()) form.add("Group", joined_value(page.group));
     form.add("Filter", pdf_object::name("FlateDecode"));
     result.text = stream_object_text(at, std::move(form), packed);
     result.ok = true;
@@ -235,6 +236,10 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     // The value the reader's walk finds, a reference followed, as the cache
     // holds it.
     if (inherited) page.resources = page_resources(state, n, user);
+    // Never inherited: a page's group is its own.
+    const pdf_object& own = cached_object(state, n);
+    if (const pdf_object* group = resolved_entry(state, own, "Group"); group && group->is_dictionary())
+        page.group = *own.get("Group");
     // The prefix turns the content into the displayed box; a reader told
     // not to exchange a turned page's box has left it unturned.
     const int turn = page.rotation;

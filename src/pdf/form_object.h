@@ -3,8 +3,9 @@
 // number, so that new pages place it with transformation matrices: the
 // page's content streams decoded and joined, a turned page turned the way it
 // is displayed, the result compressed, and a form dictionary whose bounding
-// box is the page's box and whose matrix moves the box's lower-left corner
-// to the origin. Drawn under the identity matrix the form shows the page as
+// box is the page's box, whose matrix moves the box's lower-left corner
+// to the origin, and which keeps the page's resources and transparency
+// group. Drawn under the identity matrix the form shows the page as
 // displayed, of the box's width and height, with its corner at the origin.
 
 #include <cstdint>
@@ -52,6 +53,10 @@ struct form_input {
     std::vector<std::int64_t> contents;  // cxstream: the content streams, by number
     pdf_object resources;                // the resource dictionary; null for none
     int rotation = 0;
+    // The page's transparency group (its blending space): the form that
+    // carries the page carries it too, or its blends print in the sheet's
+    // colours. Null for none.
+    pdf_object group;
 };
 
 struct form_result {

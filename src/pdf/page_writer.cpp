@@ -74,9 +74,8 @@ pdf_object dictionary_of(new_page& page) {
     // A new page's keys are its own and each comes once: added, not looked
     // for first. Extra entries go through set, so one of them may stand in
     // for a key already made.
-    const std::size_t room = 4 + !page.annots.is_null() + page.crop.has_value() + page.bleed.has_value() +
-                             page.trim.has_value() + !page.resources.is_null() + (page.rotate != 0) +
-                             page.extra.size();
+    const std::size_t room = 5 + !page.annots.is_null() + page.crop.has_value() + page.bleed.has_value() +
+                             !page.resources.is_null() + (page.rotate != 0) + page.extra.size();
     pdf_object d = pdf_object::dictionary(made_blanks::between, room);
     d.add("Type", pdf_object::name("Page"));
     if (!page.annots.is_null()) d.add("Annots", std::move(page.annots));
@@ -84,7 +83,10 @@ pdf_object dictionary_of(new_page& page) {
     d.add("MediaBox", box_value(page.media));
     if (page.crop) d.add("CropBox", box_value(*page.crop));
     if (page.bleed) d.add("BleedBox", box_value(*page.bleed));
-    if (page.trim) d.add("TrimBox", box_value(*page.trim));
+    // Prepress asks every page for its finished size (PDF/X: a /TrimBox or
+    // an /ArtBox): a page given none is trimmed where a reader would take
+    // it, at its crop box, else its whole sheet.
+    d.add("TrimBox", box_value(page.trim ? *page.trim : page.crop ? *page.crop : page.media));
     if (!page.resources.is_null()) d.add("Resources", std::move(page.resources));
     pdf_object contents = pdf_object::array(made_blanks::after_each, page.contents.size());
     for (const std::int64_t c : page.contents) contents.push_back(pdf_object::reference_to(c));

@@ -7,8 +7,10 @@
 //
 // The written form:
 //   "N 0 obj" CR "<</Type /Page [/Annots A ]/Parent P 0 R /MediaBox [x0 y0 x1 y1]
-//   [/CropBox [...] ][/BleedBox [...] ][/TrimBox [...] ]/Resources <<...>>
+//   [/CropBox [...] ][/BleedBox [...] ]/TrimBox [...] /Resources <<...>>
 //   /Contents [C 0 R ][ /Rotate R][ extra entries]>>" CR "endobj"
+// Every page has a /TrimBox: the one given, else its crop box, else its
+// media box (the whole sheet).
 
 #include <cstdint>
 #include <optional>
@@ -38,7 +40,7 @@ struct new_page {
     std::int64_t number = 0;  // the page object
     std::int64_t parent = 0;  // its page tree
     geometry::rect media;
-    std::optional<geometry::rect> crop, bleed, trim;
+    std::optional<geometry::rect> crop, bleed, trim;  // trim none: the crop box, else the media box
     // The /Annots value (an array or a reference); null for none.
     pdf_object annots;
     // A dictionary (see `page_resources`); null: the page has no /Resources.

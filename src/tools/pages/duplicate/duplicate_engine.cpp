@@ -5,6 +5,7 @@
 #include "base/list_text.h"
 #include "pdf/copy_writer.h"
 #include "pdf/form_object.h"
+#include "pdf/object_cache.h"
 #include "pdf/page_closure.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
@@ -72,6 +73,10 @@ write_outcome duplicate_engine::write_pdf(const std::filesystem::path&, const st
     if (const auto root = pdf::catalog_reference(reader_); root && root->number > 0) {
         pdf::add_closure(reader_, root->number, user, keep);
     }
+    // The document information stays with the file, as in every tool.
+    const pdf::pdf_object trailer = pdf::parse_object_text(reader_.trailer_object).value;
+    if (const auto info = pdf::reference_of(trailer.get("Info")); info && info->number > 0)
+        pdf::add_closure(reader_, info->number, user, keep);
     reader_.got_objects.clear();
     reader_.got_set.clear();
 

@@ -179,7 +179,8 @@ TEST(gang_objects, sheet_page) {
     gang_settings s;
     EXPECT_EQ(test::page_text(gang_sheet_page(s, unit::mm, {41, 0}, {43, 0},
                                               {page(1, 1, 4), page(1, 1, 0), page(1, 1, 9)})),
-              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /Resources <</XObject "
+              "<</Type /Page /Parent 41 0 R /MediaBox [0 0 907.086614 1346.456693] /TrimBox [0 0 907.086614 "
+              "1346.456693] /Resources <</XObject "
               "<</P4 4 0 R /P9 9 0 R >>>> /Contents [43 0 R ]>>");
     // The tree of the one sheet, its page and its content, numbered after
     // the tree.

@@ -262,9 +262,10 @@ TEST(TileContent, OneTileGetsTheWholeOutlineAndNoTicks) {
 
 TEST(TilePage, TheObjectNamesTheFontAndTheForm) {
     const auto sheet = worked_sheet(true);
-    EXPECT_EQ(test::page_text(tile_page({44, 0}, {46, 0}, 41, sheet, 12)),
-              "<</Type /Page /Parent 44 0 R /MediaBox [0 0 320 220] /Resources <</Font "
-              "<</Tpage 41 0 R>> /XObject <</P12 12 0 R >>>> /Contents [46 0 R ]>>");
+    EXPECT_EQ(
+        test::page_text(tile_page({44, 0}, {46, 0}, 41, sheet, 12)),
+        "<</Type /Page /Parent 44 0 R /MediaBox [0 0 320 220] /TrimBox [0 0 320 220] /Resources <</Font "
+        "<</Tpage 41 0 R>> /XObject <</P12 12 0 R >>>> /Contents [46 0 R ]>>");
     EXPECT_NE(test::page_text(tile_page({44, 0}, {46, 0}, 41, sheet, 0)).find("/XObject <<>>>>"),
               std::string::npos);
 }

@@ -98,10 +98,12 @@ TEST(BlankPagesTexts, OrderAndBlankPage) {
     const blank_order o = blank_pages_order(with("fblanks~1|ablanks~2|pg_after~4,2|lblanks~1"), 5);
     EXPECT_EQ(o.kids, (std::vector<std::int64_t>{-1, 0, 1, -1, -1, 2, 3, -1, -1, 4, -1}));
     EXPECT_EQ(o.blanks, 6);
-    EXPECT_EQ(pdf::page_dictionary(blank_page({40, 0}, geometry::rect(10, 10, 600, 780), 0)).write(),
-              "<</Type /Page /Parent 40 0 R /MediaBox [10 10 600 780] /Contents []>>");
+    EXPECT_EQ(
+        pdf::page_dictionary(blank_page({40, 0}, geometry::rect(10, 10, 600, 780), 0)).write(),
+        "<</Type /Page /Parent 40 0 R /MediaBox [10 10 600 780] /TrimBox [10 10 600 780] /Contents []>>");
     EXPECT_EQ(pdf::page_dictionary(blank_page({40, 0}, geometry::rect(0, 0, 612, 792), 90)).write(),
-              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /Contents [] /Rotate 90>>");
+              "<</Type /Page /Parent 40 0 R /MediaBox [0 0 612 792] /TrimBox [0 0 612 792] /Contents [] "
+              "/Rotate 90>>");
 }
 
 const int rgb[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}};
@@ -244,7 +246,8 @@ TEST_F(BlankPagesRun, TheFirstPagesOwnRotationAndReplayedBytes) {
     const auto run = scripts::run_step_on_each(tools, "blank_page", "vblanks~1|vpage~1", {in}, user);
     ASSERT_TRUE(run.reports.at(0).ok);
     const std::string bytes = test::read_bytes(run.reports[0].output);
-    EXPECT_NE(bytes.find("/MediaBox [0 0 400 300] /Contents [] /Rotate 90>>"), std::string::npos);
+    EXPECT_NE(bytes.find("/MediaBox [0 0 400 300] /TrimBox [0 0 400 300] /Contents [] /Rotate 90>>"),
+              std::string::npos);
     EXPECT_QPDF_CHECK_OK(run.reports[0].output);
     const auto sizes = test::pdfinfo_page_sizes(run.reports[0].output);
     ASSERT_EQ(sizes.size(), 4u);

@@ -173,10 +173,10 @@ TEST(join_pages, page_object_and_sizes) {
     const auto [w, h] = join_page_size(p);
     pdf::new_page page = forms_drawing_page({21, 0}, {}, w, h, join_xobjects(p, {}), {23, 0});
     page.number = 22;
-    EXPECT_EQ(
-        test::page_object_text(std::move(page)),
-        "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 1217 842] /Resources <</XObject <</P12 12 0 R "
-        "/P15 15 0 R >>>> /Contents [23 0 R ]>>\rendobj");
+    EXPECT_EQ(test::page_object_text(std::move(page)),
+              "22 0 obj\r<</Type /Page /Parent 21 0 R /MediaBox [0 0 1217 842] /TrimBox [0 0 1217 842] "
+              "/Resources <</XObject <</P12 12 0 R "
+              "/P15 15 0 R >>>> /Contents [23 0 R ]>>\rendobj");
     // The taller entry first: the joined page still holds it whole.
     join_page tall;
     tall.entries = {{15, 595, 842}, {12, 612, 792}};

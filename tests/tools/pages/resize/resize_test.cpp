@@ -141,7 +141,8 @@ TEST(resize_content, worked_page_and_bleed_lines) {
     pdf::new_page page = form_drawing_page({41, 0}, {}, 612, 792, 12, {43, 0});
     page.number = 42;
     EXPECT_EQ(test::page_object_text(std::move(page)),
-              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792] /Resources <</XObject "
+              "42 0 obj\r<</Type /Page /Parent 41 0 R /MediaBox [0 0 612 792] /TrimBox [0 0 612 792] "
+              "/Resources <</XObject "
               "<</P12 12 0 R >>>> /Contents [43 0 R ]>>\rendobj");
 
     resize_page_geometry b;

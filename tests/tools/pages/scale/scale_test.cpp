@@ -209,13 +209,16 @@ TEST(scale_content, page_object_texts) {
         return test::page_object_text(std::move(page));
     };
     EXPECT_EQ(scale_page_object(121, 120, "", 595.276, 841.89, 12, 122),
-              "121 0 obj\r<</Type /Page /Parent 120 0 R /MediaBox [0 0 595.276 841.89] /Resources <</XObject "
+              "121 0 obj\r<</Type /Page /Parent 120 0 R /MediaBox [0 0 595.276 841.89] /TrimBox [0 0 595.276 "
+              "841.89] /Resources <</XObject "
               "<</P12 12 0 R >>>> /Contents [122 0 R ]>>\rendobj");
     EXPECT_EQ(scale_page_object(123, 120, "[14 0 R 15 0 R]", 100, 200, 13, 124),
               "123 0 obj\r<</Type /Page /Annots [14 0 R 15 0 R] /Parent 120 0 R /MediaBox [0 0 100 200] "
+              "/TrimBox [0 0 100 200] "
               "/Resources <</XObject <</P13 13 0 R >>>> /Contents [124 0 R ]>>\rendobj");
     EXPECT_EQ(scale_page_object(5, 4, "", 1, 1, 0, 6),
-              "5 0 obj\r<</Type /Page /Parent 4 0 R /MediaBox [0 0 1 1] /Resources <</XObject <<>>>> "
+              "5 0 obj\r<</Type /Page /Parent 4 0 R /MediaBox [0 0 1 1] /TrimBox [0 0 1 1] /Resources "
+              "<</XObject <<>>>> "
               "/Contents [6 0 R ]>>\rendobj");
 }
 
