@@ -150,22 +150,22 @@ const char* outside_name(outside_print_area what) {
 }
 
 std::string outside_refusal(named_length margin, outside_print_area what, std::string_view bound,
-                            double shown, geometry::unit u, std::string_view of_sheet) {
+                            double shown, geometry::unit u) {
     return std::string(margin.field) + " \"" + std::string(base::trim_blanks(margin.typed)) + "\" puts " +
-           outside_name(what) + " outside the print area" + std::string(of_sheet) + "; the " +
-           std::string(bound) + " is " + length_text(shown) + " " + geometry::unit_text(u) + ".";
+           outside_name(what) + " outside the print area; the " + std::string(bound) + " is " +
+           length_text(shown) + " " + geometry::unit_text(u) + ".";
 }
 
 }  // namespace
 
 std::string margin_outside_refusal(named_length margin, outside_print_area what, double least,
-                                   geometry::unit u, std::string_view of_sheet) {
-    return outside_refusal(margin, what, "least", margin_least_shown(least, u), u, of_sheet);
+                                   geometry::unit u) {
+    return outside_refusal(margin, what, "least", margin_least_shown(least, u), u);
 }
 
 std::string margin_beyond_refusal(named_length margin, outside_print_area what, double most,
                                   geometry::unit u) {
-    return outside_refusal(margin, what, "most", shown_hundredths(most, u, false), u, {});
+    return outside_refusal(margin, what, "most", shown_hundredths(most, u, false), u);
 }
 
 std::string margin_edge_refusal(named_length margin, double margin_pt, const margin_edge& edge,
@@ -175,7 +175,7 @@ std::string margin_edge_refusal(named_length margin, double margin_pt, const mar
     const outside_print_area what = !geometry::fits_within(edge.inset, margin_pt) ? pages
                                     : edge.cut_marks_only ? outside_print_area::cut_marks
                                                           : outside_print_area::marks;
-    return margin_outside_refusal(margin, what, least, u, edge.of_sheet);
+    return margin_outside_refusal(margin, what, least, u);
 }
 
 std::string margin_edge_refusal(std::string_view field, const geometry::held_length& typed,
