@@ -79,6 +79,11 @@ bool centre_pin_engine::check_file(base::user_port& user) {
         user.message("Not a valid PDF.");
         return false;
     }
+    // A bleed that leaves no page is refused before any question is asked.
+    if (auto refusal = centre_pin_bleed_check(settings_, geometry::unit_from_text(state_.pref_unit), *box)) {
+        user.message(*refusal);
+        return false;
+    }
     const auto count = static_cast<std::int64_t>(reader_.pages.size());
     const std::int64_t blank_no = centre_pin_blank_count(settings_, count);
     if (!settings_.auto_blanks && blank_no >= 1 && !user.question(centre_pin_blank_question(blank_no))) {
