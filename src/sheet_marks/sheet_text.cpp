@@ -11,6 +11,7 @@
 #include "geometry/field_text.h"
 #include "geometry/fitting.h"
 #include "geometry/number_text.h"
+#include "geometry/page_limit.h"
 #include "geometry/units.h"
 
 namespace orvane::sheets {
@@ -95,11 +96,14 @@ std::string length_refusal(std::initializer_list<named_length> fields, geometry:
 
 std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u) {
-    return length_refusal({{sheet_width_field, sh_wd},
-                           {sheet_height_field, sh_ht},
-                           {print_width_field, prt_wd},
-                           {print_height_field, prt_ht}},
-                          u);
+    std::string refused = length_refusal({{sheet_width_field, sh_wd},
+                                          {sheet_height_field, sh_ht},
+                                          {print_width_field, prt_wd},
+                                          {print_height_field, prt_ht}},
+                                         u);
+    if (!refused.empty()) return refused;
+    return geometry::sheet_past_readers(geometry::to_points(geometry::length_in(sh_wd, u).value_or(0), u),
+                                        geometry::to_points(geometry::length_in(sh_ht, u).value_or(0), u), u);
 }
 
 std::string scale_refusal(std::string_view scale_x, std::string_view scale_y, bool percent,

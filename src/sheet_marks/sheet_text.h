@@ -92,7 +92,8 @@ std::string length_refusal(std::initializer_list<named_length> fields, geometry:
 // The same for one field.
 std::string length_refusal(const named_length& field, geometry::unit u);
 // The same for a sheet's four size fields, in the order width, height,
-// print width, print height.
+// print width, print height; and then of a sheet larger than a PDF reader
+// shows (geometry::sheet_past_readers).
 std::string sheet_size_refusal(std::string_view sh_wd, std::string_view sh_ht, std::string_view prt_wd,
                                std::string_view prt_ht, geometry::unit u);
 
