@@ -15,7 +15,9 @@ bool readers_show(double width, double height) {
 
 namespace {
 
-std::string shown(double points, unit u) { return short_number(round_decimal(from_points(std::fabs(points), u), 2)); }
+std::string shown(double points, unit u) {
+    return short_number(round_decimal(from_points(std::fabs(points), u), 2));
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ std::string past_readers_text(double width, double height, unit u) {
 
 std::string sheet_past_readers(double width, double height, unit u, std::optional<page_size> pages) {
     if (readers_show(width, height)) return {};
-    const std::string made_for = pages ? " for pages of " + page_size_text(pages->width, pages->height, u) : "";
+    const std::string made_for =
+        pages ? " for pages of " + page_size_text(pages->width, pages->height, u) : "";
     return "The sheet" + made_for + " would be " + past_readers_text(width, height, u) + ".";
 }
 

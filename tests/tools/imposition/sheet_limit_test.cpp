@@ -22,15 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string pages_of_in(int pages, double w, double h) {
-    test::pdf_builder b;
-    for (int i = 0; i < pages; ++i) {
-        test::page_spec p;
-        p.media = test::box{0, 0, w * 72, h * 72};
-        b.add_page(p);
-    }
-    return b.build();
-}
+// Pages of `w` by `h` inches: whole points, which the file holds exactly.
+std::string pages_of_in(int pages, double w, double h) { return test::simple_pdf(pages, w * 72, h * 72); }
 
 const std::string past = ", larger than a PDF reader shows (at most 5080 mm a side).";
 
@@ -40,7 +33,7 @@ TEST(sheet_limit, a_sheet_no_reader_shows_is_refused_by_name) {
         const char* word;
         std::string pdf;
         std::string line;
-        std::string message;      // empty: written
+        std::string message;              // empty: written
         double sheet_w = 0, sheet_h = 0;  // points, where written
     };
     const std::vector<row> rows = {
@@ -51,18 +44,19 @@ TEST(sheet_limit, a_sheet_no_reader_shows_is_refused_by_name) {
         {"centre pin, vertical", "centre_pin", pages_of_in(4, 120, 200), "hor~0,1",
          "The sheet for pages of 3048 x 5080 mm would be 3058 x 10170 mm" + past},
         {"centre pin, in inches", "centre_pin", pages_of_in(4, 120, 200), "pref_unit~in",
-         "The sheet for pages of 120 x 200 in would be 240.39 x 200.39 in, larger than a PDF reader shows (at "
+         "The sheet for pages of 120 x 200 in would be 240.39 x 200.39 in, larger than a PDF reader shows "
+         "(at "
          "most 200 in a side)."},
         // 99 x 150 in: 198 in and the marks, 14,284.35 pt.
-        {"centre pin within the limit", "centre_pin", pages_of_in(4, 99, 150), "", "", 198 * 72 + 2 * 14.173228,
-         150 * 72 + 2 * 14.173228},
+        {"centre pin within the limit", "centre_pin", pages_of_in(4, 99, 150), "", "",
+         198 * 72 + 2 * 14.173228, 150 * 72 + 2 * 14.173228},
         // A typed sheet of 6 m.
         {"gang, a typed sheet", "gang", pages_of_in(2, 4, 6), "sh_wd~6000",
          "The sheet would be 6000 x 475 mm" + past},
         {"gang, a typed sheet in inches", "gang", pages_of_in(2, 4, 6), "pref_unit~in|sh_wd~201|sh_ht~18",
          "The sheet would be 201 x 18 in, larger than a PDF reader shows (at most 200 in a side)."},
-        {"gang, a sheet of 200 in", "gang", pages_of_in(2, 4, 6), "pref_unit~in|sh_wd~200|sh_ht~18|prt_wd~190|prt_ht~17",
-         "", 200 * 72, 18 * 72},
+        {"gang, a sheet of 200 in", "gang", pages_of_in(2, 4, 6),
+         "pref_unit~in|sh_wd~200|sh_ht~18|prt_wd~190|prt_ht~17", "", 200 * 72, 18 * 72},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -628,6 +628,16 @@ QStringList messages_of(const std::function<void()>& act) {
     return shown;
 }
 
+// The written sheet, read back: `placed` pages on it, each page and mark
+// inside the default print area, 315 x 450 mm centred on it.
+bool placed_inside_print_area(const fs::path& file, int placed) {
+    test::print_area_rules rules;
+    rules.print_w = test::print_area_mm(315), rules.print_h = test::print_area_mm(450);
+    const auto report = test::check_print_area(file, rules);
+    if (!report.inside()) qWarning("%s", report.text().c_str());
+    return report.inside() && report.pages == std::vector<int>{placed};
+}
+
 bool is_sheet_mm(const fs::path& file, double w, double h) {
     const auto sizes = test::pdfinfo_page_sizes(file);
     return sizes.size() == 1 && std::abs(sizes[0].width - w * 72 / 25.4) < 0.01 &&
@@ -756,11 +766,7 @@ void gang_window_test::a_margin_only_the_typed_sheet_holds_lays_the_job_on_it() 
         const fs::path out = dir / "a6_gang_height.pdf";
         QVERIFY_QPDF_CHECK_OK(out);
         QVERIFY(is_sheet_mm(out, 320, 475));
-        test::print_area_rules rules;
-        rules.print_w = test::print_area_mm(315), rules.print_h = test::print_area_mm(450);
-        const auto report = test::check_print_area(out, rules);
-        QVERIFY2(report.inside(), report.text().c_str());
-        QCOMPARE(report.pages, std::vector<int>{6});
+        QVERIFY(placed_inside_print_area(out, 6));
     }
 }
 
@@ -792,11 +798,7 @@ void gang_window_test::size_wise_places_the_grid_the_typed_sheet_holds() {
         const fs::path out = dir / name;
         QVERIFY_QPDF_CHECK_OK(out);
         QVERIFY(is_sheet_mm(out, 320, 475));
-        test::print_area_rules rules;
-        rules.print_w = test::print_area_mm(315), rules.print_h = test::print_area_mm(450);
-        const auto report = test::check_print_area(out, rules);
-        QVERIFY2(report.inside(), report.text().c_str());
-        QCOMPARE(report.pages, std::vector<int>{24});
+        QVERIFY(placed_inside_print_area(out, 24));
     }
 }
 

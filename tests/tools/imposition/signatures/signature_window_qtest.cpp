@@ -1280,21 +1280,9 @@ void signature_window_test::a_typed_template_an_entry_short_or_long_is_refused_i
         QVERIFY(QTest::qWaitForWindowActive(&w));
         type_two_by_two_template(&w, QString::fromLatin1(r.front), QStringLiteral("6 3 7R 2R"));
         if (QTest::currentTestFailed()) return;
-        QStringList shown;
-        QTimer closer;
-        closer.setInterval(5);
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                box && box->isVisible()) {
-                shown << box->text();
-                test::close_modal(box);
-            }
-        });
-        closer.start();
-        QTest::mouseClick(w.action_button(), Qt::LeftButton);
-        QTest::qWait(50);
-        closer.stop();
-        QCOMPARE(shown, QStringList{QString::fromLatin1(r.said)});
+        // Every box the click shows, joined by "|".
+        const QString shown = test::message_of([&] { QTest::mouseClick(w.action_button(), Qt::LeftButton); });
+        QCOMPARE(shown, QString::fromLatin1(r.said));
         QVERIFY(!fs::exists(t / "in_Custom.pdf"));
     }
 }

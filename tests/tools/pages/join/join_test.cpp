@@ -478,15 +478,7 @@ TEST(join_engine, templates_and_refusals) {
 }
 
 // Pages of `w` by `h` inches: whole points, which the file holds exactly.
-std::string pages_of_in(int pages, double w, double h) {
-    test::pdf_builder b;
-    for (int i = 0; i < pages; ++i) {
-        test::page_spec p;
-        p.media = test::box{0, 0, w * 72, h * 72};
-        b.add_page(p);
-    }
-    return b.build();
-}
+std::string pages_of_in(int pages, double w, double h) { return test::simple_pdf(pages, w * 72, h * 72); }
 
 // A joined page no reader shows (a side past 14,400 pt, 5080 mm or 200 in)
 // is refused by name before any blank page is asked for, and nothing is
