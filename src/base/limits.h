@@ -90,6 +90,11 @@ inline constexpr double min_fold_panel_mm = 1.0;
 // would write hundreds of thousands of pages.
 inline constexpr std::int64_t max_tiles_per_page = 2'500;
 
+// Longest side of a page, in points (the units of a page without a
+// /UserUnit), that PDF readers show: 14,400, which is 200 in or 5080 mm.
+// A page or sheet past it opens in no reader or is cut to that size.
+inline constexpr double max_page_side_points = 14'400;
+
 // How much of a list of pages, records or files a message shows before it
 // says how many more there are. A message box grows with its text: a list of
 // every page of a 2,000-page file made it taller than the screen, its OK

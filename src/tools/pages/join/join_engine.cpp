@@ -6,7 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "geometry/length.h"
 #include "geometry/number_text.h"
+#include "geometry/page_limit.h"
 #include "geometry/page_list.h"
 #include "geometry/units.h"
 #include "pdf/bookmarks.h"
@@ -79,7 +81,59 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         return outcome;
     }
     const join_settings& s = settings_;
-    auto grouping = join_groups(s, reader_.pages.size(), user);
+    // A page object the tree lists twice stands for its first place: the
+    // copy-writer writes its form there.
+    std::unordered_map<std::int64_t, std::size_t> first_place;
+    for (std::size_t k = 0; k < reader_.pages.size(); ++k) first_place.emplace(reader_.pages[k].number, k);
+    const auto number_of = [&](const join_place& place) -> std::int64_t {
+        return place ? reader_.pages[*place].number : 0;
+    };
+    // The exact lengths the run's check held, never their two-decimal points.
+    const double gutter = s.gutter.points(u);
+    const double bleed = s.cut_marks ? s.bleed.points(u) : 0;
+    const auto blank = last_converted_box(reader_);
+    // The joined page of a group, and the source page of each of its places
+    // (none for a blank place).
+    const auto lay_page = [&](const std::vector<join_place>& group, std::vector<join_place>* sources) {
+        join_page p;
+        p.layout = s.hor_ver;
+        p.gutter = gutter;
+        p.cut_marks = s.cut_marks;
+        p.bleed = bleed;
+        for (const join_place& place : group) {
+            join_entry e;
+            e.number = number_of(place);
+            join_place source;
+            if (!place) {
+                // A blank place takes the size of the page converted last.
+                e.width = blank ? blank->width() : 0;
+                e.height = blank ? blank->height() : 0;
+            } else {
+                source = first_place.at(e.number);
+                const geometry::rect& box = reader_.page_dim[*source];
+                e.width = box.width();
+                e.height = box.height();
+            }
+            if (sources) sources->push_back(source);
+            p.entries.push_back(std::move(e));
+        }
+        return p;
+    };
+    // A joined page no reader shows is refused before blank places are
+    // asked for, naming the count or list that makes it.
+    const auto past_readers = [&](const join_grouping& g) -> std::string {
+        for (std::size_t i = 0; i < g.ipage.size(); ++i) {
+            const auto [w, h] = join_page_size(lay_page(g.ipage[i], nullptr));
+            if (geometry::readers_show(w, h)) continue;
+            const std::string size = geometry::past_readers_text(w, h, u);
+            if (s.facing || s.constant_start || s.constant_end)
+                return "Joined page " + std::to_string(i + 1) + " would be " + size + ".";
+            return geometry::field_and_typed("Pages to join", g.jpages) + " makes a joined page of " + size +
+                   ".";
+        }
+        return {};
+    };
+    auto grouping = join_groups(s, reader_.pages.size(), user, past_readers);
     settings_.jpages = grouping.jpages;
     if (!grouping.ok) {
         user.message(grouping.message);
@@ -90,17 +144,7 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
         return outcome;
     }
     const std::vector<join_place>& pages = grouping.pages;
-    // A page object the tree lists twice stands for its first place: the
-    // copy-writer writes its form there.
-    std::unordered_map<std::int64_t, std::size_t> first_place;
-    for (std::size_t k = 0; k < reader_.pages.size(); ++k) first_place.emplace(reader_.pages[k].number, k);
-    const auto number_of = [&](const join_place& place) -> std::int64_t {
-        return place ? reader_.pages[*place].number : 0;
-    };
 
-    // The exact lengths the run's check held, never their two-decimal points.
-    const double gutter = s.gutter.points(u);
-    const double bleed = s.cut_marks ? s.bleed.points(u) : 0;
     std::string template_list;
     if ((s.template_bg || s.template_f) && !s.mpages.empty())
         template_list = geometry::fenced_page_list(s.mpages, static_cast<std::int64_t>(reader_.pages.size()),
@@ -110,7 +154,6 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
 
     // Every joined page is laid out before the copy: each placed page's
     // annotations are placed while the copy writes them.
-    const auto blank = last_converted_box(reader_);
     auto options = form_object_options("Writing objects", state_.filters);
     const std::vector<pdf::placement> forms = pdf::page_form_placements(reader_, options.forms, user);
     pdf::link_options links;
@@ -123,29 +166,8 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     // label the sheet takes.
     std::vector<std::int64_t> shown;
     for (const std::vector<join_place>& group : grouping.ipage) {
-        join_page p;
-        p.layout = s.hor_ver;
-        p.gutter = gutter;
-        p.cut_marks = s.cut_marks;
-        p.bleed = bleed;
-        std::vector<std::optional<std::size_t>> sources;
-        for (const join_place& place : group) {
-            join_entry e;
-            e.number = number_of(place);
-            std::optional<std::size_t> source;
-            if (!place) {
-                // A blank place takes the size of the page converted last.
-                e.width = blank ? blank->width() : 0;
-                e.height = blank ? blank->height() : 0;
-            } else {
-                source = first_place.at(e.number);
-                const geometry::rect& box = reader_.page_dim[*source];
-                e.width = box.width();
-                e.height = box.height();
-            }
-            sources.push_back(source);
-            p.entries.push_back(std::move(e));
-        }
+        std::vector<join_place> sources;
+        join_page p = lay_page(group, &sources);
         const auto first =
             std::find_if(sources.begin(), sources.end(), [](const auto& k) { return k.has_value(); });
         shown.push_back(first == sources.end() ? -1 : static_cast<std::int64_t>(**first));
@@ -209,10 +231,11 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
             }
             const auto [w, h] = join_page_size(p);
             const pdf::reference contents = sheet_numbers.contents[i];
-            c.out.add_page(sheet_numbers.pages[i],
-                           forms_drawing_page(c.page_tree, i < sheet_annots.size() ? std::move(sheet_annots[i])
-                                                                                   : pdf::pdf_object(),
-                                              w, h, join_xobjects(p, extra), contents));
+            c.out.add_page(
+                sheet_numbers.pages[i],
+                forms_drawing_page(c.page_tree,
+                                   i < sheet_annots.size() ? std::move(sheet_annots[i]) : pdf::pdf_object(),
+                                   w, h, join_xobjects(p, extra), contents));
             c.out.add_stream(contents, {}, join_content(p), pdf::stream_line_end::in_bytes);
         }
         return std::nullopt;
