@@ -1191,7 +1191,7 @@ std::map<std::string, tool_check, std::less<>> tool_checks() {
               for (const auto& [field, text] : {std::pair{blank_field::fblanks, drawn.fblanks.text()},
                                                 {blank_field::lblanks, drawn.lblanks.text()},
                                                 {blank_field::ablanks, drawn.ablanks.text()},
-                                                {blank_field::pg_after, drawn.pg_after.text()},
+                                                {blank_field::pg_after, drawn.pg_after},
                                                 {blank_field::vblanks, drawn.vblanks.text()},
                                                 {blank_field::vpage, drawn.vpage.text()}})
                   set_blank_field(s, field, text);

@@ -40,6 +40,7 @@
 #include "support/number_fields_table.h"
 #include "support/pdf_builder.h"
 #include "support/pdf_tools.h"
+#include "support/qt_answers.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
 #include "support/qt_pdf_check.h"
@@ -65,6 +66,8 @@ namespace fs = std::filesystem;
 namespace test = orvane::test;
 
 namespace {
+
+using test::answers;
 
 QtMessageHandler previous_handler = nullptr;
 
@@ -175,45 +178,6 @@ QStringList exact_texts(const QString& typed, const std::string& unit) {
     return {QString::number(20.0 / 25.4, 'g', 17),
             QString::number(2.0 / 2.54, 'g', QLocale::FloatingPointShortest)};
 }
-
-// Answers every modal window while it lives: a question Yes, a save dialog
-// with `save_as`, the album name as proposed, a message by its button, any
-// other dialog by closing it; notes what each said.
-class answers {
-public:
-    explicit answers(fs::path save_as = {}) : save_as_(std::move(save_as)) {
-        timer_.setInterval(2);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start();
-    }
-    QStringList shown;
-
-private:
-    void answer() {
-        QWidget* w = QApplication::activeModalWidget();
-        // A tool window a replay opens runs its step and closes itself.
-        if (!w || !w->isVisible() || dynamic_cast<orvane::ui::tool_window*>(w)) return;
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            shown << box->text();
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
-                yes->click();
-                return;
-            }
-        } else if (auto* name = dynamic_cast<orvane::ui::album_name_dialog*>(w)) {
-            name->ok_button()->click();
-            return;
-        } else if (auto* save = qobject_cast<QFileDialog*>(w); save && !save_as_.empty()) {
-            save->selectFile(QString::fromStdString(save_as_.string()));
-            static_cast<QDialog*>(save)->accept();
-            return;
-        } else {
-            shown << QStringLiteral("[dialog] ") + w->windowTitle();
-        }
-        test::close_modal(w);
-    }
-    fs::path save_as_;
-    QTimer timer_;
-};
 
 // What one run left: the messages, each output's name and bytes, the step
 // it recorded and what the field showed at the run.
@@ -901,8 +865,8 @@ private slots:
                     // the step it recorded writes.
                     // (The album's photos are its window's own list.)
                     if (!run.outputs.empty() && !run.step.empty() &&
-                        !dynamic_cast<orvane::ui::album_window*>(w.tool) &&
-                        ++compared && headless_job(run.step, w.input, t / (name + "_headless")) != run.outputs)
+                        !dynamic_cast<orvane::ui::album_window*>(w.tool) && ++compared &&
+                        headless_job(run.step, w.input, t / (name + "_headless")) != run.outputs)
                         faults << where + QStringLiteral("the headless job of the step writes otherwise: ") +
                                       QString::fromStdString(run.step).trimmed();
                 }

@@ -181,6 +181,45 @@ TEST(AlbumList, TheRunAsksOfEveryWarningLineShown) {
     EXPECT_EQ(user.questions, std::vector<std::string>{"There are 2 warnings. Proceed ?"});
 }
 
+// Twenty photos out of proportion are told of in one line, "20 images not
+// in Proportion.", and seven of low resolution line by line: the question
+// counts the eight lines shown, not the twenty-seven marks.
+TEST(AlbumList, TheRunCountsALineTellingOfManyOnce) {
+    album_list list;
+    test::recording_user_port user;
+    user.answers = {true, false};
+    album_list_options o;
+    o.unit = "in";
+    o.alb_wd = "8.00";
+    o.alb_ht = "8.00";
+    o.auto_size = 2;
+    std::vector<std::pair<std::filesystem::path, std::optional<album_picture>>> photos;
+    for (int k = 0; k < 20; ++k)
+        photos.push_back({"/p/wide" + std::to_string(k) + ".jpg", picture(4000, 2000, 300)});
+    for (int k = 0; k < 7; ++k)
+        photos.push_back({"/p/square" + std::to_string(k) + ".jpg", picture(800, 800, 100)});
+    list.intake_pictures(photos, o, user);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0], "20 images not in Proportion.");
+    std::size_t shown = 0;
+    for (const std::string& m : user.messages) shown += base::split_text(m, '\r').size();
+    ASSERT_EQ(shown, 8u);
+    user.questions.clear();
+    EXPECT_FALSE(album_confirm_warnings(list.rows(), user));
+    EXPECT_EQ(user.questions, std::vector<std::string>{"There are 8 warnings. Proceed ?"});
+    // The one line stands while one of its rows is still marked.
+    for (int r = 0; r < 19; ++r) list.edit_cell(r, 1, "7.00");
+    user.answers = {true};
+    user.questions.clear();
+    EXPECT_TRUE(album_confirm_warnings(list.rows(), user));
+    EXPECT_EQ(user.questions, std::vector<std::string>{"There are 8 warnings. Proceed ?"});
+    list.edit_cell(19, 1, "7.00");
+    user.answers = {true};
+    user.questions.clear();
+    EXPECT_TRUE(album_confirm_warnings(list.rows(), user));
+    EXPECT_EQ(user.questions, std::vector<std::string>{"There are 7 warnings. Proceed ?"});
+}
+
 // The figure warned of is the resolution the picture is drawn at. A
 // portrait of 3000 x 4000 pixels at 72 dpi (41.67 x 55.56 in) in an album
 // of 16 x 8 in is fitted to 6 x 8 in and kept at the album size. Under

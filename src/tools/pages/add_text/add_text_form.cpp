@@ -446,7 +446,11 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
             },
             4),
         t::tick("first_page", &S::first_page),
-        t::text("pg_no", &S::pg_no, &F::set_pg_no),
+        // The pages "Selected" stamps; with a Qty the one page it repeats,
+        // which the run reads whole itself.
+        t::text("pg_no", &S::pg_no, &F::set_pg_no).page_list("Selected").read_while([](const S& s) {
+            return s.odd_even == add_text_pages::selected && !(s.pg_qty.number() >= 1);
+        }),
         t::number("pg_qty", &S::pg_qty).counted("Qty", geometry::zero_or_more),
         // Not in the step: the gradient the window keeps hidden, and the
         // data file's records, which a run reads anew.
