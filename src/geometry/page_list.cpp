@@ -136,7 +136,7 @@ bool is_page_list_word(std::string_view text, others_word others) {
 }
 
 std::string page_list_refusal(std::string_view field, std::string_view typed, const page_list_allowance& a,
-                              std::optional<std::int64_t> page_count) {
+                              std::optional<std::int64_t> page_count, std::string_view file) {
     const std::string text = page_list_without_blanks(typed);
     if (text.empty()) return a.empty ? std::string() : std::string(field) + " is empty.";
     const std::string named = field_and_typed(field, typed) + ":";
@@ -181,8 +181,8 @@ std::string page_list_refusal(std::string_view field, std::string_view typed, co
         rest.remove_prefix(comma + 1);
     }
     if (past_end && (!names_a_page || !a.past_end_left_out))
-        return named + " this file has no page " + std::string(*past_end) + " (it has " +
-               base::counted(*page_count, "page", "pages") + ").";
+        return named + " " + (file.empty() ? std::string("this file") : std::string(file)) + " has no page " +
+               std::string(*past_end) + " (it has " + base::counted(*page_count, "page", "pages") + ").";
     return {};
 }
 

@@ -87,8 +87,11 @@ struct page_list_allowance {
 // with the file's page count, a list that names none of its pages (of a
 // range, its first page) or, where pages past the end are not left out,
 // any page it lacks:
-//   `Select Pages "9999": this file has no page 9999 (it has 5 pages).`.
+//   `Select Pages "9999": this file has no page 9999 (it has 5 pages).`,
+// the file named where `file` gives its name (`... a.pdf has no page 4
+// (it has 3 pages).`, where a run reads more than one).
 std::string page_list_refusal(std::string_view field, std::string_view typed, const page_list_allowance& a,
-                              std::optional<std::int64_t> page_count = std::nullopt);
+                              std::optional<std::int64_t> page_count = std::nullopt,
+                              std::string_view file = {});
 
 }  // namespace orvane::geometry

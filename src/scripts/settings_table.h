@@ -133,6 +133,10 @@ struct setting_row {
     // it holds; without this every run reads the field.
     std::function<bool(const Settings&)> read_now;
     bool read_by(const Settings& s) const { return !read_now || read_now(s); }
+    // What a field that refuses 0 says of it after its caption and the
+    // text, where "is not more than 0" would tell the user nothing (a text
+    // size of 0 prints no text).
+    std::string_view zero_said;
 
     // The same row, holding a length typed with a unit's name to `d`
     // decimals.
@@ -156,6 +160,11 @@ struct setting_row {
     setting_row page_list(std::string_view c, geometry::page_list_allowance a = {}) && {
         caption = c;
         pages = a;
+        return std::move(*this);
+    }
+    // The same row, saying `said` of a 0 it refuses.
+    setting_row saying_of_zero(std::string_view said) && {
+        zero_said = said;
         return std::move(*this);
     }
     // The same row, read only while `when(settings)` holds.
@@ -317,9 +326,13 @@ public:
                 !r.read_by(s))
                 continue;
             const std::string_view field = r.caption.empty() ? r.key : r.caption;
-            if (auto m = geometry::read_typed_number(r.reads, field, r.write(s), r.allows).refusal;
-                !m.empty())
-                return m;
+            const std::string typed = r.write(s);
+            auto read = geometry::read_typed_number(r.reads, field, typed, r.allows);
+            if (read.refusal.empty()) continue;
+            if (!r.zero_said.empty() && read.fault == geometry::length_fault::not_above_zero &&
+                geometry::whole_number(typed) == 0.0)
+                return geometry::field_and_typed(field, typed) + std::string(r.zero_said);
+            return std::move(read.refusal);
         }
         return {};
     }
@@ -328,11 +341,14 @@ public:
     // (geometry::page_list_refusal). Before a file is read (no
     // `page_count`) what is no page of any file; for a file of
     // `page_count` pages, what names none of its pages as well.
-    std::string page_list_refusal(const Settings& s, std::optional<std::int64_t> page_count) const {
+    // `file` names the file counted, where a run reads more than one.
+    std::string page_list_refusal(const Settings& s, std::optional<std::int64_t> page_count,
+                                  std::string_view file = {}) const {
         for (const row& r : rows_) {
             if (!r.pages || r.repeat || !r.write || !r.read_by(s)) continue;
             const std::string_view field = r.caption.empty() ? r.key : r.caption;
-            if (auto m = geometry::page_list_refusal(field, r.write(s), *r.pages, page_count); !m.empty())
+            if (auto m = geometry::page_list_refusal(field, r.write(s), *r.pages, page_count, file);
+                !m.empty())
                 return m;
         }
         return {};
@@ -427,8 +443,9 @@ std::optional<std::string> number_refusal_of(const settings_table<Settings, Form
 // (settings_table::page_list_refusal), as a run's check answers it.
 template <typename Settings, typename Form>
 std::optional<std::string> page_list_refusal_of(const settings_table<Settings, Form>& table,
-                                                const Settings& s, std::optional<std::int64_t> page_count) {
-    std::string m = table.page_list_refusal(s, page_count);
+                                                const Settings& s, std::optional<std::int64_t> page_count,
+                                                std::string_view file = {}) {
+    std::string m = table.page_list_refusal(s, page_count, file);
     if (m.empty()) return std::nullopt;
     return m;
 }

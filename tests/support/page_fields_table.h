@@ -85,9 +85,10 @@ inline std::string page_refusal_by_hand(const page_field_by_hand& f, std::string
     if (text == "0") return f.zero ? std::string() : typed + "there is no page 0.";
     if (text == "5-2")
         return typed + (f.ranges ? "the range 5-2 runs backwards." : "\"5-2\" is not a page number.");
+    // A run of two files names the first, whose pages it counts.
     if (text == "9999")
-        return typed + "this file has no page 9999 (it has " + std::to_string(pages) +
-               (pages == 1 ? " page)." : " pages).");
+        return typed + (f.input == page_input::two_pdfs ? "a.pdf" : "this file") +
+               " has no page 9999 (it has " + std::to_string(pages) + (pages == 1 ? " page)." : " pages).");
     if (text == "2,,3") {
         if (!f.several)
             return typed + (f.ranges ? "one page or one range is asked for." : "one page is asked for.");

@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "base/settings_line.h"
 #include "base/text_streams.h"
 #include "geometry/length.h"
 #include "scripts/headless_host.h"
@@ -841,15 +842,21 @@ private slots:
                     faults << where + QStringLiteral("the field can no longer be typed into");
                     continue;
                 }
-                const run_seen run = w.typed_run(field, typed, by_tab);
-                // A field that takes only digits keeps the keys it takes
-                // ("2,5" typed is "25"): the run reads what it holds.
-                const QString held = field->validator() ? run.shown : typed;
                 const auto* by_hand = test::number_field_of(key.toStdString(), f.key);
                 if (!by_hand) {
                     faults << where + QStringLiteral("no hand-written row names the field");
                     continue;
                 }
+                // A field the tool reads in one of its modes alone is typed
+                // into with that mode chosen, as its fields give it ("vblanks~1").
+                const auto mode_items = orvane::base::settings_line::parse(by_hand->before);
+                for (const auto& item : mode_items.items())
+                    if (auto* mode = w.tool->findChild<QLineEdit*>(QString::fromStdString(item.key)))
+                        set_heard(mode, QString::fromStdString(item.value));
+                const run_seen run = w.typed_run(field, typed, by_tab);
+                // A field that takes only digits keeps the keys it takes
+                // ("2,5" typed is "25"): the run reads what it holds.
+                const QString held = field->validator() ? run.shown : typed;
                 const QString refusal =
                     QString::fromStdString(test::refusal_by_hand(*by_hand, held.toStdString()));
                 if (!refusal.isEmpty()) {

@@ -17,6 +17,7 @@
 #include "support/recording_user_port.h"
 #include "support/step_pages.h"
 #include "tools/frame/tool_run.h"
+#include "tools/tool_engines.h"
 
 namespace orvane {
 namespace {
@@ -55,6 +56,9 @@ TEST(unread_inputs, no_step_writes_over_a_file_of_its_run_still_to_be_read) {
     const std::string other = test::simple_pdf(2, 300, 400);
     test::for_each_page_step(
         [&](const scripts::tool_registry& tools, const std::string& word, const std::string& line) {
+            // Combine reads every file whole before its one output replaces
+            // any (its each-with-the-last mode is tested below).
+            if (word == "combine") return;
             test::temp_folder lone;
             const replayed alone = replay(tools, word, line, lone.path(), {{"a.pdf", a}});
             std::vector<std::string> outputs;
@@ -71,11 +75,28 @@ TEST(unread_inputs, no_step_writes_over_a_file_of_its_run_still_to_be_read) {
                 EXPECT_TRUE(test::read_bytes(dir / output) == other)
                     << "the file still to be read is left as it was";
                 // The run goes on: the second file is read and gets outputs of
-                // its own (a run that joins its files into one has none, and
-                // multiple copies end their run at a file not written).
-                if (word != "combine" && word != "ups") EXPECT_GT(both.files.size(), 2u);
+                // its own (multiple copies end their run at a file not
+                // written).
+                if (word != "ups") EXPECT_GT(both.files.size(), 2u);
             }
         });
+}
+
+// Combining each file with the last reads the files one after the other:
+// the first file's output is refused where it is a later file, which is
+// left as it was.
+TEST(unread_inputs, combining_each_file_with_the_last_writes_over_none_still_to_read) {
+    const auto tools = tools::builtin_tools();
+    test::temp_folder dir;
+    const std::string other = test::simple_pdf(2, 300, 400);
+    const replayed run =
+        replay(tools, "combine", "last_pdf~1", dir.path(),
+               {{"a.pdf", test::simple_pdf(4)}, {"a_Combined.pdf", other}, {"c.pdf", test::simple_pdf(1)}});
+    EXPECT_NE(
+        std::find(run.said.begin(), run.said.end(),
+                  "The output of a.pdf is not written: a_Combined.pdf is a file this run has yet to read."),
+        run.said.end());
+    EXPECT_TRUE(test::read_bytes(dir / "a_Combined.pdf") == other);
 }
 
 TEST(unread_inputs, an_output_is_compared_as_the_file_it_names) {

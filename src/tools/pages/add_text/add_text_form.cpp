@@ -421,7 +421,9 @@ const scripts::settings_table<add_text_settings, add_text_form>& add_text_form::
         t::length("p_kern", &S::p_kern, &F::set_p_kern).captioned("Kern", geometry::any_length),
         plain_row("kern_align", &S::kern_align, 3),
         plain_row("font_name", &S::font_name, 8),
-        t::number("text_size", &S::text_size).numbered("Size", geometry::above_zero),
+        t::number("text_size", &S::text_size)
+            .numbered("Size", geometry::above_zero)
+            .saying_of_zero(" prints no text: a text size must be more than 0."),
         // An empty increase grows the size by nothing.
         t::number("increase_by", &S::increase_by).numbered("Increase by", geometry::zero_or_more),
         colour_row("text_color_picker", &S::text_color_picker, &F::set_text_color),

@@ -165,13 +165,9 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
             inputs = {first, paths[1]};
             suffix = choice == 4 ? "_Inserted.pdf" : "_Replaced.pdf";
         }
-        // The inputs are read while the output is written.
-        const fs::path out = combine_output_name(first, suffix);
-        if (auto over = output_over_unread_input(first, out, inputs)) {
-            r.refusal = std::move(*over);
-            return r;
-        }
-        r.output = out;
+        // Every input is read whole before the one output replaces any
+        // file: none is still to be read.
+        r.output = combine_output_name(first, suffix);
         user.set_caption(caption);
         user.repaint();
         const auto counts = writer.open(inputs);
@@ -191,7 +187,7 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
         if (choice == 4 || choice == 5) {
             // The page field read whole: only the first file's length is
             // left to refuse it.
-            if (auto refused = combine_page_refusal(s, n[0])) {
+            if (auto refused = combine_page_refusal(s, n[0], inputs[0].filename().string())) {
                 r.refusal = std::move(*refused);
                 return r;
             }

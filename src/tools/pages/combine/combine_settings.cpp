@@ -95,8 +95,9 @@ void apply_file_list(combine_replay& replay, const std::string& value) {
 }  // namespace
 
 std::optional<std::string> combine_page_refusal(const combine_settings& s,
-                                                std::optional<std::int64_t> first_pages) {
-    return scripts::page_list_refusal_of(combine_settings_table(), s, first_pages);
+                                                std::optional<std::int64_t> first_pages,
+                                                std::string_view first_file) {
+    return scripts::page_list_refusal_of(combine_settings_table(), s, first_pages, first_file);
 }
 
 const scripts::settings_table<combine_settings, combine_replay>& combine_settings_table() {

@@ -52,10 +52,11 @@ inline constexpr geometry::page_list_allowance replace_page_takes{
 // reading of page lists (geometry::page_list_refusal): "Insert after page
 // is empty.", `Replace page "0": there is no page 0.`, `Replace page
 // "4-2": the range 4-2 runs backwards.`; with the first file's page count
-// a page it lacks, `Replace page "9": this file has no page 9 (it has 7
-// pages).`. Nothing when it reads whole or the mode reads none.
+// and name a page it lacks, `Replace page "9": a.pdf has no page 9 (it has
+// 7 pages).`. Nothing when it reads whole or the mode reads none.
 std::optional<std::string> combine_page_refusal(const combine_settings& s,
-                                                std::optional<std::int64_t> first_pages = std::nullopt);
+                                                std::optional<std::int64_t> first_pages = std::nullopt,
+                                                std::string_view first_file = {});
 
 // What a run of an empty list says, and a tick of insert or replace (and
 // their run) without two files.

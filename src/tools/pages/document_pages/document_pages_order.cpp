@@ -185,6 +185,9 @@ std::optional<std::string> split_text_refusal(std::string_view text) {
                (sections ? " is not S and a number of sections."
                          : " is not a number of pages, a list of ranges with \",\" or S and a number of "
                            "sections.");
+    // No section, or fewer, would deal the pages out to no file.
+    if (sections && *count < 1)
+        return geometry::field_and_typed(split_text_caption, text) + " has no section.";
     if (sections) return std::nullopt;
     // A count of pages a file: none, or fewer, would make no file or ranges
     // that run backwards without end.

@@ -70,7 +70,8 @@ inline constexpr std::string_view split_text_caption = "Split text";
 // of sections: `Split text "2abc" is not a number of pages, a list of
 // ranges with "," or S and a number of sections.` ("1-20" alone too, which
 // would be read as the count 1), `Split text "S2abc" is not S and a number
-// of sections.`; a count of pages below 1 or none: `Split text "0" is not
+// of sections.`, `Split text "S0" has no section.`; a count of pages below
+// 1 or none: `Split text "0" is not
 // more than 0.`, `Split text "0.5" must be at least 1.`, "Split text is
 // empty."; nothing for "S" alone, which the run refuses by its own message.
 std::optional<std::string> split_text_refusal(std::string_view text);

@@ -188,7 +188,7 @@ const scripts::settings_table<shapes_settings, shapes_form>& shapes_form::table(
         // the page list as recorded, once `odd_even`'s rule has emptied it.
         // A line recorded without it keeps the window's list.
         t::carried("pg_no", &S::pg_no).page_list("Selected").read_while([](const S& s) {
-            return s.sindex == static_cast<int>(shapes_pages::selected);
+            return s.odd_even == static_cast<int>(shapes_pages::selected);
         }),
     }};
     return rows;
