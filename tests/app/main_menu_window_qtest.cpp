@@ -35,6 +35,17 @@ struct fixture {
         window = std::make_unique<main_menu_window>(app, folders{settings(), tmp.path()});
         return window->start();
     }
+    // The main menu shown with a recording of the script "job" started.
+    bool recording() {
+        if (!open()) return false;
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) return false;
+        app.state.run_mode = "n";
+        app.state.script_file_out.open(settings() / "scripts" / "job.sts", false);
+        app.state.script_file_out.write_line("Description~job");
+        window->show_recording_started();
+        return true;
+    }
 };
 
 QRect rect(int left, int top, int width, int height) { return QRect(left, top, width, height); }
@@ -308,13 +319,7 @@ void main_menu_window_test::unit_change_is_refused_while_a_window_is_open() {
 
 void main_menu_window_test::script_button_shows_and_ends_a_recording() {
     fixture f;
-    QVERIFY(f.open());
-    f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    f.app.state.run_mode = "n";
-    f.app.state.script_file_out.open(f.settings() / "scripts" / "job.sts", false);
-    f.app.state.script_file_out.write_line("Description~job");
-    f.window->show_recording_started();
+    QVERIFY(f.recording());
     QPushButton* script = f.window->menu(199);
     QCOMPARE(script->text(), QStringLiteral("STOP SCRIPT"));
     QCOMPARE(script->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
@@ -341,13 +346,7 @@ void main_menu_window_test::script_button_shows_and_ends_a_recording() {
 // ends the recording.
 void main_menu_window_test::stop_script_with_a_tool_window_open_says_why() {
     fixture f;
-    QVERIFY(f.open());
-    f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    f.app.state.run_mode = "n";
-    f.app.state.script_file_out.open(f.settings() / "scripts" / "job.sts", false);
-    f.app.state.script_file_out.write_line("Description~job");
-    f.window->show_recording_started();
+    QVERIFY(f.recording());
     QPushButton* script = f.window->menu(199);
     // A click where a user clicks: on the main menu's window, at the button.
     auto click = [&](QWidget* target) {

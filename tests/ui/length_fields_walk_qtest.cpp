@@ -44,6 +44,7 @@
 #include "support/qt_answers.h"
 #include "support/qt_controls.h"
 #include "support/qt_modal.h"
+#include "support/qt_offscreen.h"
 #include "support/qt_pdf_check.h"
 #include "support/qt_replay.h"
 #include "support/recording_user_port.h"
@@ -69,8 +70,6 @@ namespace test = orvane::test;
 namespace {
 
 using test::answers;
-
-QtMessageHandler previous_handler = nullptr;
 
 // A length row as its window shows it: its key (the field's name) and the
 // caption its refusal names it by.
@@ -416,11 +415,7 @@ class length_fields_walk_test : public QObject {
 private slots:
     void initTestCase() {
         orvane::tools::register_windows();
-        // The offscreen platform says so of every window shown.
-        previous_handler =
-            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& c, const QString& m) {
-                if (!m.contains(QStringLiteral("propagateSizeHints"))) previous_handler(type, c, m);
-            });
+        test::pass_over_size_hint_warnings();
     }
 
     // Every window of the table that holds a length field is walked, and

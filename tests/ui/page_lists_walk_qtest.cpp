@@ -25,6 +25,7 @@
 #include "support/pdf_tools.h"
 #include "support/qt_answers.h"
 #include "support/qt_controls.h"
+#include "support/qt_offscreen.h"
 #include "tools/album/album_frames.h"
 #include "tools/length_fields.h"
 #include "tools/window_registry.h"
@@ -36,8 +37,6 @@ namespace fs = std::filesystem;
 namespace test = orvane::test;
 
 namespace {
-
-QtMessageHandler previous_handler = nullptr;
 
 constexpr int fixture_pages = 8;
 
@@ -77,10 +76,7 @@ class page_lists_walk_test : public QObject {
 private slots:
     void initTestCase() {
         orvane::tools::register_windows();
-        previous_handler =
-            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& c, const QString& m) {
-                if (!m.contains(QStringLiteral("propagateSizeHints"))) previous_handler(type, c, m);
-            });
+        test::pass_over_size_hint_warnings();
     }
 
     void every_page_list_refuses_what_names_no_page_data() {

@@ -145,6 +145,16 @@ TEST(AlbumList, AutoSizeWorkedExample) {
     }
 }
 
+// An album of 8 x 8 in whose photos are fitted one to a page.
+album_list_options eight_inch_square_album() {
+    album_list_options o;
+    o.unit = "in";
+    o.alb_wd = "8.00";
+    o.alb_ht = "8.00";
+    o.auto_size = 2;
+    return o;
+}
+
 // The run's question counts the warning lines the list showed, not the
 // photos marked: photo.jpg (1000 x 500 px at 100 dpi) is out of proportion
 // in an 8 x 8 in album and drawn at 62 ppi, two lines; sharp.jpg (4000 x
@@ -155,11 +165,7 @@ TEST(AlbumList, TheRunAsksOfEveryWarningLineShown) {
     album_list list;
     test::recording_user_port user;
     user.answers = {true, false};
-    album_list_options o;
-    o.unit = "in";
-    o.alb_wd = "8.00";
-    o.alb_ht = "8.00";
-    o.auto_size = 2;
+    const album_list_options o = eight_inch_square_album();
     list.intake_pictures({{"/p/photo.jpg", picture(1000, 500, 100)},
                           {"/p/sharp.jpg", picture(4000, 2000, 300)},
                           {"/p/square.jpg", picture(800, 800, 100)}},
@@ -188,11 +194,7 @@ TEST(AlbumList, TheRunCountsALineTellingOfManyOnce) {
     album_list list;
     test::recording_user_port user;
     user.answers = {true, false};
-    album_list_options o;
-    o.unit = "in";
-    o.alb_wd = "8.00";
-    o.alb_ht = "8.00";
-    o.auto_size = 2;
+    const album_list_options o = eight_inch_square_album();
     std::vector<std::pair<std::filesystem::path, std::optional<album_picture>>> photos;
     for (int k = 0; k < 20; ++k)
         photos.push_back({"/p/wide" + std::to_string(k) + ".jpg", picture(4000, 2000, 300)});
