@@ -74,14 +74,21 @@ bool opa_marks_engine::check_file(base::user_port& user) {
     return true;
 }
 
-write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
-                                          base::user_port& user) {
+std::string opa_marks_engine::output_suffix(const tool_description&) {
+    return settings_.opa ? "_opa.pdf" : "_cnc.pdf";
+}
+
+write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                          const std::filesystem::path& pdf_out, base::user_port& user) {
     const opa_settings s = settings_;
-    const std::filesystem::path pdf_out = output_name(pdf_in, s.opa ? "_opa.pdf" : "_cnc.pdf");
     // A Bar Code tick in CNC mode (from a settings line) draws barcodes and
     // writes the list as in OPA mode.
     const bool with_list = s.bar_code;
     const std::filesystem::path csv_out = output_name(pdf_in, "_csv.csv");
+    if (auto over = with_list ? output_over_unread_input(pdf_in, csv_out, unread_inputs()) : std::nullopt) {
+        user.message(*over);
+        return {};
+    }
 
     const bool scodix = is_scodix(s);
     pdf::copy_writer_options options;

@@ -143,6 +143,12 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
         user.repaint();
         for (std::size_t i = 0; i < paths.size(); ++i) {
             const fs::path out = combine_output_name(paths[i], "_Combined.pdf");
+            // The files after this one, the last among them, are read later.
+            if (auto over = output_over_unread_input(
+                    paths[i], out, {paths.begin() + static_cast<std::ptrdiff_t>(i) + 1, paths.end()})) {
+                r.refusal = std::move(*over);
+                return r;
+            }
             r.output = out;
             list.mark(i);
             const auto counts = writer.open({paths[i], last});
@@ -165,6 +171,8 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
             inputs = {first, paths[1]};
             suffix = choice == 4 ? "_Inserted.pdf" : "_Replaced.pdf";
         }
+        // Every input is read whole before the one output replaces any
+        // file: none is still to be read.
         r.output = combine_output_name(first, suffix);
         user.set_caption(caption);
         user.repaint();
@@ -182,11 +190,13 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
             case 4: plan = insert_plan(s.after, n[0], n[1]); break;
             default: plan = replace_plan(s.replace_page, n[0], n[1]); break;
         }
-        if (!plan && (choice == 4 || choice == 5)) {
+        if (choice == 4 || choice == 5) {
             // The page field read whole: only the first file's length is
             // left to refuse it.
-            r.refusal = combine_past_last_page(s, choice, n[0], inputs[0].filename().string());
-            return r;
+            if (auto refused = combine_page_refusal(s, n[0], inputs[0].filename().string())) {
+                r.refusal = std::move(*refused);
+                return r;
+            }
         }
         if (!plan || !writer.write(r.output, *plan)) return r;
         r.outputs.push_back(r.output);
@@ -216,7 +226,7 @@ combine_outcome run_combine(const combine_settings& s, combine_file_list& list, 
         user.message(out.message);
         return out;
     }
-    if (auto refused = combine_page_refusal(s, choice)) {
+    if (auto refused = combine_page_refusal(s)) {
         user.message(*refused);
         return out;
     }

@@ -69,7 +69,10 @@ const scripts::settings_table<pagebox_settings, scripts::no_form>& pagebox_setti
             [](const S& s) { return base::one_zero(s.boxes[4]); },
             [](scripts::no_form&, S& s, const std::string& v) { s.boxes[4] = base::true_false(v); }),
         t::radio("sides", &S::sindex, 4, [](S& s, int m) { select_pagebox_sides(s, m); }),
-        t::text("ex_pages", &S::ex_pages),
+        // Read beside "Select Pages" alone.
+        t::text("ex_pages", &S::ex_pages).page_list("Select Pages").read_while([](const S& s) {
+            return s.sindex == 3;
+        }),
         // Not in the step: the boxes unlock under Custom, which "print" chooses.
         t::kept_out("boxes_enabled", &S::boxes_enabled),
     }};
@@ -121,9 +124,7 @@ std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geom
         return parts.write();
     }
     // Each margin in exact points, without its sign.
-    auto margin = [u](const geometry::held_length& field) {
-        return field.magnitude(u);
-    };
+    auto margin = [u](const geometry::held_length& field) { return field.magnitude(u); };
     const double left = margin(s.leftm), bottom = margin(s.bottomm), right = margin(s.rightm),
                  top = margin(s.topm);
     const double tx0 = x0 + left, ty0 = y0 + bottom, tx1 = x1 - right, ty1 = y1 - top;

@@ -50,10 +50,13 @@ resize_form resize_engine::form(std::function<std::string(int row)> color_value,
     return resize_form(settings_, geometry::unit_from_text(state_.pref_unit), std::move(p));
 }
 
-write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
+std::string resize_engine::output_suffix(const tool_description&) {
+    return settings_.as_bleed ? "_bleed.pdf" : "_resized.pdf";
+}
+
+write_outcome resize_engine::write_pdf(const std::filesystem::path&, const std::filesystem::path& pdf_out,
                                        base::user_port& user) {
     write_outcome outcome;
-    const auto pdf_out = output_name(pdf_in, settings_.as_bleed ? "_bleed.pdf" : "_resized.pdf");
     outcome.output = pdf_out;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     const std::size_t n = reader_.pages.size();

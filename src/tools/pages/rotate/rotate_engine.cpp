@@ -41,6 +41,10 @@ std::filesystem::path rotate_output_name(const std::filesystem::path& pdf_in, co
     return output_name(pdf_in, s.rot_flip == 0 ? "_rotated.pdf" : "_flipped.pdf");
 }
 
+std::string rotate_engine::output_suffix(const tool_description&) {
+    return rotate_output_name("", settings_).filename().string();
+}
+
 rotate_engine::rotate_engine(app_state& state) : step_engine(state, rotate_reader_options()) {}
 
 void rotate_engine::describe(tool_description& tool) const {
@@ -48,10 +52,9 @@ void rotate_engine::describe(tool_description& tool) const {
     tool.plural_text = settings_.rot_flip == 0 ? " Rotated files created." : " Flipped files created.";
 }
 
-write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
-                                       base::user_port& user) {
-    const std::filesystem::path pdf_out = rotate_output_name(pdf_in, settings_);
-
+write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                       const std::filesystem::path& named, base::user_port& user) {
+    const std::filesystem::path pdf_out = named.empty() ? rotate_output_name(pdf_in, settings_) : named;
     const std::vector<bool> req = rotate_req_pages(settings_, reader_.page_dim);
     pdf::copy_writer_options options = form_object_options("Rotating objects", state_.filters);
     pdf::object_numbers numbers = pdf::new_object_names(reader_, options);

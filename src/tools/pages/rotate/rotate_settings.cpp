@@ -55,7 +55,10 @@ const scripts::settings_table<rotate_settings, scripts::no_form>& rotate_setting
             3)
             .applied(scripts::apply_order::after),
         t::radio("sides", &S::sindex, 6, [](S& s, int m) { select_sides(s, m); }),
-        t::text("ex_pages", &S::ex_pages),
+        // Read beside "Select Pages" alone.
+        t::text("ex_pages", &S::ex_pages).page_list("Select Pages").read_while([](const S& s) {
+            return s.sindex == 3;
+        }),
     }};
     return rows;
 }

@@ -75,7 +75,9 @@ shapes_numbering number_shapes(pdf::object_numbers& numbers, pdf::reference tree
 
 std::vector<std::int64_t> shapes_selected_pages(const shapes_settings& s, std::int64_t count) {
     std::vector<std::int64_t> out;
-    if (s.sindex == static_cast<int>(shapes_pages::selected)) {
+    // The choice the step carries, which the page radio last clicked always
+    // is: a replay draws on the pages the recorded run drew on.
+    if (s.odd_even == static_cast<int>(shapes_pages::selected)) {
         std::string t = geometry::fenced_page_list(s.pg_no, count, geometry::others_word::as_typed);
         if (t.size() < 2) return out;
         std::string_view items(t);

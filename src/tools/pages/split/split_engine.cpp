@@ -46,11 +46,14 @@ std::optional<std::string> split_engine::check_run() {
     return std::nullopt;
 }
 
-write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in, const std::filesystem::path&,
-                                      base::user_port& user) {
+std::string split_engine::output_suffix(const tool_description&) {
+    return settings_.horizontal ? "_hsplit.pdf" : "_vsplit.pdf";
+}
+
+write_outcome split_engine::write_pdf(const std::filesystem::path& pdf_in,
+                                      const std::filesystem::path& pdf_out, base::user_port& user) {
     write_outcome outcome;
     const split_settings& s = settings_;
-    const auto pdf_out = output_name(pdf_in, s.horizontal ? "_hsplit.pdf" : "_vsplit.pdf");
     outcome.output = pdf_out;
     const geometry::unit u = geometry::unit_from_text(state_.pref_unit);
     const auto n = static_cast<std::int64_t>(reader_.pages.size());
