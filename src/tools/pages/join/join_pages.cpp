@@ -78,7 +78,7 @@ std::vector<std::pair<double, double>> join_positions(const join_page& p) {
     return at;
 }
 
-std::string join_content(const join_page& p) {
+std::string join_content(const join_page& p, std::vector<pdf::drawn_source>* placed) {
     const std::size_t stacks = p.entries.size();
     const auto at = join_positions(p);
     std::string t;
@@ -98,6 +98,14 @@ std::string join_content(const join_page& p) {
                 t += "/P" + std::to_string(e.number) + " Do\r";
             else
                 t += "q " + geometry::move(x, y) + "/P" + std::to_string(e.number) + " Do Q\r";
+            // The page stands where the written offset puts it.
+            if (placed)
+                placed->push_back({e.number,
+                                   p.layout == join_layout::merge
+                                       ? pdf::placement{}
+                                       : pdf::translation(geometry::fixed_value(x, geometry::move_decimals),
+                                                          geometry::fixed_value(y, geometry::move_decimals)),
+                                   std::nullopt});
         }
         template_line(p.front_template);
         template_line(p.front_template_oe);
