@@ -368,6 +368,13 @@ private:
 
 }  // namespace
 
+std::array<double, 4> placed_rect(const std::array<double, 4>& r, const std::array<double, 6>& m) {
+    extent e;
+    for (const auto& [x, y] : {std::pair{r[0], r[1]}, {r[2], r[1]}, {r[0], r[3]}, {r[2], r[3]}})
+        e.add(matrix{m[0], m[1], m[2], m[3], m[4], m[5]}.at(x, y));
+    return {e.left, e.bottom, e.right, e.top};
+}
+
 print_rect centred_print_area(double sheet_w, double sheet_h, double print_w, double print_h) {
     if (!(print_w > 0) || !(print_h > 0)) return {0, 0, sheet_w, sheet_h};
     if ((sheet_w > sheet_h) != (print_w > print_h) && sheet_w != sheet_h && print_w != print_h)

@@ -61,6 +61,9 @@ struct placed_form {
     std::array<double, 4> clip{};
 };
 
+// The rectangle x0 y0 x1 y1 around the corners of `r` placed by `m`.
+std::array<double, 4> placed_rect(const std::array<double, 4>& r, const std::array<double, 6>& m);
+
 struct print_area_report {
     std::vector<int> pages;                       // placed pages drawn on each sheet, in sheet order
     std::vector<std::vector<placed_form>> forms;  // the forms each sheet draws, in drawing order

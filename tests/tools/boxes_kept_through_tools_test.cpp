@@ -63,15 +63,6 @@ std::optional<rect> box_of(const test::json_value& doc, const std::string& page,
         std::max(v.items[0].number, v.items[2].number), std::max(v.items[1].number, v.items[3].number)};
 }
 
-rect placed(const rect& r, const std::array<double, 6>& m) {
-    rect out{1e300, 1e300, -1e300, -1e300};
-    for (const auto& [x, y] : {std::pair{r[0], r[1]}, {r[2], r[1]}, {r[0], r[3]}, {r[2], r[3]}}) {
-        const double px = m[0] * x + m[2] * y + m[4], py = m[1] * x + m[3] * y + m[5];
-        out = {std::min(out[0], px), std::min(out[1], py), std::max(out[2], px), std::max(out[3], py)};
-    }
-    return out;
-}
-
 rect meet(const rect& a, const rect& b) {
     return {std::max(a[0], b[0]), std::max(a[1], b[1]), std::min(a[2], b[2]), std::min(a[3], b[3])};
 }
@@ -126,8 +117,8 @@ void expect_redrawn_boxes(const std::filesystem::path& out) {
             const rect visible = meet(*media, rect{f.clip[0], f.clip[1], f.clip[2], f.clip[3]});
             const rect whole{f.bbox[0], f.bbox[1], f.bbox[2], f.bbox[3]};
             const rect inside{whole[0] + bleed, whole[1] + bleed, whole[2] - bleed, whole[3] - bleed};
-            add(bleed_shown, meet(placed(whole, f.matrix), visible));
-            add(trim, meet(placed(inside, f.matrix), visible));
+            add(bleed_shown, meet(test::placed_rect(whole, f.matrix), visible));
+            add(trim, meet(test::placed_rect(inside, f.matrix), visible));
         }
         expect_box(box_of(*doc, pages[p], "/BleedBox"), bleed_shown, "bleed box");
         expect_box(box_of(*doc, pages[p], "/TrimBox"), trim, "trim box");

@@ -211,4 +211,11 @@ drawn_pages_copy::drawn_pages_copy(pdf::reader_state& reader, const app_state& s
     };
 }
 
+bool write_drawn_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,
+                       base::user_port& user, std::string caption, std::vector<drawn_page> pages) {
+    auto options = form_object_options(std::move(caption), state.filters);
+    const drawn_pages_copy copy(reader, state, user, options, std::move(pages));
+    return pdf::write_copy(pdf_out, reader, options, copy.phase(), user, state.filter_warning).written;
+}
+
 }  // namespace orvane

@@ -127,4 +127,10 @@ private:
     pdf::tool_phase phase_;
 };
 
+// Writes `pdf_out` with `pages` as drawn_pages_copy sets it up, under the
+// progress caption `caption` ("Scaling objects"). False when nothing was
+// written (the user has been told why).
+bool write_drawn_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,
+                       base::user_port& user, std::string caption, std::vector<drawn_page> pages);
+
 }  // namespace orvane

@@ -45,16 +45,6 @@ std::string linked_a4_pages() {
     return b.build();
 }
 
-// The rectangle around `r`'s corners placed by `m`.
-std::array<double, 4> placed(const std::array<double, 4>& r, const std::array<double, 6>& m) {
-    std::array<double, 4> out{1e300, 1e300, -1e300, -1e300};
-    for (const auto& [x, y] : {std::pair{r[0], r[1]}, {r[2], r[1]}, {r[0], r[3]}, {r[2], r[3]}}) {
-        const double px = m[0] * x + m[2] * y + m[4], py = m[1] * x + m[3] * y + m[5];
-        out = {std::min(out[0], px), std::min(out[1], py), std::max(out[2], px), std::max(out[3], py)};
-    }
-    return out;
-}
-
 struct drawing_case {
     const char* name;
     const char* word;
@@ -102,7 +92,8 @@ TEST(drawn_placements, every_drawing_of_a_page_carries_its_link_where_it_is_draw
         for (std::size_t p = 0; p < drawn.forms.size(); ++p) {
             SCOPED_TRACE("page " + std::to_string(p + 1));
             std::vector<std::array<double, 4>> expected, got;
-            for (const test::placed_form& f : drawn.forms[p]) expected.push_back(placed(link_rect, f.matrix));
+            for (const test::placed_form& f : drawn.forms[p])
+                expected.push_back(test::placed_rect(link_rect, f.matrix));
             for (const test::page_link& link : test::page_links(*json, static_cast<int>(p) + 1)) {
                 ASSERT_EQ(link.rect.size(), 4u);
                 got.push_back({std::min(link.rect[0], link.rect[2]), std::min(link.rect[1], link.rect[3]),

@@ -86,9 +86,7 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
         pages[k].page = form_drawing_page({}, {}, g.new_width, g.new_height, form, {});
         pages[k].content = resize_content(g, drawing, form, box.width(), box.height(), &pages[k].page.shows);
     }
-    auto options = form_object_options("Resizing objects", state_.filters);
-    const drawn_pages_copy copy(reader_, state_, user, options, std::move(pages));
-    if (!pdf::write_copy(pdf_out, reader_, options, copy.phase(), user, state_.filter_warning).written)
+    if (!write_drawn_pages(pdf_out, reader_, state_, user, "Resizing objects", std::move(pages)))
         return outcome;
     outcome.written = true;
     outcome.mess = "Resized " + pdf_out.filename().string() + " file created.";

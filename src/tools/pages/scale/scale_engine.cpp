@@ -91,9 +91,7 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
         pages[k].page = form_drawing_page({}, {}, g.new_width, g.new_height, form, {});
         pages[k].content = scale_content(g, fill_col, form, box.width(), box.height(), &pages[k].page.shows);
     }
-    auto options = form_object_options("Scaling objects", state_.filters);
-    const drawn_pages_copy copy(reader_, state_, user, options, std::move(pages));
-    if (!pdf::write_copy(pdf_out, reader_, options, copy.phase(), user, state_.filter_warning).written)
+    if (!write_drawn_pages(pdf_out, reader_, state_, user, "Scaling objects", std::move(pages)))
         return outcome;
     outcome.written = true;
     outcome.output = pdf_out;
