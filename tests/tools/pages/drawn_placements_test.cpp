@@ -23,21 +23,21 @@
 namespace orvane {
 namespace {
 
-// A4 at its exact points: offsets and factors computed from it carry more
-// decimals than the streams write.
-constexpr double a4_w = 595.2756, a4_h = 841.8898;
+// The pages are A4 at its exact points: offsets and factors computed from
+// it carry more decimals than the streams write.
 constexpr std::array<double, 4> link_rect{100, 700, 220, 730};
 
 // Two A4 pages, each with one web link over the same rectangle.
 std::string linked_a4_pages() {
     test::pdf_builder b;
+    // Inherited, with every digit it has.
+    b.set_root_attributes("/MediaBox [0 0 595.2756 841.8898]");
     for (int k = 0; k < 2; ++k) {
         const int link = b.add_object(
             "<< /Type /Annot /Subtype /Link /Border [0 0 1] /Rect [100 700 220 730] "
             "/A << /S /URI /URI (https://example.org/" +
             std::to_string(k + 1) + ") >> >>");
         test::page_spec p;
-        p.media = test::box{0, 0, a4_w, a4_h};
         p.content = "0 0 1 rg 100 700 120 30 re f 0 0 0 rg 20 20 " + std::to_string(60 + 40 * k) + " 20 re f";
         p.extra = "/Annots [" + std::to_string(link) + " 0 R]";
         b.add_page(p);
@@ -51,6 +51,34 @@ struct drawing_case {
     const char* line;
     int first_page_drawings;  // how often the first output page draws a page
 };
+
+// Every form each page of `out` draws carries one link, at the source's
+// rectangle placed by the form's matrix; the first page draws
+// `first_page_drawings` forms.
+void expect_links_where_drawn(const std::filesystem::path& out, int first_page_drawings) {
+    const auto json = test::qpdf_json_pages(out);
+    ASSERT_TRUE(json);
+    const test::print_area_report drawn = test::check_print_area(out, {});
+    ASSERT_FALSE(drawn.forms.empty());
+    ASSERT_EQ(drawn.forms.front().size(), static_cast<std::size_t>(first_page_drawings));
+    for (std::size_t p = 0; p < drawn.forms.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        std::vector<std::array<double, 4>> expected, got;
+        for (const test::placed_form& f : drawn.forms[p])
+            expected.push_back(test::placed_rect(link_rect, f.matrix));
+        for (const test::page_link& link : test::page_links(*json, static_cast<int>(p) + 1)) {
+            ASSERT_EQ(link.rect.size(), 4u);
+            got.push_back({std::min(link.rect[0], link.rect[2]), std::min(link.rect[1], link.rect[3]),
+                           std::max(link.rect[0], link.rect[2]), std::max(link.rect[1], link.rect[3])});
+        }
+        ASSERT_EQ(got.size(), expected.size());
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        for (std::size_t k = 0; k < got.size(); ++k)
+            for (std::size_t i = 0; i < 4; ++i)
+                EXPECT_NEAR(got[k][i], expected[k][i], 1e-4) << "link " << k + 1 << ", number " << i + 1;
+    }
+}
 
 }  // namespace
 
@@ -84,28 +112,7 @@ TEST(drawn_placements, every_drawing_of_a_page_carries_its_link_where_it_is_draw
             test::step_output_of_copy(tools, c.word, c.line, source, dir / std::to_string(run++));
         ASSERT_FALSE(out.empty());
         EXPECT_QPDF_CHECK_OK(out);
-        const auto json = test::qpdf_json_pages(out);
-        ASSERT_TRUE(json);
-        const test::print_area_report drawn = test::check_print_area(out, {});
-        ASSERT_FALSE(drawn.forms.empty());
-        ASSERT_EQ(drawn.forms.front().size(), static_cast<std::size_t>(c.first_page_drawings));
-        for (std::size_t p = 0; p < drawn.forms.size(); ++p) {
-            SCOPED_TRACE("page " + std::to_string(p + 1));
-            std::vector<std::array<double, 4>> expected, got;
-            for (const test::placed_form& f : drawn.forms[p])
-                expected.push_back(test::placed_rect(link_rect, f.matrix));
-            for (const test::page_link& link : test::page_links(*json, static_cast<int>(p) + 1)) {
-                ASSERT_EQ(link.rect.size(), 4u);
-                got.push_back({std::min(link.rect[0], link.rect[2]), std::min(link.rect[1], link.rect[3]),
-                               std::max(link.rect[0], link.rect[2]), std::max(link.rect[1], link.rect[3])});
-            }
-            ASSERT_EQ(got.size(), expected.size());
-            std::sort(expected.begin(), expected.end());
-            std::sort(got.begin(), got.end());
-            for (std::size_t k = 0; k < got.size(); ++k)
-                for (std::size_t i = 0; i < 4; ++i)
-                    EXPECT_NEAR(got[k][i], expected[k][i], 1e-4) << "link " << k + 1 << ", number " << i + 1;
-        }
+        expect_links_where_drawn(out, c.first_page_drawings);
     }
 }
 
