@@ -187,8 +187,6 @@ std::string fixed_number(double value, int decimals) {
     return text;
 }
 
-double fixed_value(double value, int decimals) { return read_number(fixed_number(value, decimals)); }
-
 double read_number(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && is_blank(text[i])) ++i;

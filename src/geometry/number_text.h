@@ -44,10 +44,6 @@ std::string stream_number(double value, int decimals);
 // decimals no point is written. `decimals` is clamped to 0..17.
 std::string fixed_number(double value, int decimals);
 
-// The number fixed_number(value, decimals) writes, as a reader reads it
-// back: where a drawing written with those digits puts what it draws.
-double fixed_value(double value, int decimals);
-
 // The default form of a real number: rounded to seven significant digits,
 // written as a plain decimal without trailing zeros and without a point for
 // a whole number (1190.551181 gives "1190.551", 1217.0 gives "1217").

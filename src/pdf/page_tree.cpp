@@ -284,6 +284,7 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     state.pages.clear();
     state.page_dim.clear();
     state.page_unit.clear();
+    state.page_finish.clear();
     state.page_rot.clear();
     const reader_options& o = state.options;
     // Sizes agree when their texts in the comparing unit agree to the hundredth.
@@ -338,6 +339,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
         }
         state.page_dim.push_back(box);
         state.page_unit.push_back(boxes.unit);
+        if ((o.check_pages || i == 0) && (boxes.trim || boxes.bleed || boxes.art))
+            state.page_finish.emplace(i, reader_state::finish_boxes{boxes.trim, boxes.bleed, boxes.art});
         if (o.page_rotations) {
             // The orientations differ where the texts the listing shows do.
             const pdf_object* own = cached_object(state, found[i]).get("Rotate");

@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -229,6 +230,13 @@ struct reader_state {
     // Beside it, each page's /UserUnit (page_boxes::unit): page_dim is in
     // points, the page's own space in units of this many points.
     std::vector<double> page_unit;
+    // The trim, bleed and art boxes (in the page's units) of the pages that
+    // have any, by page index, read with the page's box: with check_pages
+    // off, the first page's alone.
+    struct finish_boxes {
+        std::optional<geometry::rect> trim, bleed, art;
+    };
+    std::unordered_map<std::size_t, finish_boxes> page_finish;
     bool diff_size = false;
     // With page_rotations: the turn of the page object's own /Rotate, 0 to
     // 359 as a viewer shows it (0 when it has none; an inherited rotation is

@@ -85,15 +85,37 @@ bool page_has_size(double width, double height);
 bool page_box_has_size(const geometry::rect& box, std::size_t k, base::user_port& user,
                        std::string_view done);
 
-// A new page of a tool that redraws the source pages as forms, laid out
-// before the copy: `page` as the tool's page function gives it (its size,
-// resources, turn), with `page.shows` told by the function that wrote
-// `content` every form it draws, by the matrix it wrote (drawn_source); the
-// writer gives it its number, parent, contents and /Annots.
-struct drawn_page {
-    pdf::new_page page;
-    std::string content;
+// The new pages of a tool that redraws the source pages as forms, drawn
+// before the copy, in page-tree order: each page's media box and content,
+// with every form its content draws told by the function that wrote it, by
+// the matrix it wrote (drawn_source). Every page's content is held in one
+// text and every drawing in one list, however many pages there are.
+class drawn_pages {
+public:
+    // Where the drawing function of the page being drawn writes its
+    // content and tells what it draws.
+    std::string& content() { return content_; }
+    std::vector<pdf::drawn_source>* shows() { return &shows_; }
+    // Ends that page, of media box `media`: what came since the last is its.
+    void end_page(const geometry::rect& media);
+
+    std::size_t size() const { return media_.size(); }
+    const geometry::rect& media(std::size_t i) const { return media_[i]; }
+    std::span<const pdf::drawn_source> shows(std::size_t i) const;
+    std::string_view content(std::size_t i) const;
+
+private:
+    std::vector<geometry::rect> media_;
+    std::vector<std::size_t> shows_end_, content_end_;
+    std::vector<pdf::drawn_source> shows_;
+    std::string content_;
 };
+
+// New page i as the tool's page function makes it when it is written: its
+// media box, its resources and its turn; the writer gives it its number,
+// parent, contents, /Annots and drawings. Empty: a page that names the
+// forms it draws ("/P<n>", forms_drawing_page) and nothing else.
+using drawn_page_maker = std::function<pdf::new_page(std::size_t i, const drawn_pages& pages)>;
 
 // The copy of a file whose new pages (`pages`, in page-tree order) draw its
 // source pages' forms. Each drawing of a source page places it: its
@@ -108,14 +130,15 @@ struct drawn_page {
 class drawn_pages_copy {
 public:
     drawn_pages_copy(pdf::reader_state& reader, const app_state& state, base::user_port& user,
-                     pdf::copy_writer_options& options, std::vector<drawn_page> pages);
+                     pdf::copy_writer_options& options, drawn_pages pages, drawn_page_maker make_page = {});
     drawn_pages_copy(const drawn_pages_copy&) = delete;
     drawn_pages_copy& operator=(const drawn_pages_copy&) = delete;
 
     const pdf::tool_phase& phase() const { return phase_; }
 
 private:
-    std::vector<drawn_page> pages_;
+    drawn_pages pages_;
+    drawn_page_maker make_page_;
     pdf::object_numbers numbers_;
     pdf::object_numbers::sheet_numbers sheets_;
     std::unique_ptr<pdf::carry_over> carry_;
@@ -131,6 +154,6 @@ private:
 // progress caption `caption` ("Scaling objects"). False when nothing was
 // written (the user has been told why).
 bool write_drawn_pages(const std::filesystem::path& pdf_out, pdf::reader_state& reader, app_state& state,
-                       base::user_port& user, std::string caption, std::vector<drawn_page> pages);
+                       base::user_port& user, std::string caption, drawn_pages pages);
 
 }  // namespace orvane

@@ -112,8 +112,10 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
     // page's annotations are placed as the sheet draws it while the copy
     // writes them.
     const auto blank = last_converted_box(reader_);
-    std::vector<drawn_page> sheets;
-    sheets.reserve(grouping.ipage.size());
+    drawn_pages sheets;
+    // The forms each sheet names: its pages' and the templates'.
+    std::vector<std::vector<std::int64_t>> named;
+    named.reserve(grouping.ipage.size());
     // The source page each sheet shows first (-1: blank places alone), whose
     // label the sheet takes.
     std::vector<std::int64_t> shown;
@@ -153,15 +155,19 @@ write_outcome join_engine::write_pdf(const std::filesystem::path&, const std::fi
             if (s.template_oe_f) p.front_template_oe = oe;
         }
         const auto [w, h] = join_page_size(p);
-        drawn_page& sheet = sheets.emplace_back();
-        sheet.page = forms_drawing_page({}, {}, w, h, join_xobjects(p, extra), {});
-        sheet.content = join_content(p, &sheet.page.shows);
+        sheets.content() += join_content(p, sheets.shows());
+        sheets.end_page(pdf::sheet_box(w, h));
+        named.push_back(join_forms(p, extra));
     }
 
     auto options = form_object_options("Writing objects", state_.filters);
     if (auto labels = pdf::carried_page_labels(reader_, shown))
         options.catalog.set_entries.emplace_back("PageLabels", std::move(*labels));
-    const drawn_pages_copy copy(reader_, state_, user, options, std::move(sheets));
+    const drawn_pages_copy copy(
+        reader_, state_, user, options, std::move(sheets), [&](std::size_t i, const drawn_pages& drawn) {
+            return forms_drawing_page({}, {}, drawn.media(i).width(), drawn.media(i).height(),
+                                      pdf::named_references("P", named[i]), {});
+        });
     return write_copy(pdf_out, options, copy.phase(), user,
                       [](const std::string& name) { return "Joined " + name + " file created."; });
 }

@@ -34,8 +34,10 @@ struct join_page {
 // gutters, and across it the largest entry's, so no page is cut off.
 std::pair<double, double> join_page_size(const join_page& p);
 
-// The /XObject entries: every entry that is no blank place, then `extra`
-// (template or constant pages), each name listed once.
+// The forms the joined page names: every entry (0 for a blank place), then
+// `extra` (template or constant pages).
+std::vector<std::int64_t> join_forms(const join_page& p, const std::vector<std::int64_t>& extra);
+// The /XObject entries of those: each named once, blank places left out.
 pdf::pdf_object join_xobjects(const join_page& p, const std::vector<std::int64_t>& extra);
 
 // Where each entry (in group order) is drawn: its form's lower-left corner

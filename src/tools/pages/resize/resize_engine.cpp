@@ -69,7 +69,7 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
     // A colour a hand-edited script left empty or malformed fills in black.
     drawing.fill_col = geometry::cmyk_or_black(settings_.fill_col);
     drawing.bleed = settings_.as_bleed;
-    std::vector<drawn_page> pages(n);
+    drawn_pages pages;
     for (std::size_t k = 0; k < n; ++k) {
         const geometry::rect& box = reader_.page_dim[k];
         if (!page_box_has_size(box, k, user, "resized")) return outcome;
@@ -83,8 +83,8 @@ write_outcome resize_engine::write_pdf(const std::filesystem::path& pdf_in, cons
             return outcome;
         }
         const std::int64_t form = reader_.pages[k].number;
-        pages[k].page = form_drawing_page({}, {}, g.new_width, g.new_height, form, {});
-        pages[k].content = resize_content(g, drawing, form, box.width(), box.height(), &pages[k].page.shows);
+        pages.content() += resize_content(g, drawing, form, box.width(), box.height(), pages.shows());
+        pages.end_page(pdf::sheet_box(g.new_width, g.new_height));
     }
     if (!write_drawn_pages(pdf_out, reader_, state_, user, "Resizing objects", std::move(pages)))
         return outcome;

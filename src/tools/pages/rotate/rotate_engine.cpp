@@ -54,16 +54,22 @@ write_outcome rotate_engine::write_pdf(const std::filesystem::path& pdf_in, cons
 
     const std::vector<bool> req = rotate_req_pages(settings_, reader_.page_dim);
     pdf::copy_writer_options options = form_object_options("Rotating objects", state_.filters);
-    std::vector<drawn_page> pages(reader_.pages.size());
-    for (std::size_t j = 0; j < pages.size(); ++j) {
+    const auto input = [&](std::size_t j) {
         rotate_page_input in;
         in.form = reader_.pages[j].number;
         if (j < reader_.page_dim.size()) in.box = reader_.page_dim[j];
         in.changed = j < req.size() && req[j];
-        pages[j].page = rotate_page(settings_, in);
-        pages[j].content = rotate_content(settings_, in, &pages[j].page.shows);
+        return in;
+    };
+    drawn_pages pages;
+    for (std::size_t j = 0; j < reader_.pages.size(); ++j) {
+        const rotate_page_input in = input(j);
+        pages.content() += rotate_content(settings_, in, pages.shows());
+        pages.end_page(pdf::sheet_box(in.box.width(), in.box.height()));
     }
-    const drawn_pages_copy copy(reader_, state_, user, options, std::move(pages));
+    const drawn_pages_copy copy(
+        reader_, state_, user, options, std::move(pages),
+        [&](std::size_t j, const drawn_pages&) { return rotate_page(settings_, input(j)); });
     const pdf::tool_phase& phase = copy.phase();
     return write_copy(pdf_out, options, phase, user, [this](const std::string& name) {
         return (settings_.rot_flip == 0 ? "Rotated " : "Flipped ") + name + " file created.";

@@ -17,25 +17,23 @@ constexpr int fill_decimals = 2;
 std::string scale_content(const scale_page_geometry& g, std::string_view fill_col, std::int64_t form,
                           double pg_width, double pg_height, std::vector<pdf::drawn_source>* drawn) {
     const std::string name = "/P" + std::to_string(form) + " Do\r";
-    // Each copy is placed by the numbers its matrix is written with
-    // (fixed_value of what move and the factors write).
+    // Each copy is placed by the numbers its matrix is written with.
     const auto draws = [&](const pdf::placement& m) {
         if (drawn) drawn->push_back({form, m, std::nullopt});
     };
     std::string t;
     if (g.treated && g.drawing == scale_drawing::repeat) {
         t = "q ";
-        double at = 0;
+        pdf::placement at;
         for (std::int64_t j = 0; j < g.copies; ++j) {
             // Each "cm" adds to the one before: every copy after the first
             // stands one page length further on.
-            const double d =
-                j == 0 ? 0
-                       : geometry::fixed_value(g.along_width ? pg_width : pg_height, geometry::move_decimals);
-            at += d;
-            t += g.along_width ? geometry::move(d, 0) : geometry::move(0, d);
+            const double d = j == 0 ? 0 : g.along_width ? pg_width : pg_height;
+            double dx = 0, dy = 0;
+            t += g.along_width ? geometry::move(d, 0, dx, dy) : geometry::move(0, d, dx, dy);
             t += name;
-            draws(g.along_width ? pdf::translation(at, 0) : pdf::translation(0, at));
+            at = pdf::then(pdf::translation(dx, dy), at);
+            draws(at);
         }
         t += "Q\r";
         return t;
@@ -62,13 +60,11 @@ std::string scale_content(const scale_page_geometry& g, std::string_view fill_co
             geometry::stream_number(g.x_shift, fill_decimals) + " " +
             geometry::stream_number(g.new_height, fill_decimals) + " re f Q\r";
     }
-    const double sx = geometry::fixed_value(g.x_scale, factor_decimals),
-                 sy = geometry::fixed_value(g.y_scale, factor_decimals);
-    t += geometry::move(g.x_shift, g.y_shift) + geometry::stream_number(sx) + " 0 0 " +
-         geometry::stream_number(sy) + " 0 0 cm " + name;
-    draws(pdf::then(pdf::scaling(sx, sy),
-                    pdf::translation(geometry::fixed_value(g.x_shift, geometry::move_decimals),
-                                     geometry::fixed_value(g.y_shift, geometry::move_decimals))));
+    const std::string sx = geometry::stream_number(g.x_scale, factor_decimals),
+                      sy = geometry::stream_number(g.y_scale, factor_decimals);
+    double dx = 0, dy = 0;
+    t += geometry::move(g.x_shift, g.y_shift, dx, dy) + sx + " 0 0 " + sy + " 0 0 cm " + name;
+    draws({geometry::read_number(sx), 0, 0, geometry::read_number(sy), dx, dy});
     return t;
 }
 

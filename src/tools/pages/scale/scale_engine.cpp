@@ -67,7 +67,7 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
     const bool keep_first = !reader_.diff_size && settings_.sides == scale_sides::all;
     // A colour a hand-edited script left empty or malformed fills in black.
     const std::string fill_col = geometry::cmyk_or_black(settings_.fill_col);
-    std::vector<drawn_page> pages(n);
+    drawn_pages pages;
     scale_page_geometry first;
     for (std::size_t k = 0; k < n; ++k) {
         const geometry::rect& box = reader_.page_dim[k];
@@ -88,8 +88,8 @@ write_outcome scale_engine::write_pdf(const std::filesystem::path&, const std::f
             return outcome;
         }
         const std::int64_t form = reader_.pages[k].number;
-        pages[k].page = form_drawing_page({}, {}, g.new_width, g.new_height, form, {});
-        pages[k].content = scale_content(g, fill_col, form, box.width(), box.height(), &pages[k].page.shows);
+        pages.content() += scale_content(g, fill_col, form, box.width(), box.height(), pages.shows());
+        pages.end_page(pdf::sheet_box(g.new_width, g.new_height));
     }
     if (!write_drawn_pages(pdf_out, reader_, state_, user, "Scaling objects", std::move(pages)))
         return outcome;
