@@ -25,7 +25,8 @@ constexpr char cr = '\r';
 // The filter names of a stream: "/FlateDecode" gives one, an array gives
 // them in order. A /Filter that names another object is read from it.
 // `object_text` is object `number`'s text, fetched for its message.
-std::vector<std::string> filter_names(reader_state& state, std::int64_t number, std::string_view object_text) {
+std::vector<std::string> filter_names(reader_state& state, std::int64_t number,
+                                      std::string_view object_text) {
     std::vector<std::string> names;
     pdf_object own;
     const pdf_object& stream = object_once(state, number, object_text, own);
@@ -76,14 +77,19 @@ std::string rotation_prefix(int rotation, const geometry::rect& g) {
 
 placement form_placement(const form_input& page) {
     if (!page.box) return {};
-    const double l = page.box->left(), b = page.box->bottom(), w = page.box->width(), h = page.box->height();
-    // Each case is rotation_prefix's turn followed by the /Matrix shift.
-    switch (page_turn(page.rotation)) {
-        case 90: return {0, -1, 1, 0, -l, b + h};
-        case 180: return {-1, 0, 0, -1, l + w, b + h};
-        case 270: return {0, 1, -1, 0, l + w, -b};
-        default: return translation(-l, -b);
-    }
+    const geometry::rect g = in_units(*page.box, page.unit);
+    const double l = g.left(), b = g.bottom(), w = g.width(), h = g.height();
+    // Each case is rotation_prefix's turn followed by the /Matrix shift,
+    // in the page's units, then the matrix's scale to points.
+    const placement turned = [&]() -> placement {
+        switch (page_turn(page.rotation)) {
+            case 90: return {0, -1, 1, 0, -l, b + h};
+            case 180: return {-1, 0, 0, -1, l + w, b + h};
+            case 270: return {0, 1, -1, 0, l + w, -b};
+            default: return translation(-l, -b);
+        }
+    }();
+    return page.unit == 1 ? turned : then(turned, scaling(page.unit, page.unit));
 }
 
 std::vector<placement> page_form_placements(reader_state& state, const form_options& options,
@@ -145,7 +151,9 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
         return result;
     }
     result.geometry = *page.box;
-    const geometry::rect& g = result.geometry;
+    // The form's space is the page's, in its own units; its matrix takes
+    // them to points, so a page of large units is drawn at its size.
+    const geometry::rect g = in_units(result.geometry, page.unit);
     const reference at{page.number, 0};
 
     // The page's box, moved to the origin by the matrix.
@@ -155,7 +163,8 @@ form_result build_form(const form_job& job, form_scratch& scratch) {
     form.add("FormType", pdf_object::integer(1));
     form.add("BBox", box_value(g));
     pdf_object matrix = pdf_object::array(made_blanks::between, 6);
-    for (const double v : {1.0, 0.0, 0.0, 1.0, -g.left(), -g.bottom()})
+    const double u = page.unit;
+    for (const double v : {u, 0.0, 0.0, u, -result.geometry.left(), -result.geometry.bottom()})
         matrix.push_back(pdf_object::number_text(geometry::stream_number(v)));
     form.add("Matrix", std::move(matrix));
 
@@ -230,6 +239,7 @@ form_input page_form_input(reader_state& state, std::int64_t n, std::size_t page
     form_input page;
     page.number = n;
     if (page_index < state.page_dim.size()) page.box = state.page_dim[page_index];
+    page.unit = page_unit_of(state, page_index);
     if (page_index < state.cxstream.size()) page.contents = state.cxstream[page_index];
     const page_view view(state, n, user);
     page.rotation = options.rotation == rotation_source::page_tree ? view.turn() : view.own_turn();

@@ -48,8 +48,9 @@ struct form_options {
 
 // What the converter takes of one page.
 struct form_input {
-    std::int64_t number = 0;            // the page object's number, the form's too
-    std::optional<geometry::rect> box;  // page_dim: the displayed box
+    std::int64_t number = 0;             // the page object's number, the form's too
+    std::optional<geometry::rect> box;   // page_dim: the displayed box, in points
+    double unit = 1;                     // page_unit: the points of one unit of the page's space
     std::vector<std::int64_t> contents;  // cxstream: the content streams, by number
     pdf_object resources;                // the resource dictionary; null for none
     int rotation = 0;
@@ -123,7 +124,8 @@ form_result newc_xobj(reader_state& state, std::int64_t n, std::size_t page_inde
 // Where the page's form object, drawn under the identity matrix, shows a
 // point of the page's own space (where its annotations lie): the turn that
 // rotation_prefix puts before the content, then the form's /Matrix, which
-// takes the box's lower-left corner to the origin.
+// takes the box's lower-left corner to the origin and a unit of the page
+// to its points.
 placement form_placement(const form_input& page);
 
 // form_placement of every page in the reader's list, its box and rotation

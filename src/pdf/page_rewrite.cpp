@@ -10,6 +10,7 @@
 #include "pdf/object_cache.h"
 #include "pdf/object_lookup.h"
 #include "pdf/object_text.h"
+#include "pdf/page_boxes.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_view.h"
 #include "pdf/page_writer.h"
@@ -63,7 +64,8 @@ reference new_page_tree(const reader_state& state, const catalog_options& option
 
 namespace {
 
-void edit_root(pdf_object& catalog, reference page_tree, const catalog_options& options, bool ignore_bookmarks) {
+void edit_root(pdf_object& catalog, reference page_tree, const catalog_options& options,
+               bool ignore_bookmarks) {
     if (!options.keep_pages)
         catalog.set("Pages", pdf_object::reference_to(page_tree.number, page_tree.generation));
     for (const std::string& key : options.removed_keys) {
@@ -132,7 +134,10 @@ void rewrite_page(pdf_object& page, const page_rewrite_input& input, page_object
     // Undo the reader's exchange for every quarter turn it made one for
     // (-270 and 450 included), so the box is in the page's own coordinates.
     if (input.box_exchanged && (input.turn == 90 || input.turn == 270)) box = box.swapped();
-    page.set("MediaBox", box_value(box));
+    // The reader's box is in points; the page keeps its /UserUnit, so its
+    // box is written in its units.
+    const pdf_object* unit = page.get("UserUnit");
+    page.set("MediaBox", box_value(in_units(box, user_unit(unit ? unit->number() : std::nullopt))));
     for (const char* key : {"CropBox", "ArtBox", "BleedBox", "TrimBox"}) page.erase(key);
 }
 
@@ -153,6 +158,10 @@ std::string new_object(reader_state& state, std::int64_t n, const page_rewrite_i
     if (text.empty()) return {};
     object_text_parts parts = cached_parts(state, n, text);
     make_turn_whole(state, parts.value);
+    // A unit given by reference is written as its number, which the box
+    // is measured by.
+    if (const pdf_object* unit = parts.value.get("UserUnit"); unit && unit->is_reference())
+        parts.value.set("UserUnit", cached_object(state, unit->ref_number()));
     rewrite_page(parts.value, input, form);
     return written_page(parts, form);
 }

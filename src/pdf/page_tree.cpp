@@ -283,6 +283,8 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     state.diff_rot = false;
     state.pages.clear();
     state.page_dim.clear();
+    state.page_unit.clear();
+    state.page_finish.clear();
     state.page_rot.clear();
     const reader_options& o = state.options;
     // Sizes agree when their texts in the comparing unit agree to the hundredth.
@@ -303,15 +305,17 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
     state.max_width = state.max_height = o.size_max_start;
     state.min_width = state.min_height = o.size_min_start;
     std::string ref_width, ref_height;
-    geometry::rect first_box;
-    if (!o.check_pages && !found.empty()) first_box = page_box(state, found.front(), user);
+    page_boxes first_boxes;
+    if (!o.check_pages && !found.empty()) first_boxes = read_page_boxes(state, found.front(), user);
+    const geometry::rect first_box = page_box(state, first_boxes);
     bool measuring = true;
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (o.captions && i % progress_interval == 0) {
             user.set_progress_value(static_cast<int>(i));
             user.repaint();
         }
-        const geometry::rect box = o.check_pages ? page_box(state, found[i], user) : first_box;
+        const page_boxes boxes = o.check_pages ? read_page_boxes(state, found[i], user) : first_boxes;
+        const geometry::rect box = o.check_pages ? page_box(state, boxes) : first_box;
         state.pages.push_back({found[i], 0});
         if (o.check_pages && measuring) {
             const double w = box.width(), h = box.height();
@@ -334,6 +338,9 @@ void get_pages(reader_state& state, std::string_view root, base::user_port& user
             measuring = !state.diff_size || o.diff_size_every_page || o.sizes != size_range::none;
         }
         state.page_dim.push_back(box);
+        state.page_unit.push_back(boxes.unit);
+        if ((o.check_pages || i == 0) && (boxes.trim || boxes.bleed || boxes.art))
+            state.page_finish.emplace(i, reader_state::finish_boxes{boxes.trim, boxes.bleed, boxes.art});
         if (o.page_rotations) {
             // The orientations differ where the texts the listing shows do.
             const pdf_object* own = cached_object(state, found[i]).get("Rotate");

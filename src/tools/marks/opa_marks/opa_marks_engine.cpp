@@ -7,6 +7,7 @@
 #include "geometry/page_list.h"
 #include "pdf/copy_writer.h"
 #include "pdf/filters.h"
+#include "pdf/form_boxes.h"
 #include "pdf/form_object.h"
 #include "pdf/page_reader.h"
 #include "pdf/page_rewrite.h"
@@ -114,12 +115,14 @@ write_outcome opa_marks_engine::write_pdf(const std::filesystem::path& pdf_in,
         const pdf::pdf_output::sheet_numbers sheets = c.out.reserve_sheets(shown.size());
         c.out.add_page_tree(c.page_tree, sheets.pages);
         if (with_list) list = std::string(barcode_list_heading) + std::string(list_line_end());
+        const pdf::form_box_table boxes = pdf::page_form_boxes(c.state, options.forms, c.user);
         for (std::size_t k = 0; k < shown.size(); ++k) {
             const std::size_t i = shown[k];
             const std::int64_t form = c.state.pages[i].number;
             const geometry::rect& g = c.forms[i];
             pdf::new_page page = opa_page(c.page_tree, form, g.width(), g.height(), spot, sheets.contents[k]);
             std::string content = form_where_it_stands(form, page.shows);
+            page.kept_boxes = &boxes;
             c.out.add_page(sheets.pages[k], std::move(page));
             const auto number = static_cast<std::int64_t>(i) + 1;
             if (s.ex_pages.empty() || geometry::fenced_selects(fenced, number)) {

@@ -11,6 +11,7 @@
 #include "pdf/lexer.h"
 #include "pdf/object.h"
 #include "pdf/object_text.h"
+#include "pdf/page_boxes.h"
 #include "pdf/page_writer.h"
 
 namespace orvane {
@@ -106,8 +107,10 @@ std::vector<bool> pagebox_pages(const pagebox_settings& s, std::int64_t count) {
     return chosen;
 }
 
-std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geometry::rect& base_box,
-                                        const pagebox_settings& s, geometry::unit u, std::string& error) {
+std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geometry::rect& points_box,
+                                        const pagebox_settings& s, geometry::unit u, std::string& error,
+                                        double page_unit) {
+    const geometry::rect base_box = pdf::in_units(points_box, page_unit);
     const double x0 = base_box.left(), y0 = base_box.bottom(), x1 = base_box.left() + base_box.width(),
                  y1 = base_box.bottom() + base_box.height();
     const pdf::pdf_object base_box_value = pdf::box_value(geometry::rect(x0, y0, x1, y1));
@@ -124,7 +127,9 @@ std::optional<std::string> pagebox_page(pdf::object_text_parts parts, const geom
         return parts.write();
     }
     // Each margin in exact points, without its sign.
-    auto margin = [u](const geometry::held_length& field) { return field.magnitude(u); };
+    auto margin = [u, page_unit](const geometry::held_length& field) {
+        return field.magnitude(u) / page_unit;
+    };
     const double left = margin(s.leftm), bottom = margin(s.bottomm), right = margin(s.rightm),
                  top = margin(s.topm);
     const double tx0 = x0 + left, ty0 = y0 + bottom, tx1 = x1 - right, ty1 = y1 - top;
