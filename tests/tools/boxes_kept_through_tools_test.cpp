@@ -125,14 +125,18 @@ void expect_redrawn_boxes(const std::filesystem::path& out) {
     }
 }
 
-// A tool that keeps the page objects: every output page that keeps a trim
-// box keeps the fixture's three boxes as they stand.
+// A tool that keeps the page objects: every output page of the fixture's
+// keeps its three boxes as they stand. A page the tool adds (a blank page)
+// has no art box: its trim box is its whole sheet.
 void expect_kept_boxes(const std::filesystem::path& out) {
     const auto doc = test::qpdf_json_pages(out);
     ASSERT_TRUE(doc);
     int kept = 0;
     for (const std::string& page : test::qpdf_pages(*doc)) {
-        if (!box_of(*doc, page, "/TrimBox")) continue;
+        if (!box_of(*doc, page, "/ArtBox")) {
+            expect_box(box_of(*doc, page, "/TrimBox"), box_of(*doc, page, "/MediaBox"), "added page's trim box");
+            continue;
+        }
         ++kept;
         expect_box(box_of(*doc, page, "/TrimBox"), trim_box, "trim box");
         expect_box(box_of(*doc, page, "/BleedBox"), rect{0, 0, media_w, media_h}, "bleed box");
