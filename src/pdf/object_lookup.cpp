@@ -142,6 +142,47 @@ std::int64_t next_endobj(reader_state& state, std::int64_t from) {
     return it == state.endobj_offsets.end() ? -1 : *it;
 }
 
+// Whether the "endobj" at `at` stands in a comment ("% no endobj here",
+// where a writer left the keyword out): read from `from`, where a value or
+// the white space between values begins (an object's value, or the bytes
+// after its "endstream"). Only a keyword with a "%" before it on its line
+// costs a reading of the values before it. Where it does stand in one:
+// where the bytes after that comment begin, from which to read on.
+std::optional<std::size_t> endobj_in_comment(std::string_view text, std::size_t from, std::size_t at) {
+    std::size_t line = at;
+    while (line > from && text[line - 1] != '\r' && text[line - 1] != '\n') --line;
+    if (text.substr(line, at - line).find('%') == std::string_view::npos) return std::nullopt;
+    // Read up to the end of the keyword's line, where any comment ends.
+    std::size_t line_end = text.find_first_of("\r\n", at);
+    if (line_end == std::string_view::npos) line_end = text.size();
+    const std::string_view values_text = text.substr(from, line_end - from);
+    const std::size_t keyword = at - from;
+    value_reader values(values_text);
+    for (std::size_t pos = 0;;) {
+        const std::size_t next_value = skip_white_space(values_text, pos);
+        if (next_value == keyword) return std::nullopt;
+        // Passed over as white space: the keyword stood in a comment.
+        if (next_value > keyword) return line_end;
+        const std::size_t next = values.value_end(next_value);
+        // A keyword inside a value (a string) is no comment's.
+        if (next > keyword) return std::nullopt;
+        pos = next > next_value ? next : next_value + 1;
+    }
+}
+
+// next_endobj, passing over an "endobj" that a comment holds. `value`:
+// where the object's value (or the bytes after its "endstream") begin.
+std::int64_t next_endobj_outside_comments(reader_state& state, std::size_t value, std::int64_t from) {
+    for (std::int64_t hit = next_endobj(state, from);; hit = next_endobj(state, from)) {
+        if (hit < 0) return hit;
+        const auto after = endobj_in_comment(state.mb, value, static_cast<std::size_t>(hit));
+        if (!after) return hit;
+        // What follows the comment is read on from there, once.
+        value = *after;
+        from = static_cast<std::int64_t>(*after);
+    }
+}
+
 // Where a delimited "endobj" (as string_search finds one) comes at or
 // after `from` before any "stream", or npos: then `text` holds no stream
 // object there, whatever its dictionary holds. Reads no further than the
@@ -237,6 +278,8 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     // An object that is no stream is not read through the window: a damaged
     // "(" in its dictionary would be followed to the window's end.
     if (const std::size_t endobj = endobj_before_any_stream(near, body); endobj != std::string_view::npos) {
+        // A keyword in a comment is left to the search, which reads on past it.
+        if (endobj_in_comment(near, body, endobj)) return std::nullopt;
         // Past the window's last byte the search would look at the next one.
         if (endobj + 6 < near.size() || start + near.size() == mb.size()) {
             const std::size_t end = own_end(near.substr(0, endobj), body, true, cut);
@@ -261,7 +304,8 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     if (!length || *length < 0 || static_cast<std::uint64_t>(*length) > mb.size() - data) return std::nullopt;
     const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*length));
     if (!keyword_at(mb, after, "endstream")) return std::nullopt;
-    const std::int64_t end = next_endobj(state, static_cast<std::int64_t>(after + 9));
+    const std::int64_t end =
+        next_endobj_outside_comments(state, after + 9, static_cast<std::int64_t>(after + 9));
     if (header_after_data(mb, after + 9, end)) {
         cut = true;
         return static_cast<std::int64_t>(after + 9);
@@ -284,7 +328,7 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
         return *end;
     if (stream_keyword) *stream_keyword = std::string_view::npos;
     const std::string_view mb = state.mb;
-    const std::int64_t first_end = next_endobj(state, static_cast<std::int64_t>(body));
+    const std::int64_t first_end = next_endobj_outside_comments(state, body, static_cast<std::int64_t>(body));
     const bool closed = first_end >= 0;
     // Without an "endobj" after it, the object runs at most to the next
     // header: each such object costs the bytes up to its neighbour.
@@ -314,7 +358,8 @@ std::int64_t object_end_of(reader_state& state, std::size_t start, std::size_t b
             if (length && *length >= 0 && static_cast<std::uint64_t>(*length) <= mb.size() - data) {
                 const std::size_t after = skip_white_space(mb, data + static_cast<std::size_t>(*length));
                 if (keyword_at(mb, after, "endstream")) {
-                    const std::int64_t end = next_endobj(state, static_cast<std::int64_t>(after + 9));
+                    const std::int64_t end =
+                        next_endobj_outside_comments(state, after + 9, static_cast<std::int64_t>(after + 9));
                     if (!header_after_data(mb, after + 9, end)) return end + 6;
                     cut = true;
                     return static_cast<std::int64_t>(after + 9);
@@ -387,6 +432,8 @@ bool may_list_a_key_twice(std::string_view text, value_reader& values, std::size
         if (pos >= text.size() || text[pos] != '/') return false;  // ">>", or no dictionary to mend
         const std::size_t end = regular_run_end(text, pos + 1);
         const std::string_view key = text.substr(pos, end - pos);
+        // A key with an escape may be another spelt otherwise ("/#52otate").
+        if (key.find('#') != std::string_view::npos) return true;
         const std::uint64_t bit = std::uint64_t{1}
                                   << ((key.size() * 5 + static_cast<unsigned char>(key.back())) & 63);
         if ((seen & bit) != 0 && std::find(keys.begin(), keys.begin() + count, key) != keys.begin() + count)
@@ -425,16 +472,29 @@ names_seen hop_over_names(std::string_view text) {
     bool seen_empty = false;
     names_seen found;
     const std::size_t n = text.size();
+    std::string read;  // a name with an escape, as it reads
     for (std::size_t slash = next_of<'/'>(text, 0, n); slash < n;) {
         // The name's bytes are hashed as its end is found (FNV-1a: names
         // are short).
         std::uint32_t h = 2166136261u;
         std::size_t end = slash + 1;
-        for (; end < n && is_pdf_regular(static_cast<unsigned char>(text[end])); ++end)
+        bool escaped = false;
+        for (; end < n && is_pdf_regular(static_cast<unsigned char>(text[end])); ++end) {
+            escaped |= text[end] == '#';
             h = (h ^ static_cast<unsigned char>(text[end])) * 16777619u;
-        const std::size_t size = end - slash - 1;
-        const char* const at = text.data() + slash + 1;
+        }
+        std::size_t size = end - slash - 1;
+        const char* at = text.data() + slash + 1;
         slash = next_of<'/'>(text, end, n);
+        // A name with an escape is hashed as it reads: "/#52otate" is the
+        // "/Rotate" it repeats.
+        if (escaped) {
+            read = decoded_name(std::string_view(at, size));
+            h = 2166136261u;
+            for (const char c : read) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+            at = read.data();
+            size = read.size();
+        }
         if (size == 0) {
             // "/" alone is a name too.
             if (seen_empty) found.all_differ = false;
@@ -675,8 +735,14 @@ std::string_view get_object(reader_state& state, std::int64_t number, base::user
         case outcome::missing: break;
     }
     // Every object past the end of a source cut short is missing: the run
-    // is refused for the change, once, not for each of them.
+    // is refused for the change, once, not for each of them. A source
+    // changed under the run gives no word of what it lost, whichever
+    // lookup meets the change first.
     if (state.source_cut) return {};
+    if (state.mb.changed()) {
+        state.source_cut = true;
+        return {};
+    }
     // A catalog entry naming an object the file lacks (an /Outlines, a
     // /Metadata) is common and harmless; the tools that filter say so.
     if (state.options.filter_missing_by_catalog && catalog_names(state, number)) return {};
