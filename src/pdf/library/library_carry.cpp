@@ -470,7 +470,7 @@ carried_catalog carry_document_structure(carry_context& context) {
         const pdf_object* fields = acro && acro->is_dictionary() ? resolved_entry(state, *acro, "Fields") : nullptr;
         // One item is enough: the cache's form does not parse every
         // field's reference for it.
-        bool any = false;
+        bool any = fields && fields->is_dictionary();
         if (fields && fields->is_array()) {
             std::string_view first;
             any = fields->source().empty() ? !fields->items().empty()

@@ -20,6 +20,7 @@
 
 #include "pdf/lexer.h"
 #include "pdf/library/library_output.h"
+#include "pdf/object_cache.h"
 
 namespace orvane::pdf {
 
@@ -148,6 +149,20 @@ void for_each_item(const pdf_object& array, Take&& take) {
         return;
     }
     for (const pdf_object& item : array.items()) take(item);
+}
+
+// Hands each field a form's /Fields lists to `take`: the items of its
+// array, or the one field a damaged form names in place of the array
+// ("/Fields 12 0 R" naming a field), which every reader takes as its form.
+template <typename Take>
+void for_each_form_field(reader_state& state, const pdf_object& acro, Take&& take) {
+    const pdf_object* fields = resolved_entry(state, acro, "Fields");
+    if (!fields) return;
+    if (fields->is_dictionary()) {
+        if (const pdf_object* one = acro.get("Fields"); one && one->is_reference()) take(*one);
+        return;
+    }
+    for_each_item(*fields, take);
 }
 
 }  // namespace orvane::pdf

@@ -56,7 +56,7 @@ public:
             const pdf_object& acro = *resolved_entry(state, catalog_object(state), "AcroForm");
             std::vector<std::int64_t> kept;
             std::vector<bool> visited(static_cast<std::size_t>(std::max<std::int64_t>(state.last_obj, 0)) + 1);
-            for_each_item(*resolved_entry(state, acro, "Fields"), [&](const pdf_object& item) {
+            for_each_form_field(state, acro, [&](const pdf_object& item) {
                 if (auto top = prune(s, item, 0, visited)) kept.push_back(*top);
             });
             if (kept.empty()) continue;

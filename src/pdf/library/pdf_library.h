@@ -22,6 +22,9 @@ namespace orvane::pdf {
 struct library_result {
     bool ok = true;
     std::string message;  // why it failed, worded for the user; empty on success
+    // The failure is a source another program changed during the run: its
+    // message is all a tool says of the file, no failure line of its own.
+    bool input_changed = false;
 
     explicit operator bool() const { return ok; }
     static library_result success() { return {}; }

@@ -80,11 +80,17 @@ public:
             user_.set_progress_value(static_cast<int>(i + 1));
             user_.repaint();
         }
-        const bool written = say(doc_.close_file());
+        const pdf::library_result closed = doc_.close_file();
+        input_changed_ = input_changed_ || closed.input_changed;
+        const bool written = say(closed);
         user_.set_progress_value(0);
         user_.set_progress_visible(false);
         return written;
     }
+
+    // An input was changed by another program while it was read: the
+    // library has said so, and that is all the run says of it.
+    bool input_changed() const { return input_changed_; }
 
 private:
     bool say(const pdf::library_result& r) {
@@ -94,6 +100,7 @@ private:
 
     base::user_port& user_;
     bool several_ = false;
+    bool input_changed_ = false;
     pdf::pdf_library_document doc_;
     std::vector<int> handles_;
 };
@@ -106,6 +113,9 @@ struct mode_result {
     std::string note;
     // Said in place of the mode's failure line: why nothing was written.
     std::string refusal;
+    // Nothing is said in its place: an input changed during the run, which
+    // the library has said.
+    bool input_changed = false;
 };
 
 // Interleaving files of different lengths leaves pages of the longer one
@@ -140,7 +150,10 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
             r.output = out;
             list.mark(i);
             const auto counts = writer.open({paths[i], last});
-            if (!counts || !writer.write(out, join_plan(*counts))) return r;
+            if (!counts || !writer.write(out, join_plan(*counts))) {
+                r.input_changed = writer.input_changed();
+                return r;
+            }
             r.outputs.push_back(out);
         }
     } else {
@@ -182,7 +195,10 @@ mode_result run_mode(int choice, const combine_settings& s, combine_file_list& l
             r.refusal = combine_past_last_page(s, choice, n[0], inputs[0].filename().string());
             return r;
         }
-        if (!plan || !writer.write(r.output, *plan)) return r;
+        if (!plan || !writer.write(r.output, *plan)) {
+            r.input_changed = writer.input_changed();
+            return r;
+        }
         r.outputs.push_back(r.output);
     }
     user.set_caption("Combine PDF");
@@ -216,6 +232,9 @@ combine_outcome run_combine(const combine_settings& s, combine_file_list& list, 
     out.output = r.output;
     out.outputs = r.outputs;
     const mode_text t = texts(choice);
+    // The library's message on an input changed during the run is the
+    // run's: nothing is said after it.
+    if (!r.ok && r.input_changed) return out;
     if (!r.ok) {
         out.message = r.refusal.empty() ? std::string(t.failure) : r.refusal;
     } else {

@@ -46,6 +46,9 @@ private:
     write_outcome select(const std::filesystem::path& pdf_in, base::user_port& user);
     write_outcome split(const std::filesystem::path& pdf_in, base::user_port& user);
     write_outcome separate(const std::filesystem::path& pdf_in, base::user_port& user);
+    // The file's input was changed by another program while it was read:
+    // the library has said so, and the operation's failure line is not said.
+    bool input_changed_ = false;
 
     app_state& state_;
     document_pages_settings settings_;
