@@ -26,6 +26,25 @@ struct pdf_object::container {
     std::vector<std::pair<std::size_t, std::size_t>> item_at;
     void place_items(std::string_view text);
     made_blanks blanks = made_blanks::none;  // a made container's
+    // Whether some key holds a "#" escape, learnt when first asked (-1
+    // until then): a lookup that finds no key as written compares them as
+    // they read. Most dictionaries are never asked, and their keys are not
+    // looked at for it.
+    // `source`: the dictionary's bytes, where it has them; one look along
+    // them answers for a dictionary without a "#".
+    std::int8_t escaped_keys = -1;
+    bool any_escaped_key(std::string_view source) {
+        if (escaped_keys < 0) learn_escaped_keys(source);
+        return escaped_keys == 1;
+    }
+    void learn_escaped_keys(std::string_view source) {
+        escaped_keys = 0;
+        if (!source.empty() && !std::memchr(source.data(), '#', source.size())) return;
+        for (dictionary_entry& e : entries) {
+            e.escaped = e.key.find('#') != std::string::npos;
+            if (e.escaped) escaped_keys = 1;
+        }
+    }
 
     // Containers dropped with little room in them are kept, their room
     // with them, for the next made dictionary or array to take: a page
@@ -104,10 +123,11 @@ struct pdf_object_parts {
     // pair only where some agree; a long one (a name tree's flat level, a font's
     // glyph names) by one pass over a table of its own size, so that the test
     // stays linear in the dictionary.
-    static bool has_a_key_twice(const std::vector<dictionary_entry>& entries) {
-        if (const auto keys = keys_as_read(entries)) {
+    static bool has_a_key_twice(const std::vector<dictionary_entry>& entries, bool escaped_keys) {
+        if (escaped_keys) {
+            const std::vector<std::string> keys = keys_as_read(entries);
             std::unordered_set<std::string_view> seen;
-            for (const std::string& key : *keys)
+            for (const std::string& key : keys)
                 if (!seen.insert(key).second) return true;
             return false;
         }
@@ -161,12 +181,8 @@ struct pdf_object_parts {
         return false;
     }
 
-    // The keys as readers compare them, escapes decoded; nullopt when no key
-    // holds an escape, and the keys are compared as they stand.
-    static std::optional<std::vector<std::string>> keys_as_read(
-        const std::vector<dictionary_entry>& entries) {
-        if (std::none_of(entries.begin(), entries.end(), [](const dictionary_entry& e) { return e.escaped; }))
-            return std::nullopt;
+    // The keys as readers compare them, escapes decoded.
+    static std::vector<std::string> keys_as_read(const std::vector<dictionary_entry>& entries) {
         std::vector<std::string> keys;
         keys.reserve(entries.size());
         for (const dictionary_entry& e : entries) keys.push_back(e.escaped ? decoded_name(e.key) : e.key);
@@ -179,8 +195,9 @@ struct pdf_object_parts {
     static void keep_last_of_each_key(pdf_object& v) {
         if (!v.body_ || v.body_->entries.size() < 2) return;
         std::vector<dictionary_entry>& entries = v.body_->entries;
-        if (!has_a_key_twice(entries)) return;
-        const auto keys = keys_as_read(entries);
+        const bool escaped_keys = v.body_->any_escaped_key(v.text_);
+        if (!has_a_key_twice(entries, escaped_keys)) return;
+        const auto keys = escaped_keys ? std::optional(keys_as_read(entries)) : std::nullopt;
         std::unordered_set<std::string_view> later;
         std::vector<bool> earlier(entries.size(), false);
         for (std::size_t k = entries.size(); k-- > 0;)
@@ -653,7 +670,6 @@ private:
             // its elements where they are.
             dictionary_entry& entry = entries->emplace_back();
             entry.key.append(text_.data() + j + 1, name_end - j - 1);
-            entry.escaped = entry.key.find('#') != std::string::npos;
             entry.begin = j - i;
             const std::size_t at = skip_white_space(text_, name_end);
             if (at >= n || at_dictionary_end(text_, at)) {
@@ -938,6 +954,7 @@ pdf_object* pdf_object::edit(std::string_view key) {
     if (kind_ != object_kind::dictionary) return nullptr;
     expand();
     if (!body_) return nullptr;
+    body_->any_escaped_key(text_);
     for (std::size_t k = 0; k < body_->entries.size(); ++k)
         if (body_->entries[k].is(key)) return edit_entry(k);
     return nullptr;
@@ -961,8 +978,11 @@ const pdf_object* pdf_object::get(std::string_view key) const& {
     expand();
     if (!body_) return nullptr;
     for (const dictionary_entry& e : body_->entries) {
-        if (e.is(key)) return &e.value;
+        if (e.key == key) return &e.value;
     }
+    if (body_->any_escaped_key(text_))
+        for (const dictionary_entry& e : body_->entries)
+            if (e.is(key)) return &e.value;
     return nullptr;
 }
 
@@ -983,6 +1003,7 @@ void pdf_object::set(std::string_view key, pdf_object value) {
     edited_ = true;
     std::vector<dictionary_entry>& entries_ = own().entries;
     std::vector<erased_span>& erased_ = own().erased;
+    body_->any_escaped_key(text_);
     const auto first =
         std::find_if(entries_.begin(), entries_.end(), [&](const dictionary_entry& e) { return e.is(key); });
     if (first == entries_.end()) {
@@ -1014,6 +1035,7 @@ void pdf_object::erase(std::string_view key) {
     if (!body_) return;
     std::vector<dictionary_entry>& entries_ = body_->entries;
     std::vector<erased_span>& erased_ = body_->erased;
+    body_->any_escaped_key(text_);
     for (std::size_t k = entries_.size(); k-- > 0;) {
         if (!entries_[k].is(key)) continue;
         edited_ = true;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "pdf/destination_value.h"
 #include "pdf/lexer.h"
@@ -170,17 +172,34 @@ std::optional<std::size_t> endobj_in_comment(std::string_view text, std::size_t 
     }
 }
 
-// next_endobj, passing over an "endobj" that a comment holds. `value`:
-// where the object's value (or the bytes after its "endstream") begin.
-std::int64_t next_endobj_outside_comments(reader_state& state, std::size_t value, std::int64_t from) {
-    for (std::int64_t hit = next_endobj(state, from);; hit = next_endobj(state, from)) {
-        if (hit < 0) return hit;
+// Whether a comment may hold the "endobj" at `at`: most keywords begin
+// their line, which no comment reaches into.
+inline bool may_stand_in_comment(std::string_view text, std::size_t from, std::size_t at) {
+    return at > from && text[at - 1] != '\n' && text[at - 1] != '\r';
+}
+
+// The first "endobj" from `hit` on that no comment holds. `value`: where
+// the object's value (or the bytes after its "endstream") begin.
+std::int64_t endobj_past_comments(reader_state& state, std::size_t value, std::int64_t hit) {
+    while (hit >= 0 && may_stand_in_comment(state.mb, value, static_cast<std::size_t>(hit))) {
         const auto after = endobj_in_comment(state.mb, value, static_cast<std::size_t>(hit));
-        if (!after) return hit;
+        if (!after) break;
         // What follows the comment is read on from there, once.
         value = *after;
-        from = static_cast<std::int64_t>(*after);
+        hit = next_endobj(state, static_cast<std::int64_t>(*after));
     }
+    return hit;
+}
+
+// next_endobj, passing over an "endobj" that a comment holds. Where every
+// object of a file is measured: the keyword that begins its line costs no
+// call of its own.
+[[gnu::always_inline]] inline std::int64_t next_endobj_outside_comments(reader_state& state,
+                                                                        std::size_t value,
+                                                                        std::int64_t from) {
+    const std::int64_t hit = next_endobj(state, from);
+    if (hit < 0 || !may_stand_in_comment(state.mb, value, static_cast<std::size_t>(hit))) return hit;
+    return endobj_past_comments(state, value, hit);
 }
 
 // Where a delimited "endobj" (as string_search finds one) comes at or
@@ -188,12 +207,11 @@ std::int64_t next_endobj_outside_comments(reader_state& state, std::size_t value
 // object there, whatever its dictionary holds. Reads no further than the
 // first of the two. Both words hold an "e", "endobj" at its start and
 // "stream" three bytes in, and no two of them overlap: the bytes between
-// the "e"s are passed over by memchr, as every object of a file is.
+// the "e"s are passed over sixteen at a time, as every object of a file is.
 std::size_t endobj_before_any_stream(std::string_view text, std::size_t from) {
     for (std::size_t i = from; i < text.size();) {
-        const void* hit = std::memchr(text.data() + i, 'e', text.size() - i);
-        if (!hit) break;
-        const auto e = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        const std::size_t e = next_of<'e'>(text, i, text.size());
+        if (e == text.size()) break;
         // The byte after the "e" tells the words apart before either is
         // compared: names are full of "e"s.
         const char next = e + 1 < text.size() ? text[e + 1] : '\0';
@@ -279,7 +297,8 @@ std::optional<std::int64_t> stream_end_by_length(reader_state& state, std::size_
     // "(" in its dictionary would be followed to the window's end.
     if (const std::size_t endobj = endobj_before_any_stream(near, body); endobj != std::string_view::npos) {
         // A keyword in a comment is left to the search, which reads on past it.
-        if (endobj_in_comment(near, body, endobj)) return std::nullopt;
+        if (may_stand_in_comment(near, body, endobj) && endobj_in_comment(near, body, endobj))
+            return std::nullopt;
         // Past the window's last byte the search would look at the next one.
         if (endobj + 6 < near.size() || start + near.size() == mb.size()) {
             const std::size_t end = own_end(near.substr(0, endobj), body, true, cut);
@@ -467,33 +486,38 @@ struct names_seen {
     bool view = false;
 };
 
-names_seen hop_over_names(std::string_view text) {
+// hop_over_names with `Escapes` where the text holds a "#": a name with
+// an escape is hashed as it reads ("/#52otate" is the "/Rotate" it
+// repeats). Most texts hold none, and their names are hashed as they pass.
+template <bool Escapes>
+names_seen hop_over_names_of(std::string_view text) {
     std::uint64_t seen_a = 0, seen_b = 0;
     bool seen_empty = false;
     names_seen found;
     const std::size_t n = text.size();
-    std::string read;  // a name with an escape, as it reads
+    // A name with an escape, as it reads; nothing to make for a text of none.
+    [[maybe_unused]] std::conditional_t<Escapes, std::string, char> read{};
     for (std::size_t slash = next_of<'/'>(text, 0, n); slash < n;) {
         // The name's bytes are hashed as its end is found (FNV-1a: names
         // are short).
         std::uint32_t h = 2166136261u;
         std::size_t end = slash + 1;
-        bool escaped = false;
+        [[maybe_unused]] bool escaped = false;
         for (; end < n && is_pdf_regular(static_cast<unsigned char>(text[end])); ++end) {
-            escaped |= text[end] == '#';
+            if constexpr (Escapes) escaped |= text[end] == '#';
             h = (h ^ static_cast<unsigned char>(text[end])) * 16777619u;
         }
         std::size_t size = end - slash - 1;
         const char* at = text.data() + slash + 1;
         slash = next_of<'/'>(text, end, n);
-        // A name with an escape is hashed as it reads: "/#52otate" is the
-        // "/Rotate" it repeats.
-        if (escaped) {
-            read = decoded_name(std::string_view(at, size));
-            h = 2166136261u;
-            for (const char c : read) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-            at = read.data();
-            size = read.size();
+        if constexpr (Escapes) {
+            if (escaped) {
+                read = decoded_name(std::string_view(at, size));
+                h = 2166136261u;
+                for (const char c : read) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+                at = read.data();
+                size = read.size();
+            }
         }
         if (size == 0) {
             // "/" alone is a name too.
@@ -509,6 +533,11 @@ names_seen hop_over_names(std::string_view text) {
         seen_b |= mark_b;
     }
     return found;
+}
+
+names_seen hop_over_names(std::string_view text) {
+    if (!text.empty() && std::memchr(text.data(), '#', text.size())) return hop_over_names_of<true>(text);
+    return hop_over_names_of<false>(text);
 }
 
 // Whether the value of an object text (`head`, up to any stream data) might
