@@ -657,6 +657,20 @@ TEST(get_stream_data, keeps_stream_data_byte_for_byte) {
     EXPECT_TRUE(get_stream_data(r.state, catalog).empty());
 }
 
+// Reads a file of objects 1 and 2 written as `first` and `second` (their
+// bytes whole, "endobj" or not), indexed by a cross-reference stream.
+void read_two_objects(read_result& r, const std::string& first, const std::string& second) {
+    hand_pdf h;
+    const auto one = static_cast<std::int64_t>(h.bytes.size());
+    h.bytes += first;
+    const auto two = static_cast<std::int64_t>(h.bytes.size());
+    h.bytes += second;
+    const auto at = static_cast<std::int64_t>(h.bytes.size());
+    h.add_xref_stream(3, {{1, one, 0}, {1, two, 0}, {1, at, 0}}, "/Index [1 3] /Size 4");
+    h.startxref(at);
+    read_index(r, h.bytes);
+}
+
 // A /Length that leads to no "endstream": the data run to the "endstream"
 // that closes the object ("endobj", the next object or the end of the file
 // after it), not to a word of the data.
@@ -664,16 +678,10 @@ TEST(get_stream_data, a_wrong_length_runs_to_the_endstream_that_closes_the_objec
     const std::string data = "BT (P) Tj\n% endstream here\n(1) Tj ET";
     for (const char* after : {"\nendobj\n", "\n", "\n% no endobj here\n"}) {
         SCOPED_TRACE(after);
-        hand_pdf h;
-        const auto one = h.add(1, "<< /Type /Catalog >>");
-        const auto two = static_cast<std::int64_t>(h.bytes.size());
-        h.bytes += "2 0 obj\n<< /Length " + std::to_string(data.size() + 20) + " >>\nstream\n" + data +
-                   "\nendstream" + after;
-        const auto at = static_cast<std::int64_t>(h.bytes.size());
-        h.add_xref_stream(3, {{1, one, 0}, {1, two, 0}, {1, at, 0}}, "/Index [1 3] /Size 4");
-        h.startxref(at);
         read_result r;
-        read_index(r, h.bytes);
+        read_two_objects(r, "1 0 obj\n<< /Type /Catalog >>\nendobj\n",
+                         "2 0 obj\n<< /Length " + std::to_string(data.size() + 20) + " >>\nstream\n" + data +
+                             "\nendstream" + after);
         ASSERT_TRUE(r.ok);
         const std::string text(get_object(r.state, 2, r.port));
         EXPECT_EQ(get_stream_data(r.state, text), data);
@@ -740,16 +748,8 @@ TEST(get_object, an_object_without_endobj_ends_with_its_value) {
     };
     for (const shape& s : shapes) {
         SCOPED_TRACE(s.name);
-        hand_pdf h;
-        const auto one = static_cast<std::int64_t>(h.bytes.size());
-        h.bytes += s.first;
-        const auto two = static_cast<std::int64_t>(h.bytes.size());
-        h.bytes += s.second;
-        const auto at = static_cast<std::int64_t>(h.bytes.size());
-        h.add_xref_stream(3, {{1, one, 0}, {1, two, 0}, {1, at, 0}}, "/Index [1 3] /Size 4");
-        h.startxref(at);
         read_result r;
-        read_index(r, h.bytes);
+        read_two_objects(r, s.first, s.second);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(get_object(r.state, 1, r.port), s.expected);
         EXPECT_EQ(get_object(r.state, 2, r.port), second + "\nendobj");
