@@ -106,6 +106,28 @@ TEST(changed_inputs, a_source_cut_short_while_it_is_read_is_refused_within_secon
     }
 }
 
+// Every tool says one thing of a source cut short while it reads it: that
+// the source was changed, and nothing of the objects the cut took with it.
+TEST(changed_inputs, every_step_says_only_that_a_source_cut_short_was_changed) {
+    const std::string source = bench::generate_pdf(400);
+    test::for_each_page_step([&](const scripts::tool_registry&, const std::string& word, const std::string&) {
+        const outcome o =
+            run_changed(word, source, [](const fs::path& in) { fs::resize_file(in, fs::file_size(in) / 3); });
+        std::string said;
+        for (const std::string& m : o.messages) said += "[" + m + "]";
+        // Gang-up reads its source whole before it lays the pages out: a
+        // change after that changes nothing it writes.
+        if (word == "gang") {
+            EXPECT_FALSE(names_the_change(o.messages)) << said;
+            return;
+        }
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.messages.size(), 1u) << said;
+        EXPECT_TRUE(names_the_change(o.messages)) << said;
+        EXPECT_TRUE(o.outputs.empty());
+    });
+}
+
 TEST(changed_inputs, a_source_whose_time_alone_changed_is_read_as_it_stands) {
     for (const char* word : {"combine", "page"}) {
         SCOPED_TRACE(word);
